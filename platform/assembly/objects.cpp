@@ -1,0 +1,59 @@
+// Objects behind opaque handles, with a live count the tests can read.
+#include <mutex>
+#include <unordered_set>
+
+#include "standin.h"
+
+namespace standin {
+
+namespace {
+std::mutex g_mutex;
+std::unordered_set<ClrObject*>& live() {
+    static std::unordered_set<ClrObject*> objects;
+    return objects;
+}
+uint64_t g_next_id = 1;
+}  // namespace
+
+ClrObject::ClrObject(std::string name) : type_name(std::move(name)) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    id = g_next_id++;
+}
+
+ClrObject::~ClrObject() = default;
+
+ClrHandle new_handle(ClrObject* object) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    live().insert(object);
+    return object;
+}
+
+ClrObject* object_of(ClrHandle handle) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto* object = static_cast<ClrObject*>(handle);
+    return live().count(object) ? object : nullptr;
+}
+
+bool free_handle(ClrHandle handle) {
+    auto* object = static_cast<ClrObject*>(handle);
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!live().erase(object)) return false;
+    }
+    delete object;
+    return true;
+}
+
+int64_t live_handle_count() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return static_cast<int64_t>(live().size());
+}
+
+std::string describe_handle(ClrHandle handle) {
+    if (!handle) return "null";
+    ClrObject* object = object_of(handle);
+    if (!object) return "<invalid handle>";
+    return "<" + object->type_name + "#" + std::to_string(object->id) + ">";
+}
+
+}  // namespace standin

@@ -1,0 +1,155 @@
+// Binding by name, the call log, and the steering switches of the tests.
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "standin.h"
+
+namespace standin {
+
+namespace {
+
+struct PendingThrow {
+    std::string type_name;
+    std::string message;
+    bool null_message = false;
+};
+
+struct LogEntry {
+    std::string member;
+    std::vector<std::string> args;
+};
+
+struct State {
+    std::mutex mutex;
+    std::map<std::string, void*> members;  // "Type.Member" -> entry point
+    std::map<std::string, PendingThrow> pending;
+    std::vector<LogEntry> log;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string key_of(const char* type_name, const char* member) {
+    return std::string(type_name) + "." + member;
+}
+
+// ZVX_STANDIN_HIDE: "Type.Member[=status],..." members hidden from binding.
+bool hidden_status(const std::string& key, int32_t& status) {
+    const char* spec = std::getenv("ZVX_STANDIN_HIDE");
+    if (!spec) return false;
+    std::string all = spec;
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(',', start);
+        if (end == std::string::npos) end = all.size();
+        std::string item = all.substr(start, end - start);
+        size_t eq = item.find('=');
+        std::string name = item.substr(0, eq);
+        if (name == key) {
+            status = eq == std::string::npos ? kMissingMemberStatus
+                                             : static_cast<int32_t>(std::strtol(item.c_str() + eq + 1, nullptr, 10));
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string json_escape(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void register_members(const MemberEntry* entries, size_t count) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    for (size_t i = 0; i < count; ++i)
+        state().members[key_of(entries[i].type_name, entries[i].member)] = entries[i].function;
+}
+
+bool enter(const char* type_name, const char* member, std::vector<std::string> args) {
+    std::string key = key_of(type_name, member);
+    PendingThrow pending;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().log.push_back(LogEntry{key, std::move(args)});
+        auto it = state().pending.find(key);
+        if (it == state().pending.end()) return false;
+        pending = it->second;
+        state().pending.erase(it);
+    }
+    raise_exception(pending.type_name.c_str(), pending.null_message ? nullptr : pending.message.c_str());
+    return true;
+}
+
+}  // namespace standin
+
+using namespace standin;
+
+// ---- what the embedding library calls ----------------------------------
+extern "C" __attribute__((visibility("default"))) int32_t standin_resolve_member(const char* type_name,
+                                                                                  const char* member, void** out) {
+    std::string key = key_of(type_name, member);
+    int32_t status = 0;
+    if (hidden_status(key, status)) return status;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().members.find(key);
+    if (it == state().members.end()) return kMissingMemberStatus;
+    *out = it->second;
+    return 0;
+}
+
+// ---- the control API of the tests ----------------------------------------
+extern "C" __attribute__((visibility("default"))) int64_t standin_live_handles() { return live_handle_count(); }
+
+extern "C" __attribute__((visibility("default"))) void standin_clear_log() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().log.clear();
+}
+
+// The call log as JSON: [[member, [arg, ...]], ...]. The text stays valid
+// until the next call.
+extern "C" __attribute__((visibility("default"))) const char* standin_call_log() {
+    static std::string text;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    text = "[";
+    for (size_t i = 0; i < state().log.size(); ++i) {
+        const LogEntry& entry = state().log[i];
+        text += i ? ",[\"" : "[\"";
+        text += json_escape(entry.member) + "\",[";
+        for (size_t k = 0; k < entry.args.size(); ++k)
+            text += (k ? ",\"" : "\"") + json_escape(entry.args[k]) + "\"";
+        text += "]]";
+    }
+    text += "]";
+    return text.c_str();
+}
+
+// The next call of "Type.Member" raises the named .NET exception; a null
+// message makes it a .NET exception without one.
+extern "C" __attribute__((visibility("default"))) void standin_raise_next(const char* member, const char* type_name,
+                                                                           const char* message) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().pending[member] = PendingThrow{type_name, message ? message : "", message == nullptr};
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t standin_free_handle(ClrHandle handle) {
+    return free_handle(handle) ? 1 : 0;
+}

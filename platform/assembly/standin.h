@@ -1,0 +1,69 @@
+// The stand-in host assembly WrpInterop.Zorvex.Velto: the .NET side as the
+// module sees it. It reaches Python only through the callbacks that the
+// module hands over at start-up, never through the interpreter itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../../runtime/abi/records.h"
+
+namespace standin {
+
+// ---- objects behind handles --------------------------------------------
+struct ClrObject {
+    explicit ClrObject(std::string type_name);
+    virtual ~ClrObject();
+    std::string type_name;  // namespace-qualified .NET type name
+    uint64_t id;            // identity, for hashing and the call log
+    bool disposed = false;
+};
+
+ClrHandle new_handle(ClrObject* object);
+// The live object behind a handle, or null for null and unknown handles.
+ClrObject* object_of(ClrHandle handle);
+// Releases a handle; false when it was not live (released twice or never made).
+bool free_handle(ClrHandle handle);
+int64_t live_handle_count();
+std::string describe_handle(ClrHandle handle);
+
+// ---- the callbacks handed over by the module ----------------------------
+struct PythonCallbacks {
+    ClrExceptionCallback on_exception = nullptr;
+    ClrCatchAndClearCallback catch_and_clear = nullptr;
+    ClrU16BufferBuilder u16_builder = nullptr;
+    ClrPyStrBuilder str_builder = nullptr;
+    ClrPyStrBuilder unraisable_builder = nullptr;
+    ClrPyBytesBuilder bytes_builder = nullptr;
+    const PyObjApiCallbacks* obj_api = nullptr;
+    const void* const* static_tables = nullptr;
+    const void* const* generic_tables = nullptr;
+    bool services_started = false;
+};
+PythonCallbacks& python();
+
+std::u16string to_utf16(const std::string& text);
+// A new Python str through the string builder, or null.
+ClrPyObject make_py_string(const std::string& text);
+
+// Raises a .NET exception the way .NET does: through the exception callback.
+// A null type name or message reaches Python as a missing text.
+void raise_exception(const char* type_name, const char* message);
+
+// ---- entry points, the call log and steering -----------------------------
+// Logs the call; true when the member was told to throw now (it has raised
+// and the caller returns its default result).
+bool enter(const char* type_name, const char* member, std::vector<std::string> args = {});
+
+struct MemberEntry {
+    const char* type_name;
+    const char* member;
+    void* function;
+};
+void register_members(const MemberEntry* entries, size_t count);
+
+// Status returned for a member the assembly does not have.
+constexpr int32_t kMissingMemberStatus = -2146233069;
+
+}  // namespace standin

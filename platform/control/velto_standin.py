@@ -1,0 +1,112 @@
+"""Steering and inspecting the stand-in .NET side from tests.
+
+The stand-in host assembly exposes a small C control API; this module wraps
+it with ctypes. Switches that only matter at start-up are environment
+variables (see ``startup_env``), so tests that use them run a subprocess.
+"""
+import ctypes
+import json
+import os
+import sys
+
+ASSEMBLY = "WrpInterop.Zorvex.Velto"
+LIBRARY_SUFFIX = ".dylib" if sys.platform == "darwin" else ".so"
+
+
+def package_folder():
+    """The folder of the zorvex package that holds the stand-in folders."""
+    import zorvex
+
+    return os.path.dirname(os.path.abspath(zorvex.__file__))
+
+
+def runtime_folder():
+    return os.path.join(package_folder(), "runtime", "netcore8.0")
+
+
+def assembly_root():
+    return os.path.join(package_folder(), "assemblies")
+
+
+def assembly_path():
+    return os.path.join(assembly_root(), "velto", ASSEMBLY + LIBRARY_SUFFIX)
+
+
+def embedding_library_path(debug=False):
+    name = "libzorvex.tavolin" + (".debug" if debug else "") + LIBRARY_SUFFIX
+    return os.path.join(runtime_folder(), name)
+
+
+class _Assembly:
+    def __init__(self):
+        lib = ctypes.CDLL(assembly_path(), mode=ctypes.RTLD_GLOBAL)
+        lib.standin_live_handles.restype = ctypes.c_int64
+        lib.standin_call_log.restype = ctypes.c_char_p
+        lib.standin_raise_next.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p]
+        lib.standin_hold_py_object.argtypes = [ctypes.py_object]
+        self.lib = lib
+
+
+_assembly = None
+
+
+def _lib():
+    global _assembly
+    if _assembly is None:
+        _assembly = _Assembly()
+    return _assembly.lib
+
+
+def live_handles():
+    """How many .NET handles are alive in the stand-in."""
+    return _lib().standin_live_handles()
+
+
+def call_log():
+    """The entry points called so far, in order: a list of (member, [args])."""
+    return [(member, args) for member, args in json.loads(_lib().standin_call_log().decode("utf-8"))]
+
+
+def clear_log():
+    _lib().standin_clear_log()
+
+
+def raise_next(member, exception_type, message):
+    """Makes the next call of ``member`` ("Namespace.Type.Member") raise the
+    named .NET exception; ``message`` None gives an exception without one."""
+    _lib().standin_raise_next(
+        member.encode(), exception_type.encode(), None if message is None else message.encode()
+    )
+
+
+def hold_python_object(obj):
+    """Makes .NET keep a reference to ``obj`` until the runtime shuts down."""
+    _lib().standin_hold_py_object(obj)
+
+
+def startup_env(hide=None, fail_load=False, fail_init=None, versions=None, thresholds=None, breaks=None,
+                shutdown_log=None, fault_step=None):
+    """Environment variables for a subprocess start with the given switches.
+
+    hide: {"Type.Member": status or None}; versions, thresholds:
+    {"pycanvas": "24.5.2.9" or "none"}; breaks: {"pymerrow": ["import", "capsule:_C_APIF"]}.
+    """
+    env = {}
+    if hide:
+        env["ZVX_STANDIN_HIDE"] = ",".join(
+            name if status is None else "%s=%d" % (name, status) for name, status in hide.items()
+        )
+    if fail_load:
+        env["ZVX_STANDIN_FAIL_LOAD"] = "1"
+    if fail_init is not None:
+        env["ZVX_STANDIN_FAIL_INIT"] = str(fail_init)
+    for prefix, table in (("ZVX_STANDIN_VERSION_", versions), ("ZVX_STANDIN_THRESHOLD_", thresholds)):
+        for name, value in (table or {}).items():
+            env[prefix + name] = value
+    for name, items in (breaks or {}).items():
+        env["ZVX_STANDIN_BREAK_" + name] = ",".join(items)
+    if shutdown_log:
+        env["ZVX_STANDIN_SHUTDOWN_LOG"] = shutdown_log
+    if fault_step is not None:
+        env["ZORVEX_VELTO_FAULT_STEP"] = str(fault_step)
+    return env
