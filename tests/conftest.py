@@ -1,0 +1,97 @@
+"""Fixtures shared by the whole suite.
+
+The suite runs against one interpreter's package tree: VELTO_TREE names it
+and VELTO_VARIANTS the test-only platform variants beside it (scripts/test.sh
+sets both). Start-up behaviour is tested in subprocesses, since the module
+starts only once per process.
+"""
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+TREE = os.environ.get("VELTO_TREE", "")
+VARIANTS = os.environ.get("VELTO_VARIANTS", "")
+sys.path.insert(0, os.path.join(ROOT, "platform", "control"))
+if VARIANTS:
+    sys.path.insert(0, os.path.join(VARIANTS, "probe"))
+
+# The probe module resolves the runtime's functions against the loaded
+# zorvex.velto, so it must be loaded with global symbols.
+sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
+
+# Variables of the start-up that a test sets deliberately; the parent's own
+# values never leak into a subprocess.
+STARTUP_VARIABLES = ("COREHOST_TRACE", "NETCORE_WRAPPER_NETCORE_DIR_zorvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_zorvex")
+
+
+class Run:
+    """The outcome of a subprocess run."""
+
+    def __init__(self, completed):
+        self.returncode = completed.returncode
+        self.stdout = completed.stdout
+        self.stderr = completed.stderr
+
+    @property
+    def lines(self):
+        return self.stdout.splitlines()
+
+    def __repr__(self):
+        return "Run(rc=%r)\n--- stdout\n%s\n--- stderr\n%s" % (self.returncode, self.stdout, self.stderr)
+
+
+def run_python(code, env=None, executable=None, cwd=None):
+    """Runs code in a fresh interpreter with the package tree on its path."""
+    full_env = {k: v for k, v in os.environ.items() if k not in STARTUP_VARIABLES and not k.startswith("ZVX_")}
+    full_env.pop("ZORVEX_VELTO_FAULT_STEP", None)
+    paths = [TREE, os.path.join(ROOT, "platform", "control")]
+    if VARIANTS:
+        paths.append(os.path.join(VARIANTS, "probe"))
+    full_env["PYTHONPATH"] = os.pathsep.join(paths + [full_env.get("PYTHONPATH", "")])
+    full_env.update(env or {})
+    completed = subprocess.run(
+        [executable or sys.executable, "-c", textwrap.dedent(code)],
+        env=full_env,
+        cwd=cwd,
+        capture_output=True,
+        text=True,
+        timeout=120,
+    )
+    return Run(completed)
+
+
+@pytest.fixture
+def run():
+    return run_python
+
+
+@pytest.fixture(scope="session")
+def velto():
+    import zorvex.velto
+
+    return zorvex.velto
+
+
+@pytest.fixture(scope="session")
+def probe(velto):
+    import _velto_probe
+
+    return _velto_probe
+
+
+@pytest.fixture(scope="session")
+def standin(velto):
+    import velto_standin
+
+    return velto_standin
+
+
+@pytest.fixture(scope="session")
+def variants():
+    if not VARIANTS:
+        pytest.skip("VELTO_VARIANTS is not set")
+    return VARIANTS
