@@ -38,14 +38,17 @@ class Run:
 
     @property
     def lines(self):
-        return self.stdout.splitlines()
+        out = self.stdout if isinstance(self.stdout, str) else self.stdout.decode()
+        return out.splitlines()
 
     def __repr__(self):
         return "Run(rc=%r)\n--- stdout\n%s\n--- stderr\n%s" % (self.returncode, self.stdout, self.stderr)
 
 
-def run_python(code, env=None, executable=None, cwd=None):
-    """Runs code in a fresh interpreter with the package tree on its path."""
+def run_python(code, env=None, executable=None, cwd=None, text=True):
+    """Runs code in a fresh interpreter with the package tree on its path.
+
+    With text=False stdout and stderr stay bytes, line ends untouched."""
     full_env = {k: v for k, v in os.environ.items() if k not in STARTUP_VARIABLES and not k.startswith("ZVX_")}
     full_env.pop("ZORVEX_VELTO_FAULT_STEP", None)
     paths = [TREE, os.path.join(ROOT, "platform", "control")]
@@ -58,7 +61,7 @@ def run_python(code, env=None, executable=None, cwd=None):
         env=full_env,
         cwd=cwd,
         capture_output=True,
-        text=True,
+        text=text,
         timeout=120,
     )
     return Run(completed)

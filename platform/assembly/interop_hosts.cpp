@@ -173,8 +173,9 @@ struct Registrar {
 } g_registrar;
 
 // Python objects that .NET keeps alive; released when the runtime shuts down.
-std::mutex g_held_mutex;
-std::vector<ClrPyObject> g_held;
+// Never destroyed: the runtime lets go of them from exit-time destructors.
+std::mutex& g_held_mutex = *new std::mutex;
+std::vector<ClrPyObject>& g_held = *new std::vector<ClrPyObject>;
 
 }  // namespace
 

@@ -7,10 +7,11 @@
 namespace standin {
 
 namespace {
-std::mutex g_mutex;
+// Never destroyed: handles may be released from exit-time destructors.
+std::mutex& g_mutex = *new std::mutex;
 std::unordered_set<ClrObject*>& live() {
-    static std::unordered_set<ClrObject*> objects;
-    return objects;
+    static auto* objects = new std::unordered_set<ClrObject*>;
+    return *objects;
 }
 uint64_t g_next_id = 1;
 }  // namespace

@@ -4,8 +4,8 @@
 namespace standin {
 
 PythonCallbacks& python() {
-    static PythonCallbacks callbacks;
-    return callbacks;
+    static auto* callbacks = new PythonCallbacks;
+    return *callbacks;
 }
 
 std::u16string to_utf16(const std::string& text) {

@@ -28,9 +28,10 @@ struct State {
     std::vector<LogEntry> log;
 };
 
+// Never destroyed: the runtime is shut down from exit-time destructors.
 State& state() {
-    static State s;
-    return s;
+    static State* s = new State;
+    return *s;
 }
 
 std::string key_of(const char* type_name, const char* member) {

@@ -37,9 +37,11 @@ struct Domain {
     std::map<std::string, void*> assemblies;  // name -> native library
 };
 
+// Never destroyed: the module shuts the runtime down from its own exit-time
+// destructor, which may run after this library's statics are gone.
 Domain& domain() {
-    static Domain d;
-    return d;
+    static Domain* d = new Domain;
+    return *d;
 }
 
 std::vector<std::string> split_paths(const std::string& text) {

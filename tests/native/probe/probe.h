@@ -5,6 +5,7 @@
 
 #include "../../../runtime/arg_count.h"
 #include "../../../runtime/errors.h"
+#include "../../../runtime/module_version.h"
 
 // Adds the functions of every further probe section; -1 with an error.
 int probe_add_sections(PyObject* module);

@@ -59,7 +59,15 @@ PyObject* probe_module_init_error(PyObject*, PyObject* args) {
     return nullptr;
 }
 
+PyObject* probe_make_version(PyObject*, PyObject* args) {
+    int major, minor, patch, sub;
+    const char* text;
+    if (!PyArg_ParseTuple(args, "iiiis", &major, &minor, &patch, &sub, &text)) return nullptr;
+    return PyShVersionAttr_Create(major, minor, patch, sub, text);
+}
+
 PyMethodDef probe_methods[] = {
+    {"make_version", probe_make_version, METH_VARARGS, nullptr},
     {"check_args_count", probe_check_args_count, METH_VARARGS, nullptr},
     {"optional_ssize", probe_optional_ssize, METH_VARARGS, nullptr},
     {"clr_exception", probe_clr_exception, METH_VARARGS, nullptr},

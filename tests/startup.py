@@ -1,0 +1,57 @@
+"""Helpers for the start-up tests: a subprocess import and what it reports."""
+import json
+
+from conftest import run_python
+
+# Imports the module in a fresh process and prints one JSON line describing
+# the outcome: the error chain down from the ImportError, or "ok".
+IMPORT_AND_REPORT = r"""
+import json, sys
+def chain(error):
+    out = []
+    while error is not None:
+        out.append([type(error).__name__, str(error)])
+        error = error.__cause__
+    return out
+try:
+    import zorvex.velto as velto
+    report = {"ok": True, "version": velto.VERSION.view}
+except ImportError as error:
+    report = {"ok": False, "chain": chain(error)}
+sys.stdout.write("\n" + json.dumps(report) + "\n")
+"""
+
+
+class Outcome:
+    def __init__(self, run):
+        self.run = run
+        # The exit-time trace lines may follow the report.
+        reports = [i for i, line in enumerate(run.lines) if line.startswith("{")]
+        assert reports, run
+        self.report = json.loads(run.lines[reports[-1]])
+        self.trace = [line for i, line in enumerate(run.lines) if line and i != reports[-1]]
+
+    @property
+    def ok(self):
+        return self.report["ok"]
+
+    @property
+    def chain(self):
+        return self.report.get("chain", [])
+
+    @property
+    def number(self):
+        """The start-up error number of the final ImportError."""
+        text = self.chain[0][1]
+        return int(text[text.rindex("(") + 1 : -1])
+
+    @property
+    def cause(self):
+        return self.chain[1] if len(self.chain) > 1 else None
+
+
+def import_outcome(env=None, code="", executable=None):
+    """Runs code (before the import) and the import in a subprocess."""
+    run = run_python(code + IMPORT_AND_REPORT, env=env, executable=executable)
+    assert run.returncode == 0, run
+    return Outcome(run)
