@@ -93,22 +93,12 @@ void* size_slots[] = {nullptr, reinterpret_cast<void*>(size_to_py)};
 PyModuleDef definition = {PyModuleDef_HEAD_INIT, "zorvex.pycanvas", nullptr, -1, nullptr,
                           nullptr, nullptr, nullptr, nullptr};
 
-int add_type(PyObject* module, const char* name, PyTypeObject* type) {
-    if (PyType_Ready(type) < 0) return -1;
-    Py_INCREF(type);
-    if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
-        Py_DECREF(type);
-        return -1;
-    }
-    return 0;
-}
-
 }  // namespace
 
 PyMODINIT_FUNC PyInit_pycanvas() {
     PyObject* module = sibling_create(&definition, "pycanvas");
     if (!module) return nullptr;
-    if (add_type(module, "Color", &ColorType) < 0 || add_type(module, "Size", &SizeType) < 0 ||
+    if (sibling_add_type(module, "Color", &ColorType) < 0 || sibling_add_type(module, "Size", &SizeType) < 0 ||
         sibling_add_capsule(module, "pycanvas", "_C_APITV1_Color", color_slots) < 0 ||
         sibling_add_capsule(module, "pycanvas", "_C_APITV1_Size", size_slots) < 0) {
         Py_DECREF(module);

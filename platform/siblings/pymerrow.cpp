@@ -55,11 +55,9 @@ PyModuleDef definition = {PyModuleDef_HEAD_INIT, "zorvex.pymerrow", nullptr, -1,
 }  // namespace
 
 PyMODINIT_FUNC PyInit_pymerrow() {
-    if (PyType_Ready(&CastOpResultType) < 0) return nullptr;
     PyObject* module = sibling_create(&definition, "pymerrow");
     if (!module) return nullptr;
-    Py_INCREF(&CastOpResultType);
-    if (PyModule_AddObject(module, "CastOpResult", reinterpret_cast<PyObject*>(&CastOpResultType)) < 0 ||
+    if (sibling_add_type(module, "CastOpResult", &CastOpResultType) < 0 ||
         sibling_add_capsule(module, "pymerrow", "_C_APIF", api_slots) < 0) {
         Py_DECREF(module);
         return nullptr;

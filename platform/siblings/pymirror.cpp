@@ -71,11 +71,8 @@ PyMODINIT_FUNC PyInit_pymirror() {
     if (!module) return nullptr;
     PyTypeObject* types[] = {&ObjectType, &TypeType, &EnumType};
     const char* names[] = {"Object", "Type", "Enum"};
-    for (int i = 0; i < 3; ++i) {
-        if (PyType_Ready(types[i]) < 0) goto fail;
-        Py_INCREF(types[i]);
-        if (PyModule_AddObject(module, names[i], reinterpret_cast<PyObject*>(types[i])) < 0) goto fail;
-    }
+    for (int i = 0; i < 3; ++i)
+        if (sibling_add_type(module, names[i], types[i]) < 0) goto fail;
     if (sibling_add_capsule(module, "pymirror", "_C_APIT_Object", object_slots) < 0 ||
         sibling_add_capsule(module, "pymirror", "_C_APIT_Type", type_slots) < 0 ||
         sibling_add_capsule(module, "pymirror", "_C_APIT_Enum", enum_slots) < 0)

@@ -104,6 +104,16 @@ int sibling_add_capsule(PyObject* module, const char* name, const char* attr, vo
     return 0;
 }
 
+int sibling_add_type(PyObject* module, const char* name, PyTypeObject* type) {
+    if (PyType_Ready(type) < 0) return -1;
+    Py_INCREF(type);
+    if (PyModule_AddObject(module, name, reinterpret_cast<PyObject*>(type)) < 0) {
+        Py_DECREF(type);
+        return -1;
+    }
+    return 0;
+}
+
 PyObject* sibling_create(PyModuleDef* definition, const char* name) {
     if (sibling_broken(name, "import")) {
         PyErr_Format(PyExc_ImportError, "the stand-in zorvex.%s was told to fail", name);

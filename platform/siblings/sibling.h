@@ -16,5 +16,7 @@ int sibling_add_versions(PyObject* module, const char* name);
 bool sibling_broken(const char* name, const char* what);
 // Adds a capsule "<module>.<attr>" over a static slot array unless broken.
 int sibling_add_capsule(PyObject* module, const char* name, const char* attr, void** slots);
+// Readies a static type and adds it under its name; -1 with an error.
+int sibling_add_type(PyObject* module, const char* name, PyTypeObject* type);
 // The sibling's start: a new module with its versions, or null.
 PyObject* sibling_create(PyModuleDef* definition, const char* name);
