@@ -190,9 +190,9 @@ PyObject* probe_try_write_tpo(PyObject*, PyObject* args) {
     PyErr_NormalizeException(&type, &value, &traceback);
     PyObject* result;
     if (out == Py_Ellipsis)
-        result = Py_BuildValue("is(O)", status, "untouched", value ? value : Py_None);
+        result = Py_BuildValue("isO", status, "untouched", value ? value : Py_None);
     else
-        result = Py_BuildValue("iO(O)", status, out ? static_cast<PyObject*>(out) : Py_None, value ? value : Py_None);
+        result = Py_BuildValue("iOO", status, out ? static_cast<PyObject*>(out) : Py_None, value ? value : Py_None);
     if (out != Py_Ellipsis) Py_XDECREF(static_cast<PyObject*>(out));
     Py_XDECREF(type);
     Py_XDECREF(value);
