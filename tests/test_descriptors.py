@@ -175,3 +175,11 @@ def test_descriptor_types(probe, host):
     for t in types:
         with pytest.raises(TypeError):
             t()
+
+
+def test_only_two_descriptor_types_are_published(probe):
+    module = probe.add_descriptor_types()
+    assert module._FieldDescrType.__name__ == "_FieldDescrType"
+    assert module._MixMethodDescrType.__name__ == "_MixMethodDescrType"
+    published = {name for name in vars(module) if name.endswith("Type")}
+    assert published == {"_FieldDescrType", "_MixMethodDescrType"}

@@ -241,3 +241,19 @@ def test_get_type_failure_raises_and_leaks_nothing(make, standin):
     with pytest.raises(RuntimeError, match="no type"):
         obj.get_type()
     assert standin.live_handles() == before
+
+
+def test_wrappers_alive_at_exit_are_released_quietly(run):
+    result = run(
+        """
+        import os, sys
+        sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
+        import zorvex.velto, _velto_probe as probe, velto_standin as standin
+        kept = [probe.wrap(standin.new_object("Zorvex.Velto.Tests.RefThing"), probe.RefThing) for _ in range(3)]
+        kept.append(probe.DescrHost().who)
+        print(standin.live_handles())
+        """
+    )
+    assert result.returncode == 0, result
+    assert result.lines == ["3"]
+    assert "Exception ignored" not in result.stderr

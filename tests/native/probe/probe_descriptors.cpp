@@ -74,7 +74,15 @@ PyObject* probe_new_method(PyObject*, PyObject* args) {
     return PyShCMethod_New(host(), method, self == Py_None ? nullptr : self);
 }
 
+// A module given what the root module-init gives zorvex.velto.
+PyObject* probe_add_descriptor_types(PyObject*, PyObject*) {
+    PyObject* module = PyModule_New("probe_root");
+    if (module && fn_add_descriptor_types(module) < 0) Py_CLEAR(module);
+    return module;
+}
+
 PyMethodDef descriptor_methods[] = {
+    {"add_descriptor_types", probe_add_descriptor_types, METH_NOARGS, nullptr},
     {"descriptor_types", probe_descriptor_types, METH_NOARGS, nullptr},
     {"new_method", probe_new_method, METH_VARARGS, nullptr},
     {nullptr, nullptr, 0, nullptr}};
