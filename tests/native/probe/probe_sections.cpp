@@ -13,4 +13,11 @@ int probe_add_functions(PyObject* module, PyMethodDef* methods) {
     return 0;
 }
 
-int probe_add_sections(PyObject*) { return 0; }
+int probe_add_wrappers(PyObject* module);
+int probe_add_args(PyObject* module);
+int probe_add_descriptors(PyObject* module);
+
+int probe_add_sections(PyObject* module) {
+    if (probe_add_wrappers(module) < 0 || probe_add_args(module) < 0 || probe_add_descriptors(module) < 0) return -1;
+    return 0;
+}
