@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "result_wrapping.h"
+
 namespace {
 
 std::atomic<bool> g_interpreter_finalized{false};
@@ -23,12 +25,11 @@ void fn_xdec_ref(ClrPyObject object) {
     Py_XDECREF(static_cast<PyObject*>(object));
 }
 
-// Tables whose callbacks come with the conversions that fill them: until
-// then every slot is null, which the host assembly treats as unavailable.
+// A slot that is still null is treated by the host assembly as not available.
 const void* m_py_read_callbacks[11] = {};
-const void* m_py_write_callbacks[14] = {};
+const void* m_py_write_callbacks[14] = {reinterpret_cast<const void*>(fn_write_py_tpo)};
 const void* m_py_buffer_callbacks[4] = {};
-const void* m_py_tpo_api_callbacks[1] = {};
+const void* m_py_tpo_api_callbacks[1] = {reinterpret_cast<const void*>(fn_try_write_py_tpo)};
 const void* m_py_iter_callbacks[1] = {};
 const void* m_py_ucol_callbacks[11] = {};
 const void* m_py_olist_callbacks[11] = {};
