@@ -129,7 +129,7 @@ char sniff_delimiter(std::string_view text) {
         if (c == '\t') ++tabs;
         if (c == ',') ++commas;
     }
-    return tabs > 0 && tabs >= commas ? '\t' : ',';
+    return tabs > commas ? '\t' : ',';
 }
 
 char splitter_character(const std::string& splitter) {

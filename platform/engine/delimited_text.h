@@ -22,7 +22,7 @@ std::string write_delimited(const Vevad& vevad, char delimiter);
 // where they read as such. An unclosed quote is a FormatException.
 ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values);
 
-// ',' or '\t', from the first line.
+// '\t' when the first line holds more tabs than commas, else ','.
 char sniff_delimiter(std::string_view text);
 
 // The single character a splitter text names.

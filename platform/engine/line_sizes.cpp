@@ -4,11 +4,13 @@
 #include <string>
 
 #include "errors.h"
+#include "number_text.h"
 
 namespace engine {
 
-LineSizes::LineSizes(double standard_size, double max_size, int32_t last_index, const char* line, const char* unit)
-    : standard_(standard_size), max_(max_size), last_(last_index), line_(line), unit_(unit) {}
+LineSizes::LineSizes(double standard_size, double max_size, int32_t last_index, const char* line,
+                     const char* measure, const char* unit)
+    : standard_(standard_size), max_(max_size), last_(last_index), line_(line), measure_(measure), unit_(unit) {}
 
 void LineSizes::check_index(int32_t index) const {
     if (index < 0 || index > last_)
@@ -17,9 +19,13 @@ void LineSizes::check_index(int32_t index) const {
 }
 
 void LineSizes::check_size(double size) const {
-    if (!(size >= 0.0 && size <= max_))
-        fail(exception_types::kArgumentOutOfRange, std::string("The ") + line_ + " size " + std::to_string(size) +
-                                                       " is outside 0 to " + std::to_string(int(max_)) + " " + unit_);
+    if (!(size >= 0.0 && size <= max_)) {
+        std::string line = line_;
+        for (char& c : line)
+            if (c >= 'A' && c <= 'Z') c = char(c + 32);
+        fail(exception_types::kArgumentOutOfRange, "The " + line + " " + measure_ + " " + format_general(size) +
+                                                       " is outside 0 to " + format_general(max_) + " " + unit_);
+    }
 }
 
 void LineSizes::set_standard_size(double size) {

@@ -14,8 +14,10 @@ struct LineInfo {
 
 class LineSizes {
 public:
-    // `unit` names the size's unit in messages ("points", "characters").
-    LineSizes(double standard_size, double max_size, int32_t last_index, const char* line, const char* unit);
+    // For messages: `line` is "Row" or "Column", `measure` "height" or
+    // "width", `unit` the size's unit ("points", "characters").
+    LineSizes(double standard_size, double max_size, int32_t last_index, const char* line, const char* measure,
+              const char* unit);
 
     double standard_size() const { return standard_; }
     void set_standard_size(double size);
@@ -40,6 +42,7 @@ private:
     double max_;
     int32_t last_;
     const char* line_;
+    const char* measure_;
     const char* unit_;
 };
 

@@ -43,8 +43,12 @@ void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
         if (!is_empty(value)) state_.cells.emplace(CellKey{row, column}, CellData{std::move(value), std::string()});
         return;
     }
+    if (is_empty(value)) {
+        state_.cells.erase(it);
+        return;
+    }
     it->second.value = std::move(value);
-    if (it->second.empty()) state_.cells.erase(it);
+    it->second.formula.clear();
 }
 
 const std::string& Vevad::formula(int32_t row, int32_t column) const {

@@ -37,8 +37,8 @@ using ValueBlock = std::vector<std::vector<CellValue>>;  // rows of values
 struct GridState {
     CellMap cells;
     MergedAreas merges;
-    LineSizes rows{15.0, 409.0, kMaxRow, "Row", "points"};
-    LineSizes columns{8.43, 255.0, kMaxColumn, "Column", "characters"};
+    LineSizes rows{15.0, 409.0, kMaxRow, "Row", "height", "points"};
+    LineSizes columns{8.43, 255.0, kMaxColumn, "Column", "width", "characters"};
 
     void swap(GridState& other) noexcept;
 };
@@ -49,7 +49,8 @@ public:
     const CellMap& cells() const { return state_.cells; }
     const CellData* find(int32_t row, int32_t column) const;
     CellValue value(int32_t row, int32_t column) const;
-    // An empty value leaves the cell's formula in place.
+    // Replaces what the cell held, its formula included; an empty value
+    // leaves the cell empty.
     void set_value(int32_t row, int32_t column, CellValue value);
     const std::string& formula(int32_t row, int32_t column) const;
     // The text must start with '='; an empty text removes the formula. The
