@@ -102,8 +102,11 @@ int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
 
 int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
     if (enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
-    if (!require_object(handle)) return 0;
-    return other && other->value == handle ? 1 : 0;
+    ClrObject* object = require_object(handle);
+    if (!object) return 0;
+    // Two handles may stand for one object: equality is the object's identity.
+    ClrObject* that = other ? object_of(other->value) : nullptr;
+    return that && that->id == object->id ? 1 : 0;
 }
 int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
 int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
