@@ -70,6 +70,7 @@ def test_net_exception_in_the_first_overload_that_parses_ends_the_group(velto, s
 
 
 def test_second_init_replaces_the_handle_and_a_failed_one_keeps_it(velto, standin, log):
+    gc.collect()
     before = standin.live_handles()
     wb = velto.Workbook()
     wb.__init__("other.xlsx")
@@ -132,6 +133,7 @@ def test_deleting_a_property_is_refused_before_net_is_called(settings, standin):
 
 def test_class_valued_getter_returns_the_same_object_with_a_new_handle(velto, standin):
     wb = velto.Workbook()
+    gc.collect()
     before = standin.live_handles()
     first, second = wb.settings, wb.settings
     assert first is not second and first == second and hash(first) == hash(second)
@@ -238,7 +240,7 @@ def test_missing_member_makes_the_type_not_valid_and_others_stay_usable(run):
                 v.Workbook()
             except TypeError as e:
                 print(e)
-        print(v.Workbook._cast_from is not None, v.FileFormatType.XLSX)
+        print(v.Workbook._cast_from is not None, int(v.FileFormatType.XLSX))
         log = [m.rsplit('.', 1)[1] for m, _ in velto_standin.call_log() if 'Workbook_8390C5AB' in m]
         print(len(log))
     """, env=__import__("velto_standin").startup_env(hide={WORKBOOK + ".call_003_Save": None}))

@@ -137,6 +137,9 @@ class StandinType:
         self.entries.append((entry_name, fname))
         fail = failure_value(ret)
         self.w("%s %s(%s) {" % (ret, fname, ", ".join(params)))
+        unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
+        if unused:
+            self.w("    " + " ".join("(void)%s;" % n for n in unused))
         self.w("    if (enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
         if needs_self:
             self.w("    ClrObject* object = this_object(self);")

@@ -51,8 +51,9 @@ _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr
           result="finished", result_native="ClrPyObject"))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
           result="finished", result_native="ClrPyObject"))
-_add(Kind("byte[]", "PyBytesArgBuilder", "", "fn_conv_py_bytes_to_clr_bytes", "address",
-          native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
+# As an argument it needs the buffer holder of the byte converter; until
+# then byte arrays are results only.
+_add(Kind("byte[]", native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_StreamWrapper)",
           out_record="PyCollectionArg", out_init="{}"))
