@@ -188,9 +188,7 @@ bool fn_ready_type(PyTypeObject* type) {
 }
 
 bool fn_register_type(PyObject* module, const char* module_name, const PyTypeRegistration& entry) {
-    std::u16string key;
-    for (const char* c = entry.registry_key; *c; ++c) key.push_back(static_cast<char16_t>(*c));
-    PyWrpTypesMap::get_instance().add(key, entry.type);
+    fn_register_wrapper_type(entry.registry_key, entry.type);
     const char* dotted = entry.type->tp_name;
     if (entry.interface_count) {
         bool ok = true;

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "abi/records.h"
+#include "call_check.h"
 #include "capsules.h"
+#include "descriptors.h"
 #include "errors.h"
+#include "handle_args.h"
 #include "host_class.h"
 #include "identifiers.h"
 #include "imports.h"
 #include "markers.h"
 #include "object_base.h"
+#include "result_wrapping.h"
 #include "placeholders.h"
 
 // The messages of the overloads that did not parse, in the order tried.

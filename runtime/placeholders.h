@@ -10,67 +10,7 @@
 
 #include "abi/records.h"
 #include "object_base.h"
-
-extern "C" {
-// -- records (core) --
-struct PyObjectOutArg {
-    void* handle = nullptr;
-    int64_t type_id = 0;
-};
-struct PyCollectionArg {
-    int32_t kind = 0;
-    int32_t reserved = 0;
-    PyObjectOutArg result;
-};
-}
-
-// -- object base (core) --
-inline void fn_set_handle_of(PyObject* object, ClrHandle handle) {
-    reinterpret_cast<PyClrObject*>(object)->handle = handle;
-}
-void wrapClrObject_tp_dealloc(PyObject* self);
-Py_hash_t wrapClrObject_hash(PyObject* self);
-PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op);
-PyObject* wrapClrObject_str(PyObject* self);
-int wrapClrObject_tp_init_fault(PyObject* self, PyObject* args, PyObject* kwargs);
-void wrapClrStruct_tp_dealloc(PyObject* self);
-Py_hash_t wrapClrStruct_hash(PyObject* self);
-PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op);
-PyObject* wrapClrStruct_str(PyObject* self);
-PyObject* wrapClrObject_get_type(PyObject* self, PyObject* ignored);
-PyObject* wrapClrStruct_get_type(PyObject* self, PyObject* ignored);
-int fn_is_this_module_clr_instance(PyObject* obj, int* kind);
-void fn_release_clr_handle(ClrHandle handle, bool value_type = false);
-
-// -- the test after every entry point call (core) --
-bool fn_clr_call_failed(bool succeeded, const char* operation);
-inline bool fn_clr_error_pending() { return PyErr_Occurred() != nullptr; }
-
-// -- handle arguments (core) --
-typedef int (*PyArgConverter)(PyObject* obj, void* data);
-int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* obj, ClrHandle* out);
-int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* obj, VariantArg* out);
-int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out);
-
-// -- result wrapping and the registry (core) --
-PyObject* fn_conv_clr_clsobj_to_py_clsobj(ClrHandle handle, PyTypeObject* type);
-PyObject* fn_conv_clr_ifcimpl_to_py_ifcimpl(const PyObjectOutArg* result, PyTypeObject* type);
-class PyWrpTypesMap {
-public:
-    static PyWrpTypesMap& get_instance();
-    void add(const std::u16string& name, PyTypeObject* type);
-    PyTypeObject* find(const std::u16string& name) const;
-};
-
-// -- descriptors (core) --
-extern PyTypeObject _FieldDescrType;
-extern PyTypeObject _MixMethodDescrType;
-extern PyTypeObject _InstanceMethodDescrType;
-extern PyTypeObject _StaticMethodDescrType;
-extern PyTypeObject _MethodObjectType;
-PyObject* PyShDescr_NewStaticMethod(PyTypeObject* type, PyMethodDef* method);
-PyObject* PyShDescr_NewInstanceMethod(PyTypeObject* type, PyMethodDef* method);
-PyObject* PyShDescr_NewStaticField(PyTypeObject* type, PyGetSetDef* getset);
+#include "result_wrapping.h"
 
 // -- value conversion (conv) --
 int fn_conv_py_string_to_clr_string(PyObject* obj, void* out);

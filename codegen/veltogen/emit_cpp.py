@@ -258,7 +258,7 @@ class TypeEmitter:
         w()
         if t.kind == "interface":
             w("PyObject* %s(const PyObjectOutArg* result) {" % t.result_converter)
-            w("    return fn_conv_clr_ifcimpl_to_py_ifcimpl(result, &%s);" % t.tyds)
+            w("    return fn_wrap_interface_result(result->handle, result->type_id, 0, &%s);" % t.tyds)
         else:
             w("PyObject* %s(ClrHandle handle) {" % t.result_converter)
             w("    return fn_conv_clr_clsobj_to_py_clsobj(handle, &%s);" % t.tyds)
@@ -885,13 +885,7 @@ def emit_module_init(module, out):
     w("        return nullptr;")
     w("    }")
     if module.parent is None:
-        w("    if (PyShModule_AddType(module, &_FieldDescrType, \"_FieldDescrType\") < 0 ||")
-        w("        PyShModule_AddType(module, &_MixMethodDescrType, \"_MixMethodDescrType\") < 0) {")
-        w("        Py_DECREF(module);")
-        w("        return nullptr;")
-        w("    }")
-        w("    for (PyTypeObject* type : {&_InstanceMethodDescrType, &_StaticMethodDescrType, &_MethodObjectType})")
-        w("        if (!fn_ready_type(type)) return Py_DECREF(module), nullptr;")
+        w("    if (fn_add_descriptor_types(module) < 0) return Py_DECREF(module), nullptr;")
     for child in module.children:
         w("    {")
         w("        PyObject* child = %s();" % child.init_name)
