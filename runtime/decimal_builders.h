@@ -36,8 +36,9 @@ class DecimalArgOutBuilder {
 public:
     explicit DecimalArgOutBuilder(ClrDecimalValue* out);
 
-    // round_digit: the number (from 1) of the first digit not kept, or -1
-    // when every digit fed is kept.
+    // round_digit: the number (from 1) of the first digit not kept; 0 when
+    // none is kept and the digits only decide the rounding; -1 when every
+    // digit fed is kept.
     void begin_accept_decimal(int32_t sign, int64_t exponent, int64_t round_digit);
     // Feeds the next `count` digits (at most nine) held in `group`.
     void accept_decimal_mantissa(uint32_t group, int32_t count);

@@ -59,8 +59,10 @@ int plan_digits(Py_ssize_t n, int64_t* exponent, int64_t* take, int64_t* round_d
     if (*exponent <= -29) {
         int64_t kept = n + *exponent + 28;
         *exponent = -28;
+        // Nothing kept: the rounding digit is the zero just before the
+        // first digit, so every digit only decides the rounding.
         *take = kept < 0 ? 0 : kept;
-        *round_digit = kept < 0 ? -1 : kept + 1;
+        *round_digit = kept < 0 ? 0 : kept + 1;
     }
     if (*take > 29) {
         *exponent += *take - 29;

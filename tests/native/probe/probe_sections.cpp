@@ -13,4 +13,15 @@ int probe_add_functions(PyObject* module, PyMethodDef* methods) {
     return 0;
 }
 
-int probe_add_sections(PyObject*) { return 0; }
+int probe_add_string_section(PyObject* module);
+int probe_add_number_section(PyObject* module);
+int probe_add_value_section(PyObject* module);
+int probe_add_object_args_section(PyObject* module);
+
+int probe_add_sections(PyObject* module) {
+    int (*const sections[])(PyObject*) = {probe_add_string_section, probe_add_number_section,
+                                          probe_add_value_section, probe_add_object_args_section};
+    for (auto* add : sections)
+        if (add(module) < 0) return -1;
+    return 0;
+}
