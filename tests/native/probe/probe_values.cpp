@@ -119,9 +119,9 @@ PyObject* probe_datetime_write(PyObject*, PyObject* args) {
 // The fields of a DateTime word: (kind, year, month, day, hour, minute,
 // second, microsecond).
 PyObject* probe_datetime_fields(PyObject*, PyObject* arg) {
-    long long word = PyLong_AsLongLong(arg);
-    if (word == -1 && PyErr_Occurred()) return nullptr;
-    DateTimeArgBuilder b(word);
+    unsigned long long word = PyLong_AsUnsignedLongLongMask(arg);
+    if (word == static_cast<unsigned long long>(-1) && PyErr_Occurred()) return nullptr;
+    DateTimeArgBuilder b(static_cast<int64_t>(word));
     return Py_BuildValue("(iiiiiiii)", b.kind, b.year, b.month, b.day, b.hour, b.minute, b.second, b.microsecond);
 }
 
