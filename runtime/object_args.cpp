@@ -1,5 +1,9 @@
 #include "object_args.h"
 
+#include <structmember.h>
+
+#include <cstddef>
+
 #include "datetime_conversion.h"
 #include "decimal_conversion.h"
 #include "guid_conversion.h"
@@ -42,13 +46,23 @@ int32_t builtin_kind(PyObject* object) {
     return 0;
 }
 
-// A wrapped .NET object or value: its handle replaces the pointer. The
-// layout test keeps a stray marker on a foreign type from being read as a
-// handle.
+// Whether the type's instances have room for a handle that nothing else
+// uses: a marker copied onto a class of another layout must not make its
+// dictionary, weak-reference list or slots pass for a .NET handle.
+bool has_handle_layout(PyTypeObject* type) {
+    const Py_ssize_t at = offsetof(PyClrObject, handle);
+    if (type->tp_basicsize < static_cast<Py_ssize_t>(sizeof(PyClrObject))) return false;
+    if (type->tp_dictoffset == at || type->tp_weaklistoffset == at) return false;
+    for (PyMemberDef* member = type->tp_members; member && member->name; ++member)
+        if (member->offset == at) return false;
+    return true;
+}
+
+// A wrapped .NET object or value: its handle replaces the pointer.
 int wrapped_kind(PyObject* object, VariantArg* out) {
     int32_t host_kind = 0;
     if (!fn_is_instance_has_host_markattr(object, &host_kind)) return unknown_variant();
-    if (Py_TYPE(object)->tp_basicsize < static_cast<Py_ssize_t>(sizeof(PyClrObject))) return unknown_variant();
+    if (!has_handle_layout(Py_TYPE(object))) return unknown_variant();
     ClrHandle handle = fn_handle_of(object);
     if (!handle) return unknown_variant();
     out->kind = host_kind == 0 ? kVariantRefObject : kVariantValueObject;
