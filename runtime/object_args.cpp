@@ -58,11 +58,17 @@ bool has_handle_layout(PyTypeObject* type) {
     return true;
 }
 
-// A wrapped .NET object or value: its handle replaces the pointer.
+// A wrapped .NET object or value: its handle replaces the pointer. The
+// module's own wrappers are known by their deallocator; other types by the
+// host marker in their own dictionary.
 int wrapped_kind(PyObject* object, VariantArg* out) {
-    int32_t host_kind = 0;
-    if (!fn_is_instance_has_host_markattr(object, &host_kind)) return unknown_variant();
-    if (!has_handle_layout(Py_TYPE(object))) return unknown_variant();
+    int host_kind = 0;
+    if (!fn_is_this_module_clr_instance(object, &host_kind)) {
+        int32_t marked_kind = 0;
+        if (!fn_is_instance_has_host_markattr(object, &marked_kind)) return unknown_variant();
+        if (!has_handle_layout(Py_TYPE(object))) return unknown_variant();
+        host_kind = marked_kind;
+    }
     ClrHandle handle = fn_handle_of(object);
     if (!handle) return unknown_variant();
     out->kind = host_kind == 0 ? kVariantRefObject : kVariantValueObject;

@@ -132,3 +132,10 @@ def test_marker_on_a_foreign_layout_is_not_a_handle(probe, namespace):
         except AttributeError:
             pass
     expect(probe.variant, fake, error=TypeError, message="unknown variant type")
+
+
+@pytest.mark.parametrize("type_name, kind", [("RefThing", 1), ("StructThing", 2)])
+def test_module_wrappers_pass_their_handle(probe, standin, type_name, kind):
+    handle = standin.new_object("Zorvex.Velto.Tests." + type_name)
+    wrapped = probe.wrap(handle, getattr(probe, type_name))
+    assert expect(probe.variant, wrapped) == (kind, handle)

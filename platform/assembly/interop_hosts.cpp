@@ -85,8 +85,9 @@ ClrHandle BoxStcTarget(ClrHandle handle) {
 int32_t to_string(const char* member, ClrHandle handle, ClrPyObject* out) {
     if (enter(kObject, member, {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
-    if (!object) return 0;
-    *out = make_py_string(object->type_name);
+    std::string text;
+    if (!object || !object->to_text(text)) return 0;
+    *out = make_py_string(text);
     return *out ? 1 : 0;
 }
 int32_t ToStringOfObj(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfObj", h, out); }
@@ -95,15 +96,16 @@ int32_t ToStringOfStc(ClrHandle h, ClrPyObject* out) { return to_string("ToStrin
 int32_t hash_of(const char* member, ClrHandle handle) {
     if (enter(kObject, member, {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
-    return object ? static_cast<int32_t>(object->id * 2654435761u) : 0;
+    return object ? object->hash_code() : 0;
 }
 int32_t GetHashOfObj(ClrHandle h) { return hash_of("GetHashOfObj", h); }
 int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
 
 int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
     if (enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
-    if (!require_object(handle)) return 0;
-    return other && other->value == handle ? 1 : 0;
+    ClrObject* object = require_object(handle);
+    if (!object) return 0;
+    return object->equals(other ? object_of(other->value) : nullptr) ? 1 : 0;
 }
 int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
 int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }

@@ -22,6 +22,15 @@ ClrObject::ClrObject(std::string name) : type_name(std::move(name)) {
 
 ClrObject::~ClrObject() = default;
 
+bool ClrObject::to_text(std::string& out) const {
+    out = type_name;
+    return true;
+}
+
+int32_t ClrObject::hash_code() const { return static_cast<int32_t>(id * 2654435761u); }
+
+bool ClrObject::equals(const ClrObject* other) const { return other == this; }
+
 ClrHandle new_handle(ClrObject* object) {
     std::lock_guard<std::mutex> lock(g_mutex);
     live().insert(object);

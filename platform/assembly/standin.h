@@ -18,6 +18,11 @@ struct ClrObject {
     std::string type_name;  // namespace-qualified .NET type name
     uint64_t id;            // identity, for hashing and the call log
     bool disposed = false;
+
+    // What ObjectHost answers for the object; the test objects steer them.
+    virtual bool to_text(std::string& out) const;  // false: no text
+    virtual int32_t hash_code() const;
+    virtual bool equals(const ClrObject* other) const;  // other may be null
 };
 
 ClrHandle new_handle(ClrObject* object);

@@ -44,6 +44,14 @@ class _Assembly:
         lib.standin_call_log.restype = ctypes.c_char_p
         lib.standin_raise_next.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p]
         lib.standin_hold_py_object.argtypes = [ctypes.py_object]
+        lib.standin_new_object.restype = ctypes.c_void_p
+        lib.standin_new_object.argtypes = [ctypes.c_char_p]
+        lib.standin_new_alias.restype = ctypes.c_void_p
+        lib.standin_new_alias.argtypes = [ctypes.c_void_p]
+        lib.standin_set_hash.argtypes = [ctypes.c_void_p, ctypes.c_int32]
+        lib.standin_set_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        lib.standin_is_live.argtypes = [ctypes.c_void_p]
+        lib.standin_free_handle.argtypes = [ctypes.c_void_p]
         self.lib = lib
 
 
@@ -110,3 +118,33 @@ def startup_env(hide=None, fail_load=False, fail_init=None, versions=None, thres
     if fault_step is not None:
         env["ZORVEX_VELTO_FAULT_STEP"] = str(fault_step)
     return env
+
+
+def new_object(type_name):
+    """A new stand-in .NET object of the named type; its handle as an int."""
+    return _lib().standin_new_object(type_name.encode())
+
+
+def new_alias(handle):
+    """A second handle of the same .NET object: equal to it and hashed alike."""
+    return _lib().standin_new_alias(handle)
+
+
+def set_hash(handle, value):
+    """Makes .NET GetHashCode of the object return ``value``."""
+    _lib().standin_set_hash(handle, value)
+
+
+def set_text(handle, text):
+    """Makes .NET ToString of the object return ``text``; None: no text."""
+    _lib().standin_set_text(handle, None if text is None else text.encode())
+
+
+def is_live(handle):
+    """Whether the handle is still held, i.e. not released yet."""
+    return bool(_lib().standin_is_live(handle))
+
+
+def free_handle(handle):
+    """Releases a handle the test still owns; False when it was not live."""
+    return bool(_lib().standin_free_handle(handle))

@@ -34,6 +34,29 @@ struct VariantArg {
     void* value;
 };
 
+// A result that .NET writes for the caller: a handle and the .NET-side
+// identifier of the object's runtime type. 16 bytes. The defaults make every
+// record start empty, so a call that writes nothing never leaves garbage.
+struct PyObjectOutArg {
+    void* handle = nullptr;  // a .NET handle, or for PyCollectionArg kind 2 a Python object
+    int64_t type_id = 0;
+};
+
+// A result whose wrapper type is not fixed: 24 bytes.
+// kind 0 a .NET reference object; 1 an object whose actual type is looked
+// up (a value-type instance behind an interface); 2 a Python object.
+struct PyCollectionArg {
+    int32_t kind = 0;
+    int32_t reserved = 0;
+    PyObjectOutArg result;
+};
+
+// A System.Version argument or result: 20 bytes, count -1 for null.
+struct PySysVersionArg {
+    int32_t count = -1;
+    int32_t parts[4] = {0, 0, 0, 0};
+};
+
 // A str argument that may own the str it lends (made from a path or bytes):
 // the temporary is a Python reference kept until the call is over.
 struct PyEphStrArg {
@@ -104,6 +127,11 @@ typedef int32_t (*ClrCatchAndClearCallback)(ClrPyObject* out_text, PyStringArg* 
 typedef ShlU16String* (*ClrU16BufferBuilder)(const char16_t* units, int32_t count);
 typedef ClrPyObject (*ClrPyStrBuilder)(const char16_t* units, int32_t count);
 typedef ClrPyObject (*ClrPyBytesBuilder)(const uint8_t* bytes, int32_t count);
+
+// Wrapping a .NET object as a Python object: slot 1 of the write table, and
+// the quiet form that is the only slot of the type-object table.
+typedef ClrPyObject (*PyWriteTpoCallback)(ClrHandle handle, int64_t type_id);
+typedef int32_t (*PyTryWriteTpoCallback)(ClrHandle handle, int64_t type_id, ClrPyObject* out);
 
 // Read table: how .NET reads a Python value handed over as System.Object.
 typedef int32_t (*PyReadString)(ClrPyObject, PyStringArg*);
@@ -186,3 +214,10 @@ typedef int32_t (*ObhGetType)(ClrHandle, ClrHandle* out);
 typedef int32_t (*ObhDispose)(ClrHandle);
 
 }  // extern "C"
+
+static_assert(sizeof(PyObjectOutArg) == 16, "PyObjectOutArg is a fixed 16-byte record");
+static_assert(sizeof(PyCollectionArg) == 24, "PyCollectionArg is a fixed 24-byte record");
+static_assert(sizeof(PySysVersionArg) == 20, "PySysVersionArg is a fixed 20-byte record");
+static_assert(sizeof(PyStringArg) == 16 && sizeof(PyBytesArg) == 16, "argument records are 16 bytes");
+static_assert(sizeof(ClrDateTimeValue) == 16 && sizeof(ClrDecimalValue) == 16 && sizeof(ClrGuidValue) == 16,
+              "value records are 16 bytes");
