@@ -17,8 +17,11 @@
 #include "identifiers.h"
 #include "imports.h"
 #include "markers.h"
+#include "number_conversion.h"
+#include "object_args.h"
 #include "object_base.h"
 #include "result_wrapping.h"
+#include "string_conversion.h"
 #include "placeholders.h"
 
 // The messages of the overloads that did not parse, in the order tried.

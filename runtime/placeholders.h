@@ -12,15 +12,6 @@
 #include "object_base.h"
 #include "result_wrapping.h"
 
-// -- value conversion (conv) --
-int fn_conv_py_string_to_clr_string(PyObject* obj, void* out);
-int fn_conv_py_string_to_clr_char(PyObject* obj, void* out);
-int fn_conv_py_long_to_clr_int32(PyObject* obj, void* out);
-int fn_conv_py_bool_to_clr_bool(PyObject* obj, void* out);
-int fn_conv_py_float_to_clr_double(PyObject* obj, void* out);
-int fn_conv_py_variant_to_clr_variant(PyObject* obj, void* out);
-PyObject* fn_conv_clr_char_to_py_string(char16_t value);
-
 // -- interop wrappers (interop) --
 extern PyTypeObject wrpPye_tyds_IterableWrapper;
 extern PyTypeObject wrpPye_tyds_IColWrapper;

@@ -283,7 +283,8 @@ class TypeEmitter:
         for i, p in enumerate(member.params):
             form = arg_form(p.kind)
             if p.ref:
-                w("%sPyParamByRef b%d; b%d.converter = %s; b%d.data = &a%d;" % (pad, i, i, form.converter, i, i))
+                w("%sPyParamByRef b%d; b%d.converter = reinterpret_cast<PyArgConverter>(%s); b%d.data = &a%d;"
+                  % (pad, i, i, form.converter, i, i))
                 converters.append("fn_conv_py_parbyref_to_clr_parbyref, &b%d" % i)
             else:
                 converters.append("%s, &a%d" % (form.converter, i))

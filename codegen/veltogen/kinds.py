@@ -29,7 +29,8 @@ def _add(kind):
     BUILTIN[kind.name] = kind
 
 
-_add(Kind("bool", "bool", "false", "fn_conv_py_bool_to_clr_bool", result="PyBool_FromLong({0})",
+# The converter writes one byte; the entry point takes a C++ bool.
+_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", result="PyBool_FromLong({0})",
           result_native="bool"))
 _add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", result="PyLong_FromLong({0})",
           result_native="int32_t"))

@@ -57,6 +57,41 @@ struct PySysVersionArg {
     int32_t parts[4] = {0, 0, 0, 0};
 };
 
+// A str argument that may own the str it lends (made from a path or bytes):
+// the temporary is a Python reference kept until the call is over.
+struct PyEphStrArg {
+    PyStringArg str;
+    ClrPyObject temporary;
+};
+
+// .NET DateTime argument: ticks of 100 ns since 0001-01-01 in bits 0..61,
+// the date kind (0 unspecified, 1 UTC, 2 or 3 local) in bits 62..63.
+typedef int64_t ClrDateTimeArg;
+// .NET TimeSpan: ticks of 100 ns.
+typedef int64_t ClrTimeSpanArg;
+
+// A DateTime result (the word above and the UTC offset that applies to a
+// local value), and a DateTimeOffset (clock ticks without kind, UTC offset).
+struct ClrDateTimeValue {
+    int64_t ticks;
+    int64_t offset;
+};
+typedef ClrDateTimeValue ClrDateTimeOffsetValue;
+
+// .NET Decimal: 96-bit unsigned mantissa (low, middle, high), then flags
+// (scale in bits 16..23, sign in bit 31, all else zero).
+struct ClrDecimalValue {
+    uint32_t lo;
+    uint32_t mid;
+    uint32_t hi;
+    uint32_t flags;
+};
+
+// .NET Guid in its in-memory byte order (the order of uuid.UUID.bytes_le).
+struct ClrGuidValue {
+    uint8_t bytes[16];
+};
+
 // A native UTF-16 copy of a .NET text, made by the UTF-16 buffer builder and
 // released whole by its receiver.
 struct ShlU16String {
@@ -97,6 +132,41 @@ typedef ClrPyObject (*ClrPyBytesBuilder)(const uint8_t* bytes, int32_t count);
 // the quiet form that is the only slot of the type-object table.
 typedef ClrPyObject (*PyWriteTpoCallback)(ClrHandle handle, int64_t type_id);
 typedef int32_t (*PyTryWriteTpoCallback)(ClrHandle handle, int64_t type_id, ClrPyObject* out);
+
+// Read table: how .NET reads a Python value handed over as System.Object.
+typedef int32_t (*PyReadString)(ClrPyObject, PyStringArg*);
+typedef int32_t (*PyReadBool)(ClrPyObject);
+typedef int32_t (*PyReadVersLong)(ClrPyObject, int64_t*);  // 1 Int32, 2 Int64, 3 UInt64, 0 failed
+typedef int32_t (*PyReadDouble)(ClrPyObject, double*);
+typedef int32_t (*PyReadDecimal)(ClrPyObject, ClrDecimalValue*);
+typedef int32_t (*PyReadVersDateTime)(ClrPyObject, ClrDateTimeValue*);  // 1 DateTime, 2 DateTimeOffset
+typedef int32_t (*PyReadTimeSpan)(ClrPyObject, ClrTimeSpanArg*);
+typedef void (*PyReadGuid)(ClrPyObject, ClrGuidValue*);
+
+// Write table: how .NET builds a Python value (new reference or null).
+typedef ClrPyObject (*PyWriteBool)(uint32_t);
+typedef ClrPyObject (*PyWriteLong)(int32_t);
+typedef ClrPyObject (*PyWriteULong)(uint32_t);
+typedef ClrPyObject (*PyWriteLongLong)(int64_t);
+typedef ClrPyObject (*PyWriteULongLong)(uint64_t);
+typedef ClrPyObject (*PyWriteDouble)(double);
+typedef ClrPyObject (*PyWriteDecimal)(const ClrDecimalValue*);
+typedef ClrPyObject (*PyWriteDateTime)(const ClrDateTimeValue*);
+typedef ClrPyObject (*PyWriteTimeSpan)(ClrTimeSpanArg);
+typedef ClrPyObject (*PyWriteTimeZone)(const char16_t* name, int32_t length, int64_t offset_ticks);
+typedef ClrPyObject (*PyWriteGuid)(const ClrGuidValue*);
+typedef ClrPyObject (*PyWriteChar)(char16_t);
+
+// Buffer table: .NET keeps the interpreter's buffer-view record in its own
+// memory (opaque here) and drives size, zero, fill and release itself.
+typedef int32_t (*PyBufferSizeof)();
+typedef void* (*PyBufferCreate)(void* memory);
+typedef int32_t (*PyBufferRead)(ClrPyObject, void* view, PyBytesArg*);
+typedef void (*PyBufferRelease)(void* view);
+
+// The UTF-16 view of a str for the untyped collection callbacks: the owner
+// is a new reference .NET releases once it has copied the units.
+typedef int32_t (*PyUcolGetUnicodeBytes)(ClrPyObject, ClrPyObject* owner, int32_t* count, const char16_t** units);
 
 // The object table: None, increment, decrement.
 struct PyObjApiCallbacks {
@@ -148,3 +218,6 @@ typedef int32_t (*ObhDispose)(ClrHandle);
 static_assert(sizeof(PyObjectOutArg) == 16, "PyObjectOutArg is a fixed 16-byte record");
 static_assert(sizeof(PyCollectionArg) == 24, "PyCollectionArg is a fixed 24-byte record");
 static_assert(sizeof(PySysVersionArg) == 20, "PySysVersionArg is a fixed 20-byte record");
+static_assert(sizeof(PyStringArg) == 16 && sizeof(PyBytesArg) == 16, "argument records are 16 bytes");
+static_assert(sizeof(ClrDateTimeValue) == 16 && sizeof(ClrDecimalValue) == 16 && sizeof(ClrGuidValue) == 16,
+              "value records are 16 bytes");
