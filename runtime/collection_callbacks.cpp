@@ -38,6 +38,9 @@ ClrPyObject* create_list_of(Py_ssize_t count, ClrPyObject* out_list) {
         PyList_SET_ITEM(list, i, Py_None);
     }
     *out_list = list;
+    // An empty list has no item array; a null result would read as failure.
+    static ClrPyObject no_items[1];
+    if (count == 0) return no_items;
     return reinterpret_cast<ClrPyObject*>(reinterpret_cast<PyListObject*>(list)->ob_item);
 }
 
