@@ -43,6 +43,11 @@ def test_sequence_items_made_on_the_fly_are_released(standin):
     assert [sys.getrefcount(v) for v in Squares.made] == [3, 3, 3]  # list, loop name, argument
 
 
+# Built at run time, so that it is neither interned nor immortal and its
+# reference count shows what each callback keeps or releases.
+VALUE = "".join(["v", "w"])
+
+
 @pytest.mark.parametrize("name, obj, index, value, code, after", [
     ("list_length", [1, 2], 0, None, 2, [1, 2]),
     ("object_length", {1: 2}, 0, None, 1, None),
@@ -50,20 +55,20 @@ def test_sequence_items_made_on_the_fly_are_released(standin):
     ("remove_at", [1, 2, 3], 1, None, 0, [1, 3]),
     ("remove_at", [1], 5, None, -2, [1]),
     ("clear", [1, 2], 0, None, 0, []),
-    ("olist_set_item", [1, 2], 1, "v", 0, [1, "v"]),
-    ("olist_set_item", [1, 2], 7, "v", -2, [1, 2]),
-    ("olist_add", [1], 0, "v", 2, [1, "v"]),
-    ("olist_insert", [1, 2], 1, "v", 0, [1, "v", 2]),
-    ("olist_insert", [1, 2], 99, "v", 0, [1, 2, "v"]),
-    ("olist_remove", [1, "v"], 0, "v", 0, [1]),
-    ("olist_contains", [1, "v"], 0, "v", 1, None),
-    ("olist_contains", [1], 0, "v", 0, None),
-    ("olist_index_of", [1, "v"], 0, "v", 1, None),
-    ("olist_index_of", [1], 0, "v", -1, None),
-    ("oseq_contains", (1, "v"), 0, "v", 1, None),
-    ("oseq_contains", (), 0, "v", 0, None),
-    ("oseq_index_of", (1, 2, "v"), 0, "v", 2, None),
-    ("oseq_index_of", (1,), 0, "v", -1, None),
+    ("olist_set_item", [1, 2], 1, VALUE, 0, [1, VALUE]),
+    ("olist_set_item", [1, 2], 7, VALUE, -2, [1, 2]),
+    ("olist_add", [1], 0, VALUE, 2, [1, VALUE]),
+    ("olist_insert", [1, 2], 1, VALUE, 0, [1, VALUE, 2]),
+    ("olist_insert", [1, 2], 99, VALUE, 0, [1, 2, VALUE]),
+    ("olist_remove", [1, VALUE], 0, VALUE, 0, [1]),
+    ("olist_contains", [1, VALUE], 0, VALUE, 1, None),
+    ("olist_contains", [1], 0, VALUE, 0, None),
+    ("olist_index_of", [1, VALUE], 0, VALUE, 1, None),
+    ("olist_index_of", [1], 0, VALUE, -1, None),
+    ("oseq_contains", (1, VALUE), 0, VALUE, 1, None),
+    ("oseq_contains", (), 0, VALUE, 0, None),
+    ("oseq_index_of", (1, 2, VALUE), 0, VALUE, 2, None),
+    ("oseq_index_of", (1,), 0, VALUE, -1, None),
     ("olist_get_item", [1, "x"], 1, None, 0, None),
     ("olist_get_item", [1], 3, None, -2, None),
     ("oseq_get_item", ("a",), 0, None, 0, None),
@@ -71,7 +76,7 @@ def test_sequence_items_made_on_the_fly_are_released(standin):
 ])
 def test_result_codes_and_references(standin, name, obj, index, value, code, after):
     value_count = sys.getrefcount(value)
-    held_before = list(obj).count(value) if isinstance(obj, (list, tuple)) else 0
+    held_before = sum(x is value for x in obj) if isinstance(obj, (list, tuple)) else 0
     expected_error = code == -2 and name != "oseq_index_of"
     if expected_error:
         with pytest.raises(IndexError):
@@ -81,7 +86,7 @@ def test_result_codes_and_references(standin, name, obj, index, value, code, aft
     if after is not None:
         assert obj == after
     if value is not None:
-        held_after = list(obj).count(value) if isinstance(obj, (list, tuple)) else 0
+        held_after = sum(x is value for x in obj) if isinstance(obj, (list, tuple)) else 0
         assert sys.getrefcount(value) == value_count + held_after - held_before
 
 
@@ -96,7 +101,7 @@ def test_result_codes_and_references(standin, name, obj, index, value, code, aft
     ("olist_get_item", [object()], TypeError),
 ])
 def test_failures_leave_the_error_pending(standin, name, obj, error):
-    value = "missing"
+    value = "".join(["miss", "ing"])
     count = sys.getrefcount(value)
     with pytest.raises(error):
         standin.call_callback(name, obj, 0, value)
