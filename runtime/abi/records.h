@@ -168,6 +168,105 @@ typedef void (*PyBufferRelease)(void* view);
 // is a new reference .NET releases once it has copied the units.
 typedef int32_t (*PyUcolGetUnicodeBytes)(ClrPyObject, ClrPyObject* owner, int32_t* count, const char16_t** units);
 
+// The read, write and buffer tables, in the slot order .NET indexes them.
+struct PyReadCallbacks {
+    PyReadString read_string;
+    PyReadBool read_bool;
+    PyReadVersLong read_vers_long;
+    PyReadDouble read_double;
+    PyReadDecimal read_decimal;
+    PyReadDecimal read_decimal_tuple;
+    PyReadVersDateTime read_vers_datetime;
+    PyReadVersDateTime read_vers_date;
+    PyReadVersDateTime read_vers_time;
+    PyReadTimeSpan read_timedelta;
+    PyReadGuid read_guid;
+};
+
+struct PyWriteCallbacks {
+    PyWriteTpoCallback write_tpo;
+    PyWriteBool write_bool;
+    PyWriteLong write_long;
+    PyWriteULong write_ulong;
+    PyWriteLongLong write_longlong;
+    PyWriteULongLong write_ulonglong;
+    PyWriteDouble write_double;
+    PyWriteDecimal write_decimal;
+    PyWriteDateTime write_date_time;
+    PyWriteDateTime write_date_time_offset;
+    PyWriteTimeSpan write_timedelta;
+    PyWriteTimeZone write_timezone;
+    PyWriteGuid write_guid;
+    PyWriteChar write_char;
+};
+
+struct PyBufferCallbacks {
+    PyBufferSizeof size_of;
+    PyBufferCreate create;
+    PyBufferRead read;
+    PyBufferRelease release;
+};
+
+// Iterator table: the next item of a Python iterator, classified into the
+// record; 0 item (a new reference in *item), 1 exhausted, 2 failed.
+typedef int32_t (*PyIterNext)(ClrPyObject iterator, ClrPyObject* item, VariantArg* record);
+
+// Collection table: operations on any Python collection.
+struct PyUcolCallbacks {
+    int32_t (*list_length)(ClrPyObject);
+    intptr_t (*list_longlength)(ClrPyObject);
+    int32_t (*remove_at)(ClrPyObject, int32_t index);
+    int32_t (*clear)(ClrPyObject);
+    int32_t (*sequence_length)(ClrPyObject);
+    intptr_t (*sequence_longlength)(ClrPyObject);
+    ClrPyObject (*get_enumerator)(ClrPyObject);
+    int32_t (*object_length)(ClrPyObject);
+    ClrPyObject* (*create_fast_list)(int32_t count, ClrPyObject* out_list);
+    ClrPyObject* (*create_fast_longlist)(intptr_t count, ClrPyObject* out_list);
+    PyUcolGetUnicodeBytes get_unicode_bytes;
+};
+
+// List table: operations on Python lists; values passed in are consumed.
+struct PyOlistCallbacks {
+    int32_t (*get_item)(ClrPyObject list, int32_t index, VariantArg* record);
+    int32_t (*set_item)(ClrPyObject list, int32_t index, ClrPyObject value);
+    intptr_t (*add)(ClrPyObject list, ClrPyObject value);
+    int32_t (*insert)(ClrPyObject list, int32_t index, ClrPyObject value);
+    int32_t (*remove)(ClrPyObject list, ClrPyObject value);
+    int32_t (*contains)(ClrPyObject list, ClrPyObject value);
+    int32_t (*index_of)(ClrPyObject list, ClrPyObject value);
+    void (*set_fast_item)(ClrPyObject* items, intptr_t index, ClrPyObject value);
+    ClrPyObject (*write_clr_ilist)(ClrHandle);
+    ClrPyObject (*write_clr_arrlist)(ClrHandle);
+    ClrPyObject (*write_clr_array)(ClrHandle);
+};
+
+// Sequence table: operations on other Python sequences. The item that
+// get_item classifies is handed to .NET in *item (a new reference that .NET
+// releases once it has read the record).
+struct PyOseqCallbacks {
+    int32_t (*get_item)(ClrPyObject sequence, int32_t index, VariantArg* record, ClrPyObject* item);
+    int32_t (*contains)(ClrPyObject sequence, ClrPyObject value);
+    int32_t (*index_of)(ClrPyObject sequence, ClrPyObject value);
+};
+
+// Raw I/O table: operations on Python byte streams.
+struct PyRawioCallbacks {
+    int32_t (*write)(ClrPyObject, const uint8_t* data, int32_t count);
+    int32_t (*write_byte)(ClrPyObject, int32_t value);
+    int32_t (*read)(ClrPyObject, uint8_t* data, int32_t count);
+    int32_t (*readbyte)(ClrPyObject);
+    int64_t (*seek)(ClrPyObject, int64_t offset, int32_t origin);
+    int32_t (*truncate)(ClrPyObject, int64_t size);
+    int32_t (*flush)(ClrPyObject);
+    void (*close)(ClrPyObject);
+    int32_t (*readable)(ClrPyObject);
+    int32_t (*writable)(ClrPyObject);
+    int32_t (*seekable)(ClrPyObject);
+    int64_t (*tell)(ClrPyObject);
+    int64_t (*length)(ClrPyObject);
+};
+
 // The object table: None, increment, decrement.
 struct PyObjApiCallbacks {
     ClrPyObject (*get_none)();
