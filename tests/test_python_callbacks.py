@@ -225,8 +225,14 @@ def test_close_reports_failures_as_unraisable(standin, monkeypatch):
     monkeypatch.setattr(sys, "unraisablehook", lambda info: seen.append(info.exc_value))
 
     class Failing(io.BytesIO):
-        def close(self):
-            raise RuntimeError("cannot close")
+        fail = True
 
-    assert standin.rawio("close", Failing()) == 0
+        def close(self):
+            if self.fail:
+                raise RuntimeError("cannot close")
+            super().close()
+
+    stream = Failing()
+    assert standin.rawio("close", stream) == 0
     assert [str(e) for e in seen] == ["cannot close"]
+    stream.fail = False  # its finalizer closes it again, after the hook is restored
