@@ -1,5 +1,6 @@
 """Runs a converter several times and checks that it leaves the reference
 counts of its inputs as they were, on success and on failure alike."""
+import gc
 import sys
 
 REPEAT = 5
@@ -17,9 +18,13 @@ def expect(function, *args, error=None, message=None):
     with exactly `message`. Further calls must not move the reference count
     of any argument."""
     kind, value = _outcome(function, args)
+    # Garbage of earlier tests may still hold an argument; collected in the
+    # middle of the loop it would look like a converter's release.
+    gc.collect()
     before = [sys.getrefcount(a) for a in args]
     for _ in range(REPEAT):
         _outcome(function, args)
+    gc.collect()
     after = [sys.getrefcount(a) for a in args]
     assert after == before, "reference counts moved: %r -> %r" % (before, after)
     if error is None:
