@@ -3,6 +3,7 @@
 #include "callback_lock.h"
 #include "interop_type_setup.h"
 #include "list_slots.h"
+#include "result_wrapping.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ PyTypeObject wrpPye_tyds_arrlist = [] {
 
 extern "C" ClrPyObject fn_clbk_olist_write_clr_arrlist(ClrHandle handle) {
     PyCallbackLock lock;
-    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_arrlist);
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_arrlist);
 }
 
 extern "C" ClrPyObject fn_clbk_olist_write_clr_array(ClrHandle handle) {
     PyCallbackLock lock;
-    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_array);
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_array);
 }

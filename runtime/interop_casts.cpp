@@ -8,6 +8,7 @@
 #include "interop_types.h"
 #include "interop_validity.h"
 #include "object_base.h"
+#include "result_wrapping.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ PyObject* cast_result(Kind kind, int32_t status, ClrHandle out) {
         Py_INCREF(Py_None);
         value = Py_None;
     } else {
-        value = fn_py_clr_type_generic_new(out, fn_interop_type_of(kind));
+        value = fn_conv_clr_clsobj_to_py_clsobj(out, fn_interop_type_of(kind));
     }
     if (!value) return PyErr_Occurred() ? nullptr : cast_result_new(status, nullptr);
     PyObject* result = cast_result_new(status, value);
@@ -90,7 +91,7 @@ PyObject* reinterpret(Kind kind, PyObject* object) {
     int32_t status = PyInteropHost::get(kind).casts.reinterpret(handle, &out);
     if (status == 0 && PyErr_Occurred()) return nullptr;
     if (!out) Py_RETURN_NONE;
-    return fn_py_clr_type_generic_new(out, type);
+    return fn_conv_clr_clsobj_to_py_clsobj(out, type);
 }
 
 PyObject* cast_from(PyObject*, PyObject*) { return empty_cast_result(); }

@@ -30,16 +30,6 @@ PyObject* fn_interop_tp_new(PyTypeObject* type, PyInteropHost::Kind kind) {
     return self;
 }
 
-PyObject* fn_py_clr_type_generic_new(ClrHandle handle, PyTypeObject* type) {
-    PyObject* self = type->tp_new(type, nullptr, nullptr);
-    if (!self) {
-        if (handle) ExchangeHost::get_instance().free_instance(handle);
-        return nullptr;
-    }
-    reinterpret_cast<PyClrObject*>(self)->handle = handle;
-    return self;
-}
-
 PyTypeObject* fn_interop_type_of(PyInteropHost::Kind kind) {
     switch (kind) {
     case PyInteropHost::Disposable: return &wrpPye_tyds_idisposable;

@@ -21,10 +21,6 @@ extern PyTypeObject wrpPye_tyds_stream;
 // The wrapper type of a host kind.
 PyTypeObject* fn_interop_type_of(PyInteropHost::Kind kind);
 
-// A new object of `type` made by its allocation slot, owning the handle; on
-// failure the handle is released and null returned with the error set.
-PyObject* fn_py_clr_type_generic_new(ClrHandle handle, PyTypeObject* type);
-
 // Allocation shared by the interop types: the type's gate, then a wrapper
 // with a null handle (and, for streams, an open state).
 PyObject* fn_interop_tp_new(PyTypeObject* type, PyInteropHost::Kind kind);

@@ -6,6 +6,7 @@
 
 #include "interop_type_setup.h"
 #include "list_slots.h"
+#include "result_wrapping.h"
 
 using ICol = PyListSlots<kPyListKindICol>;
 using IList = PyListSlots<kPyListKindIList>;
@@ -121,5 +122,5 @@ PyTypeObject wrpPye_tyds_colbase =
 
 extern "C" ClrPyObject fn_clbk_olist_write_clr_ilist(ClrHandle handle) {
     PyCallbackLock lock;
-    return fn_py_clr_type_generic_new(handle, &wrpPye_tyds_ilist);
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_ilist);
 }

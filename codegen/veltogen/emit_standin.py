@@ -142,7 +142,7 @@ class StandinType:
             self.w("    " + " ".join("(void)%s;" % n for n in unused))
         self.w("    if (enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
         if needs_self:
-            self.w("    ClrObject* object = this_object(self);")
+            self.w("    ClrObject* object = require_object(self);")
             self.w("    if (!object) return%s;" % fail)
         for line in body:
             self.w("    " + line)

@@ -60,16 +60,6 @@ bool is_assignable(const std::string& object_type, const std::string& target) {
     return false;
 }
 
-ClrObject* this_object(ClrHandle handle) {
-    if (!handle) {
-        raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
-        return nullptr;
-    }
-    ClrObject* object = object_of(handle);
-    if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
-    return object;
-}
-
 ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
 
 ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }

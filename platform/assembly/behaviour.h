@@ -33,10 +33,6 @@ void register_types(const TypeInfo* types, size_t count);
 bool is_assignable(const std::string& object_type, const std::string& target);
 
 // ---- objects ------------------------------------------------------------------
-// The object behind the handle a member was called on; raises the .NET
-// null-reference exception for a null handle (an object made without its
-// constructor) and returns null.
-ClrObject* this_object(ClrHandle handle);
 ClrHandle construct(const std::string& type_name);
 // A new handle to the same object: the module owns and releases each handle.
 ClrHandle alias(const ClrObject* object);

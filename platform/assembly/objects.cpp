@@ -46,6 +46,16 @@ ClrObject* object_of(ClrHandle handle) {
     return live().count(object) ? object : nullptr;
 }
 
+ClrObject* require_object(ClrHandle handle) {
+    if (!handle) {
+        raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
+        return nullptr;
+    }
+    ClrObject* object = object_of(handle);
+    if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
+    return object;
+}
+
 bool free_handle(ClrHandle handle) {
     auto* object = static_cast<ClrObject*>(handle);
     {
