@@ -17,17 +17,6 @@ std::string pointer_text(const void* p) {
     return p ? buf : "null";
 }
 
-// The live object behind a handle, or a .NET exception for anything else.
-ClrObject* require_object(ClrHandle handle) {
-    if (!handle) {
-        raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
-        return nullptr;
-    }
-    ClrObject* object = object_of(handle);
-    if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
-    return object;
-}
-
 // ---- ExchangeHost -------------------------------------------------------
 ShlU16String* GetTypeName(ClrHandle handle) {
     if (enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;

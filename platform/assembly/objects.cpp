@@ -30,7 +30,9 @@ bool ClrObject::to_text(std::string& out) const {
 
 int32_t ClrObject::hash_code() const { return static_cast<int32_t>(id * 2654435761u); }
 
-bool ClrObject::equals(const ClrObject* other) const { return other == this; }
+// Two handles may stand for one object (aliases): equality is the object's
+// identity, not the handle's address.
+bool ClrObject::equals(const ClrObject* other) const { return other && other->id == id; }
 
 ClrHandle new_handle(ClrObject* object) {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -42,6 +44,16 @@ ClrObject* object_of(ClrHandle handle) {
     std::lock_guard<std::mutex> lock(g_mutex);
     auto* object = static_cast<ClrObject*>(handle);
     return live().count(object) ? object : nullptr;
+}
+
+ClrObject* require_object(ClrHandle handle) {
+    if (!handle) {
+        raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
+        return nullptr;
+    }
+    ClrObject* object = object_of(handle);
+    if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
+    return object;
 }
 
 bool free_handle(ClrHandle handle) {

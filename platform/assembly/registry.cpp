@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "behaviour.h"
 #include "standin.h"
 
 namespace standin {
@@ -110,6 +111,10 @@ extern "C" __attribute__((visibility("default"))) int32_t standin_resolve_member
     std::string key = key_of(type_name, member);
     int32_t status = 0;
     if (hidden_status(key, status)) return status;
+    if (void* behaviour = behaviour_of(key)) {
+        *out = behaviour;
+        return 0;
+    }
     std::lock_guard<std::mutex> lock(state().mutex);
     auto it = state().members.find(key);
     if (it == state().members.end()) return kMissingMemberStatus;

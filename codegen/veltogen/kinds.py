@@ -1,0 +1,99 @@
+"""The value kinds of parameters and results, and their native forms.
+
+Each kind names the runtime converter that turns a Python argument into its
+slot, how the slot starts, how it is passed to the entry point, and how a
+result comes back. Wrapped types (classes, interfaces, the value type,
+enumerations) get their forms from their own converters (model.py).
+"""
+
+
+class Kind:
+    def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
+                 result=None, result_native=None, out_record=None, out_init=None, header=None):
+        self.name = name
+        self.slot = slot              # C++ type of the argument slot
+        self.init = init              # its empty value
+        self.converter = converter    # O& converter (None: not accepted as an argument)
+        self.passing = passing        # 'value' or 'address'
+        self.native = native or (slot if passing == "value" else "const %s*" % slot)
+        self.result = result          # format of the result conversion, {0} is the returned value / record
+        self.result_native = result_native  # C++ return type of the entry point
+        self.out_record = out_record  # result written into this record instead of returned
+        self.out_init = out_init
+
+
+BUILTIN = {}
+
+
+def _add(kind):
+    BUILTIN[kind.name] = kind
+
+
+# The converter writes one byte; the entry point takes a C++ bool.
+_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", result="PyBool_FromLong({0})",
+          result_native="bool"))
+_add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", result="PyLong_FromLong({0})",
+          result_native="int32_t"))
+_add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", result="PyLong_FromLong({0})",
+          result_native="int16_t"))
+_add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", result="PyLong_FromLongLong({0})",
+          result_native="int64_t"))
+_add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", result="PyLong_FromUnsignedLong({0})",
+          result_native="uint8_t"))
+_add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", result="PyFloat_FromDouble({0})",
+          result_native="double"))
+_add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", result="PyFloat_FromDouble({0})",
+          result_native="float"))
+_add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", result="fn_conv_clr_char_to_py_string({0})",
+          result_native="char16_t"))
+# Results of these kinds are finished Python objects that .NET built through
+# the callbacks handed over at start-up.
+_add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
+          result="finished", result_native="ClrPyObject"))
+_add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
+          result="finished", result_native="ClrPyObject"))
+# As an argument it needs the buffer holder of the byte converter; until
+# then byte arrays are results only.
+_add(Kind("byte[]", native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
+_add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
+          result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
+          out_record="PyCollectionArg", out_init="{}"))
+_add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
+          result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
+          out_record="PyCollectionArg", out_init="{}"))
+_add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address"))
+_add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
+          result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
+          out_record="PyCollectionArg", out_init="{}"))
+_add(Kind("Color", "ShlColorObject", "{}", "reinterpret_cast<PyArgConverter>(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)",
+          "address", result="wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&{0})", out_record="ShlColorObject",
+          out_init="{}"))
+_add(Kind("Size", result="wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0})", out_record="ShlSizeObject",
+          out_init="{}"))
+_add(Kind("void", result="void", result_native="void"))
+
+# Kinds the descriptions may name but the generator cannot emit yet; using
+# one is an error that says so, never wrong code.
+NOT_YET = {"DateTime", "TimeSpan", "Guid", "decimal", "Version"}
+
+# The untyped interfaces whose interop wrapper types make up interface sets,
+# in the order the sets are written and the module readies them.
+INTERFACES = {
+    "IEnumerable": "IterableWrapper",
+    "ICollection": "IColWrapper",
+    "IDisposable": "IDisposableWrapper",
+    "IList": "IListWrapper",
+}
+INTERFACE_ORDER = ["IEnumerable", "ICollection", "IDisposable", "IList"]
+
+# Bases that are interop wrapper types rather than wrapped .NET classes.
+INTEROP_BASES = {"CollectionBase": "ColBaseWrapper"}
+
+# The runtime's type objects of the interop wrapper types named above.
+INTEROP_TYPE_OBJECTS = {
+    "IterableWrapper": "wrpPye_tyds_iterable",
+    "IColWrapper": "wrpPye_tyds_icollection",
+    "IDisposableWrapper": "wrpPye_tyds_idisposable",
+    "IListWrapper": "wrpPye_tyds_ilist",
+    "ColBaseWrapper": "wrpPye_tyds_colbase",
+}

@@ -1,0 +1,262 @@
+#include "behaviour.h"
+
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+namespace standin {
+
+namespace {
+
+struct Stored {
+    int64_t integer = 0;
+    double real = 0.0;
+    bool null_text = true;
+    std::u16string text;
+    ClrPyObject object = nullptr;  // a Python object .NET keeps
+    uint64_t child = 0;            // identity of a child object
+    std::string child_type;
+    ShlColorObject color{};
+};
+
+struct World {
+    std::mutex mutex;
+    std::map<std::string, TypeInfo> types;
+    std::map<std::pair<uint64_t, std::string>, Stored> values;
+    std::map<std::string, void*> behaviour;
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+Stored& slot(const ClrObject* object, const char* property) {
+    return world().values[{object->id, property}];
+}
+
+ClrHandle handle_for(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+}  // namespace
+
+void register_types(const TypeInfo* types, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (size_t i = 0; i < count; ++i) world().types[types[i].name] = types[i];
+}
+
+bool is_assignable(const std::string& object_type, const std::string& target) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    std::string current = object_type;
+    while (!current.empty()) {
+        if (current == target) return true;
+        auto it = world().types.find(current);
+        if (it == world().types.end()) return false;
+        current = it->second.base;
+    }
+    return false;
+}
+
+ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
+
+ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }
+
+int64_t get_int(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return slot(object, property).integer;
+}
+void set_int(const ClrObject* object, const char* property, int64_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).integer = value;
+}
+double get_double(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return slot(object, property).real;
+}
+void set_double(const ClrObject* object, const char* property, double value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).real = value;
+}
+
+ClrPyObject none() { return python().obj_api ? python().obj_api->get_none() : nullptr; }
+
+ClrPyObject get_string(const ClrObject* object, const char* property) {
+    std::u16string text;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (stored.null_text) return none();
+        text = stored.text;
+    }
+    return python().str_builder ? python().str_builder(text.data(), static_cast<int32_t>(text.size())) : nullptr;
+}
+
+static std::u16string units_of(const PyStringArg* value) {
+    std::u16string out;
+    for (int32_t i = 0; i < value->length; ++i) {
+        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
+                     : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
+                                        : static_cast<const uint32_t*>(value->data)[i];
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3ff)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+void set_string(const ClrObject* object, const char* property, const PyStringArg* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.null_text = !value || value->length < 0;
+    stored.text = stored.null_text ? std::u16string() : units_of(value);
+}
+
+ClrPyObject get_object(const ClrObject* object, const char* property) {
+    ClrPyObject held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        held = slot(object, property).object;
+    }
+    if (!held) return none();
+    python().obj_api->xinc_ref(held);
+    return held;
+}
+
+void set_object(const ClrObject* object, const char* property, const VariantArg* value) {
+    // Python values (kinds 3 and up) are kept as they are; .NET objects and
+    // null read back as None, the stand-in keeps no boxed copies.
+    ClrPyObject keep = value && value->kind >= 3 ? value->value : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = stored.object;
+        stored.object = keep;
+    }
+    if (old) python().obj_api->xdec_ref(old);
+}
+
+ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type) {
+    uint64_t id;
+    std::string type;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (!stored.child) {
+            auto it = world().types.find(child_type);
+            if (it != world().types.end() && std::string(it->second.kind) == "interface") return nullptr;
+            ClrObject* child = new ClrObject(child_type);
+            stored.child = child->id;
+            stored.child_type = child_type;
+            delete child;  // only its identity is kept; handles are made on each read
+        }
+        if (stored.child == UINT64_MAX) return nullptr;
+        id = stored.child;
+        type = stored.child_type;
+    }
+    return handle_for(id, type);
+}
+
+void set_child(const ClrObject* object, const char* property, ClrHandle value) {
+    ClrObject* target = value ? object_of(value) : nullptr;
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.child = target ? target->id : UINT64_MAX;
+    stored.child_type = target ? target->type_name : "";
+}
+
+void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    *out = slot(object, property).color;
+}
+void set_color(const ClrObject* object, const char* property, const ShlColorObject* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).color = *value;
+}
+
+std::string show(const PyStringArg* value) {
+    if (!value || value->length < 0) return "None";
+    std::u16string units = units_of(value);
+    std::string out = "'";
+    for (char16_t c : units) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out + "'";
+}
+std::string show(const VariantArg* value) {
+    if (!value) return "null";
+    if (value->kind < 3) return "variant(" + std::to_string(value->kind) + "," + describe_handle(value->value) + ")";
+    return "variant(" + std::to_string(value->kind) + ",<python object>)";
+}
+std::string show(const ShlColorObject* value) {
+    char buf[16];
+    snprintf(buf, sizeof buf, "#%08X", value ? value->argb : 0u);
+    return buf;
+}
+std::string show_handle(ClrHandle handle) { return describe_handle(handle); }
+std::string show_int(int64_t value) { return std::to_string(value); }
+std::string show_double(double value) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.17g", value);
+    return buf;
+}
+std::string show_bool(bool value) { return value ? "True" : "False"; }
+std::string show_char(char16_t value) { return "char(" + std::to_string(static_cast<int>(value)) + ")"; }
+
+int32_t cast_type_of(const char* type, ClrHandle* out) {
+    *out = construct("System.Type:" + std::string(type));
+    return 1;
+}
+
+int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out) {
+    if (!value || !value->value) return 1;  // null casts to null
+    ClrObject* object = object_of(value->value);
+    if (object && is_assignable(object->type_name, type)) {
+        *out = alias(object);
+        return 1;
+    }
+    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    return -1;
+}
+
+int32_t cast_as(const char* type, ClrHandle handle, ClrHandle* out) {
+    ClrObject* object = object_of(handle);
+    if (!object || !is_assignable(object->type_name, type)) return 0;
+    *out = alias(object);
+    return 1;
+}
+
+int32_t reinterpret(const char* type, ClrHandle handle, ClrHandle* out) {
+    ClrObject* object = object_of(handle);
+    if (object && is_assignable(object->type_name, type)) {
+        *out = alias(object);
+        return 1;
+    }
+    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    return 0;
+}
+
+int32_t assignable(const char* type, ClrHandle handle) {
+    ClrObject* object = object_of(handle);
+    return object && is_assignable(object->type_name, type) ? 1 : 0;
+}
+
+void register_behaviour(const MemberEntry* entries, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (size_t i = 0; i < count; ++i)
+        world().behaviour[std::string(entries[i].type_name) + "." + entries[i].member] = entries[i].function;
+}
+
+void* behaviour_of(const std::string& key) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto it = world().behaviour.find(key);
+    return it == world().behaviour.end() ? nullptr : it->second;
+}
+
+}  // namespace standin

@@ -1,0 +1,82 @@
+// The generic behaviour behind every generated delegate class: objects of
+// the described types, properties that keep what was set, child objects
+// with a stable identity, the type hierarchy for the cast entry points, and
+// the decoded arguments of the call log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "standin.h"
+
+// The result records as the host assembly writes them (layouts fixed with
+// the module's PyObjectOutArg and PyCollectionArg).
+struct ObjectOutRecord {
+    void* handle;
+    int64_t type_id;
+};
+struct CollectionOutRecord {
+    int32_t kind;
+    int32_t reserved;
+    ObjectOutRecord result;
+};
+
+namespace standin {
+
+// ---- the described types ---------------------------------------------------
+struct TypeInfo {
+    const char* name;  // .NET full name
+    const char* base;  // .NET full name of the wrapped base, or ""
+    const char* kind;  // class, static, interface, struct, enum
+};
+void register_types(const TypeInfo* types, size_t count);
+bool is_assignable(const std::string& object_type, const std::string& target);
+
+// ---- objects ------------------------------------------------------------------
+ClrHandle construct(const std::string& type_name);
+// A new handle to the same object: the module owns and releases each handle.
+ClrHandle alias(const ClrObject* object);
+
+// ---- properties ----------------------------------------------------------------
+int64_t get_int(const ClrObject* object, const char* property);
+void set_int(const ClrObject* object, const char* property, int64_t value);
+double get_double(const ClrObject* object, const char* property);
+void set_double(const ClrObject* object, const char* property, double value);
+// A finished Python str, or None for a null string.
+ClrPyObject get_string(const ClrObject* object, const char* property);
+void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
+// A finished Python object (None when never set).
+ClrPyObject get_object(const ClrObject* object, const char* property);
+void set_object(const ClrObject* object, const char* property, const VariantArg* value);
+// What was set, else one child of child_type made on first read (null for
+// interfaces): a new handle to the same object each time.
+ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type);
+void set_child(const ClrObject* object, const char* property, ClrHandle value);
+void get_color(const ClrObject* object, const char* property, ShlColorObject* out);
+void set_color(const ClrObject* object, const char* property, const ShlColorObject* value);
+ClrPyObject none();
+
+// ---- the call log ----------------------------------------------------------------
+std::string show(const PyStringArg* value);
+std::string show(const VariantArg* value);
+std::string show(const ShlColorObject* value);
+std::string show_handle(ClrHandle handle);
+std::string show_int(int64_t value);
+std::string show_double(double value);
+std::string show_bool(bool value);
+std::string show_char(char16_t value);
+
+// ---- the cast entry points, shared by every delegate class -------------------------
+int32_t cast_type_of(const char* type, ClrHandle* out);
+int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out);
+int32_t cast_as(const char* type, ClrHandle object, ClrHandle* out);
+int32_t reinterpret(const char* type, ClrHandle object, ClrHandle* out);
+int32_t assignable(const char* type, ClrHandle object);
+
+// ---- hand-written behaviour ----------------------------------------------------------
+// Entry points registered here replace the generated ones of the same
+// "delegate class.member" name, whatever the order of registration.
+void register_behaviour(const MemberEntry* entries, size_t count);
+void* behaviour_of(const std::string& key);
+
+}  // namespace standin

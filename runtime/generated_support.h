@@ -1,0 +1,107 @@
+// What the generated wrappers share beyond the runtime proper: the overload
+// group's message list, the finishing steps after an entry point call, and
+// the validity gate's error. Generated code includes only this header.
+#pragma once
+
+#include <Python.h>
+
+#include <string>
+
+#include "../generic/typed_list.h"
+#include "abi/records.h"
+#include "call_check.h"
+#include "capsules.h"
+#include "descriptors.h"
+#include "errors.h"
+#include "handle_args.h"
+#include "host_class.h"
+#include "identifiers.h"
+#include "imports.h"
+#include "interop_types.h"
+#include "interop_validity.h"
+#include "markers.h"
+#include "number_conversion.h"
+#include "object_args.h"
+#include "object_base.h"
+#include "result_wrapping.h"
+#include "string_conversion.h"
+
+// The messages of the overloads that did not parse, in the order tried.
+class PyOverloadMessages {
+public:
+    PyOverloadMessages() = default;
+    PyOverloadMessages(const PyOverloadMessages&) = delete;
+    PyOverloadMessages& operator=(const PyOverloadMessages&) = delete;
+    ~PyOverloadMessages() { Py_XDECREF(m_list); }
+
+    // Takes the pending parse error apart and keeps its value; false when
+    // memory ran out (an error is then pending).
+    bool take_pending();
+    // Raises TypeError with the list of all messages as its one argument.
+    void raise_all();
+
+private:
+    PyObject* m_list = nullptr;
+};
+
+// Raises the gate's TypeError for a type that is not valid.
+void fn_raise_host_state(const PyHostState& state);
+
+// Stores the handle a constructor returned. On failure the object keeps the
+// handle it had; an earlier handle is released only after success. -1 or 0.
+int fn_store_constructed(PyObject* self, ClrHandle handle, const char* operation, bool value_type);
+
+// The end of a call whose result is a Python object .NET built: never null
+// without an exception, never a value with one pending.
+PyObject* fn_take_finished_result(ClrPyObject result, const char* operation);
+
+// Releases what an entry point returned alongside a pending error.
+void fn_discard_out_record(const PyObjectOutArg& record);
+void fn_discard_collection_record(const PyCollectionArg& record);
+
+// The cast result of a class cast entry point (status, out handle).
+PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject* type, const char* operation);
+// The same for an enumeration; to_member makes the member of a value.
+PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_member)(long), const char* operation);
+
+// TypeError "can't build <name> value from '<type of obj>'", replacing any
+// pending error.
+int fn_refuse_argument(const char* type_name, PyObject* obj);
+// TypeError for deleting a property.
+int fn_refuse_property_delete(const char* property, const char* type_name);
+
+// The member of an enumeration class for a value (a temporary int, the class
+// called with it, the temporary released).
+PyObject* fn_enum_member_of(PyObject* enum_class, PyObject* value);
+
+// Builds an enumeration class: base from enum, members in order, castable
+// marker, the eight helper descriptors, __module__. A new reference or null.
+struct PyEnumMemberDef {
+    const char* name;
+    long long value;
+};
+PyObject* fn_build_enum_class(const char* name, const char* module_name, bool flag, bool unsigned_values,
+                              const PyEnumMemberDef* members, Py_ssize_t count, PyMethodDef* helpers);
+
+// Adds a child module to its parent and enters it in sys.modules under its
+// full name; false with an error pending (the child is released).
+bool fn_add_child_module(PyObject* parent, PyObject* child, const char* attribute);
+
+// Registers one type object of a module (registry entry, markers, module
+// attribute); false with the module-init's numbered error pending.
+struct PyTypeRegistration {
+    PyTypeObject* type;
+    const char* name;          // simple name
+    const char* registry_key;  // .NET full name, ASCII
+    bool value_type;
+    int interface_count;
+    PyTypeObject* interfaces[4];
+};
+bool fn_register_type(PyObject* module, const char* module_name, const PyTypeRegistration& entry);
+// Readies a type object; false with -1015 raised.
+bool fn_ready_type(PyTypeObject* type);
+// Adds an enumeration built by its builder (null: -1013 raised).
+bool fn_add_enum(PyObject* module, const char* module_name, const char* dotted_name, const char* name,
+                 PyObject* enum_class);
+// __package__ and, for packages, __path__; false with -1022 raised.
+bool fn_finish_module(PyObject* module, const char* module_name, const char* package, bool is_package);

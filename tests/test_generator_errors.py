@@ -1,0 +1,61 @@
+"""Broken descriptions stop the generator with the file and line of the fault."""
+import os
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GENERATE = os.path.join(ROOT, "codegen", "generate.py")
+
+MODULES = "[H=9D393A14] package zorvex.velto = Zorvex.Velto;\n"
+GOOD_ENUM = "[H=11111111, N=22222222]\nenum Mode : IntEnum\n{\n    ON = 1,\n}\n"
+
+
+def generate(tmp_path, text, modules=MODULES):
+    api = tmp_path / "api"
+    (api / "root").mkdir(parents=True)
+    (api / "modules.api").write_text(modules)
+    (api / "root" / "types.api").write_text("namespace Zorvex.Velto;\n" + textwrap.dedent(text))
+    return subprocess.run([sys.executable, GENERATE, "--api", str(api), "--out", str(tmp_path / "out")],
+                          capture_output=True, text=True)
+
+
+CASES = [
+    ("unknown type", "[H=33333333, N=44444444]\nclass A\n{\n    Missing Child { get; }\n}\n", 5, "unknown type Missing"),
+    ("missing identifier", "[H=33333333]\nclass A\n{\n}\n", 3, "type A has no .NET-side identifier"),
+    ("malformed identifier", "[H=3333333g, N=44444444]\nclass A\n{\n}\n", 2, "not eight upper-case hexadecimal digits"),
+    ("duplicate entry point", "[H=33333333, N=44444444]\nclass A\n{\n    int X { get; }\n    int X { get; set; }\n}\n",
+     6, "duplicate entry point get_X in A"),
+    ("identifier used twice", GOOD_ENUM + "[H=11111111, N=44444444]\nclass A\n{\n}\n", 7, "H=11111111 of A already belongs to"),
+    ("enum without converter", GOOD_ENUM.replace("]", ", converters=result]", 1)
+     + "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n}\n", 10, "no argument converter"),
+    ("python name clash", "[H=33333333, N=44444444]\nclass A\n{\n    void SetType();\n    int SetType { get; }\n}\n",
+     6, "clashes with"),
+    ("syntax", "[H=33333333, N=44444444]\nclass A\n{\n    int X { get }\n}\n", 5, "expected ';'"),
+    ("namespace without module", "", 1, None),
+    ("value kind not emitted yet", "[H=33333333, N=44444444]\nclass A\n{\n    DateTime When { get; }\n}\n", 5,
+     "not emitted by the generator yet"),
+    ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
+]
+
+
+@pytest.mark.parametrize("name, text, line, message", CASES, ids=[c[0] for c in CASES])
+def test_broken_description_names_file_and_line(tmp_path, name, text, line, message):
+    if name == "namespace without module":
+        result = generate(tmp_path, GOOD_ENUM, modules="[H=9D393A14] package zorvex.velto = Zorvex.Other;\n")
+        assert result.returncode == 1
+        assert "types.api:1: error: namespace Zorvex.Velto has no module" in result.stderr
+        return
+    result = generate(tmp_path, text)
+    assert result.returncode == 1, result.stdout
+    assert ("types.api:%d: error: " % line) in result.stderr, result.stderr
+    assert message in result.stderr
+    assert not (tmp_path / "out").exists()
+
+
+def test_sound_descriptions_generate(tmp_path):
+    result = generate(tmp_path, GOOD_ENUM)
+    assert result.returncode == 0, result.stderr
+    assert (tmp_path / "out" / "module" / "zorvex_velto.cpp").exists()
