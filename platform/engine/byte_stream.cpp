@@ -1,0 +1,45 @@
+#include "byte_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "errors.h"
+
+namespace engine {
+
+std::string read_to_end(ByteStream& stream) {
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+        const size_t n = stream.read(buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n > sizeof buffer) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
+        out.append(buffer, n);
+    }
+    return out;
+}
+
+size_t MemoryStream::read(void* buffer, size_t size) {
+    if (position_ >= bytes_.size()) return 0;
+    const size_t n = std::min(size, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+void MemoryStream::write(const void* data, size_t size) {
+    if (position_ > bytes_.size()) bytes_.resize(position_, '\0');
+    bytes_.replace(position_, std::min(size, bytes_.size() - position_), static_cast<const char*>(data), size);
+    position_ += size;
+}
+
+int64_t MemoryStream::seek(int64_t offset, SeekOrigin origin) {
+    int64_t base = 0;
+    if (origin == SeekOrigin::Current) base = int64_t(position_);
+    if (origin == SeekOrigin::End) base = int64_t(bytes_.size());
+    if (base + offset < 0) fail(exception_types::kIO, "Cannot seek before the start of the stream");
+    position_ = size_t(base + offset);
+    return int64_t(position_);
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "cell_area.h"
+
+#include <algorithm>
+
+#include "cell_names.h"
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+bool all_of(std::string_view text, bool (*pred)(char)) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), pred);
+}
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+CellArea ordered(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    return CellArea{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+}
+
+std::string numbers(const CellArea& a) {
+    return "(" + std::to_string(a.start_row) + ", " + std::to_string(a.start_column) + ", " +
+           std::to_string(a.end_row) + ", " + std::to_string(a.end_column) + ")";
+}
+
+}  // namespace
+
+CellArea CellArea::of_size(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns) {
+    if (total_rows < 1 || total_columns < 1)
+        fail(exception_types::kArgumentOutOfRange, "An area needs at least one row and one column, not " +
+                                                       std::to_string(total_rows) + " rows and " +
+                                                       std::to_string(total_columns) + " columns");
+    CellArea area{first_row, first_column, int32_t(int64_t(first_row) + total_rows - 1),
+                  int32_t(int64_t(first_column) + total_columns - 1)};
+    if (int64_t(first_row) + total_rows - 1 > kMaxRow || int64_t(first_column) + total_columns - 1 > kMaxColumn)
+        fail(exception_types::kArgumentOutOfRange, "The area of " + std::to_string(total_rows) + " rows and " +
+                                                       std::to_string(total_columns) + " columns at (" +
+                                                       std::to_string(first_row) + ", " +
+                                                       std::to_string(first_column) + ") goes beyond the sheet");
+    validate_area(area);
+    return area;
+}
+
+void validate_area(const CellArea& area) {
+    if (area.start_row < 0 || area.end_row > kMaxRow || area.start_column < 0 || area.end_column > kMaxColumn)
+        fail(exception_types::kArgument, "The area " + numbers(area) + " goes beyond the sheet");
+    if (area.start_row > area.end_row || area.start_column > area.end_column)
+        fail(exception_types::kArgument, "The area " + numbers(area) + " ends before it starts");
+}
+
+std::string area_name(const CellArea& area) {
+    validate_area(area);
+    const std::string first = cell_index_to_name(area.start_row, area.start_column);
+    if (area.single_cell()) return first;
+    return first + ":" + cell_index_to_name(area.end_row, area.end_column);
+}
+
+CellArea parse_area(std::string_view address) {
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos) {
+        const CellPosition p = cell_name_to_index(address);
+        return CellArea{p.row, p.column, p.row, p.column};
+    }
+    const std::string_view first = address.substr(0, colon), second = address.substr(colon + 1);
+    if (first.empty() || second.empty() || second.find(':') != std::string_view::npos)
+        fail(exception_types::kArgument, "Invalid area '" + std::string(address) + "': expected two names around one ':'");
+    if (all_of(first, letter) && all_of(second, letter))
+        return ordered(0, column_name_to_index(first), kMaxRow, column_name_to_index(second));
+    if (all_of(first, digit) && all_of(second, digit))
+        return ordered(row_name_to_index(first), 0, row_name_to_index(second), kMaxColumn);
+    return area_from_names(first, second);
+}
+
+CellArea area_from_names(std::string_view start_cell, std::string_view end_cell) {
+    const CellPosition a = cell_name_to_index(start_cell), b = cell_name_to_index(end_cell);
+    return ordered(a.row, a.column, b.row, b.column);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// A rectangle of cells, inclusive at both ends, zero-based.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct CellArea {
+    int32_t start_row = 0;
+    int32_t start_column = 0;
+    int32_t end_row = 0;
+    int32_t end_column = 0;
+
+    static CellArea create(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
+        return CellArea{start_row, start_column, end_row, end_column};
+    }
+    // From a first cell and a size, as the grid's merge and range calls give it.
+    static CellArea of_size(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns);
+
+    int32_t row_count() const { return end_row - start_row + 1; }
+    int32_t column_count() const { return end_column - start_column + 1; }
+    bool contains(int32_t row, int32_t column) const {
+        return row >= start_row && row <= end_row && column >= start_column && column <= end_column;
+    }
+    bool contains(const CellArea& other) const {
+        return other.start_row >= start_row && other.end_row <= end_row && other.start_column >= start_column &&
+               other.end_column <= end_column;
+    }
+    bool intersects(const CellArea& other) const {
+        return other.start_row <= end_row && other.end_row >= start_row && other.start_column <= end_column &&
+               other.end_column >= start_column;
+    }
+    bool single_cell() const { return start_row == end_row && start_column == end_column; }
+    CellArea offset(int32_t rows, int32_t columns) const {
+        return CellArea{start_row + rows, start_column + columns, end_row + rows, end_column + columns};
+    }
+    bool operator==(const CellArea& other) const {
+        return start_row == other.start_row && start_column == other.start_column && end_row == other.end_row &&
+               end_column == other.end_column;
+    }
+    bool operator!=(const CellArea& other) const { return !(*this == other); }
+};
+
+// ArgumentException unless the area lies on the sheet with its start before its end.
+void validate_area(const CellArea& area);
+
+// "B2:C3", or "B2" for one cell. The area must be valid.
+std::string area_name(const CellArea& area);
+// Reads "B2:C3", "C3:B2" (put in order), "B2", whole columns "B:D" and whole rows "2:5".
+CellArea parse_area(std::string_view address);
+// The area from two cell names, in order.
+CellArea area_from_names(std::string_view start_cell, std::string_view end_cell);
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "cell_value.h"
+
+#include <cmath>
+#include <limits>
+
+#include "errors.h"
+#include "number_text.h"
+
+namespace engine {
+namespace {
+
+const char* const kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = char(x - 32);
+        if (y >= 'a' && y <= 'z') y = char(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string_view trim_spaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void cannot_read(const CellValue& value, const char* as) {
+    fail(exception_types::kInvalidCast, "The value '" + read_string(value) + "' (" +
+                                            cell_value_type_name(value_type(value)) + ") cannot be read as " + as);
+}
+
+int32_t truncate_to_int(double d, const CellValue& value) {
+    if (std::isnan(d) || d <= double(std::numeric_limits<int32_t>::min()) - 1.0 ||
+        d >= double(std::numeric_limits<int32_t>::max()) + 1.0)
+        fail(exception_types::kOverflow, "The value '" + read_string(value) + "' is outside the 32-bit integer range");
+    return int32_t(d);  // truncates toward zero
+}
+
+double number_of(const ParsedNumber& number) {
+    return std::visit([](auto v) { return double(v); }, number);
+}
+
+}  // namespace
+
+const char* cell_value_type_name(CellValueType type) {
+    switch (type) {
+        case CellValueType::IsUnknown: return "IS_UNKNOWN";
+        case CellValueType::IsNull: return "IS_NULL";
+        case CellValueType::IsNumeric: return "IS_NUMERIC";
+        case CellValueType::IsDateTime: return "IS_DATE_TIME";
+        case CellValueType::IsString: return "IS_STRING";
+        case CellValueType::IsBool: return "IS_BOOL";
+        case CellValueType::IsError: return "IS_ERROR";
+    }
+    return "IS_UNKNOWN";
+}
+
+CellValueType value_type(const CellValue& value) {
+    switch (value.index()) {
+        case 0: return CellValueType::IsNull;
+        case 1: return CellValueType::IsString;
+        case 2:
+        case 3:
+        case 4: return CellValueType::IsNumeric;
+        case 5: return CellValueType::IsBool;
+        case 6: return CellValueType::IsDateTime;
+        case 7: return CellValueType::IsError;
+    }
+    return CellValueType::IsUnknown;
+}
+
+const char* error_literal(std::string_view text) {
+    for (const char* literal : kErrorLiterals)
+        if (equals_ignoring_case(text, literal)) return literal;
+    return nullptr;
+}
+
+CellValue convert_text(const std::string& text) {
+    const std::string_view trimmed = trim_spaces(text);
+    if (auto number = parse_number(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
+    if (equals_ignoring_case(trimmed, "TRUE")) return true;
+    if (equals_ignoring_case(trimmed, "FALSE")) return false;
+    if (auto date = parse_date_time(trimmed)) return *date;
+    if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
+    return text;
+}
+
+int32_t read_int(const CellValue& value) {
+    switch (value.index()) {
+        case 0: return 0;
+        case 1:
+            if (auto number = parse_number(trim_spaces(std::get<std::string>(value))))
+                return truncate_to_int(number_of(*number), value);
+            break;
+        case 2: return std::get<int32_t>(value);
+        case 3: return truncate_to_int(double(std::get<int64_t>(value)), value);
+        case 4: return truncate_to_int(std::get<double>(value), value);
+        case 5: return std::get<bool>(value) ? 1 : 0;
+        case 6: return truncate_to_int(date_time_to_serial(std::get<DateTime>(value)), value);
+    }
+    cannot_read(value, "an integer");
+}
+
+double read_double(const CellValue& value) {
+    switch (value.index()) {
+        case 0: return 0.0;
+        case 1:
+            if (auto number = parse_number(trim_spaces(std::get<std::string>(value)))) return number_of(*number);
+            break;
+        case 2: return std::get<int32_t>(value);
+        case 3: return double(std::get<int64_t>(value));
+        case 4: return std::get<double>(value);
+        case 5: return std::get<bool>(value) ? 1.0 : 0.0;
+        case 6: return date_time_to_serial(std::get<DateTime>(value));
+    }
+    cannot_read(value, "a number");
+}
+
+bool read_bool(const CellValue& value) {
+    switch (value.index()) {
+        case 0: return false;
+        case 1: {
+            const std::string_view text = trim_spaces(std::get<std::string>(value));
+            if (equals_ignoring_case(text, "TRUE")) return true;
+            if (equals_ignoring_case(text, "FALSE")) return false;
+            break;
+        }
+        case 2: return std::get<int32_t>(value) != 0;
+        case 3: return std::get<int64_t>(value) != 0;
+        case 4: return std::get<double>(value) != 0.0;
+        case 5: return std::get<bool>(value);
+    }
+    cannot_read(value, "a boolean");
+}
+
+DateTime read_date_time(const CellValue& value) {
+    switch (value.index()) {
+        case 1:
+            if (auto date = parse_date_time(trim_spaces(std::get<std::string>(value)))) return *date;
+            break;
+        case 2:
+        case 3:
+        case 4: return serial_to_date_time(read_double(value));
+        case 6: return std::get<DateTime>(value);
+    }
+    cannot_read(value, "a date-time");
+}
+
+std::string read_string(const CellValue& value) {
+    switch (value.index()) {
+        case 0: return std::string();
+        case 1: return std::get<std::string>(value);
+        case 2: return std::to_string(std::get<int32_t>(value));
+        case 3: return std::to_string(std::get<int64_t>(value));
+        case 4: return format_general(std::get<double>(value));
+        case 5: return std::get<bool>(value) ? "TRUE" : "FALSE";
+        case 6: return format_date_time(std::get<DateTime>(value));
+        case 7: return std::get<ErrorValue>(value).code;
+    }
+    return std::string();
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// The value a cell holds and how it reads back as each typed value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "date_time.h"
+
+namespace engine {
+
+// The values of the CellValueType enumeration.
+enum class CellValueType : int32_t {
+    IsUnknown = 0,
+    IsNull = 1,
+    IsNumeric = 2,
+    IsDateTime = 4,
+    IsString = 8,
+    IsBool = 16,
+    IsError = 32,
+};
+const char* cell_value_type_name(CellValueType type);
+
+// An error literal such as "#DIV/0!".
+struct ErrorValue {
+    std::string code;
+    bool operator==(const ErrorValue& other) const { return code == other.code; }
+};
+
+// std::monostate is the empty value.
+using CellValue = std::variant<std::monostate, std::string, int32_t, int64_t, double, bool, DateTime, ErrorValue>;
+
+CellValueType value_type(const CellValue& value);
+inline bool is_empty(const CellValue& value) { return std::holds_alternative<std::monostate>(value); }
+
+// The known error literals; null for any other text.
+const char* error_literal(std::string_view text);
+
+// What text becomes when the caller asks for conversion: a number, TRUE or
+// FALSE, a date-time, an error literal, otherwise the text itself.
+CellValue convert_text(const std::string& text);
+
+// Typed reads. Numbers truncate toward zero into integers, booleans count as
+// 1 and 0, date-times as serial numbers, numeric text is read as its number;
+// anything else is an InvalidCastException naming the value.
+int32_t read_int(const CellValue& value);
+double read_double(const CellValue& value);
+bool read_bool(const CellValue& value);
+DateTime read_date_time(const CellValue& value);
+// How the cell shows the value: numbers in general format, TRUE/FALSE,
+// date-times as yyyy-mm-dd hh:mm:ss, errors as their literal, "" when empty.
+std::string read_string(const CellValue& value);
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "date_time.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+// Days between 0001-01-01 and 1970-01-01, and between 0001-01-01 and the
+// serial-number epoch 1899-12-30.
+constexpr int64_t kUnixEpochDays = 719162;
+constexpr int64_t kSerialEpochDays = 693593;
+constexpr int64_t kTicksPerDay = DateTime::kTicksPerDay;
+constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
+
+// Proleptic Gregorian calendar, days relative to 1970-01-01.
+int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + int64_t(doe) - 719468;
+}
+
+void civil_from_days(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
+    z += 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = int64_t(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
+bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+unsigned days_in_month(int64_t y, unsigned m) {
+    static const unsigned days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && leap(y) ? 29 : days[m - 1];
+}
+
+// Reads exactly `width` digits at `pos`.
+bool read_digits(std::string_view text, size_t& pos, size_t width, int64_t& out) {
+    if (pos + width > text.size()) return false;
+    out = 0;
+    for (size_t i = 0; i < width; ++i) {
+        char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    pos += width;
+    return true;
+}
+
+bool expect(std::string_view text, size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+DateTime DateTime::from_word(uint64_t word) {
+    if (int64_t(word & kTicksMask) > kMaxTicks)
+        fail(exception_types::kArgumentOutOfRange,
+             "Ticks " + std::to_string(word & kTicksMask) + " are beyond the last date 9999-12-31");
+    DateTime value;
+    value.word = word;
+    return value;
+}
+
+DateTime DateTime::from_ticks(int64_t ticks, int32_t kind_bits) {
+    if (ticks < 0 || ticks > kMaxTicks)
+        fail(exception_types::kArgumentOutOfRange,
+             "Ticks " + std::to_string(ticks) + " are outside the dates 0001-01-01 to 9999-12-31");
+    return from_word(uint64_t(ticks) | (uint64_t(kind_bits & 3) << 62));
+}
+
+double date_time_to_serial(DateTime value) {
+    const int64_t epoch = kSerialEpochDays * kTicksPerDay;
+    return double(value.ticks() - epoch) / double(kTicksPerDay);
+}
+
+DateTime serial_to_date_time(double serial) {
+    // The range that spreadsheet serial numbers cover: 0100-01-01 to 9999-12-31.
+    if (!(serial > -657435.0 && serial < 2958466.0))
+        fail(exception_types::kArgument, "The number " + std::to_string(serial) + " is no valid date serial number");
+    const double ticks = std::round(serial * double(kTicksPerDay)) + double(kSerialEpochDays * kTicksPerDay);
+    return DateTime::from_ticks(int64_t(ticks));
+}
+
+std::string format_date_time(DateTime value) {
+    const int64_t ticks = value.ticks();
+    const int64_t days = ticks / kTicksPerDay;
+    int64_t rest = ticks % kTicksPerDay;
+    int64_t y;
+    unsigned m, d;
+    civil_from_days(days - kUnixEpochDays, y, m, d);
+    const int64_t seconds = rest / kTicksPerSecond;
+    const int64_t fraction = rest % kTicksPerSecond;
+    char buffer[64];
+    int n = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", (long long)y, m, d,
+                          (long long)(seconds / 3600), (long long)(seconds / 60 % 60), (long long)(seconds % 60));
+    if (fraction != 0) std::snprintf(buffer + n, sizeof buffer - size_t(n), ".%07lld", (long long)fraction);
+    return buffer;
+}
+
+std::optional<DateTime> parse_date_time(std::string_view text) {
+    size_t pos = 0;
+    int64_t y, mo, d, h = 0, mi = 0, s = 0, fraction = 0;
+    if (!read_digits(text, pos, 4, y) || !expect(text, pos, '-') || !read_digits(text, pos, 2, mo) ||
+        !expect(text, pos, '-') || !read_digits(text, pos, 2, d))
+        return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > int64_t(days_in_month(y, unsigned(mo)))) return std::nullopt;
+    if (pos < text.size()) {
+        if (text[pos] != ' ' && text[pos] != 'T') return std::nullopt;
+        ++pos;
+        if (!read_digits(text, pos, 2, h) || !expect(text, pos, ':') || !read_digits(text, pos, 2, mi) ||
+            !expect(text, pos, ':') || !read_digits(text, pos, 2, s))
+            return std::nullopt;
+        if (h > 23 || mi > 59 || s > 59) return std::nullopt;
+        if (pos < text.size()) {
+            if (!expect(text, pos, '.')) return std::nullopt;
+            size_t digits = text.size() - pos;
+            if (digits < 1 || digits > 7 || !read_digits(text, pos, digits, fraction)) return std::nullopt;
+            for (size_t i = digits; i < 7; ++i) fraction *= 10;
+        }
+    }
+    const int64_t days = days_from_civil(y, unsigned(mo), unsigned(d)) + kUnixEpochDays;
+    const int64_t ticks = days * kTicksPerDay + ((h * 60 + mi) * 60 + s) * kTicksPerSecond + fraction;
+    DateTime value;
+    value.word = uint64_t(ticks);
+    return value;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+// The .NET date-time word: ticks of 100 ns since 0001-01-01 in bits 0 to 61,
+// the kind (unspecified, UTC, local) in bits 62 and 63.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class DateTimeKind : int32_t { Unspecified = 0, Utc = 1, Local = 2 };
+
+struct DateTime {
+    static constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
+    static constexpr int64_t kMaxTicks = 3155378975999999999LL;  // 9999-12-31 23:59:59.9999999
+    static constexpr int64_t kTicksPerSecond = 10000000LL;
+    static constexpr int64_t kTicksPerDay = 864000000000LL;
+
+    uint64_t word = 0;
+
+    int64_t ticks() const { return int64_t(word & kTicksMask); }
+    // Bits 62 and 63; 3 is the local kind with the daylight-saving flag.
+    int32_t kind_bits() const { return int32_t(word >> 62); }
+    bool operator==(const DateTime& other) const { return word == other.word; }
+
+    // Refuses ticks beyond the last representable instant.
+    static DateTime from_word(uint64_t word);
+    static DateTime from_ticks(int64_t ticks, int32_t kind_bits = 0);
+};
+
+// Spreadsheet serial numbers: days since 1899-12-30, the fraction the time.
+double date_time_to_serial(DateTime value);
+DateTime serial_to_date_time(double serial);
+
+// "yyyy-mm-dd hh:mm:ss" with a seven-digit fraction when there is one.
+std::string format_date_time(DateTime value);
+// Reads what format_date_time writes, and a bare "yyyy-mm-dd"; the kind is
+// unspecified. Nothing for any other text.
+std::optional<DateTime> parse_date_time(std::string_view text);
+
+}  // namespace engine

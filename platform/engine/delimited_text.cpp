@@ -1,0 +1,143 @@
+#include "delimited_text.h"
+
+#include "errors.h"
+#include "number_text.h"
+
+namespace engine {
+namespace {
+
+bool needs_quotes(const std::string& text, char delimiter) {
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') return true;
+    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos) return true;
+    return !std::holds_alternative<std::string>(convert_text(text));
+}
+
+void append_field(std::string& out, const CellValue& value, char delimiter) {
+    switch (value.index()) {
+        case 0: return;
+        case 1: {
+            const std::string& text = std::get<std::string>(value);
+            if (!needs_quotes(text, delimiter)) {
+                out += text;
+                return;
+            }
+            out += '"';
+            for (char c : text) {
+                if (c == '"') out += '"';
+                out += c;
+            }
+            out += '"';
+            return;
+        }
+        case 4: out += format_round_trip(std::get<double>(value)); return;
+        default: out += read_string(value); return;
+    }
+}
+
+[[noreturn]] void bad_text(size_t line, const std::string& why) {
+    fail(exception_types::kFormat, "Line " + std::to_string(line) + ": " + why);
+}
+
+}  // namespace
+
+std::string write_delimited(const Vevad& vevad, char delimiter) {
+    std::string out;
+    const int32_t last_row = vevad.max_data_row(), last_column = vevad.max_data_column();
+    auto it = vevad.cells().begin();
+    for (int32_t row = 0; row <= last_row; ++row) {
+        for (int32_t column = 0; column <= last_column; ++column) {
+            if (column > 0) out += delimiter;
+            if (it != vevad.cells().end() && it->first == CellKey{row, column}) {
+                append_field(out, it->second.value, delimiter);
+                ++it;
+            }
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    ValueBlock rows;
+    std::vector<CellValue> row;
+    std::string field;
+    size_t line = 1, pos = 0;
+    const size_t n = text.size();
+    auto end_field = [&](bool quoted) {
+        if (quoted)
+            row.emplace_back(field);
+        else if (field.empty())
+            row.emplace_back();
+        else
+            row.push_back(convert_values ? convert_text(field) : CellValue(field));
+        field.clear();
+    };
+    while (pos < n) {
+        bool quoted = false;
+        if (text[pos] == '"') {
+            quoted = true;
+            const size_t opened_on = line;
+            for (++pos;; ++pos) {
+                if (pos >= n) bad_text(opened_on, "the quoted field is not closed");
+                if (text[pos] == '"') {
+                    if (pos + 1 < n && text[pos + 1] == '"') {
+                        field += '"';
+                        ++pos;
+                        continue;
+                    }
+                    ++pos;
+                    break;
+                }
+                if (text[pos] == '\n') ++line;
+                field += text[pos];
+            }
+            if (pos < n && text[pos] != delimiter && text[pos] != '\r' && text[pos] != '\n')
+                bad_text(line, std::string("unexpected '") + text[pos] + "' after a closing quote");
+        } else {
+            while (pos < n && text[pos] != delimiter && text[pos] != '\r' && text[pos] != '\n') field += text[pos++];
+        }
+        end_field(quoted);
+        if (pos >= n) break;
+        if (text[pos] == delimiter) {
+            ++pos;
+            if (pos >= n) end_field(false);  // a trailing delimiter ends with an empty field
+            continue;
+        }
+        // A line break: "\r\n", "\n" or "\r".
+        if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ++pos;
+        ++pos;
+        ++line;
+        rows.push_back(std::move(row));
+        row.clear();
+        // An empty line is a row with one empty field.
+        while (pos < n && (text[pos] == '\r' || text[pos] == '\n')) {
+            if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ++pos;
+            ++pos;
+            ++line;
+            rows.emplace_back(1);
+        }
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+char sniff_delimiter(std::string_view text) {
+    const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
+    size_t tabs = 0, commas = 0;
+    for (char c : first) {
+        if (c == '\t') ++tabs;
+        if (c == ',') ++commas;
+    }
+    return tabs > 0 && tabs >= commas ? '\t' : ',';
+}
+
+char splitter_character(const std::string& splitter) {
+    if (splitter.size() != 1)
+        fail(exception_types::kArgument, "The splitter must be one character, not '" + splitter + "'");
+    if (splitter[0] == '"' || splitter[0] == '\r' || splitter[0] == '\n')
+        fail(exception_types::kArgument, "A quote or a line break cannot split fields");
+    return splitter[0];
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "errors.h"
+
+#include <utility>
+
+namespace engine {
+
+EngineError::EngineError(std::string type_name, const std::string& message)
+    : std::runtime_error(message), type_name_(std::move(type_name)) {}
+
+void fail(const char* type_name, const std::string& message) { throw EngineError(type_name, message); }
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+// Failures of the spreadsheet engine. Each carries the name of the .NET
+// exception type that the host assembly raises for it, so that the glue can
+// hand it to standin::raise_exception unchanged.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+namespace exception_types {
+inline constexpr const char* kArgument = "System.ArgumentException";
+inline constexpr const char* kArgumentOutOfRange = "System.ArgumentOutOfRangeException";
+inline constexpr const char* kIndexOutOfRange = "System.IndexOutOfRangeException";
+inline constexpr const char* kInvalidOperation = "System.InvalidOperationException";
+inline constexpr const char* kInvalidCast = "System.InvalidCastException";
+inline constexpr const char* kOverflow = "System.OverflowException";
+inline constexpr const char* kNotSupported = "System.NotSupportedException";
+inline constexpr const char* kFormat = "System.FormatException";
+inline constexpr const char* kIO = "System.IO.IOException";
+inline constexpr const char* kFileNotFound = "System.IO.FileNotFoundException";
+}  // namespace exception_types
+
+class EngineError : public std::runtime_error {
+public:
+    EngineError(std::string type_name, const std::string& message);
+    const std::string& type_name() const noexcept { return type_name_; }
+    const char* message() const noexcept { return what(); }
+
+private:
+    std::string type_name_;
+};
+
+[[noreturn]] void fail(const char* type_name, const std::string& message);
+
+}  // namespace engine

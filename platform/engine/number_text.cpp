@@ -1,0 +1,80 @@
+#include "number_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace engine {
+namespace {
+
+std::string non_finite(double value) {
+    if (std::isnan(value)) return "NaN";
+    return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// Scans the grammar of parse_number; tells whether a fraction or exponent was seen.
+bool scan_number(std::string_view text, bool& integral) {
+    size_t pos = 0, n = text.size();
+    integral = true;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    size_t digits = 0;
+    while (pos < n && text[pos] >= '0' && text[pos] <= '9') ++pos, ++digits;
+    if (pos < n && text[pos] == '.') {
+        integral = false;
+        ++pos;
+        while (pos < n && text[pos] >= '0' && text[pos] <= '9') ++pos, ++digits;
+    }
+    if (digits == 0) return false;
+    if (pos < n && (text[pos] == 'e' || text[pos] == 'E')) {
+        integral = false;
+        ++pos;
+        if (pos < n && (text[pos] == '+' || text[pos] == '-')) ++pos;
+        size_t exponent_digits = 0;
+        while (pos < n && text[pos] >= '0' && text[pos] <= '9') ++pos, ++exponent_digits;
+        if (exponent_digits == 0) return false;
+    }
+    return pos == n;
+}
+
+}  // namespace
+
+std::string format_general(double value) {
+    if (!std::isfinite(value)) return non_finite(value);
+    if (value == 0) return "0";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    return buffer;
+}
+
+std::string format_round_trip(double value) {
+    if (!std::isfinite(value)) return non_finite(value);
+    char buffer[64];
+    for (int precision = 15; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*G", precision, value);
+        if (std::strtod(buffer, nullptr) == value) break;
+    }
+    return buffer;
+}
+
+std::optional<ParsedNumber> parse_number(std::string_view text) {
+    bool integral;
+    if (!scan_number(text, integral)) return std::nullopt;
+    const std::string copy(text);
+    if (integral) {
+        errno = 0;
+        long long v = std::strtoll(copy.c_str(), nullptr, 10);
+        if (errno != ERANGE) {
+            if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
+                return ParsedNumber(int32_t(v));
+            return ParsedNumber(int64_t(v));
+        }
+    }
+    errno = 0;
+    double d = std::strtod(copy.c_str(), nullptr);
+    if (errno == ERANGE && std::isinf(d)) return std::nullopt;  // too large to be a number: stays text
+    return ParsedNumber(d);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+// Numbers as text: how a cell shows them and how text becomes a number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+// Up to 15 significant digits, as a spreadsheet's general format shows them.
+std::string format_general(double value);
+// The shortest text that reads back as the same double.
+std::string format_round_trip(double value);
+
+// A strict decimal number: optional sign, digits with an optional fraction,
+// optional exponent. Integers without fraction or exponent come back as
+// int32 when they fit, as int64 beyond, and as double beyond that.
+using ParsedNumber = std::variant<int32_t, int64_t, double>;
+std::optional<ParsedNumber> parse_number(std::string_view text);
+
+}  // namespace engine

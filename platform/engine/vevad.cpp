@@ -1,0 +1,228 @@
+#include "vevad.h"
+
+#include <algorithm>
+
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+void check_cell(int32_t row, int32_t column) {
+    check_row_index(row);
+    check_column_index(column);
+}
+
+const std::string kNoFormula;
+
+}  // namespace
+
+void GridState::swap(GridState& other) noexcept {
+    std::swap(cells, other.cells);
+    std::swap(merges, other.merges);
+    std::swap(rows, other.rows);
+    std::swap(columns, other.columns);
+}
+
+// ---- access ---------------------------------------------------------------
+
+const CellData* Vevad::find(int32_t row, int32_t column) const {
+    check_cell(row, column);
+    auto it = state_.cells.find({row, column});
+    return it == state_.cells.end() ? nullptr : &it->second;
+}
+
+CellValue Vevad::value(int32_t row, int32_t column) const {
+    const CellData* cell = find(row, column);
+    return cell ? cell->value : CellValue();
+}
+
+void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
+    check_cell(row, column);
+    auto it = state_.cells.find({row, column});
+    if (it == state_.cells.end()) {
+        if (!is_empty(value)) state_.cells.emplace(CellKey{row, column}, CellData{std::move(value), std::string()});
+        return;
+    }
+    it->second.value = std::move(value);
+    if (it->second.empty()) state_.cells.erase(it);
+}
+
+const std::string& Vevad::formula(int32_t row, int32_t column) const {
+    const CellData* cell = find(row, column);
+    return cell ? cell->formula : kNoFormula;
+}
+
+void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula) {
+    check_cell(row, column);
+    if (!formula.empty() && formula.front() != '=')
+        fail(exception_types::kArgument, "A formula starts with '=': '" + formula + "' in cell " +
+                                             cell_index_to_name(row, column) + " does not");
+    auto it = state_.cells.find({row, column});
+    if (it == state_.cells.end()) {
+        if (!formula.empty()) state_.cells.emplace(CellKey{row, column}, CellData{CellValue(), formula});
+        return;
+    }
+    it->second.formula = formula;
+    if (it->second.empty()) state_.cells.erase(it);
+}
+
+void Vevad::clear_cell(int32_t row, int32_t column) {
+    check_cell(row, column);
+    state_.cells.erase({row, column});
+}
+
+// ---- extent ---------------------------------------------------------------
+
+int32_t Vevad::min_data_row() const { return state_.cells.empty() ? -1 : state_.cells.begin()->first.first; }
+
+int32_t Vevad::max_data_row() const { return state_.cells.empty() ? -1 : state_.cells.rbegin()->first.first; }
+
+int32_t Vevad::min_data_column() const {
+    int32_t best = -1;
+    for (const auto& entry : state_.cells)
+        if (best < 0 || entry.first.second < best) best = entry.first.second;
+    return best;
+}
+
+int32_t Vevad::max_data_column() const {
+    int32_t best = -1;
+    for (const auto& entry : state_.cells) best = std::max(best, entry.first.second);
+    return best;
+}
+
+int32_t Vevad::max_row() const {
+    int32_t best = max_data_row();
+    for (const CellArea& a : state_.merges.areas()) best = std::max(best, a.end_row);
+    return best;
+}
+
+int32_t Vevad::max_column() const {
+    int32_t best = max_data_column();
+    for (const CellArea& a : state_.merges.areas()) best = std::max(best, a.end_column);
+    return best;
+}
+
+std::optional<CellArea> Vevad::used_range() const {
+    std::optional<CellArea> used;
+    auto include = [&](const CellArea& a) {
+        if (!used) {
+            used = a;
+            return;
+        }
+        used->start_row = std::min(used->start_row, a.start_row);
+        used->start_column = std::min(used->start_column, a.start_column);
+        used->end_row = std::max(used->end_row, a.end_row);
+        used->end_column = std::max(used->end_column, a.end_column);
+    };
+    if (!state_.cells.empty())
+        include(CellArea{min_data_row(), min_data_column(), max_data_row(), max_data_column()});
+    for (const CellArea& a : state_.merges.areas()) include(a);
+    return used;
+}
+
+bool Vevad::is_blank_row(int32_t row) const {
+    check_row_index(row);
+    auto it = state_.cells.lower_bound({row, 0});
+    return it == state_.cells.end() || it->first.first != row;
+}
+
+bool Vevad::is_blank_column(int32_t column) const { return last_data_row(column) < 0; }
+
+int32_t Vevad::last_data_row(int32_t column) const {
+    check_column_index(column);
+    for (auto it = state_.cells.rbegin(); it != state_.cells.rend(); ++it)
+        if (it->first.second == column) return it->first.first;
+    return -1;
+}
+
+// ---- writing blocks -------------------------------------------------------
+
+void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
+    check_cell(row, column);
+    size_t widest = 0;
+    for (const auto& line : block) widest = std::max(widest, line.size());
+    if (int64_t(row) + int64_t(block.size()) - 1 > kMaxRow || int64_t(column) + int64_t(widest) - 1 > kMaxColumn)
+        fail(exception_types::kArgumentOutOfRange,
+             "A block of " + std::to_string(block.size()) + " rows and " + std::to_string(widest) +
+                 " columns at " + cell_index_to_name(row, column) + " goes beyond the sheet");
+    CellMap cells = state_.cells;
+    for (size_t r = 0; r < block.size(); ++r)
+        for (size_t c = 0; c < block[r].size(); ++c) {
+            const CellKey key{row + int32_t(r), column + int32_t(c)};
+            if (is_empty(block[r][c])) {
+                cells.erase(key);
+                continue;
+            }
+            CellData& cell = cells[key];
+            cell.value = block[r][c];
+            cell.formula.clear();
+        }
+    state_.cells.swap(cells);
+}
+
+void Vevad::import_array(const std::vector<CellValue>& values, int32_t first_row, int32_t first_column,
+                         bool is_vertical) {
+    ValueBlock block;
+    if (is_vertical) {
+        for (const CellValue& v : values) block.push_back({v});
+    } else {
+        block.push_back(values);
+    }
+    write_block(first_row, first_column, block);
+}
+
+// ---- clearing -------------------------------------------------------------
+
+void Vevad::clear_contents(const CellArea& area) {
+    validate_area(area);
+    for (auto it = state_.cells.lower_bound({area.start_row, 0}); it != state_.cells.end() && it->first.first <= area.end_row;)
+        it = area.contains(it->first.first, it->first.second) ? state_.cells.erase(it) : std::next(it);
+}
+
+void Vevad::clear_range(const CellArea& area) {
+    clear_contents(area);
+    state_.merges.remove_within(area);
+}
+
+void Vevad::clear() {
+    GridState empty;
+    state_.swap(empty);
+}
+
+// ---- merging --------------------------------------------------------------
+
+void Vevad::merge(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns,
+                  bool check_conflict, bool merge_conflict) {
+    merge(CellArea::of_size(first_row, first_column, total_rows, total_columns), check_conflict, merge_conflict);
+}
+
+void Vevad::merge(const CellArea& area, bool check_conflict, bool merge_conflict) {
+    state_.merges.merge(area, check_conflict, merge_conflict);
+}
+
+void Vevad::un_merge(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns) {
+    un_merge(CellArea::of_size(first_row, first_column, total_rows, total_columns));
+}
+
+void Vevad::un_merge(const CellArea& area) { state_.merges.un_merge(area); }
+
+// ---- text replacement -----------------------------------------------------
+
+int32_t Vevad::replace(const std::string& old_text, const std::string& new_text) {
+    if (old_text.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+    int32_t changed = 0;
+    for (auto& entry : state_.cells) {
+        std::string* text = std::get_if<std::string>(&entry.second.value);
+        if (!text || text->find(old_text) == std::string::npos) continue;
+        std::string out;
+        size_t from = 0;
+        for (size_t at; (at = text->find(old_text, from)) != std::string::npos; from = at + old_text.size())
+            out.append(*text, from, at - from).append(new_text);
+        out.append(*text, from, std::string::npos);
+        *text = std::move(out);
+        ++changed;
+    }
+    return changed;
+}
+
+}  // namespace engine

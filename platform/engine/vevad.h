@@ -1,0 +1,137 @@
+// The cell grid of one worksheet: values and formulas by position, merged
+// areas, row heights and column widths, and the structural edits.
+//
+// Every operation validates all of its input and computes its outcome before
+// it changes anything, so a refused operation leaves the grid as it was.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cell_area.h"
+#include "cell_names.h"
+#include "cell_value.h"
+#include "line_sizes.h"
+#include "merged_areas.h"
+
+namespace engine {
+
+// The values of the ShiftType enumeration.
+enum class ShiftType : int32_t { Down = 0, Left = 1, None = 2, Right = 3, Up = 4 };
+
+struct CellData {
+    CellValue value;
+    std::string formula;  // empty: no formula
+    bool empty() const { return is_empty(value) && formula.empty(); }
+};
+
+using CellKey = std::pair<int32_t, int32_t>;  // (row, column)
+using CellMap = std::map<CellKey, CellData>;
+using ValueBlock = std::vector<std::vector<CellValue>>;  // rows of values
+
+// Everything a grid holds. Edits build a new state and swap it in at the end.
+struct GridState {
+    CellMap cells;
+    MergedAreas merges;
+    LineSizes rows{15.0, 409.0, kMaxRow, "Row", "points"};
+    LineSizes columns{8.43, 255.0, kMaxColumn, "Column", "characters"};
+
+    void swap(GridState& other) noexcept;
+};
+
+class Vevad {
+public:
+    // ---- access ----------------------------------------------------------
+    const CellMap& cells() const { return state_.cells; }
+    const CellData* find(int32_t row, int32_t column) const;
+    CellValue value(int32_t row, int32_t column) const;
+    // An empty value leaves the cell's formula in place.
+    void set_value(int32_t row, int32_t column, CellValue value);
+    const std::string& formula(int32_t row, int32_t column) const;
+    // The text must start with '='; an empty text removes the formula. The
+    // cell keeps its value: formulas are kept, not calculated.
+    void set_formula(int32_t row, int32_t column, const std::string& formula);
+    void clear_cell(int32_t row, int32_t column);
+    size_t count() const { return state_.cells.size(); }
+
+    // ---- extent (-1 when there is nothing) -------------------------------
+    int32_t min_data_row() const;
+    int32_t max_data_row() const;
+    int32_t min_data_column() const;
+    int32_t max_data_column() const;
+    // Like the data extent, but merged areas count as well.
+    int32_t max_row() const;
+    int32_t max_column() const;
+    // The smallest area holding every cell with data and every merged area.
+    std::optional<CellArea> used_range() const;
+    bool is_blank_row(int32_t row) const;
+    bool is_blank_column(int32_t column) const;
+    // The last row with data in a column, -1 when there is none.
+    int32_t last_data_row(int32_t column) const;
+
+    // ---- writing blocks --------------------------------------------------
+    // Writes rows of values with their first value at (row, column); rows may
+    // differ in length. Empty values clear their cells.
+    void write_block(int32_t row, int32_t column, const ValueBlock& block);
+    void import_array(const std::vector<CellValue>& values, int32_t first_row, int32_t first_column, bool is_vertical);
+
+    // ---- clearing --------------------------------------------------------
+    void clear_contents(const CellArea& area);
+    // Contents and the merged areas that lie inside the area.
+    void clear_range(const CellArea& area);
+    void clear();
+
+    // ---- structure (vevad_structure.cpp) ---------------------------------
+    void insert_rows(int32_t row_index, int32_t total_rows);
+    void delete_rows(int32_t row_index, int32_t total_rows);
+    void insert_columns(int32_t column_index, int32_t total_columns);
+    void delete_columns(int32_t column_index, int32_t total_columns);
+    // Shifts the cells at and below (Down) or at and right of (Right) the
+    // area's first cell, within its columns or rows, by shift_number.
+    void insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type);
+    void insert_range(const CellArea& area, ShiftType shift_type);
+    // Removes the area's cells and closes the gap from below (Up) or from the
+    // right (Left); None only clears the area.
+    void delete_range(const CellArea& area, ShiftType shift_type);
+    // True when delete_range(area, Up) would be accepted.
+    bool is_deleting_range_enabled(const CellArea& area) const;
+
+    // ---- copying and moving (vevad_copy.cpp) -----------------------------
+    // The destination lines or area are replaced by the source's cells,
+    // formulas, the merged areas inside the source and, for whole lines, their
+    // sizes. The source may be this grid, overlapping the destination.
+    void copy_rows(const Vevad& source, int32_t source_row_index, int32_t destination_row_index, int32_t row_number);
+    void copy_columns(const Vevad& source, int32_t source_column_index, int32_t destination_column_index,
+                      int32_t column_number);
+    void copy_range(const Vevad& source, const CellArea& source_area, int32_t destination_row,
+                    int32_t destination_column);
+    // Cut and paste within this grid.
+    void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column);
+
+    // ---- merging ---------------------------------------------------------
+    const MergedAreas& merged_areas() const { return state_.merges; }
+    void merge(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns,
+               bool check_conflict = true, bool merge_conflict = false);
+    void merge(const CellArea& area, bool check_conflict = true, bool merge_conflict = false);
+    void un_merge(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns);
+    void un_merge(const CellArea& area);
+    void clear_merged_vevad() { state_.merges.clear(); }
+
+    // ---- sizes and visibility (row heights in points, widths in characters)
+    LineSizes& rows() { return state_.rows; }
+    const LineSizes& rows() const { return state_.rows; }
+    LineSizes& columns() { return state_.columns; }
+    const LineSizes& columns() const { return state_.columns; }
+
+    // Replaces `old_text` in every text value; the number of cells changed.
+    int32_t replace(const std::string& old_text, const std::string& new_text);
+
+private:
+    GridState state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Copying rows, columns and areas, from this grid or another, and moving an
+// area within the grid.
+#include <vector>
+
+#include "errors.h"
+#include "vevad.h"
+
+namespace engine {
+namespace {
+
+std::string copy_text(const CellArea& source, const CellArea& destination) {
+    return area_name(source) + " to " + cell_index_to_name(destination.start_row, destination.start_column);
+}
+
+CellArea destination_of(const CellArea& source, int32_t row, int32_t column, const char* verb) {
+    check_row_index(row, "Destination row");
+    check_column_index(column, "Destination column");
+    if (int64_t(row) + source.row_count() - 1 > kMaxRow || int64_t(column) + source.column_count() - 1 > kMaxColumn)
+        fail(exception_types::kArgumentOutOfRange, std::string(verb) + " " + area_name(source) + " to " +
+                                                       cell_index_to_name(row, column) + " would go beyond the sheet");
+    return source.offset(row - source.start_row, column - source.start_column);
+}
+
+// A merged area that only partly lies in `area` cannot take part in the edit.
+void refuse_cut_merges(const MergedAreas& merges, const CellArea& area, const std::string& edit) {
+    for (const CellArea& m : merges.intersecting(area))
+        if (!area.contains(m))
+            fail(exception_types::kInvalidOperation, edit + " would split the merged area " + area_name(m));
+}
+
+std::vector<std::pair<CellKey, CellData>> cells_in(const CellMap& cells, const CellArea& area, int32_t rows,
+                                                   int32_t columns) {
+    std::vector<std::pair<CellKey, CellData>> out;
+    for (auto it = cells.lower_bound({area.start_row, 0}); it != cells.end() && it->first.first <= area.end_row; ++it)
+        if (area.contains(it->first.first, it->first.second))
+            out.emplace_back(CellKey{it->first.first + rows, it->first.second + columns}, it->second);
+    return out;
+}
+
+void erase_in(CellMap& cells, const CellArea& area) {
+    for (auto it = cells.lower_bound({area.start_row, 0}); it != cells.end() && it->first.first <= area.end_row;)
+        it = area.contains(it->first.first, it->first.second) ? cells.erase(it) : std::next(it);
+}
+
+std::vector<CellArea> merges_in(const MergedAreas& merges, const CellArea& area, int32_t rows, int32_t columns) {
+    std::vector<CellArea> out;
+    for (const CellArea& m : merges.areas())
+        if (area.contains(m)) out.push_back(m.offset(rows, columns));
+    return out;
+}
+
+enum class Lines { None, Rows, Columns };
+
+// Replaces `destination` of `target` with `source_area` of `source`; the
+// source is read completely before anything is written, so both may be the
+// same grid.
+void copy_block(GridState& target, const GridState& source, const CellArea& source_area, int32_t row,
+                int32_t column, Lines lines) {
+    const CellArea destination = destination_of(source_area, row, column, "Copying");
+    refuse_cut_merges(target.merges, destination, "Copying " + copy_text(source_area, destination));
+    const int32_t dr = destination.start_row - source_area.start_row;
+    const int32_t dc = destination.start_column - source_area.start_column;
+    auto cells = cells_in(source.cells, source_area, dr, dc);
+    auto merges = merges_in(source.merges, source_area, dr, dc);
+
+    GridState next = target;
+    erase_in(next.cells, destination);
+    for (auto& entry : cells) next.cells[entry.first] = std::move(entry.second);
+    next.merges.remove_within(destination);
+    for (const CellArea& m : merges) next.merges.add_unchecked(m);
+    if (lines == Lines::Rows)
+        next.rows.copy_from(source.rows, source_area.start_row, destination.start_row, source_area.row_count());
+    if (lines == Lines::Columns)
+        next.columns.copy_from(source.columns, source_area.start_column, destination.start_column,
+                               source_area.column_count());
+    target.swap(next);
+}
+
+void check_line_count(int32_t count, const char* what) {
+    if (count < 0)
+        fail(exception_types::kArgumentOutOfRange,
+             std::string("The number of ") + what + " must not be negative, not " + std::to_string(count));
+}
+
+}  // namespace
+
+void Vevad::copy_rows(const Vevad& source, int32_t source_row_index, int32_t destination_row_index,
+                      int32_t row_number) {
+    check_row_index(source_row_index, "Source row");
+    check_row_index(destination_row_index, "Destination row");
+    check_line_count(row_number, "rows");
+    if (row_number == 0) return;
+    if (int64_t(source_row_index) + row_number - 1 > kMaxRow)
+        fail(exception_types::kArgumentOutOfRange, "Copying " + std::to_string(row_number) + " rows from row index " +
+                                                       std::to_string(source_row_index) + " goes beyond the sheet");
+    const CellArea area{source_row_index, 0, source_row_index + row_number - 1, kMaxColumn};
+    copy_block(state_, source.state_, area, destination_row_index, 0, Lines::Rows);
+}
+
+void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32_t destination_column_index,
+                         int32_t column_number) {
+    check_column_index(source_column_index, "Source column");
+    check_column_index(destination_column_index, "Destination column");
+    check_line_count(column_number, "columns");
+    if (column_number == 0) return;
+    if (int64_t(source_column_index) + column_number - 1 > kMaxColumn)
+        fail(exception_types::kArgumentOutOfRange,
+             "Copying " + std::to_string(column_number) + " columns from column index " +
+                 std::to_string(source_column_index) + " goes beyond the sheet");
+    const CellArea area{0, source_column_index, kMaxRow, source_column_index + column_number - 1};
+    copy_block(state_, source.state_, area, 0, destination_column_index, Lines::Columns);
+}
+
+void Vevad::copy_range(const Vevad& source, const CellArea& source_area, int32_t destination_row,
+                       int32_t destination_column) {
+    validate_area(source_area);
+    copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::None);
+}
+
+void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column) {
+    validate_area(source_area);
+    const CellArea destination = destination_of(source_area, destination_row, destination_column, "Moving");
+    const std::string edit = "Moving " + copy_text(source_area, destination);
+    refuse_cut_merges(state_.merges, source_area, edit);
+    refuse_cut_merges(state_.merges, destination, edit);
+    const int32_t dr = destination.start_row - source_area.start_row;
+    const int32_t dc = destination.start_column - source_area.start_column;
+    auto cells = cells_in(state_.cells, source_area, dr, dc);
+    auto merges = merges_in(state_.merges, source_area, dr, dc);
+
+    GridState next = state_;
+    erase_in(next.cells, source_area);
+    erase_in(next.cells, destination);
+    for (auto& entry : cells) next.cells[entry.first] = std::move(entry.second);
+    next.merges.remove_within(source_area);
+    next.merges.remove_within(destination);
+    for (const CellArea& m : merges) next.merges.add_unchecked(m);
+    state_.swap(next);
+}
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+// Inserting and deleting rows, columns and cell ranges.
+//
+// Both directions are one edit seen along an axis: lines (rows or columns)
+// at and after `at` move by `count` within a band of the other axis. Whole
+// rows and columns span the full band; merged areas that straddle the edit
+// then grow or shrink. A range edit spans part of the band, and a merged area
+// that it would cut apart is refused.
+#include <algorithm>
+#include <cstdlib>
+
+#include "errors.h"
+#include "vevad.h"
+
+namespace engine {
+namespace {
+
+enum class Axis { Rows, Columns };
+
+struct Lines {
+    Axis axis;
+    int32_t at;         // first line affected
+    int32_t count;      // > 0 insert, < 0 delete
+    int32_t band_lo;    // the band of the other axis
+    int32_t band_hi;
+    bool whole;         // the band spans the sheet
+
+    int32_t last_line() const { return axis == Axis::Rows ? kMaxRow : kMaxColumn; }
+    int32_t deleted_end() const { return at - count; }  // one past the last deleted line
+};
+
+int32_t major(const CellKey& key, Axis axis) { return axis == Axis::Rows ? key.first : key.second; }
+int32_t minor(const CellKey& key, Axis axis) { return axis == Axis::Rows ? key.second : key.first; }
+int32_t start_major(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.start_row : a.start_column; }
+int32_t end_major(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.end_row : a.end_column; }
+int32_t start_minor(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.start_column : a.start_row; }
+int32_t end_minor(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.end_column : a.end_row; }
+
+void set_major(CellArea& a, Axis axis, int32_t start, int32_t end) {
+    if (axis == Axis::Rows) {
+        a.start_row = start;
+        a.end_row = end;
+    } else {
+        a.start_column = start;
+        a.end_column = end;
+    }
+}
+
+CellKey with_major(const CellKey& key, Axis axis, int32_t value) {
+    return axis == Axis::Rows ? CellKey{value, key.second} : CellKey{key.first, value};
+}
+
+const char* line_word(Axis axis) { return axis == Axis::Rows ? "row" : "column"; }
+
+std::string describe(const Lines& e) {
+    const bool insert = e.count > 0;
+    std::string what = std::string(insert ? "Inserting " : "Deleting ") + std::to_string(insert ? e.count : -e.count) +
+                       " " + line_word(e.axis) + (std::abs(e.count) == 1 ? "" : "s");
+    return what + " at " + line_word(e.axis) + " index " + std::to_string(e.at);
+}
+
+[[noreturn]] void refuse_merge(const Lines& e, const CellArea& merged) {
+    fail(exception_types::kInvalidOperation,
+         describe(e) + " would split the merged area " + area_name(merged));
+}
+
+CellMap shifted_cells(const CellMap& cells, const Lines& e) {
+    CellMap out;
+    for (const auto& [key, cell] : cells) {
+        const int32_t m = major(key, e.axis), n = minor(key, e.axis);
+        if (n < e.band_lo || n > e.band_hi || m < e.at) {
+            out.emplace_hint(out.end(), key, cell);
+            continue;
+        }
+        if (e.count < 0 && m < e.deleted_end()) continue;  // in the deleted lines
+        const int64_t target = int64_t(m) + e.count;
+        if (target > e.last_line())
+            fail(exception_types::kInvalidOperation,
+                 describe(e) + " would push cell " + cell_index_to_name(key.first, key.second) + " off the sheet");
+        out.emplace(with_major(key, e.axis, int32_t(target)), cell);
+    }
+    return out;
+}
+
+// The new place of a merged area, or nothing when the edit deletes it.
+std::optional<CellArea> shifted_merge(const CellArea& a, const Lines& e) {
+    const int32_t lo = start_minor(a, e.axis), hi = end_minor(a, e.axis);
+    const int32_t s = start_major(a, e.axis), t = end_major(a, e.axis);
+    if (hi < e.band_lo || lo > e.band_hi || t < e.at) return a;  // beside or before the edit
+    if (lo < e.band_lo || hi > e.band_hi) refuse_merge(e, a);      // the band edge would cut it
+    CellArea out = a;
+    if (e.count > 0) {
+        if (s >= e.at) {
+            if (int64_t(t) + e.count > e.last_line()) refuse_merge(e, a);
+            set_major(out, e.axis, s + e.count, t + e.count);
+        } else {
+            if (!e.whole || int64_t(t) + e.count > e.last_line()) refuse_merge(e, a);
+            set_major(out, e.axis, s, t + e.count);  // the inserted lines widen it
+        }
+        return out;
+    }
+    const int32_t gone_lo = e.at, gone_hi = e.deleted_end() - 1;
+    if (s >= gone_lo && t <= gone_hi) return std::nullopt;  // deleted with its lines
+    if (s > gone_hi) {
+        set_major(out, e.axis, s + e.count, t + e.count);
+        return out;
+    }
+    if (!e.whole) refuse_merge(e, a);
+    const int32_t overlap = std::min(t, gone_hi) - std::max(s, gone_lo) + 1;
+    const int32_t new_start = std::min(s, gone_lo);
+    set_major(out, e.axis, new_start, new_start + (t - s + 1 - overlap) - 1);
+    if (out.single_cell()) return std::nullopt;
+    return out;
+}
+
+void check_count(int32_t count, const char* what) {
+    if (count < 0)
+        fail(exception_types::kArgumentOutOfRange,
+             std::string("The number of ") + what + " must not be negative, not " + std::to_string(count));
+}
+
+void check_lines(Axis axis, int32_t at, int32_t count) {
+    if (axis == Axis::Rows) {
+        check_row_index(at);
+        check_count(count, "rows");
+    } else {
+        check_column_index(at);
+        check_count(count, "columns");
+    }
+}
+
+void check_deleted_lines_exist(Axis axis, int32_t at, int32_t count) {
+    const int32_t last = axis == Axis::Rows ? kMaxRow : kMaxColumn;
+    if (int64_t(at) + count - 1 > last)
+        fail(exception_types::kArgumentOutOfRange,
+             std::string("Cannot delete ") + std::to_string(count) + " " + line_word(axis) + "s from index " +
+                 std::to_string(at) + ": the sheet ends at " + std::to_string(last));
+}
+
+// The edit computed against a copy, swapped in when nothing refused it.
+void apply_lines(GridState& state, const Lines& e) {
+    GridState next;
+    next.cells = shifted_cells(state.cells, e);
+    for (const CellArea& a : state.merges.areas())
+        if (auto moved = shifted_merge(a, e)) next.merges.add_unchecked(*moved);
+    next.rows = state.rows;
+    next.columns = state.columns;
+    if (e.whole) (e.axis == Axis::Rows ? next.rows : next.columns).shift(e.at, e.count);
+    state.swap(next);
+}
+
+}  // namespace
+
+void Vevad::insert_rows(int32_t row_index, int32_t total_rows) {
+    check_lines(Axis::Rows, row_index, total_rows);
+    if (total_rows == 0) return;
+    apply_lines(state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true});
+}
+
+void Vevad::delete_rows(int32_t row_index, int32_t total_rows) {
+    check_lines(Axis::Rows, row_index, total_rows);
+    if (total_rows == 0) return;
+    check_deleted_lines_exist(Axis::Rows, row_index, total_rows);
+    apply_lines(state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true});
+}
+
+void Vevad::insert_columns(int32_t column_index, int32_t total_columns) {
+    check_lines(Axis::Columns, column_index, total_columns);
+    if (total_columns == 0) return;
+    apply_lines(state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true});
+}
+
+void Vevad::delete_columns(int32_t column_index, int32_t total_columns) {
+    check_lines(Axis::Columns, column_index, total_columns);
+    if (total_columns == 0) return;
+    check_deleted_lines_exist(Axis::Columns, column_index, total_columns);
+    apply_lines(state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true});
+}
+
+void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type) {
+    validate_area(area);
+    check_count(shift_number, "lines to shift");
+    if (shift_type == ShiftType::Down) {
+        if (shift_number == 0) return;
+        apply_lines(state_, Lines{Axis::Rows, area.start_row, shift_number, area.start_column, area.end_column,
+                                  area.start_column == 0 && area.end_column == kMaxColumn});
+    } else if (shift_type == ShiftType::Right) {
+        if (shift_number == 0) return;
+        apply_lines(state_, Lines{Axis::Columns, area.start_column, shift_number, area.start_row, area.end_row,
+                                  area.start_row == 0 && area.end_row == kMaxRow});
+    } else {
+        fail(exception_types::kArgument, "Inserting a range shifts cells down or right, not with shift type " +
+                                             std::to_string(int32_t(shift_type)));
+    }
+}
+
+void Vevad::insert_range(const CellArea& area, ShiftType shift_type) {
+    validate_area(area);
+    insert_range(area, shift_type == ShiftType::Right ? area.column_count() : area.row_count(), shift_type);
+}
+
+void Vevad::delete_range(const CellArea& area, ShiftType shift_type) {
+    validate_area(area);
+    switch (shift_type) {
+        case ShiftType::Up:
+            apply_lines(state_, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column,
+                                      area.end_column, area.start_column == 0 && area.end_column == kMaxColumn});
+            return;
+        case ShiftType::Left:
+            apply_lines(state_, Lines{Axis::Columns, area.start_column, -area.column_count(), area.start_row,
+                                      area.end_row, area.start_row == 0 && area.end_row == kMaxRow});
+            return;
+        case ShiftType::None:
+            clear_range(area);
+            return;
+        default:
+            fail(exception_types::kArgument, "Deleting a range shifts cells up or left (or not at all), not with "
+                                             "shift type " + std::to_string(int32_t(shift_type)));
+    }
+}
+
+bool Vevad::is_deleting_range_enabled(const CellArea& area) const {
+    validate_area(area);
+    GridState copy = state_;
+    try {
+        apply_lines(copy, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column, area.end_column,
+                                area.start_column == 0 && area.end_column == kMaxColumn});
+    } catch (const EngineError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

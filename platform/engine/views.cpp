@@ -1,0 +1,173 @@
+#include "views.h"
+
+#include <algorithm>
+
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+WorksheetPtr checked(WorksheetPtr sheet) {
+    if (!sheet) fail(exception_types::kArgument, "No worksheet was given");
+    return sheet;
+}
+
+// Sheet names that are not plain words are quoted in references.
+std::string reference_name(const std::string& name) {
+    bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
+            plain = false;
+    if (plain) return name;
+    std::string out = "'";
+    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string absolute(int32_t row, int32_t column) {
+    return "$" + column_index_to_name(column) + "$" + row_index_to_name(row);
+}
+
+}  // namespace
+
+// ---- Cell ---------------------------------------------------------------------
+
+Cell::Cell(WorksheetPtr sheet, int32_t row, int32_t column) : sheet_(checked(std::move(sheet))), row_(row), column_(column) {
+    check_row_index(row);
+    check_column_index(column);
+}
+
+Cell::Cell(WorksheetPtr sheet, const std::string& cell_name) : sheet_(checked(std::move(sheet))) {
+    const CellPosition p = cell_name_to_index(cell_name);
+    row_ = p.row;
+    column_ = p.column;
+}
+
+std::string Cell::name() const { return cell_index_to_name(row_, column_); }
+CellValue Cell::value() const { return vevad().value(row_, column_); }
+void Cell::set_value(const CellValue& value) { vevad().set_value(row_, column_, value); }
+void Cell::put_bool(bool value) { set_value(value); }
+void Cell::put_int(int32_t value) { set_value(value); }
+void Cell::put_int64(int64_t value) { set_value(value); }
+void Cell::put_double(double value) { set_value(value); }
+void Cell::put_null() { set_value(CellValue()); }
+
+void Cell::put_string(const std::string& value, bool is_converted) {
+    set_value(is_converted ? convert_text(value) : CellValue(value));
+}
+
+void Cell::put_date_time(uint64_t date_time_word) { set_value(DateTime::from_word(date_time_word)); }
+
+const std::string& Cell::formula() const { return vevad().formula(row_, column_); }
+void Cell::set_formula(const std::string& formula) { vevad().set_formula(row_, column_, formula); }
+
+bool Cell::is_merged() const { return vevad().merged_areas().containing(row_, column_).has_value(); }
+
+std::optional<Range> Cell::merged_range() const {
+    if (auto area = vevad().merged_areas().containing(row_, column_)) return Range(sheet_, *area);
+    return std::nullopt;
+}
+
+// ---- Range --------------------------------------------------------------------
+
+Range::Range(WorksheetPtr sheet, const CellArea& area) : sheet_(checked(std::move(sheet))), area_(area) {
+    validate_area(area);
+}
+
+Range::Range(WorksheetPtr sheet, const std::string& address)
+    : sheet_(checked(std::move(sheet))), area_(parse_area(address)) {}
+
+std::string Range::refers_to() const {
+    std::string target = absolute(area_.start_row, area_.start_column);
+    if (!area_.single_cell()) target += ":" + absolute(area_.end_row, area_.end_column);
+    return "=" + reference_name(sheet_->name()) + "!" + target;
+}
+
+Cell Range::get(int32_t row_offset, int32_t column_offset) const {
+    return Cell(sheet_, int32_t(std::clamp<int64_t>(int64_t(area_.start_row) + row_offset, INT32_MIN, INT32_MAX)),
+                int32_t(std::clamp<int64_t>(int64_t(area_.start_column) + column_offset, INT32_MIN, INT32_MAX)));
+}
+
+Range Range::offset(int32_t row_offset, int32_t column_offset) const {
+    const int64_t r = int64_t(area_.start_row) + row_offset, c = int64_t(area_.start_column) + column_offset;
+    if (r < 0 || c < 0 || r + row_count() - 1 > kMaxRow || c + column_count() - 1 > kMaxColumn)
+        fail(exception_types::kArgumentOutOfRange, "Offsetting " + address() + " by (" + std::to_string(row_offset) +
+                                                       ", " + std::to_string(column_offset) + ") leaves the sheet");
+    return Range(sheet_, area_.offset(row_offset, column_offset));
+}
+
+Range Range::entire_row() const { return Range(sheet_, CellArea{area_.start_row, 0, area_.end_row, kMaxColumn}); }
+Range Range::entire_column() const {
+    return Range(sheet_, CellArea{0, area_.start_column, kMaxRow, area_.end_column});
+}
+
+std::vector<std::vector<CellValue>> Range::values() const {
+    const size_t rows = static_cast<size_t>(row_count()), columns = static_cast<size_t>(column_count());
+    std::vector<std::vector<CellValue>> out(rows, std::vector<CellValue>(columns));
+    const CellMap& cells = sheet_->vevad().cells();
+    for (auto it = cells.lower_bound({area_.start_row, 0}); it != cells.end() && it->first.first <= area_.end_row; ++it)
+        if (area_.contains(it->first.first, it->first.second))
+            out[size_t(it->first.first - area_.start_row)][size_t(it->first.second - area_.start_column)] =
+                it->second.value;
+    return out;
+}
+
+void Range::set_value(const CellValue& value) {
+    if (int64_t(row_count()) * column_count() > 10000000)
+        fail(exception_types::kArgument, "Setting one value into the " + std::to_string(int64_t(row_count()) * column_count()) +
+                                             " cells of " + address() + " is more than the stand-in holds");
+    ValueBlock block(static_cast<size_t>(row_count()), std::vector<CellValue>(static_cast<size_t>(column_count()), value));
+    sheet_->vevad().write_block(area_.start_row, area_.start_column, block);
+}
+
+bool Range::is_blank() const {
+    const CellMap& cells = sheet_->vevad().cells();
+    for (auto it = cells.lower_bound({area_.start_row, 0}); it != cells.end() && it->first.first <= area_.end_row; ++it)
+        if (area_.contains(it->first.first, it->first.second)) return false;
+    return true;
+}
+
+bool Range::is_intersect(const Range& other) const { return sheet_ == other.sheet_ && area_.intersects(other.area_); }
+
+std::optional<Range> Range::intersect(const Range& other) const {
+    if (!is_intersect(other)) return std::nullopt;
+    return Range(sheet_, CellArea{std::max(area_.start_row, other.area_.start_row),
+                                  std::max(area_.start_column, other.area_.start_column),
+                                  std::min(area_.end_row, other.area_.end_row),
+                                  std::min(area_.end_column, other.area_.end_column)});
+}
+
+void Range::copy(const Range& source) {
+    sheet_->vevad().copy_range(source.sheet_->vevad(), source.area_, area_.start_row, area_.start_column);
+}
+
+void Range::move_to(int32_t destination_row, int32_t destination_column) {
+    sheet_->vevad().move_range(area_, destination_row, destination_column);
+    area_ = area_.offset(destination_row - area_.start_row, destination_column - area_.start_column);
+}
+
+// ---- Row and Column -------------------------------------------------------------
+
+Row::Row(WorksheetPtr sheet, int32_t index) : sheet_(checked(std::move(sheet))), index_(index) { check_row_index(index); }
+
+std::optional<Cell> Row::first_data_cell() const {
+    const CellMap& cells = sheet_->vevad().cells();
+    auto it = cells.lower_bound({index_, 0});
+    if (it == cells.end() || it->first.first != index_) return std::nullopt;
+    return Cell(sheet_, index_, it->first.second);
+}
+
+std::optional<Cell> Row::last_data_cell() const {
+    const CellMap& cells = sheet_->vevad().cells();
+    auto it = cells.lower_bound({index_ + 1, 0});
+    if (it == cells.begin()) return std::nullopt;
+    --it;
+    if (it->first.first != index_) return std::nullopt;
+    return Cell(sheet_, index_, it->first.second);
+}
+
+Column::Column(WorksheetPtr sheet, int32_t index) : sheet_(checked(std::move(sheet))), index_(index) {
+    check_column_index(index);
+}
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "workbook.h"
+
+#include <algorithm>
+
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+// "<base> (2)", "<base> (3)", ...: the first that is free, the base shortened
+// (never the suffix) to keep within the length of a sheet name.
+template <typename Taken>
+std::string unique_copy_name(const std::string& base, Taken taken) {
+    for (int n = 2;; ++n) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        std::string stem = base;
+        while (!stem.empty()) {
+            try {
+                validate_sheet_name(stem + suffix);
+                break;
+            } catch (const EngineError&) {
+                // Drop one whole UTF-8 character.
+                while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
+                if (!stem.empty()) stem.pop_back();
+            }
+        }
+        std::string candidate = stem + suffix;
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+}  // namespace
+
+// ---- Worksheet --------------------------------------------------------------
+
+Worksheet::Worksheet(std::string name) : name_(std::move(name)) {}
+
+void Worksheet::set_name(const std::string& name) {
+    validate_sheet_name(name);
+    if (owner_) owner_->worksheets().check_unique(name, this);
+    name_ = name;
+}
+
+int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }
+
+void Worksheet::copy(const Worksheet& source) {
+    if (&source == this) return;
+    Vevad copied = source.vevad_;
+    std::swap(vevad_, copied);
+}
+
+void Worksheet::move_to(int32_t index) {
+    if (!owner_) fail(exception_types::kInvalidOperation, "The sheet '" + name_ + "' was removed from its workbook");
+    owner_->worksheets().move(this->index(), index);
+}
+
+// ---- WorksheetCollection ------------------------------------------------------
+
+WorksheetCollection::~WorksheetCollection() {
+    for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
+}
+
+void WorksheetCollection::check_index(int32_t index) const {
+    if (index < 0 || index >= count())
+        fail(exception_types::kIndexOutOfRange, "Sheet index " + std::to_string(index) + " is outside 0 to " +
+                                                    std::to_string(count() - 1));
+}
+
+void WorksheetCollection::check_unique(const std::string& name, const Worksheet* except) const {
+    for (const WorksheetPtr& sheet : sheets_)
+        if (sheet.get() != except && same_sheet_name(sheet->name_, name))
+            fail(exception_types::kArgument, "The workbook already has a sheet named '" + sheet->name_ + "'");
+}
+
+WorksheetPtr WorksheetCollection::get(int32_t index) const {
+    check_index(index);
+    return sheets_[size_t(index)];
+}
+
+WorksheetPtr WorksheetCollection::get(const std::string& sheet_name) const {
+    const int32_t index = index_of(sheet_name);
+    return index < 0 ? nullptr : sheets_[size_t(index)];
+}
+
+int32_t WorksheetCollection::index_of(const std::string& sheet_name) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (same_sheet_name(sheets_[i]->name_, sheet_name)) return int32_t(i);
+    return -1;
+}
+
+int32_t WorksheetCollection::index_of(const Worksheet& sheet) const {
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (sheets_[i].get() == &sheet) return int32_t(i);
+    return -1;
+}
+
+WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
+    auto sheet = std::make_shared<Worksheet>(std::move(name));
+    sheets_.insert(sheets_.begin() + at, sheet);
+    sheet->owner_ = &owner_;
+    return sheet;
+}
+
+int32_t WorksheetCollection::add() {
+    for (int32_t n = count() + 1;; ++n) {
+        std::string name = "Sheet" + std::to_string(n);
+        if (index_of(name) < 0) {
+            attach(std::move(name), count());
+            return count() - 1;
+        }
+    }
+}
+
+WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
+    validate_sheet_name(sheet_name);
+    check_unique(sheet_name, nullptr);
+    return attach(sheet_name, count());
+}
+
+std::string WorksheetCollection::free_copy_name(const std::string& base) const {
+    return unique_copy_name(base, [this](const std::string& name) { return index_of(name) >= 0; });
+}
+
+int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
+    check_index(sheet_index);
+    const WorksheetPtr& source = sheets_[size_t(sheet_index)];
+    Vevad copied = source->vevad();
+    WorksheetPtr sheet = attach(free_copy_name(source->name_), count());
+    std::swap(sheet->vevad_, copied);
+    return count() - 1;
+}
+
+int32_t WorksheetCollection::add_copy(const std::string& sheet_name) {
+    const int32_t index = index_of(sheet_name);
+    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    return add_copy(index);
+}
+
+void WorksheetCollection::remove_at(int32_t index) {
+    check_index(index);
+    if (count() == 1)
+        fail(exception_types::kInvalidOperation,
+             "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
+    sheets_[size_t(index)]->owner_ = nullptr;
+    sheets_.erase(sheets_.begin() + index);
+    if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
+}
+
+void WorksheetCollection::remove_by_name(const std::string& sheet_name) {
+    const int32_t index = index_of(sheet_name);
+    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    remove_at(index);
+}
+
+void WorksheetCollection::move(int32_t from, int32_t to) {
+    check_index(from);
+    check_index(to);
+    WorksheetPtr active = sheets_[size_t(active_)];
+    WorksheetPtr sheet = sheets_[size_t(from)];
+    sheets_.erase(sheets_.begin() + from);
+    sheets_.insert(sheets_.begin() + to, sheet);
+    active_ = index_of(*active);
+}
+
+void WorksheetCollection::swap_sheet(int32_t first, int32_t second) {
+    check_index(first);
+    check_index(second);
+    WorksheetPtr active = sheets_[size_t(active_)];
+    std::swap(sheets_[size_t(first)], sheets_[size_t(second)]);
+    active_ = index_of(*active);
+}
+
+void WorksheetCollection::set_active_sheet_index(int32_t index) {
+    check_index(index);
+    active_ = index;
+}
+
+const std::string& WorksheetCollection::active_sheet_name() const { return sheets_[size_t(active_)]->name_; }
+
+void WorksheetCollection::set_active_sheet_name(const std::string& sheet_name) {
+    const int32_t index = index_of(sheet_name);
+    if (index < 0) fail(exception_types::kArgument, "The workbook has no sheet named '" + sheet_name + "'");
+    active_ = index;
+}
+
+void WorksheetCollection::copy_from(const WorksheetCollection& source) {
+    if (&source == this) return;
+    std::vector<WorksheetPtr> copies;
+    for (const WorksheetPtr& sheet : source.sheets_) {
+        auto copy = std::make_shared<Worksheet>(sheet->name_);
+        copy->vevad_ = sheet->vevad_;
+        copies.push_back(std::move(copy));
+    }
+    for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
+    sheets_.swap(copies);
+    for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
+    active_ = source.active_;
+}
+
+void WorksheetCollection::append_copies(const WorksheetCollection& source) {
+    // Names are chosen against the sheets already taken, the new ones included.
+    std::vector<WorksheetPtr> sources = source.sheets_;  // `source` may be this collection
+    std::vector<std::pair<std::string, Vevad>> planned;
+    std::vector<std::string> taken;
+    for (const WorksheetPtr& sheet : sheets_) taken.push_back(sheet->name_);
+    auto is_taken = [&](const std::string& name) {
+        return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
+    };
+    for (const WorksheetPtr& sheet : sources) {
+        std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
+        taken.push_back(name);
+        planned.emplace_back(name, sheet->vevad_);
+    }
+    for (auto& [name, vevad] : planned) {
+        WorksheetPtr sheet = attach(name, count());
+        std::swap(sheet->vevad_, vevad);
+    }
+}
+
+// ---- Workbook -------------------------------------------------------------------
+
+Workbook::Workbook() : worksheets_(*this) { worksheets_.add(); }
+
+Workbook::Workbook(int32_t file_format) : Workbook() { file_format_ = file_format; }
+
+void Workbook::copy(const Workbook& source) {
+    if (&source == this) return;
+    worksheets_.copy_from(source.worksheets_);
+    file_format_ = source.file_format_;
+}
+
+void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }
+
+int32_t Workbook::replace(const std::string& old_text, const std::string& new_text) {
+    if (old_text.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+    int32_t changed = 0;
+    for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->replace(old_text, new_text);
+    return changed;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+// A workbook and its worksheets.
+//
+// Worksheets live in shared pointers so that a handle the glue keeps for a
+// sheet stays valid after the sheet is removed or its workbook is gone; such
+// a sheet is detached: it keeps its cells but belongs to no workbook.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vevad.h"
+
+namespace engine {
+
+class Workbook;
+class WorksheetCollection;
+
+class Worksheet {
+public:
+    explicit Worksheet(std::string name);
+
+    const std::string& name() const { return name_; }
+    // Validated like every sheet name and unique in the workbook.
+    void set_name(const std::string& name);
+    // -1 once detached.
+    int32_t index() const;
+    Workbook* workbook() const { return owner_; }
+
+    Vevad& vevad() { return vevad_; }
+    const Vevad& vevad() const { return vevad_; }
+
+    // Takes the cells, merged areas and sizes of `source` (of any workbook).
+    void copy(const Worksheet& source);
+    void move_to(int32_t index);
+    int32_t replace(const std::string& old_text, const std::string& new_text) { return vevad_.replace(old_text, new_text); }
+
+private:
+    friend class WorksheetCollection;
+    std::string name_;
+    Workbook* owner_ = nullptr;
+    Vevad vevad_;
+};
+
+using WorksheetPtr = std::shared_ptr<Worksheet>;
+
+// ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
+// of : \ / ? * [ ], not starting or ending with an apostrophe.
+void validate_sheet_name(const std::string& name);
+// Sheet names compare without regard to ASCII case.
+bool same_sheet_name(const std::string& a, const std::string& b);
+
+class WorksheetCollection {
+public:
+    explicit WorksheetCollection(Workbook& owner) : owner_(owner) {}
+    ~WorksheetCollection();
+    WorksheetCollection(const WorksheetCollection&) = delete;
+    WorksheetCollection& operator=(const WorksheetCollection&) = delete;
+
+    int32_t count() const { return int32_t(sheets_.size()); }
+    // IndexOutOfRangeException for an index that names no sheet.
+    WorksheetPtr get(int32_t index) const;
+    // Null when no sheet has the name.
+    WorksheetPtr get(const std::string& sheet_name) const;
+    int32_t index_of(const std::string& sheet_name) const;
+    int32_t index_of(const Worksheet& sheet) const;
+
+    // A new empty sheet with the first free default name "SheetN"; its index.
+    int32_t add();
+    WorksheetPtr add(const std::string& sheet_name);
+    // A copy of a sheet, named "<name> (2)", "<name> (3)", ...; its index.
+    int32_t add_copy(int32_t sheet_index);
+    int32_t add_copy(const std::string& sheet_name);
+
+    // A workbook keeps at least one sheet: removing the last one is refused.
+    void remove_at(int32_t index);
+    void remove_by_name(const std::string& sheet_name);
+
+    void move(int32_t from, int32_t to);
+    void swap_sheet(int32_t first, int32_t second);
+
+    int32_t active_sheet_index() const { return active_; }
+    void set_active_sheet_index(int32_t index);
+    const std::string& active_sheet_name() const;
+    void set_active_sheet_name(const std::string& sheet_name);
+
+    // Replaces all sheets by copies of `source`'s (Workbook::copy).
+    void copy_from(const WorksheetCollection& source);
+    // Appends copies of `source`'s sheets, renaming clashes (Workbook::combine).
+    void append_copies(const WorksheetCollection& source);
+
+private:
+    friend class Worksheet;
+    void check_index(int32_t index) const;
+    void check_unique(const std::string& name, const Worksheet* except) const;
+    std::string free_copy_name(const std::string& base) const;
+    WorksheetPtr attach(std::string name, int32_t at);
+
+    Workbook& owner_;
+    std::vector<WorksheetPtr> sheets_;
+    int32_t active_ = 0;
+};
+
+// The file formats the engine reads and writes, by their FileFormatType,
+// LoadFormat and SaveFormat values; every other value is refused.
+namespace formats {
+inline constexpr int32_t kAuto = 0;
+inline constexpr int32_t kCsv = 1;
+inline constexpr int32_t kXlsx = 6;
+inline constexpr int32_t kTsv = 11;
+}  // namespace formats
+
+class ByteStream;
+
+class Workbook {
+public:
+    // One empty sheet, "Sheet1".
+    Workbook();
+    explicit Workbook(int32_t file_format);
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    WorksheetCollection& worksheets() { return worksheets_; }
+    const WorksheetCollection& worksheets() const { return worksheets_; }
+
+    int32_t file_format() const { return file_format_; }
+    void set_file_format(int32_t format) { file_format_ = format; }
+    const std::string& file_name() const { return file_name_; }
+    void set_file_name(std::string name) { file_name_ = std::move(name); }
+
+    void copy(const Workbook& source);
+    void combine(const Workbook& second);
+    // Over every sheet; the number of cells changed.
+    int32_t replace(const std::string& old_text, const std::string& new_text);
+
+    // Saving and loading (workbook_io.cpp). kAuto picks the format from the
+    // file's extension, or for a stream from the workbook's file format;
+    // loading a stream with kAuto looks at its first line.
+    void save(const std::string& file_name, int32_t save_format = formats::kAuto) const;
+    void save(ByteStream& stream, int32_t save_format) const;
+    static std::unique_ptr<Workbook> open(const std::string& file_name, int32_t load_format = formats::kAuto);
+    static std::unique_ptr<Workbook> open(ByteStream& stream, int32_t load_format = formats::kAuto);
+
+private:
+    WorksheetCollection worksheets_;
+    int32_t file_format_ = formats::kXlsx;
+    std::string file_name_;
+};
+
+}  // namespace engine
