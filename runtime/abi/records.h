@@ -98,6 +98,23 @@ typedef ClrPyObject (*ClrPyBytesBuilder)(const uint8_t* bytes, int32_t count);
 typedef ClrPyObject (*PyWriteTpoCallback)(ClrHandle handle, int64_t type_id);
 typedef int32_t (*PyTryWriteTpoCallback)(ClrHandle handle, int64_t type_id, ClrPyObject* out);
 
+// Raw I/O table: operations on Python byte streams.
+struct PyRawioCallbacks {
+    int32_t (*write)(ClrPyObject, const uint8_t* data, int32_t count);
+    int32_t (*write_byte)(ClrPyObject, int32_t value);
+    int32_t (*read)(ClrPyObject, uint8_t* data, int32_t count);
+    int32_t (*readbyte)(ClrPyObject);
+    int64_t (*seek)(ClrPyObject, int64_t offset, int32_t origin);
+    int32_t (*truncate)(ClrPyObject, int64_t size);
+    int32_t (*flush)(ClrPyObject);
+    void (*close)(ClrPyObject);
+    int32_t (*readable)(ClrPyObject);
+    int32_t (*writable)(ClrPyObject);
+    int32_t (*seekable)(ClrPyObject);
+    int64_t (*tell)(ClrPyObject);
+    int64_t (*length)(ClrPyObject);
+};
+
 // The object table: None, increment, decrement.
 struct PyObjApiCallbacks {
     ClrPyObject (*get_none)();
