@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../generic/typed_list.h"
 #include "abi/records.h"
 #include "call_check.h"
 #include "capsules.h"
@@ -16,10 +17,14 @@
 #include "host_class.h"
 #include "identifiers.h"
 #include "imports.h"
+#include "interop_types.h"
+#include "interop_validity.h"
 #include "markers.h"
+#include "number_conversion.h"
+#include "object_args.h"
 #include "object_base.h"
 #include "result_wrapping.h"
-#include "placeholders.h"
+#include "string_conversion.h"
 
 // The messages of the overloads that did not parse, in the order tried.
 class PyOverloadMessages {

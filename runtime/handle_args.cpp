@@ -28,7 +28,7 @@ bool wrapper_kind(PyObject* obj, int32_t* kind) {
 
 int fn_conv_py_obj_to_clr_refobj_not_null_handle(PyObject* obj, ClrHandle* out) {
     int32_t kind;
-    if (!wrapper_kind(obj, &kind) || kind != kVariantRefObject) return 0;
+    if (!wrapper_kind(obj, &kind) || kind != kHandleRefObject) return 0;
     *out = fn_handle_of(obj);
     return 1;
 }
@@ -43,7 +43,7 @@ int fn_conv_py_obj_to_clr_gen_not_null_handle(PyObject* obj, VariantArg* out) {
 
 int fn_conv_py_obj_to_clr_gen_handle(PyObject* obj, VariantArg* out) {
     if (obj == Py_None) {
-        out->kind = kVariantRefObject;
+        out->kind = kHandleRefObject;
         out->value = nullptr;
         return 1;
     }

@@ -10,10 +10,10 @@
 
 // VariantArg kinds of the handle converters.
 enum : int32_t {
-    kVariantRefObject = 0,      // a .NET reference object, or null for None
-    kVariantValueObject = 1,    // a .NET value-type object
-    kVariantPyAccepted = 2,     // a Python object of the accepted kind, handed over unchanged
-    kVariantPySequence = 3,     // any other Python sequence (lists and arrays only)
+    kHandleRefObject = 0,      // a .NET reference object, or null for None
+    kHandleValueObject = 1,    // a .NET value-type object
+    kHandlePyAccepted = 2,     // a Python object of the accepted kind, handed over unchanged
+    kHandlePySequence = 3,     // any other Python sequence (lists and arrays only)
 };
 
 // The handle converters refuse without raising: their callers raise their

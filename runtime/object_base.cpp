@@ -27,7 +27,7 @@ Py_hash_t hash_through(HashEntry entry, PyObject* self) {
 PyObject* compare_through(EqualsEntry entry, const char* operation, PyObject* self, PyObject* other, int op) {
     if (op != Py_EQ && op != Py_NE) Py_RETURN_NOTIMPLEMENTED;
     if (self == other) return PyBool_FromLong(op == Py_EQ);
-    VariantArg arg = {kVariantRefObject, 0, nullptr};
+    VariantArg arg = {kHandleRefObject, 0, nullptr};
     if (!fn_conv_py_obj_to_clr_gen_handle(other, &arg)) Py_RETURN_NOTIMPLEMENTED;
     int32_t equal = (ObjectHost::get_instance().*entry)(fn_handle_of(self), &arg);
     if (fn_clr_call_failed(equal == 0 || equal == 1, operation)) return nullptr;

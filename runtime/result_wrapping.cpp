@@ -64,7 +64,7 @@ PyObject* fn_conv_clr_clsobj_to_py_clsobj(ClrHandle handle, PyTypeObject* type) 
 
 PyObject* fn_conv_clr_vlarr_to_py_vlarr(const VariantArg* arg, PyTypeObject* ref_type, PyTypeObject* value_type) {
     if (!arg->value) Py_RETURN_NONE;
-    return wrap_handle(arg->value, arg->kind == kVariantRefObject ? ref_type : value_type);
+    return wrap_handle(arg->value, arg->kind == kHandleRefObject ? ref_type : value_type);
 }
 
 PyObject* fn_wrap_interface_result(ClrHandle handle, int64_t type_id, int32_t kind, PyTypeObject* interface_type) {

@@ -283,7 +283,8 @@ class TypeEmitter:
         for i, p in enumerate(member.params):
             form = arg_form(p.kind)
             if p.ref:
-                w("%sPyParamByRef b%d; b%d.converter = %s; b%d.data = &a%d;" % (pad, i, i, form.converter, i, i))
+                w("%sPyParamByRef b%d; b%d.converter = reinterpret_cast<PyArgConverter>(%s); b%d.data = &a%d;"
+                  % (pad, i, i, form.converter, i, i))
                 converters.append("fn_conv_py_parbyref_to_clr_parbyref, &b%d" % i)
             else:
                 converters.append("%s, &a%d" % (form.converter, i))
@@ -652,7 +653,7 @@ class TypeEmitter:
         if isinstance(t.base, ClassType):
             base = "&" + t.base.tyds
         elif t.base:
-            base = "&wrpPye_tyds_" + t.base
+            base = "&" + kinds.INTEROP_TYPE_OBJECTS[t.base]
         else:
             base = "nullptr"
         init = t.fn("tpsb", "tp_init_" + t.H) if t.ctors else "wrapClrObject_tp_init_fault"
@@ -893,7 +894,7 @@ def emit_module_init(module, out):
         w("    }")
     interop = module.interop_types_used()
     if interop:
-        names = ", ".join("&wrpPye_tyds_" + kinds.INTERFACES[i] for i in interop)
+        names = ", ".join("&" + kinds.INTEROP_TYPE_OBJECTS[kinds.INTERFACES[i]] for i in interop)
         w("    for (PyTypeObject* type : {%s})" % names)
         w("        if (!fn_ready_type(type)) return Py_DECREF(module), nullptr;")
     if module.types:
@@ -905,7 +906,7 @@ def emit_module_init(module, out):
     if module.types:
         w("    static const PyTypeRegistration registrations[] = {")
         for t in module.types:
-            ifcs = ["&wrpPye_tyds_" + kinds.INTERFACES[i] for i in t.interfaces]
+            ifcs = ["&" + kinds.INTEROP_TYPE_OBJECTS[kinds.INTERFACES[i]] for i in t.interfaces]
             w("        {&%s, %s, %s, %s, %d, {%s}}," % (t.tyds, c_string(t.name), c_string(t.net_name),
                                                     "true" if t.kind == "struct" else "false", len(ifcs), ", ".join(ifcs)))
         w("    };")

@@ -29,7 +29,8 @@ def _add(kind):
     BUILTIN[kind.name] = kind
 
 
-_add(Kind("bool", "bool", "false", "fn_conv_py_bool_to_clr_bool", result="PyBool_FromLong({0})",
+# The converter writes one byte; the entry point takes a C++ bool.
+_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", result="PyBool_FromLong({0})",
           result_native="bool"))
 _add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", result="PyLong_FromLong({0})",
           result_native="int32_t"))
@@ -55,14 +56,14 @@ _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_
 # then byte arrays are results only.
 _add(Kind("byte[]", native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
-          result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_StreamWrapper)",
+          result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
           out_record="PyCollectionArg", out_init="{}"))
 _add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
-          result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_ArrListWrapper)",
+          result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
           out_record="PyCollectionArg", out_init="{}"))
 _add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address"))
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
-          result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_IterWrapper)",
+          result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
           out_record="PyCollectionArg", out_init="{}"))
 _add(Kind("Color", "ShlColorObject", "{}", "reinterpret_cast<PyArgConverter>(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)",
           "address", result="wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&{0})", out_record="ShlColorObject",
@@ -87,3 +88,12 @@ INTERFACE_ORDER = ["IEnumerable", "ICollection", "IDisposable", "IList"]
 
 # Bases that are interop wrapper types rather than wrapped .NET classes.
 INTEROP_BASES = {"CollectionBase": "ColBaseWrapper"}
+
+# The runtime's type objects of the interop wrapper types named above.
+INTEROP_TYPE_OBJECTS = {
+    "IterableWrapper": "wrpPye_tyds_iterable",
+    "IColWrapper": "wrpPye_tyds_icollection",
+    "IDisposableWrapper": "wrpPye_tyds_idisposable",
+    "IListWrapper": "wrpPye_tyds_ilist",
+    "ColBaseWrapper": "wrpPye_tyds_colbase",
+}

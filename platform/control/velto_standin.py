@@ -148,3 +148,125 @@ def is_live(handle):
 def free_handle(handle):
     """Releases a handle the test still owns; False when it was not live."""
     return bool(_lib().standin_free_handle(handle))
+
+
+# ---- interop collections and streams -------------------------------------
+_python_lib = None
+
+
+def _pylib():
+    """The assembly through ctypes.PyDLL: calls keep the interpreter lock, as
+    .NET code called from a wrapper does, and a Python error left by a
+    callback is raised after the call."""
+    global _python_lib
+    if _python_lib is None:
+        _lib()
+        lib = ctypes.PyDLL(assembly_path(), mode=ctypes.RTLD_GLOBAL)
+        for name, restype, argtypes in (
+            ("standin_new_collection", ctypes.c_void_p, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int32]),
+            ("standin_wrap_collection", ctypes.py_object, [ctypes.c_char_p, ctypes.py_object]),
+            ("standin_collection_items", ctypes.py_object, [ctypes.c_void_p]),
+            ("standin_collection_reserved", ctypes.c_int64, [ctypes.c_void_p]),
+            ("standin_read_python", ctypes.py_object, [ctypes.py_object, ctypes.c_int32]),
+            ("standin_fast_list", ctypes.py_object, [ctypes.c_int32, ctypes.c_int32]),
+            ("standin_call_callback", ctypes.c_int64,
+             [ctypes.c_char_p, ctypes.py_object, ctypes.c_int64, ctypes.py_object]),
+            ("standin_last_kind", ctypes.c_int32, []),
+            ("standin_new_stream", ctypes.c_void_p, [ctypes.c_char_p, ctypes.c_int32, ctypes.c_int32]),
+            ("standin_stream_contents", ctypes.py_object, [ctypes.c_void_p]),
+            ("standin_stream_position", ctypes.c_int64, [ctypes.c_void_p]),
+            ("standin_rawio_set_buffer", None, [ctypes.c_char_p, ctypes.c_int32]),
+            ("standin_rawio_buffer", ctypes.py_object, []),
+            ("standin_rawio", ctypes.c_int64, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int64, ctypes.c_int32]),
+            ("standin_copy_python_stream", ctypes.py_object, [ctypes.py_object, ctypes.c_int32]),
+        ):
+            function = getattr(lib, name)
+            function.restype = restype
+            function.argtypes = argtypes
+        _python_lib = lib
+    return _python_lib
+
+
+READ_BY = {"list": 0, "sequence": 1, "iterable": 2}
+
+
+def new_collection(flavour, items=(), read_by="list"):
+    """A .NET collection ("list", "arraylist", "array", "collection",
+    "colbase", "rocolbase", "enumerable", "disposable") whose elements .NET
+    reads from ``items`` through the list, sequence or iterator callbacks.
+    Returns its handle as an int."""
+    return _pylib().standin_new_collection(flavour.encode(), items, READ_BY[read_by])
+
+
+def wrap_collection(flavour, items):
+    """A new list, array list or array wrapped by the module's list callbacks."""
+    return _pylib().standin_wrap_collection(flavour.encode(), items)
+
+
+def collection_items(handle):
+    """The elements of a .NET collection, as a list .NET builds."""
+    return _pylib().standin_collection_items(handle)
+
+
+def collection_reserved(handle):
+    return _pylib().standin_collection_reserved(handle)
+
+
+def read_python(obj, read_by="list"):
+    """What .NET reads from a Python list, sequence or iterable, handed back."""
+    return _pylib().standin_read_python(obj, READ_BY[read_by])
+
+
+def fast_list(count, filled):
+    """A list of ``count`` slots that .NET fills only ``filled`` of."""
+    return _pylib().standin_fast_list(count, filled)
+
+
+def call_callback(name, obj, index=0, value=None, release_lock=False):
+    """The result code of one collection, list, sequence or iterator
+    callback. ``release_lock`` calls it without the interpreter lock."""
+    if release_lock:
+        function = _lib().standin_call_callback
+        function.restype = ctypes.c_int64
+        function.argtypes = [ctypes.c_char_p, ctypes.py_object, ctypes.c_int64, ctypes.py_object]
+        return function(name.encode(), obj, index, value)
+    return _pylib().standin_call_callback(name.encode(), obj, index, value)
+
+
+def last_kind():
+    """The variant kind of the record that the last item callback filled."""
+    return _pylib().standin_last_kind()
+
+
+STREAM_NOT_READABLE, STREAM_NOT_SEEKABLE, STREAM_NOT_WRITABLE = 1, 2, 4
+
+
+def new_stream(data=b"", flags=0):
+    """A .NET memory stream holding ``data``; returns its handle."""
+    return _pylib().standin_new_stream(data, len(data), flags)
+
+
+def stream_contents(handle):
+    return bytes(_pylib().standin_stream_contents(handle))
+
+
+def stream_position(handle):
+    return _pylib().standin_stream_position(handle)
+
+
+def rawio(name, stream, a=0, b=0, data=None):
+    """The result code of one raw I/O callback on a Python stream; ``data``
+    is what "write" writes, and after "read" ``rawio_buffer()`` holds what
+    was read."""
+    if data is not None:
+        _pylib().standin_rawio_set_buffer(data, len(data))
+    return _pylib().standin_rawio(name.encode(), stream, a, b)
+
+
+def rawio_buffer():
+    return bytes(_pylib().standin_rawio_buffer())
+
+
+def copy_python_stream(stream, chunk=7):
+    """The whole content of a Python stream as .NET copies it."""
+    return bytes(_pylib().standin_copy_python_stream(stream, chunk))

@@ -16,8 +16,18 @@ int probe_add_functions(PyObject* module, PyMethodDef* methods) {
 int probe_add_wrappers(PyObject* module);
 int probe_add_args(PyObject* module);
 int probe_add_descriptors(PyObject* module);
+int probe_add_string_section(PyObject* module);
+int probe_add_number_section(PyObject* module);
+int probe_add_value_section(PyObject* module);
+int probe_add_object_args_section(PyObject* module);
+int probe_add_interop(PyObject* module);
 
 int probe_add_sections(PyObject* module) {
-    if (probe_add_wrappers(module) < 0 || probe_add_args(module) < 0 || probe_add_descriptors(module) < 0) return -1;
+    int (*const sections[])(PyObject*) = {probe_add_wrappers,         probe_add_args,
+                                          probe_add_descriptors,      probe_add_string_section,
+                                          probe_add_number_section,   probe_add_value_section,
+                                          probe_add_object_args_section, probe_add_interop};
+    for (auto* add : sections)
+        if (add(module) < 0) return -1;
     return 0;
 }

@@ -1,0 +1,42 @@
+// .NET collections of the stand-in: lists, array lists, arrays, collection
+// bases and their enumerators, with real elements.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "interop_python.h"
+
+namespace standin {
+
+enum CollectionCapability : unsigned {
+    kEnumerable = 1,
+    kCollection = 2,
+    kList = 4,
+    kArray = 8,
+    kArrayList = 16,
+    kCollectionBase = 32,
+    kReadOnlyCollectionBase = 64,
+    kDisposable = 128,
+};
+
+struct InteropCollection : ClrObject {
+    InteropCollection(std::string type_name, unsigned capabilities, std::shared_ptr<std::vector<Element>> items)
+        : ClrObject(std::move(type_name)), capabilities(capabilities), items(std::move(items)) {}
+    unsigned capabilities;
+    std::shared_ptr<std::vector<Element>> items;  // shared by the handles a cast made
+    size_t reserved = 0;
+};
+
+struct InteropEnumerator : ClrObject {
+    explicit InteropEnumerator(std::vector<Element> items)
+        : ClrObject("System.Collections.IEnumerator"), items(std::move(items)) {}
+    std::vector<Element> items;
+    size_t next = 0;
+};
+
+// The flavour names the tests use: "list", "arraylist", "array",
+// "collection", "colbase", "rocolbase", "enumerable", "disposable".
+InteropCollection* new_collection(const std::string& flavour, std::vector<Element> items);
+
+}  // namespace standin

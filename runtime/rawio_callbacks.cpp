@@ -1,0 +1,204 @@
+// Raw I/O callbacks: each calls one method of the Python stream and turns
+// its outcome into the result code .NET expects, the error left pending.
+#include "rawio_callbacks.h"
+
+#include <Python.h>
+
+#include "buffer_view.h"
+#include "callback_lock.h"
+#include "errors.h"
+#include "identifiers.h"
+#include "number_conversion.h"
+
+namespace {
+
+PyObject* py(ClrPyObject object) { return static_cast<PyObject*>(object); }
+
+// Lends the .NET memory to the stream's method through a buffer view.
+PyObject* call_with_view(PyObject* stream, PyObject* method, void* data, int32_t count, int32_t read_only) {
+    PyObject* view = fn_create_shlbuffer_view(data, count, read_only);
+    if (!view) return nullptr;
+    PyObject* result = PyObject_CallMethodObjArgs(stream, method, view, nullptr);
+    // The memory goes back to .NET now: a view the stream kept must not reach
+    // it afterwards, and a buffer still exported fails the call.
+    if (fn_release_shlbuffer_view(view) < 0) Py_CLEAR(result);
+    Py_DECREF(view);
+    return result;
+}
+
+// A byte count returned by write or readinto: None is 0, failure -1.
+int32_t count_of(PyObject* result) {
+    if (!result) return -1;
+    int32_t count = 0;
+    bool converted = result == Py_None || fn_conv_py_long_to_clr_int32(result, &count);
+    Py_DECREF(result);
+    return converted ? count : -1;
+}
+
+int64_t int64_of(PyObject* result) {
+    if (!result) return -1;
+    int64_t value = 0;
+    bool converted = fn_conv_py_long_to_clr_int64(result, &value);
+    Py_DECREF(result);
+    return converted ? value : -1;
+}
+
+// 1 or 0 for an exact bool, else -1 with a TypeError.
+int exact_bool(PyObject* value) {
+    if (PyBool_Check(value)) return value == Py_True ? 1 : 0;
+    PyErr_Format(PyExc_TypeError, "can't build bool from '%s'", Py_TYPE(value)->tp_name);
+    return -1;
+}
+
+int is_closed(PyObject* stream) {
+    PyObject* closed = PyObject_GetAttr(stream, PyWrpIdRawIo_Closed);
+    int state = closed ? exact_bool(closed) : -1;
+    Py_XDECREF(closed);
+    if (state < 0) PyShlErr_ChainFormat(PyExc_TypeError, "An error occurred while checking if the stream is closed");
+    return state;
+}
+
+// The closed test, then the method, whose answer must be an exact bool.
+int32_t ask_capability(PyObject* stream, PyObject* method) {
+    int closed = is_closed(stream);
+    if (closed) return closed < 0 ? -1 : 0;
+    PyObject* answer = PyObject_CallMethodObjArgs(stream, method, nullptr);
+    if (!answer) return -1;
+    int state = exact_bool(answer);
+    Py_DECREF(answer);
+    return state;
+}
+
+PyObject* call_seek(PyObject* stream, int64_t offset, int32_t origin) {
+    PyObject* position = PyLong_FromLongLong(offset);
+    PyObject* whence = position ? PyLong_FromLong(origin) : nullptr;
+    PyObject* result = whence ? PyObject_CallMethodObjArgs(stream, PyWrpIdRawIo_Seek, position, whence, nullptr)
+                              : nullptr;
+    Py_XDECREF(position);
+    Py_XDECREF(whence);
+    return result;
+}
+
+// Steps 2 to 6 of the length: -1 and -2 as documented, the error pending.
+int64_t measure(PyObject* stream) {
+    PyObject* seekable = PyObject_CallMethodObjArgs(stream, PyWrpIdRawIo_Seekable, nullptr);
+    int state = seekable ? exact_bool(seekable) : -1;
+    Py_XDECREF(seekable);
+    if (state <= 0) return state < 0 ? -1 : -2;
+    PyObject* current = call_seek(stream, 0, 1);
+    if (!current) return -1;
+    PyObject* end = call_seek(stream, 0, 2);
+    PyObject* restored = end ? PyObject_CallMethodObjArgs(stream, PyWrpIdRawIo_Seek, current, nullptr) : nullptr;
+    Py_DECREF(current);
+    Py_XDECREF(restored);
+    if (!restored) {
+        Py_XDECREF(end);
+        return -1;
+    }
+    return int64_of(end);
+}
+
+}  // namespace
+
+extern "C" int32_t fn_clbk_rawio_write(ClrPyObject stream, const uint8_t* data, int32_t count) {
+    PyCallbackLock lock;
+    return count_of(call_with_view(py(stream), PyWrpIdRawIo_Write, const_cast<uint8_t*>(data), count, 1));
+}
+
+extern "C" int32_t fn_clbk_rawio_write_byte(ClrPyObject stream, int32_t value) {
+    PyCallbackLock lock;
+    uint8_t byte = static_cast<uint8_t>(value & 0xff);
+    return fn_clbk_rawio_write(stream, &byte, 1);
+}
+
+extern "C" int32_t fn_clbk_rawio_read(ClrPyObject stream, uint8_t* data, int32_t count) {
+    PyCallbackLock lock;
+    return count_of(call_with_view(py(stream), PyWrpIdRawIo_ReadInto, data, count, 0));
+}
+
+extern "C" int32_t fn_clbk_rawio_readbyte(ClrPyObject stream) {
+    PyCallbackLock lock;
+    uint8_t byte = 0;
+    PyObject* result = call_with_view(py(stream), PyWrpIdRawIo_ReadInto, &byte, 1, 0);
+    if (!result) return -2;
+    if (result == Py_None) {
+        Py_DECREF(result);
+        PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
+        return -2;
+    }
+    int32_t count = count_of(result);
+    if (count < 0 && PyErr_Occurred()) return -2;
+    return count == 0 ? -1 : byte;
+}
+
+extern "C" int64_t fn_clbk_rawio_seek(ClrPyObject stream, int64_t offset, int32_t origin) {
+    PyCallbackLock lock;
+    return int64_of(call_seek(py(stream), offset, origin));
+}
+
+// Cutting the stream below its position leaves the position at the new end;
+// a failure of that fix-up is not the truncation's failure.
+extern "C" int32_t fn_clbk_rawio_truncate(ClrPyObject stream, int64_t size) {
+    PyCallbackLock lock;
+    PyObject* length = PyLong_FromLongLong(size);
+    PyObject* result = length ? PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Truncate, length, nullptr)
+                              : nullptr;
+    Py_XDECREF(length);
+    if (!result) return -1;
+    Py_DECREF(result);
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    int64_t position = int64_of(PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Tell, nullptr));
+    if (position > size && size >= 0) Py_XDECREF(call_seek(py(stream), size, 0));
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+    return 0;
+}
+
+extern "C" int32_t fn_clbk_rawio_flush(ClrPyObject stream) {
+    PyCallbackLock lock;
+    PyObject* result = PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Flush, nullptr);
+    if (!result) return -1;
+    Py_DECREF(result);
+    return 0;
+}
+
+extern "C" void fn_clbk_rawio_close(ClrPyObject stream) {
+    PyCallbackLock lock;
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyObject* result = PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Close, nullptr);
+    if (result) Py_DECREF(result);
+    else PyErr_WriteUnraisable(py(stream));
+    PyErr_Restore(type, value, traceback);
+}
+
+extern "C" int32_t fn_clbk_rawio_readable(ClrPyObject stream) {
+    PyCallbackLock lock;
+    return ask_capability(py(stream), PyWrpIdRawIo_Readable);
+}
+
+extern "C" int32_t fn_clbk_rawio_writable(ClrPyObject stream) {
+    PyCallbackLock lock;
+    return ask_capability(py(stream), PyWrpIdRawIo_Writable);
+}
+
+extern "C" int32_t fn_clbk_rawio_seekable(ClrPyObject stream) {
+    PyCallbackLock lock;
+    return ask_capability(py(stream), PyWrpIdRawIo_Seekable);
+}
+
+extern "C" int64_t fn_clbk_rawio_tell(ClrPyObject stream) {
+    PyCallbackLock lock;
+    return int64_of(PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Tell, nullptr));
+}
+
+extern "C" int64_t fn_clbk_rawio_length(ClrPyObject stream) {
+    PyCallbackLock lock;
+    int closed = is_closed(py(stream));
+    if (closed) return closed < 0 ? -1 : -3;
+    int64_t length = measure(py(stream));
+    if (length == -1 && PyErr_Occurred())
+        PyShlErr_ChainFormat(PyExc_TypeError, "While calculating the length of the stream, an error occurred.");
+    return length;
+}
