@@ -32,20 +32,33 @@ def log(standin):
 
 
 # ---- construction: the six overloads of Workbook ----------------------------------
+@pytest.fixture
+def in_folder_with_books(tmp_path, monkeypatch):
+    """The workbooks the path constructors load: the stand-in reads them."""
+    for name in ("book.csv", "b.csv"):
+        (tmp_path / name).write_text("1,2\n")
+    monkeypatch.chdir(tmp_path)
+
+
 @pytest.mark.parametrize("call, entry, args", [
     (lambda v: v.Workbook(), "ctor_000_Workbook", []),
     (lambda v: v.Workbook(v.FileFormatType.XLSX), "ctor_001_Workbook", ["6"]),
     (lambda v: v.Workbook(file_format_type=v.FileFormatType.CSV), "ctor_001_Workbook", ["1"]),
-    (lambda v: v.Workbook("book.xlsx"), "ctor_002_Workbook", ["'book.xlsx'"]),
-    (lambda v: v.Workbook(file="book.xlsx"), "ctor_002_Workbook", ["'book.xlsx'"]),
-    (lambda v: v.Workbook(None), "ctor_002_Workbook", ["None"]),
-    (lambda v: v.Workbook("book.xlsx", None), "ctor_004_Workbook", ["'book.xlsx'", "null"]),
-    (lambda v: v.Workbook(file="b", load_options=None), "ctor_004_Workbook", ["'b'", "null"]),
+    (lambda v: v.Workbook("book.csv"), "ctor_002_Workbook", ["'book.csv'"]),
+    (lambda v: v.Workbook(file="book.csv"), "ctor_002_Workbook", ["'book.csv'"]),
+    (lambda v: v.Workbook("book.csv", None), "ctor_004_Workbook", ["'book.csv'", "null"]),
+    (lambda v: v.Workbook(file="b.csv", load_options=None), "ctor_004_Workbook", ["'b.csv'", "null"]),
 ])
-def test_constructor_overload_is_chosen_by_arguments(velto, log, call, entry, args):
+def test_constructor_overload_is_chosen_by_arguments(velto, log, in_folder_with_books, call, entry, args):
     wb = call(velto)
     assert type(wb) is velto.Workbook
     assert log() == [(entry, args)]
+
+
+def test_none_reaches_the_path_overload_and_its_refusal_is_final(velto, log):
+    with pytest.raises(RuntimeError, match=r"Proxy error\(System.ArgumentNullException\)"):
+        velto.Workbook(None)
+    assert log() == [("ctor_002_Workbook", ["None"])]
 
 
 @pytest.mark.parametrize("args, kwargs", [((1, 2), {}), ((6,), {}), ((), {"file_format_type": 6})])
@@ -69,11 +82,11 @@ def test_net_exception_in_the_first_overload_that_parses_ends_the_group(velto, s
     assert [entry for entry, _ in log()] == ["ctor_002_Workbook"]
 
 
-def test_second_init_replaces_the_handle_and_a_failed_one_keeps_it(velto, standin, log):
+def test_second_init_replaces_the_handle_and_a_failed_one_keeps_it(velto, standin, log, in_folder_with_books):
     gc.collect()
     before = standin.live_handles()
     wb = velto.Workbook()
-    wb.__init__("other.xlsx")
+    wb.__init__("book.csv")
     assert standin.live_handles() == before + 1
     standin.raise_next(WORKBOOK + ".ctor_002_Workbook", "System.Exception", "broken")
     with pytest.raises(RuntimeError):

@@ -1,0 +1,132 @@
+// One cell of a grid, answered from the engine: its place, the typed
+// writes and reads of its value, and its formula.
+#include "engine_objects.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kCell = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
+
+// Logs the call, finds the cell and runs the operation on it.
+template <class R, class F>
+R on_cell(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
+    args.insert(args.begin(), show_handle(self));
+    if (enter(kCell, member, std::move(args))) return fallback;
+    CellObject* object = target<CellObject>(self);
+    if (!object) return fallback;
+    return answer<R>(fallback, [&] { return operation(object->cell); });
+}
+
+template <class F>
+void write_cell(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
+    on_cell(member, self, std::move(args), 0, [&](engine::Cell& cell) {
+        operation(cell);
+        return 0;
+    });
+}
+
+// ---- put_value -------------------------------------------------------------
+void put_bool(ClrHandle s, bool v) {
+    write_cell("call_000_PutValue", s, {show_bool(v)}, [&](engine::Cell& c) { c.put_bool(v); });
+}
+void put_int(ClrHandle s, int32_t v) {
+    write_cell("call_001_PutValue", s, {show_int(v)}, [&](engine::Cell& c) { c.put_int(v); });
+}
+void put_double(ClrHandle s, double v) {
+    write_cell("call_002_PutValue", s, {show_double(v)}, [&](engine::Cell& c) { c.put_double(v); });
+}
+// A null string empties the cell, as .NET's PutValue((string)null) does.
+void put_string(const char* member, ClrHandle s, const PyStringArg* v, bool converted, std::vector<std::string> args) {
+    args.insert(args.begin(), show(v));
+    std::optional<std::string> text = text_of(v);
+    write_cell(member, s, std::move(args), [&](engine::Cell& c) {
+        if (text)
+            c.put_string(*text, converted);
+        else
+            c.put_null();
+    });
+}
+void put_string_003(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
+    put_string("call_003_PutValue", s, v, converted, {show_bool(converted), show_bool(set_style)});
+}
+void put_string_004(ClrHandle s, const PyStringArg* v, bool converted) {
+    put_string("call_004_PutValue", s, v, converted, {show_bool(converted)});
+}
+void put_string_005(ClrHandle s, const PyStringArg* v) { put_string("call_005_PutValue", s, v, false, {}); }
+void put_date_time(ClrHandle s, uint64_t word) {
+    write_cell("call_006_PutValue", s, {show_int(static_cast<int64_t>(word))},
+               [&](engine::Cell& c) { c.put_date_time(word); });
+}
+
+// ---- reads -------------------------------------------------------------------
+int32_t get_row(ClrHandle s) { return on_cell("get_Row", s, {}, 0, [](engine::Cell& c) { return c.row(); }); }
+int32_t get_column(ClrHandle s) {
+    return on_cell("get_Column", s, {}, 0, [](engine::Cell& c) { return c.column(); });
+}
+int32_t get_type(ClrHandle s) {
+    return on_cell("get_Type", s, {}, 0, [](engine::Cell& c) { return static_cast<int32_t>(c.type()); });
+}
+ClrPyObject get_name(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_Name", s, {}, nullptr, [](engine::Cell& c) { return py_text(c.name()); });
+}
+ClrPyObject get_string_value(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_StringValue", s, {}, nullptr,
+                                [](engine::Cell& c) { return py_text(c.string_value()); });
+}
+int32_t get_int_value(ClrHandle s) {
+    return on_cell("get_IntValue", s, {}, 0, [](engine::Cell& c) { return c.int_value(); });
+}
+double get_double_value(ClrHandle s) {
+    return on_cell("get_DoubleValue", s, {}, 0.0, [](engine::Cell& c) { return c.double_value(); });
+}
+float get_float_value(ClrHandle s) {
+    return on_cell("get_FloatValue", s, {}, 0.0f, [](engine::Cell& c) { return c.float_value(); });
+}
+bool get_bool_value(ClrHandle s) {
+    return on_cell("get_BoolValue", s, {}, false, [](engine::Cell& c) { return c.bool_value(); });
+}
+bool get_is_numeric(ClrHandle s) {
+    return on_cell("get_IsNumericValue", s, {}, false, [](engine::Cell& c) { return c.is_numeric_value(); });
+}
+bool get_is_error(ClrHandle s) {
+    return on_cell("get_IsErrorValue", s, {}, false, [](engine::Cell& c) { return c.is_error_value(); });
+}
+bool get_is_formula(ClrHandle s) {
+    return on_cell("get_IsFormula", s, {}, false, [](engine::Cell& c) { return c.is_formula(); });
+}
+ClrPyObject get_formula(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_Formula", s, {}, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
+}
+// A null or empty formula removes the cell's formula.
+void set_formula(ClrHandle s, const PyStringArg* v) {
+    std::string text = text_of(v).value_or("");
+    write_cell("set_Formula", s, {show(v)}, [&](engine::Cell& c) { c.set_formula(text); });
+}
+ClrHandle get_worksheet(ClrHandle self) {
+    if (enter(kCell, "get_Worksheet", {show_handle(self)})) return nullptr;
+    CellObject* object = target<CellObject>(self);
+    return object ? new_handle(new SheetObject(object->book, object->cell.worksheet())) : nullptr;
+}
+
+#define ZVX_ENTRY(member, fn) {kCell, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY("call_000_PutValue", put_bool),       ZVX_ENTRY("call_001_PutValue", put_int),
+    ZVX_ENTRY("call_002_PutValue", put_double),     ZVX_ENTRY("call_003_PutValue", put_string_003),
+    ZVX_ENTRY("call_004_PutValue", put_string_004), ZVX_ENTRY("call_005_PutValue", put_string_005),
+    ZVX_ENTRY("call_006_PutValue", put_date_time),  ZVX_ENTRY("get_Row", get_row),
+    ZVX_ENTRY("get_Column", get_column),            ZVX_ENTRY("get_Type", get_type),
+    ZVX_ENTRY("get_Name", get_name),                ZVX_ENTRY("get_StringValue", get_string_value),
+    ZVX_ENTRY("get_IntValue", get_int_value),       ZVX_ENTRY("get_DoubleValue", get_double_value),
+    ZVX_ENTRY("get_FloatValue", get_float_value),   ZVX_ENTRY("get_BoolValue", get_bool_value),
+    ZVX_ENTRY("get_IsNumericValue", get_is_numeric), ZVX_ENTRY("get_IsErrorValue", get_is_error),
+    ZVX_ENTRY("get_IsFormula", get_is_formula),     ZVX_ENTRY("get_Formula", get_formula),
+    ZVX_ENTRY("set_Formula", set_formula),          ZVX_ENTRY("get_Worksheet", get_worksheet),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The cell grid of a sheet, answered from the engine: cells by position and
+// by name, the data extent, structural edits, copies and merges.
+#include "engine_objects.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kVevad = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03";
+
+std::vector<std::string> shown(std::initializer_list<int64_t> values) {
+    std::vector<std::string> out;
+    for (int64_t v : values) out.push_back(show_int(v));
+    return out;
+}
+
+// Logs the call, finds the grid and runs the edit; false when it did not run.
+template <class F>
+bool edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
+    args.insert(args.begin(), show_handle(self));
+    if (enter(kVevad, member, std::move(args))) return false;
+    VevadObject* object = target<VevadObject>(self);
+    if (!object) return false;
+    bool done = false;
+    answer_void([&] {
+        operation(*object);
+        done = true;
+    });
+    return done;
+}
+
+ClrHandle cell_handle(const VevadObject& grid, int32_t row, int32_t column) {
+    return new_handle(new CellObject(grid.book, engine::Cell(grid.sheet, row, column)));
+}
+
+// ---- access ----------------------------------------------------------------
+ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column) {
+    ClrHandle out = nullptr;
+    edit(member, self, shown({row, column}), [&](VevadObject& g) { out = cell_handle(g, row, column); });
+    return out;
+}
+ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_Get", self, row, column); }
+ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_GetCell", self, row, column); }
+ClrHandle get_001(ClrHandle self, const PyStringArg* name) {
+    if (enter(kVevad, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
+    VevadObject* object = target<VevadObject>(self);
+    std::string text;
+    if (!object || !require_text(name, "cellName", text)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        return new_handle(new CellObject(object->book, engine::Cell(object->sheet, text)));
+    });
+}
+
+template <int32_t (engine::Vevad::*Read)() const>
+int32_t extent(ClrHandle self, const char* member) {
+    if (enter(kVevad, member, {show_handle(self)})) return 0;
+    VevadObject* object = target<VevadObject>(self);
+    return object ? (object->grid().*Read)() : 0;
+}
+int32_t max_data_row(ClrHandle s) { return extent<&engine::Vevad::max_data_row>(s, "get_MaxDataRow"); }
+int32_t max_data_column(ClrHandle s) { return extent<&engine::Vevad::max_data_column>(s, "get_MaxDataColumn"); }
+int32_t max_row(ClrHandle s) { return extent<&engine::Vevad::max_row>(s, "get_MaxRow"); }
+int32_t max_column(ClrHandle s) { return extent<&engine::Vevad::max_column>(s, "get_MaxColumn"); }
+int32_t count(ClrHandle self) {
+    if (enter(kVevad, "get_Count", {show_handle(self)})) return 0;
+    VevadObject* object = target<VevadObject>(self);
+    return object ? static_cast<int32_t>(object->grid().count()) : 0;
+}
+
+// ---- rows and columns --------------------------------------------------------
+// The stand-in keeps no formulas that refer to other cells, so there are no
+// references to update: the flag changes nothing.
+void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
+    edit("call_000_InsertRows", s, {show_int(row), show_int(total), show_bool(update)},
+         [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+}
+void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
+    edit("call_002_InsertRows", s, shown({row, total}), [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+}
+void insert_row(ClrHandle s, int32_t row) {
+    edit("call_000_InsertRow", s, shown({row}), [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
+}
+bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
+    return edit("call_000_DeleteRows", s, shown({row, total}), [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+}
+bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
+    return edit("call_001_DeleteRows", s, {show_int(row), show_int(total), show_bool(update)},
+                [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+}
+void delete_row_000(ClrHandle s, int32_t row) {
+    edit("call_000_DeleteRow", s, shown({row}), [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+}
+void delete_row_001(ClrHandle s, int32_t row, bool update) {
+    edit("call_001_DeleteRow", s, {show_int(row), show_bool(update)},
+         [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+}
+void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
+    edit("call_000_InsertColumns", s, shown({column, total}),
+         [&](VevadObject& g) { g.grid().insert_columns(column, total); });
+}
+void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
+    edit("call_001_InsertColumns", s, {show_int(column), show_int(total), show_bool(update)},
+         [&](VevadObject& g) { g.grid().insert_columns(column, total); });
+}
+void insert_column_000(ClrHandle s, int32_t column, bool update) {
+    edit("call_000_InsertColumn", s, {show_int(column), show_bool(update)},
+         [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+}
+void insert_column_001(ClrHandle s, int32_t column) {
+    edit("call_001_InsertColumn", s, shown({column}), [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+}
+void delete_column_000(ClrHandle s, int32_t column, bool update) {
+    edit("call_000_DeleteColumn", s, {show_int(column), show_bool(update)},
+         [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+}
+void delete_column_001(ClrHandle s, int32_t column) {
+    edit("call_001_DeleteColumn", s, shown({column}), [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+}
+void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
+    edit("call_000_DeleteColumns", s, {show_int(column), show_int(total), show_bool(update)},
+         [&](VevadObject& g) { g.grid().delete_columns(column, total); });
+}
+void delete_range(ClrHandle s, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
+                  int32_t shift) {
+    edit("call_000_DeleteRange", s, shown({start_row, start_column, end_row, end_column, shift}), [&](VevadObject& g) {
+        if (shift < 0 || shift > 4)
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
+        g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
+                              static_cast<engine::ShiftType>(shift));
+    });
+}
+
+// ---- copies from this or another grid ------------------------------------------
+VevadObject* source_grid(ClrHandle source) {
+    if (!source) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceVevad')");
+        return nullptr;
+    }
+    return target<VevadObject>(source);
+}
+void copy_rows_000(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    edit("call_000_CopyRows", s, {show_handle(source), show_int(from), show_int(to), show_int(number)},
+         [&](VevadObject& g) {
+             if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, number);
+         });
+}
+void copy_row(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
+    edit("call_000_CopyRow", s, {show_handle(source), show_int(from), show_int(to)}, [&](VevadObject& g) {
+        if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, 1);
+    });
+}
+void copy_columns_001(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    edit("call_001_CopyColumns", s, {show_handle(source), show_int(from), show_int(to), show_int(number)},
+         [&](VevadObject& g) {
+             if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, number);
+         });
+}
+void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
+    edit("call_000_CopyColumn", s, {show_handle(source), show_int(from), show_int(to)}, [&](VevadObject& g) {
+        if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, 1);
+    });
+}
+
+// ---- merging ---------------------------------------------------------------------
+void merge_000(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
+    edit("call_000_Merge", s, shown({r, c, rows, columns}), [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
+}
+void merge_001(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool merge_conflict) {
+    edit("call_001_Merge", s, {show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)},
+         [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, true, merge_conflict); });
+}
+void merge_002(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool check, bool merge_conflict) {
+    edit("call_002_Merge", s,
+         {show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)},
+         [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, check, merge_conflict); });
+}
+void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
+    edit("call_000_UnMerge", s, shown({r, c, rows, columns}),
+         [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
+}
+
+#define ZVX_ENTRY(member, fn) {kVevad, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY("call_000_Get", get_000),
+    ZVX_ENTRY("call_001_Get", get_001),
+    ZVX_ENTRY("call_000_GetCell", get_cell),
+    ZVX_ENTRY("get_MaxDataRow", max_data_row),
+    ZVX_ENTRY("get_MaxDataColumn", max_data_column),
+    ZVX_ENTRY("get_MaxRow", max_row),
+    ZVX_ENTRY("get_MaxColumn", max_column),
+    ZVX_ENTRY("get_Count", count),
+    ZVX_ENTRY("call_000_InsertRows", insert_rows_000),
+    ZVX_ENTRY("call_002_InsertRows", insert_rows_002),
+    ZVX_ENTRY("call_000_InsertRow", insert_row),
+    ZVX_ENTRY("call_000_DeleteRows", delete_rows_000),
+    ZVX_ENTRY("call_001_DeleteRows", delete_rows_001),
+    ZVX_ENTRY("call_000_DeleteRow", delete_row_000),
+    ZVX_ENTRY("call_001_DeleteRow", delete_row_001),
+    ZVX_ENTRY("call_000_InsertColumns", insert_columns_000),
+    ZVX_ENTRY("call_001_InsertColumns", insert_columns_001),
+    ZVX_ENTRY("call_000_InsertColumn", insert_column_000),
+    ZVX_ENTRY("call_001_InsertColumn", insert_column_001),
+    ZVX_ENTRY("call_000_DeleteColumn", delete_column_000),
+    ZVX_ENTRY("call_001_DeleteColumn", delete_column_001),
+    ZVX_ENTRY("call_000_DeleteColumns", delete_columns),
+    ZVX_ENTRY("call_000_DeleteRange", delete_range),
+    ZVX_ENTRY("call_000_CopyRows", copy_rows_000),
+    ZVX_ENTRY("call_000_CopyRow", copy_row),
+    ZVX_ENTRY("call_001_CopyColumns", copy_columns_001),
+    ZVX_ENTRY("call_000_CopyColumn", copy_column),
+    ZVX_ENTRY("call_000_Merge", merge_000),
+    ZVX_ENTRY("call_001_Merge", merge_001),
+    ZVX_ENTRY("call_002_Merge", merge_002),
+    ZVX_ENTRY("call_000_UnMerge", un_merge),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

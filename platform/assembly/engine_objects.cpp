@@ -1,0 +1,93 @@
+// Identity and text of the engine-backed objects, and the string crossings
+// that every engine entry point shares.
+#include "engine_objects.h"
+
+namespace standin {
+
+namespace {
+
+template <class T>
+const T* same_kind(const ClrObject* other) {
+    return dynamic_cast<const T*>(other);
+}
+
+void append_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+// Two handles are the same .NET object when they point at the same place.
+bool BookObject::equals(const ClrObject* other) const {
+    auto* o = same_kind<BookObject>(other);
+    return o && o->book == book;
+}
+bool SheetsObject::equals(const ClrObject* other) const {
+    auto* o = same_kind<SheetsObject>(other);
+    return o && o->book == book;
+}
+bool SheetObject::equals(const ClrObject* other) const {
+    auto* o = same_kind<SheetObject>(other);
+    return o && o->sheet == sheet;
+}
+bool VevadObject::equals(const ClrObject* other) const {
+    auto* o = same_kind<VevadObject>(other);
+    return o && o->sheet == sheet;
+}
+bool CellObject::equals(const ClrObject* other) const {
+    auto* o = same_kind<CellObject>(other);
+    return o && o->cell == cell;
+}
+
+bool SheetObject::to_text(std::string& out) const {
+    out = "Zorvex.Velto.Worksheet [ " + sheet->name() + " ]";
+    return true;
+}
+bool CellObject::to_text(std::string& out) const {
+    out = "Zorvex.Velto.Cell [ " + cell.name() + "; " + cell.string_value() + " ]";
+    return true;
+}
+
+std::optional<std::string> text_of(const PyStringArg* value) {
+    if (!value || value->length < 0) return std::nullopt;
+    std::string out;
+    for (int32_t i = 0; i < value->length; ++i) {
+        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
+                     : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
+                                        : static_cast<const uint32_t*>(value->data)[i];
+        // A lone surrogate cannot be written as UTF-8; .NET would keep it,
+        // the engine's texts are UTF-8, so it becomes U+FFFD.
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+bool require_text(const PyStringArg* value, const char* parameter, std::string& out) {
+    std::optional<std::string> text = text_of(value);
+    if (!text) {
+        std::string message = std::string("Value cannot be null. (Parameter '") + parameter + "')";
+        raise_exception("System.ArgumentNullException", message.c_str());
+        return false;
+    }
+    out = std::move(*text);
+    return true;
+}
+
+ClrPyObject py_text(const std::string& text) { return make_py_string(text); }
+
+}  // namespace standin

@@ -1,0 +1,106 @@
+// The .NET objects that answer from the stand-in engine: each handle points
+// at a place in an engine workbook (the workbook itself, its sheet list, one
+// sheet, its grid, one cell). Every object keeps its workbook alive, so a
+// handle the module still owns never outlives what it points at.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "../engine/engine.h"
+#include "behaviour.h"
+#include "standin.h"
+
+namespace standin {
+
+using BookPtr = std::shared_ptr<engine::Workbook>;
+
+struct BookObject : ClrObject {
+    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+};
+
+struct SheetsObject : ClrObject {
+    explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {}
+    bool equals(const ClrObject* other) const override;
+    engine::WorksheetCollection& sheets() const { return book->worksheets(); }
+    BookPtr book;
+};
+
+struct SheetObject : ClrObject {
+    SheetObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+struct VevadObject : ClrObject {
+    VevadObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override;
+    engine::Vevad& grid() const { return sheet->vevad(); }
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+struct CellObject : ClrObject {
+    CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
+    bool equals(const ClrObject* other) const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::Cell cell;
+};
+
+// The object of the expected kind behind the handle a member was called on;
+// otherwise a .NET exception is raised and null returned.
+template <class T>
+T* target(ClrHandle handle) {
+    ClrObject* object = this_object(handle);
+    if (!object) return nullptr;
+    auto* typed = dynamic_cast<T*>(object);
+    if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");
+    return typed;
+}
+
+// A string argument as UTF-8; nullopt for a null string.
+std::optional<std::string> text_of(const PyStringArg* value);
+// The same, raising ArgumentNullException for a null string.
+bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
+
+// A new Python str, or None when the engine gives no text.
+ClrPyObject py_text(const std::string& text);
+
+// Thrown when a Python callback failed: the Python error is already pending
+// and no .NET exception may be raised on top of it.
+struct PythonErrorPending {};
+
+// Runs an engine operation; an engine failure becomes the .NET exception it
+// names, anything else a System.Exception. `fallback` is what the entry
+// point then returns.
+template <class R, class F>
+R answer(R fallback, F&& operation) {
+    try {
+        return operation();
+    } catch (const PythonErrorPending&) {
+    } catch (const engine::EngineError& error) {
+        raise_exception(error.type_name().c_str(), error.message());
+    } catch (const std::exception& error) {
+        raise_exception("System.Exception", error.what());
+    }
+    return fallback;
+}
+
+template <class F>
+void answer_void(F&& operation) {
+    answer(0, [&] {
+        operation();
+        return 0;
+    });
+}
+
+}  // namespace standin

@@ -1,0 +1,134 @@
+// Workbook entry points that answer from the engine: a new workbook, one
+// loaded from a path or a Python stream, saving it back, and its sheet list.
+#include "behaviour.h"
+#include "engine_objects.h"
+#include "engine_streams.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kWorkbook = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB";
+
+ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
+    return new_handle(new BookObject(BookPtr(std::move(book))));
+}
+
+ClrHandle open_path(const PyStringArg* file) {
+    std::string path;
+    if (!require_text(file, "file", path)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::Workbook::open(path)); });
+}
+
+ClrHandle open_stream(const VariantArg* stream) {
+    ClrPyObject source = stream_of(stream);
+    const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
+    if (!io) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        PythonStream input(*io, source);
+        return book_handle(engine::Workbook::open(input));
+    });
+}
+
+void save_path(ClrHandle self, const PyStringArg* file, int32_t format) {
+    BookObject* object = target<BookObject>(self);
+    std::string path;
+    if (!object || !require_text(file, "fileName", path)) return;
+    answer_void([&] { object->book->save(path, format); });
+}
+
+void save_stream(ClrHandle self, const VariantArg* stream, int32_t format) {
+    BookObject* object = target<BookObject>(self);
+    ClrPyObject sink = object ? stream_of(stream) : nullptr;
+    const PyRawioCallbacks* io = sink ? PythonStream::callbacks() : nullptr;
+    if (!io) return;
+    answer_void([&] {
+        PythonStream output(*io, sink);
+        object->book->save(output, format);
+    });
+}
+
+// ---- constructors ------------------------------------------------------
+ClrHandle ctor_000() {
+    if (enter(kWorkbook, "ctor_000_Workbook")) return nullptr;
+    return answer<ClrHandle>(nullptr, [] { return book_handle(std::make_unique<engine::Workbook>()); });
+}
+ClrHandle ctor_001(int32_t file_format) {
+    if (enter(kWorkbook, "ctor_001_Workbook", {show_int(file_format)})) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return book_handle(std::make_unique<engine::Workbook>(file_format)); });
+}
+ClrHandle ctor_002(const PyStringArg* file) {
+    if (enter(kWorkbook, "ctor_002_Workbook", {show(file)})) return nullptr;
+    return open_path(file);
+}
+ClrHandle ctor_003(const VariantArg* stream) {
+    if (enter(kWorkbook, "ctor_003_Workbook", {show(stream)})) return nullptr;
+    return open_stream(stream);
+}
+// The stand-in's load options carry nothing: the format is told from the
+// file's extension or the stream's first line.
+ClrHandle ctor_004(const PyStringArg* file, ClrHandle options) {
+    if (enter(kWorkbook, "ctor_004_Workbook", {show(file), show_handle(options)})) return nullptr;
+    return open_path(file);
+}
+ClrHandle ctor_005(const VariantArg* stream, ClrHandle options) {
+    if (enter(kWorkbook, "ctor_005_Workbook", {show(stream), show_handle(options)})) return nullptr;
+    return open_stream(stream);
+}
+
+// ---- save ----------------------------------------------------------------
+void save_000(ClrHandle self, const PyStringArg* file, int32_t format) {
+    if (enter(kWorkbook, "call_000_Save", {show_handle(self), show(file), show_int(format)})) return;
+    save_path(self, file, format);
+}
+void save_001(ClrHandle self, const PyStringArg* file) {
+    if (enter(kWorkbook, "call_001_Save", {show_handle(self), show(file)})) return;
+    save_path(self, file, engine::formats::kAuto);
+}
+// Save options carry nothing in the stand-in either.
+void save_002(ClrHandle self, const PyStringArg* file, ClrHandle options) {
+    if (enter(kWorkbook, "call_002_Save", {show_handle(self), show(file), show_handle(options)})) return;
+    save_path(self, file, engine::formats::kAuto);
+}
+void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
+    if (enter(kWorkbook, "call_003_Save", {show_handle(self), show(stream), show_int(format)})) return;
+    save_stream(self, stream, format);
+}
+void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
+    if (enter(kWorkbook, "call_004_Save", {show_handle(self), show(stream), show_handle(options)})) return;
+    save_stream(self, stream, engine::formats::kAuto);
+}
+
+// ---- properties ------------------------------------------------------------
+ClrHandle get_worksheets(ClrHandle self) {
+    if (enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
+    BookObject* object = target<BookObject>(self);
+    return object ? new_handle(new SheetsObject(object->book)) : nullptr;
+}
+int32_t get_file_format(ClrHandle self) {
+    if (enter(kWorkbook, "get_FileFormat", {show_handle(self)})) return 0;
+    BookObject* object = target<BookObject>(self);
+    return object ? object->book->file_format() : 0;
+}
+void set_file_format(ClrHandle self, int32_t format) {
+    if (enter(kWorkbook, "set_FileFormat", {show_handle(self), show_int(format)})) return;
+    if (BookObject* object = target<BookObject>(self)) object->book->set_file_format(format);
+}
+
+#define ZVX_ENTRY(member, fn) {kWorkbook, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY("ctor_000_Workbook", ctor_000),   ZVX_ENTRY("ctor_001_Workbook", ctor_001),
+    ZVX_ENTRY("ctor_002_Workbook", ctor_002),   ZVX_ENTRY("ctor_003_Workbook", ctor_003),
+    ZVX_ENTRY("ctor_004_Workbook", ctor_004),   ZVX_ENTRY("ctor_005_Workbook", ctor_005),
+    ZVX_ENTRY("call_000_Save", save_000),       ZVX_ENTRY("call_001_Save", save_001),
+    ZVX_ENTRY("call_002_Save", save_002),       ZVX_ENTRY("call_003_Save", save_003),
+    ZVX_ENTRY("call_004_Save", save_004),       ZVX_ENTRY("get_Worksheets", get_worksheets),
+    ZVX_ENTRY("get_FileFormat", get_file_format), ZVX_ENTRY("set_FileFormat", set_file_format),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
