@@ -343,3 +343,5 @@ static PyObject* not_yet() {
     PyObject* wrpPygn_bltp_##N##_icol_contains(PyObject*, PyObject*) { return not_yet(); }
 
 ZVX_PLACEHOLDER_TYPED_LIST_DEF(85366E53)
+ZVX_PLACEHOLDER_TYPED_LIST_DEF(64F7D7B5)
+ZVX_PLACEHOLDER_TYPED_LIST_DEF(BD541765)

@@ -125,3 +125,5 @@ PyObject* wrpPye_bltp_iterable_iter(PyObject* self);
     PyObject* wrpPygn_bltp_##N##_icol_contains(PyObject* self, PyObject* arg);
 
 ZVX_PLACEHOLDER_TYPED_LIST_DECL(85366E53)
+ZVX_PLACEHOLDER_TYPED_LIST_DECL(64F7D7B5)
+ZVX_PLACEHOLDER_TYPED_LIST_DECL(BD541765)

@@ -13,4 +13,6 @@ int probe_add_functions(PyObject* module, PyMethodDef* methods) {
     return 0;
 }
 
-int probe_add_sections(PyObject*) { return 0; }
+int probe_add_static_fields(PyObject* module);
+
+int probe_add_sections(PyObject* module) { return probe_add_static_fields(module); }
