@@ -38,3 +38,5 @@ PyObject* not_yet() {
     PyObject* wrpPygn_bltp_##N##_icol_contains(PyObject*, PyObject*) { return not_yet(); }
 
 ZVX_TYPED_LIST_DEF(85366E53)
+ZVX_TYPED_LIST_DEF(64F7D7B5)
+ZVX_TYPED_LIST_DEF(BD541765)

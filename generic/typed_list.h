@@ -42,3 +42,7 @@
 
 // Worksheet, the element of WorksheetCollection.
 ZVX_TYPED_LIST_DECL(85366E53)
+// Range, the element of RangeCollection.
+ZVX_TYPED_LIST_DECL(64F7D7B5)
+// Column, the element of ColumnCollection.
+ZVX_TYPED_LIST_DECL(BD541765)

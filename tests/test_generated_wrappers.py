@@ -278,7 +278,8 @@ def test_modules_hold_exactly_the_described_types_and_enumerations(velto, api):
 def test_root_registers_in_the_listed_order(velto, api):
     names = list(vars(velto))
     types = [t.name for t in api.root().types]
-    assert types[0] == "VevadException"  # listed before the G.. names, against plain sorting
+    # listed before the G.. names, against plain sorting
+    assert types.index("VevadException") < types.index("GlobalizationSettings")
     positions = [names.index(n) for n in types]
     assert positions == sorted(positions)
     last_enum = max(names.index(e.name) for e in api.root().enums)

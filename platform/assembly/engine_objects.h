@@ -60,7 +60,7 @@ struct CellObject : ClrObject {
 // otherwise a .NET exception is raised and null returned.
 template <class T>
 T* target(ClrHandle handle) {
-    ClrObject* object = this_object(handle);
+    ClrObject* object = require_object(handle);
     if (!object) return nullptr;
     auto* typed = dynamic_cast<T*>(object);
     if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");

@@ -1,0 +1,353 @@
+"""Members of the workbook, its settings, its sheets and the sheet collection,
+run through the module against the stand-in."""
+import io
+import pathlib
+
+import pytest
+
+DELEGATES = {
+    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
+    "WorkbookSettings": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_86CA4AD3",
+    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
+    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
+}
+
+
+@pytest.fixture
+def objects(velto, tmp_path, monkeypatch):
+    # Saving writes real files; keep them out of the working folder.
+    monkeypatch.chdir(tmp_path)
+    # A CSV workbook, so that saving without a format can write it.
+    wb = velto.Workbook(velto.FileFormatType.CSV)
+    sheets = wb.worksheets
+    return {"Workbook": wb, "WorkbookSettings": wb.settings, "Worksheet": sheets.get(0),
+            "WorksheetCollection": sheets}
+
+
+@pytest.fixture
+def calls(standin):
+    """The entry points called on one type since the fixture was made, with the
+    decoded arguments after the object's own handle."""
+    standin.clear_log()
+
+    def of(type_name):
+        prefix = DELEGATES[type_name] + "."
+        return [(member[len(prefix):], args[1:]) for member, args in standin.call_log() if member.startswith(prefix)]
+
+    return of
+
+
+# ---- overload groups: which entry point each argument set selects ----------------------
+@pytest.mark.parametrize("owner, call, entry, args", [
+    ("Workbook", lambda v, o: o.save("book.csv", v.SaveFormat.CSV), "call_000_Save", ["'book.csv'", "1"]),
+    ("Workbook", lambda v, o: o.save("book.csv"), "call_001_Save", ["'book.csv'"]),
+    ("Workbook", lambda v, o: o.save(file_name="b.tsv", save_options=None), "call_002_Save", ["'b.tsv'", "null"]),
+    ("Workbook", lambda v, o: o.save(io.BytesIO(), v.SaveFormat.CSV), "call_003_Save", [None, "1"]),
+    ("Workbook", lambda v, o: o.save(io.BytesIO(), None), "call_004_Save", [None, "null"]),
+    ("Workbook", lambda v, o: o.save(stream=io.BytesIO(), save_format=v.SaveFormat.TAB_DELIMITED), "call_003_Save",
+     [None, "11"]),
+    ("Workbook", lambda v, o: o.calculate_formula(), "call_000_CalculateFormula", []),
+    ("Workbook", lambda v, o: o.calculate_formula(True), "call_001_CalculateFormula", ["True"]),
+    ("Workbook", lambda v, o: o.calculate_formula(None), "call_002_CalculateFormula", ["null"]),
+    ("Workbook", lambda v, o: o.calculate_formula(options=None), "call_002_CalculateFormula", ["null"]),
+    ("Workbook", lambda v, o: o.copy(None, None), "call_000_Copy", ["null", "null"]),
+    ("Workbook", lambda v, o: o.copy(source=None), "call_001_Copy", ["null"]),
+    ("Workbook", lambda v, o: o.refresh_dynamic_array_formulas(False, None),
+     "call_001_RefreshDynamicArrayFormulas", ["False", "null"]),
+    ("Workbook", lambda v, o: o.import_xml("u.xml", "S", 1, 2), "call_000_ImportXml", ["'u.xml'", "'S'", "1", "2"]),
+    ("Workbook", lambda v, o: o.export_xml("m", io.BytesIO()), "call_001_ExportXml", ["'m'", None]),
+    ("Worksheet", lambda v, o: o.freeze_panes(2, 3, 2, 3), "call_000_FreezePanes", ["2", "3", "2", "3"]),
+    ("Worksheet", lambda v, o: o.freeze_panes("D3", 2, 3), "call_001_FreezePanes", ["'D3'", "2", "3"]),
+    ("Worksheet", lambda v, o: o.auto_fit_row(1, 0, 5), "call_000_AutoFitRow", ["1", "0", "5"]),
+    ("Worksheet", lambda v, o: o.auto_fit_row(1, 0, 5, None), "call_001_AutoFitRow", ["1", "0", "5", "null"]),
+    ("Worksheet", lambda v, o: o.auto_fit_row(0, 5, 0, 3), "call_002_AutoFitRow", ["0", "5", "0", "3"]),
+    ("Worksheet", lambda v, o: o.auto_fit_row(1), "call_003_AutoFitRow", ["1"]),
+    ("Worksheet", lambda v, o: o.auto_fit_rows(True), "call_001_AutoFitRows", ["True"]),
+    ("Worksheet", lambda v, o: o.auto_fit_rows(None), "call_002_AutoFitRows", ["null"]),
+    ("Worksheet", lambda v, o: o.protect(v.ProtectionType.ALL, None, None), "call_001_Protect",
+     ["0", "None", "None"]),
+    ("Worksheet", lambda v, o: o.calculate_formula("=1+1"), "call_000_CalculateFormula", ["'=1+1'"]),
+    ("Worksheet", lambda v, o: o.calculate_formula("=A1", None, None, 0, 0, None), "call_002_CalculateFormula",
+     ["'=A1'", "null", "null", "0", "0", "null"]),
+    # None is a null formula for the first two, but True is no CalculationOptions.
+    ("Worksheet", lambda v, o: o.calculate_formula(None, True), "call_003_CalculateFormula", ["null", "True"]),
+    ("WorksheetCollection", lambda v, o: o.get(0), "call_000_Get", ["0"]),
+    ("WorksheetCollection", lambda v, o: o.get(sheet_name="Sheet1"), "call_001_Get", ["'Sheet1'"]),
+    ("WorksheetCollection", lambda v, o: o.get(sheet_name="Other"), "call_001_Get", ["'Other'"]),
+    ("WorksheetCollection", lambda v, o: o.add(v.SheetType.CHART), "call_000_Add", ["2"]),
+    ("WorksheetCollection", lambda v, o: o.add(), "call_001_Add", []),
+    ("WorksheetCollection", lambda v, o: o.add("Data"), "call_002_Add", ["'Data'"]),
+    ("WorksheetCollection", lambda v, o: o.register_add_in_function(3, "f"), "call_001_RegisterAddInFunction",
+     ["3", "'f'"]),
+    ("WorksheetCollection", lambda v, o: o.last_index_of(None), "call_000_LastIndexOf", ["null"]),
+    ("WorksheetCollection", lambda v, o: o.index_of(None, 1, 2), "call_001_IndexOf", ["null", "1", "2"]),
+])
+def test_overload_chosen_by_the_arguments(velto, objects, calls, owner, call, entry, args):
+    call(velto, objects[owner])
+    logged = calls(owner)
+    assert [name for name, _ in logged] == [entry]
+    # None marks a stream, whose record the log shows by its handle only
+    assert [a for a, want in zip(logged[0][1], args) if want is not None] == [w for w in args if w is not None]
+    assert len(logged[0][1]) == len(args)
+
+
+@pytest.mark.parametrize("owner, call, messages", [
+    ("Workbook", lambda v, o: o.save(pathlib.PurePosixPath("b.xlsx")),
+     ["can't build String from 'PurePosixPath'"] * 3 + ["can't build Stream from 'PurePosixPath'"] * 2),
+    ("Workbook", lambda v, o: o.save("b.xlsx", 6), ["can't build SaveFormat value from 'int'", None,
+                                                     "can't build SaveOptions value from 'int'",
+                                                     "can't build Stream from 'str'",
+                                                     "can't build Stream from 'str'"]),
+    ("Workbook", lambda v, o: o.calculate_formula(1), [None, "can't build bool from 'int'",
+                                                        "can't build CalculationOptions value from 'int'"]),
+    ("Workbook", lambda v, o: o.copy(o, 5), ["can't build CopyOptions value from 'int'", None]),
+    ("Workbook", lambda v, o: o.refresh_dynamic_array_formulas(1), ["can't build bool from 'int'", None]),
+    ("Worksheet", lambda v, o: o.freeze_panes(2, 3), [None, "can't build String from 'int'"]),
+    ("Worksheet", lambda v, o: o.protect(0), ["can't build ProtectionType value from 'int'", None]),
+    ("Worksheet", lambda v, o: o.auto_fit_rows(1), [None, "can't build bool from 'int'",
+                                                     "can't build AutoFitterOptions value from 'int'", None, None]),
+    ("WorksheetCollection", lambda v, o: o.add(1), ["can't build SheetType value from 'int'", None,
+                                                     "can't build String from 'int'"]),
+    ("WorksheetCollection", lambda v, o: o.get(True), ["integer argument expected, got 'bool'",
+                                                        "can't build String from 'bool'"]),
+    ("WorksheetCollection", lambda v, o: o.get(2 ** 31), ["value '2147483648' is out of the INT32 range",
+                                                           "can't build String from 'int'"]),
+    ("WorksheetCollection", lambda v, o: o.index_of(None), [None, None]),
+])
+def test_no_overload_fits_lists_every_refusal_in_order(velto, objects, calls, owner, call, messages):
+    with pytest.raises(TypeError) as info:
+        call(velto, objects[owner])
+    assert len(info.value.args) == 1
+    got = info.value.args[0]
+    assert isinstance(got, list) and all(isinstance(text, str) for text in got)
+    # None stands for the interpreter's own argument-count text
+    assert [g for g, want in zip(got, messages) if want is not None] == [w for w in messages if w is not None]
+    assert len(got) == len(messages)
+    assert calls(owner) == []
+
+
+@pytest.mark.parametrize("owner, call, entry, parameter", [
+    ("Workbook", lambda o: o.save(None), "call_001_Save", "fileName"),
+    ("WorksheetCollection", lambda o: o.get(None), "call_001_Get", "sheetName"),
+])
+def test_none_picks_the_string_overload_and_dotnet_refuses_it(objects, calls, owner, call, entry, parameter):
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentNullException\): .*'%s'" % parameter):
+        call(objects[owner])
+    assert calls(owner) == [(entry, ["None"])]
+
+
+def test_a_net_error_in_the_overload_that_parsed_is_final(velto, objects, standin, calls):
+    standin.raise_next(DELEGATES["Workbook"] + ".call_001_Save", "System.ArgumentNullException", "no file name")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentNullException\): no file name$"):
+        objects["Workbook"].save(None)
+    assert [name for name, _ in calls("Workbook")] == ["call_001_Save"]
+
+
+@pytest.mark.parametrize("owner, call", [
+    ("Workbook", lambda o: o.remove_macro(1)),
+    ("Workbook", lambda o: o.has_exernal_links(None)),
+    ("Worksheet", lambda o: o.get_panes(0)),
+    ("WorksheetCollection", lambda o: o.sort_names(x=1)),
+])
+def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, calls, owner, call):
+    with pytest.raises(TypeError):
+        call(objects[owner])
+    assert calls(owner) == []
+
+
+# ---- results ---------------------------------------------------------------------------
+@pytest.mark.parametrize("owner, call, result_type", [
+    ("Workbook", lambda o: o.create_style(), "Style"),
+    ("Workbook", lambda o: o.create_vevad_color(), "VevadColor"),
+    ("Workbook", lambda o: o.get_named_style("Normal"), "Style"),
+    ("Worksheet", lambda o: o.get_panes(), "PaneCollection"),
+    ("Worksheet", lambda o: o.get_advanced_filter(), "AdvancedFilter"),
+    ("WorksheetCollection", lambda o: o.add("Data"), "Worksheet"),
+    ("WorksheetCollection", lambda o: o.get(0), "Worksheet"),
+    ("WorksheetCollection", lambda o: o.create_range("A1:B2", 0), "Range"),
+    ("WorksheetCollection", lambda o: o.create_union_range("A1,C3", 0), "UnionRange"),
+])
+def test_class_results_are_wrapped_with_the_declared_type(velto, objects, owner, call, result_type):
+    assert type(call(objects[owner])) is getattr(velto, result_type)
+
+
+@pytest.mark.parametrize("owner, call, result", [
+    ("Workbook", lambda o: o.has_exernal_links(), False),
+    ("Workbook", lambda o: o.remove_unused_styles(), None),
+    ("WorksheetCollection", lambda o: o.add(), 1),  # the index of the new sheet after Sheet1
+    ("WorksheetCollection", lambda o: o.binary_search(None), 0),
+    ("Worksheet", lambda o: o.replace("a", "b"), 0),
+])
+def test_plain_results(objects, owner, call, result):
+    value = call(objects[owner])
+    assert value == result and type(value) is type(result)
+
+
+def test_colour_arguments_cross_as_records(velto, objects, calls):
+    from zorvex import pycanvas
+    wb = objects["Workbook"]
+    wb.change_palette(pycanvas.Color(0x11223344), 5)
+    assert wb.is_color_in_palette(color=pycanvas.Color(0x11223344)) is False
+    wb.set_theme_color(velto.ThemeColorType.ACCENT1, pycanvas.Color(0x010203))
+    logged = calls("Workbook")
+    assert [name for name, _ in logged] == ["call_000_ChangePalette", "call_000_IsColorInPalette",
+                                            "call_000_SetThemeColor"]
+    assert logged[0][1][1] == "5" and logged[2][1][0] == "4"
+    assert "11223344" in logged[0][1][0].lower() and "10203" in logged[2][1][1].lower()
+
+
+@pytest.mark.parametrize("owner, call, message", [
+    ("WorkbookSettings", lambda v, o: o.get_theme_font(1), "can't build FontSchemeType value from 'int'"),
+    ("WorkbookSettings", lambda v, o: o.set_page_orientation_type(v.SaveFormat.CSV),
+     "can't build PageOrientationType value from 'SaveFormat'"),
+    ("Workbook", lambda v, o: o.create_builtin_style(0), "can't build BuiltinStyleType value from 'int'"),
+    ("Workbook", lambda v, o: o.start_access_cache(None), "can't build AccessCacheOptions value from 'NoneType'"),
+    ("Workbook", lambda v, o: o.set_theme_color(4, None), "can't build ThemeColorType value from 'int'"),
+    ("Workbook", lambda v, o: o.combine(5), "can't build Workbook value from 'int'"),
+    ("Worksheet", lambda v, o: o.move_to(1.0), "integer argument expected, got 'float'"),
+    ("WorksheetCollection", lambda v, o: o.swap_sheet(0, "1"), "integer argument expected, got 'str'"),
+])
+def test_single_methods_pass_converter_errors_unchanged(velto, objects, calls, owner, call, message):
+    with pytest.raises(TypeError) as info:
+        call(velto, objects[owner])
+    assert str(info.value) == message
+    assert calls(owner) == []
+
+
+def test_settings_methods_pass_the_member_value(velto, objects, calls):
+    s = objects["WorkbookSettings"]
+    assert s.get_theme_font(velto.FontSchemeType.MINOR) is None
+    s.set_page_orientation_type(page_orientation_type=velto.PageOrientationType.PORTRAIT)
+    assert calls("WorkbookSettings") == [("call_000_GetThemeFont", ["2"]), ("call_000_SetPageOrientationType", ["1"])]
+
+
+# ---- properties -------------------------------------------------------------------------
+@pytest.mark.parametrize("owner, name, value", [
+    ("Workbook", "file_name", "book.xlsx"),
+    ("Workbook", "file_name", None),
+    ("Workbook", "ribbon_xml", "<customUI/>"),
+    ("Workbook", "file_format", lambda v: v.FileFormatType.XLSB),
+    ("WorkbookSettings", "author", "Ann"),
+    ("WorkbookSettings", "password", None),
+    ("WorkbookSettings", "date1904", True),
+    ("WorkbookSettings", "significant_digits", -17),
+    ("WorkbookSettings", "language_code", lambda v: v.CountryCode.USA),
+    ("WorkbookSettings", "region", lambda v: v.CountryCode.CANADA),
+    ("WorkbookSettings", "update_links_type", lambda v: v.UpdateLinksType.NEVER),
+    ("WorkbookSettings", "compliance", lambda v: v.OoxmlCompliance.ISO_29500_2008_STRICT),
+    ("WorkbookSettings", "display_drawing_objects", lambda v: v.DisplayDrawingObjects.HIDE),
+    ("WorkbookSettings", "memory_setting", lambda v: v.MemorySetting.MEMORY_PREFERENCE),
+    ("Worksheet", "name", "Data"),
+    ("Worksheet", "zoom", 2 ** 31 - 1),
+    ("Worksheet", "is_visible", False),
+    ("Worksheet", "type", lambda v: v.SheetType.CHART),
+    ("Worksheet", "visibility_type", lambda v: v.VisibilityType.VERY_HIDDEN),
+    ("Worksheet", "view_type", lambda v: v.ViewType.PAGE_LAYOUT_VIEW),
+    ("WorksheetCollection", "active_sheet_index", 0),
+    ("WorksheetCollection", "active_sheet_name", "Sheet1"),
+    ("WorksheetCollection", "is_refresh_all_connections", True),
+    ("WorksheetCollection", "capacity", 8),
+])
+def test_properties_keep_what_was_set(velto, objects, owner, name, value):
+    if callable(value):
+        value = value(velto)
+    obj = objects[owner]
+    setattr(obj, name, value)
+    got = getattr(obj, name)
+    assert got == value and type(got) is type(value)
+
+
+@pytest.mark.parametrize("owner, name", [
+    ("Workbook", "default_style"), ("Workbook", "interrupt_monitor"), ("WorksheetCollection", "xml_maps"),
+])
+def test_class_properties_take_none_and_their_own_objects(velto, objects, owner, name):
+    obj = objects[owner]
+    own = getattr(obj, name)  # the stand-in makes one on first read
+    setattr(obj, name, None)
+    assert getattr(obj, name) is None
+    setattr(obj, name, own)
+    assert getattr(obj, name) == own
+
+
+def test_object_property_round_trips_a_variant(objects):
+    sheets = objects["WorksheetCollection"]
+    assert sheets.ole_size is None
+    sheets.ole_size = "A1:C3"
+    assert sheets.ole_size == "A1:C3"
+
+
+@pytest.mark.parametrize("owner, name, value, error, message", [
+    ("Workbook", "file_format", 6, TypeError, "can't build FileFormatType value from 'int'"),
+    ("Workbook", "file_name", b"x", TypeError, "can't build String from 'bytes'"),
+    # another wrapped object that .NET does not take as a Style
+    ("Workbook", "default_style", lambda v, o: o, TypeError, "can't build Style value from 'zorvex.velto.Workbook'"),
+    ("Workbook", "interrupt_monitor", 0, TypeError, "can't build AbstractInterruptMonitor value from 'int'"),
+    ("WorkbookSettings", "date1904", 1, TypeError, "can't build bool from 'int'"),
+    ("WorkbookSettings", "significant_digits", True, TypeError, "integer argument expected, got 'bool'"),
+    ("WorkbookSettings", "significant_digits", 2 ** 31, OverflowError, "value '2147483648' is out of the INT32 range"),
+    ("WorkbookSettings", "language_code", 1, TypeError, "can't build CountryCode value from 'int'"),
+    ("WorkbookSettings", "region", lambda v, o: v.FileFormatType.XLSX, TypeError,
+     "can't build CountryCode value from 'FileFormatType'"),
+    ("WorkbookSettings", "number_group_separator", "\U0001F600", TypeError, "string must contain one UTF-16 code unit"),
+    ("WorkbookSettings", "memory_setting", None, TypeError, "can't build MemorySetting value from 'NoneType'"),
+    ("Worksheet", "type", 2, TypeError, "can't build SheetType value from 'int'"),
+    ("Worksheet", "visibility_type", 0, TypeError, "can't build VisibilityType value from 'int'"),
+    ("Worksheet", "view_type", lambda v, o: v.SheetType.CHART, TypeError, "can't build ViewType value from 'SheetType'"),
+    ("Worksheet", "is_visible", 1, TypeError, "can't build bool from 'int'"),
+    ("Worksheet", "zoom", 2 ** 31, OverflowError, "value '2147483648' is out of the INT32 range"),
+    ("WorksheetCollection", "active_sheet_index", "1", TypeError, "integer argument expected, got 'str'"),
+    ("WorksheetCollection", "xml_maps", 1.5, TypeError, "can't build XmlMapCollection value from 'float'"),
+])
+def test_setters_refuse_other_kinds_before_net_is_called(velto, objects, calls, owner, name, value, error, message):
+    if callable(value):
+        value = value(velto, objects["Workbook"])
+    obj = objects[owner]
+    calls(owner)
+    with pytest.raises(error) as info:
+        setattr(obj, name, value)
+    assert str(info.value) == message
+    assert not [entry for entry, _ in calls(owner) if entry.startswith("set_")]
+
+
+@pytest.mark.parametrize("owner, name", [
+    ("WorkbookSettings", "protection_type"), ("WorkbookSettings", "max_row"), ("Worksheet", "pane_state"),
+    ("Worksheet", "index"), ("WorksheetCollection", "names"), ("Workbook", "theme"),
+])
+def test_read_only_properties_refuse_assignment(objects, calls, owner, name):
+    with pytest.raises(AttributeError):
+        setattr(objects[owner], name, None)
+    assert calls(owner) == []
+
+
+@pytest.mark.parametrize("owner, name", [
+    ("Workbook", "file_name"), ("Worksheet", "name"), ("WorksheetCollection", "capacity"),
+])
+def test_deleting_a_property_is_refused(objects, calls, owner, name):
+    with pytest.raises(TypeError):
+        delattr(objects[owner], name)
+    assert calls(owner) == []
+
+
+# The stand-in's getters give 0 until something is set.
+@pytest.mark.parametrize("owner, name, expected", [
+    ("WorkbookSettings", "protection_type", lambda v: v.ProtectionType.ALL),
+    ("Worksheet", "pane_state", lambda v: v.PaneStateType.FROZEN),
+    ("Worksheet", "visibility_type", lambda v: v.VisibilityType.VISIBLE),
+    ("Workbook", "file_format", lambda v: v.FileFormatType.CSV),
+])
+def test_enumeration_getters_give_members_or_the_class_error(velto, objects, owner, name, expected):
+    obj = objects[owner]
+    if expected is None:
+        with pytest.raises(ValueError):
+            getattr(obj, name)
+        return
+    member = expected(velto)
+    assert getattr(obj, name) is member
+
+
+def test_worksheet_reaches_its_workbook_and_grid(velto, objects):
+    ws = objects["Worksheet"]
+    assert type(ws.workbook) is velto.Workbook and type(ws.vevad) is velto.Vevad
+    assert ws.vevad is not ws.vevad and ws.vevad == ws.vevad
+    with ws as same:
+        assert same is ws
