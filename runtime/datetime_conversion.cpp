@@ -49,6 +49,15 @@ int get_utc_offset(PyObject* value, int64_t* offset) {
     return found;
 }
 
+// The wall-clock fields of a datetime or time, read by `copy`, with its UTC
+// offset: 1 aware, 0 naive, -1 with an error.
+int clock_fields(PyObject* object, void (*copy)(PyObject*, DateTimeArgBuilder&), DateTimeArgBuilder& fields,
+                 int64_t* offset) {
+    int aware = get_utc_offset(object, offset);
+    if (aware >= 0) copy(object, fields);
+    return aware;
+}
+
 PyObject* import_datetime_name(PyObject* name) { return PyShImport_ImportType("datetime", name); }
 
 // datetime.timezone(timedelta(offset)).
@@ -95,17 +104,13 @@ PyObject* create_py_utc_datetime(const DateTimeArgBuilder& fields) {
 // The clock ticks (kind 0) of a datetime and its offset, for DateTimeOffset.
 int datetime_offset_parts(PyObject* object, ClrDateTimeOffsetValue* out, const char* naive_message) {
     int64_t offset = 0;
-    int aware = get_utc_offset(object, &offset);
+    DateTimeArgBuilder fields;
+    int aware = clock_fields(object, PyDateTime_Check(object) ? copy_py_datetime : copy_py_time, fields, &offset);
     if (aware < 0) return 0;
     if (aware == 0) {
         PyErr_SetString(PyExc_ValueError, naive_message);
         return 0;
     }
-    DateTimeArgBuilder fields;
-    if (PyDateTime_Check(object))
-        copy_py_datetime(object, fields);
-    else
-        copy_py_time(object, fields);
     if (!fields.to_ticks(&out->ticks)) return raise_overflow(kDateTimeRange);
     out->offset = offset;
     return 1;
@@ -113,14 +118,31 @@ int datetime_offset_parts(PyObject* object, ClrDateTimeOffsetValue* out, const c
 
 int time_to_datetime(PyObject* object, ClrDateTimeArg* out) {
     int64_t offset = 0;
-    int aware = get_utc_offset(object, &offset);
-    if (aware < 0) return 0;
     DateTimeArgBuilder fields;
-    copy_py_time(object, fields);
+    int aware = clock_fields(object, copy_py_time, fields, &offset);
+    if (aware < 0) return 0;
     if (aware == 0) return fields.to_ticks(out) ? 1 : raise_overflow(kDateTimeRange);
     fields.kind = 1;
     fields.to_time_ticks(offset, out);
     return 1;
+}
+
+// A datetime or time for .NET's version readers: 1 naive with the clock
+// ticks, 2 aware with the ticks and the offset, 0 with an error. A time of
+// day on the first day always fits.
+int32_t read_vers_clock(ClrPyObject value, ClrDateTimeValue* out, void (*copy)(PyObject*, DateTimeArgBuilder&)) {
+    *out = ClrDateTimeValue{0, 0};
+    auto* object = static_cast<PyObject*>(value);
+    if (!import_datetime_capi()) return 0;
+    int64_t offset = 0;
+    DateTimeArgBuilder fields;
+    int aware = clock_fields(object, copy, fields, &offset);
+    if (aware < 0) return 0;
+    if (!fields.to_ticks(&out->ticks))
+        return raise_overflow(aware == 0 ? kDateTimeRange : "value too large or too small for .Net DateTimeOffSet");
+    if (aware == 0) return 1;
+    out->offset = offset;
+    return 2;
 }
 
 }  // namespace
@@ -164,10 +186,9 @@ int fn_py_datetime_variant_kind(PyObject* object) {
 int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
     if (!import_datetime_capi()) return 0;
     int64_t offset = 0;
-    int aware = get_utc_offset(object, &offset);
-    if (aware < 0) return 0;
     DateTimeArgBuilder fields;
-    copy_py_datetime(object, fields);
+    int aware = clock_fields(object, copy_py_datetime, fields, &offset);
+    if (aware < 0) return 0;
     bool done = true;
     if (aware == 0) {
         done = fields.to_ticks(out);
@@ -257,19 +278,7 @@ PyObject* fn_conv_clr_timespan_to_py_datetimedelta(ClrTimeSpanArg ticks) {
 
 extern "C" int32_t fn_read_py_vers_datetime(ClrPyObject value, ClrDateTimeValue* out) {
     PyCallbackLock lock;
-    *out = ClrDateTimeValue{0, 0};
-    auto* object = static_cast<PyObject*>(value);
-    if (!import_datetime_capi()) return 0;
-    int64_t offset = 0;
-    int aware = get_utc_offset(object, &offset);
-    if (aware < 0) return 0;
-    DateTimeArgBuilder fields;
-    copy_py_datetime(object, fields);
-    if (aware == 0) return fields.to_ticks(&out->ticks) ? 1 : raise_overflow(kDateTimeRange);
-    if (!fields.to_ticks(&out->ticks))
-        return raise_overflow("value too large or too small for .Net DateTimeOffSet");
-    out->offset = offset;
-    return 2;
+    return read_vers_clock(value, out, copy_py_datetime);
 }
 
 extern "C" int32_t fn_read_py_vers_date(ClrPyObject value, ClrDateTimeValue* out) {
@@ -280,18 +289,7 @@ extern "C" int32_t fn_read_py_vers_date(ClrPyObject value, ClrDateTimeValue* out
 
 extern "C" int32_t fn_read_py_vers_time(ClrPyObject value, ClrDateTimeValue* out) {
     PyCallbackLock lock;
-    *out = ClrDateTimeValue{0, 0};
-    auto* object = static_cast<PyObject*>(value);
-    if (!import_datetime_capi()) return 0;
-    int64_t offset = 0;
-    int aware = get_utc_offset(object, &offset);
-    if (aware < 0) return 0;
-    DateTimeArgBuilder fields;
-    copy_py_time(object, fields);
-    fields.to_ticks(&out->ticks);  // a time of day on the first day always fits
-    if (aware == 0) return 1;
-    out->offset = offset;
-    return 2;
+    return read_vers_clock(value, out, copy_py_time);
 }
 
 extern "C" int32_t fn_read_py_datetimedelta(ClrPyObject value, ClrTimeSpanArg* out) {
