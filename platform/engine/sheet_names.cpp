@@ -1,6 +1,7 @@
 // What may name a worksheet.
 #include <cstring>
 
+#include "ascii_case.h"
 #include "errors.h"
 #include "workbook.h"
 
@@ -22,15 +23,6 @@ void validate_sheet_name(const std::string& name) {
         fail(exception_types::kArgument, "The sheet name '" + name + "' cannot start or end with an apostrophe");
 }
 
-bool same_sheet_name(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = char(x - 32);
-        if (y >= 'a' && y <= 'z') y = char(y - 32);
-        if (x != y) return false;
-    }
-    return true;
-}
+bool same_sheet_name(const std::string& a, const std::string& b) { return equals_ignoring_case(a, b); }
 
 }  // namespace engine
