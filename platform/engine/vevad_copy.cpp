@@ -49,6 +49,27 @@ std::vector<CellArea> merges_in(const MergedAreas& merges, const CellArea& area,
     return out;
 }
 
+// The cells and merged areas of a source area, already placed at their
+// destination.
+struct Block {
+    std::vector<std::pair<CellKey, CellData>> cells;
+    std::vector<CellArea> merges;
+};
+
+Block lift_block(const GridState& source, const CellArea& source_area, const CellArea& destination) {
+    const int32_t dr = destination.start_row - source_area.start_row;
+    const int32_t dc = destination.start_column - source_area.start_column;
+    return Block{cells_in(source.cells, source_area, dr, dc), merges_in(source.merges, source_area, dr, dc)};
+}
+
+// Whatever `destination` held gives way to the block.
+void place_block(GridState& grid, const CellArea& destination, Block& block) {
+    erase_in(grid.cells, destination);
+    for (auto& entry : block.cells) grid.cells[entry.first] = std::move(entry.second);
+    grid.merges.remove_within(destination);
+    for (const CellArea& m : block.merges) grid.merges.add_unchecked(m);
+}
+
 enum class Lines { None, Rows, Columns };
 
 // Replaces `destination` of `target` with `source_area` of `source`; the
@@ -58,16 +79,10 @@ void copy_block(GridState& target, const GridState& source, const CellArea& sour
                 int32_t column, Lines lines) {
     const CellArea destination = destination_of(source_area, row, column, "Copying");
     refuse_cut_merges(target.merges, destination, "Copying " + copy_text(source_area, destination));
-    const int32_t dr = destination.start_row - source_area.start_row;
-    const int32_t dc = destination.start_column - source_area.start_column;
-    auto cells = cells_in(source.cells, source_area, dr, dc);
-    auto merges = merges_in(source.merges, source_area, dr, dc);
+    Block block = lift_block(source, source_area, destination);
 
     GridState next = target;
-    erase_in(next.cells, destination);
-    for (auto& entry : cells) next.cells[entry.first] = std::move(entry.second);
-    next.merges.remove_within(destination);
-    for (const CellArea& m : merges) next.merges.add_unchecked(m);
+    place_block(next, destination, block);
     if (lines == Lines::Rows)
         next.rows.copy_from(source.rows, source_area.start_row, destination.start_row, source_area.row_count());
     if (lines == Lines::Columns)
@@ -123,18 +138,12 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     const std::string edit = "Moving " + copy_text(source_area, destination);
     refuse_cut_merges(state_.merges, source_area, edit);
     refuse_cut_merges(state_.merges, destination, edit);
-    const int32_t dr = destination.start_row - source_area.start_row;
-    const int32_t dc = destination.start_column - source_area.start_column;
-    auto cells = cells_in(state_.cells, source_area, dr, dc);
-    auto merges = merges_in(state_.merges, source_area, dr, dc);
+    Block block = lift_block(state_, source_area, destination);
 
     GridState next = state_;
     erase_in(next.cells, source_area);
-    erase_in(next.cells, destination);
-    for (auto& entry : cells) next.cells[entry.first] = std::move(entry.second);
     next.merges.remove_within(source_area);
-    next.merges.remove_within(destination);
-    for (const CellArea& m : merges) next.merges.add_unchecked(m);
+    place_block(next, destination, block);
     state_.swap(next);
 }
 
