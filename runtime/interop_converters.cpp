@@ -92,6 +92,32 @@ bool list_or_sequence(PyObject* object, VariantArg* out) {
     return false;
 }
 
+// Python objects that fit an interface are handed over unchanged, as kind 2.
+bool as_is_if(bool fits, PyObject* object, VariantArg* out) {
+    if (fits) set(out, 2, object);
+    return fits;
+}
+
+bool no_python_object(PyObject*, VariantArg*) { return false; }
+
+bool python_iterator(PyObject* object, VariantArg* out) { return as_is_if(PyIter_Check(object), object, out); }
+
+bool python_iterable(PyObject* object, VariantArg* out) { return as_is_if(PyShlObject_HasIter(object), object, out); }
+
+bool python_collection(PyObject* object, VariantArg* out) {
+    return as_is_if(PyShlObject_HasLength(object) && PyShlObject_HasIter(object), object, out);
+}
+
+// A .NET object of the interface first; only what is no .NET object at all
+// may then pass as the Python object `python_object` takes.
+int interface_converter(PyObject* object, VariantArg* out, Kind kind,
+                        bool (*python_object)(PyObject*, VariantArg*), const char* message) {
+    int state = interface_object(object, out, kind);
+    if (state == 1) return 1;
+    if (state == 0 && python_object(object, out)) return 1;
+    return state < 0 ? 0 : refuse(message, object);
+}
+
 int class_converter(PyObject* object, VariantArg* out, Kind kind, const char* message) {
     int state = class_object(object, out, kind);
     if (state == 1) return 1;
@@ -112,46 +138,28 @@ int instance_of(PyObject* object, const char* module_name, PyObject* class_name)
 }  // namespace
 
 int wrpPye_conv_py_to_clr_idisposable(PyObject* object, VariantArg* out) {
-    int state = interface_object(object, out, PyInteropHost::Disposable);
-    if (state == 1) return 1;
-    return state < 0 ? 0 : refuse("can't build IDisposable value from '%s'", object);
+    return interface_converter(object, out, PyInteropHost::Disposable, no_python_object,
+                               "can't build IDisposable value from '%s'");
 }
 
 int wrpPye_conv_py_to_clr_iter(PyObject* object, VariantArg* out) {
-    int state = interface_object(object, out, PyInteropHost::Iter);
-    if (state == 1) return 1;
-    if (state == 0 && PyIter_Check(object)) {
-        set(out, 2, object);
-        return 1;
-    }
-    return state < 0 ? 0 : refuse("can't build IEnumerator value from '%s'", object);
+    return interface_converter(object, out, PyInteropHost::Iter, python_iterator,
+                               "can't build IEnumerator value from '%s'");
 }
 
 int wrpPye_conv_py_to_clr_iterable(PyObject* object, VariantArg* out) {
-    int state = interface_object(object, out, PyInteropHost::Iterable);
-    if (state == 1) return 1;
-    if (state == 0 && PyShlObject_HasIter(object)) {
-        set(out, 2, object);
-        return 1;
-    }
-    return state < 0 ? 0 : refuse("can't build IEnumerable value from '%s'", object);
+    return interface_converter(object, out, PyInteropHost::Iterable, python_iterable,
+                               "can't build IEnumerable value from '%s'");
 }
 
 int wrpPye_conv_py_to_clr_icollection(PyObject* object, VariantArg* out) {
-    int state = interface_object(object, out, PyInteropHost::ICol);
-    if (state == 1) return 1;
-    if (state == 0 && PyShlObject_HasLength(object) && PyShlObject_HasIter(object)) {
-        set(out, 2, object);
-        return 1;
-    }
-    return state < 0 ? 0 : refuse("can't build List value from '%s'", object);
+    return interface_converter(object, out, PyInteropHost::ICol, python_collection,
+                               "can't build List value from '%s'");
 }
 
 int wrpPye_conv_py_to_clr_ilist(PyObject* object, VariantArg* out) {
-    int state = interface_object(object, out, PyInteropHost::IList);
-    if (state == 1) return 1;
-    if (state == 0 && list_or_sequence(object, out)) return 1;
-    return state < 0 ? 0 : refuse("can't build List value from '%s'", object);
+    return interface_converter(object, out, PyInteropHost::IList, list_or_sequence,
+                               "can't build List value from '%s'");
 }
 
 int wrpPye_conv_py_to_clr_array(PyObject* object, VariantArg* out) {
