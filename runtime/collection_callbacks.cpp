@@ -6,6 +6,7 @@
 
 #include "callback_lock.h"
 #include "identifiers.h"
+#include "method_status.h"
 #include "object_args.h"
 
 namespace {
@@ -82,10 +83,7 @@ extern "C" int32_t fn_clbk_ucol_remove_at(ClrPyObject list, int32_t index) {
 
 extern "C" int32_t fn_clbk_ucol_clear(ClrPyObject object) {
     PyCallbackLock lock;
-    PyObject* result = PyObject_CallMethodObjArgs(py(object), PyWrpIdList_Clear, nullptr);
-    if (!result) return -1;
-    Py_DECREF(result);
-    return 0;
+    return fn_call_method_for_status(py(object), PyWrpIdList_Clear);
 }
 
 extern "C" int32_t fn_clbk_ucol_sequence_length(ClrPyObject sequence) {

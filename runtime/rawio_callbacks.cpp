@@ -8,6 +8,7 @@
 #include "callback_lock.h"
 #include "errors.h"
 #include "identifiers.h"
+#include "method_status.h"
 #include "number_conversion.h"
 
 namespace {
@@ -157,10 +158,7 @@ extern "C" int32_t fn_clbk_rawio_truncate(ClrPyObject stream, int64_t size) {
 
 extern "C" int32_t fn_clbk_rawio_flush(ClrPyObject stream) {
     PyCallbackLock lock;
-    PyObject* result = PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Flush, nullptr);
-    if (!result) return -1;
-    Py_DECREF(result);
-    return 0;
+    return fn_call_method_for_status(py(stream), PyWrpIdRawIo_Flush);
 }
 
 extern "C" void fn_clbk_rawio_close(ClrPyObject stream) {
