@@ -91,10 +91,17 @@ void copy_block(GridState& target, const GridState& source, const CellArea& sour
     target.swap(next);
 }
 
-void check_line_count(int32_t count, const char* what) {
+// Whether there are whole rows or columns to copy: none for a count of 0;
+// a negative count, or lines past `last`, fail.
+bool lines_to_copy(int32_t first, int32_t count, int32_t last, const char* lines, const char* line) {
     if (count < 0)
         fail(exception_types::kArgumentOutOfRange,
-             std::string("The number of ") + what + " must not be negative, not " + std::to_string(count));
+             std::string("The number of ") + lines + " must not be negative, not " + std::to_string(count));
+    if (count == 0) return false;
+    if (int64_t(first) + count - 1 > last)
+        fail(exception_types::kArgumentOutOfRange, "Copying " + std::to_string(count) + " " + lines + " from " + line +
+                                                       " index " + std::to_string(first) + " goes beyond the sheet");
+    return true;
 }
 
 }  // namespace
@@ -103,11 +110,7 @@ void Vevad::copy_rows(const Vevad& source, int32_t source_row_index, int32_t des
                       int32_t row_number) {
     check_row_index(source_row_index, "Source row");
     check_row_index(destination_row_index, "Destination row");
-    check_line_count(row_number, "rows");
-    if (row_number == 0) return;
-    if (int64_t(source_row_index) + row_number - 1 > kMaxRow)
-        fail(exception_types::kArgumentOutOfRange, "Copying " + std::to_string(row_number) + " rows from row index " +
-                                                       std::to_string(source_row_index) + " goes beyond the sheet");
+    if (!lines_to_copy(source_row_index, row_number, kMaxRow, "rows", "row")) return;
     const CellArea area{source_row_index, 0, source_row_index + row_number - 1, kMaxColumn};
     copy_block(state_, source.state_, area, destination_row_index, 0, Lines::Rows);
 }
@@ -116,12 +119,7 @@ void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32
                          int32_t column_number) {
     check_column_index(source_column_index, "Source column");
     check_column_index(destination_column_index, "Destination column");
-    check_line_count(column_number, "columns");
-    if (column_number == 0) return;
-    if (int64_t(source_column_index) + column_number - 1 > kMaxColumn)
-        fail(exception_types::kArgumentOutOfRange,
-             "Copying " + std::to_string(column_number) + " columns from column index " +
-                 std::to_string(source_column_index) + " goes beyond the sheet");
+    if (!lines_to_copy(source_column_index, column_number, kMaxColumn, "columns", "column")) return;
     const CellArea area{0, source_column_index, kMaxRow, source_column_index + column_number - 1};
     copy_block(state_, source.state_, area, 0, destination_column_index, Lines::Columns);
 }
