@@ -37,6 +37,10 @@ CASES = [
     ("namespace without module", "", 1, None),
     ("value kind not emitted yet", "[H=33333333, N=44444444]\nclass A\n{\n    DateTime When { get; }\n}\n", 5,
      "not emitted by the generator yet"),
+    ("indexer over a string", "[H=33333333, N=44444444]\nclass A\n{\n    A this[string name] { get; }\n}\n", 5,
+     "the indexer is read-only over one int"),
+    ("indexer without its bracket", "[H=33333333, N=44444444]\nclass A\n{\n    A this[int index { get; }\n}\n", 5,
+     "expected ']'"),
     ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
 ]
 

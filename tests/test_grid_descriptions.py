@@ -135,10 +135,6 @@ TYPES = {
                                     entry_points(ctors=["CustomImplementationFactory"])),
 }
 
-# Item access needs the indexer, which the description parser cannot read yet
-# (it stops at the closing bracket of 'this[int index]').
-WAITING_FOR_INDEXER = {"Row", "RowCollection"}
-
 ENUMS = {
     "AutoFillType": ("2B7048BD", "2B8AD70F", [("COPY", 1), ("DEFAULT", 0), ("FORMATS", 3), ("SERIES", 2),
                                               ("VALUES", 4)]),
@@ -177,9 +173,7 @@ def test_type_identity_kind_and_interfaces(api, name):
     assert t.list_element == element
 
 
-@pytest.mark.parametrize("name", [
-    pytest.param(n, marks=pytest.mark.xfail(strict=True, reason="indexer not readable by the parser yet"))
-    if n in WAITING_FOR_INDEXER else n for n in sorted(TYPES)])
+@pytest.mark.parametrize("name", sorted(TYPES))
 def test_host_class_binds_the_entry_points_in_order(api, name):
     assert [e.name for e in described(api, name).entries] == TYPES[name][5]
 
