@@ -297,8 +297,13 @@ AREA = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellArea_FAC80651."
 ])
 def test_static_factory_of_the_value_type_picks_its_overload(velto, standin, args, kwargs, entry, logged):
     standin.clear_log()
-    area = velto.CellArea.create_cell_area(*args, **kwargs)
-    assert type(area) is velto.CellArea
+    if None in args:
+        # The engine refuses null cell names; the overload chosen is the point.
+        with pytest.raises(RuntimeError, match="ArgumentNullException"):
+            velto.CellArea.create_cell_area(*args, **kwargs)
+    else:
+        area = velto.CellArea.create_cell_area(*args, **kwargs)
+        assert type(area) is velto.CellArea
     assert standin.call_log() == [(AREA + entry, logged)]
 
 

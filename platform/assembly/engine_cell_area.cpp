@@ -32,7 +32,7 @@ int32_t compare_to(ClrHandle self, const VariantArg* other) {
     if (enter(kArea, "call_000_CompareTo", {show_handle(self), show(other)})) return 0;
     CellAreaObject* object = target<CellAreaObject>(self);
     if (!object) return 0;
-    auto* that = other && (other->kind == 1 || other->kind == 0) ? dynamic_cast<CellAreaObject*>(object_of(other->value)) : nullptr;
+    auto* that = other && (other->kind == 1 || other->kind == 2) ? dynamic_cast<CellAreaObject*>(object_of(other->value)) : nullptr;
     if (!that) {
         raise_exception("System.ArgumentException", "Object must be of type CellArea.");
         return 0;
