@@ -11,6 +11,7 @@
 #include "abi/records.h"
 #include "call_check.h"
 #include "capsules.h"
+#include "color_args.h"
 #include "descriptors.h"
 #include "errors.h"
 #include "handle_args.h"

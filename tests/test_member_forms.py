@@ -9,6 +9,11 @@ import sys
 import pytest
 
 DELEGATE = {
+    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
+    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
+    "VevadHelper": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadHel_68546835",
+    "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
+    "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
     "Row": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40",
     "RowCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RowColle_7F77575D",
 }
@@ -17,6 +22,16 @@ DELEGATE = {
 @pytest.fixture
 def grid(velto):
     return velto.Workbook().worksheets.get(0).vevad
+
+
+@pytest.fixture
+def book(velto):
+    return velto.Workbook()
+
+
+@pytest.fixture
+def sheet(book):
+    return book.worksheets.get(0)
 
 
 @pytest.fixture
@@ -86,3 +101,44 @@ def test_indexed_elements_release_their_handles(grid, no_leaks, owner, make, ele
     except IndexError:
         pass
     assert sys.getrefcount(holder) == refs
+
+
+# ---- colours -------------------------------------------------------------------------
+@pytest.fixture(scope="module")
+def pycanvas(velto):
+    import zorvex.pycanvas
+    return zorvex.pycanvas
+
+
+def test_colour_method_results_come_back_as_sibling_colours(velto, book, calls, pycanvas):
+    matched = book.get_matching_color(raw_color=pycanvas.Color(0x11223344, 7))
+    theme = book.get_theme_color(velto.ThemeColorType.ACCENT1)
+    assert (type(matched), matched.argb, matched.known_color) == (pycanvas.Color, 0x11223344, 7)
+    assert (type(theme), theme.argb) == (pycanvas.Color, 0)
+    assert calls("Workbook") == [("call_000_GetMatchingColor", ["#11223344"]), ("call_000_GetThemeColor", ["4"])]
+
+
+def test_tab_colour_round_trips(sheet, calls, pycanvas):
+    assert sheet.tab_color == pycanvas.Color(0)
+    sheet.tab_color = pycanvas.Color(0xFF00FF00, 3)
+    got = sheet.tab_color
+    assert (got.argb, got.known_color) == (0xFF00FF00, 3)
+    assert ("set_TabColor", ["#FF00FF00"]) in calls("Worksheet")
+
+
+@pytest.mark.parametrize("value", [5, None, "red", 0xFF00FF00])
+@pytest.mark.parametrize("use", [
+    lambda book, sheet, value: setattr(sheet, "tab_color", value),
+    lambda book, sheet, value: book.get_matching_color(value),
+], ids=["setter", "argument"])
+def test_colour_refuses_other_kinds_before_net_is_called(book, sheet, calls, use, value):
+    with pytest.raises(TypeError) as info:
+        use(book, sheet, value)
+    assert str(info.value) == "can't build Color value from '%s'" % type(value).__name__
+    assert [c for c in calls("Worksheet") + calls("Workbook") if "Color" in c[0]] == []
+
+
+def test_net_exception_gives_no_colour(velto, book, standin):
+    standin.raise_next(DELEGATE["Workbook"] + ".call_000_GetThemeColor", "System.ArgumentException", "no theme")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): no theme$"):
+        book.get_theme_color(velto.ThemeColorType.BACKGROUND1)

@@ -112,6 +112,17 @@ def store(kind, prop, obj, var):
     return "set_child(%s, %s, %s ? %s->value : nullptr);" % (obj, c_string(prop), var, var)
 
 
+def echo_record(m):
+    """A method with a colour result and a colour parameter gives that argument
+    back, so that tests see the record cross both ways."""
+    if not isinstance(m.result, kinds.Kind) or m.result.name != "Color":
+        return []
+    for i, p in enumerate(m.params):
+        if p.kind is m.result and not p.ref:
+            return ["*out = *a%d;" % i]
+    return []
+
+
 def failure_value(ret):
     if ret == "void":
         return ""
@@ -182,6 +193,7 @@ class StandinType:
                 for i, p in enumerate(m.params):
                     if p.ref:
                         body.append("*r%d = a%d;" % (i, i))
+                body += echo_record(m)
                 self.function(entry.name, ret, params, log, body + default_result(m.result, None, "object"), needs_self)
             elif entry.role in ("get", "getsa"):
                 ret, record = result_native(m.result)

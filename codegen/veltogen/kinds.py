@@ -65,10 +65,12 @@ _add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
           result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
           out_record="PyCollectionArg", out_init="{}"))
-_add(Kind("Color", "ShlColorObject", "{}", "reinterpret_cast<PyArgConverter>(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)",
-          "address", result="wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&{0})", out_record="ShlColorObject",
+_add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
+          "address", result="fn_conv_clr_color_to_py_color(&{0})", out_record="ShlColorObject",
           out_init="{}"))
-_add(Kind("Size", result="wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0})", out_record="ShlSizeObject",
+# The sibling's size function speaks the opaque object type of the records
+# header; the wrappers hand on a PyObject*.
+_add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
           out_init="{}"))
 _add(Kind("void", result="void", result_native="void"))
 
