@@ -3,6 +3,8 @@ real members of the module against the stand-in: the integer indexer, colour
 results, dates, times, decimals, GUIDs, versions, narrow integers, byte
 arrays, by-reference lists, enumerators, array lists, collections and typed
 arrays."""
+import datetime
+import decimal
 import gc
 import sys
 
@@ -17,6 +19,8 @@ DELEGATE = {
     "Row": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40",
     "RowCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RowColle_7F77575D",
 }
+
+STATIC = {"VevadHelper"}
 
 
 @pytest.fixture
@@ -36,13 +40,14 @@ def sheet(book):
 
 @pytest.fixture
 def calls(standin):
-    """(member, decoded arguments after the handle) of one delegate class since
-    the fixture was made."""
+    """(member, decoded arguments after the handle of an instance) of one
+    delegate class since the fixture was made."""
     standin.clear_log()
 
     def of(type_name):
         prefix = DELEGATE[type_name] + "."
-        return [(m[len(prefix):], args[1:]) for m, args in standin.call_log() if m.startswith(prefix)]
+        skip = 0 if type_name in STATIC else 1
+        return [(m[len(prefix):], args[skip:]) for m, args in standin.call_log() if m.startswith(prefix)]
 
     return of
 
@@ -142,3 +147,132 @@ def test_net_exception_gives_no_colour(velto, book, standin):
     standin.raise_next(DELEGATE["Workbook"] + ".call_000_GetThemeColor", "System.ArgumentException", "no theme")
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): no theme$"):
         book.get_theme_color(velto.ThemeColorType.BACKGROUND1)
+
+
+# ---- dates -------------------------------------------------------------------------
+def ticks(value, kind=0):
+    """The .NET date-time word of a naive datetime: 100 ns since 0001-01-01, kind on top."""
+    return (value - datetime.datetime(1, 1, 1)) // datetime.timedelta(microseconds=1) * 10 | kind << 62
+
+
+PLUS_TWO = datetime.timezone(datetime.timedelta(hours=2))
+DATES = [
+    (datetime.datetime(2024, 1, 31, 12, 0), ticks(datetime.datetime(2024, 1, 31, 12, 0))),
+    (datetime.datetime(2024, 1, 31, 12, 0, 0, 7, tzinfo=PLUS_TWO), ticks(datetime.datetime(2024, 1, 31, 10, 0, 0, 7), 1)),
+    (datetime.date(2024, 1, 2), ticks(datetime.datetime(2024, 1, 2))),
+    (datetime.time(1, 0, tzinfo=PLUS_TWO), ticks(datetime.datetime(1, 1, 1, 23, 0), 1)),
+    (datetime.datetime.max, ticks(datetime.datetime.max)),
+]
+
+
+@pytest.mark.parametrize("value, word", DATES)
+def test_date_arguments_pass_the_net_word(velto, calls, value, word):
+    assert velto.VevadHelper.get_double_from_date_time(value, True) == 0.0
+    assert calls("VevadHelper") == [("call_000_GetDoubleFromDateTime", [str(word), "True"])]
+
+
+@pytest.mark.parametrize("value, error, message", [
+    ("2024-01-31", TypeError, "can't build DateTime from 'str'"),
+    (1.5, TypeError, "can't build DateTime from 'float'"),
+    (None, TypeError, "can't build DateTime from 'NoneType'"),
+    (datetime.datetime.min.replace(tzinfo=PLUS_TWO), OverflowError, "value too large or too small for .Net DateTime"),
+])
+def test_date_arguments_refused_before_net_is_called(velto, calls, value, error, message):
+    with pytest.raises(error) as info:
+        velto.VevadHelper.get_double_from_date_time(date_time=value, date1904=False)
+    assert str(info.value) == message
+    assert calls("VevadHelper") == []
+
+
+def test_date_results_come_back_as_datetimes(velto, grid, calls):
+    # The stand-in's generic answer is the empty record: tick 0, unspecified kind.
+    got = velto.VevadHelper.get_date_time_from_double(45000.5, False)
+    assert (type(got), got, got.tzinfo) == (datetime.datetime, datetime.datetime(1, 1, 1), None)
+    assert calls("VevadHelper") == [("call_000_GetDateTimeFromDouble", ["45000.5", "False"])]
+    assert type(grid.get("A1").date_time_value) is datetime.datetime
+
+
+def test_date_result_with_net_exception_gives_nothing(velto, standin):
+    standin.raise_next(DELEGATE["VevadHelper"] + ".call_000_GetDateTimeFromDouble", "System.ArgumentException",
+                       "not a date")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): not a date$"):
+        velto.VevadHelper.get_date_time_from_double(-1e300, False)
+
+
+# The eight overloads of put_value, tried in order: exact bool, int, float,
+# three string forms, a date or time, then any variant.
+@pytest.mark.parametrize("args, entry, shown", [
+    ((True,), "call_000_PutValue", ["True"]),
+    ((3,), "call_001_PutValue", ["3"]),
+    ((2.5,), "call_002_PutValue", ["2.5"]),
+    (("x", True, False), "call_003_PutValue", ["'x'", "True", "False"]),
+    (("x", True), "call_004_PutValue", ["'x'", "True"]),
+    (("x",), "call_005_PutValue", ["'x'"]),
+    ((None,), "call_005_PutValue", ["None"]),
+    ((datetime.date(2024, 1, 2),), "call_006_PutValue", [str(ticks(datetime.datetime(2024, 1, 2)))]),
+    ((datetime.datetime(2024, 1, 2, 3, 4),), "call_006_PutValue", [str(ticks(datetime.datetime(2024, 1, 2, 3, 4)))]),
+    ((2 ** 40,), "call_007_PutValue", ["variant(6,<python object>)"]),
+    ((decimal.Decimal(1),), "call_007_PutValue", ["variant(8,<python object>)"]),
+    (([1, 2],), "call_007_PutValue", ["variant(15,<python object>)"]),
+])
+def test_put_value_takes_the_first_overload_that_parses(grid, calls, args, entry, shown):
+    grid.get("B2").put_value(*args)
+    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == [(entry, shown)]
+
+
+def test_put_value_without_a_fitting_overload_reports_all_eight(grid, calls):
+    with pytest.raises(TypeError) as info:
+        grid.get("B2").put_value(object())
+    messages = info.value.args[0]
+    assert len(messages) == 8 and messages[-1] == "unknown variant type"
+    assert messages[6] == "can't build DateTime from 'object'"
+    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+
+
+# ---- narrow integers -----------------------------------------------------------------
+@pytest.fixture(params=["row", "column"])
+def line(request, grid):
+    return grid.rows.get_row_by_index(1) if request.param == "row" else grid.columns.get_column_by_index(1)
+
+
+@pytest.mark.parametrize("value", [0, 7, 255])
+def test_group_level_keeps_an_unsigned_byte(line, value):
+    line.group_level = value
+    assert line.group_level == value
+
+
+@pytest.mark.parametrize("value, error, message", [
+    (256, OverflowError, "value '256' is out of the UINT8 range"),
+    (-1, OverflowError, None),  # the interpreter's own text of unsigned conversion
+    (True, TypeError, "integer argument expected, got 'bool'"),
+    (1.0, TypeError, "integer argument expected, got 'float'"),
+])
+def test_group_level_refuses_what_is_no_unsigned_byte(line, value, error, message):
+    line.group_level = 3
+    with pytest.raises(error) as info:
+        line.group_level = value
+    if message:
+        assert str(info.value) == message
+    assert line.group_level == 3
+
+
+@pytest.mark.parametrize("args, entry, shown", [
+    ((32767,), "call_000_EndCellInColumn", ["32767"]),
+    ((-32768,), "call_000_EndCellInColumn", ["-32768"]),
+    ((0, 9, 1, 2), "call_001_EndCellInColumn", ["0", "9", "1", "2"]),
+])
+def test_short_arguments_pass_16_bit_values(velto, grid, calls, args, entry, shown):
+    assert type(grid.end_cell_in_column(*args)) is velto.Cell
+    assert calls("Vevad") == [(entry, shown)]
+
+
+@pytest.mark.parametrize("args, message", [
+    ((32768,), "value '32768' is out of the INT16 range"),
+    ((-32769,), "value '-32769' is out of the INT16 range"),
+    ((False,), "integer argument expected, got 'bool'"),
+])
+def test_short_arguments_refuse_beyond_16_bits(grid, calls, args, message):
+    with pytest.raises(TypeError) as info:
+        grid.end_cell_in_column(*args)
+    assert info.value.args[0][0] == message
+    assert calls("Vevad") == []

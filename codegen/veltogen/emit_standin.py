@@ -5,6 +5,10 @@ from .emit_cpp import btp_signature, c_string
 from .model import ClassType, EnumType
 
 
+# Kinds whose values the generic properties keep as the bytes of their record.
+RECORDS = ("decimal", "Guid", "Version")
+
+
 def native_arg(kind):
     if isinstance(kind, kinds.Kind):
         if kind.name == "byte[]":
@@ -34,6 +38,12 @@ def show(kind, var):
             return "show_char(%s)" % var
         if name == "byte[]":
             return '"<bytes>"'
+        if name == "decimal":
+            return "show_record(%s, sizeof *%s)" % (var, var)
+        if name == "Guid":
+            return "show_record(&%s, sizeof %s)" % (var, var)
+        if name == "Version":
+            return "show(%s)" % var
         return "show_int(%s)" % var
     if kind.kind == "class":
         return "show_handle(%s)" % var
@@ -74,6 +84,10 @@ def default_result(kind, prop, obj):
             return ["return %s;" % ("get_object(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
         if name == "Color":
             return ["get_color(%s, %s, out);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name == "DateTime":
+            return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name in RECORDS:
+            return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
         if record:
             return ["return;"]
         if name in ("double", "float"):
@@ -102,6 +116,9 @@ def store(kind, prop, obj, var):
             return "set_color(%s, %s, %s);" % (obj, c_string(prop), var)
         if name in ("double", "float"):
             return "set_double(%s, %s, %s);" % (obj, c_string(prop), var)
+        if name in RECORDS:
+            ref = var if kind.passing == "address" else "&" + var
+            return "set_record(%s, %s, %s, sizeof *%s);" % (obj, c_string(prop), ref, ref)
         if kind.passing == "address":
             return "(void)%s;" % var
         return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)

@@ -46,6 +46,20 @@ _add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", result="PyF
           result_native="float"))
 _add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", result="fn_conv_clr_char_to_py_string({0})",
           result_native="char16_t"))
+# Dates, spans, GUIDs, decimals and versions: native records, converted on
+# this side both ways. A DateTime result carries the UTC offset of a local
+# value beside the word, so it comes back in a record.
+_add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
+          result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}"))
+_add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan",
+          result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg"))
+_add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid",
+          result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}"))
+_add(Kind("decimal", "ClrDecimalValue", "{0, 0, 0, 0}", "fn_conv_py_decimal_to_clr_decimal", "address",
+          result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}"))
+# A null version (None) has count -1, which is also where the record starts.
+_add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version", "address",
+          result="fn_conv_clr_version_to_py_tuple(&{0})", out_record="PySysVersionArg", out_init="{}"))
 # Results of these kinds are finished Python objects that .NET built through
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
@@ -73,10 +87,6 @@ _add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
 _add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
           out_init="{}"))
 _add(Kind("void", result="void", result_native="void"))
-
-# Kinds the descriptions may name but the generator cannot emit yet; using
-# one is an error that says so, never wrong code.
-NOT_YET = {"DateTime", "TimeSpan", "Guid", "decimal", "Version"}
 
 # The untyped interfaces whose interop wrapper types make up interface sets,
 # in the order the sets are written and the module readies them.

@@ -511,8 +511,6 @@ def _resolve_kind(api, ref, where, owner, what):
     if ref.name == "?":
         fail(where, "%s: '?' stands only for a whole member whose signature comes later" % what)
     name = ref.name + ("[]" if ref.array else "")
-    if name in kinds.NOT_YET:
-        fail(ref.where, "%s: the value kind %s is not emitted by the generator yet" % (what, name))
     if name in kinds.BUILTIN:
         return kinds.BUILTIN[name]
     if ref.array or ref.argument is not None:

@@ -1,6 +1,7 @@
 #include "behaviour.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -17,6 +18,7 @@ struct Stored {
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
     ShlColorObject color{};
+    std::string record;  // bytes of a fixed-size record, empty until set
 };
 
 struct World {
@@ -180,6 +182,33 @@ void get_color(const ClrObject* object, const char* property, ShlColorObject* ou
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value) {
     std::lock_guard<std::mutex> lock(world().mutex);
     slot(object, property).color = *value;
+}
+
+void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const std::string& stored = slot(object, property).record;
+    if (stored.size() == size) memcpy(out, stored.data(), size);
+}
+void set_record(const ClrObject* object, const char* property, const void* value, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).record.assign(static_cast<const char*>(value), size);
+}
+
+std::string show_record(const void* value, size_t size) {
+    if (!value) return "null";
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < size; ++i) {
+        snprintf(buf, sizeof buf, "%02x", static_cast<const unsigned char*>(value)[i]);
+        out += buf;
+    }
+    return out;
+}
+std::string show(const PySysVersionArg* value) {
+    if (!value || value->count < 0) return "None";
+    std::string out = "(";
+    for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
+    return out + ")";
 }
 
 std::string show(const PyStringArg* value) {
