@@ -9,6 +9,7 @@
 
 #include "../generic/typed_list.h"
 #include "abi/records.h"
+#include "bytes_conversion.h"
 #include "call_check.h"
 #include "capsules.h"
 #include "color_args.h"

@@ -41,6 +41,7 @@ class Thing
     long TakeNarrow(short small, byte tiny, long big);
     static DateTime StaticDate(DateTime when);
     Color TakeColor(Color color);
+    byte[] TakeBytes(byte[] data, byte[] more);
 
     DateTime When { get; set; }
     TimeSpan Span { get; set; }
@@ -51,6 +52,7 @@ class Thing
     byte Tiny { get; set; }
     long Big { get; set; }
     Color Tint { get; set; }
+    byte[] Image { get; set; }
     static Guid Default { get; set; }
 }
 """

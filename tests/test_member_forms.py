@@ -3,6 +3,7 @@ real members of the module against the stand-in: the integer indexer, colour
 results, dates, times, decimals, GUIDs, versions, narrow integers, byte
 arrays, by-reference lists, enumerators, array lists, collections and typed
 arrays."""
+import array
 import datetime
 import decimal
 import gc
@@ -276,3 +277,60 @@ def test_short_arguments_refuse_beyond_16_bits(grid, calls, args, message):
         grid.end_cell_in_column(*args)
     assert info.value.args[0][0] == message
     assert calls("Vevad") == []
+
+
+# ---- byte arrays ---------------------------------------------------------------------
+@pytest.fixture(params=["sheet", "cell"])
+def imaged(request, sheet, grid):
+    """(owner type, object, name of its byte-array property)."""
+    if request.param == "sheet":
+        return "Worksheet", sheet, "background_image"
+    return "Cell", grid.get("C3"), "embedded_image"
+
+
+@pytest.mark.parametrize("value, shown, back", [
+    (b"\x00\xff\x10", "b'00ff10'", bytearray(b"\x00\xff\x10")),
+    (bytearray(b"ab"), "b'6162'", bytearray(b"ab")),
+    (memoryview(b"xyz")[1:], "b'797a'", bytearray(b"yz")),
+    (array.array("B", [1, 2]), "b'0102'", bytearray(b"\x01\x02")),
+    (b"", "b''", bytearray()),
+    (None, "None", None),
+])
+def test_byte_arrays_round_trip(calls, imaged, value, shown, back):
+    owner, obj, name = imaged
+    setattr(obj, name, value)
+    got = getattr(obj, name)
+    assert (type(got), got) == (type(back), back)
+    assert [c for c in calls(owner) if c[0].startswith("set_")] == [("set_" + SNAKE_TO_NET[name], [shown])]
+
+
+SNAKE_TO_NET = {"background_image": "BackgroundImage", "embedded_image": "EmbeddedImage"}
+
+
+@pytest.mark.parametrize("value, error, message", [
+    ("text", TypeError, "can't build byte[] from 'str'"),
+    (7, TypeError, "can't build byte[] from 'int'"),
+    ([1, 2], TypeError, "can't build byte[] from 'list'"),
+    (memoryview(bytes(range(8)))[::2], BufferError, "can't get internal buffer"),
+])
+def test_byte_arrays_refuse_what_offers_no_contiguous_buffer(calls, imaged, value, error, message):
+    owner, obj, name = imaged
+    with pytest.raises(error) as info:
+        setattr(obj, name, value)
+    assert str(info.value) == message
+    assert [c for c in calls(owner) if c[0].startswith("set_")] == []
+
+
+@pytest.mark.parametrize("fail", [False, True], ids=["success", "net exception"])
+def test_the_lent_buffer_is_released_after_the_call(standin, imaged, fail):
+    owner, obj, name = imaged
+    data = bytearray(b"abc")
+    refs = sys.getrefcount(data)
+    if fail:
+        standin.raise_next(DELEGATE[owner] + ".set_" + SNAKE_TO_NET[name], "System.Exception", "refused")
+        with pytest.raises(RuntimeError):
+            setattr(obj, name, data)
+    else:
+        setattr(obj, name, data)
+    data.extend(b"def")  # a buffer still exported would refuse the resize
+    assert sys.getrefcount(data) == refs

@@ -14,8 +14,9 @@ def c_string(text):
 class ArgForm:
     """How one parameter is parsed and passed."""
 
-    def __init__(self, slot, init, converter, passing, native):
+    def __init__(self, slot, init, converter, passing, native, lend=None):
         self.slot, self.init, self.converter, self.passing, self.native = slot, init, converter, passing, native
+        self.lend = lend or ("{0}" if passing == "value" else "&{0}")
 
 
 class ResultForm:
@@ -31,7 +32,7 @@ class ResultForm:
 
 def arg_form(kind):
     if isinstance(kind, kinds.Kind):
-        return ArgForm(kind.slot, kind.init, kind.converter, kind.passing, kind.native)
+        return ArgForm(kind.slot, kind.init, kind.converter, kind.passing, kind.native, kind.lend)
     if kind.kind == "enum":
         return ArgForm("int32_t", "0", kind.arg_converter, "value", "int32_t")
     if kind.kind == "class":
@@ -74,7 +75,7 @@ def pass_args(member, prefix="a"):
     out = []
     for i, p in enumerate(member.params):
         form = arg_form(p.kind)
-        out.append(("&%s%d" if form.passing == "address" else "%s%d") % (prefix, i))
+        out.append(form.lend.format("%s%d" % (prefix, i)))
         if p.ref:
             out.append("&r%d" % i)
     return out
@@ -447,7 +448,7 @@ class TypeEmitter:
                 fail = "-1"
             w("    %s slot%s;" % (aform.slot, (" = " + aform.init) if aform.init else ""))
             w("    if (!%s(value, &slot)) return %s;" % (aform.converter, fail))
-            args = ([] if static else ["fn_handle_of(self)"]) + ["&slot" if aform.passing == "address" else "slot"]
+            args = ([] if static else ["fn_handle_of(self)"]) + [aform.lend.format("slot")]
             w("    %s::get_instance().%s(%s);" % (t.host, setter, ", ".join(args)))
             if static:
                 w("    if (fn_clr_error_pending()) return nullptr;")

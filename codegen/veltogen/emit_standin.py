@@ -11,8 +11,6 @@ RECORDS = ("decimal", "Guid", "Version")
 
 def native_arg(kind):
     if isinstance(kind, kinds.Kind):
-        if kind.name == "byte[]":
-            return "const PyBytesArg*"
         return kind.native
     if kind.kind == "enum":
         return "int32_t"
@@ -37,7 +35,7 @@ def show(kind, var):
         if name == "char":
             return "show_char(%s)" % var
         if name == "byte[]":
-            return '"<bytes>"'
+            return "show(%s)" % var
         if name == "decimal":
             return "show_record(%s, sizeof *%s)" % (var, var)
         if name == "Guid":
@@ -80,6 +78,8 @@ def default_result(kind, prop, obj):
             return ["return;"]
         if name in ("string",):
             return ["return %s;" % ("get_string(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
+        if name == "byte[]":
+            return ["return %s;" % ("get_bytes(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
         if kind.result == "finished":
             return ["return %s;" % ("get_object(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
         if name == "Color":
@@ -116,6 +116,8 @@ def store(kind, prop, obj, var):
             return "set_color(%s, %s, %s);" % (obj, c_string(prop), var)
         if name in ("double", "float"):
             return "set_double(%s, %s, %s);" % (obj, c_string(prop), var)
+        if name == "byte[]":
+            return "set_bytes(%s, %s, %s);" % (obj, c_string(prop), var)
         if name in RECORDS:
             ref = var if kind.passing == "address" else "&" + var
             return "set_record(%s, %s, %s, sizeof *%s);" % (obj, c_string(prop), ref, ref)

@@ -9,7 +9,7 @@ enumerations) get their forms from their own converters (model.py).
 
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
-                 result=None, result_native=None, out_record=None, out_init=None, header=None):
+                 result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -20,6 +20,9 @@ class Kind:
         self.result_native = result_native  # C++ return type of the entry point
         self.out_record = out_record  # result written into this record instead of returned
         self.out_init = out_init
+        # How the slot is handed to the entry point when not by value or by
+        # its own address ({0} is the slot).
+        self.lend = lend or ("{0}" if passing == "value" else "&{0}")
 
 
 BUILTIN = {}
@@ -66,9 +69,10 @@ _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr
           result="finished", result_native="ClrPyObject"))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
           result="finished", result_native="ClrPyObject"))
-# As an argument it needs the buffer holder of the byte converter; until
-# then byte arrays are results only.
-_add(Kind("byte[]", native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
+# The holder keeps the buffer view of the argument until the wrapper returns;
+# .NET sees only the record inside it.
+_add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", "address",
+          native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject"))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
           out_record="PyCollectionArg", out_init="{}"))

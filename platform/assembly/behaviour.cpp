@@ -19,6 +19,8 @@ struct Stored {
     std::string child_type;
     ShlColorObject color{};
     std::string record;  // bytes of a fixed-size record, empty until set
+    bool null_bytes = true;
+    std::string bytes;
 };
 
 struct World {
@@ -184,6 +186,24 @@ void set_color(const ClrObject* object, const char* property, const ShlColorObje
     slot(object, property).color = *value;
 }
 
+ClrPyObject get_bytes(const ClrObject* object, const char* property) {
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (stored.null_bytes) return none();
+        bytes = stored.bytes;
+    }
+    if (!python().bytes_builder) return nullptr;
+    return python().bytes_builder(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+}
+void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.null_bytes = !value || value->length < 0;
+    stored.bytes.assign(stored.null_bytes ? "" : std::string(static_cast<const char*>(value->data), value->length));
+}
+
 void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
     std::lock_guard<std::mutex> lock(world().mutex);
     const std::string& stored = slot(object, property).record;
@@ -203,6 +223,10 @@ std::string show_record(const void* value, size_t size) {
         out += buf;
     }
     return out;
+}
+std::string show(const PyBytesArg* value) {
+    if (!value || value->length < 0) return "None";
+    return "b'" + show_record(value->data, static_cast<size_t>(value->length)) + "'";
 }
 std::string show(const PySysVersionArg* value) {
     if (!value || value->count < 0) return "None";
