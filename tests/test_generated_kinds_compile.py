@@ -27,6 +27,18 @@ enum Mode : IntEnum
     ON = 1,
 }
 
+[H=55555555, N=66666666]
+struct Place
+{
+    int X { get; set; }
+}
+
+[H=77777777, N=88888888]
+interface IShape
+{
+    Place Where(IShape other);
+}
+
 [H=33333333, N=44444444]
 class Thing
 {
@@ -42,6 +54,11 @@ class Thing
     static DateTime StaticDate(DateTime when);
     Color TakeColor(Color color);
     byte[] TakeBytes(byte[] data, byte[] more);
+    bool RefValues(ref int a, ref short b, ref byte c, ref long d, ref double e, ref float f, ref bool g, ref char h);
+    void RefNet(ref DateTime a, ref TimeSpan b, ref Guid c, ref decimal d, ref Version e, ref Color f);
+    Thing RefObjects(ref string a, ref object b, ref byte[] c, ref Thing d, ref Mode e, ref Place f, ref IShape g);
+    string RefCollections(ref Stream a, ref ArrayList b, ref IEnumerator c);
+    static object StaticRef(out int a, out Thing b);
 
     DateTime When { get; set; }
     TimeSpan Span { get; set; }

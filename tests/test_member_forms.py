@@ -334,3 +334,75 @@ def test_the_lent_buffer_is_released_after_the_call(standin, imaged, fail):
         setattr(obj, name, data)
     data.extend(b"def")  # a buffer still exported would refuse the resize
     assert sys.getrefcount(data) == refs
+
+
+# ---- by-reference lists ----------------------------------------------------------------
+class ListSubclass(list):
+    pass
+
+
+# The stand-in hands each incoming value back as the outgoing one.
+@pytest.mark.parametrize("lists, sent, after", [
+    (([], [], [], []), ["0"] * 4, [[0], [0], [0], [0]]),
+    (([5], [None], [7, "kept"], [-2]), ["5", "0", "7", "-2"], [[5], [0], [7, "kept"], [-2]]),
+    (([2 ** 31 - 1], [], [], [-2 ** 31]), [str(2 ** 31 - 1), "0", "0", str(-2 ** 31)],
+     [[2 ** 31 - 1], [0], [0], [-2 ** 31]]),
+])
+def test_freezed_panes_fill_the_lists(sheet, calls, lists, sent, after):
+    assert sheet.get_freezed_panes(*lists) is False
+    assert calls("Worksheet") == [("call_000_GetFreezedPanes", sent)]
+    assert list(lists) == after
+
+
+def test_by_reference_lists_by_keyword_and_shared(sheet):
+    shared = []
+    sheet.get_freezed_panes(freezed_columns=shared, freezed_rows=shared, column=[4], row=shared)
+    assert shared == [0]
+
+
+@pytest.mark.parametrize("bad, error, message", [
+    ((1,), TypeError, "argument should be empty list or list contains default value, not 'tuple'"),
+    (ListSubclass(), TypeError, "argument should be empty list or list contains default value, not 'ListSubclass'"),
+    (None, TypeError, "argument should be empty list or list contains default value, not 'NoneType'"),
+    (["x"], TypeError, "integer argument expected, got 'str'"),
+    ([True], TypeError, "integer argument expected, got 'bool'"),
+    ([2 ** 40], OverflowError, "value '1099511627776' is out of the INT32 range"),
+])
+def test_by_reference_lists_refuse_before_net_is_called(sheet, calls, bad, error, message):
+    others = [[1], [2], [3]]
+    with pytest.raises(error) as info:
+        sheet.get_freezed_panes(others[0], others[1], bad, others[2])
+    assert str(info.value) == message
+    assert calls("Worksheet") == []
+    assert others == [[1], [2], [3]]
+
+
+def test_net_exception_leaves_the_lists_untouched(sheet, standin):
+    lists = [[1], [], [3], []]
+    standin.raise_next(DELEGATE["Worksheet"] + ".call_000_GetFreezedPanes", "System.Exception", "no panes")
+    with pytest.raises(RuntimeError, match="no panes"):
+        sheet.get_freezed_panes(*lists)
+    assert lists == [[1], [], [3], []]
+
+
+def test_by_reference_lists_keep_reference_counts(sheet, no_leaks):
+    element = 10 ** 6 + 1  # not a cached small int
+    lists = [[element], [], [None], [element]]
+    lists_before = [sys.getrefcount(x) for x in lists]
+    element_before = sys.getrefcount(element)
+    for _ in range(3):
+        sheet.get_freezed_panes(*lists)
+    gc.collect()
+    assert [sys.getrefcount(x) for x in lists] == lists_before
+    # Each list let go of the element it held once, for the value it got back.
+    assert sys.getrefcount(element) == element_before - 2
+    assert lists == [[element], [0], [0], [element]] and lists[0][0] is not element
+
+
+def test_static_method_with_by_reference_lists(velto, calls):
+    row, column = [], [9]
+    assert velto.VevadHelper.cell_name_to_index("B3", row, column) is None
+    assert calls("VevadHelper") == [("call_000_CellNameToIndex", ["'B3'", "0", "9"])]
+    assert (row, column) == ([0], [9])
+    with pytest.raises(TypeError, match="^argument should be empty list or list contains default value, not 'int'$"):
+        velto.VevadHelper.cell_name_to_index(cell_name="B3", row=0, column=[])

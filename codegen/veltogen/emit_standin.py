@@ -142,6 +142,37 @@ def echo_record(m):
     return []
 
 
+def out_slot(kind):
+    """The stand-in's type of a by-reference parameter's outgoing value."""
+    ret, record = result_native(kind)
+    return record or ret
+
+
+def echo_out(kind, i):
+    """The outgoing value of a by-reference parameter is the incoming one, as
+    the kind's out slot holds it; handles are new aliases, since the module
+    owns every handle it receives. Finished objects and collections are left
+    unset (None)."""
+    a, r = "a%d" % i, "r%d" % i
+    if isinstance(kind, kinds.Kind):
+        name = kind.name
+        if name == "DateTime":
+            return ["%s->ticks = %s;" % (r, a)]
+        if name in ("decimal", "Version", "Color"):
+            return ["*%s = *%s;" % (r, a)]
+        if kind.result == "finished" or kind.out_record == "PyCollectionArg":
+            return []
+        return ["*%s = %s;" % (r, a)]
+    if kind.kind == "enum":
+        return ["*%s = static_cast<%s>(%s);" % (r, out_slot(kind), a)]
+    if kind.kind == "class":
+        return ["*%s = %s ? alias(object_of(%s)) : nullptr;" % (r, a, a)]
+    source = "%s && %s->value ? alias(object_of(%s->value)) : nullptr" % (a, a, a)
+    if kind.kind == "interface":
+        return ["%s->handle = %s;" % (r, source), "%s->type_id = 0;" % r]
+    return ["*%s = %s;" % (r, source)]
+
+
 def failure_value(ret):
     if ret == "void":
         return ""
@@ -201,7 +232,7 @@ class StandinType:
                     params.append("%s a%d" % (native_arg(p.kind), i))
                     log.append(show(p.kind, "a%d" % i))
                     if p.ref:
-                        params.append("%s* r%d" % (native_arg(p.kind), i))
+                        params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
                 self.function(entry.name, "ClrHandle", params, log, ["return construct(kType_%s);" % t.H], False)
             elif entry.role == "call":
@@ -211,7 +242,7 @@ class StandinType:
                 body = ["(void)object;"] if needs_self else []
                 for i, p in enumerate(m.params):
                     if p.ref:
-                        body.append("*r%d = a%d;" % (i, i))
+                        body += echo_out(p.kind, i)
                 body += echo_record(m)
                 self.function(entry.name, ret, params, log, body + default_result(m.result, None, "object"), needs_self)
             elif entry.role in ("get", "getsa"):
