@@ -59,6 +59,10 @@ class Thing
     Thing RefObjects(ref string a, ref object b, ref byte[] c, ref Thing d, ref Mode e, ref Place f, ref IShape g);
     string RefCollections(ref Stream a, ref ArrayList b, ref IEnumerator c);
     static object StaticRef(out int a, out Thing b);
+    IEnumerator GetEnumerator();
+    ArrayList TakeLists(ArrayList list, ICollection items);
+    Stream TakeStream(Stream stream);
+    static IEnumerator StaticEnumerator(ICollection items);
 
     DateTime When { get; set; }
     TimeSpan Span { get; set; }
@@ -71,6 +75,8 @@ class Thing
     Color Tint { get; set; }
     byte[] Image { get; set; }
     static Guid Default { get; set; }
+    ArrayList Items { get; set; }
+    IEnumerator Walker { get; }
 }
 """
 

@@ -17,6 +17,7 @@ DELEGATE = {
     "VevadHelper": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadHel_68546835",
     "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
     "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
+    "Range": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5",
     "Row": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40",
     "RowCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RowColle_7F77575D",
 }
@@ -406,3 +407,78 @@ def test_static_method_with_by_reference_lists(velto, calls):
     assert (row, column) == ([0], [9])
     with pytest.raises(TypeError, match="^argument should be empty list or list contains default value, not 'int'$"):
         velto.VevadHelper.cell_name_to_index(cell_name="B3", row=0, column=[])
+
+
+# ---- enumerators, array lists, collections -------------------------------------------------
+@pytest.fixture(scope="module")
+def interop(velto):
+    return velto._skeinor._interop
+
+
+ENUMERATORS = [
+    ("Vevad", lambda g: g, lambda o: o.get_row_enumerator(), "call_000_GetRowEnumerator", []),
+    ("Vevad", lambda g: g, lambda o: o.get_dependents_in_calculation(1, 2, True),
+     "call_000_GetDependentsInCalculation", ["1", "2", "True"]),
+    ("Vevad", lambda g: g, lambda o: o.get_vevad_with_place_in_cell_picture(),
+     "call_000_GetVevadWithPlaceInCellPicture", []),
+    ("Cell", lambda g: g.get("A1"), lambda o: o.get_precedents_in_calculation(),
+     "call_000_GetPrecedentsInCalculation", []),
+    ("Cell", lambda g: g.get("A1"), lambda o: o.get_dependents_in_calculation(recursive=False),
+     "call_000_GetDependentsInCalculation", ["False"]),
+    ("Range", lambda g: g.create_range("A1:B2"), lambda o: o.get_enumerator(), "call_000_GetEnumerator", []),
+    ("Row", lambda g: g.rows.get_row_by_index(0), lambda o: o.get_enumerator(True, False),
+     "call_000_GetEnumerator", ["True", "False"]),
+    ("RowCollection", lambda g: g.rows, lambda o: o.get_enumerator(reversed=False, sync=True),
+     "call_000_GetEnumerator", ["False", "True"]),
+]
+
+
+@pytest.mark.parametrize("owner, make, call, entry, shown", ENUMERATORS, ids=[c[3] + "-" + c[0] for c in ENUMERATORS])
+def test_enumerator_results_are_iterator_wrappers(grid, calls, interop, standin, owner, make, call, entry, shown):
+    obj = make(grid)
+    gc.collect()
+    handles = standin.live_handles()
+    got = call(obj)
+    assert type(got) is interop._IterWrapper
+    assert list(got) == []
+    assert [c for c in calls(owner) if c[0] == entry] == [(entry, shown)]
+    del got
+    gc.collect()
+    assert standin.live_handles() == handles
+
+
+def test_enumerator_result_with_net_exception_gives_nothing(grid, standin, no_leaks):
+    standin.raise_next(DELEGATE["Vevad"] + ".call_000_GetRowEnumerator", "System.Exception", "no rows")
+    with pytest.raises(RuntimeError, match="no rows"):
+        grid.get_row_enumerator()
+
+
+def test_array_list_result_wraps_and_goes_back_as_its_handle(sheet, grid, calls, interop, no_leaks):
+    ranges = sheet.get_selected_ranges()
+    assert type(ranges) is interop._ArrListWrapper and len(ranges) == 0
+    grid.import_array_list(ranges, 1, 2, False)
+    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportArrayList"]
+    assert shown[0].startswith("variant(0,<System.Collections.ArrayList#") and shown[1:] == ["1", "2", "False"]
+
+
+@pytest.mark.parametrize("value, shown", [
+    ([1, "a"], "variant(2,<python object>)"),
+    ((1, 2), "variant(3,<python object>)"),
+    ("ab", "variant(3,<python object>)"),
+    (None, "variant(0,null)"),
+])
+def test_array_list_arguments_take_lists_and_sequences(grid, calls, value, shown):
+    refs = sys.getrefcount(value)
+    grid.import_array_list(array_list=value, first_row=0, first_column=0, is_vertical=True)
+    assert [c for c in calls("Vevad") if c[0] == "call_000_ImportArrayList"] == \
+        [("call_000_ImportArrayList", [shown, "0", "0", "True"])]
+    if value is not None:  # None's count moves with everything else
+        assert sys.getrefcount(value) == refs
+
+
+@pytest.mark.parametrize("value", [5, {1: 2}, {1}, iter([1])])
+def test_array_list_arguments_refuse_what_is_no_sequence(grid, calls, value):
+    with pytest.raises(TypeError) as info:
+        grid.import_array_list(value, 0, 0, True)
+    assert str(info.value) == "can't build ArrayList value from '%s'" % type(value).__name__
+    assert calls("Vevad") == []

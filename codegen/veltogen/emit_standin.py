@@ -24,8 +24,10 @@ def show(kind, var):
         name = kind.name
         if name in ("string",):
             return "show(%s)" % var
-        if name in ("object", "Stream", "ArrayList", "ICollection", "IEnumerator"):
+        if name == "object":
             return "show(%s)" % var
+        if name in ("Stream", "ArrayList", "ICollection", "IEnumerator"):
+            return "show_collection(%s)" % var
         if name == "Color":
             return "show(%s)" % var
         if name in ("double", "float"):
@@ -88,6 +90,10 @@ def default_result(kind, prop, obj):
             return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
         if name in RECORDS:
             return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name == "IEnumerator":
+            return ["empty_enumerator(out);"]
+        if name == "ArrayList":
+            return ["empty_array_list(out);"]
         if record:
             return ["return;"]
         if name in ("double", "float"):

@@ -1,5 +1,7 @@
 #include "behaviour.h"
 
+#include "interop_collections.h"
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -186,6 +188,13 @@ void set_color(const ClrObject* object, const char* property, const ShlColorObje
     slot(object, property).color = *value;
 }
 
+void empty_enumerator(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new InteropEnumerator({})), 0}};
+}
+void empty_array_list(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
+}
+
 ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {
@@ -223,6 +232,10 @@ std::string show_record(const void* value, size_t size) {
         out += buf;
     }
     return out;
+}
+std::string show_collection(const VariantArg* value) {
+    if (!value || value->kind == 0 || value->kind == 1) return show(value);
+    return "variant(" + std::to_string(value->kind) + ",<python object>)";
 }
 std::string show(const PyBytesArg* value) {
     if (!value || value->length < 0) return "None";
