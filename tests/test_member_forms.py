@@ -169,7 +169,9 @@ DATES = [
 
 @pytest.mark.parametrize("value, word", DATES)
 def test_date_arguments_pass_the_net_word(velto, calls, value, word):
-    assert velto.VevadHelper.get_double_from_date_time(value, True) == 0.0
+    # The engine answers with the serial number of the 1904 date system.
+    days = ((word & (1 << 62) - 1) - ticks(datetime.datetime(1904, 1, 1))) / 864000000000
+    assert velto.VevadHelper.get_double_from_date_time(value, True) == pytest.approx(days, abs=1e-9)
     assert calls("VevadHelper") == [("call_000_GetDoubleFromDateTime", [str(word), "True"])]
 
 
@@ -187,11 +189,13 @@ def test_date_arguments_refused_before_net_is_called(velto, calls, value, error,
 
 
 def test_date_results_come_back_as_datetimes(velto, grid, calls):
-    # The stand-in's generic answer is the empty record: tick 0, unspecified kind.
+    # The engine answers with the date of the serial number, unspecified kind.
     got = velto.VevadHelper.get_date_time_from_double(45000.5, False)
-    assert (type(got), got, got.tzinfo) == (datetime.datetime, datetime.datetime(1, 1, 1), None)
+    assert (type(got), got, got.tzinfo) == (datetime.datetime, datetime.datetime(2023, 3, 15, 12, 0), None)
     assert calls("VevadHelper") == [("call_000_GetDateTimeFromDouble", ["45000.5", "False"])]
-    assert type(grid.get("A1").date_time_value) is datetime.datetime
+    cell = grid.get("A1")
+    cell.put_value(datetime.date(2024, 1, 2))
+    assert (type(cell.date_time_value), cell.date_time_value) == (datetime.datetime, datetime.datetime(2024, 1, 2))
 
 
 def test_date_result_with_net_exception_gives_nothing(velto, standin):
@@ -218,7 +222,12 @@ def test_date_result_with_net_exception_gives_nothing(velto, standin):
     (([1, 2],), "call_007_PutValue", ["variant(15,<python object>)"]),
 ])
 def test_put_value_takes_the_first_overload_that_parses(grid, calls, args, entry, shown):
-    grid.get("B2").put_value(*args)
+    if isinstance(args[0], (decimal.Decimal, list)):
+        # The engine's cells hold no decimals or lists: .NET refuses them.
+        with pytest.raises(RuntimeError, match="InvalidCastException"):
+            grid.get("B2").put_value(*args)
+    else:
+        grid.get("B2").put_value(*args)
     assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == [(entry, shown)]
 
 
@@ -404,7 +413,7 @@ def test_static_method_with_by_reference_lists(velto, calls):
     row, column = [], [9]
     assert velto.VevadHelper.cell_name_to_index("B3", row, column) is None
     assert calls("VevadHelper") == [("call_000_CellNameToIndex", ["'B3'", "0", "9"])]
-    assert (row, column) == ([0], [9])
+    assert (row, column) == ([2], [1])
     with pytest.raises(TypeError, match="^argument should be empty list or list contains default value, not 'int'$"):
         velto.VevadHelper.cell_name_to_index(cell_name="B3", row=0, column=[])
 
