@@ -1,10 +1,9 @@
 """The stand-in .NET side answers from the engine: workbooks, sheets, cells.
 
-Everything is reached through the module's members; the few members whose
-Python form is not generated yet (the typed put_value overloads, the
-date-time reads, the array imports, the by-reference name conversion) are
-called at their entry points (engine_calls), the way their host classes
-will call them.
+Everything is reached through the module's members; the array imports,
+whose Python form is not generated yet, and the date-time words of the
+local kind, which no Python value converts to, are called at their entry
+points (engine_calls), the way their host classes will call them.
 """
 import ctypes
 import datetime
@@ -44,25 +43,12 @@ def api(velto):
         import_ints = entry("Vevad", "call_001_ImportArray", None, HANDLE, ctypes.c_void_p, I32, I32, BOOL)
         import_doubles = entry("Vevad", "call_002_ImportArray", None, HANDLE, ctypes.c_void_p, I32, I32, BOOL)
         import_objects = entry("Vevad", "call_000_ImportObjectArray", None, HANDLE, ctypes.c_void_p, I32, I32, BOOL)
-        put_bool = entry("Cell", "call_000_PutValue", None, HANDLE, BOOL)
-        put_int = entry("Cell", "call_001_PutValue", None, HANDLE, I32)
-        put_double = entry("Cell", "call_002_PutValue", None, HANDLE, ctypes.c_double)
-        put_string_converted = entry("Cell", "call_004_PutValue", None, HANDLE, ctypes.c_void_p, BOOL)
         put_string = entry("Cell", "call_005_PutValue", None, HANDLE, ctypes.c_void_p)
         put_date_time = entry("Cell", "call_006_PutValue", None, HANDLE, ctypes.c_uint64)
         date_time_value = entry("Cell", "get_DateTimeValue", None, HANDLE, ctypes.POINTER(DateTimeValue))
         value = entry("Cell", "get_Value", PYOBJ, HANDLE)
         type = entry("Cell", "get_Type", I32, HANDLE)
         string_value = entry("Cell", "get_StringValue", PYOBJ, HANDLE)
-        int_value = entry("Cell", "get_IntValue", I32, HANDLE)
-        double_value = entry("Cell", "get_DoubleValue", ctypes.c_double, HANDLE)
-        bool_value = entry("Cell", "get_BoolValue", BOOL, HANDLE)
-        cell_name_to_index = entry("VevadHelper", "call_000_CellNameToIndex", None, ctypes.c_void_p, I32,
-                                   ctypes.POINTER(I32), I32, ctypes.POINTER(I32))
-        date_time_from_double = entry("VevadHelper", "call_000_GetDateTimeFromDouble", None, ctypes.c_double, BOOL,
-                                      ctypes.POINTER(DateTimeValue))
-        double_from_date_time = entry("VevadHelper", "call_000_GetDoubleFromDateTime", ctypes.c_double,
-                                      ctypes.c_int64, BOOL)
 
     return Api
 
@@ -227,39 +213,31 @@ def test_adding_a_taken_name_is_refused(book):
         wb.worksheets.add("SHEET1")
 
 
-# ---- cells: the typed writes (no Python form yet) ----------------------------------
+# ---- cells: the typed writes -------------------------------------------------------
 
-@pytest.mark.parametrize("put, value, kind, as_text, read", [
-    ("put_int", 42, 2, "42", ("int_value", 42)),
-    ("put_double", 2.5, 2, "2.5", ("double_value", 2.5)),
-    ("put_bool", True, 16, "TRUE", ("bool_value", True)),
-    ("put_string", "héllo", 8, "héllo", ("string_value", "héllo")),
-    ("put_string", None, 1, "", ("string_value", "")),
-    ("converted", "12", 2, "12", ("int_value", 12)),
-    ("converted", "FALSE", 16, "FALSE", ("bool_value", False)),
-    ("converted", "#DIV/0!", 32, "#DIV/0!", ("string_value", "#DIV/0!")),
-    ("converted", "2024-01-02", 4, "2024-01-02 00:00:00", ("string_value", "2024-01-02 00:00:00")),
+@pytest.mark.parametrize("args, kind, as_text, read", [
+    ((42,), 2, "42", ("int_value", 42)),
+    ((2.5,), 2, "2.5", ("double_value", 2.5)),
+    ((True,), 16, "TRUE", ("bool_value", True)),
+    (("héllo",), 8, "héllo", ("string_value", "héllo")),
+    ((None,), 1, "", ("string_value", "")),
+    (("12", True), 2, "12", ("int_value", 12)),
+    (("12", False), 8, "12", ("string_value", "12")),
+    (("FALSE", True, False), 16, "FALSE", ("bool_value", False)),
+    (("#DIV/0!", True), 32, "#DIV/0!", ("string_value", "#DIV/0!")),
+    (("2024-01-02", True), 4, "2024-01-02 00:00:00", ("string_value", "2024-01-02 00:00:00")),
+    ((datetime.date(2024, 1, 2),), 4, "2024-01-02 00:00:00", ("date_time_value", datetime.datetime(2024, 1, 2))),
+    ((2**40,), 2, "1099511627776", ("double_value", 2.0**40)),
 ])
-def test_values_round_trip_with_their_type(api, own, raw_grid, put, value, kind, as_text, read):
-    cell = own(api.cell_at(raw_grid, 3, 2))
-    if put == "converted":
-        api.put_string_converted(cell, text(value), True)
-    elif put == "put_string":
-        api.put_string(cell, text(value))
-    else:
-        getattr(api, put)(cell, value)
-    # A second handle to the same place reads what the first one wrote.
-    again = own(api.cell_at(raw_grid, 3, 2))
-    assert api.type(again) == kind
-    assert api.string_value(again) == as_text
+def test_values_round_trip_with_their_type(book, args, kind, as_text, read):
+    _, grid = book
+    grid.get(3, 2).put_value(*args)
+    # A second object for the same place reads what the first one wrote.
+    again = grid.get("C4")
+    assert again.type == kind
+    assert again.string_value == as_text
     getter, expected = read
-    assert getattr(api, getter)(again) == expected
-
-
-def test_unconverted_numeric_text_stays_text(api, own, raw_grid):
-    cell = own(api.cell_at(raw_grid, 0, 0))
-    api.put_string_converted(cell, text("12"), False)
-    assert api.type(cell) == 8
+    assert getattr(again, getter) == expected
 
 
 # ---- cells: values through the module ------------------------------------------
@@ -698,29 +676,27 @@ def test_bad_names_and_indices_are_net_exceptions(velto, call, args):
         getattr(velto.VevadHelper, call)(*args)
 
 
-@pytest.mark.parametrize("name, expected", [("B3", (2, 1)), ("xfd1048576", (1048575, 16383)),
+@pytest.mark.parametrize("name, expected", [("B3", ([2], [1])), ("xfd1048576", ([1048575], [16383])),
                                             ("B0", "Argument"), (None, "ArgumentNull")])
-def test_cell_name_to_index_writes_both_out_values(api, name, expected):
-    row, column = I32(-7), I32(-7)
+def test_cell_name_to_index_fills_both_lists(velto, name, expected):
+    row, column = [], [5]
     if isinstance(expected, tuple):
-        api.cell_name_to_index(text(name), 0, ctypes.byref(row), 0, ctypes.byref(column))
-        assert (row.value, column.value) == expected
+        assert velto.VevadHelper.cell_name_to_index(name, row, column) is None
+        assert (row, column) == expected
     else:
         with pytest.raises(RuntimeError, match=expected):
-            api.cell_name_to_index(text(name), 0, ctypes.byref(row), 0, ctypes.byref(column))
-        assert (row.value, column.value) == (-7, -7)
+            velto.VevadHelper.cell_name_to_index(name, row, column)
+        assert (row, column) == ([], [5])
 
 
-@pytest.mark.parametrize("serial, date1904, ticks", [
-    (45293.0, False, TICKS_2024),
-    (43831.0, True, TICKS_2024),
-    (45293.5, False, TICKS_2024 + 432000000000),
+@pytest.mark.parametrize("serial, date1904, value", [
+    (45293.0, False, datetime.datetime(2024, 1, 2)),
+    (43831.0, True, datetime.datetime(2024, 1, 2)),
+    (45293.5, False, datetime.datetime(2024, 1, 2, 12)),
 ])
-def test_serial_numbers_and_date_times_convert_both_ways(api, serial, date1904, ticks):
-    record = DateTimeValue(0, 0)
-    api.date_time_from_double(serial, date1904, ctypes.byref(record))
-    assert record.ticks == ticks
-    assert api.double_from_date_time(ticks, date1904) == serial
+def test_serial_numbers_and_date_times_convert_both_ways(velto, serial, date1904, value):
+    assert velto.VevadHelper.get_date_time_from_double(serial, date1904) == value
+    assert velto.VevadHelper.get_double_from_date_time(value, date1904) == serial
 
 
 # ---- objects without a .NET object behind them ---------------------------------------------
