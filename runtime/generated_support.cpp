@@ -56,6 +56,12 @@ PyObject* fn_take_finished_result(ClrPyObject result, const char* operation) {
     return object;
 }
 
+PyObject* fn_take_finished_out(ClrPyObject value) {
+    PyObject* object = static_cast<PyObject*>(value);
+    if (!object) Py_RETURN_NONE;
+    return object;
+}
+
 void fn_discard_out_record(const PyObjectOutArg& record) { fn_release_clr_handle(record.handle); }
 
 void fn_discard_collection_record(const PyCollectionArg& record) {

@@ -9,10 +9,15 @@
 
 #include "../generic/typed_list.h"
 #include "abi/records.h"
+#include "bytes_conversion.h"
 #include "call_check.h"
 #include "capsules.h"
+#include "color_args.h"
+#include "datetime_conversion.h"
+#include "decimal_conversion.h"
 #include "descriptors.h"
 #include "errors.h"
+#include "guid_conversion.h"
 #include "handle_args.h"
 #include "host_class.h"
 #include "identifiers.h"
@@ -54,6 +59,9 @@ int fn_store_constructed(PyObject* self, ClrHandle handle, const char* operation
 // The end of a call whose result is a Python object .NET built: never null
 // without an exception, never a value with one pending.
 PyObject* fn_take_finished_result(ClrPyObject result, const char* operation);
+// The outgoing value of a by-reference parameter of such a kind, after a
+// call without error: None when .NET left it unset.
+PyObject* fn_take_finished_out(ClrPyObject value);
 
 // Releases what an entry point returned alongside a pending error.
 void fn_discard_out_record(const PyObjectOutArg& record);

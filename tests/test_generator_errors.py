@@ -35,8 +35,12 @@ CASES = [
      6, "clashes with"),
     ("syntax", "[H=33333333, N=44444444]\nclass A\n{\n    int X { get }\n}\n", 5, "expected ';'"),
     ("namespace without module", "", 1, None),
-    ("value kind not emitted yet", "[H=33333333, N=44444444]\nclass A\n{\n    DateTime When { get; }\n}\n", 5,
-     "not emitted by the generator yet"),
+    ("value kind the generator does not know", "[H=33333333, N=44444444]\nclass A\n{\n    List<int> Items { get; }\n}\n",
+     5, "List<int> is not a value kind the generator knows"),
+    ("indexer over a string", "[H=33333333, N=44444444]\nclass A\n{\n    A this[string name] { get; }\n}\n", 5,
+     "the indexer is read-only over one int"),
+    ("indexer without its bracket", "[H=33333333, N=44444444]\nclass A\n{\n    A this[int index { get; }\n}\n", 5,
+     "expected ']'"),
     ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
 ]
 

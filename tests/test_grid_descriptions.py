@@ -135,10 +135,6 @@ TYPES = {
                                     entry_points(ctors=["CustomImplementationFactory"])),
 }
 
-# Item access needs the indexer, which the description parser cannot read yet
-# (it stops at the closing bracket of 'this[int index]').
-WAITING_FOR_INDEXER = {"Row", "RowCollection"}
-
 ENUMS = {
     "AutoFillType": ("2B7048BD", "2B8AD70F", [("COPY", 1), ("DEFAULT", 0), ("FORMATS", 3), ("SERIES", 2),
                                               ("VALUES", 4)]),
@@ -177,9 +173,7 @@ def test_type_identity_kind_and_interfaces(api, name):
     assert t.list_element == element
 
 
-@pytest.mark.parametrize("name", [
-    pytest.param(n, marks=pytest.mark.xfail(strict=True, reason="indexer not readable by the parser yet"))
-    if n in WAITING_FOR_INDEXER else n for n in sorted(TYPES)])
+@pytest.mark.parametrize("name", sorted(TYPES))
 def test_host_class_binds_the_entry_points_in_order(api, name):
     assert [e.name for e in described(api, name).entries] == TYPES[name][5]
 
@@ -303,8 +297,13 @@ AREA = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellArea_FAC80651."
 ])
 def test_static_factory_of_the_value_type_picks_its_overload(velto, standin, args, kwargs, entry, logged):
     standin.clear_log()
-    area = velto.CellArea.create_cell_area(*args, **kwargs)
-    assert type(area) is velto.CellArea
+    if None in args:
+        # The engine refuses null cell names; the overload chosen is the point.
+        with pytest.raises(RuntimeError, match="ArgumentNullException"):
+            velto.CellArea.create_cell_area(*args, **kwargs)
+    else:
+        area = velto.CellArea.create_cell_area(*args, **kwargs)
+        assert type(area) is velto.CellArea
     assert standin.call_log() == [(AREA + entry, logged)]
 
 

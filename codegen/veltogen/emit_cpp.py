@@ -14,8 +14,9 @@ def c_string(text):
 class ArgForm:
     """How one parameter is parsed and passed."""
 
-    def __init__(self, slot, init, converter, passing, native):
+    def __init__(self, slot, init, converter, passing, native, lend=None):
         self.slot, self.init, self.converter, self.passing, self.native = slot, init, converter, passing, native
+        self.lend = lend or ("{0}" if passing == "value" else "&{0}")
 
 
 class ResultForm:
@@ -31,7 +32,7 @@ class ResultForm:
 
 def arg_form(kind):
     if isinstance(kind, kinds.Kind):
-        return ArgForm(kind.slot, kind.init, kind.converter, kind.passing, kind.native)
+        return ArgForm(kind.slot, kind.init, kind.converter, kind.passing, kind.native, kind.lend)
     if kind.kind == "enum":
         return ArgForm("int32_t", "0", kind.arg_converter, "value", "int32_t")
     if kind.kind == "class":
@@ -60,13 +61,31 @@ def result_form(kind, operation):
                       "fn_release_clr_handle({0}, %s)" % value_type)
 
 
+class OutForm:
+    """The outgoing value of a by-reference parameter: written by .NET into a
+    slot of the kind's result form, then converted like a result."""
+
+    def __init__(self, slot, convert, discard):
+        self.slot, self.convert, self.discard = slot, convert, discard
+
+
+def out_form(kind):
+    form = result_form(kind, "")
+    if form.record:
+        return OutForm(form.record, form.convert, form.discard)
+    if form.native == "ClrPyObject":
+        # A finished object; .NET leaving the out-value unset gives None.
+        return OutForm("ClrPyObject", "fn_take_finished_out({0})", "Py_XDECREF(static_cast<PyObject*>({0}))")
+    return OutForm(form.native, form.convert, form.discard)
+
+
 def native_params(member, with_self):
     params = ["ClrHandle self"] if with_self else []
     for i, p in enumerate(member.params):
         form = arg_form(p.kind)
         params.append("%s a%d" % (form.native, i))
         if p.ref:
-            params.append("%s* r%d" % (form.slot, i))
+            params.append("%s* r%d" % (out_form(p.kind).slot, i))
     return params
 
 
@@ -74,7 +93,7 @@ def pass_args(member, prefix="a"):
     out = []
     for i, p in enumerate(member.params):
         form = arg_form(p.kind)
-        out.append(("&%s%d" if form.passing == "address" else "%s%d") % (prefix, i))
+        out.append(form.lend.format("%s%d" % (prefix, i)))
         if p.ref:
             out.append("&r%d" % i)
     return out
@@ -274,7 +293,7 @@ class TypeEmitter:
             form = arg_form(p.kind)
             w("%s%s a%d%s;" % (pad, form.slot, i, (" = " + form.init) if form.init else ""))
             if p.ref:
-                w("%s%s r%d%s;" % (pad, form.slot, i, (" = " + form.init) if form.init else ""))
+                w("%s%s r%d{};" % (pad, out_form(p.kind).slot, i))
         if not member.params and member.overloads == 1 and member.kind != "ctor":
             return None  # METH_NOARGS: nothing to parse
         keywords = ", ".join(c_string(p.keyword) for p in member.params)
@@ -316,28 +335,50 @@ class TypeEmitter:
             w("%s%s;" % (pad, call))
         else:
             w("%s%s result = %s;" % (pad, form.native, call))
-        if form.native == "ClrPyObject" and not form.record:
+        refs = [i for i, p in enumerate(member.params) if p.ref]
+        outs = [(i, out_form(member.params[i].kind)) for i in refs]
+        if form.native == "ClrPyObject" and not form.record and not refs:
             pass  # fn_take_finished_result does the error test
         else:
             w("%sif (fn_clr_error_pending()) {" % pad)
             if form.discard:
                 w("%s    %s;" % (pad, form.discard.format(value)))
+            for i, out in outs:
+                if out.discard:
+                    w("%s    %s;" % (pad, out.discard.format("r%d" % i)))
+            if form.native == "ClrPyObject" and not form.record:
+                w("%s    Py_XDECREF(static_cast<PyObject*>(%s));" % (pad, value))
             w("%s    return nullptr;" % pad)
             w("%s}" % pad)
-        refs = [i for i, p in enumerate(member.params) if p.ref]
         if not refs:
             w("%sreturn %s;" % (pad, form.convert.format(value)))
             return
-        w("%sPyTrPyObjStack<%d> values;" % (pad, len(refs) + 1))
-        w("%sif (!(values[0] = %s)) return nullptr;" % (pad, form.convert.format(value)))
-        for n, i in enumerate(refs, start=1):
-            rform = result_form(member.params[i].kind, op)
-            w("%sif (!(values[%d] = %s)) return nullptr;" % (pad, n, rform.convert.format("r%d" % i)))
-        for n, i in enumerate(refs, start=1):
+        # The out-values fill the stack from the bottom and the result sits on
+        # top: each hand-over to a list raises the count past exactly the value
+        # it gave away, so a failure releases only what is still held.
+        k = len(refs)
+        w("%sPyTrPyObjStack<%d> values;" % (pad, k + 1))
+        self.convert_or_discard(pad, "values[%d]" % k, form.convert.format(value), outs)
+        for n, (i, out) in enumerate(outs):
+            self.convert_or_discard(pad, "values[%d]" % n, out.convert.format("r%d" % i), outs[n + 1:])
+        for n, i in enumerate(refs):
             w("%sif (fn_push_parbyref_outvalue(b%d.list, values[%d]) < 0) return nullptr;" % (pad, i, n))
             w("%s++values;" % pad)
         w("%s++values;" % pad)
-        w("%sreturn values[0];" % pad)
+        w("%sreturn values[%d];" % (pad, k))
+
+    def convert_or_discard(self, pad, target, conversion, later):
+        """Converts into a stack slot; on failure the raw out-values not yet
+        converted are released before returning."""
+        discards = [out.discard.format("r%d" % i) for i, out in later if out.discard]
+        if not discards:
+            self.w("%sif (!(%s = %s)) return nullptr;" % (pad, target, conversion))
+            return
+        self.w("%sif (!(%s = %s)) {" % (pad, target, conversion))
+        for d in discards:
+            self.w("%s    %s;" % (pad, d))
+        self.w("%s    return nullptr;" % pad)
+        self.w("%s}" % pad)
 
     def method_name(self, member):
         family = "mgfn" if member.overloads > 1 else "mtfn"
@@ -447,7 +488,7 @@ class TypeEmitter:
                 fail = "-1"
             w("    %s slot%s;" % (aform.slot, (" = " + aform.init) if aform.init else ""))
             w("    if (!%s(value, &slot)) return %s;" % (aform.converter, fail))
-            args = ([] if static else ["fn_handle_of(self)"]) + ["&slot" if aform.passing == "address" else "slot"]
+            args = ([] if static else ["fn_handle_of(self)"]) + [aform.lend.format("slot")]
             w("    %s::get_instance().%s(%s);" % (t.host, setter, ", ".join(args)))
             if static:
                 w("    if (fn_clr_error_pending()) return nullptr;")

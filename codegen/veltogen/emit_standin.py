@@ -5,10 +5,12 @@ from .emit_cpp import btp_signature, c_string
 from .model import ClassType, EnumType
 
 
+# Kinds whose values the generic properties keep as the bytes of their record.
+RECORDS = ("decimal", "Guid", "Version")
+
+
 def native_arg(kind):
     if isinstance(kind, kinds.Kind):
-        if kind.name == "byte[]":
-            return "const PyBytesArg*"
         return kind.native
     if kind.kind == "enum":
         return "int32_t"
@@ -22,8 +24,10 @@ def show(kind, var):
         name = kind.name
         if name in ("string",):
             return "show(%s)" % var
-        if name in ("object", "Stream", "ArrayList", "ICollection", "IEnumerator"):
+        if name == "object":
             return "show(%s)" % var
+        if name in ("Stream", "ArrayList", "ICollection", "IEnumerator"):
+            return "show_collection(%s)" % var
         if name == "Color":
             return "show(%s)" % var
         if name in ("double", "float"):
@@ -33,7 +37,13 @@ def show(kind, var):
         if name == "char":
             return "show_char(%s)" % var
         if name == "byte[]":
-            return '"<bytes>"'
+            return "show(%s)" % var
+        if name == "decimal":
+            return "show_record(%s, sizeof *%s)" % (var, var)
+        if name == "Guid":
+            return "show_record(&%s, sizeof %s)" % (var, var)
+        if name == "Version":
+            return "show(%s)" % var
         return "show_int(%s)" % var
     if kind.kind == "class":
         return "show_handle(%s)" % var
@@ -70,10 +80,20 @@ def default_result(kind, prop, obj):
             return ["return;"]
         if name in ("string",):
             return ["return %s;" % ("get_string(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
+        if name == "byte[]":
+            return ["return %s;" % ("get_bytes(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
         if kind.result == "finished":
             return ["return %s;" % ("get_object(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
         if name == "Color":
             return ["get_color(%s, %s, out);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name == "DateTime":
+            return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name in RECORDS:
+            return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
+        if name == "IEnumerator":
+            return ["empty_enumerator(out);"]
+        if name == "ArrayList":
+            return ["empty_array_list(out);"]
         if record:
             return ["return;"]
         if name in ("double", "float"):
@@ -102,6 +122,11 @@ def store(kind, prop, obj, var):
             return "set_color(%s, %s, %s);" % (obj, c_string(prop), var)
         if name in ("double", "float"):
             return "set_double(%s, %s, %s);" % (obj, c_string(prop), var)
+        if name == "byte[]":
+            return "set_bytes(%s, %s, %s);" % (obj, c_string(prop), var)
+        if name in RECORDS:
+            ref = var if kind.passing == "address" else "&" + var
+            return "set_record(%s, %s, %s, sizeof *%s);" % (obj, c_string(prop), ref, ref)
         if kind.passing == "address":
             return "(void)%s;" % var
         return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
@@ -110,6 +135,48 @@ def store(kind, prop, obj, var):
     if kind.kind == "class":
         return "set_child(%s, %s, %s);" % (obj, c_string(prop), var)
     return "set_child(%s, %s, %s ? %s->value : nullptr);" % (obj, c_string(prop), var, var)
+
+
+def echo_record(m):
+    """A method with a colour result and a colour parameter gives that argument
+    back, so that tests see the record cross both ways."""
+    if not isinstance(m.result, kinds.Kind) or m.result.name != "Color":
+        return []
+    for i, p in enumerate(m.params):
+        if p.kind is m.result and not p.ref:
+            return ["*out = *a%d;" % i]
+    return []
+
+
+def out_slot(kind):
+    """The stand-in's type of a by-reference parameter's outgoing value."""
+    ret, record = result_native(kind)
+    return record or ret
+
+
+def echo_out(kind, i):
+    """The outgoing value of a by-reference parameter is the incoming one, as
+    the kind's out slot holds it; handles are new aliases, since the module
+    owns every handle it receives. Finished objects and collections are left
+    unset (None)."""
+    a, r = "a%d" % i, "r%d" % i
+    if isinstance(kind, kinds.Kind):
+        name = kind.name
+        if name == "DateTime":
+            return ["%s->ticks = %s;" % (r, a)]
+        if name in ("decimal", "Version", "Color"):
+            return ["*%s = *%s;" % (r, a)]
+        if kind.result == "finished" or kind.out_record == "PyCollectionArg":
+            return []
+        return ["*%s = %s;" % (r, a)]
+    if kind.kind == "enum":
+        return ["*%s = static_cast<%s>(%s);" % (r, out_slot(kind), a)]
+    if kind.kind == "class":
+        return ["*%s = %s ? alias(object_of(%s)) : nullptr;" % (r, a, a)]
+    source = "%s && %s->value ? alias(object_of(%s->value)) : nullptr" % (a, a, a)
+    if kind.kind == "interface":
+        return ["%s->handle = %s;" % (r, source), "%s->type_id = 0;" % r]
+    return ["*%s = %s;" % (r, source)]
 
 
 def failure_value(ret):
@@ -171,7 +238,7 @@ class StandinType:
                     params.append("%s a%d" % (native_arg(p.kind), i))
                     log.append(show(p.kind, "a%d" % i))
                     if p.ref:
-                        params.append("%s* r%d" % (native_arg(p.kind), i))
+                        params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
                 self.function(entry.name, "ClrHandle", params, log, ["return construct(kType_%s);" % t.H], False)
             elif entry.role == "call":
@@ -181,7 +248,8 @@ class StandinType:
                 body = ["(void)object;"] if needs_self else []
                 for i, p in enumerate(m.params):
                     if p.ref:
-                        body.append("*r%d = a%d;" % (i, i))
+                        body += echo_out(p.kind, i)
+                body += echo_record(m)
                 self.function(entry.name, ret, params, log, body + default_result(m.result, None, "object"), needs_self)
             elif entry.role in ("get", "getsa"):
                 ret, record = result_native(m.result)

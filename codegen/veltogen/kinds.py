@@ -9,7 +9,7 @@ enumerations) get their forms from their own converters (model.py).
 
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
-                 result=None, result_native=None, out_record=None, out_init=None, header=None):
+                 result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -20,6 +20,9 @@ class Kind:
         self.result_native = result_native  # C++ return type of the entry point
         self.out_record = out_record  # result written into this record instead of returned
         self.out_init = out_init
+        # How the slot is handed to the entry point when not by value or by
+        # its own address ({0} is the slot).
+        self.lend = lend or ("{0}" if passing == "value" else "&{0}")
 
 
 BUILTIN = {}
@@ -46,15 +49,30 @@ _add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", result="PyF
           result_native="float"))
 _add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", result="fn_conv_clr_char_to_py_string({0})",
           result_native="char16_t"))
+# Dates, spans, GUIDs, decimals and versions: native records, converted on
+# this side both ways. A DateTime result carries the UTC offset of a local
+# value beside the word, so it comes back in a record.
+_add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
+          result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}"))
+_add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan",
+          result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg"))
+_add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid",
+          result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}"))
+_add(Kind("decimal", "ClrDecimalValue", "{0, 0, 0, 0}", "fn_conv_py_decimal_to_clr_decimal", "address",
+          result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}"))
+# A null version (None) has count -1, which is also where the record starts.
+_add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version", "address",
+          result="fn_conv_clr_version_to_py_tuple(&{0})", out_record="PySysVersionArg", out_init="{}"))
 # Results of these kinds are finished Python objects that .NET built through
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
           result="finished", result_native="ClrPyObject"))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
           result="finished", result_native="ClrPyObject"))
-# As an argument it needs the buffer holder of the byte converter; until
-# then byte arrays are results only.
-_add(Kind("byte[]", native="const PyBytesArg*", result="finished", result_native="ClrPyObject"))
+# The holder keeps the buffer view of the argument until the wrapper returns;
+# .NET sees only the record inside it.
+_add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", "address",
+          native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject"))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
           out_record="PyCollectionArg", out_init="{}"))
@@ -65,16 +83,14 @@ _add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
           result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
           out_record="PyCollectionArg", out_init="{}"))
-_add(Kind("Color", "ShlColorObject", "{}", "reinterpret_cast<PyArgConverter>(wrpPyl_convcaps_py_to_clr_52DA2AC5_Color)",
-          "address", result="wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&{0})", out_record="ShlColorObject",
+_add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
+          "address", result="fn_conv_clr_color_to_py_color(&{0})", out_record="ShlColorObject",
           out_init="{}"))
-_add(Kind("Size", result="wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0})", out_record="ShlSizeObject",
+# The sibling's size function speaks the opaque object type of the records
+# header; the wrappers hand on a PyObject*.
+_add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
           out_init="{}"))
 _add(Kind("void", result="void", result_native="void"))
-
-# Kinds the descriptions may name but the generator cannot emit yet; using
-# one is an error that says so, never wrong code.
-NOT_YET = {"DateTime", "TimeSpan", "Guid", "decimal", "Version"}
 
 # The untyped interfaces whose interop wrapper types make up interface sets,
 # in the order the sets are written and the module readies them.

@@ -511,8 +511,6 @@ def _resolve_kind(api, ref, where, owner, what):
     if ref.name == "?":
         fail(where, "%s: '?' stands only for a whole member whose signature comes later" % what)
     name = ref.name + ("[]" if ref.array else "")
-    if name in kinds.NOT_YET:
-        fail(ref.where, "%s: the value kind %s is not emitted by the generator yet" % (what, name))
     if name in kinds.BUILTIN:
         return kinds.BUILTIN[name]
     if ref.array or ref.argument is not None:
@@ -538,10 +536,12 @@ def _resolve_members(api, t):
             param.kind = _resolve_kind(api, param.type_ref, param.where, t, "%s(%s)" % (what, param.name))
             if param.kind is kinds.BUILTIN["void"]:
                 fail(param.where, "%s: a parameter cannot be void" % what)
-            if param.ref and not (isinstance(param.kind, kinds.Kind) and param.kind.converter
-                                  and param.kind.passing == "value"):
-                fail(param.where, "%s: by-reference parameters of kind %s are not emitted yet" % (what, param.type_ref))
+            if param.ref and isinstance(param.kind, kinds.Kind) and param.kind.result is None:
+                fail(param.where, "%s: a by-reference %s has no outgoing form" % (what, param.type_ref))
             _check_converter(param.kind, "arg", param.where, what)
+            if param.ref:
+                # The outgoing value comes back as a result does.
+                _check_converter(param.kind, "result", param.where, what)
         if member.kind == "property" and member.writable:
             _check_converter(member.setter_kind, "arg", member.where, what)
         if member.result is not None:

@@ -18,7 +18,7 @@ _TOKEN = re.compile(
   | (?P<name>[A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*)
   | (?P<brackets>\[[ \t]*\])
   | (?P<open>\[)
-  | (?P<punct>[{}();,:=<>?+])
+  | (?P<punct>[{}();,:=<>?+\]])
     """,
     re.VERBOSE,
 )

@@ -1,6 +1,9 @@
 #include "behaviour.h"
 
+#include "interop_collections.h"
+
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -17,6 +20,9 @@ struct Stored {
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
     ShlColorObject color{};
+    std::string record;  // bytes of a fixed-size record, empty until set
+    bool null_bytes = true;
+    std::string bytes;
 };
 
 struct World {
@@ -180,6 +186,66 @@ void get_color(const ClrObject* object, const char* property, ShlColorObject* ou
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value) {
     std::lock_guard<std::mutex> lock(world().mutex);
     slot(object, property).color = *value;
+}
+
+void empty_enumerator(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new InteropEnumerator({})), 0}};
+}
+void empty_array_list(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
+}
+
+ClrPyObject get_bytes(const ClrObject* object, const char* property) {
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (stored.null_bytes) return none();
+        bytes = stored.bytes;
+    }
+    if (!python().bytes_builder) return nullptr;
+    return python().bytes_builder(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+}
+void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.null_bytes = !value || value->length < 0;
+    stored.bytes.assign(stored.null_bytes ? "" : std::string(static_cast<const char*>(value->data), value->length));
+}
+
+void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const std::string& stored = slot(object, property).record;
+    if (stored.size() == size) memcpy(out, stored.data(), size);
+}
+void set_record(const ClrObject* object, const char* property, const void* value, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).record.assign(static_cast<const char*>(value), size);
+}
+
+std::string show_record(const void* value, size_t size) {
+    if (!value) return "null";
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < size; ++i) {
+        snprintf(buf, sizeof buf, "%02x", static_cast<const unsigned char*>(value)[i]);
+        out += buf;
+    }
+    return out;
+}
+std::string show_collection(const VariantArg* value) {
+    if (!value || value->kind == 0 || value->kind == 1) return show(value);
+    return "variant(" + std::to_string(value->kind) + ",<python object>)";
+}
+std::string show(const PyBytesArg* value) {
+    if (!value || value->length < 0) return "None";
+    return "b'" + show_record(value->data, static_cast<size_t>(value->length)) + "'";
+}
+std::string show(const PySysVersionArg* value) {
+    if (!value || value->count < 0) return "None";
+    std::string out = "(";
+    for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
+    return out + ")";
 }
 
 std::string show(const PyStringArg* value) {

@@ -55,6 +55,17 @@ void set_child(const ClrObject* object, const char* property, ClrHandle value);
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out);
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value);
 ClrPyObject none();
+// A new empty enumerator or array list as a method's collection result.
+void empty_enumerator(CollectionOutRecord* out);
+void empty_array_list(CollectionOutRecord* out);
+// A byte array: a finished bytearray through the bytes builder, None for a
+// null array (and before anything was set).
+ClrPyObject get_bytes(const ClrObject* object, const char* property);
+void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* value);
+// A fixed-size record kept as its bytes (decimals, GUIDs, versions); reading
+// a property never set leaves the caller's record as it started.
+void get_record(const ClrObject* object, const char* property, void* out, size_t size);
+void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
 
 // ---- the call log ----------------------------------------------------------------
 std::string show(const PyStringArg* value);
@@ -65,6 +76,15 @@ std::string show_int(int64_t value);
 std::string show_double(double value);
 std::string show_bool(bool value);
 std::string show_char(char16_t value);
+// The bytes of a record in memory order, as hexadecimal digits.
+std::string show_record(const void* value, size_t size);
+// A collection argument (streams, lists, arrays): kind 0 carries a handle,
+// kinds 2 and 3 a Python list or sequence.
+std::string show_collection(const VariantArg* value);
+// b'<hex>' for a byte array, None for a null one.
+std::string show(const PyBytesArg* value);
+// (1, 2, 3) for a version, None for a null one.
+std::string show(const PySysVersionArg* value);
 
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);

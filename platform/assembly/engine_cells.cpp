@@ -1,6 +1,7 @@
 // One cell of a grid, answered from the engine: its place, the typed
 // writes and reads of its value, and its formula.
 #include "engine_objects.h"
+#include "engine_values.h"
 
 using namespace standin;
 
@@ -57,6 +58,38 @@ void put_string_005(ClrHandle s, const PyStringArg* v) { put_string("call_005_Pu
 void put_date_time(ClrHandle s, uint64_t word) {
     write_cell("call_006_PutValue", s, {show_int(static_cast<int64_t>(word))},
                [&](engine::Cell& c) { c.put_date_time(word); });
+}
+
+// Whatever the object converter handed over; the value is read in full
+// before the cell changes, so a refused value leaves the cell as it was.
+void put_object(ClrHandle s, const VariantArg* v) {
+    write_cell("call_007_PutValue", s, {show(v)}, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+}
+void set_value(ClrHandle s, const VariantArg* v) {
+    write_cell("set_Value", s, {show(v)}, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+}
+ClrPyObject get_value(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_Value", s, {}, nullptr, [](engine::Cell& c) { return py_value(c.value()); });
+}
+// The record is the caller's; it is written only when the read succeeds.
+void get_date_time_value(ClrHandle s, ClrDateTimeValue* out) {
+    on_cell("get_DateTimeValue", s, {}, 0, [&](engine::Cell& c) {
+        engine::DateTime value = c.date_time_value();
+        if (out) *out = ClrDateTimeValue{static_cast<int64_t>(value.word), 0};
+        return 0;
+    });
+}
+bool get_is_merged(ClrHandle s) {
+    return on_cell("get_IsMerged", s, {}, false, [](engine::Cell& c) { return c.is_merged(); });
+}
+ClrHandle get_merged_range(ClrHandle self) {
+    if (enter(kCell, "call_000_GetMergedRange", {show_handle(self)})) return nullptr;
+    CellObject* object = target<CellObject>(self);
+    if (!object) return nullptr;
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        std::optional<engine::Range> range = object->cell.merged_range();
+        return range ? new_handle(new RangeObject(object->book, *range)) : nullptr;
+    });
 }
 
 // ---- reads -------------------------------------------------------------------
@@ -122,6 +155,9 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("get_IsNumericValue", get_is_numeric), ZVX_ENTRY("get_IsErrorValue", get_is_error),
     ZVX_ENTRY("get_IsFormula", get_is_formula),     ZVX_ENTRY("get_Formula", get_formula),
     ZVX_ENTRY("set_Formula", set_formula),          ZVX_ENTRY("get_Worksheet", get_worksheet),
+    ZVX_ENTRY("call_007_PutValue", put_object),     ZVX_ENTRY("get_Value", get_value),
+    ZVX_ENTRY("set_Value", set_value),              ZVX_ENTRY("get_DateTimeValue", get_date_time_value),
+    ZVX_ENTRY("get_IsMerged", get_is_merged),       ZVX_ENTRY("call_000_GetMergedRange", get_merged_range),
 };
 #undef ZVX_ENTRY
 

@@ -31,6 +31,36 @@ int32_t row_name_to_index(const PyStringArg* name) {
     return answer(0, [&] { return engine::row_name_to_index(text); });
 }
 
+// The in-values of the by-reference pair are not read: .NET only writes them.
+void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, int32_t column_in, int32_t* column) {
+    if (enter(kHelper, "call_000_CellNameToIndex", {show(name), show_int(row_in), show_int(column_in)})) return;
+    std::string text;
+    if (!require_text(name, "cellName", text)) return;
+    answer_void([&] {
+        engine::CellPosition place = engine::cell_name_to_index(text);
+        if (row) *row = place.row;
+        if (column) *column = place.column;
+    });
+}
+
+// Serial numbers of the 1904 date system count from 1904-01-01.
+constexpr double kDays1904 = 1462.0;
+
+void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
+    if (enter(kHelper, "call_000_GetDateTimeFromDouble", {show_double(value), show_bool(date1904)})) return;
+    answer_void([&] {
+        engine::DateTime date = engine::serial_to_date_time(date1904 ? value + kDays1904 : value);
+        if (out) *out = ClrDateTimeValue{static_cast<int64_t>(date.word), 0};
+    });
+}
+double double_from_date_time(int64_t word, bool date1904) {
+    if (enter(kHelper, "call_000_GetDoubleFromDateTime", {show_int(word), show_bool(date1904)})) return 0.0;
+    return answer(0.0, [&] {
+        double serial = engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)));
+        return date1904 ? serial - kDays1904 : serial;
+    });
+}
+
 #define ZVX_ENTRY(member, fn) {kHelper, member, reinterpret_cast<void*>(fn)}
 const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_000_CellIndexToName", cell_index_to_name),
@@ -38,6 +68,9 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_000_RowIndexToName", row_index_to_name),
     ZVX_ENTRY("call_000_ColumnNameToIndex", column_name_to_index),
     ZVX_ENTRY("call_000_RowNameToIndex", row_name_to_index),
+    ZVX_ENTRY("call_000_CellNameToIndex", cell_name_to_index),
+    ZVX_ENTRY("call_000_GetDateTimeFromDouble", date_time_from_double),
+    ZVX_ENTRY("call_000_GetDoubleFromDateTime", double_from_date_time),
 };
 #undef ZVX_ENTRY
 

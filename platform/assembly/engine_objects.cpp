@@ -91,3 +91,60 @@ bool require_text(const PyStringArg* value, const char* parameter, std::string& 
 ClrPyObject py_text(const std::string& text) { return make_py_string(text); }
 
 }  // namespace standin
+
+namespace standin {
+
+bool RangeObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const RangeObject*>(other);
+    return o && o->range.worksheet() == range.worksheet() && o->range.area() == range.area();
+}
+bool RangeObject::to_text(std::string& out) const {
+    out = "Zorvex.Velto.Range [ " + range.worksheet()->name() + "!" + range.address() + " ]";
+    return true;
+}
+bool RowObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const RowObject*>(other);
+    return o && o->sheet == sheet && o->row.index() == row.index();
+}
+bool RowsObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const RowsObject*>(other);
+    return o && o->sheet == sheet;
+}
+bool ColumnObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const ColumnObject*>(other);
+    return o && o->sheet == sheet && o->column.index() == column.index();
+}
+bool ColumnsObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const ColumnsObject*>(other);
+    return o && o->sheet == sheet;
+}
+bool CellAreaObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const CellAreaObject*>(other);
+    return o && o->area == area;
+}
+int32_t CellAreaObject::hash_code() const {
+    uint32_t h = static_cast<uint32_t>(area.start_row);
+    h = h * 31u + static_cast<uint32_t>(area.start_column);
+    h = h * 31u + static_cast<uint32_t>(area.end_row);
+    h = h * 31u + static_cast<uint32_t>(area.end_column);
+    return static_cast<int32_t>(h);
+}
+bool CellAreaObject::to_text(std::string& out) const {
+    out = "Zorvex.Velto.CellArea(" + std::to_string(area.start_row) + ", " + std::to_string(area.start_column) +
+          ", " + std::to_string(area.end_row) + ", " + std::to_string(area.end_column) + ")";
+    return true;
+}
+
+std::optional<engine::CellArea> area_of(const VariantArg* value) {
+    ClrObject* object = value ? require_object(value->value) : nullptr;
+    if (!value) raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'area')");
+    if (!object) return std::nullopt;
+    auto* box = dynamic_cast<CellAreaObject*>(object);
+    if (!box) {
+        raise_exception("System.InvalidCastException", "The object is not a CellArea.");
+        return std::nullopt;
+    }
+    return box->area;
+}
+
+}  // namespace standin

@@ -56,6 +56,62 @@ struct CellObject : ClrObject {
     engine::Cell cell;
 };
 
+struct RangeObject : ClrObject {
+    RangeObject(BookPtr b, engine::Range r) : ClrObject("Zorvex.Velto.Range"), book(std::move(b)), range(std::move(r)) {}
+    bool equals(const ClrObject* other) const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::Range range;
+};
+
+struct RowObject : ClrObject {
+    RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+        : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+    engine::Row row;
+};
+
+struct RowsObject : ClrObject {
+    RowsObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.RowCollection"), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+struct ColumnObject : ClrObject {
+    ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+        : ClrObject("Zorvex.Velto.Column"), book(std::move(b)), sheet(std::move(s)), column(sheet, i) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+    engine::Column column;
+};
+
+struct ColumnsObject : ClrObject {
+    ColumnsObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.ColumnCollection"), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+// A boxed CellArea: a value, so two boxes are equal when their fields are,
+// and a box handed to .NET is read, never shared.
+struct CellAreaObject : ClrObject {
+    explicit CellAreaObject(engine::CellArea a = {}) : ClrObject("Zorvex.Velto.CellArea"), area(a) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    bool to_text(std::string& out) const override;
+    engine::CellArea area;
+};
+
+// The area a CellArea argument carries; raises and returns nullopt for
+// anything but a boxed CellArea.
+std::optional<engine::CellArea> area_of(const VariantArg* value);
+
 // The object of the expected kind behind the handle a member was called on;
 // otherwise a .NET exception is raised and null returned.
 template <class T>

@@ -1,0 +1,85 @@
+// CellArea boxes: a value type, so every box holds its own four fields and
+// what .NET hands out or takes in is a copy.
+#include "engine_objects.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kArea = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellArea_FAC80651";
+
+ClrHandle box(const engine::CellArea& area) { return new_handle(new CellAreaObject(area)); }
+
+ClrHandle ctor() {
+    if (enter(kArea, "ctor_000_CellArea")) return nullptr;
+    return box(engine::CellArea{});
+}
+// Like .NET, the factory takes any four numbers; members that use the area
+// check it.
+ClrHandle create_000(int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    if (enter(kArea, "call_000_CreateCellArea", {show_int(sr), show_int(sc), show_int(er), show_int(ec)})) return nullptr;
+    return box(engine::CellArea::create(sr, sc, er, ec));
+}
+ClrHandle create_001(const PyStringArg* start, const PyStringArg* end) {
+    if (enter(kArea, "call_001_CreateCellArea", {show(start), show(end)})) return nullptr;
+    std::string first, last;
+    if (!require_text(start, "startCellName", first) || !require_text(end, "endCellName", last)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return box(engine::area_from_names(first, last)); });
+}
+
+// Orders by start row, start column, end row, end column.
+int32_t compare_to(ClrHandle self, const VariantArg* other) {
+    if (enter(kArea, "call_000_CompareTo", {show_handle(self), show(other)})) return 0;
+    CellAreaObject* object = target<CellAreaObject>(self);
+    if (!object) return 0;
+    auto* that = other && (other->kind == 1 || other->kind == 2) ? dynamic_cast<CellAreaObject*>(object_of(other->value)) : nullptr;
+    if (!that) {
+        raise_exception("System.ArgumentException", "Object must be of type CellArea.");
+        return 0;
+    }
+    const engine::CellArea& a = object->area;
+    const engine::CellArea& b = that->area;
+    const int32_t left[] = {a.start_row, a.start_column, a.end_row, a.end_column};
+    const int32_t right[] = {b.start_row, b.start_column, b.end_row, b.end_column};
+    for (int i = 0; i < 4; ++i)
+        if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    return 0;
+}
+
+template <int32_t engine::CellArea::*Field>
+int32_t get_field(ClrHandle self, const char* member) {
+    if (enter(kArea, member, {show_handle(self)})) return 0;
+    CellAreaObject* object = target<CellAreaObject>(self);
+    return object ? object->area.*Field : 0;
+}
+template <int32_t engine::CellArea::*Field>
+void set_field(ClrHandle self, const char* member, int32_t value) {
+    if (enter(kArea, member, {show_handle(self), show_int(value)})) return;
+    if (CellAreaObject* object = target<CellAreaObject>(self)) object->area.*Field = value;
+}
+using A = engine::CellArea;
+int32_t get_start_row(ClrHandle s) { return get_field<&A::start_row>(s, "get_StartRow"); }
+int32_t get_end_row(ClrHandle s) { return get_field<&A::end_row>(s, "get_EndRow"); }
+int32_t get_start_column(ClrHandle s) { return get_field<&A::start_column>(s, "get_StartColumn"); }
+int32_t get_end_column(ClrHandle s) { return get_field<&A::end_column>(s, "get_EndColumn"); }
+void set_start_row(ClrHandle s, int32_t v) { set_field<&A::start_row>(s, "set_StartRow", v); }
+void set_end_row(ClrHandle s, int32_t v) { set_field<&A::end_row>(s, "set_EndRow", v); }
+void set_start_column(ClrHandle s, int32_t v) { set_field<&A::start_column>(s, "set_StartColumn", v); }
+void set_end_column(ClrHandle s, int32_t v) { set_field<&A::end_column>(s, "set_EndColumn", v); }
+
+#define ZVX_ENTRY(member, fn) {kArea, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY("ctor_000_CellArea", ctor),           ZVX_ENTRY("call_000_CreateCellArea", create_000),
+    ZVX_ENTRY("call_001_CreateCellArea", create_001), ZVX_ENTRY("call_000_CompareTo", compare_to),
+    ZVX_ENTRY("get_StartRow", get_start_row),       ZVX_ENTRY("set_StartRow", set_start_row),
+    ZVX_ENTRY("get_EndRow", get_end_row),           ZVX_ENTRY("set_EndRow", set_end_row),
+    ZVX_ENTRY("get_StartColumn", get_start_column), ZVX_ENTRY("set_StartColumn", set_start_column),
+    ZVX_ENTRY("get_EndColumn", get_end_column),     ZVX_ENTRY("set_EndColumn", set_end_column),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

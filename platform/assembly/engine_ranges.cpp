@@ -1,0 +1,187 @@
+// Ranges answered from the engine: their place, values, copies and merges.
+#include "engine_values.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
+
+template <class R, class F>
+R on_range(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
+    args.insert(args.begin(), show_handle(self));
+    if (enter(kRange, member, std::move(args))) return fallback;
+    RangeObject* object = target<RangeObject>(self);
+    if (!object) return fallback;
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+
+template <class F>
+void edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
+    on_range(member, self, std::move(args), 0, [&](RangeObject& r) {
+        operation(r);
+        return 0;
+    });
+}
+
+ClrHandle range_handle(const RangeObject& r, engine::Range range) { return new_handle(new RangeObject(r.book, std::move(range))); }
+ClrHandle cell_handle(const RangeObject& r, engine::Cell cell) { return new_handle(new CellObject(r.book, std::move(cell))); }
+
+// The other range of a two-range member; a null one is an ArgumentNullException.
+const engine::Range& other_range(ClrHandle handle) {
+    if (!handle) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
+    RangeObject* other = target<RangeObject>(handle);
+    if (!other) throw PythonErrorPending{};
+    return other->range;
+}
+
+// ---- values --------------------------------------------------------------
+// One value for a one-cell range; otherwise a list of rows, each a list.
+ClrPyObject get_value(ClrHandle s) {
+    return on_range<ClrPyObject>("get_Value", s, {}, nullptr, [](RangeObject& r) -> ClrPyObject {
+        engine::ValueBlock block = r.range.values();
+        if (block.size() == 1 && block[0].size() == 1) return py_value(block[0][0]);
+        std::vector<Element> rows;
+        for (const auto& line : block) {
+            std::vector<Element> cells;
+            for (const auto& value : line) {
+                Element e;
+                e.py = py_value(value);
+                cells.push_back(std::move(e));
+            }
+            Element row;
+            row.py = build_python_list(cells);
+            if (!row.py) throw PythonErrorPending{};
+            rows.push_back(std::move(row));
+        }
+        ClrPyObject out = build_python_list(rows);
+        if (!out) throw PythonErrorPending{};
+        return out;
+    });
+}
+
+// The values of a list or tuple record, each read as a cell value.
+std::vector<engine::CellValue> line_of(const VariantArg* record) {
+    VariantArg container{record->kind == 15 ? 2 : 3, 0, record->value};
+    return read_elements(&container, "value", cell_value_of);
+}
+
+// A list of rows writes them from the first cell; any other value goes
+// into every cell of the range.
+void set_value(ClrHandle s, const VariantArg* v) {
+    edit("set_Value", s, {show(v)}, [&](RangeObject& r) {
+        if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
+        engine::ValueBlock block;
+        VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
+        read_elements(&outer, "value", [&](const VariantArg* row) {
+            if (row->kind == 15 || row->kind == 16)
+                block.push_back(line_of(row));
+            else
+                block.push_back({cell_value_of(row)});
+            return engine::CellValue();
+        });
+        r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
+    });
+}
+void put_value(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
+    std::optional<std::string> text = text_of(v);
+    edit("call_000_PutValue", s, {show(v), show_bool(converted), show_bool(set_style)}, [&](RangeObject& r) {
+        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text) : engine::CellValue(*text));
+    });
+}
+
+// ---- place ------------------------------------------------------------------
+int32_t row_count(ClrHandle s) { return on_range("get_RowCount", s, {}, 0, [](RangeObject& r) { return r.range.row_count(); }); }
+int32_t column_count(ClrHandle s) {
+    return on_range("get_ColumnCount", s, {}, 0, [](RangeObject& r) { return r.range.column_count(); });
+}
+int32_t first_row(ClrHandle s) { return on_range("get_FirstRow", s, {}, 0, [](RangeObject& r) { return r.range.first_row(); }); }
+int32_t first_column(ClrHandle s) {
+    return on_range("get_FirstColumn", s, {}, 0, [](RangeObject& r) { return r.range.first_column(); });
+}
+ClrPyObject address(ClrHandle s) {
+    return on_range<ClrPyObject>("get_Address", s, {}, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
+}
+ClrPyObject refers_to(ClrHandle s) {
+    return on_range<ClrPyObject>("get_RefersTo", s, {}, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
+}
+ClrHandle worksheet(ClrHandle s) {
+    return on_range<ClrHandle>("get_Worksheet", s, {}, nullptr,
+                               [](RangeObject& r) { return new_handle(new SheetObject(r.book, r.range.worksheet())); });
+}
+ClrHandle entire_row(ClrHandle s) {
+    return on_range<ClrHandle>("get_EntireRow", s, {}, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
+}
+ClrHandle entire_column(ClrHandle s) {
+    return on_range<ClrHandle>("get_EntireColumn", s, {}, nullptr,
+                               [](RangeObject& r) { return range_handle(r, r.range.entire_column()); });
+}
+ClrHandle get_cell(ClrHandle s, int32_t row, int32_t column) {
+    return on_range<ClrHandle>("call_000_Get", s, {show_int(row), show_int(column)}, nullptr,
+                               [&](RangeObject& r) { return cell_handle(r, r.range.get(row, column)); });
+}
+// Nothing for a cell that holds no data.
+ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
+    return on_range<ClrHandle>("call_000_GetCellOrNull", s, {show_int(row), show_int(column)}, nullptr,
+                               [&](RangeObject& r) -> ClrHandle {
+                                   engine::Cell cell = r.range.get(row, column);
+                                   if (!r.range.worksheet()->vevad().find(cell.row(), cell.column())) return nullptr;
+                                   return cell_handle(r, cell);
+                               });
+}
+ClrHandle get_offset(ClrHandle s, int32_t row, int32_t column) {
+    return on_range<ClrHandle>("call_000_GetOffset", s, {show_int(row), show_int(column)}, nullptr,
+                               [&](RangeObject& r) { return range_handle(r, r.range.offset(row, column)); });
+}
+bool is_blank(ClrHandle s) { return on_range("call_000_IsBlank", s, {}, false, [](RangeObject& r) { return r.range.is_blank(); }); }
+bool is_intersect(ClrHandle s, ClrHandle other) {
+    return on_range("call_000_IsIntersect", s, {show_handle(other)}, false,
+                    [&](RangeObject& r) { return r.range.is_intersect(other_range(other)); });
+}
+ClrHandle intersect(ClrHandle s, ClrHandle other) {
+    return on_range<ClrHandle>("call_000_Intersect", s, {show_handle(other)}, nullptr, [&](RangeObject& r) -> ClrHandle {
+        std::optional<engine::Range> common = r.range.intersect(other_range(other));
+        return common ? range_handle(r, *common) : nullptr;
+    });
+}
+
+// ---- edits ---------------------------------------------------------------------
+// Paste options carry nothing in the stand-in.
+void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
+    edit("call_000_Copy", s, {show_handle(source), show_handle(options)},
+         [&](RangeObject& r) { r.range.copy(other_range(source)); });
+}
+void copy_001(ClrHandle s, ClrHandle source) {
+    edit("call_001_Copy", s, {show_handle(source)}, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+}
+void copy_data(ClrHandle s, ClrHandle source) {
+    edit("call_000_CopyData", s, {show_handle(source)}, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+}
+void merge(ClrHandle s) { edit("call_000_Merge", s, {}, [](RangeObject& r) { r.range.merge(); }); }
+void un_merge(ClrHandle s) { edit("call_000_UnMerge", s, {}, [](RangeObject& r) { r.range.un_merge(); }); }
+void move_to(ClrHandle s, int32_t row, int32_t column) {
+    edit("call_000_MoveTo", s, {show_int(row), show_int(column)}, [&](RangeObject& r) { r.range.move_to(row, column); });
+}
+
+#define ZVX_ENTRY(member, fn) {kRange, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY("get_Value", get_value),          ZVX_ENTRY("set_Value", set_value),
+    ZVX_ENTRY("call_000_PutValue", put_value),  ZVX_ENTRY("get_RowCount", row_count),
+    ZVX_ENTRY("get_ColumnCount", column_count), ZVX_ENTRY("get_FirstRow", first_row),
+    ZVX_ENTRY("get_FirstColumn", first_column), ZVX_ENTRY("get_Address", address),
+    ZVX_ENTRY("get_RefersTo", refers_to),       ZVX_ENTRY("get_Worksheet", worksheet),
+    ZVX_ENTRY("get_EntireRow", entire_row),     ZVX_ENTRY("get_EntireColumn", entire_column),
+    ZVX_ENTRY("call_000_Get", get_cell),        ZVX_ENTRY("call_000_GetCellOrNull", get_cell_or_null),
+    ZVX_ENTRY("call_000_GetOffset", get_offset), ZVX_ENTRY("call_000_IsBlank", is_blank),
+    ZVX_ENTRY("call_000_IsIntersect", is_intersect), ZVX_ENTRY("call_000_Intersect", intersect),
+    ZVX_ENTRY("call_000_Copy", copy_000),       ZVX_ENTRY("call_001_Copy", copy_001),
+    ZVX_ENTRY("call_000_CopyData", copy_data),  ZVX_ENTRY("call_000_Merge", merge),
+    ZVX_ENTRY("call_000_UnMerge", un_merge),    ZVX_ENTRY("call_000_MoveTo", move_to),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

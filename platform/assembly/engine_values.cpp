@@ -1,0 +1,184 @@
+#include "engine_values.h"
+
+#include <type_traits>
+
+namespace standin {
+
+namespace {
+
+// Variant kinds of object arguments, as the module classifies them.
+enum Kind : int32_t {
+    kNone = 0,
+    kRefObject = 1,
+    kValueObject = 2,
+    kString = 3,
+    kBytes = 4,
+    kBool = 5,
+    kInteger = 6,
+    kFloat = 7,
+    kDecimal = 8,
+    kDecimalTuple = 9,
+    kDateTime = 10,
+    kDate = 11,
+    kTime = 12,
+    kTimeSpan = 13,
+    kGuid = 14,
+    kList = 15,
+    kTuple = 16,
+};
+
+const char* kind_name(int32_t kind) {
+    switch (kind) {
+        case kRefObject: return "a .NET object";
+        case kValueObject: return "a .NET value";
+        case kBytes: return "System.Byte[]";
+        case kDecimal:
+        case kDecimalTuple: return "System.Decimal";
+        case kTimeSpan: return "System.TimeSpan";
+        case kGuid: return "System.Guid";
+        case kList:
+        case kTuple: return "a list";
+        default: return "this value";
+    }
+}
+
+const PyReadCallbacks& reads() {
+    const void* const* tables = python().static_tables;
+    const auto* table = tables ? static_cast<const PyReadCallbacks*>(tables[kPyReadCallbacks]) : nullptr;
+    if (!table) engine::fail(engine::exception_types::kNotSupported, "The module handed over no read callbacks.");
+    return *table;
+}
+
+const PyWriteCallbacks& writes() {
+    const void* const* tables = python().static_tables;
+    const auto* table = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
+    if (!table) engine::fail(engine::exception_types::kNotSupported, "The module handed over no write callbacks.");
+    return *table;
+}
+
+ClrPyObject built(ClrPyObject object) {
+    if (!object) throw PythonErrorPending{};
+    return object;
+}
+
+std::string read_text(ClrPyObject object) {
+    PyStringArg text{-1, 0, nullptr};
+    if (!reads().read_string(object, &text)) throw PythonErrorPending{};
+    return text_of(&text).value_or("");
+}
+
+engine::CellValue read_integer(ClrPyObject object) {
+    int64_t value = 0;
+    switch (reads().read_vers_long(object, &value)) {
+        case 1: return static_cast<int32_t>(value);
+        case 2: return value;
+        case 3: engine::fail(engine::exception_types::kOverflow, "Value was either too large or too small for an Int64.");
+        default: throw PythonErrorPending{};
+    }
+}
+
+// A DateTimeOffset becomes the UTC date-time of the same instant.
+engine::CellValue read_date_time(int32_t kind, ClrPyObject object) {
+    const PyReadCallbacks& table = reads();
+    ClrDateTimeValue value{0, 0};
+    int32_t status = kind == kDateTime ? table.read_vers_datetime(object, &value)
+                     : kind == kDate   ? table.read_vers_date(object, &value)
+                                       : table.read_vers_time(object, &value);
+    if (status == 1) return engine::DateTime::from_word(static_cast<uint64_t>(value.ticks));
+    if (status != 2) throw PythonErrorPending{};
+    int64_t utc = value.ticks - value.offset;
+    if (utc < 0 || utc > engine::DateTime::kMaxTicks)
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "The UTC time is outside the range of DateTime.");
+    return engine::DateTime::from_ticks(utc, 1);
+}
+
+ClrPyObject py_date_time(const engine::DateTime& value) {
+    // The stand-in knows no local zone: a local value is taken at offset 0.
+    ClrDateTimeValue record{static_cast<int64_t>(value.word), 0};
+    return built(writes().write_date_time(&record));
+}
+
+}  // namespace
+
+ClrPyObject py_value(const engine::CellValue& value) {
+    return std::visit(
+        [](const auto& v) -> ClrPyObject {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return python().obj_api->get_none();
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return built(py_text(v));
+            } else if constexpr (std::is_same_v<T, int32_t>) {
+                return built(writes().write_long(v));
+            } else if constexpr (std::is_same_v<T, int64_t>) {
+                return built(writes().write_longlong(v));
+            } else if constexpr (std::is_same_v<T, double>) {
+                return built(writes().write_double(v));
+            } else if constexpr (std::is_same_v<T, bool>) {
+                return built(writes().write_bool(v ? 1u : 0u));
+            } else if constexpr (std::is_same_v<T, engine::DateTime>) {
+                return py_date_time(v);
+            } else {
+                // An error value reads back as its literal, as .NET's Value does.
+                return built(py_text(v.code));
+            }
+        },
+        value);
+}
+
+engine::CellValue cell_value_of(const VariantArg* record) {
+    if (!record) return engine::CellValue();
+    ClrPyObject object = record->value;
+    switch (record->kind) {
+        case kNone: return engine::CellValue();
+        case kString: return read_text(object);
+        case kBool: {
+            int32_t truth = reads().read_bool(object);
+            if (truth < 0) throw PythonErrorPending{};
+            return truth != 0;
+        }
+        case kInteger: return read_integer(object);
+        case kFloat: {
+            double number = 0;
+            if (!reads().read_double(object, &number)) throw PythonErrorPending{};
+            return number;
+        }
+        case kDateTime:
+        case kDate:
+        case kTime: return read_date_time(record->kind, object);
+        default:
+            engine::fail(engine::exception_types::kInvalidCast,
+                         std::string("A cell cannot hold ") + kind_name(record->kind) + ".");
+    }
+}
+
+engine::CellValue string_element(const VariantArg* record) {
+    if (record->kind == kNone) return engine::CellValue();
+    if (record->kind != kString)
+        engine::fail(engine::exception_types::kInvalidCast, "An element of a String[] must be a string.");
+    return read_text(record->value);
+}
+
+engine::CellValue int_element(const VariantArg* record) {
+    if (record->kind != kInteger)
+        engine::fail(engine::exception_types::kInvalidCast, "An element of an Int32[] must be an integer.");
+    engine::CellValue value = read_integer(record->value);
+    if (!std::holds_alternative<int32_t>(value))
+        engine::fail(engine::exception_types::kOverflow, "Value was either too large or too small for an Int32.");
+    return value;
+}
+
+engine::CellValue double_element(const VariantArg* record) {
+    if (record->kind != kFloat && record->kind != kInteger)
+        engine::fail(engine::exception_types::kInvalidCast, "An element of a Double[] must be a number.");
+    double number = 0;
+    if (!reads().read_double(record->value, &number)) throw PythonErrorPending{};
+    return number;
+}
+
+void refuse_container(const char* parameter) {
+    engine::fail(engine::exception_types::kNotSupported,
+                 std::string("The stand-in reads '") + parameter + "' only from a Python list or sequence.");
+}
+
+}  // namespace standin

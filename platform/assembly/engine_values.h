@@ -1,0 +1,38 @@
+// Cell values crossing between the engine and Python, the way .NET moves a
+// System.Object: read through the read callbacks, built through the write
+// callbacks and the string builder the module handed over.
+#pragma once
+
+#include <vector>
+
+#include "engine_objects.h"
+
+namespace standin {
+
+// A new Python object for the value (None, bool, int, float, str, datetime);
+// throws PythonErrorPending when a builder failed.
+ClrPyObject py_value(const engine::CellValue& value);
+
+// The cell value an object argument or a list element record stands for.
+// A value the grid cannot hold is an InvalidCastException naming its kind;
+// a failed read callback throws PythonErrorPending.
+engine::CellValue cell_value_of(const VariantArg* record);
+
+// The element records of a Python list (kind 2) or sequence (kind 3), read
+// through the list and sequence callbacks; `read` turns each record into a
+// value while the container still holds the element. A null array (kind 0
+// with no handle) is an ArgumentNullException naming `parameter`.
+template <class F>
+std::vector<engine::CellValue> read_elements(const VariantArg* array, const char* parameter, F&& read);
+
+// The element readers of the typed imports.
+engine::CellValue string_element(const VariantArg* record);
+engine::CellValue int_element(const VariantArg* record);
+engine::CellValue double_element(const VariantArg* record);
+
+// Throws the engine failure of a Python container that .NET could not read.
+[[noreturn]] void refuse_container(const char* parameter);
+
+}  // namespace standin
+
+#include "engine_values_read.h"

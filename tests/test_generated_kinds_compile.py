@@ -1,0 +1,110 @@
+"""Every value kind the generator accepts gives C++ that compiles, both on the
+module's side and the stand-in's, in every position: argument, result,
+property, by-reference parameter. The real descriptions use only some
+kinds in some positions; a kind whose wrapper does not compile would
+otherwise surface only when a member first needs it."""
+import os
+import shutil
+import subprocess
+import sys
+import sysconfig
+import textwrap
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GENERATE = os.path.join(ROOT, "codegen", "generate.py")
+
+MODULES = "[H=9D393A14] package zorvex.velto = Zorvex.Velto;\n"
+
+# One member per kind and position; the names say which.
+DESCRIPTION = """
+namespace Zorvex.Velto;
+
+[H=11111111, N=22222222]
+enum Mode : IntEnum
+{
+    ON = 1,
+}
+
+[H=55555555, N=66666666]
+struct Place
+{
+    int X { get; set; }
+}
+
+[H=77777777, N=88888888]
+interface IShape
+{
+    Place Where(IShape other);
+}
+
+[H=33333333, N=44444444]
+class Thing
+{
+    Thing();
+    Thing(DateTime when, TimeSpan span, Guid id, decimal amount, Version version);
+
+    DateTime TakeDates(DateTime when, Thing other);
+    TimeSpan TakeSpans(TimeSpan span);
+    Guid TakeGuids(Guid id);
+    decimal TakeDecimals(decimal amount);
+    Version TakeVersions(Version version);
+    long TakeNarrow(short small, byte tiny, long big);
+    static DateTime StaticDate(DateTime when);
+    Color TakeColor(Color color);
+    byte[] TakeBytes(byte[] data, byte[] more);
+    bool RefValues(ref int a, ref short b, ref byte c, ref long d, ref double e, ref float f, ref bool g, ref char h);
+    void RefNet(ref DateTime a, ref TimeSpan b, ref Guid c, ref decimal d, ref Version e, ref Color f);
+    Thing RefObjects(ref string a, ref object b, ref byte[] c, ref Thing d, ref Mode e, ref Place f, ref IShape g);
+    string RefCollections(ref Stream a, ref ArrayList b, ref IEnumerator c);
+    static object StaticRef(out int a, out Thing b);
+    IEnumerator GetEnumerator();
+    ArrayList TakeLists(ArrayList list, ICollection items);
+    Stream TakeStream(Stream stream);
+    static IEnumerator StaticEnumerator(ICollection items);
+
+    DateTime When { get; set; }
+    TimeSpan Span { get; set; }
+    Guid Id { get; set; }
+    decimal Amount { get; set; }
+    Version Version { get; set; }
+    short Small { get; set; }
+    byte Tiny { get; set; }
+    long Big { get; set; }
+    Color Tint { get; set; }
+    byte[] Image { get; set; }
+    static Guid Default { get; set; }
+    ArrayList Items { get; set; }
+    IEnumerator Walker { get; }
+}
+"""
+
+
+def compiler():
+    return shutil.which("g++") or shutil.which("c++")
+
+
+@pytest.fixture(scope="module")
+def generated(tmp_path_factory):
+    tmp = tmp_path_factory.mktemp("kinds")
+    api = tmp / "api"
+    (api / "root").mkdir(parents=True)
+    (api / "modules.api").write_text(MODULES)
+    (api / "root" / "types.api").write_text(textwrap.dedent(DESCRIPTION))
+    out = tmp / "out"
+    result = subprocess.run([sys.executable, GENERATE, "--api", str(api), "--out", str(out)],
+                            capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    return out
+
+
+@pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
+@pytest.mark.parametrize("side", ["module", "standin"])
+def test_every_kind_compiles(generated, side):
+    source = generated / side / "zorvex_velto.cpp"
+    command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
+               "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
+               "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]
+    result = subprocess.run(command, capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr[-4000:]
