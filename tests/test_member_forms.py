@@ -561,3 +561,30 @@ def test_array_arguments_keep_reference_counts(grid, no_leaks):
         grid.import_formula_array(values[0], 0, 0, True)
         grid.import_formula_array(values[1], 0, 0, True)
     assert [sys.getrefcount(v) for v in values] == before
+
+
+def test_array_list_property(grid, interop, no_leaks):
+    assert type(grid.merged_vevad) is interop._ArrListWrapper
+
+
+# ---- lifetimes across the forms -----------------------------------------------------------
+@pytest.mark.parametrize("action", [
+    lambda v, g: g.rows[3][2],
+    lambda v, g: g.get("A1").put_value(datetime.datetime(2024, 1, 2)),
+    lambda v, g: v.VevadHelper.get_date_time_from_double(1.0, False),
+    lambda v, g: g.get_merged_areas(),
+    lambda v, g: list(g.get_row_enumerator()),
+    lambda v, g: g.import_array([1, 2], 0, 0, True),
+    lambda v, g: v.VevadHelper.cell_name_to_index("A1", [], [5]),
+    lambda v, g: g.rows.get_row_by_index(0).get_enumerator(False, False),
+], ids=["indexer", "date argument", "date result", "array result", "enumerator", "array argument", "by-reference",
+        "enumerator of a row"])
+def test_each_form_releases_its_handles_once_and_keeps_type_counts(velto, grid, standin, action):
+    gc.collect()
+    handles = standin.live_handles()
+    refs = [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)]
+    for _ in range(3):
+        action(velto, grid)
+    gc.collect()
+    assert standin.live_handles() == handles
+    assert [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)] == refs
