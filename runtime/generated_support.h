@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../generic/typed_arrays.h"
 #include "../generic/typed_list.h"
 #include "abi/records.h"
 #include "bytes_conversion.h"

@@ -63,6 +63,8 @@ class Thing
     ArrayList TakeLists(ArrayList list, ICollection items);
     Stream TakeStream(Stream stream);
     static IEnumerator StaticEnumerator(ICollection items);
+    Thing[] TakeArrays(string[] names, int[] numbers, Color[] colors, Mode[] modes, Place[] places, object[][] rows);
+    static IShape[] StaticArrays(Thing[] things, ref double[] values);
 
     DateTime When { get; set; }
     TimeSpan Span { get; set; }
@@ -77,6 +79,7 @@ class Thing
     static Guid Default { get; set; }
     ArrayList Items { get; set; }
     IEnumerator Walker { get; }
+    int[] Totals { get; set; }
 }
 """
 

@@ -41,6 +41,8 @@ CASES = [
      "the indexer is read-only over one int"),
     ("indexer without its bracket", "[H=33333333, N=44444444]\nclass A\n{\n    A this[int index { get; }\n}\n", 5,
      "expected ']'"),
+    ("array of an unknown element", "[H=33333333, N=44444444]\nclass A\n{\n    void Take(Missing[] items);\n}\n", 5,
+     "unknown type Missing"),
     ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
 ]
 

@@ -18,6 +18,7 @@ DELEGATE = {
     "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
     "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
     "Range": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5",
+    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
     "Row": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40",
     "RowCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RowColle_7F77575D",
 }
@@ -491,3 +492,108 @@ def test_array_list_arguments_refuse_what_is_no_sequence(grid, calls, value):
         grid.import_array_list(value, 0, 0, True)
     assert str(info.value) == "can't build ArrayList value from '%s'" % type(value).__name__
     assert calls("Vevad") == []
+
+
+@pytest.mark.parametrize("value, shown", [
+    ([{"a": 1}], "variant(2,<python object>)"),
+    (ListSubclass([1]), "variant(2,<python object>)"),
+    ((1,), "variant(2,<python object>)"),
+    ({"k": 1}, "variant(2,<python object>)"),
+])
+def test_collection_arguments_take_sized_iterables(grid, calls, value, shown):
+    assert grid.import_custom_objects(value, 0, 0, None) == 0
+    assert calls("Vevad") == [("call_001_ImportCustomObjects", [shown, "0", "0", "null"])]
+
+
+def test_collection_arguments_refuse_what_has_no_length(grid, calls):
+    with pytest.raises(TypeError) as info:
+        grid.import_custom_objects(iter([1]), 0, 0, None)
+    assert info.value.args[0][1] == "can't build List value from 'list_iterator'"
+    assert calls("Vevad") == []
+
+
+# ---- typed arrays ----------------------------------------------------------------------
+@pytest.mark.parametrize("value, shown", [
+    (["a", "b"], "variant(2,<python object>)"),
+    ([1, 2], "variant(2,<python object>)"),  # the elements are read later: the first overload takes any list
+    ((1.5,), "variant(3,<python object>)"),
+    ("ab", "variant(3,<python object>)"),
+    (None, "variant(0,null)"),
+])
+def test_array_arguments_are_handed_over_unread(grid, calls, value, shown):
+    grid.import_array(value, 0, 1, True)
+    assert calls("Vevad") == [("call_000_ImportArray", [shown, "0", "1", "True"])]
+
+
+def test_array_results_are_array_wrappers_that_go_back_as_handles(velto, book, grid, calls, interop, no_leaks):
+    areas = grid.get_merged_areas()
+    assert type(areas) is interop._ArrayWrapper and len(areas) == 0
+    grid.import_array(areas, 0, 0, False)
+    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportArray"]
+    assert shown[0].startswith("variant(0,<System.Object[]#")
+    for result in (book.colors, velto.VevadHelper.get_used_colors(book), grid.create_range("A1").union_rang(None),
+                   book.worksheets.get_named_ranges()):
+        assert type(result) is interop._ArrayWrapper
+
+
+@pytest.mark.parametrize("value", [5, {1: 2}, {1}, iter([1]), 1.5])
+def test_array_arguments_refuse_what_is_no_sequence(velto, calls, value):
+    with pytest.raises(TypeError) as info:
+        velto.VevadHelper.merge_files(value, "cache", "out.xlsx")
+    assert str(info.value) == "can't build Array value from '%s'" % type(value).__name__
+    assert calls("VevadHelper") == []
+
+
+def test_array_overloads_without_a_fit_report_each_element_type(grid, calls):
+    with pytest.raises(TypeError) as info:
+        grid.import_array(5, 0, 0, True)
+    assert info.value.args[0] == ["can't build Array value from 'int'"] * 3
+    assert calls("Vevad") == []
+
+
+@pytest.mark.parametrize("call, entry, shown", [
+    (lambda c: c.set_array_formula("=A1", 2, 2, None, [[1, 2], [3, 4]]), "call_003_SetArrayFormula",
+     ["'=A1'", "2", "2", "null", "variant(2,<python object>)"]),
+    (lambda c: c.set_table_formula(1, 1, "A1", True, ((1,),)), "call_001_SetTableFormula",
+     ["1", "1", "'A1'", "True", "variant(3,<python object>)"]),
+    (lambda c: c.set_characters([]), "call_000_SetCharacters", ["variant(2,<python object>)"]),
+])
+def test_nested_and_wrapped_element_arrays(grid, calls, call, entry, shown):
+    call(grid.get("A1"))
+    assert [c for c in calls("Cell") if c[0] == entry] == [(entry, shown)]
+
+
+def test_array_arguments_keep_reference_counts(grid, no_leaks):
+    values = [["x"], ("y",)]
+    before = [sys.getrefcount(v) for v in values]
+    for _ in range(3):
+        grid.import_formula_array(values[0], 0, 0, True)
+        grid.import_formula_array(values[1], 0, 0, True)
+    assert [sys.getrefcount(v) for v in values] == before
+
+
+def test_array_list_property(grid, interop, no_leaks):
+    assert type(grid.merged_vevad) is interop._ArrListWrapper
+
+
+# ---- lifetimes across the forms -----------------------------------------------------------
+@pytest.mark.parametrize("action", [
+    lambda v, g: g.rows[3][2],
+    lambda v, g: g.get("A1").put_value(datetime.datetime(2024, 1, 2)),
+    lambda v, g: v.VevadHelper.get_date_time_from_double(1.0, False),
+    lambda v, g: g.get_merged_areas(),
+    lambda v, g: list(g.get_row_enumerator()),
+    lambda v, g: g.import_array([1, 2], 0, 0, True),
+    lambda v, g: v.VevadHelper.cell_name_to_index("A1", [], [5]),
+    lambda v, g: g.rows.get_row_by_index(0).get_enumerator(False, False),
+], ids=["indexer", "date argument", "date result", "array result", "enumerator", "array argument", "by-reference",
+        "enumerator of a row"])
+def test_each_form_releases_its_handles_once_and_keeps_type_counts(velto, grid, standin, action):
+    gc.collect()
+    handles = standin.live_handles()
+    refs = [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)]
+    for _ in range(3):
+        action(velto, grid)
+    gc.collect()
+    assert standin.live_handles() == handles
+    assert [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)] == refs

@@ -64,13 +64,13 @@ class TypeRef:
         self.name = name
         self.where = where
         self.argument = None
-        self.array = False
+        self.array = 0  # depth: 1 for T[], 2 for T[][]
 
     def __str__(self):
         text = self.name
         if self.argument is not None:
             text += "<%s>" % self.argument
-        return text + ("[]" if self.array else "")
+        return text + "[]" * self.array
 
 
 class Param:

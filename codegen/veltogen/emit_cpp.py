@@ -51,7 +51,7 @@ def result_form(kind, operation):
         if kind.out_record:
             discard = "fn_discard_collection_record({0})" if kind.out_record == "PyCollectionArg" else None
             return ResultForm("void", kind.out_record, kind.out_init, kind.result, discard)
-        return ResultForm(kind.result_native, None, None, kind.result, None)
+        return ResultForm(kind.result_native, None, None, kind.result, kind.discard)
     if kind.kind == "enum":
         return ResultForm("uint8_t" if kind.unsigned8 else "int32_t", None, None, kind.result_converter + "({0})", None)
     if kind.kind == "interface":

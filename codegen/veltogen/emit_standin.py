@@ -22,6 +22,8 @@ def native_arg(kind):
 def show(kind, var):
     if isinstance(kind, kinds.Kind):
         name = kind.name
+        if kind.array:
+            return "show_collection(%s)" % var
         if name in ("string",):
             return "show(%s)" % var
         if name == "object":
@@ -90,6 +92,8 @@ def default_result(kind, prop, obj):
             return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
         if name in RECORDS:
             return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
+        if kind.array:
+            return ["return empty_array();"]
         if name == "IEnumerator":
             return ["empty_enumerator(out);"]
         if name == "ArrayList":
@@ -166,6 +170,8 @@ def echo_out(kind, i):
             return ["%s->ticks = %s;" % (r, a)]
         if name in ("decimal", "Version", "Color"):
             return ["*%s = *%s;" % (r, a)]
+        if kind.array:
+            return ["*%s = %s && %s->kind == 0 && %s->value ? alias(object_of(%s->value)) : nullptr;" % (r, a, a, a, a)]
         if kind.result == "finished" or kind.out_record == "PyCollectionArg":
             return []
         return ["*%s = %s;" % (r, a)]

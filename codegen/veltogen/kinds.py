@@ -9,7 +9,8 @@ enumerations) get their forms from their own converters (model.py).
 
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
-                 result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None):
+                 result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None,
+                 discard=None):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -20,6 +21,8 @@ class Kind:
         self.result_native = result_native  # C++ return type of the entry point
         self.out_record = out_record  # result written into this record instead of returned
         self.out_init = out_init
+        self.discard = discard        # releases a returned value when an error is pending
+        self.array = False
         # How the slot is handed to the entry point when not by value or by
         # its own address ({0} is the slot).
         self.lend = lend or ("{0}" if passing == "value" else "&{0}")
@@ -91,6 +94,19 @@ _add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
 _add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
           out_init="{}"))
 _add(Kind("void", result="void", result_native="void"))
+
+
+def array_of(name):
+    """The kind of a typed array, shared by every element type until the
+    generic module gives each its own converters (generic/typed_arrays.h)."""
+    kind = BUILTIN.get(name)
+    if kind is None:
+        kind = Kind(name, "VariantArg", "{0, 0, nullptr}", "wrpPygn_conv_py_to_clr_array", "address",
+                    native="const VariantArg*", result="wrpPygn_conv_clr_to_py_array({0})", result_native="ClrHandle",
+                    discard="fn_release_clr_handle({0})")
+        kind.array = True
+        BUILTIN[name] = kind
+    return kind
 
 # The untyped interfaces whose interop wrapper types make up interface sets,
 # in the order the sets are written and the module readies them.

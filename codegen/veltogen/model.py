@@ -510,12 +510,16 @@ def _check_base_cycles(api):
 def _resolve_kind(api, ref, where, owner, what):
     if ref.name == "?":
         fail(where, "%s: '?' stands only for a whole member whose signature comes later" % what)
-    name = ref.name + ("[]" if ref.array else "")
+    name = str(ref)
     if name in kinds.BUILTIN:
         return kinds.BUILTIN[name]
-    if ref.array or ref.argument is not None:
-        fail(ref.where, "%s: %s is not a value kind the generator knows (typed arrays come with the "
-                        "generic module)" % (what, ref))
+    if ref.argument is not None:
+        fail(ref.where, "%s: %s is not a value kind the generator knows" % (what, ref))
+    if ref.array:
+        # The element must be known even though every array travels alike.
+        if ref.name not in kinds.BUILTIN or ref.name == "void":
+            api.lookup(ref.name, ref.where, owner.namespace)
+        return kinds.array_of(name)
     return api.lookup(ref.name, ref.where, owner.namespace)
 
 

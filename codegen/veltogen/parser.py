@@ -239,8 +239,8 @@ class Parser:
         if self.accept("<"):
             ref.argument = self.type_ref()
             self.expect(">")
-        if self.accept("[]"):
-            ref.array = True
+        while self.accept("[]"):
+            ref.array += 1
         return ref
 
     def member(self, decl):

@@ -58,6 +58,8 @@ ClrPyObject none();
 // A new empty enumerator or array list as a method's collection result.
 void empty_enumerator(CollectionOutRecord* out);
 void empty_array_list(CollectionOutRecord* out);
+// A new empty .NET array, as a typed array result.
+ClrHandle empty_array();
 // A byte array: a finished bytearray through the bytes builder, None for a
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);
