@@ -521,15 +521,17 @@ def test_collection_arguments_refuse_what_has_no_length(grid, calls):
     (None, "variant(0,null)"),
 ])
 def test_array_arguments_are_handed_over_unread(grid, calls, value, shown):
-    grid.import_array(value, 0, 1, True)
-    assert calls("Vevad") == [("call_000_ImportArray", [shown, "0", "1", "True"])]
+    # A member with generic stand-in behaviour: the engine-backed imports read
+    # their elements, which is tested with the engine.
+    grid.import_formula_array(value, 0, 1, True)
+    assert calls("Vevad") == [("call_000_ImportFormulaArray", [shown, "0", "1", "True"])]
 
 
 def test_array_results_are_array_wrappers_that_go_back_as_handles(velto, book, grid, calls, interop, no_leaks):
     areas = grid.get_merged_areas()
     assert type(areas) is interop._ArrayWrapper and len(areas) == 0
-    grid.import_array(areas, 0, 0, False)
-    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportArray"]
+    grid.import_formula_array(areas, 0, 0, False)
+    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportFormulaArray"]
     assert shown[0].startswith("variant(0,<System.Object[]#")
     for result in (book.colors, velto.VevadHelper.get_used_colors(book), grid.create_range("A1").union_rang(None),
                    book.worksheets.get_named_ranges()):
@@ -583,7 +585,7 @@ def test_array_list_property(grid, interop, no_leaks):
     lambda v, g: v.VevadHelper.get_date_time_from_double(1.0, False),
     lambda v, g: g.get_merged_areas(),
     lambda v, g: list(g.get_row_enumerator()),
-    lambda v, g: g.import_array([1, 2], 0, 0, True),
+    lambda v, g: g.import_array(["a", "b"], 0, 0, True),
     lambda v, g: v.VevadHelper.cell_name_to_index("A1", [], [5]),
     lambda v, g: g.rows.get_row_by_index(0).get_enumerator(False, False),
 ], ids=["indexer", "date argument", "date result", "array result", "enumerator", "array argument", "by-reference",
