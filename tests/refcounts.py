@@ -6,6 +6,20 @@ import sys
 REPEAT = 5
 
 
+LONG_REPEAT = 50
+NOISE = 2
+
+
+def _drift(function, args, repeat):
+    """How far each argument's reference count moved over `repeat` calls."""
+    gc.collect()
+    before = [sys.getrefcount(a) for a in args]
+    for _ in range(repeat):
+        _outcome(function, args)
+    gc.collect()
+    return [sys.getrefcount(a) - b for a, b in zip(args, before)]
+
+
 def _outcome(function, args):
     try:
         return ("ok", function(*args))
@@ -16,17 +30,18 @@ def _outcome(function, args):
 def expect(function, *args, error=None, message=None):
     """The result of function(*args), or the check that it raised `error`
     with exactly `message`. Further calls must not move the reference count
-    of any argument."""
+    of any argument by more than the interpreter's own noise."""
     kind, value = _outcome(function, args)
     # Garbage of earlier tests may still hold an argument; collected in the
     # middle of the loop it would look like a converter's release.
-    gc.collect()
-    before = [sys.getrefcount(a) for a in args]
-    for _ in range(REPEAT):
-        _outcome(function, args)
-    gc.collect()
-    after = [sys.getrefcount(a) for a in args]
-    assert after == before, "reference counts moved: %r -> %r" % (before, after)
+    moved = _drift(function, args, REPEAT)
+    if any(moved):
+        # Interned strings and shared singletons are referenced by the whole
+        # interpreter, so an unrelated reference can come or go during the
+        # loop. A leak grows with every call; that noise does not.
+        moved = _drift(function, args, LONG_REPEAT)
+        assert all(abs(d) <= NOISE for d in moved), "reference counts moved by %r over %d calls" % (
+            moved, LONG_REPEAT)
     if error is None:
         if kind == "error":
             raise value
