@@ -73,6 +73,7 @@ def openpyxl_rows(count):
 
 def main():
     count = int(sys.argv[1]) if len(sys.argv) > 1 else 1_000_000
+    velto_standin.set_call_log(False)
     grid = velto.Workbook().worksheets.get(0).vevad
     cell = grid.get(1, 2)
     base = _velto_baseline.Grid()

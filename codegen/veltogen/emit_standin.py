@@ -213,7 +213,7 @@ class StandinType:
         unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
         if unused:
             self.w("    " + " ".join("(void)%s;" % n for n in unused))
-        self.w("    if (enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
+        self.w("    if (call_watched() && enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
         if needs_self:
             self.w("    ClrObject* object = require_object(self);")
             self.w("    if (!object) return%s;" % fail)

@@ -13,7 +13,7 @@ constexpr const char* kVevad = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03";
 template <class R, class F>
 R on_grid(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
     args.insert(args.begin(), show_handle(self));
-    if (enter(kVevad, member, std::move(args))) return fallback;
+    if (call_watched() && enter(kVevad, member, std::move(args))) return fallback;
     VevadObject* object = target<VevadObject>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(*object); });

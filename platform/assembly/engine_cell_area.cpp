@@ -11,17 +11,17 @@ constexpr const char* kArea = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellArea_FAC80651"
 ClrHandle box(const engine::CellArea& area) { return new_handle(new CellAreaObject(area)); }
 
 ClrHandle ctor() {
-    if (enter(kArea, "ctor_000_CellArea")) return nullptr;
+    if (call_watched() && enter(kArea, "ctor_000_CellArea")) return nullptr;
     return box(engine::CellArea{});
 }
 // Like .NET, the factory takes any four numbers; members that use the area
 // check it.
 ClrHandle create_000(int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    if (enter(kArea, "call_000_CreateCellArea", {show_int(sr), show_int(sc), show_int(er), show_int(ec)})) return nullptr;
+    if (call_watched() && enter(kArea, "call_000_CreateCellArea", {show_int(sr), show_int(sc), show_int(er), show_int(ec)})) return nullptr;
     return box(engine::CellArea::create(sr, sc, er, ec));
 }
 ClrHandle create_001(const PyStringArg* start, const PyStringArg* end) {
-    if (enter(kArea, "call_001_CreateCellArea", {show(start), show(end)})) return nullptr;
+    if (call_watched() && enter(kArea, "call_001_CreateCellArea", {show(start), show(end)})) return nullptr;
     std::string first, last;
     if (!require_text(start, "startCellName", first) || !require_text(end, "endCellName", last)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return box(engine::area_from_names(first, last)); });
@@ -29,7 +29,7 @@ ClrHandle create_001(const PyStringArg* start, const PyStringArg* end) {
 
 // Orders by start row, start column, end row, end column.
 int32_t compare_to(ClrHandle self, const VariantArg* other) {
-    if (enter(kArea, "call_000_CompareTo", {show_handle(self), show(other)})) return 0;
+    if (call_watched() && enter(kArea, "call_000_CompareTo", {show_handle(self), show(other)})) return 0;
     CellAreaObject* object = target<CellAreaObject>(self);
     if (!object) return 0;
     auto* that = other && (other->kind == 1 || other->kind == 2) ? dynamic_cast<CellAreaObject*>(object_of(other->value)) : nullptr;
@@ -48,13 +48,13 @@ int32_t compare_to(ClrHandle self, const VariantArg* other) {
 
 template <int32_t engine::CellArea::*Field>
 int32_t get_field(ClrHandle self, const char* member) {
-    if (enter(kArea, member, {show_handle(self)})) return 0;
+    if (call_watched() && enter(kArea, member, {show_handle(self)})) return 0;
     CellAreaObject* object = target<CellAreaObject>(self);
     return object ? object->area.*Field : 0;
 }
 template <int32_t engine::CellArea::*Field>
 void set_field(ClrHandle self, const char* member, int32_t value) {
-    if (enter(kArea, member, {show_handle(self), show_int(value)})) return;
+    if (call_watched() && enter(kArea, member, {show_handle(self), show_int(value)})) return;
     if (CellAreaObject* object = target<CellAreaObject>(self)) object->area.*Field = value;
 }
 using A = engine::CellArea;

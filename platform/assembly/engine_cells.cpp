@@ -13,7 +13,7 @@ constexpr const char* kCell = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
 template <class R, class F>
 R on_cell(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
     args.insert(args.begin(), show_handle(self));
-    if (enter(kCell, member, std::move(args))) return fallback;
+    if (call_watched() && enter(kCell, member, std::move(args))) return fallback;
     CellObject* object = target<CellObject>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(object->cell); });
@@ -83,7 +83,7 @@ bool get_is_merged(ClrHandle s) {
     return on_cell("get_IsMerged", s, {}, false, [](engine::Cell& c) { return c.is_merged(); });
 }
 ClrHandle get_merged_range(ClrHandle self) {
-    if (enter(kCell, "call_000_GetMergedRange", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kCell, "call_000_GetMergedRange", {show_handle(self)})) return nullptr;
     CellObject* object = target<CellObject>(self);
     if (!object) return nullptr;
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
@@ -137,7 +137,7 @@ void set_formula(ClrHandle s, const PyStringArg* v) {
     write_cell("set_Formula", s, {show(v)}, [&](engine::Cell& c) { c.set_formula(text); });
 }
 ClrHandle get_worksheet(ClrHandle self) {
-    if (enter(kCell, "get_Worksheet", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kCell, "get_Worksheet", {show_handle(self)})) return nullptr;
     CellObject* object = target<CellObject>(self);
     return object ? new_handle(new SheetObject(object->book, object->cell.worksheet())) : nullptr;
 }

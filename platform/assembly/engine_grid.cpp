@@ -18,7 +18,7 @@ std::vector<std::string> shown(std::initializer_list<int64_t> values) {
 template <class F>
 bool edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
     args.insert(args.begin(), show_handle(self));
-    if (enter(kVevad, member, std::move(args))) return false;
+    if (call_watched() && enter(kVevad, member, std::move(args))) return false;
     VevadObject* object = target<VevadObject>(self);
     if (!object) return false;
     bool done = false;
@@ -42,7 +42,7 @@ ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column
 ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_Get", self, row, column); }
 ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_GetCell", self, row, column); }
 ClrHandle get_001(ClrHandle self, const PyStringArg* name) {
-    if (enter(kVevad, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kVevad, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
     VevadObject* object = target<VevadObject>(self);
     std::string text;
     if (!object || !require_text(name, "cellName", text)) return nullptr;
@@ -53,7 +53,7 @@ ClrHandle get_001(ClrHandle self, const PyStringArg* name) {
 
 template <int32_t (engine::Vevad::*Read)() const>
 int32_t extent(ClrHandle self, const char* member) {
-    if (enter(kVevad, member, {show_handle(self)})) return 0;
+    if (call_watched() && enter(kVevad, member, {show_handle(self)})) return 0;
     VevadObject* object = target<VevadObject>(self);
     return object ? (object->grid().*Read)() : 0;
 }
@@ -62,7 +62,7 @@ int32_t max_data_column(ClrHandle s) { return extent<&engine::Vevad::max_data_co
 int32_t max_row(ClrHandle s) { return extent<&engine::Vevad::max_row>(s, "get_MaxRow"); }
 int32_t max_column(ClrHandle s) { return extent<&engine::Vevad::max_column>(s, "get_MaxColumn"); }
 int32_t count(ClrHandle self) {
-    if (enter(kVevad, "get_Count", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kVevad, "get_Count", {show_handle(self)})) return 0;
     VevadObject* object = target<VevadObject>(self);
     return object ? static_cast<int32_t>(object->grid().count()) : 0;
 }

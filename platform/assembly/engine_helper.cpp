@@ -9,31 +9,31 @@ namespace {
 constexpr const char* kHelper = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadHel_68546835";
 
 ClrPyObject cell_index_to_name(int32_t row, int32_t column) {
-    if (enter(kHelper, "call_000_CellIndexToName", {show_int(row), show_int(column)})) return nullptr;
+    if (call_watched() && enter(kHelper, "call_000_CellIndexToName", {show_int(row), show_int(column)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::cell_index_to_name(row, column)); });
 }
 ClrPyObject column_index_to_name(int32_t column) {
-    if (enter(kHelper, "call_000_ColumnIndexToName", {show_int(column)})) return nullptr;
+    if (call_watched() && enter(kHelper, "call_000_ColumnIndexToName", {show_int(column)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::column_index_to_name(column)); });
 }
 ClrPyObject row_index_to_name(int32_t row) {
-    if (enter(kHelper, "call_000_RowIndexToName", {show_int(row)})) return nullptr;
+    if (call_watched() && enter(kHelper, "call_000_RowIndexToName", {show_int(row)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::row_index_to_name(row)); });
 }
 int32_t column_name_to_index(const PyStringArg* name) {
     std::string text;
-    if (enter(kHelper, "call_000_ColumnNameToIndex", {show(name)}) || !require_text(name, "columnName", text)) return 0;
+    if (call_watched() && enter(kHelper, "call_000_ColumnNameToIndex", {show(name)}) || !require_text(name, "columnName", text)) return 0;
     return answer(0, [&] { return engine::column_name_to_index(text); });
 }
 int32_t row_name_to_index(const PyStringArg* name) {
     std::string text;
-    if (enter(kHelper, "call_000_RowNameToIndex", {show(name)}) || !require_text(name, "rowName", text)) return 0;
+    if (call_watched() && enter(kHelper, "call_000_RowNameToIndex", {show(name)}) || !require_text(name, "rowName", text)) return 0;
     return answer(0, [&] { return engine::row_name_to_index(text); });
 }
 
 // The in-values of the by-reference pair are not read: .NET only writes them.
 void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, int32_t column_in, int32_t* column) {
-    if (enter(kHelper, "call_000_CellNameToIndex", {show(name), show_int(row_in), show_int(column_in)})) return;
+    if (call_watched() && enter(kHelper, "call_000_CellNameToIndex", {show(name), show_int(row_in), show_int(column_in)})) return;
     std::string text;
     if (!require_text(name, "cellName", text)) return;
     answer_void([&] {
@@ -47,14 +47,14 @@ void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, i
 constexpr double kDays1904 = 1462.0;
 
 void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
-    if (enter(kHelper, "call_000_GetDateTimeFromDouble", {show_double(value), show_bool(date1904)})) return;
+    if (call_watched() && enter(kHelper, "call_000_GetDateTimeFromDouble", {show_double(value), show_bool(date1904)})) return;
     answer_void([&] {
         engine::DateTime date = engine::serial_to_date_time(date1904 ? value + kDays1904 : value);
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(date.word), 0};
     });
 }
 double double_from_date_time(int64_t word, bool date1904) {
-    if (enter(kHelper, "call_000_GetDoubleFromDateTime", {show_int(word), show_bool(date1904)})) return 0.0;
+    if (call_watched() && enter(kHelper, "call_000_GetDoubleFromDateTime", {show_int(word), show_bool(date1904)})) return 0.0;
     return answer(0.0, [&] {
         double serial = engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)));
         return date1904 ? serial - kDays1904 : serial;

@@ -18,7 +18,7 @@ void import(const char* member, ClrHandle self, const VariantArg* array, int32_t
                                      show_bool(is_vertical)};
     if (skip) args.push_back(show_int(*skip));
     const int32_t leading = skip ? *skip : 0;
-    if (enter(kVevad, member, std::move(args))) return;
+    if (call_watched() && enter(kVevad, member, std::move(args))) return;
     VevadObject* object = target<VevadObject>(self);
     if (!object) return;
     answer_void([&] {

@@ -20,7 +20,7 @@ constexpr int32_t kRaised = -1;
 template <class T, class R, class F>
 R on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
     args.insert(args.begin(), show_handle(self));
-    if (enter(type, member, std::move(args))) return fallback;
+    if (call_watched() && enter(type, member, std::move(args))) return fallback;
     T* object = target<T>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(*object); });

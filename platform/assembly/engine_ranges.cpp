@@ -10,7 +10,7 @@ constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
 template <class R, class F>
 R on_range(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
     args.insert(args.begin(), show_handle(self));
-    if (enter(kRange, member, std::move(args))) return fallback;
+    if (call_watched() && enter(kRange, member, std::move(args))) return fallback;
     RangeObject* object = target<RangeObject>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(*object); });

@@ -14,14 +14,14 @@ ClrHandle sheet_handle(const BookPtr& book, engine::WorksheetPtr sheet) {
 
 // ---- WorksheetCollection ---------------------------------------------------
 ClrHandle get_by_index(ClrHandle self, int32_t index) {
-    if (enter(kSheets, "call_000_Get", {show_handle(self), show_int(index)})) return nullptr;
+    if (call_watched() && enter(kSheets, "call_000_Get", {show_handle(self), show_int(index)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     if (!object) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(index)); });
 }
 // An unknown name gives no sheet, not an exception.
 ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheets, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kSheets, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return nullptr;
@@ -29,36 +29,36 @@ ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
 }
 // The stand-in has worksheets only: every sheet type adds one.
 int32_t add_of_type(ClrHandle self, int32_t type) {
-    if (enter(kSheets, "call_000_Add", {show_handle(self), show_int(type)})) return 0;
+    if (call_watched() && enter(kSheets, "call_000_Add", {show_handle(self), show_int(type)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
 }
 int32_t add_default(ClrHandle self) {
-    if (enter(kSheets, "call_001_Add", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheets, "call_001_Add", {show_handle(self)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
 }
 ClrHandle add_named(ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheets, "call_002_Add", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kSheets, "call_002_Add", {show_handle(self), show(name)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
 }
 int32_t add_copy_by_name(ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheets, "call_000_AddCopy", {show_handle(self), show(name)})) return 0;
+    if (call_watched() && enter(kSheets, "call_000_AddCopy", {show_handle(self), show(name)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return 0;
     return answer(0, [&] { return object->sheets().add_copy(text); });
 }
 int32_t add_copy_by_index(ClrHandle self, int32_t index) {
-    if (enter(kSheets, "call_001_AddCopy", {show_handle(self), show_int(index)})) return 0;
+    if (call_watched() && enter(kSheets, "call_001_AddCopy", {show_handle(self), show_int(index)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add_copy(index); }) : 0;
 }
 void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheets, member, {show_handle(self), show(name)})) return;
+    if (call_watched() && enter(kSheets, member, {show_handle(self), show(name)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "name", text)) return;
@@ -67,32 +67,32 @@ void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
 void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named("call_000_RemoveByName", self, name); }
 void remove_at(ClrHandle self, const PyStringArg* name) { remove_named("call_000_RemoveAt", self, name); }
 void remove_by_index(ClrHandle self, int32_t index) {
-    if (enter(kSheets, "call_000_RemoveByIndex", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheets, "call_000_RemoveByIndex", {show_handle(self), show_int(index)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().remove_at(index); });
 }
 void swap_sheet(ClrHandle self, int32_t first, int32_t second) {
-    if (enter(kSheets, "call_000_SwapSheet", {show_handle(self), show_int(first), show_int(second)})) return;
+    if (call_watched() && enter(kSheets, "call_000_SwapSheet", {show_handle(self), show_int(first), show_int(second)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().swap_sheet(first, second); });
 }
 int32_t get_active_index(ClrHandle self) {
-    if (enter(kSheets, "get_ActiveSheetIndex", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheets, "get_ActiveSheetIndex", {show_handle(self)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? object->sheets().active_sheet_index() : 0;
 }
 void set_active_index(ClrHandle self, int32_t index) {
-    if (enter(kSheets, "set_ActiveSheetIndex", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheets, "set_ActiveSheetIndex", {show_handle(self), show_int(index)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().set_active_sheet_index(index); });
 }
 ClrPyObject get_active_name(ClrHandle self) {
-    if (enter(kSheets, "get_ActiveSheetName", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheets, "get_ActiveSheetName", {show_handle(self)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer<ClrPyObject>(nullptr, [&] { return py_text(object->sheets().active_sheet_name()); }) : nullptr;
 }
 void set_active_name(ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheets, "set_ActiveSheetName", {show_handle(self), show(name)})) return;
+    if (call_watched() && enter(kSheets, "set_ActiveSheetName", {show_handle(self), show(name)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (object && require_text(name, "value", text)) answer_void([&] { object->sheets().set_active_sheet_name(text); });
@@ -100,35 +100,35 @@ void set_active_name(ClrHandle self, const PyStringArg* name) {
 
 // ---- Worksheet -------------------------------------------------------------
 ClrPyObject get_name(ClrHandle self) {
-    if (enter(kSheet, "get_Name", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, "get_Name", {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     return object ? py_text(object->sheet->name()) : nullptr;
 }
 void set_name(ClrHandle self, const PyStringArg* name) {
-    if (enter(kSheet, "set_Name", {show_handle(self), show(name)})) return;
+    if (call_watched() && enter(kSheet, "set_Name", {show_handle(self), show(name)})) return;
     SheetObject* object = target<SheetObject>(self);
     std::string text;
     if (object && require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
 }
 int32_t get_index(ClrHandle self) {
-    if (enter(kSheet, "get_Index", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheet, "get_Index", {show_handle(self)})) return 0;
     SheetObject* object = target<SheetObject>(self);
     return object ? object->sheet->index() : 0;
 }
 ClrHandle get_vevad(ClrHandle self) {
-    if (enter(kSheet, "get_Vevad", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, "get_Vevad", {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     return object ? new_handle(new VevadObject(object->book, object->sheet)) : nullptr;
 }
 // A removed sheet belongs to no workbook.
 ClrHandle get_workbook(ClrHandle self) {
-    if (enter(kSheet, "get_Workbook", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, "get_Workbook", {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     if (!object || !object->sheet->workbook()) return nullptr;
     return new_handle(new BookObject(object->book));
 }
 void move_to(ClrHandle self, int32_t index) {
-    if (enter(kSheet, "call_000_MoveTo", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheet, "call_000_MoveTo", {show_handle(self), show_int(index)})) return;
     SheetObject* object = target<SheetObject>(self);
     if (object) answer_void([&] { object->sheet->move_to(index); });
 }

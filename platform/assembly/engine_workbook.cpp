@@ -50,68 +50,68 @@ void save_stream(ClrHandle self, const VariantArg* stream, int32_t format) {
 
 // ---- constructors ------------------------------------------------------
 ClrHandle ctor_000() {
-    if (enter(kWorkbook, "ctor_000_Workbook")) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_000_Workbook")) return nullptr;
     return answer<ClrHandle>(nullptr, [] { return book_handle(std::make_unique<engine::Workbook>()); });
 }
 ClrHandle ctor_001(int32_t file_format) {
-    if (enter(kWorkbook, "ctor_001_Workbook", {show_int(file_format)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_001_Workbook", {show_int(file_format)})) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return book_handle(std::make_unique<engine::Workbook>(file_format)); });
 }
 ClrHandle ctor_002(const PyStringArg* file) {
-    if (enter(kWorkbook, "ctor_002_Workbook", {show(file)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_002_Workbook", {show(file)})) return nullptr;
     return open_path(file);
 }
 ClrHandle ctor_003(const VariantArg* stream) {
-    if (enter(kWorkbook, "ctor_003_Workbook", {show(stream)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_003_Workbook", {show(stream)})) return nullptr;
     return open_stream(stream);
 }
 // The stand-in's load options carry nothing: the format is told from the
 // file's extension or the stream's first line.
 ClrHandle ctor_004(const PyStringArg* file, ClrHandle options) {
-    if (enter(kWorkbook, "ctor_004_Workbook", {show(file), show_handle(options)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_004_Workbook", {show(file), show_handle(options)})) return nullptr;
     return open_path(file);
 }
 ClrHandle ctor_005(const VariantArg* stream, ClrHandle options) {
-    if (enter(kWorkbook, "ctor_005_Workbook", {show(stream), show_handle(options)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "ctor_005_Workbook", {show(stream), show_handle(options)})) return nullptr;
     return open_stream(stream);
 }
 
 // ---- save ----------------------------------------------------------------
 void save_000(ClrHandle self, const PyStringArg* file, int32_t format) {
-    if (enter(kWorkbook, "call_000_Save", {show_handle(self), show(file), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, "call_000_Save", {show_handle(self), show(file), show_int(format)})) return;
     save_path(self, file, format);
 }
 void save_001(ClrHandle self, const PyStringArg* file) {
-    if (enter(kWorkbook, "call_001_Save", {show_handle(self), show(file)})) return;
+    if (call_watched() && enter(kWorkbook, "call_001_Save", {show_handle(self), show(file)})) return;
     save_path(self, file, engine::formats::kAuto);
 }
 // Save options carry nothing in the stand-in either.
 void save_002(ClrHandle self, const PyStringArg* file, ClrHandle options) {
-    if (enter(kWorkbook, "call_002_Save", {show_handle(self), show(file), show_handle(options)})) return;
+    if (call_watched() && enter(kWorkbook, "call_002_Save", {show_handle(self), show(file), show_handle(options)})) return;
     save_path(self, file, engine::formats::kAuto);
 }
 void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
-    if (enter(kWorkbook, "call_003_Save", {show_handle(self), show(stream), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, "call_003_Save", {show_handle(self), show(stream), show_int(format)})) return;
     save_stream(self, stream, format);
 }
 void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
-    if (enter(kWorkbook, "call_004_Save", {show_handle(self), show(stream), show_handle(options)})) return;
+    if (call_watched() && enter(kWorkbook, "call_004_Save", {show_handle(self), show(stream), show_handle(options)})) return;
     save_stream(self, stream, engine::formats::kAuto);
 }
 
 // ---- properties ------------------------------------------------------------
 ClrHandle get_worksheets(ClrHandle self) {
-    if (enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
     BookObject* object = target<BookObject>(self);
     return object ? new_handle(new SheetsObject(object->book)) : nullptr;
 }
 int32_t get_file_format(ClrHandle self) {
-    if (enter(kWorkbook, "get_FileFormat", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kWorkbook, "get_FileFormat", {show_handle(self)})) return 0;
     BookObject* object = target<BookObject>(self);
     return object ? object->book->file_format() : 0;
 }
 void set_file_format(ClrHandle self, int32_t format) {
-    if (enter(kWorkbook, "set_FileFormat", {show_handle(self), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, "set_FileFormat", {show_handle(self), show_int(format)})) return;
     if (BookObject* object = target<BookObject>(self)) object->book->set_file_format(format);
 }
 

@@ -19,7 +19,7 @@ std::string pointer_text(const void* p) {
 
 // ---- ExchangeHost -------------------------------------------------------
 ShlU16String* GetTypeName(ClrHandle handle) {
-    if (enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;
+    if (call_watched() && enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;
     ClrObject* object = require_object(handle);
     if (!object || !python().u16_builder) return nullptr;
     std::u16string units = to_utf16(object->type_name);
@@ -28,7 +28,7 @@ ShlU16String* GetTypeName(ClrHandle handle) {
 
 #define ZVX_CALLBACK_SETTER(member, field, type)                                  \
     int32_t member(const void* fn) {                                              \
-        if (enter(kExchange, #member, {pointer_text(fn)})) return 0;              \
+        if (call_watched() && enter(kExchange, #member, {pointer_text(fn)})) return 0;              \
         python().field = reinterpret_cast<type>(const_cast<void*>(fn));           \
         return 1;                                                                 \
     }
@@ -45,12 +45,12 @@ ZVX_CALLBACK_SETTER(SetPyGenericCallbacks, generic_tables, const void* const*)
 #undef ZVX_CALLBACK_SETTER
 
 int32_t FreePendingArgs(VariantArg* args, int32_t count) {
-    if (enter(kExchange, "FreePendingArgs", {pointer_text(args), std::to_string(count)})) return 0;
+    if (call_watched() && enter(kExchange, "FreePendingArgs", {pointer_text(args), std::to_string(count)})) return 0;
     return 1;
 }
 
 int32_t FreeInstance(ClrHandle handle) {
-    if (enter(kExchange, "FreeInstance", {describe_handle(handle)})) return 0;
+    if (call_watched() && enter(kExchange, "FreeInstance", {describe_handle(handle)})) return 0;
     if (!free_handle(handle)) {
         raise_exception("System.ArgumentException", "The handle is not a live handle.");
         return 0;
@@ -59,20 +59,20 @@ int32_t FreeInstance(ClrHandle handle) {
 }
 
 int32_t InitServices() {
-    if (enter(kExchange, "InitServices")) return 0;
+    if (call_watched() && enter(kExchange, "InitServices")) return 0;
     python().services_started = true;
     return 1;
 }
 
 ClrHandle BoxStcTarget(ClrHandle handle) {
-    if (enter(kExchange, "BoxStcTarget", {describe_handle(handle)})) return nullptr;
+    if (call_watched() && enter(kExchange, "BoxStcTarget", {describe_handle(handle)})) return nullptr;
     ClrObject* object = require_object(handle);
     return object ? new_handle(new ClrObject(object->type_name)) : nullptr;
 }
 
 // ---- ObjectHost ---------------------------------------------------------
 int32_t to_string(const char* member, ClrHandle handle, ClrPyObject* out) {
-    if (enter(kObject, member, {describe_handle(handle)})) return 0;
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
     std::string text;
     if (!object || !object->to_text(text)) return 0;
@@ -83,7 +83,7 @@ int32_t ToStringOfObj(ClrHandle h, ClrPyObject* out) { return to_string("ToStrin
 int32_t ToStringOfStc(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfStc", h, out); }
 
 int32_t hash_of(const char* member, ClrHandle handle) {
-    if (enter(kObject, member, {describe_handle(handle)})) return 0;
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
     return object ? object->hash_code() : 0;
 }
@@ -91,7 +91,7 @@ int32_t GetHashOfObj(ClrHandle h) { return hash_of("GetHashOfObj", h); }
 int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
 
 int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
-    if (enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
+    if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
     ClrObject* object = require_object(handle);
     if (!object) return 0;
     return object->equals(other ? object_of(other->value) : nullptr) ? 1 : 0;
@@ -100,12 +100,12 @@ int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqual
 int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
 
 int32_t IsTypeOf(ClrHandle handle, const VariantArg* type) {
-    if (enter(kObject, "IsTypeOf", {describe_handle(handle), type ? describe_handle(type->value) : "null"})) return 0;
+    if (call_watched() && enter(kObject, "IsTypeOf", {describe_handle(handle), type ? describe_handle(type->value) : "null"})) return 0;
     return 0;
 }
 
 int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
-    if (enter(kObject, "GetTypeName", {arg ? describe_handle(arg->value) : "null"})) return 0;
+    if (call_watched() && enter(kObject, "GetTypeName", {arg ? describe_handle(arg->value) : "null"})) return 0;
     ClrObject* object = arg ? require_object(arg->value) : nullptr;
     if (!object) return 0;
     *out = make_py_string(object->type_name);
@@ -113,7 +113,7 @@ int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
 }
 
 int32_t type_of(const char* member, ClrHandle handle, ClrHandle* out) {
-    if (enter(kObject, member, {describe_handle(handle)})) return 0;
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
     if (!object) return 0;
     *out = new_handle(new ClrObject("System.Type"));
@@ -123,7 +123,7 @@ int32_t GetObjType(ClrHandle h, ClrHandle* out) { return type_of("GetObjType", h
 int32_t GetStcType(ClrHandle h, ClrHandle* out) { return type_of("GetStcType", h, out); }
 
 int32_t Dispose(ClrHandle handle) {
-    if (enter(kObject, "Dispose", {describe_handle(handle)})) return 0;
+    if (call_watched() && enter(kObject, "Dispose", {describe_handle(handle)})) return 0;
     ClrObject* object = require_object(handle);
     if (object) object->disposed = true;
     return object ? 1 : 0;

@@ -1,4 +1,5 @@
 // Binding by name, the call log, and the steering switches of the tests.
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -86,16 +87,27 @@ void register_members(const MemberEntry* entries, size_t count) {
         state().members[key_of(entries[i].type_name, entries[i].member)] = entries[i].function;
 }
 
+namespace {
+std::atomic<bool> g_log_on{true};
+std::atomic<int> g_pending_count{0};
+}  // namespace
+
+bool call_watched() {
+    return g_log_on.load(std::memory_order_relaxed) || g_pending_count.load(std::memory_order_relaxed) > 0;
+}
+
 bool enter(const char* type_name, const char* member, std::vector<std::string> args) {
+    if (!call_watched()) return false;
     std::string key = key_of(type_name, member);
     PendingThrow pending;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        state().log.push_back(LogEntry{key, std::move(args)});
+        if (g_log_on.load(std::memory_order_relaxed)) state().log.push_back(LogEntry{key, std::move(args)});
         auto it = state().pending.find(key);
         if (it == state().pending.end()) return false;
         pending = it->second;
         state().pending.erase(it);
+        g_pending_count.fetch_sub(1, std::memory_order_relaxed);
     }
     raise_exception(pending.type_name.c_str(), pending.null_message ? nullptr : pending.message.c_str());
     return true;
@@ -153,7 +165,13 @@ extern "C" __attribute__((visibility("default"))) const char* standin_call_log()
 extern "C" __attribute__((visibility("default"))) void standin_raise_next(const char* member, const char* type_name,
                                                                            const char* message) {
     std::lock_guard<std::mutex> lock(state().mutex);
+    if (state().pending.find(member) == state().pending.end()) g_pending_count.fetch_add(1, std::memory_order_relaxed);
     state().pending[member] = PendingThrow{type_name, message ? message : "", message == nullptr};
+}
+
+// Benchmarks switch the call log off so that they time the module, not the log.
+extern "C" __attribute__((visibility("default"))) void standin_set_call_log(int32_t on) {
+    g_log_on.store(on != 0, std::memory_order_relaxed);
 }
 
 extern "C" __attribute__((visibility("default"))) int32_t standin_free_handle(ClrHandle handle) {

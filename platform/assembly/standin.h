@@ -63,6 +63,9 @@ void raise_exception(const char* type_name, const char* message);
 // Logs the call; true when the member was told to throw now (it has raised
 // and the caller returns its default result).
 bool enter(const char* type_name, const char* member, std::vector<std::string> args = {});
+// Whether a call is worth announcing: the log is on, or some member was told
+// to throw. Callers test it first, so that a quiet call builds no arguments.
+bool call_watched();
 
 struct MemberEntry {
     const char* type_name;

@@ -87,6 +87,11 @@ def raise_next(member, exception_type, message):
     )
 
 
+def set_call_log(on):
+    """Switches the call log on or off (benchmarks time the module, not the log)."""
+    _lib().standin_set_call_log(1 if on else 0)
+
+
 def hold_python_object(obj):
     """Makes .NET keep a reference to ``obj`` until the runtime shuts down."""
     _lib().standin_hold_py_object(obj)
