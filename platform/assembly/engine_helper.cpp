@@ -22,12 +22,12 @@ ClrPyObject row_index_to_name(int32_t row) {
 }
 int32_t column_name_to_index(const PyStringArg* name) {
     std::string text;
-    if (call_watched() && enter(kHelper, "call_000_ColumnNameToIndex", {show(name)}) || !require_text(name, "columnName", text)) return 0;
+    if ((call_watched() && enter(kHelper, "call_000_ColumnNameToIndex", {show(name)})) || !require_text(name, "columnName", text)) return 0;
     return answer(0, [&] { return engine::column_name_to_index(text); });
 }
 int32_t row_name_to_index(const PyStringArg* name) {
     std::string text;
-    if (call_watched() && enter(kHelper, "call_000_RowNameToIndex", {show(name)}) || !require_text(name, "rowName", text)) return 0;
+    if ((call_watched() && enter(kHelper, "call_000_RowNameToIndex", {show(name)})) || !require_text(name, "rowName", text)) return 0;
     return answer(0, [&] { return engine::row_name_to_index(text); });
 }
 
