@@ -44,6 +44,12 @@ engine::ShiftType shift_of(int32_t value) {
 ClrHandle range_handle(const VevadObject& g, const engine::CellArea& area) {
     return new_handle(new RangeObject(g.book, engine::Range(g.sheet, area)));
 }
+// A range made on the grid is one of the ranges the grid keeps.
+ClrHandle created_range(VevadObject& g, const engine::CellArea& area) {
+    engine::Range range(g.sheet, area);
+    g.grid().add_range(range.area());
+    return new_handle(new RangeObject(g.book, std::move(range)));
+}
 
 std::string text_arg(const PyStringArg* value, const char* parameter) {
     std::optional<std::string> text = text_of(value);
@@ -55,7 +61,7 @@ std::string text_arg(const PyStringArg* value, const char* parameter) {
 ClrHandle create_range_000(ClrHandle s, const PyStringArg* upper_left, const PyStringArg* lower_right) {
     return on_grid<ClrHandle>("call_000_CreateRange", s, {show(upper_left), show(lower_right)}, nullptr,
                               [&](VevadObject& g) {
-                                  return range_handle(g, engine::area_from_names(text_arg(upper_left, "upperLeftCell"),
+                                  return created_range(g, engine::area_from_names(text_arg(upper_left, "upperLeftCell"),
                                                                                  text_arg(lower_right, "lowerRightCell")));
                               });
 }
@@ -63,12 +69,12 @@ ClrHandle create_range_001(ClrHandle s, int32_t row, int32_t column, int32_t row
     return on_grid<ClrHandle>("call_001_CreateRange", s,
                               {show_int(row), show_int(column), show_int(rows), show_int(columns)}, nullptr,
                               [&](VevadObject& g) {
-                                  return range_handle(g, engine::CellArea::of_size(row, column, rows, columns));
+                                  return created_range(g, engine::CellArea::of_size(row, column, rows, columns));
                               });
 }
 ClrHandle create_range_002(ClrHandle s, const PyStringArg* address) {
     return on_grid<ClrHandle>("call_002_CreateRange", s, {show(address)}, nullptr, [&](VevadObject& g) {
-        return range_handle(g, engine::parse_area(text_arg(address, "address")));
+        return created_range(g, engine::parse_area(text_arg(address, "address")));
     });
 }
 // Whole columns when vertical, whole rows otherwise.
@@ -78,7 +84,7 @@ ClrHandle create_range_003(ClrHandle s, int32_t first, int32_t number, bool is_v
                                   engine::CellArea area =
                                       is_vertical ? engine::CellArea::of_size(0, first, engine::kMaxRow + 1, number)
                                                   : engine::CellArea::of_size(first, 0, number, engine::kMaxColumn + 1);
-                                  return range_handle(g, area);
+                                  return created_range(g, area);
                               });
 }
 // The smallest range holding every value and merged area; none for an
@@ -145,6 +151,22 @@ bool is_blank_column(ClrHandle s, int32_t column) {
                    [&](VevadObject& g) { return g.grid().is_blank_column(column); });
 }
 
+// ---- the ranges the grid keeps ----------------------------------------------------
+ClrHandle ranges(ClrHandle s) {
+    return on_grid<ClrHandle>("get_Ranges", s, {}, nullptr,
+                              [](VevadObject& g) { return new_handle(new RangesObject(g.book, g.sheet)); });
+}
+void add_range(ClrHandle s, ClrHandle range) {
+    edit("call_000_AddRange", s, {show_handle(range)}, [&](VevadObject& g) {
+        if (!range) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'rangeObject')");
+        RangeObject* added = target<RangeObject>(range);
+        if (!added) throw PythonErrorPending{};
+        if (added->range.worksheet() != g.sheet)
+            engine::fail(engine::exception_types::kArgument, "The range belongs to another worksheet.");
+        g.grid().add_range(added->range.area());
+    });
+}
+
 // ---- rows, columns and checked cells ------------------------------------------------
 ClrHandle rows(ClrHandle s) {
     return on_grid<ClrHandle>("get_Rows", s, {}, nullptr,
@@ -201,6 +223,8 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_000_MoveRange", move_range),
     ZVX_ENTRY("call_000_IsDeletingRangeEnabled", is_deleting_range_enabled),
     ZVX_ENTRY("call_000_IsBlankColumn", is_blank_column),
+    ZVX_ENTRY("get_Ranges", ranges),
+    ZVX_ENTRY("call_000_AddRange", add_range),
     ZVX_ENTRY("get_Rows", rows),
     ZVX_ENTRY("get_Columns", columns),
     ZVX_ENTRY("call_000_GetRow", get_row),

@@ -118,6 +118,10 @@ bool ColumnsObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const ColumnsObject*>(other);
     return o && o->sheet == sheet;
 }
+bool RangesObject::equals(const ClrObject* other) const {
+    auto* o = dynamic_cast<const RangesObject*>(other);
+    return o && o->sheet == sheet;
+}
 bool CellAreaObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const CellAreaObject*>(other);
     return o && o->area == area;

@@ -98,6 +98,15 @@ struct ColumnsObject : ClrObject {
     engine::WorksheetPtr sheet;
 };
 
+// The ranges a grid keeps (made on it or added to it).
+struct RangesObject : ClrObject {
+    RangesObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.RangeCollection"), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
 // A boxed CellArea: a value, so two boxes are equal when their fields are,
 // and a box handed to .NET is read, never shared.
 struct CellAreaObject : ClrObject {

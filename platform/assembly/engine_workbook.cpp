@@ -99,6 +99,29 @@ void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
     save_stream(self, stream, engine::formats::kAuto);
 }
 
+// ---- replace -------------------------------------------------------------------
+// Text for text in every sheet; a null new text removes the place holder.
+// The engine keeps no typed replacements, so the other overloads stay generic.
+int32_t replace_text(ClrHandle self, const PyStringArg* place_holder, const PyStringArg* new_value) {
+    BookObject* object = target<BookObject>(self);
+    std::string old_text;
+    if (!object || !require_text(place_holder, "placeHolder", old_text)) return 0;
+    std::string new_text = text_of(new_value).value_or("");
+    return answer(0, [&] { return object->book->replace(old_text, new_text); });
+}
+int32_t replace_000(ClrHandle self, const PyStringArg* place_holder, const PyStringArg* new_value) {
+    if (call_watched() && enter(kWorkbook, "call_000_Replace", {show_handle(self), show(place_holder), show(new_value)}))
+        return 0;
+    return replace_text(self, place_holder, new_value);
+}
+// Replace options carry nothing in the stand-in.
+int32_t replace_008(ClrHandle self, const PyStringArg* place_holder, const PyStringArg* new_value, ClrHandle options) {
+    if (call_watched() && enter(kWorkbook, "call_008_Replace",
+                                {show_handle(self), show(place_holder), show(new_value), show_handle(options)}))
+        return 0;
+    return replace_text(self, place_holder, new_value);
+}
+
 // ---- properties ------------------------------------------------------------
 ClrHandle get_worksheets(ClrHandle self) {
     if (call_watched() && enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
@@ -124,6 +147,7 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_002_Save", save_002),       ZVX_ENTRY("call_003_Save", save_003),
     ZVX_ENTRY("call_004_Save", save_004),       ZVX_ENTRY("get_Worksheets", get_worksheets),
     ZVX_ENTRY("get_FileFormat", get_file_format), ZVX_ENTRY("set_FileFormat", set_file_format),
+    ZVX_ENTRY("call_000_Replace", replace_000),   ZVX_ENTRY("call_008_Replace", replace_008),
 };
 #undef ZVX_ENTRY
 

@@ -78,4 +78,13 @@ std::string describe_handle(ClrHandle handle) {
     return "<" + object->type_name + "#" + std::to_string(object->id) + ">";
 }
 
+// A hash of the name: stable for the process, and the module caches wrapper
+// types by it, so two names must not share one.
+int64_t type_id_of(const std::string& type_name) {
+    uint64_t hash = 14695981039346656037u;
+    for (unsigned char c : type_name) hash = (hash ^ c) * 1099511628211u;
+    int64_t id = static_cast<int64_t>(hash >> 1);
+    return id ? id : 1;
+}
+
 }  // namespace standin

@@ -35,6 +35,9 @@ ClrObject* require_object(ClrHandle handle);
 bool free_handle(ClrHandle handle);
 int64_t live_handle_count();
 std::string describe_handle(ClrHandle handle);
+// The .NET-side identifier of a runtime type, which travels beside a handle
+// when .NET asks the module to wrap it: one per type name, never 0.
+int64_t type_id_of(const std::string& type_name);
 
 // ---- the callbacks handed over by the module ----------------------------
 struct PythonCallbacks {

@@ -56,6 +56,12 @@ void LineSizes::set_hidden(int32_t index, bool hidden) {
     lines_[index].hidden = hidden;
 }
 
+std::vector<int32_t> LineSizes::set_lines() const {
+    std::vector<int32_t> out;
+    for (const auto& entry : lines_) out.push_back(entry.first);
+    return out;
+}
+
 void LineSizes::shift(int32_t at, int32_t count) {
     std::map<int32_t, LineInfo> moved;
     for (const auto& [index, info] : lines_) {

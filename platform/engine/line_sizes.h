@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
     void set_size(int32_t index, double size);
     bool hidden(int32_t index) const;
     void set_hidden(int32_t index, bool hidden);
+    // The lines that were given a size or a visibility of their own, in order.
+    std::vector<int32_t> set_lines() const;
 
     // Structural edits: lines at and after `at` move by `count` (negative:
     // the lines [at, at - count) are removed).

@@ -1,6 +1,7 @@
 #include "vevad.h"
 
 #include <algorithm>
+#include <set>
 
 #include "errors.h"
 
@@ -209,6 +210,15 @@ void Vevad::un_merge(int32_t first_row, int32_t first_column, int32_t total_rows
 }
 
 void Vevad::un_merge(const CellArea& area) { state_.merges.un_merge(area); }
+
+// ---- the grid's collections -------------------------------------------------
+
+std::vector<int32_t> Vevad::used_columns() const {
+    std::set<int32_t> used;
+    for (const auto& entry : state_.cells) used.insert(entry.first.second);
+    for (int32_t column : state_.columns.set_lines()) used.insert(column);
+    return std::vector<int32_t>(used.begin(), used.end());
+}
 
 // ---- text replacement -----------------------------------------------------
 

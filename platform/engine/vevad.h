@@ -131,8 +131,18 @@ public:
     // Replaces `old_text` in every text value; the number of cells changed.
     int32_t replace(const std::string& old_text, const std::string& new_text);
 
+    // ---- the grid's collections -------------------------------------------
+    // The areas of the ranges made on this grid or added to it, in order.
+    // They name places, as ranges do: edits of the grid do not move them.
+    const std::vector<CellArea>& ranges() const { return ranges_; }
+    void add_range(const CellArea& area) { ranges_.push_back(area); }
+    // The columns that hold data or have a width or visibility of their
+    // own, by index.
+    std::vector<int32_t> used_columns() const;
+
 private:
     GridState state_;
+    std::vector<CellArea> ranges_;
 };
 
 }  // namespace engine
