@@ -142,12 +142,7 @@ class TypeEmitter:
     def host_class(self):
         t = self.t
         w = self.w
-        w("class %s : public PyHostClassBase {" % t.host)
-        w("public:")
-        w("    static const %s& get_instance() {" % t.host)
-        w("        static const %s instance;" % t.host)
-        w("        return instance;")
-        w("    }")
+        emit_host_class_head(w, t.host)
         slots = []
         for entry in t.entries:
             sig = self.entry_signature(entry)
@@ -745,18 +740,23 @@ def btp_signature(t, name):
     }[name]
 
 
+def emit_host_class_head(w, host):
+    """The start of a host class: the singleton accessor every host shares."""
+    w("class %s : public PyHostClassBase {" % host)
+    w("public:")
+    w("    static const %s& get_instance() {" % host)
+    w("        static const %s instance;" % host)
+    w("        return instance;")
+    w("    }")
+
+
 # ---- enumerations ---------------------------------------------------------------------
 def emit_enum(e, out):
     w = out.append
     slot = "wrpPy_ecls_%s_%s" % (e.H, e.name)
     value = "uint8_t" if e.unsigned8 else "int32_t"
     w("// ---- %s " % e.net_name + "-" * max(4, 70 - len(e.net_name)))
-    w("class %s : public PyHostClassBase {" % e.host)
-    w("public:")
-    w("    static const %s& get_instance() {" % e.host)
-    w("        static const %s instance;" % e.host)
-    w("        return instance;")
-    w("    }")
+    emit_host_class_head(w, e.host)
     slots = []
     for entry in e.entries:
         ret, params = btp_signature(e, entry.name)
