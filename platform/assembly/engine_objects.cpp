@@ -106,21 +106,9 @@ bool RowObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const RowObject*>(other);
     return o && o->sheet == sheet && o->row.index() == row.index();
 }
-bool RowsObject::equals(const ClrObject* other) const {
-    auto* o = dynamic_cast<const RowsObject*>(other);
-    return o && o->sheet == sheet;
-}
 bool ColumnObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const ColumnObject*>(other);
     return o && o->sheet == sheet && o->column.index() == column.index();
-}
-bool ColumnsObject::equals(const ClrObject* other) const {
-    auto* o = dynamic_cast<const ColumnsObject*>(other);
-    return o && o->sheet == sheet;
-}
-bool RangesObject::equals(const ClrObject* other) const {
-    auto* o = dynamic_cast<const RangesObject*>(other);
-    return o && o->sheet == sheet;
 }
 bool CellAreaObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const CellAreaObject*>(other);

@@ -73,13 +73,27 @@ struct RowObject : ClrObject {
     engine::Row row;
 };
 
-struct RowsObject : ClrObject {
-    RowsObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.RowCollection"), book(std::move(b)), sheet(std::move(s)) {}
-    bool equals(const ClrObject* other) const override;
+// A collection that stands for one sheet's rows, columns or kept ranges:
+// two are equal when they are of one kind and stand for the same sheet.
+template <const char* TypeName>
+struct SheetCollectionObject : ClrObject {
+    SheetCollectionObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject(TypeName), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override {
+        auto* o = dynamic_cast<const SheetCollectionObject*>(other);
+        return o && o->sheet == sheet;
+    }
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
+
+inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
+inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
+inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
+using RowsObject = SheetCollectionObject<kRowCollectionName>;
+using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
+// The ranges a grid keeps (made on it or added to it).
+using RangesObject = SheetCollectionObject<kRangeCollectionName>;
 
 struct ColumnObject : ClrObject {
     ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
@@ -90,22 +104,7 @@ struct ColumnObject : ClrObject {
     engine::Column column;
 };
 
-struct ColumnsObject : ClrObject {
-    ColumnsObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.ColumnCollection"), book(std::move(b)), sheet(std::move(s)) {}
-    bool equals(const ClrObject* other) const override;
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-};
 
-// The ranges a grid keeps (made on it or added to it).
-struct RangesObject : ClrObject {
-    RangesObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.RangeCollection"), book(std::move(b)), sheet(std::move(s)) {}
-    bool equals(const ClrObject* other) const override;
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-};
 
 // A boxed CellArea: a value, so two boxes are equal when their fields are,
 // and a box handed to .NET is read, never shared.
