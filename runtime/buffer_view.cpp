@@ -1,5 +1,7 @@
 #include "buffer_view.h"
 
+#include <cstring>
+
 namespace {
 
 void shl_buffer_releasebuffer(PyObject* view, Py_buffer*) {
@@ -7,6 +9,13 @@ void shl_buffer_releasebuffer(PyObject* view, Py_buffer*) {
 }
 
 PyBufferProcs shl_buffer_procs = {wrpPye_blpt_shl_buffer_getbuffer, shl_buffer_releasebuffer};
+
+// A buffer taken from the view holds a reference to it, so owned memory
+// lives as long as the last buffer over it.
+void shl_buffer_dealloc(PyObject* object) {
+    PyMem_Free(reinterpret_cast<PyShlBufferView*>(object)->owned);
+    Py_TYPE(object)->tp_free(object);
+}
 
 }  // namespace
 
@@ -33,6 +42,7 @@ namespace {
 struct InitBufferViewType {
     InitBufferViewType() {
         PyShlBufferView_Type.tp_as_buffer = &shl_buffer_procs;
+        PyShlBufferView_Type.tp_dealloc = shl_buffer_dealloc;
         PyShlBufferView_Type.tp_flags = Py_TPFLAGS_DEFAULT;
     }
 } init_buffer_view_type;
@@ -48,6 +58,20 @@ PyObject* fn_create_shlbuffer_view(void* data, Py_ssize_t length, int32_t read_o
     view->read_only = read_only;
     view->exports = 0;
     view->released = 0;
+    view->owned = nullptr;
+    return object;
+}
+
+PyObject* fn_create_owning_shlbuffer_view(const void* data, Py_ssize_t length, int32_t read_only) {
+    void* copy = PyMem_Calloc(static_cast<size_t>(length > 0 ? length : 1), 1);
+    if (!copy) return PyErr_NoMemory();
+    if (data && length > 0) std::memcpy(copy, data, static_cast<size_t>(length));
+    PyObject* object = fn_create_shlbuffer_view(copy, length, read_only);
+    if (!object) {
+        PyMem_Free(copy);
+        return nullptr;
+    }
+    reinterpret_cast<PyShlBufferView*>(object)->owned = copy;
     return object;
 }
 

@@ -4,6 +4,8 @@
 
 #include <Python.h>
 
+#include <cstring>
+
 #include "buffer_view.h"
 #include "callback_lock.h"
 #include "errors.h"
@@ -15,25 +17,55 @@ namespace {
 
 PyObject* py(ClrPyObject object) { return static_cast<PyObject*>(object); }
 
-// Lends the .NET memory to the stream's method through a buffer view.
-PyObject* call_with_view(PyObject* stream, PyObject* method, void* data, int32_t count, int32_t read_only) {
-    PyObject* view = fn_create_shlbuffer_view(data, count, read_only);
-    if (!view) return nullptr;
-    PyObject* result = PyObject_CallMethodObjArgs(stream, method, view, nullptr);
-    // The memory goes back to .NET now: a view the stream kept must not reach
-    // it afterwards, and a buffer still exported fails the call.
-    if (fn_release_shlbuffer_view(view) < 0) Py_CLEAR(result);
-    Py_DECREF(view);
-    return result;
+// The byte count that write or readinto returned for `offered` bytes: None
+// is 0 unless refused, anything outside 0..offered an OSError, failure -1.
+// A count the stream cannot have moved must not reach .NET, which would
+// read or copy past the memory it lent.
+int32_t count_of(PyObject* result, int32_t offered, const char* method, bool none_allowed) {
+    if (!result) return -1;
+    if (result == Py_None) {
+        Py_DECREF(result);
+        if (none_allowed) return 0;
+        PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
+        return -1;
+    }
+    int32_t count = 0;
+    bool converted = fn_conv_py_long_to_clr_int32(result, &count);
+    Py_DECREF(result);
+    if (!converted) return -1;
+    if (count < 0 || count > offered) {
+        PyErr_Format(PyExc_OSError, "%s() returned invalid length %d (should have been between 0 and %d)", method,
+                     count, offered);
+        return -1;
+    }
+    return count;
 }
 
-// A byte count returned by write or readinto: None is 0, failure -1.
-int32_t count_of(PyObject* result) {
-    if (!result) return -1;
-    int32_t count = 0;
-    bool converted = result == Py_None || fn_conv_py_long_to_clr_int32(result, &count);
-    Py_DECREF(result);
-    return converted ? count : -1;
+// One write or readinto on a copy of the .NET memory: the stream sees bytes
+// the view owns, and what it read is copied back, so a memoryview it keeps
+// stays valid after the memory has gone back to .NET. Keeping one still
+// fails the call with BufferError. The count, or -1 with the error pending.
+int32_t call_with_view(PyObject* stream, PyObject* method, const char* name, uint8_t* data, int32_t count,
+                       bool into, bool none_allowed = true) {
+    if (count < 0) {
+        PyErr_Format(PyExc_ValueError, "a byte count of %d cannot be lent to %s()", count, name);
+        return -1;
+    }
+    PyObject* view = fn_create_owning_shlbuffer_view(into ? nullptr : data, count, into ? 0 : 1);
+    if (!view) return -1;
+    int32_t done = count_of(PyObject_CallMethodObjArgs(stream, method, view, nullptr), count, name, none_allowed);
+    if (done > 0 && into) std::memcpy(data, reinterpret_cast<PyShlBufferView*>(view)->owned, static_cast<size_t>(done));
+    if (done >= 0) {
+        if (fn_release_shlbuffer_view(view) < 0) done = -1;
+    } else {
+        // The call's own error is the one to report.
+        PyObject *type, *value, *traceback;
+        PyErr_Fetch(&type, &value, &traceback);
+        if (fn_release_shlbuffer_view(view) < 0) PyErr_Clear();
+        PyErr_Restore(type, value, traceback);
+    }
+    Py_DECREF(view);
+    return done;
 }
 
 int64_t int64_of(PyObject* result) {
@@ -103,7 +135,7 @@ int64_t measure(PyObject* stream) {
 
 extern "C" int32_t fn_clbk_rawio_write(ClrPyObject stream, const uint8_t* data, int32_t count) {
     PyCallbackLock lock;
-    return count_of(call_with_view(py(stream), PyWrpIdRawIo_Write, const_cast<uint8_t*>(data), count, 1));
+    return call_with_view(py(stream), PyWrpIdRawIo_Write, "write", const_cast<uint8_t*>(data), count, false);
 }
 
 extern "C" int32_t fn_clbk_rawio_write_byte(ClrPyObject stream, int32_t value) {
@@ -114,21 +146,14 @@ extern "C" int32_t fn_clbk_rawio_write_byte(ClrPyObject stream, int32_t value) {
 
 extern "C" int32_t fn_clbk_rawio_read(ClrPyObject stream, uint8_t* data, int32_t count) {
     PyCallbackLock lock;
-    return count_of(call_with_view(py(stream), PyWrpIdRawIo_ReadInto, data, count, 0));
+    return call_with_view(py(stream), PyWrpIdRawIo_ReadInto, "readinto", data, count, true);
 }
 
 extern "C" int32_t fn_clbk_rawio_readbyte(ClrPyObject stream) {
     PyCallbackLock lock;
     uint8_t byte = 0;
-    PyObject* result = call_with_view(py(stream), PyWrpIdRawIo_ReadInto, &byte, 1, 0);
-    if (!result) return -2;
-    if (result == Py_None) {
-        Py_DECREF(result);
-        PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
-        return -2;
-    }
-    int32_t count = count_of(result);
-    if (count < 0 && PyErr_Occurred()) return -2;
+    int32_t count = call_with_view(py(stream), PyWrpIdRawIo_ReadInto, "readinto", &byte, 1, true, false);
+    if (count < 0) return -2;
     return count == 0 ? -1 : byte;
 }
 

@@ -627,7 +627,7 @@ def test_save_and_load_round_trip_through_a_python_stream(velto, book, fmt):
     put_grid(grid, ROWS)
     out = io.BytesIO()
     wb.save(out, getattr(velto.SaveFormat, fmt))
-    assert out.getvalue().splitlines()[0] == (b'x,"a,b","q""t"' if fmt == "CSV" else b'x\ta,b\t"q""t"')
+    assert out.getvalue().splitlines()[0] == (b'x,"a,b","q""t"' if fmt == "CSV" else b'x\t"a,b"\t"q""t"')
     again = velto.Workbook(io.BytesIO(out.getvalue())).worksheets.get(0).vevad
     assert read_grid(again, 2, 3) == read_grid(grid, 2, 3)
     assert again.get("A2").type == velto.CellValueType.IS_NUMERIC

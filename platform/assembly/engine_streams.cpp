@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 namespace standin {
 
@@ -20,22 +21,38 @@ const PyRawioCallbacks* PythonStream::callbacks() {
     return io;
 }
 
+namespace {
+// A raw stream may take nothing for a while (a non-blocking one answers
+// None); this many answers in a row without progress end the write.
+constexpr int kIdleWritesAllowed = 64;
+
+// -1 is a failed callback with the Python error pending; any other count
+// outside 0..offered is the stream's fault, and using it would copy bytes
+// that were never there.
+int32_t checked_count(int32_t count, int32_t offered, const char* verb) {
+    if (count == -1) throw PythonErrorPending{};
+    if (count < 0 || count > offered)
+        engine::fail(engine::exception_types::kIO, std::string("The stream reported ") + std::to_string(count) +
+                                                       " bytes " + verb + " of " + std::to_string(offered));
+    return count;
+}
+}  // namespace
+
 size_t PythonStream::read(void* buffer, size_t size) {
     const int32_t want = static_cast<int32_t>(std::min<size_t>(size, kBlock));
-    const int32_t got = io_.read(stream_, static_cast<uint8_t*>(buffer), want);
-    if (got < 0) throw PythonErrorPending{};
-    return static_cast<size_t>(std::min(got, want));
+    return static_cast<size_t>(checked_count(io_.read(stream_, static_cast<uint8_t*>(buffer), want), want, "read"));
 }
 
 void PythonStream::write(const void* data, size_t size) {
     const auto* bytes = static_cast<const uint8_t*>(data);
+    int idle = 0;
     while (size > 0) {
         const int32_t part = static_cast<int32_t>(std::min<size_t>(size, kBlock));
-        const int32_t written = io_.write(stream_, bytes, part);
-        if (written < 0) throw PythonErrorPending{};
-        // A raw stream may take less than it was given; a stream that takes
-        // nothing would loop for ever.
-        if (written == 0) engine::fail(engine::exception_types::kIO, "The stream accepted no bytes");
+        const int32_t written = checked_count(io_.write(stream_, bytes, part), part, "written");
+        if (written == 0 && ++idle >= kIdleWritesAllowed)
+            engine::fail(engine::exception_types::kIO, "The stream accepted no bytes in " +
+                                                           std::to_string(kIdleWritesAllowed) + " tries");
+        if (written > 0) idle = 0;
         bytes += written;
         size -= static_cast<size_t>(written);
     }

@@ -6,9 +6,16 @@
 namespace engine {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Both delimiters are quoted whichever one is written, so that a reader
+// that has to guess the delimiter finds only the one that splits fields; a
+// leading U+FEFF is quoted so that it cannot pass for a file's byte-order
+// mark.
 bool needs_quotes(const std::string& text, char delimiter) {
     if (text.empty() || text.front() == ' ' || text.back() == ' ') return true;
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos) return true;
+    if (text.find_first_of(std::string{delimiter, ',', '\t', '"', '\r', '\n'}) != std::string::npos) return true;
+    if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
     return !std::holds_alternative<std::string>(convert_text(text));
 }
 
@@ -58,7 +65,6 @@ std::string write_delimited(const Vevad& vevad, char delimiter) {
 }
 
 ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     ValueBlock rows;
     std::vector<CellValue> row;
     std::string field;
@@ -123,11 +129,22 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
 }
 
 char sniff_delimiter(std::string_view text) {
-    const std::string_view first = text.substr(0, text.find_first_of("\r\n"));
     size_t tabs = 0, commas = 0;
-    for (char c : first) {
+    bool quoted = false, field_start = true;
+    for (char c : text) {
+        if (quoted) {
+            // A doubled quote closes and opens again: the same state.
+            if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '\r' || c == '\n') break;
+        if (c == '"' && field_start) {
+            quoted = true;
+            continue;
+        }
         if (c == '\t') ++tabs;
         if (c == ',') ++commas;
+        field_start = c == '\t' || c == ',';
     }
     return tabs > commas ? '\t' : ',';
 }

@@ -1,9 +1,10 @@
 // Comma- and tab-separated text.
 //
-// Written text reads back as the same values: a text value is quoted when it
-// holds the delimiter, a quote, a line break or edge spaces, is empty, or
-// would otherwise read back as a number, boolean, date-time or error; quoted
-// fields always read back as text.
+// Written text reads back as the same values, also where the reader has to
+// guess the delimiter: a text value is quoted when it holds a comma, a tab,
+// the delimiter, a quote, a line break or edge spaces, starts with U+FEFF, is
+// empty, or would otherwise read back as a number, boolean, date-time or
+// error; quoted fields always read back as text.
 #pragma once
 
 #include <string>
@@ -16,13 +17,14 @@ namespace engine {
 // The rectangle from A1 to the last data cell, one line per row, "\r\n" after each.
 std::string write_delimited(const Vevad& vevad, char delimiter);
 
-// Rows of fields. Lines may end with "\r\n", "\n" or "\r"; a leading UTF-8
-// byte-order mark is skipped. With convert_values, unquoted fields become
-// numbers (int, then double), TRUE/FALSE, date-times and error literals
-// where they read as such. An unclosed quote is a FormatException.
+// Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
+// as it is (a file's byte-order mark is its reader's to drop). With
+// convert_values, unquoted fields become numbers (int, then double),
+// TRUE/FALSE, date-times and error literals where they read as such. An unclosed quote is a FormatException.
 ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values);
 
-// '\t' when the first line holds more tabs than commas, else ','.
+// '\t' when the first record holds more tabs than commas outside quoted
+// fields, else ','; a quoted field may span lines.
 char sniff_delimiter(std::string_view text);
 
 // The single character a splitter text names.

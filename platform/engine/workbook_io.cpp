@@ -3,14 +3,21 @@
 // with a NotSupportedException that says so.
 #include "workbook_io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
 #include "byte_stream.h"
 #include "delimited_text.h"
 #include "errors.h"
+#include "utf8_text.h"
 #include "workbook.h"
 
 namespace engine {
@@ -88,12 +95,74 @@ std::string read_file(const std::string& file_name) {
     return bytes;
 }
 
+// The operating system ends a path at its first NUL: "a.pdf\0.csv" would
+// name the format by one file and write another.
+void refuse_null_character(const std::string& file_name) {
+    if (file_name.find('\0') != std::string::npos)
+        fail(exception_types::kArgument, "Null character in path. (Parameter 'path')");
+}
+
+// Where the bytes of a save end up: a link is written through, as opening
+// it for writing would, so that the new file replaces its target, not it.
+std::string final_target(const std::string& file_name) {
+    struct stat link;
+    if (::lstat(file_name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return file_name;
+    std::unique_ptr<char, void (*)(void*)> resolved(::realpath(file_name.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : file_name;
+}
+
+// A new file beside `target`, opened for writing; -1 with errno set.
+int create_beside(const std::string& target, std::string& temp_name) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string stem = "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temp_name = folder + stem + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        const int fd = ::open(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The whole text goes to a new file in the same folder, which then replaces
+// the target in one rename: a save that fails half-way (a full disk, a
+// file-size limit) leaves the old file as it was and no partial file behind.
 void write_file(const std::string& file_name, const std::string& bytes) {
-    std::FILE* file = std::fopen(file_name.c_str(), "wb");
-    if (!file) fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(errno));
-    const size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file);
-    const bool closed = std::fclose(file) == 0;
-    if (written != bytes.size() || !closed) fail(exception_types::kIO, "Cannot write '" + file_name + "'");
+    const std::string target = final_target(file_name);
+    std::string temp_name;
+    const int fd = create_beside(target, temp_name);
+    if (fd < 0) fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(errno));
+    // An existing file keeps its permissions; a new one gets the usual ones.
+    struct stat old;
+    bool done = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
+    done = done && write_all(fd, bytes);
+    int error = errno;
+    if (::close(fd) != 0 && done) {
+        done = false;
+        error = errno;
+    }
+    if (done && ::rename(temp_name.c_str(), target.c_str()) != 0) {
+        done = false;
+        error = errno;
+    }
+    if (!done) {
+        ::unlink(temp_name.c_str());
+        fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(error));
+    }
 }
 
 // The sheet of a loaded file is named after the file, as far as the name allows.
@@ -117,6 +186,17 @@ std::string sheet_name_for(const std::string& file_name) {
     }
 }
 
+// The binary workbook format that the first bytes show, or -1 for text. A
+// zip archive is taken for XLSX, the commonest workbook inside one.
+int32_t format_of_content(std::string_view bytes) {
+    const std::string_view kZip[] = {"PK\x03\x04", "PK\x05\x06", "PK\x07\x08"};
+    for (std::string_view magic : kZip)
+        if (bytes.substr(0, magic.size()) == magic) return formats::kXlsx;
+    // A compound document: the binary workbook of EXCEL_97_TO_2003.
+    if (bytes.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return 5;
+    return -1;
+}
+
 // Built completely before it is handed out: a failed load leaves nothing behind.
 std::unique_ptr<Workbook> workbook_from_text(const std::string& text, int32_t format, const std::string& sheet_name) {
     ValueBlock block = parse_delimited(text, delimiter_of(format), true);
@@ -127,10 +207,14 @@ std::unique_ptr<Workbook> workbook_from_text(const std::string& text, int32_t fo
     return workbook;
 }
 
-int32_t load_format_for_text(int32_t format, const std::string& text) {
-    if (format == formats::kAuto) return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
-    if (!delimited(format)) not_available("Loading", format);
-    return format;
+// A named format wins; otherwise the content decides: a binary workbook is
+// refused as it would be by its extension, text is CSV or TSV by its first
+// record.
+int32_t load_format_for_bytes(int32_t format, const std::string& bytes, const std::string& text) {
+    if (format != formats::kAuto) return format;
+    const int32_t binary = format_of_content(bytes);
+    if (binary >= 0) not_available("Loading", binary);
+    return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
 }
 
 }  // namespace
@@ -143,6 +227,7 @@ std::string format_name(int32_t format) {
 
 void Workbook::save(const std::string& file_name, int32_t save_format) const {
     if (file_name.empty()) fail(exception_types::kArgument, "The file name to save to is empty");
+    refuse_null_character(file_name);
     const int32_t format = save_format_for_file(file_name, save_format);
     if (!delimited(format)) not_available("Saving", format);
     const Vevad& vevad = worksheets_.get(worksheets_.active_sheet_index())->vevad();
@@ -159,6 +244,7 @@ void Workbook::save(ByteStream& stream, int32_t save_format) const {
 
 std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t load_format) {
     if (file_name.empty()) fail(exception_types::kArgument, "The file name to load is empty");
+    refuse_null_character(file_name);
     int32_t format = load_format;
     if (format == formats::kAuto) {
         const int32_t by_extension = format_of_extension(file_name);
@@ -167,17 +253,19 @@ std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t l
     } else if (!delimited(format)) {
         not_available("Loading", format);
     }
-    const std::string text = read_file(file_name);
-    auto workbook =
-        workbook_from_text(text, load_format_for_text(format < 0 ? formats::kAuto : format, text), sheet_name_for(file_name));
+    const std::string bytes = read_file(file_name);
+    const std::string text = text_of_file(bytes);
+    auto workbook = workbook_from_text(text, load_format_for_bytes(format < 0 ? formats::kAuto : format, bytes, text),
+                                       sheet_name_for(file_name));
     workbook->set_file_name(file_name);
     return workbook;
 }
 
 std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format) {
     if (load_format != formats::kAuto && !delimited(load_format)) not_available("Loading", load_format);
-    const std::string text = read_to_end(stream);
-    return workbook_from_text(text, load_format_for_text(load_format, text), "Sheet1");
+    const std::string bytes = read_to_end(stream);
+    const std::string text = text_of_file(bytes);
+    return workbook_from_text(text, load_format_for_bytes(load_format, bytes, text), "Sheet1");
 }
 
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
@@ -191,7 +279,9 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     const char delimiter = splitter_character(splitter);
     check_row_index(first_row);
     check_column_index(first_column);
-    vevad.write_block(first_row, first_column, parse_delimited(read_file(file_name), delimiter, convert_numeric_data));
+    refuse_null_character(file_name);
+    const std::string text = text_of_file(read_file(file_name));
+    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data));
 }
 
 }  // namespace engine
