@@ -578,6 +578,7 @@ def test_streams_round_trip_too(engine, fmt):
     [
         ("str:plain", "plain"),
         ('str:"a,b"', '"a,b"'),
+        ('str:"a\\tb"', '"a\tb"'),
         ('str:"say \\"hi\\""', '"say ""hi"""'),
         ('str:"x\\ny"', '"x\ny"'),
         ('str:" x"', '" x"'),
@@ -618,6 +619,10 @@ def test_an_empty_sheet_saves_as_no_text(engine):
         ("\xef\xbb\xbfx;y", "csv", 'A1=str:"x;y"'),
         ("1\t2\t3,4\n", "auto", 'A1=int:1 B1=int:2 C1=str:"3,4"'),
         ("1,2\t3\n", "auto", 'A1=int:1 B1=str:"2\\t3"'),
+        ('"a,b,c"\td\n', "auto", 'A1=str:"a,b,c" B1=str:"d"'),
+        ('"a\nb,c"\td\n', "auto", 'A1=str:"a\\nb,c" B1=str:"d"'),
+        ('"x""\t,"\ty\n', "auto", 'A1=str:"x\\"\\t," B1=str:"y"'),
+        ("1\t2\t3,4\n", "csv", 'A1=str:"1\\t2\\t3" B1=int:4'),
         ("2147483648,-2147483649", "csv", "A1=int64:2147483648 B1=int64:-2147483649"),
         ("1e999,NaN,2024-13-01", "csv", 'A1=str:"1e999" B1=str:"NaN" C1=str:"2024-13-01"'),
         ("", "csv", "empty"),
@@ -690,6 +695,16 @@ def test_a_file_with_an_unknown_extension_loads_by_its_first_line(engine, tmp_pa
     path.write_bytes(b"name\tqty\r\nbolt\t12\r\n")
     assert engine("open " + quoted(str(path)), "dump", "sheets", "file") == [
         'A1=str:"name" B1=str:"qty" A2=str:"bolt" B2=int:12', "export", quoted(str(path)) + " TSV"]
+
+
+@pytest.mark.parametrize("fmt, dump", [
+    ("auto", 'A1=str:"a" B1=str:"b" C1=str:"c,d"'),
+    ("csv", 'A1=str:"a\\tb\\tc" B1=str:"d"'),
+])
+def test_a_named_format_wins_over_the_guess(engine, tmp_path, fmt, dump):
+    path = tmp_path / "export.dat"
+    path.write_bytes(b"a\tb\tc,d\r\n")
+    assert engine("open %s %s" % (quoted(str(path)), fmt), "dump") == [dump]
 
 
 def test_import_csv_writes_text_at_a_position(engine, tmp_path):

@@ -1,0 +1,172 @@
+"""Saving and loading CSV and TSV through paths and streams: what a failed
+save leaves behind, paths the operating system would cut short, text that
+must read back as it was written, and bytes that are not text."""
+import io
+import json
+import os
+import stat
+
+import pytest
+
+
+def sheet_of(book):
+    return book.worksheets.get(0).vevad
+
+
+def book_with(velto, rows):
+    book = velto.Workbook()
+    grid = sheet_of(book)
+    for r, row in enumerate(rows):
+        for c, value in enumerate(row):
+            grid.get(r, c).put_value(value)
+    return book
+
+
+# ---- a save that fails or succeeds over an existing file -------------------------------
+
+FAILING_SAVE = r'''
+import json, os, resource, sys
+import zorvex.velto as velto
+folder, old = sys.argv[1], sys.argv[2]
+target = os.path.join(folder, "book.csv")
+if old != "-":
+    with open(target, "w", newline="") as f:
+        f.write(old)
+book = velto.Workbook()
+book.worksheets.get(0).vevad.get("A1").put_value("x" * 5000)
+soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
+resource.setrlimit(resource.RLIMIT_FSIZE, (1024, hard))
+try:
+    book.save(target)
+    error = None
+except RuntimeError as e:
+    error = str(e)
+resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
+left = open(target, newline="").read() if os.path.exists(target) else None
+print(json.dumps({"error": error, "left": left, "files": sorted(os.listdir(folder))}))
+'''
+
+
+@pytest.mark.parametrize("old, files", [("kept,as it was\r\n", ["book.csv"]), ("-", [])])
+def test_a_save_that_fails_half_way_leaves_the_old_file(run, tmp_path, old, files):
+    folder = tmp_path / "out"
+    folder.mkdir()
+    done = run(FAILING_SAVE.replace("sys.argv[1], sys.argv[2]", repr((str(folder), old))[1:-1]))
+    assert done.returncode == 0, done
+    outcome = json.loads(done.lines[-1])
+    assert "System.IO.IOException" in outcome["error"] and "File too large" in outcome["error"]
+    assert outcome["left"] == (None if old == "-" else old)
+    assert outcome["files"] == files
+
+
+def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_path):
+    target = tmp_path / "book.csv"
+    target.write_text("old\r\n")
+    target.chmod(0o640)
+    link = tmp_path / "latest.csv"
+    link.symlink_to(target)
+    book_with(velto, [["new", 1]]).save(str(link))
+    assert link.is_symlink() and target.read_bytes() == b"new,1\r\n"
+    assert stat.S_IMODE(target.stat().st_mode) == 0o640
+    assert sorted(os.listdir(tmp_path)) == ["book.csv", "latest.csv"]
+
+
+@pytest.mark.parametrize("act", [
+    lambda velto, folder: velto.Workbook().save(folder + "/report.pdf\0.csv"),
+    lambda velto, folder: velto.Workbook().save(folder + "/report\0.pdf", velto.SaveFormat.CSV),
+    lambda velto, folder: velto.Workbook(folder + "/old.csv\0.xlsx"),
+])
+def test_a_path_with_a_nul_is_refused_before_anything_is_opened(velto, tmp_path, act):
+    (tmp_path / "old.csv").write_text("a,b\r\n")
+    with pytest.raises(RuntimeError, match=r"System\.ArgumentException.*Null character in path"):
+        act(velto, str(tmp_path))
+    assert os.listdir(tmp_path) == ["old.csv"]
+
+
+# ---- awkward text round trips through every road ---------------------------------------
+
+AWKWARD = [
+    "a,b,c",           # the other delimiter, more of it than of the real one
+    "a\tb\tc",
+    'say "hi"',
+    '"quoted"',
+    "two\nlines",      # a line break in the first cell
+    "cr\r\nlf",
+    "\ufeffabc",       # what looks like a byte-order mark
+    "\ufeff",
+    "caf\u00e9 \u20ac \U0001F600",
+]
+
+
+def by_extension(velto, book, fmt, folder):
+    path = os.path.join(folder, "book." + fmt.lower())
+    book.save(path)
+    return velto.Workbook(path)
+
+
+def by_other_extension(velto, book, fmt, folder):
+    path = os.path.join(folder, "book.dat")
+    book.save(path, getattr(velto.SaveFormat, fmt))
+    return velto.Workbook(path)
+
+
+def by_stream(velto, book, fmt, folder):
+    out = io.BytesIO()
+    book.save(out, getattr(velto.SaveFormat, fmt))
+    return velto.Workbook(io.BytesIO(out.getvalue()))
+
+
+@pytest.mark.parametrize("road", [by_extension, by_other_extension, by_stream])
+@pytest.mark.parametrize("fmt", ["CSV", "TSV"])
+@pytest.mark.parametrize("text", AWKWARD)
+def test_awkward_text_reads_back_as_written(velto, tmp_path, road, fmt, text):
+    rows = [[text, "c"], ["d", text]]
+    again = sheet_of(road(velto, book_with(velto, rows), fmt, str(tmp_path)))
+    assert [[again.get(r, c).value for c in range(2)] for r in range(2)] == rows
+    assert again.get(0, 2).value is None and again.get(2, 0).value is None
+
+
+def test_a_single_column_keeps_the_other_delimiter(velto):
+    out = io.BytesIO()
+    book_with(velto, [["a,b"], ["c,d"]]).save(out, velto.SaveFormat.TSV)
+    again = sheet_of(velto.Workbook(io.BytesIO(out.getvalue())))
+    assert [again.get(r, 0).value for r in range(2)] == ["a,b", "c,d"] and again.get(0, 1).value is None
+
+
+def test_a_byte_order_mark_is_dropped_only_at_the_start_of_the_file(velto):
+    data = "\ufeffa,\ufeffb\r\n\ufeffc,d\r\n".encode()
+    grid = sheet_of(velto.Workbook(io.BytesIO(data)))
+    assert [grid.get(r, c).value for r in range(2) for c in range(2)] == ["a", "\ufeffb", "\ufeffc", "d"]
+
+
+# ---- bytes that are not text -------------------------------------------------------------
+
+@pytest.mark.parametrize("data, name", [
+    (b"PK\x03\x04\x14\x00\x00\x00\x08\x00" + b"\x00" * 20, "XLSX"),
+    (b"PK\x05\x06" + b"\x00" * 18, "XLSX"),
+    (b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\x00" * 24, "EXCEL_97_TO_2003"),
+])
+def test_a_binary_workbook_is_refused_by_stream_as_by_path(velto, tmp_path, data, name):
+    message = r"System\.NotSupportedException.*Loading %s is not available in the stand-in" % name
+    with pytest.raises(RuntimeError, match=message):
+        velto.Workbook(io.BytesIO(data))
+    path = tmp_path / "export.dat"
+    path.write_bytes(data)
+    with pytest.raises(RuntimeError, match=message):
+        velto.Workbook(str(path))
+
+
+@pytest.mark.parametrize("data, text", [
+    (b"caf\xe9", "caf\ufffd"),                      # a Latin-1 byte
+    (b"caf\xc3\xa9", "caf\u00e9"),
+    (b"a\xffb\xfe", "a\ufffdb\ufffd"),              # bytes that never start a sequence
+    (b"\xe2\x82x", "\ufffdx"),                      # a cut sequence is one replacement
+    (b"x\xe2\x82", "x\ufffd"),                      # ... also at the end of the text
+    (b"\xc0\xaf\xe0\x80\xaf", "\ufffd" * 5),        # overlong forms
+    (b"\xed\xa0\x80", "\ufffd" * 3),                # a surrogate
+    (b"\xf4\x90\x80\x80", "\ufffd" * 4),            # above U+10FFFF
+    (b"\xf0\x9f\x98\x80\x80", "\U0001F600\ufffd"),  # a stray continuation byte
+])
+def test_text_that_is_not_utf8_becomes_replacement_characters(velto, data, text):
+    grid = sheet_of(velto.Workbook(io.BytesIO(data + b",end\r\n")))
+    assert (grid.get("A1").value, grid.get("B1").value) == (text, "end")

@@ -1,0 +1,177 @@
+"""Saving to and loading from Python streams whose write and readinto
+misbehave. Each case runs in its own interpreter, so that reading or writing
+memory the stream does not own shows as a crash (or, in the sanitizer build,
+as a report) instead of passing unnoticed."""
+import json
+import re
+
+import pytest
+
+TEXT = "hello,world\r\n"
+
+SCRIPT = r'''
+import gc, io, json
+import zorvex.velto as velto
+import velto_standin
+
+class Stream(io.RawIOBase):
+    def __init__(self, data=b""):
+        self.source = io.BytesIO(data)
+        self.calls, self.taken, self.kept = 0, bytearray(), []
+    def readable(self): return True
+    def writable(self): return True
+    def write(self, b):
+        self.calls += 1
+%(write)s
+    def readinto(self, b):
+        self.calls += 1
+%(readinto)s
+
+def attempt():
+    stream = Stream(%(data)r)
+    outcome = {"error": None}
+    book = grid = None
+    try:
+        if %(saving)r:
+            book = velto.Workbook()
+            grid = book.worksheets.get(0).vevad
+            grid.get("A1").put_value("hello")
+            grid.get("B1").put_value("world")
+            book.save(stream, velto.SaveFormat.CSV)
+        else:
+            book = velto.Workbook(stream)
+            grid = book.worksheets.get(0).vevad
+            outcome["cells"] = [grid.get("A1").value, grid.get("B1").value]
+    except Exception as error:
+        outcome.update(error=type(error).__name__, message=str(error))
+    del book, grid
+    outcome.update(calls=stream.calls, taken=stream.taken.decode("latin-1"))
+    if stream.kept:
+        kept = stream.kept[0]
+        # Detached bytes: readable, and writable for readinto, after the call.
+        outcome["kept"] = bytes(kept[:len(%(text)r)]).decode("latin-1")
+        if not kept.readonly:
+            kept[:3] = b"xyz"
+    return outcome
+
+before = velto_standin.live_handles()
+outcome = attempt()
+gc.collect()
+outcome["leaked_handles"] = velto_standin.live_handles() - before
+print(json.dumps(outcome))
+'''
+
+ACCEPT = "        self.taken += bytes(b); return len(memoryview(b))"
+READ = "        return self.source.readinto(b)"
+
+
+def indented(body):
+    return "\n".join("        " + line for line in body.splitlines())
+
+
+def run_case(run, saving, write=ACCEPT, readinto=READ):
+    code = SCRIPT % {"write": indented(write.strip()), "readinto": indented(readinto.strip()), "saving": saving,
+                     "data": TEXT.encode(), "text": TEXT}
+    done = run(code)
+    assert done.returncode == 0, done
+    return json.loads(done.lines[-1])
+
+
+def invalid_length(method, count, offered):
+    return "OSError", r"%s\(\) returned invalid length %d \(should have been between 0 and %d\)" % (
+        method, count, offered)
+
+
+IDLE = ("RuntimeError", r"System\.IO\.IOException.*The stream accepted no bytes in 64 tries")
+
+WRITES = [
+    # what write() does, the error (type, message pattern) or None, what else must hold
+    ("return len(memoryview(b)) + 1", invalid_length("write", 14, 13), {}),
+    ("return 2 ** 31 - 1", invalid_length("write", 2 ** 31 - 1, 13), {}),
+    ("return -1", invalid_length("write", -1, 13), {}),
+    ("return -7", invalid_length("write", -7, 13), {}),
+    ("return 0", IDLE, {"calls": 64}),
+    ("return None", IDLE, {"calls": 64}),
+    # Short writes are carried on from where the stream stopped.
+    ("self.taken += bytes(b)[:2]\nreturn min(2, len(memoryview(b)))", None, {"taken": TEXT, "calls": 7}),
+    # A stream that is not ready now and then still gets everything.
+    ("if self.calls % 3: return None\n" + ACCEPT.strip(), None, {"taken": TEXT}),
+    ("raise OSError(28, 'No space left on device')", ("OSError", "No space left on device"), {"calls": 1}),
+    ("self.kept.append(memoryview(b))\n" + ACCEPT.strip(), ("BufferError", "still held"), {"kept": TEXT}),
+    ("return 'many'", ("TypeError", "'str'"), {}),
+]
+
+
+@pytest.mark.parametrize("write, error, also", WRITES)
+def test_saving_to_a_stream_whose_write_misbehaves(run, write, error, also):
+    outcome = run_case(run, True, write=write)
+    if error is None:
+        assert outcome["error"] is None, outcome
+    else:
+        assert outcome["error"] == error[0], outcome
+        assert re.search(error[1], outcome["message"]), outcome
+    for key, value in also.items():
+        assert outcome[key] == value, (key, outcome)
+    assert outcome["leaked_handles"] == 0
+
+
+READS = [
+    # what readinto() does, the error or None, the cells loaded
+    ("self.source.readinto(b)\nreturn len(memoryview(b)) + 1", invalid_length("readinto", 65537, 65536), None),
+    ("return -1", invalid_length("readinto", -1, 65536), None),
+    ("return -3", invalid_length("readinto", -3, 65536), None),
+    ("return 0", None, [None, None]),
+    ("return self.source.readinto(memoryview(b)[:1])", None, ["hello", "world"]),
+    ("raise OSError(5, 'Input/output error')", ("OSError", "Input/output error"), None),
+    ("self.kept.append(memoryview(b))\n" + READ.strip(), ("BufferError", "still held"), None),
+]
+
+
+@pytest.mark.parametrize("readinto, error, cells", READS)
+def test_loading_from_a_stream_whose_readinto_misbehaves(run, readinto, error, cells):
+    outcome = run_case(run, False, readinto=readinto)
+    if error is None:
+        assert outcome["error"] is None and outcome["cells"] == cells, outcome
+    else:
+        assert outcome["error"] == error[0], outcome
+        assert re.search(error[1], outcome["message"]), outcome
+    if "kept" in outcome:
+        assert outcome["kept"] == TEXT
+    assert outcome["leaked_handles"] == 0
+
+
+class Answering:
+    """A stream whose write and readinto answer a fixed count."""
+
+    closed = False
+
+    def __init__(self, count):
+        self.count = count
+
+    def write(self, view):
+        return self.count
+
+    def readinto(self, view):
+        memoryview(view)[:] = b"z" * len(memoryview(view))
+        return self.count
+
+
+@pytest.mark.parametrize("callback, offered, count, error", [
+    ("write", 4, 5, "write\\(\\) returned invalid length 5 \\(should have been between 0 and 4\\)"),
+    ("write", 4, -2, "write\\(\\) returned invalid length -2"),
+    ("read", 4, 5, "readinto\\(\\) returned invalid length 5 \\(should have been between 0 and 4\\)"),
+    ("read", 4, -1, "readinto\\(\\) returned invalid length -1"),
+    ("readbyte", 1, 2, "readinto\\(\\) returned invalid length 2 \\(should have been between 0 and 1\\)"),
+    ("write", 4, 4, None),
+    ("read", 4, 3, None),
+])
+def test_callbacks_hand_on_only_counts_within_what_was_offered(standin, callback, offered, count, error):
+    stream = Answering(count)
+    args = {"data": b"abcd"} if callback == "write" else {}
+    if error is None:
+        assert standin.rawio(callback, stream, offered, **args) == count
+        if callback == "read":
+            assert standin.rawio_buffer() == b"zzz"
+    else:
+        with pytest.raises(OSError, match=error):
+            standin.rawio(callback, stream, offered, **args)
