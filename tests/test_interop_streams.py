@@ -1,5 +1,6 @@
 """The stream wrapper over stand-in .NET memory streams."""
 import io
+import os
 
 import pytest
 
@@ -163,3 +164,41 @@ def test_cast_helpers(stream, standin):
     result = W._cast_as(s)
     del result
     assert standin.live_handles() == before
+
+
+
+# Positions and lengths a memory stream cannot have: refused by .NET before
+# any arithmetic or allocation, run apart since a fault here would kill the
+# process.
+FAR_POSITIONS = r'''
+import os, sys
+sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
+sys.path.insert(0, %r)
+import zorvex.velto
+import _velto_probe, velto_standin
+from interop_helpers import interop
+for case in %r:
+    handle = velto_standin.new_stream(b"abc", 0)
+    s = _velto_probe.wrap(handle, interop()._StreamWrapper)
+    try:
+        exec(case)
+        print(s.tell(), velto_standin.stream_contents(handle))
+    except RuntimeError as error:
+        print(str(error).split("(")[1].split(")")[0])
+'''
+
+FAR = [
+    ("s.seek(2 ** 40)", "System.ArgumentOutOfRangeException"),
+    ("s.seek(5); s.seek(2 ** 63 - 1, 1)", "System.ArgumentOutOfRangeException"),
+    ("s.seek(2 ** 63 - 1, 2)", "System.ArgumentOutOfRangeException"),
+    ("s.truncate(2 ** 40)", "System.ArgumentOutOfRangeException"),
+    ("s.seek(2 ** 31 - 1); s.write(b'x')", "System.IO.IOException"),
+    ("s.seek(2 ** 31 - 1); s.read()", "2147483647 b'abc'"),
+    ("s.seek(-2, 2); s.write(b'xyz')", "4 b'axyz'"),
+]
+
+
+def test_far_positions_are_refused_not_allocated(run):
+    done = run(FAR_POSITIONS % (os.path.dirname(__file__), [case for case, _ in FAR]))
+    assert done.returncode == 0, done
+    assert done.lines == [expected for _, expected in FAR]

@@ -2,7 +2,10 @@
 #include "interop_stream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <new>
+#include <string>
 
 namespace standin {
 
@@ -11,6 +14,28 @@ namespace {
 constexpr const char* kStream = "Zorvex.Skeinor.Interop.SiApiStream";
 
 std::string num(int64_t value) { return std::to_string(value); }
+
+// A memory stream holds at most this many bytes, as .NET's does; positions
+// and lengths beyond it are refused before any arithmetic or allocation.
+constexpr int64_t kMaxLength = INT32_MAX;
+constexpr const char* kTooLong = "Stream length must be non-negative and less than 2^31 - 1 - origin.";
+
+bool negative_count(int32_t count) {
+    if (count >= 0) return false;
+    raise_exception("System.ArgumentOutOfRangeException", "Non-negative number required. (Parameter 'count')");
+    return true;
+}
+
+// Grows the bytes to `size`; false with OutOfMemoryException when that fails.
+bool grow(InteropStream* s, size_t size) {
+    try {
+        if (s->data.size() < size) s->data.resize(size);
+        return true;
+    } catch (const std::bad_alloc&) {
+        raise_exception("System.OutOfMemoryException", "Insufficient memory to continue the execution of the program.");
+        return false;
+    }
+}
 
 InteropStream* stream(ClrHandle h) {
     auto* s = dynamic_cast<InteropStream*>(object_of(h));
@@ -58,7 +83,7 @@ int32_t Flush(ClrHandle h) {
 int32_t Read(ClrHandle h, uint8_t* buffer, int32_t count) {
     if (call_watched() && enter(kStream, "Read", {describe_handle(h), num(count)})) return 0;
     InteropStream* s = stream(h);
-    if (!s) return 0;
+    if (!s || negative_count(count)) return 0;
     if (!s->can_read) {
         raise_exception("System.NotSupportedException", "Stream does not support reading.");
         return 0;
@@ -78,6 +103,10 @@ int64_t Seek(ClrHandle h, int64_t offset, int32_t origin) {
         return 0;
     }
     int64_t base = origin == 0 ? 0 : origin == 1 ? s->position : static_cast<int64_t>(s->data.size());
+    if (offset > kMaxLength - base) {
+        raise_exception("System.ArgumentOutOfRangeException", (std::string(kTooLong) + " (Parameter 'offset')").c_str());
+        return 0;
+    }
     if (base + offset < 0) {
         raise_exception("System.IO.IOException", "An attempt was made to move the position before the beginning.");
         return 0;
@@ -94,19 +123,28 @@ int64_t SetLength(ClrHandle h, int32_t use_position, int64_t length) {
         raise_exception("System.ArgumentOutOfRangeException", "Length must be non-negative.");
         return 0;
     }
+    if (size > kMaxLength) {
+        raise_exception("System.ArgumentOutOfRangeException", (std::string(kTooLong) + " (Parameter 'value')").c_str());
+        return 0;
+    }
+    if (!grow(s, static_cast<size_t>(size))) return 0;
     s->data.resize(static_cast<size_t>(size));
     return size;
 }
 int32_t Write(ClrHandle h, const uint8_t* buffer, int32_t count) {
     if (call_watched() && enter(kStream, "Write", {describe_handle(h), num(count)})) return 0;
     InteropStream* s = stream(h);
-    if (!s) return 0;
+    if (!s || negative_count(count)) return 0;
     if (!s->can_write) {
         raise_exception("System.NotSupportedException", "Stream does not support writing.");
         return 0;
     }
+    if (count > kMaxLength - s->position) {
+        raise_exception("System.IO.IOException", "Stream was too long.");
+        return 0;
+    }
     size_t end = static_cast<size_t>(s->position) + static_cast<size_t>(count);
-    if (s->data.size() < end) s->data.resize(end);
+    if (!grow(s, end)) return 0;
     if (count > 0) memcpy(s->data.data() + s->position, buffer, static_cast<size_t>(count));
     s->position = static_cast<int64_t>(end);
     return 0;
