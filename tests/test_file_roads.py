@@ -59,8 +59,9 @@ def test_a_save_that_fails_half_way_leaves_the_old_file(run, tmp_path, old, file
     assert outcome["files"] == files
 
 
-def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_path):
-    target = tmp_path / "book.csv"
+@pytest.mark.parametrize("name", ["book.csv", "b" * 251 + ".csv"])  # the longest name a folder takes
+def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_path, name):
+    target = tmp_path / name
     target.write_text("old\r\n")
     target.chmod(0o640)
     link = tmp_path / "latest.csv"
@@ -68,7 +69,7 @@ def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_pa
     book_with(velto, [["new", 1]]).save(str(link))
     assert link.is_symlink() and target.read_bytes() == b"new,1\r\n"
     assert stat.S_IMODE(target.stat().st_mode) == 0o640
-    assert sorted(os.listdir(tmp_path)) == ["book.csv", "latest.csv"]
+    assert sorted(os.listdir(tmp_path)) == sorted([name, "latest.csv"])
 
 
 @pytest.mark.parametrize("act", [

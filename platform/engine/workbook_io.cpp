@@ -115,7 +115,8 @@ std::string final_target(const std::string& file_name) {
 int create_beside(const std::string& target, std::string& temp_name) {
     const size_t slash = target.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string stem = "." + target.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+    // Cut so that the longest name a folder allows still leaves room.
+    const std::string stem = "." + target.substr(slash == std::string::npos ? 0 : slash + 1, 200) + ".";
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         temp_name = folder + stem + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
         const int fd = ::open(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -209,12 +210,13 @@ std::unique_ptr<Workbook> workbook_from_text(const std::string& text, int32_t fo
 
 // A named format wins; otherwise the content decides: a binary workbook is
 // refused as it would be by its extension, text is CSV or TSV by its first
-// record.
-int32_t load_format_for_bytes(int32_t format, const std::string& bytes, const std::string& text) {
+// record (the guess looks at ASCII only, so the bytes serve as well as the
+// decoded text).
+int32_t load_format_for_bytes(int32_t format, const std::string& bytes) {
     if (format != formats::kAuto) return format;
     const int32_t binary = format_of_content(bytes);
     if (binary >= 0) not_available("Loading", binary);
-    return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
+    return sniff_delimiter(bytes) == '\t' ? formats::kTsv : formats::kCsv;
 }
 
 }  // namespace
@@ -254,9 +256,8 @@ std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t l
         not_available("Loading", format);
     }
     const std::string bytes = read_file(file_name);
-    const std::string text = text_of_file(bytes);
-    auto workbook = workbook_from_text(text, load_format_for_bytes(format < 0 ? formats::kAuto : format, bytes, text),
-                                       sheet_name_for(file_name));
+    const int32_t text_format = load_format_for_bytes(format < 0 ? formats::kAuto : format, bytes);
+    auto workbook = workbook_from_text(text_of_file(bytes), text_format, sheet_name_for(file_name));
     workbook->set_file_name(file_name);
     return workbook;
 }
@@ -264,8 +265,8 @@ std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t l
 std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format) {
     if (load_format != formats::kAuto && !delimited(load_format)) not_available("Loading", load_format);
     const std::string bytes = read_to_end(stream);
-    const std::string text = text_of_file(bytes);
-    return workbook_from_text(text, load_format_for_bytes(load_format, bytes, text), "Sheet1");
+    const int32_t text_format = load_format_for_bytes(load_format, bytes);
+    return workbook_from_text(text_of_file(bytes), text_format, "Sheet1");
 }
 
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
