@@ -77,17 +77,25 @@ public:
     ClrHandle handle_at(int32_t i) const override {
         return new_handle(new RangeObject(object.book, engine::Range(object.sheet, areas()[size_t(i)])));
     }
-    void put(int32_t i, ClrHandle element) override {
-        if (const engine::CellArea* area = area_of_range(element)) areas()[size_t(i)] = *area;
+    bool put(int32_t i, ClrHandle element) override {
+        const engine::CellArea* area = area_of_range(element);
+        if (area) areas()[size_t(i)] = *area;
+        return area != nullptr;
     }
-    void insert(int32_t i, ClrHandle element) override {
-        if (const engine::CellArea* area = area_of_range(element)) areas().insert(areas().begin() + i, *area);
+    bool insert(int32_t i, ClrHandle element) override {
+        const engine::CellArea* area = area_of_range(element);
+        if (area) areas().insert(areas().begin() + i, *area);
+        return area != nullptr;
     }
-    void erase(int32_t i) override { areas().erase(areas().begin() + i); }
-    void arrange(const std::vector<int32_t>& order) override {
+    bool erase(int32_t i) override {
+        areas().erase(areas().begin() + i);
+        return true;
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
         std::vector<engine::CellArea> arranged;
         for (int32_t k : order) arranged.push_back(areas()[size_t(k)]);
         areas().swap(arranged);
+        return true;
     }
     std::string sort_key(int32_t i) const override {
         const engine::CellArea& a = areas()[size_t(i)];
@@ -119,15 +127,16 @@ public:
     ClrHandle handle_at(int32_t i) const override {
         return new_handle(new ColumnObject(object.book, object.sheet, used()[size_t(i)]));
     }
-    void put(int32_t, ClrHandle) override { refuse(); }
-    void insert(int32_t, ClrHandle) override { refuse(); }
-    void erase(int32_t i) override {
+    bool put(int32_t, ClrHandle) override { return refuse(); }
+    bool insert(int32_t, ClrHandle) override { return refuse(); }
+    bool erase(int32_t i) override {
         int32_t column = used()[size_t(i)];
-        answer_void([&] { object.sheet->vevad().delete_columns(column, 1); });
+        return done([&] { object.sheet->vevad().delete_columns(column, 1); });
     }
-    void arrange(const std::vector<int32_t>& order) override {
+    bool arrange(const std::vector<int32_t>& order) override {
         for (int32_t k = 0; k < static_cast<int32_t>(order.size()); ++k)
             if (order[size_t(k)] != k) return refuse();
+        return true;
     }
     std::string sort_key(int32_t i) const override {
         char key[16];
@@ -137,9 +146,10 @@ public:
 
 private:
     std::vector<int32_t> used() const { return object.sheet->vevad().used_columns(); }
-    static void refuse() {
+    static bool refuse() {
         raise_exception("System.NotSupportedException",
                         "The columns of a sheet are made by the sheet: they cannot be stored or reordered.");
+        return false;
     }
     ColumnsObject& object;
 };

@@ -144,22 +144,23 @@ public:
     std::string element_id() const override { return "85366E53"; }
     int32_t count() const override { return object.sheets().count(); }
     ClrHandle handle_at(int32_t i) const override { return sheet_handle(object.book, object.sheets().get(i)); }
-    void put(int32_t i, ClrHandle element) override {
+    bool put(int32_t i, ClrHandle element) override {
         int32_t from = own_index(element);
-        if (from >= 0 && from != i) refuse("A worksheet cannot stand in two places of its workbook.");
+        if (from < 0) return false;
+        if (from == i) return true;
+        return refuse("A worksheet cannot stand in two places of its workbook.");
     }
-    void insert(int32_t i, ClrHandle element) override {
+    bool insert(int32_t i, ClrHandle element) override {
         int32_t from = own_index(element);
-        if (from < 0) return;
-        answer_void([&] { object.sheets().move(from, std::min(i, count() - 1)); });
+        return from >= 0 && done([&] { object.sheets().move(from, std::min(i, count() - 1)); });
     }
-    void erase(int32_t i) override {
-        answer_void([&] { object.sheets().remove_at(i); });
+    bool erase(int32_t i) override {
+        return done([&] { object.sheets().remove_at(i); });
     }
-    void arrange(const std::vector<int32_t>& order) override {
+    bool arrange(const std::vector<int32_t>& order) override {
         std::vector<engine::WorksheetPtr> sheets;
         for (int32_t k : order) sheets.push_back(object.sheets().get(k));
-        answer_void([&] {
+        return done([&] {
             for (int32_t k = 0; k < static_cast<int32_t>(sheets.size()); ++k)
                 object.sheets().move(object.sheets().index_of(*sheets[size_t(k)]), k);
         });
@@ -180,7 +181,10 @@ private:
         }
         return object.sheets().index_of(*sheet->sheet);
     }
-    static void refuse(const char* text) { raise_exception("System.NotSupportedException", text); }
+    static bool refuse(const char* text) {
+        raise_exception("System.NotSupportedException", text);
+        return false;
+    }
     SheetsObject& object;
 };
 

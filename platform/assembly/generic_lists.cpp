@@ -71,19 +71,27 @@ public:
         copy->id = e.id;
         return new_handle(copy);
     }
-    void put(int32_t i, ClrHandle element) override {
+    bool put(int32_t i, ClrHandle element) override {
         PlainElement e;
-        if (element_of(element, e)) object.items[i] = e;
+        if (!element_of(element, e)) return false;
+        object.items[i] = e;
+        return true;
     }
-    void insert(int32_t i, ClrHandle element) override {
+    bool insert(int32_t i, ClrHandle element) override {
         PlainElement e;
-        if (element_of(element, e)) object.items.insert(object.items.begin() + i, e);
+        if (!element_of(element, e)) return false;
+        object.items.insert(object.items.begin() + i, e);
+        return true;
     }
-    void erase(int32_t i) override { object.items.erase(object.items.begin() + i); }
-    void arrange(const std::vector<int32_t>& order) override {
+    bool erase(int32_t i) override {
+        object.items.erase(object.items.begin() + i);
+        return true;
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
         std::vector<PlainElement> items;
         for (int32_t k : order) items.push_back(object.items[k]);
         object.items.swap(items);
+        return true;
     }
     std::string sort_key(int32_t i) const override {
         char key[24];
@@ -192,8 +200,7 @@ int32_t sq_set_item(ClrHandle self, int32_t i, ClrHandle element) {
     Call call(kListPrefix, "SqSetItem", self, {show_int(i), show_handle(element)});
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
-    call.list->put(i, element);
-    return 0;
+    return call.list->put(i, element) ? 0 : kFailed;
 }
 void sq_set_item_nocheck(ClrHandle self, int32_t i, ClrHandle element) {
     Call call(kListPrefix, "SqSetItemNoChek", self, {show_int(i), show_handle(element)});
@@ -210,8 +217,7 @@ int32_t remove_at(ClrHandle self, int32_t i) {
     Call call(kListPrefix, "RemoveAt", self, {show_int(i)});
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
-    call.list->erase(i);
-    return 0;
+    return call.list->erase(i) ? 0 : kFailed;
 }
 int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
     Call call(kListPrefix, "Pop", self, {show_int(argc), show_int(i)});
@@ -221,12 +227,17 @@ int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
     int64_t at = argc == 0 ? n - 1 : i < 0 ? int64_t(i) + n : i;
     if (at < 0 || at >= n) return 2;
     ClrHandle element = call.list->handle_at(static_cast<int32_t>(at));
-    call.list->erase(static_cast<int32_t>(at));
+    if (!call.list->erase(static_cast<int32_t>(at))) {
+        if (element) free_handle(element);
+        return kFailed;
+    }
     *out = element;
     return 0;
 }
-void append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
-    for (ClrHandle h : handles) list.insert(list.count(), h);
+bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
+    for (ClrHandle h : handles)
+        if (!list.insert(list.count(), h)) return false;
+    return true;
 }
 int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* source) {
     Call call(prefix, "SqInplaceConcat", self, {show(source)});
@@ -237,18 +248,19 @@ int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* sou
     std::unique_ptr<ElementList> from = list_of(source->value);
     if (!from) return 0;
     Snapshot items(*from);
-    append_all(*call.list, items.handles);
-    return 1;
+    return append_all(*call.list, items.handles) ? 1 : 0;
 }
 void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
     Call call(prefix, "SqInplaceRepeat", self, {show_int(times)});
     if (!call) return;
     if (times <= 0) {
-        while (call.list->count() > 0) call.list->erase(call.list->count() - 1);
+        while (call.list->count() > 0 && call.list->erase(call.list->count() - 1)) {
+        }
         return;
     }
     Snapshot items(*call.list);
-    for (int32_t k = 1; k < times; ++k) append_all(*call.list, items.handles);
+    for (int32_t k = 1; k < times && append_all(*call.list, items.handles); ++k) {
+    }
 }
 int32_t list_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat(kListPrefix, self, source); }
 void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kListPrefix, self, times); }
@@ -265,8 +277,9 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
     }
     for (int32_t k = 0; k < count; ++k) {
         int64_t at = start + int64_t(k) * step;
-        if (!check_position(*call.list, static_cast<int32_t>(at))) return 0;
-        call.list->put(static_cast<int32_t>(at), items.handles[k]);
+        if (!check_position(*call.list, static_cast<int32_t>(at)) ||
+            !call.list->put(static_cast<int32_t>(at), items.handles[k]))
+            return 0;
     }
     return 1;
 }
@@ -275,8 +288,8 @@ void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step)
     if (!call) return;
     for (int32_t k = 0; k < count; ++k) {
         int64_t at = start + (count > 1 ? int64_t(k) * step : 0);
-        if (!check_position(*call.list, static_cast<int32_t>(at))) return;
-        call.list->erase(static_cast<int32_t>(at));
+        if (!check_position(*call.list, static_cast<int32_t>(at)) || !call.list->erase(static_cast<int32_t>(at)))
+            return;
     }
 }
 void reverse(ClrHandle self) {
@@ -337,8 +350,7 @@ int32_t remove(ClrHandle self, ClrHandle element) {
     if (!call) return call.answered ? call.answer : 0;
     for (int32_t i = 0; i < call.list->count(); ++i) {
         if (holds(*call.list, i, element)) {
-            call.list->erase(i);
-            return 1;
+            return call.list->erase(i) ? 1 : 0;
         }
     }
     return 0;
@@ -346,7 +358,8 @@ int32_t remove(ClrHandle self, ClrHandle element) {
 void clear(ClrHandle self) {
     Call call(kColPrefix, "Clear", self, {});
     if (!call) return;
-    while (call.list->count() > 0) call.list->erase(call.list->count() - 1);
+    while (call.list->count() > 0 && call.list->erase(call.list->count() - 1)) {
+    }
 }
 int32_t sq_contains(ClrHandle self, ClrHandle element) {
     Call call(kColPrefix, "SqContains", self, {show_handle(element)});

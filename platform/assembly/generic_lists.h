@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine_objects.h"
 #include "standin.h"
 
 namespace standin {
 
 // One .NET list of elements as the facades see it. Positions passed in lie
-// inside the list; what cannot be done raises a .NET exception.
+// inside the list; what cannot be done raises a .NET exception and answers
+// false.
 class ElementList {
 public:
     virtual ~ElementList() = default;
@@ -22,15 +24,24 @@ public:
     virtual int32_t count() const = 0;
     // A new handle of the element at i, null for a null element.
     virtual ClrHandle handle_at(int32_t i) const = 0;
-    virtual void put(int32_t i, ClrHandle element) = 0;
+    virtual bool put(int32_t i, ClrHandle element) = 0;
     // 0 <= i <= count().
-    virtual void insert(int32_t i, ClrHandle element) = 0;
-    virtual void erase(int32_t i) = 0;
+    virtual bool insert(int32_t i, ClrHandle element) = 0;
+    virtual bool erase(int32_t i) = 0;
     // Position k takes the element that stood at order[k].
-    virtual void arrange(const std::vector<int32_t>& order) = 0;
+    virtual bool arrange(const std::vector<int32_t>& order) = 0;
     // What Sort orders by.
     virtual std::string sort_key(int32_t i) const = 0;
 };
+
+// Runs an engine operation through `answer`: true when it raised nothing.
+template <class F>
+bool done(F&& operation) {
+    return answer(false, [&] {
+        operation();
+        return true;
+    });
+}
 
 // A view of the object behind a handle as a list, or null when it is none.
 using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
