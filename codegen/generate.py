@@ -30,7 +30,7 @@ def outputs(api, out):
         files[os.path.join(out, "module", stem + ".cpp")] = (lambda m: lambda: emit_module_file(api, m))(module)
         files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
     files[os.path.join(out, "module", "generic_collections.cpp")] = lambda: emit_generic.emit_module(api, api.list_elements)
-    files[os.path.join(out, "standin", "generic_collections.cpp")] = lambda: emit_generic.emit_standin(api.list_elements)
+    files[os.path.join(out, "standin", "generic_collections.cpp")] = lambda: emit_generic.emit_standin(api, api.list_elements)
     return files
 
 

@@ -15,7 +15,7 @@ class Ranges:
 
     def __init__(self, velto, probe, standin, n):
         self.probe, self.standin = probe, standin
-        handle = standin.new_element_list("Zorvex.Velto.RangeCollection", "64F7D7B5", "Zorvex.Velto.Range", n)
+        handle = standin.new_element_list("Zorvex.Velto.RangeCollection", n)
         self.coll = probe.wrap(handle, velto.RangeCollection)
         self.start = self.ids()
 
@@ -398,7 +398,7 @@ def test_pop_puts_back_an_element_it_cannot_convert(run, standin):
         import gc, os, sys
         sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
         import velto_standin as s, zorvex.velto as v, _velto_probe as p
-        h = s.new_element_list("Zorvex.Velto.RangeCollection", "64F7D7B5", "Zorvex.Velto.Range", 3)
+        h = s.new_element_list("Zorvex.Velto.RangeCollection", 3)
         c = p.wrap(h, v.RangeCollection)
         before = s.list_ids(h)
         for args in [(), (0,), (-2,)]:
@@ -424,7 +424,7 @@ def test_binding_failures_refuse_the_class_with_a_chained_error(run, standin, fa
         import os, sys
         sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
         import velto_standin as s, zorvex.velto as v, _velto_probe as p
-        h = s.new_element_list("Zorvex.Velto.RangeCollection", "64F7D7B5", "Zorvex.Velto.Range", 1)
+        h = s.new_element_list("Zorvex.Velto.RangeCollection", 1)
         try:
             p.wrap(h, v.RangeCollection)
         except TypeError as e:
@@ -467,3 +467,20 @@ def test_worksheets_behave_as_a_list(velto, standin):
     assert sheets.pop().name == "C" and len(sheets) == 1
     with pytest.raises(RuntimeError):
         del sheets[0]  # a workbook keeps one sheet
+
+
+def test_other_collections_hold_real_elements(velto, probe, standin):
+    sheet = velto.Workbook().worksheets[0]
+    links = sheet.hyperlinks
+    link = probe.wrap(standin.new_object("Zorvex.Velto.Hyperlink"), velto.Hyperlink)
+    links.append(link)
+    links.insert(0, None)
+    links += [link]
+    again = sheet.hyperlinks  # another wrapper of the same .NET collection
+    assert len(again) == 3 and again.count(link) == 2 and again.index(link) == 1
+    again.remove(link)
+    assert links[0] is None and standin.object_id(probe.handle_of(links[1])) == standin.object_id(probe.handle_of(link))
+    with pytest.raises(TypeError, match="can't build Hyperlink value from 'zorvex.velto.Worksheet'"):
+        links.append(sheet)
+    links.clear()
+    assert len(again) == 0

@@ -94,14 +94,22 @@ def emit_module(api, rows):
     return "\n".join(out) + "\n"
 
 
-def emit_standin(rows):
-    out = ["// Generated from %s; do not edit." % TABLE, "",
+def emit_standin(api, rows):
+    out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
            '#include "platform/assembly/generic_lists.h"', "",
            "namespace {", "",
            "const char* const kElementIds[] = {"]
     out += ['    "%s",' % row.N for row in rows]
+    out += ["};", "", "const standin::GenericCollection kCollections[] = {"]
+    described_lists(api, rows)
+    collections = [t for t in api.types if getattr(t, "list_element", None)]
+    out += ['    {"%s", "%s", "%s"},' % (t.net_name, t.list_element, t.list_element_type.net_name) for t in collections]
+    out += ['    {"", "", ""},' for _ in range(0 if collections else 1)]
     out += ["};", "",
             "struct Registrar {",
-            "    Registrar() { standin::register_generic_facades(kElementIds, sizeof kElementIds / sizeof kElementIds[0]); }",
+            "    Registrar() {",
+            "        standin::register_generic_facades(kElementIds, sizeof kElementIds / sizeof kElementIds[0]);",
+            "        standin::register_generic_collections(kCollections, sizeof kCollections / sizeof kCollections[0]);",
+            "    }",
             "} g_registrar;", "", "}  // namespace"]
     return "\n".join(out) + "\n"

@@ -45,27 +45,51 @@ bool take_answer(const std::string& key, int32_t& value) {
     return true;
 }
 
-// A collection holding its elements by identity; null elements included.
+// The element id and element type of each described collection class that
+// no engine answers: its objects hold their elements here, by the identity
+// of the collection object (its aliases share it).
+struct CollectionKind {
+    std::string element_id;
+    std::string element_type;
+};
+
 struct PlainElement {
     uint64_t id = 0;  // 0: null
     std::string type_name;
 };
 
-struct PlainListObject : ClrObject {
-    PlainListObject(std::string type, std::string id, std::string element)
-        : ClrObject(std::move(type)), element_id(std::move(id)), element_type(std::move(element)) {}
-    std::string element_id;
-    std::string element_type;
+struct PlainStore {
+    CollectionKind kind;
     std::vector<PlainElement> items;
 };
 
+struct Plain {
+    std::mutex mutex;
+    std::map<std::string, CollectionKind> kinds;  // .NET collection type name
+    std::map<uint64_t, PlainStore> stores;        // collection object identity
+};
+Plain& plain() {
+    static auto* p = new Plain;
+    return *p;
+}
+
+// The store of a collection object of a described kind, made empty on first use.
+PlainStore* store_of(const ClrObject* object) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    auto found = plain().stores.find(object->id);
+    if (found != plain().stores.end()) return &found->second;
+    auto kind = plain().kinds.find(object->type_name);
+    if (kind == plain().kinds.end()) return nullptr;
+    return &(plain().stores[object->id] = PlainStore{kind->second, {}});
+}
+
 class PlainList : public ElementList {
 public:
-    explicit PlainList(PlainListObject& o) : object(o) {}
-    std::string element_id() const override { return object.element_id; }
-    int32_t count() const override { return static_cast<int32_t>(object.items.size()); }
+    explicit PlainList(PlainStore& s) : store(s) {}
+    std::string element_id() const override { return store.kind.element_id; }
+    int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
     ClrHandle handle_at(int32_t i) const override {
-        const PlainElement& e = object.items[i];
+        const PlainElement& e = store.items[i];
         if (!e.id) return nullptr;
         auto* copy = new ClrObject(e.type_name);
         copy->id = e.id;
@@ -74,28 +98,29 @@ public:
     bool put(int32_t i, ClrHandle element) override {
         PlainElement e;
         if (!element_of(element, e)) return false;
-        object.items[i] = e;
+        store.items[i] = e;
         return true;
     }
     bool insert(int32_t i, ClrHandle element) override {
         PlainElement e;
         if (!element_of(element, e)) return false;
-        object.items.insert(object.items.begin() + i, e);
+        store.items.insert(store.items.begin() + i, e);
         return true;
     }
     bool erase(int32_t i) override {
-        object.items.erase(object.items.begin() + i);
+        store.items.erase(store.items.begin() + i);
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
         std::vector<PlainElement> items;
-        for (int32_t k : order) items.push_back(object.items[k]);
-        object.items.swap(items);
+        for (int32_t k : order) items.push_back(store.items[k]);
+        store.items.swap(items);
         return true;
     }
+    // Elements sort in the order they came to exist.
     std::string sort_key(int32_t i) const override {
         char key[24];
-        std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(object.items[i].id));
+        std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(store.items[i].id));
         return key;
     }
 
@@ -105,25 +130,27 @@ private:
         if (!handle) return true;
         ClrObject* element = require_object(handle);
         if (!element) return false;
-        if (!is_assignable(element->type_name, object.element_type)) {
+        if (!is_assignable(element->type_name, store.kind.element_type)) {
             raise_exception("System.InvalidCastException",
-                            ("A " + element->type_name + " is no " + object.element_type + ".").c_str());
+                            ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
         out.id = element->id;
         out.type_name = element->type_name;
         return true;
     }
-    PlainListObject& object;
+    PlainStore& store;
 };
 
 std::unique_ptr<ElementList> list_of(ClrHandle handle) {
     ClrObject* object = require_object(handle);
     if (!object) return nullptr;
-    if (auto* plain = dynamic_cast<PlainListObject*>(object)) return std::make_unique<PlainList>(*plain);
-    std::lock_guard<std::mutex> lock(adapters_mutex());
-    for (const auto& adapter : adapters())
-        if (auto list = adapter(object)) return list;
+    {
+        std::lock_guard<std::mutex> lock(adapters_mutex());
+        for (const auto& adapter : adapters())
+            if (auto list = adapter(object)) return list;
+    }
+    if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store);
     raise_exception("System.InvalidCastException", "The object is no typed collection.");
     return nullptr;
 }
@@ -406,6 +433,12 @@ void register_element_list_adapter(ElementListAdapter adapter) {
     adapters().push_back(std::move(adapter));
 }
 
+void register_generic_collections(const GenericCollection* collections, size_t count) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    for (size_t i = 0; i < count; ++i)
+        plain().kinds[collections[i].type_name] = CollectionKind{collections[i].element_id, collections[i].element_type};
+}
+
 void register_generic_facades(const char* const* element_ids, size_t count) {
     std::vector<MemberEntry> entries;
     facade_names().reserve(facade_names().size() + 2 * count);
@@ -425,15 +458,19 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
 using namespace standin;
 
 // ---- the control API of the tests ----------------------------------------------
-// A new plain collection of `count` fresh elements of `element_type`.
+// A new collection of a described kind holding `count` fresh elements; null
+// for a type that is no described collection without an engine behind it.
 extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_list(const char* collection_type,
-                                                                                      const char* element_id,
-                                                                                      const char* element_type,
                                                                                       int32_t count) {
-    auto* list = new PlainListObject(collection_type, element_id, element_type);
+    auto* list = new ClrObject(collection_type);
+    PlainStore* store = store_of(list);
+    if (!store) {
+        delete list;
+        return nullptr;
+    }
     for (int32_t i = 0; i < count; ++i) {
-        ClrObject element(element_type);
-        list->items.push_back(PlainElement{element.id, element_type});
+        ClrObject element(store->kind.element_type);
+        store->items.push_back(PlainElement{element.id, store->kind.element_type});
     }
     return new_handle(list);
 }

@@ -47,6 +47,15 @@ bool done(F&& operation) {
 using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
 void register_element_list_adapter(ElementListAdapter adapter);
 
+// The described collection classes that no engine answers: their objects
+// hold real elements in the stand-in.
+struct GenericCollection {
+    const char* type_name;  // .NET full names
+    const char* element_id;
+    const char* element_type;
+};
+void register_generic_collections(const GenericCollection* collections, size_t count);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 

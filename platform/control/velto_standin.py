@@ -53,7 +53,7 @@ class _Assembly:
         lib.standin_is_live.argtypes = [ctypes.c_void_p]
         lib.standin_free_handle.argtypes = [ctypes.c_void_p]
         lib.standin_new_element_list.restype = ctypes.c_void_p
-        lib.standin_new_element_list.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int32]
+        lib.standin_new_element_list.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_list_ids.restype = ctypes.c_char_p
         lib.standin_list_ids.argtypes = [ctypes.c_void_p]
         lib.standin_object_id.restype = ctypes.c_uint64
@@ -164,10 +164,10 @@ def free_handle(handle):
 
 
 # ---- typed lists and collections --------------------------------------------
-def new_element_list(collection_type, element_id, element_type, count):
-    """A new .NET collection of ``count`` fresh elements of ``element_type``
-    (full .NET names), served by the facades of ``element_id``; its handle."""
-    return _lib().standin_new_element_list(collection_type.encode(), element_id.encode(), element_type.encode(), count)
+def new_element_list(collection_type, count):
+    """A new .NET collection of a described collection class (its full .NET
+    name) holding ``count`` fresh elements; its handle."""
+    return _lib().standin_new_element_list(collection_type.encode(), count)
 
 
 def list_ids(handle):
