@@ -341,8 +341,12 @@ def test_extend_fallbacks_and_refusals(make, standin):
     with pytest.raises(KeyError):
         r.coll.extend(failing())
     assert r.ids() == r.start * 3 + [0]
-    with pytest.raises(ValueError, match="argument must be iterable or sequence"):
-        r.coll.extend(5)
+    for operand in (5, a):  # a single element is offered to .NET whole, then refused
+        standin.clear_log()
+        with pytest.raises(ValueError, match="argument must be iterable or sequence"):
+            r.coll.extend(operand)
+        assert len(r.calls("SqInplaceConcat")) == (operand is a)
+    assert len(r.coll) == 4
 
 
 def test_in_place_operators(make):

@@ -142,8 +142,8 @@ private:
     PlainStore& store;
 };
 
-std::unique_ptr<ElementList> list_of(ClrHandle handle) {
-    ClrObject* object = require_object(handle);
+// The object seen as a list, or null when it is none; raises nothing.
+std::unique_ptr<ElementList> view_of(ClrObject* object) {
     if (!object) return nullptr;
     {
         std::lock_guard<std::mutex> lock(adapters_mutex());
@@ -151,8 +151,16 @@ std::unique_ptr<ElementList> list_of(ClrHandle handle) {
             if (auto list = adapter(object)) return list;
     }
     if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store);
-    raise_exception("System.InvalidCastException", "The object is no typed collection.");
     return nullptr;
+}
+
+// The list a facade member was called on, or null with the exception raised.
+std::unique_ptr<ElementList> list_of(ClrHandle handle) {
+    ClrObject* object = require_object(handle);
+    if (!object) return nullptr;
+    std::unique_ptr<ElementList> list = view_of(object);
+    if (!list) raise_exception("System.InvalidCastException", "The object is no typed collection.");
+    return list;
 }
 
 bool holds(const ElementList& list, int32_t i, ClrHandle element) {
@@ -269,10 +277,9 @@ bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
 int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* source) {
     Call call(prefix, "SqInplaceConcat", self, {show(source)});
     if (!call) return call.answered ? call.answer : 0;
-    if (!g_bulk_done.load()) return 0;
-    ClrObject* object = object_of(source->value);
-    if (!object) return 0;
-    std::unique_ptr<ElementList> from = list_of(source->value);
+    // Only another list is appended in one go; anything else is left to
+    // the caller, element by element.
+    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
     if (!from) return 0;
     Snapshot items(*from);
     return append_all(*call.list, items.handles) ? 1 : 0;
@@ -294,8 +301,7 @@ void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kListPr
 int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
     Call call(kListPrefix, "MpSetItems", self, {show(source), show_int(start), show_int(count), show_int(step)});
     if (!call) return call.answered ? call.answer : 0;
-    if (!g_bulk_done.load() || !object_of(source->value)) return 0;
-    std::unique_ptr<ElementList> from = list_of(source->value);
+    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
     if (!from) return 0;
     Snapshot items(*from);
     if (static_cast<int32_t>(items.handles.size()) != count) {
