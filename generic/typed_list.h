@@ -13,28 +13,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <type_traits>
 
 #include "../runtime/abi/records.h"
 #include "../runtime/host_class.h"
 
 // ---- the hosts -------------------------------------------------------------
-// The facade class name of one element id, made once per facade and kept
-// for the life of the process (the host borrows it).
-template <class Facade, uint32_t N>
-const char* fn_generic_facade_name(const char* prefix) {
-    static const std::string name = [prefix] {
-        char id[9];
-        std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(N));
-        return std::string(prefix) + id;
-    }();
-    return name.c_str();
-}
-
 // The 15 members of Zorvex.Skeinor.Generic.SiApiCntList_<N>, bound in this
 // order; binding stops at the first member that is missing.
 class PyGenericListHost : public PyHostClassBase {
 public:
+    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntList_";
     int32_t sq_item(ClrHandle l, int32_t i, ClrHandle* e) const { return m_sq_item(l, i, e); }
     ClrHandle sq_item_nocheck(ClrHandle l, int32_t i) const { return m_sq_item_nocheck(l, i); }
     int32_t sq_ssitem(ClrHandle l, int32_t i, ClrHandle e) const { return m_sq_ssitem(l, i, e); }
@@ -89,6 +77,7 @@ private:
 // three have no caller here but must bind all the same.
 class PyGenericColHost : public PyHostClassBase {
 public:
+    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
     int32_t sq_length(ClrHandle c) const { return m_sq_length(c); }
     void add(ClrHandle c, ClrHandle e) const { m_add(c, e); }
     int32_t remove(ClrHandle c, ClrHandle e) const { return m_remove(c, e); }
@@ -128,10 +117,15 @@ public:
     }
 
 private:
-    PyGenericHost() : Base(fn_generic_facade_name<Base, N>(facade_prefix())) {}
-    static const char* facade_prefix() {
-        return std::is_same<Base, PyGenericListHost>::value ? "Zorvex.Skeinor.Generic.SiApiCntList_"
-                                                            : "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+    PyGenericHost() : Base(facade_name()) {}
+    // Made once and kept for the life of the process: the host borrows it.
+    static const char* facade_name() {
+        static const std::string name = [] {
+            char id[9];
+            std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(N));
+            return std::string(Base::kFacadePrefix) + id;
+        }();
+        return name.c_str();
     }
 };
 

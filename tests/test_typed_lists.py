@@ -88,6 +88,12 @@ def test_slices_are_new_lists(make, key, positions):
     assert len(r.calls("SqGetItemNoCheck")) == len(positions)
 
 
+def test_reversed_reads_through_the_item_slot(make):
+    r = make()
+    assert [r.id_of(e) for e in reversed(r.coll)] == r.start[::-1]
+    assert r.calls("SqGetItem") == [["2"], ["1"], ["0"]] and r.calls("SqLength", COL) == [[]]
+
+
 def test_repetition_and_copy(make):
     r = make()
     twice = r.coll * 2
@@ -149,6 +155,37 @@ def test_item_store_and_deletion(make):
         del r.coll[5]
     with pytest.raises(TypeError, match="can't build Range value from 'int'"):
         r.coll[0] = 5
+
+
+@pytest.mark.parametrize("key, args, positions", [
+    (slice(1, 7, 2), ["1", "3", "2"], [1, 3, 5]),
+    (slice(None, None, -2), ["9", "5", "-2"], [9, 7, 5, 3, 1]),
+    (slice(8, 2, -3), ["8", "2", "-3"], [8, 5]),
+    (slice(5, 5), ["5", "0", "1"], []),
+    (slice(0, 1, 2 ** 32), ["0", "1", "1"], [0]),
+])
+@pytest.mark.parametrize("bulk", [True, False])
+def test_slice_store_triples(make, standin, key, args, positions, bulk):
+    r = make(10)
+    source = make(len(positions))
+    standin.set_bulk_done(bulk)
+    r.coll[key] = source.coll
+    assert r.calls("MpSetItems") == [[r.calls("MpSetItems")[0][0]] + args]
+    expected = list(r.start)
+    for k, p in enumerate(positions):
+        expected[p] = source.start[k]
+    assert r.ids() == expected
+    assert len(r.calls("SqSetItemNoChek")) == (0 if bulk else len(positions))
+
+
+def test_slice_store_on_an_empty_list(make):
+    r = make(0)
+    r.coll[:] = []
+    r.coll[::-1] = ()
+    r.coll[:] = make(0).coll
+    assert r.ids() == [] and r.calls("SqSetItemNoChek") == []
+    with pytest.raises(ValueError, match="size 1 to extended slice of size 0"):
+        r.coll[:] = [None]
 
 
 @pytest.mark.parametrize("bulk", [True, False])
@@ -299,6 +336,20 @@ def test_concatenation_operand_kinds(make, operand, tail):
     assert type(got) is list and [r.id_of(e) for e in got[:3]] == r.start and got[3:] == tail
 
 
+def test_concatenation_keeps_the_operand_items(make):
+    r = make()
+    items = [object(), object()]
+    counts = [sys.getrefcount(x) for x in items]
+    result = r.coll + items
+    assert result[3] is items[0] and result[4] is items[1]
+    del result
+    assert [sys.getrefcount(x) for x in items] == counts
+    r.standin.raise_next(LIST + "SqGetItemNoCheck", "System.Exception", "gone")
+    with pytest.raises(RuntimeError, match="gone"):
+        r.coll + items
+    assert [sys.getrefcount(x) for x in items] == counts
+
+
 def test_concatenation_with_itself_and_refusals(make):
     r = make()
     assert [r.id_of(e) for e in r.coll + r.coll] == r.start * 2
@@ -381,20 +432,32 @@ def test_collection_members(make):
     assert len(r.coll) == 0 and not r.coll and first not in r.coll
 
 
-@pytest.mark.parametrize("member, answer, check", [
-    ("SqContains", 2, lambda c, e: (e in c, e not in c, c.contains(e)) == (True, False, True)),
-    ("SqContains", -3, None),
-    ("SqLength", -1, None),
+def test_a_membership_answer_other_than_one_is_still_true(make, standin):
+    r = make()
+    element = r.coll[1]
+    for check, expected in [(lambda: element in r.coll, True), (lambda: element not in r.coll, False),
+                            (lambda: r.coll.contains(element), True)]:
+        standin.answer_next(COL + "SqContains", 2)
+        assert check() is expected
+
+
+@pytest.mark.parametrize("member, answer, operation", [
+    ("SqContains", -3, lambda c, e: e in c),
+    ("SqContains", -3, lambda c, e: c.contains(e)),
+    ("SqLength", -1, lambda c, e: len(c)),
+    ("SqLength", -1, lambda c, e: c.length),
+    ("SqLength", -7, lambda c, e: c[:]),
+    ("SqLength", -7, lambda c, e: c * 2),
+    ("SqLength", -7, lambda c, e: c + []),
+    ("SqLength", -7, lambda c, e: c.copy()),
 ])
-def test_odd_answers_of_dotnet(make, standin, member, answer, check):
+def test_negative_answers_of_dotnet_are_errors(make, standin, member, answer, operation):
     r = make()
     element = r.coll[1]
     standin.answer_next(COL + member, answer)
-    if check:
-        assert check(r.coll, element)
-        return
     with pytest.raises(RuntimeError, match="the .NET collection"):
-        element in r.coll if member == "SqContains" else len(r.coll)
+        operation(r.coll, element)
+    assert r.calls("SqGetItemNoCheck") == []
 
 
 def test_pop_puts_back_an_element_it_cannot_convert(run, standin):
@@ -411,16 +474,25 @@ def test_pop_puts_back_an_element_it_cannot_convert(run, standin):
             except TypeError as e:
                 print(type(e.__cause__).__name__ if e.__cause__ else "plain")
             print(s.list_ids(h) == before)
+        try:
+            c[0]
+        except TypeError:
+            print(len(c), c.length)
+        c[1] = None
+        del c[0]
+        print(s.list_ids(h)[0])
         del c
         gc.collect()
         print(s.live_handles())
     """, env=standin.startup_env(hide={"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5.btp_TypeOf": None}))
     assert outcome.returncode == 0, outcome
-    assert outcome.lines[1::2][:3] == ["True"] * 3 and outcome.lines[-1] == "0"
+    assert outcome.lines[:6] == ["plain", "True"] * 3
+    assert outcome.lines[6:] == ["3 3", "0", "0"]
 
 
 @pytest.mark.parametrize("facade, member, code", [
-    ("SiApiCntList_64F7D7B5", "SqGetItem", None), ("SiApiCntList_64F7D7B5", "CountOf", -5),
+    ("SiApiCntList_64F7D7B5", "SqGetItem", None), ("SiApiCntList_64F7D7B5", "SqSetItemNoChek", None),
+    ("SiApiCntList_64F7D7B5", "CountOf", -5),
     ("SiApiCntCollection_64F7D7B5", "SqLength", None), ("SiApiCntCollection_64F7D7B5", "CountOf", 7),
 ])
 def test_binding_failures_refuse_the_class_with_a_chained_error(run, standin, facade, member, code):
@@ -486,5 +558,9 @@ def test_other_collections_hold_real_elements(velto, probe, standin):
     assert links[0] is None and standin.object_id(probe.handle_of(links[1])) == standin.object_id(probe.handle_of(link))
     with pytest.raises(TypeError, match="can't build Hyperlink value from 'zorvex.velto.Worksheet'"):
         links.append(sheet)
+    # a wrapper of another class over a .NET hyperlink is taken once .NET says it may
+    disguised = probe.wrap(standin.new_object("Zorvex.Velto.Hyperlink"), velto.Range)
+    links.append(disguised)
+    assert links.index(disguised) == 2
     links.clear()
-    assert len(again) == 0
+    assert len(again) == 0 and not again
