@@ -564,3 +564,25 @@ def test_other_collections_hold_real_elements(velto, probe, standin):
     assert links.index(disguised) == 2
     links.clear()
     assert len(again) == 0 and not again
+
+
+def test_kept_ranges_and_used_columns_are_the_grids(velto, standin):
+    grid = velto.Workbook().worksheets[0].vevad
+    grid.create_range("A1:B2")
+    grid.create_range("C3")
+    grid.get(0, 4).value = "data"
+    grid.get(3, 1).value = 1
+    ranges, columns = grid.ranges, grid.columns
+    assert [r.address for r in ranges[:]] == ["A1:B2", "C3"] and ranges[-1].address == "C3"
+    ranges.append(ranges[0].get_offset(3, 3))
+    ranges.reverse()
+    del ranges[1]
+    assert [r.address for r in grid.ranges[:]] == ["D4:E5", "A1:B2"] and ranges.index(ranges[1]) == 1
+    other = velto.Workbook().worksheets[0].vevad.create_range("A1")
+    with pytest.raises(RuntimeError, match="Only a range of this sheet"):
+        ranges.append(other)
+    assert [c.index for c in columns[:]] == [1, 4]
+    del columns[0]  # deletes that column of the sheet: the cells move left
+    assert [c.index for c in grid.columns[:]] == [3] and grid.get(0, 3).value == "data"
+    with pytest.raises(RuntimeError, match="cannot be stored or reordered"):
+        columns.insert(0, columns[0])
