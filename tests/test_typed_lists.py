@@ -586,3 +586,14 @@ def test_kept_ranges_and_used_columns_are_the_grids(velto, standin):
     assert [c.index for c in grid.columns[:]] == [3] and grid.get(0, 3).value == "data"
     with pytest.raises(RuntimeError, match="cannot be stored or reordered"):
         columns.insert(0, columns[0])
+
+
+def test_a_marker_alone_does_not_make_a_dotnet_source(make):
+    # Only this module's wrapper layout holds a handle; a class that merely
+    # carries the marker is read item by item.
+    r = make()
+    forged = type("Forged", (list,), {"_zorvex_clr_host": None})([None, None, None])
+    r.coll[:] = forged
+    r.coll.extend(forged)
+    assert r.calls("MpSetItems") == [] and r.calls("SqInplaceConcat") == []
+    assert r.ids() == [0] * 6
