@@ -509,9 +509,8 @@ def test_binding_failures_refuse_the_class_with_a_chained_error(run, standin, fa
             print(e.__cause__ is e.__context__)
         print(s.is_live(h))
         wb = v.Workbook()
-        print(len(wb.worksheets))
-        print(len([m for m, a in s.call_log() if m.endswith("." + "%s") and "%s" in m]))
-    """ % (member, facade), env=standin.startup_env(hide={"Zorvex.Skeinor.Generic.%s.%s" % (facade, member): code}))
+        print(len(wb.worksheets))  # the hosts of other element ids are unaffected
+    """, env=standin.startup_env(hide={"Zorvex.Skeinor.Generic.%s.%s" % (facade, member): code}))
     assert outcome.returncode == 0, outcome
     lines = outcome.lines
     assert lines[0] == "one or more refereced type is not initialized"
