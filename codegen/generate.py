@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from veltogen import model  # noqa: E402
+from veltogen import emit_generic, model  # noqa: E402
 from veltogen.emit_cpp import emit_header, emit_module_file  # noqa: E402
 from veltogen.emit_standin import emit_standin_file  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
@@ -29,6 +29,8 @@ def outputs(api, out):
         stem = file_stem(module)
         files[os.path.join(out, "module", stem + ".cpp")] = (lambda m: lambda: emit_module_file(api, m))(module)
         files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
+    files[os.path.join(out, "module", "generic_collections.cpp")] = lambda: emit_generic.emit_module(api, api.list_elements)
+    files[os.path.join(out, "standin", "generic_collections.cpp")] = lambda: emit_generic.emit_standin(api, api.list_elements)
     return files
 
 
@@ -50,6 +52,8 @@ def main(argv=None):
     args = parser.parse_args(argv)
     try:
         api = model.load(args.api)
+        api.list_elements = emit_generic.load_table(args.api)
+        emit_generic.described_lists(api, api.list_elements)
         files = outputs(api, args.out)
         if args.list:
             print(";".join(sorted(files)))

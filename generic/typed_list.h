@@ -1,19 +1,170 @@
-// The typed list protocol of one element type (IList<T>): the slots, methods
-// and validity queries that the generated classes of typed lists name.
+// The typed list and collection protocols of one element type: the hosts of
+// the two .NET facades, the record that tells the protocol functions which
+// hosts and converters serve an element id, and the names under which the
+// collection classes install them.
 //
-// This is the future home of the typed containers. For now it holds only
-// what the generated classes need to build and load: the protocol reports
-// itself valid and every operation raises NotImplementedError, so a typed
-// list can be obtained and passed back to .NET but not yet read or changed.
+// Every step is written once, over the record (typed_list.cpp for the list,
+// typed_collection.cpp for the collection); the generator stamps the per-id
+// names from api/generic/collections.elements with the macros below.
 #pragma once
 
 #include <Python.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
+#include "../runtime/abi/records.h"
+#include "../runtime/host_class.h"
+
+// ---- the hosts -------------------------------------------------------------
+// The 15 members of Zorvex.Skeinor.Generic.SiApiCntList_<N>, bound in this
+// order; binding stops at the first member that is missing.
+class PyGenericListHost : public PyHostClassBase {
+public:
+    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntList_";
+    int32_t sq_item(ClrHandle l, int32_t i, ClrHandle* e) const { return m_sq_item(l, i, e); }
+    ClrHandle sq_item_nocheck(ClrHandle l, int32_t i) const { return m_sq_item_nocheck(l, i); }
+    int32_t sq_ssitem(ClrHandle l, int32_t i, ClrHandle e) const { return m_sq_ssitem(l, i, e); }
+    void sq_ssitem_nocheck(ClrHandle l, int32_t i, ClrHandle e) const { m_sq_ssitem_nocheck(l, i, e); }
+    void insert(ClrHandle l, int32_t i, ClrHandle e) const { m_insert(l, i, e); }
+    int32_t remove_at(ClrHandle l, int32_t i) const { return m_remove_at(l, i); }
+    int32_t pop(ClrHandle l, int32_t argc, int32_t i, ClrHandle* e) const { return m_pop(l, argc, i, e); }
+    int32_t sq_inplace_concat(ClrHandle l, const VariantArg* s) const { return m_sq_inplace_concat(l, s); }
+    void sq_inplace_repeat(ClrHandle l, int32_t n) const { m_sq_inplace_repeat(l, n); }
+    int32_t mp_subscript(ClrHandle l, const VariantArg* s, int32_t start, int32_t count, int32_t step) const {
+        return m_mp_subscript(l, s, start, count, step);
+    }
+    void mp_remove(ClrHandle l, int32_t start, int32_t count, int32_t step) const { m_mp_remove(l, start, count, step); }
+    void reverse(ClrHandle l) const { m_reverse(l); }
+    void sort(ClrHandle l, int32_t reversed) const { m_sort(l, reversed); }
+    int32_t index_by(ClrHandle l, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop, ClrHandle e) const {
+        return m_index_by(l, has_start, start, has_stop, stop, e);
+    }
+    int32_t count_of(ClrHandle l, ClrHandle e) const { return m_count_of(l, e); }
+
+protected:
+    explicit PyGenericListHost(const char* facade) : PyHostClassBase(facade) {
+        (void)(set_method_ptr("SqGetItem", m_sq_item) && set_method_ptr("SqGetItemNoCheck", m_sq_item_nocheck) &&
+               set_method_ptr("SqSetItem", m_sq_ssitem) && set_method_ptr("SqSetItemNoChek", m_sq_ssitem_nocheck) &&
+               set_method_ptr("Insert", m_insert) && set_method_ptr("RemoveAt", m_remove_at) &&
+               set_method_ptr("Pop", m_pop) && set_method_ptr("SqInplaceConcat", m_sq_inplace_concat) &&
+               set_method_ptr("SqInplaceRepeat", m_sq_inplace_repeat) && set_method_ptr("MpSetItems", m_mp_subscript) &&
+               set_method_ptr("MpRemoveItems", m_mp_remove) && set_method_ptr("Reverse", m_reverse) &&
+               set_method_ptr("Sort", m_sort) && set_method_ptr("IndexBy", m_index_by) &&
+               set_method_ptr("CountOf", m_count_of));
+    }
+
+private:
+    int32_t (*m_sq_item)(ClrHandle, int32_t, ClrHandle*) = nullptr;
+    ClrHandle (*m_sq_item_nocheck)(ClrHandle, int32_t) = nullptr;
+    int32_t (*m_sq_ssitem)(ClrHandle, int32_t, ClrHandle) = nullptr;
+    void (*m_sq_ssitem_nocheck)(ClrHandle, int32_t, ClrHandle) = nullptr;
+    void (*m_insert)(ClrHandle, int32_t, ClrHandle) = nullptr;
+    int32_t (*m_remove_at)(ClrHandle, int32_t) = nullptr;
+    int32_t (*m_pop)(ClrHandle, int32_t, int32_t, ClrHandle*) = nullptr;
+    int32_t (*m_sq_inplace_concat)(ClrHandle, const VariantArg*) = nullptr;
+    void (*m_sq_inplace_repeat)(ClrHandle, int32_t) = nullptr;
+    int32_t (*m_mp_subscript)(ClrHandle, const VariantArg*, int32_t, int32_t, int32_t) = nullptr;
+    void (*m_mp_remove)(ClrHandle, int32_t, int32_t, int32_t) = nullptr;
+    void (*m_reverse)(ClrHandle) = nullptr;
+    void (*m_sort)(ClrHandle, int32_t) = nullptr;
+    int32_t (*m_index_by)(ClrHandle, int32_t, int32_t, int32_t, int32_t, ClrHandle) = nullptr;
+    int32_t (*m_count_of)(ClrHandle, ClrHandle) = nullptr;
+};
+
+// The 8 members of Zorvex.Skeinor.Generic.SiApiCntCollection_<N>. The last
+// three have no caller here but must bind all the same.
+class PyGenericColHost : public PyHostClassBase {
+public:
+    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+    int32_t sq_length(ClrHandle c) const { return m_sq_length(c); }
+    void add(ClrHandle c, ClrHandle e) const { m_add(c, e); }
+    int32_t remove(ClrHandle c, ClrHandle e) const { return m_remove(c, e); }
+    void clear(ClrHandle c) const { m_clear(c); }
+    int32_t sq_inplace_concat(ClrHandle c, const VariantArg* s) const { return m_sq_inplace_concat(c, s); }
+    void sq_inplace_repeat(ClrHandle c, int32_t n) const { m_sq_inplace_repeat(c, n); }
+    int32_t sq_contains(ClrHandle c, ClrHandle e) const { return m_sq_contains(c, e); }
+    int32_t count_of(ClrHandle c, ClrHandle e) const { return m_count_of(c, e); }
+
+protected:
+    explicit PyGenericColHost(const char* facade) : PyHostClassBase(facade) {
+        if (set_method_ptr("SqLength", m_sq_length) && set_method_ptr("Add", m_add) &&
+            set_method_ptr("Remove", m_remove) && set_method_ptr("Clear", m_clear) &&
+            set_method_ptr("SqInplaceConcat", m_sq_inplace_concat) &&
+            set_method_ptr("SqInplaceRepeat", m_sq_inplace_repeat) && set_method_ptr("SqContains", m_sq_contains))
+            set_method_ptr("CountOf", m_count_of);
+    }
+
+private:
+    int32_t (*m_sq_length)(ClrHandle) = nullptr;
+    void (*m_add)(ClrHandle, ClrHandle) = nullptr;
+    int32_t (*m_remove)(ClrHandle, ClrHandle) = nullptr;
+    void (*m_clear)(ClrHandle) = nullptr;
+    int32_t (*m_sq_inplace_concat)(ClrHandle, const VariantArg*) = nullptr;
+    void (*m_sq_inplace_repeat)(ClrHandle, int32_t) = nullptr;
+    int32_t (*m_sq_contains)(ClrHandle, ClrHandle) = nullptr;
+    int32_t (*m_count_of)(ClrHandle, ClrHandle) = nullptr;
+};
+
+// One lazy singleton per element id over either facade.
+template <class Base, uint32_t N>
+class PyGenericHost : public Base {
+public:
+    static const PyGenericHost& get_instance() {
+        static const PyGenericHost instance;
+        return instance;
+    }
+
+private:
+    PyGenericHost() : Base(facade_name()) {}
+    // Made once and kept for the life of the process: the host borrows it.
+    static const char* facade_name() {
+        static const std::string name = [] {
+            char id[9];
+            std::snprintf(id, sizeof id, "%08X", static_cast<unsigned>(N));
+            return std::string(Base::kFacadePrefix) + id;
+        }();
+        return name.c_str();
+    }
+};
+
+// Whether a host bound all its members; on failure its text goes to `text`.
+template <class Host>
+bool fn_generic_host_is_not_valid(std::string& text) {
+    const Host& host = Host::get_instance();
+    if (host.is_not_valid()) text = host.error_msg();
+    return host.is_not_valid();
+}
+
+// ---- what the protocol functions of one element id use -----------------------
+struct PyTypedElement {
+    const char* name;  // the element class's simple name
+    const PyGenericListHost& (*list)();
+    const PyGenericColHost& (*col)();
+    int (*to_clr)(PyObject* value, void* element);  // "O&" converter: lends the handle
+    PyObject* (*to_py)(ClrHandle element);          // takes the handle over in every case
+    PyTypeObject* type;                              // the element class
+};
+
+// The hosts and the validity queries of one element id (every row of the table).
+#define ZVX_GENERIC_HOSTS(N)                                                                         \
+    using PyHost_gn_IList_##N = PyGenericHost<PyGenericListHost, 0x##N##u>;                          \
+    using PyHost_gn_ICol_##N = PyGenericHost<PyGenericColHost, 0x##N##u>;                            \
+    bool wrpPygn_bltp_##N##_ilist_is_not_valid(std::string& text) {                                  \
+        return fn_generic_host_is_not_valid<PyHost_gn_IList_##N>(text);                              \
+    }                                                                                                \
+    bool wrpPygn_bltp_##N##_icol_is_not_valid(std::string& text) {                                   \
+        return fn_generic_host_is_not_valid<PyHost_gn_ICol_##N>(text);                               \
+    }
+
+#define ZVX_GENERIC_HOSTS_DECL(N)                                         \
+    bool wrpPygn_bltp_##N##_ilist_is_not_valid(std::string& text);        \
+    bool wrpPygn_bltp_##N##_icol_is_not_valid(std::string& text);
+
+// The protocol functions that a collection class of element id N installs.
 #define ZVX_TYPED_LIST_DECL(N)                                                             \
-    bool wrpPygn_bltp_##N##_ilist_is_not_valid(std::string& text);                         \
-    bool wrpPygn_bltp_##N##_icol_is_not_valid(std::string& text);                          \
+    ZVX_GENERIC_HOSTS_DECL(N)                                                              \
     bool wrpPygn_bltp_##N##_iterable_is_not_valid(std::string& text);                      \
     Py_ssize_t wrpPygn_bltp_##N##_icol_sq_length(PyObject* self);                          \
     PyObject* wrpPygn_bltp_##N##_ilist_sq_concat(PyObject* self, PyObject* other);         \
@@ -40,9 +191,71 @@
     PyObject* wrpPygn_bltp_##N##_icol_clear(PyObject* self, PyObject* ignored);            \
     PyObject* wrpPygn_bltp_##N##_icol_contains(PyObject* self, PyObject* arg);
 
-// Worksheet, the element of WorksheetCollection.
-ZVX_TYPED_LIST_DECL(85366E53)
-// Range, the element of RangeCollection.
-ZVX_TYPED_LIST_DECL(64F7D7B5)
-// Column, the element of ColumnCollection.
-ZVX_TYPED_LIST_DECL(BD541765)
+// ---- the steps, written once ---------------------------------------------------
+// List protocol (typed_list.cpp).
+PyObject* fn_gn_ilist_sq_item(const PyTypedElement& e, PyObject* self, Py_ssize_t index);
+PyObject* fn_gn_ilist_mp_subscript(const PyTypedElement& e, PyObject* self, PyObject* key);
+PyObject* fn_gn_ilist_sq_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count);
+PyObject* fn_gn_ilist_copy(const PyTypedElement& e, PyObject* self);
+int fn_gn_ilist_sq_ssitem(const PyTypedElement& e, PyObject* self, Py_ssize_t index, PyObject* value);
+int fn_gn_ilist_mp_ssubscript(const PyTypedElement& e, PyObject* self, PyObject* key, PyObject* value);
+PyObject* fn_gn_ilist_insert(const PyTypedElement& e, PyObject* self, PyObject* args);
+PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* args);
+PyObject* fn_gn_ilist_index(const PyTypedElement& e, PyObject* self, PyObject* args);
+PyObject* fn_gn_ilist_count(const PyTypedElement& e, PyObject* self, PyObject* value);
+PyObject* fn_gn_ilist_sort(const PyTypedElement& e, PyObject* self, PyObject* args, PyObject* kwargs);
+PyObject* fn_gn_ilist_reverse(const PyTypedElement& e, PyObject* self);
+PyObject* fn_gn_ilist_sq_concat(const PyTypedElement& e, PyObject* self, PyObject* other);
+PyObject* fn_gn_ilist_extend(const PyTypedElement& e, PyObject* self, PyObject* other);
+PyObject* fn_gn_ilist_sq_inplace_concat(const PyTypedElement& e, PyObject* self, PyObject* other);
+PyObject* fn_gn_ilist_sq_inplace_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count);
+// Collection protocol (typed_collection.cpp).
+Py_ssize_t fn_gn_icol_sq_length(const PyTypedElement& e, PyObject* self);
+PyObject* fn_gn_icol_length(const PyTypedElement& e, PyObject* self);
+PyObject* fn_gn_icol_append(const PyTypedElement& e, PyObject* self, PyObject* value);
+PyObject* fn_gn_icol_remove(const PyTypedElement& e, PyObject* self, PyObject* value);
+PyObject* fn_gn_icol_clear(const PyTypedElement& e, PyObject* self);
+int fn_gn_icol_sq_contains(const PyTypedElement& e, PyObject* self, PyObject* value);
+PyObject* fn_gn_icol_contains(const PyTypedElement& e, PyObject* self, PyObject* value);
+
+// The per-id record and functions of a collection class over element id N,
+// whose element class has the converters TO and FROM and the type object TYPE.
+#define ZVX_TYPED_LIST_DEF(N, NAME, TO, FROM, TYPE)                                                                     \
+    static const PyGenericListHost& zvx_list_host_##N() { return PyHost_gn_IList_##N::get_instance(); }                 \
+    static const PyGenericColHost& zvx_col_host_##N() { return PyHost_gn_ICol_##N::get_instance(); }                    \
+    static const PyTypedElement kZvxElement_##N = {NAME, zvx_list_host_##N, zvx_col_host_##N, TO, FROM, &TYPE};         \
+    Py_ssize_t wrpPygn_bltp_##N##_icol_sq_length(PyObject* s) { return fn_gn_icol_sq_length(kZvxElement_##N, s); }     \
+    PyObject* wrpPygn_bltp_##N##_icol_length(PyObject* s, void*) { return fn_gn_icol_length(kZvxElement_##N, s); }     \
+    PyObject* wrpPygn_bltp_##N##_icol_append(PyObject* s, PyObject* v) { return fn_gn_icol_append(kZvxElement_##N, s, v); } \
+    PyObject* wrpPygn_bltp_##N##_icol_remove(PyObject* s, PyObject* v) { return fn_gn_icol_remove(kZvxElement_##N, s, v); } \
+    PyObject* wrpPygn_bltp_##N##_icol_clear(PyObject* s, PyObject*) { return fn_gn_icol_clear(kZvxElement_##N, s); }   \
+    int wrpPygn_bltp_##N##_icol_sq_contains(PyObject* s, PyObject* v) { return fn_gn_icol_sq_contains(kZvxElement_##N, s, v); } \
+    PyObject* wrpPygn_bltp_##N##_icol_contains(PyObject* s, PyObject* v) { return fn_gn_icol_contains(kZvxElement_##N, s, v); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_sq_item(PyObject* s, Py_ssize_t i) { return fn_gn_ilist_sq_item(kZvxElement_##N, s, i); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_mp_subscript(PyObject* s, PyObject* k) {                                         \
+        return fn_gn_ilist_mp_subscript(kZvxElement_##N, s, k);                                                         \
+    }                                                                                                                   \
+    PyObject* wrpPygn_bltp_##N##_ilist_sq_repeat(PyObject* s, Py_ssize_t n) { return fn_gn_ilist_sq_repeat(kZvxElement_##N, s, n); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_copy(PyObject* s, PyObject*) { return fn_gn_ilist_copy(kZvxElement_##N, s); }   \
+    int wrpPygn_bltp_##N##_ilist_sq_ssitem(PyObject* s, Py_ssize_t i, PyObject* v) {                                    \
+        return fn_gn_ilist_sq_ssitem(kZvxElement_##N, s, i, v);                                                         \
+    }                                                                                                                   \
+    int wrpPygn_bltp_##N##_ilist_mp_ssubscript(PyObject* s, PyObject* k, PyObject* v) {                                 \
+        return fn_gn_ilist_mp_ssubscript(kZvxElement_##N, s, k, v);                                                     \
+    }                                                                                                                   \
+    PyObject* wrpPygn_bltp_##N##_ilist_insert(PyObject* s, PyObject* a) { return fn_gn_ilist_insert(kZvxElement_##N, s, a); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_pop(PyObject* s, PyObject* a) { return fn_gn_ilist_pop(kZvxElement_##N, s, a); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_index(PyObject* s, PyObject* a) { return fn_gn_ilist_index(kZvxElement_##N, s, a); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_count(PyObject* s, PyObject* v) { return fn_gn_ilist_count(kZvxElement_##N, s, v); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_sort(PyObject* s, PyObject* a, PyObject* k) {                                    \
+        return fn_gn_ilist_sort(kZvxElement_##N, s, a, k);                                                              \
+    }                                                                                                                   \
+    PyObject* wrpPygn_bltp_##N##_ilist_reverse(PyObject* s, PyObject*) { return fn_gn_ilist_reverse(kZvxElement_##N, s); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_sq_concat(PyObject* s, PyObject* o) { return fn_gn_ilist_sq_concat(kZvxElement_##N, s, o); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_extend(PyObject* s, PyObject* o) { return fn_gn_ilist_extend(kZvxElement_##N, s, o); } \
+    PyObject* wrpPygn_bltp_##N##_ilist_sq_inplace_concat(PyObject* s, PyObject* o) {                                    \
+        return fn_gn_ilist_sq_inplace_concat(kZvxElement_##N, s, o);                                                    \
+    }                                                                                                                   \
+    PyObject* wrpPygn_bltp_##N##_ilist_sq_inplace_repeat(PyObject* s, Py_ssize_t n) {                                   \
+        return fn_gn_ilist_sq_inplace_repeat(kZvxElement_##N, s, n);                                                    \
+    }

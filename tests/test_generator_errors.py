@@ -15,7 +15,7 @@ GOOD_ENUM = "[H=11111111, N=22222222]\nenum Mode : IntEnum\n{\n    ON = 1,\n}\n"
 
 def generate(tmp_path, text, modules=MODULES):
     api = tmp_path / "api"
-    (api / "root").mkdir(parents=True)
+    (api / "root").mkdir(parents=True, exist_ok=True)
     (api / "modules.api").write_text(modules)
     (api / "root" / "types.api").write_text("namespace Zorvex.Velto;\n" + textwrap.dedent(text))
     return subprocess.run([sys.executable, GENERATE, "--api", str(api), "--out", str(tmp_path / "out")],
@@ -65,3 +65,26 @@ def test_sound_descriptions_generate(tmp_path):
     result = generate(tmp_path, GOOD_ENUM)
     assert result.returncode == 0, result.stderr
     assert (tmp_path / "out" / "module" / "zorvex_velto.cpp").exists()
+
+
+ELEMENTS = "1 44444444  B  33333333  A=55555555\n"
+LIST_TYPES = "[H=33333333, N=44444444]\nclass B\n{\n}\n[H=%s, N=66666666]\nclass %s : IEnumerable, ICollection, IList<%s>\n{\n}\n"
+
+
+@pytest.mark.parametrize("table, text, message", [
+    (ELEMENTS, LIST_TYPES % ("55555555", "A", "B"), None),
+    ("", LIST_TYPES % ("55555555", "A", "B"), "element id 44444444 is not in generic/collections.elements"),
+    (ELEMENTS, LIST_TYPES % ("77777777", "A", "B"), "A (H=77777777) is not a collection class of element id 44444444"),
+    (ELEMENTS.replace("B ", "C "), LIST_TYPES % ("55555555", "A", "B"), "element id 44444444 is C (H=33333333)"),
+    ("2 44444444  B  33333333  A=55555555\n", LIST_TYPES % ("55555555", "A", "B"), "numbered 1, 2, ... in order"),
+])
+def test_collection_classes_are_checked_against_the_element_table(tmp_path, table, text, message):
+    (tmp_path / "api" / "generic").mkdir(parents=True)
+    (tmp_path / "api" / "generic" / "collections.elements").write_text(table)
+    result = generate(tmp_path, text)
+    if message is None:
+        assert result.returncode == 0, result.stderr
+        generated = (tmp_path / "out" / "module" / "generic_collections.cpp").read_text()
+        assert "ZVX_GENERIC_HOSTS(44444444)" in generated and "ZVX_TYPED_LIST_DEF(44444444, \"B\"" in generated
+        return
+    assert result.returncode == 1 and message in result.stderr, result.stderr

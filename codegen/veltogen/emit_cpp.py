@@ -1,6 +1,6 @@
 """The module's C++: host classes and validity, class wrappers, cast helpers
 and converters, enumerations and namespace module-inits, one file per module."""
-from . import kinds
+from . import emit_generic, kinds
 from .model import ClassType, EnumType
 
 METH_VARARGS_KW = "METH_VARARGS | METH_KEYWORDS"
@@ -989,6 +989,7 @@ def emit_header(api):
             for m in t.members:
                 if m.handwritten and not m.pending:
                     out.append(handwritten_prototype(t, m))
+    out += emit_generic.declarations(api, api.list_elements)
     for module in api.modules:
         out.append("PyObject* %s();" % module.init_name)
     out.append("PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject* self, PyObject* ignored);")

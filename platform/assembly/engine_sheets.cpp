@@ -1,5 +1,6 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
 #include "engine_objects.h"
+#include "generic_lists.h"
 
 using namespace standin;
 
@@ -132,6 +133,69 @@ void move_to(ClrHandle self, int32_t index) {
     SheetObject* object = target<SheetObject>(self);
     if (object) answer_void([&] { object->sheet->move_to(index); });
 }
+
+// ---- the sheet list as a typed list ------------------------------------------
+// The elements are the workbook's own sheets: removing one removes the sheet,
+// storing one moves it. A sheet lives in one workbook once, so a sheet of
+// another workbook, or a second place for one of these, is refused.
+class SheetList : public ElementList {
+public:
+    explicit SheetList(SheetsObject& o) : object(o) {}
+    std::string element_id() const override { return "85366E53"; }
+    int32_t count() const override { return object.sheets().count(); }
+    ClrHandle handle_at(int32_t i) const override { return sheet_handle(object.book, object.sheets().get(i)); }
+    bool put(int32_t i, ClrHandle element) override {
+        int32_t from = own_index(element);
+        if (from < 0) return false;
+        if (from == i) return true;
+        return refuse("A worksheet cannot stand in two places of its workbook.");
+    }
+    bool insert(int32_t i, ClrHandle element) override {
+        int32_t from = own_index(element);
+        return from >= 0 && done([&] { object.sheets().move(from, std::min(i, count() - 1)); });
+    }
+    bool erase(int32_t i) override {
+        return done([&] { object.sheets().remove_at(i); });
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
+        std::vector<engine::WorksheetPtr> sheets;
+        for (int32_t k : order) sheets.push_back(object.sheets().get(k));
+        return done([&] {
+            for (int32_t k = 0; k < static_cast<int32_t>(sheets.size()); ++k)
+                object.sheets().move(object.sheets().index_of(*sheets[size_t(k)]), k);
+        });
+    }
+    std::string sort_key(int32_t i) const override { return object.sheets().get(i)->name(); }
+
+private:
+    // The position of a sheet of this workbook, or -1 with the refusal raised.
+    int32_t own_index(ClrHandle element) const {
+        auto* sheet = dynamic_cast<SheetObject*>(object_of(element));
+        if (!element) {
+            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'worksheet')");
+            return -1;
+        }
+        if (!sheet || sheet->book != object.book) {
+            refuse("Only a worksheet of this workbook can be stored in its worksheet collection; use Add or AddCopy.");
+            return -1;
+        }
+        return object.sheets().index_of(*sheet->sheet);
+    }
+    static bool refuse(const char* text) {
+        raise_exception("System.NotSupportedException", text);
+        return false;
+    }
+    SheetsObject& object;
+};
+
+struct ListAdapter {
+    ListAdapter() {
+        register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
+            auto* sheets = dynamic_cast<SheetsObject*>(o);
+            return sheets ? std::make_unique<SheetList>(*sheets) : nullptr;
+        });
+    }
+} g_list_adapter;
 
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 const MemberEntry kEntries[] = {

@@ -52,6 +52,14 @@ class _Assembly:
         lib.standin_set_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
         lib.standin_is_live.argtypes = [ctypes.c_void_p]
         lib.standin_free_handle.argtypes = [ctypes.c_void_p]
+        lib.standin_new_element_list.restype = ctypes.c_void_p
+        lib.standin_new_element_list.argtypes = [ctypes.c_char_p, ctypes.c_int32]
+        lib.standin_list_ids.restype = ctypes.c_char_p
+        lib.standin_list_ids.argtypes = [ctypes.c_void_p]
+        lib.standin_object_id.restype = ctypes.c_uint64
+        lib.standin_object_id.argtypes = [ctypes.c_void_p]
+        lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
+        lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         self.lib = lib
 
 
@@ -153,6 +161,35 @@ def is_live(handle):
 def free_handle(handle):
     """Releases a handle the test still owns; False when it was not live."""
     return bool(_lib().standin_free_handle(handle))
+
+
+# ---- typed lists and collections --------------------------------------------
+def new_element_list(collection_type, count):
+    """A new .NET collection of a described collection class (its full .NET
+    name) holding ``count`` fresh elements; its handle."""
+    return _lib().standin_new_element_list(collection_type.encode(), count)
+
+
+def list_ids(handle):
+    """The identities of the collection's elements in order, 0 for a null one."""
+    return json.loads(_lib().standin_list_ids(handle).decode("utf-8"))
+
+
+def object_id(handle):
+    """The identity of the .NET object behind a handle (aliases share it)."""
+    return _lib().standin_object_id(handle)
+
+
+def set_bulk_done(done):
+    """Whether MpSetItems and SqInplaceConcat do the work (answer 1) or
+    decline and leave the list untouched."""
+    _lib().standin_set_bulk_done(1 if done else 0)
+
+
+def answer_next(member, value):
+    """The next call of the facade member ("Type.Member") answers ``value``
+    and does nothing else."""
+    _lib().standin_answer_next(member.encode(), value)
 
 
 # ---- interop collections and streams -------------------------------------

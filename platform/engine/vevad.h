@@ -135,6 +135,7 @@ public:
     // The areas of the ranges made on this grid or added to it, in order.
     // They name places, as ranges do: edits of the grid do not move them.
     const std::vector<CellArea>& ranges() const { return ranges_; }
+    std::vector<CellArea>& ranges() { return ranges_; }
     void add_range(const CellArea& area) { ranges_.push_back(area); }
     // The columns that hold data or have a width or visibility of their
     // own, by index.

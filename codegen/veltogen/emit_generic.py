@@ -1,0 +1,115 @@
+"""The typed list and collection protocols of the element ids.
+
+The element table (api/generic/collections.elements) is data beside the API
+descriptions: one row an element id. Every row gets its two hosts on the
+module side and its two facade classes on the stand-in side; every element
+id that a described collection class names (IList<T> in its description)
+gets the protocol functions that the class installs. The C++ steps live in
+generic/; this file only stamps the per-id names.
+"""
+import os
+import re
+
+from .errors import DescriptionError
+
+TABLE = os.path.join("generic", "collections.elements")
+
+_ROW = re.compile(r"^(\d+)\s+([0-9A-F]{8})\s+(\w+)\s+([0-9A-F]{8})\s+(\w+=[0-9A-F]{8}(?:\s+\w+=[0-9A-F]{8})*)\s*$")
+
+
+class Element:
+    def __init__(self, number, N, name, H, collections, where):
+        self.number, self.N, self.name, self.H = number, N, name, H
+        self.collections = collections  # {class name: H}
+        self.where = where
+
+
+def load_table(api_root):
+    path = os.path.join(api_root, TABLE)
+    rows = []
+    if not os.path.exists(path):
+        return rows
+    with open(path, encoding="utf-8") as handle:
+        for lineno, line in enumerate(handle, 1):
+            text = line.split("//", 1)[0].strip()
+            if not text:
+                continue
+            where = "%s:%d" % (path, lineno)
+            match = _ROW.match(text)
+            if not match:
+                raise DescriptionError(where, "an element row is: number, element id, type, H, Class=H ...")
+            collections = dict(item.split("=") for item in match.group(5).split())
+            rows.append(Element(int(match.group(1)), match.group(2), match.group(3), match.group(4), collections, where))
+    for position, row in enumerate(rows, 1):
+        if row.number != position:
+            raise DescriptionError(row.where, "element rows are numbered 1, 2, ... in order (expected %d)" % position)
+    ids = [row.N for row in rows]
+    for row in rows:
+        if ids.count(row.N) > 1:
+            raise DescriptionError(row.where, "element id %s is given twice" % row.N)
+    return rows
+
+
+def described_lists(api, rows):
+    """The element ids that described collection classes name, checked
+    against the table: {N: element type}, in table order."""
+    by_id = {row.N: row for row in rows}
+    used = {}
+    for t in api.types:
+        n = getattr(t, "list_element", None)
+        if not n:
+            continue
+        where = t.where
+        row = by_id.get(n)
+        if row is None:
+            raise DescriptionError(where, "%s: element id %s is not in %s" % (t.name, n, TABLE))
+        element = t.list_element_type
+        if element is None:
+            raise DescriptionError(where, "%s: the element type %s of a typed list must be described" % (t.name, row.name))
+        if (element.name, element.H) != (row.name, row.H):
+            raise DescriptionError(where, "%s: element id %s is %s (H=%s) in %s, not %s (H=%s)"
+                                   % (t.name, n, row.name, row.H, TABLE, element.name, element.H))
+        if row.collections.get(t.name) != t.H:
+            raise DescriptionError(where, "%s (H=%s) is not a collection class of element id %s in %s"
+                                   % (t.name, t.H, n, TABLE))
+        used[n] = element
+    return [(row.N, used[row.N]) for row in rows if row.N in used]
+
+
+def declarations(api, rows):
+    """Lines for the generated header."""
+    return ["ZVX_TYPED_LIST_DECL(%s)" % n for n, _ in described_lists(api, rows)]
+
+
+def emit_module(api, rows):
+    out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
+           '#include "velto_generated.h"', '#include "generic/typed_iteration.h"', "",
+           "// The list and collection hosts of every element id."]
+    out += ["ZVX_GENERIC_HOSTS(%s)" % row.N for row in rows]
+    out += ["", "// The protocols of the element ids that described collection classes install."]
+    for n, element in described_lists(api, rows):
+        out.append('ZVX_TYPED_LIST_DEF(%s, "%s", %s, %s, %s)'
+                   % (n, element.name, element.arg_converter, element.result_converter, element.tyds))
+        out.append("ZVX_TYPED_ITERABLE_DEF(%s)" % n)
+    return "\n".join(out) + "\n"
+
+
+def emit_standin(api, rows):
+    out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
+           '#include "platform/assembly/generic_lists.h"', "",
+           "namespace {", "",
+           "const char* const kElementIds[] = {"]
+    out += ['    "%s",' % row.N for row in rows]
+    out += ["};", "", "const standin::GenericCollection kCollections[] = {"]
+    described_lists(api, rows)
+    collections = [t for t in api.types if getattr(t, "list_element", None)]
+    out += ['    {"%s", "%s", "%s"},' % (t.net_name, t.list_element, t.list_element_type.net_name) for t in collections]
+    out += ['    {"", "", ""},' for _ in range(0 if collections else 1)]
+    out += ["};", "",
+            "struct Registrar {",
+            "    Registrar() {",
+            "        standin::register_generic_facades(kElementIds, sizeof kElementIds / sizeof kElementIds[0]);",
+            "        standin::register_generic_collections(kCollections, sizeof kCollections / sizeof kCollections[0]);",
+            "    }",
+            "} g_registrar;", "", "}  // namespace"]
+    return "\n".join(out) + "\n"

@@ -1,0 +1,62 @@
+// The typed list and collection facades of every element id
+// (Zorvex.Skeinor.Generic.SiApiCntList_<N>, SiApiCntCollection_<N>): one set
+// of entry points over any object that can be seen as a list of elements.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_objects.h"
+#include "standin.h"
+
+namespace standin {
+
+// One .NET list of elements as the facades see it. Positions passed in lie
+// inside the list; what cannot be done raises a .NET exception and answers
+// false.
+class ElementList {
+public:
+    virtual ~ElementList() = default;
+    // The element id of the facades that serve this list.
+    virtual std::string element_id() const = 0;
+    virtual int32_t count() const = 0;
+    // A new handle of the element at i, null for a null element.
+    virtual ClrHandle handle_at(int32_t i) const = 0;
+    virtual bool put(int32_t i, ClrHandle element) = 0;
+    // 0 <= i <= count().
+    virtual bool insert(int32_t i, ClrHandle element) = 0;
+    virtual bool erase(int32_t i) = 0;
+    // Position k takes the element that stood at order[k].
+    virtual bool arrange(const std::vector<int32_t>& order) = 0;
+    // What Sort orders by.
+    virtual std::string sort_key(int32_t i) const = 0;
+};
+
+// Runs an engine operation through `answer`: true when it raised nothing.
+template <class F>
+bool done(F&& operation) {
+    return answer(false, [&] {
+        operation();
+        return true;
+    });
+}
+
+// A view of the object behind a handle as a list, or null when it is none.
+using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
+void register_element_list_adapter(ElementListAdapter adapter);
+
+// The described collection classes that no engine answers: their objects
+// hold real elements in the stand-in.
+struct GenericCollection {
+    const char* type_name;  // .NET full names
+    const char* element_id;
+    const char* element_type;
+};
+void register_generic_collections(const GenericCollection* collections, size_t count);
+
+// Binds the facade members of every element id in the table.
+void register_generic_facades(const char* const* element_ids, size_t count);
+
+}  // namespace standin
