@@ -107,6 +107,12 @@ ClrPyObject get_string_value(ClrHandle s) {
     return on_cell<ClrPyObject>("get_StringValue", s, {}, nullptr,
                                 [](engine::Cell& c) { return py_text(c.string_value()); });
 }
+// The engine keeps no number formats: a cell shows its value in the
+// general format, which is its string value.
+ClrPyObject get_display_string_value(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_DisplayStringValue", s, {}, nullptr,
+                                [](engine::Cell& c) { return py_text(c.string_value()); });
+}
 int32_t get_int_value(ClrHandle s) {
     return on_cell("get_IntValue", s, {}, 0, [](engine::Cell& c) { return c.int_value(); });
 }
@@ -157,7 +163,7 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("set_Formula", set_formula),          ZVX_ENTRY("get_Worksheet", get_worksheet),
     ZVX_ENTRY("call_007_PutValue", put_object),     ZVX_ENTRY("get_Value", get_value),
     ZVX_ENTRY("set_Value", set_value),              ZVX_ENTRY("get_DateTimeValue", get_date_time_value),
-    ZVX_ENTRY("get_IsMerged", get_is_merged),       ZVX_ENTRY("call_000_GetMergedRange", get_merged_range),
+    ZVX_ENTRY("get_IsMerged", get_is_merged),       ZVX_ENTRY("get_DisplayStringValue", get_display_string_value),       ZVX_ENTRY("call_000_GetMergedRange", get_merged_range),
 };
 #undef ZVX_ENTRY
 

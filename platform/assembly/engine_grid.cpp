@@ -68,11 +68,26 @@ int32_t count(ClrHandle self) {
 }
 
 // ---- rows and columns --------------------------------------------------------
-// The stand-in keeps no formulas that refer to other cells, so there are no
-// references to update: the flag changes nothing.
+// Whole rows or columns inserted or deleted. With `update`, the references
+// to them in the workbook's formulas move as well; without it, formulas
+// keep their text. A count the grid refuses reaches it as given.
+void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t total, bool update) {
+    engine::Vevad& grid = g.grid();
+    auto run = [&](const std::string* references_of) {
+        if (rows)
+            insert ? grid.insert_rows(at, total, references_of) : grid.delete_rows(at, total, references_of);
+        else
+            insert ? grid.insert_columns(at, total, references_of) : grid.delete_columns(at, total, references_of);
+    };
+    if (!update || total <= 0) return run(nullptr);
+    const std::string name = g.sheet->name();
+    const engine::LineEdit moved{rows, at, insert ? total : -total, 0, rows ? engine::kMaxColumn : engine::kMaxRow};
+    engine::edit_updating_references(*g.sheet, moved, [&] { run(&name); });
+}
+
 void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
     edit("call_000_InsertRows", s, {show_int(row), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+         [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
 }
 void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
     edit("call_002_InsertRows", s, shown({row, total}), [&](VevadObject& g) { g.grid().insert_rows(row, total); });
@@ -85,14 +100,14 @@ bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
 }
 bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
     return edit("call_001_DeleteRows", s, {show_int(row), show_int(total), show_bool(update)},
-                [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+                [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
 }
 void delete_row_000(ClrHandle s, int32_t row) {
     edit("call_000_DeleteRow", s, shown({row}), [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
 }
 void delete_row_001(ClrHandle s, int32_t row, bool update) {
     edit("call_001_DeleteRow", s, {show_int(row), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+         [&](VevadObject& g) { edit_lines(g, true, false, row, 1, update); });
 }
 void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
     edit("call_000_InsertColumns", s, shown({column, total}),
@@ -100,25 +115,25 @@ void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
 }
 void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
     edit("call_001_InsertColumns", s, {show_int(column), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_columns(column, total); });
+         [&](VevadObject& g) { edit_lines(g, false, true, column, total, update); });
 }
 void insert_column_000(ClrHandle s, int32_t column, bool update) {
     edit("call_000_InsertColumn", s, {show_int(column), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+         [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
 }
 void insert_column_001(ClrHandle s, int32_t column) {
     edit("call_001_InsertColumn", s, shown({column}), [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
 }
 void delete_column_000(ClrHandle s, int32_t column, bool update) {
     edit("call_000_DeleteColumn", s, {show_int(column), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+         [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
 }
 void delete_column_001(ClrHandle s, int32_t column) {
     edit("call_001_DeleteColumn", s, shown({column}), [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
 }
 void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
     edit("call_000_DeleteColumns", s, {show_int(column), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_columns(column, total); });
+         [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
 void delete_range(ClrHandle s, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
                   int32_t shift) {

@@ -106,11 +106,8 @@ ClrHandle rows_by_index(ClrHandle self, int32_t index) {
 }
 // The rows that hold data.
 int32_t rows_count(ClrHandle self) {
-    return on_rows("get_Count", self, {}, 0, [](RowsObject& r) {
-        std::set<int32_t> used;
-        for (const auto& entry : r.sheet->vevad().cells()) used.insert(entry.first.first);
-        return static_cast<int32_t>(used.size());
-    });
+    return on_rows("get_Count", self, {}, 0,
+                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
 }
 
 // ---- Column and ColumnCollection --------------------------------------------------

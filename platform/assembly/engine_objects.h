@@ -4,6 +4,8 @@
 // handle the module still owns never outlives what it points at.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,21 +13,29 @@
 
 #include "../engine/engine.h"
 #include "behaviour.h"
+#include "interop_collections.h"
 #include "standin.h"
 
 namespace standin {
+
+// The hash of the places an object stands for: equal objects name the same
+// places, so they hash alike whichever handle asks.
+int32_t place_hash(std::initializer_list<uint64_t> parts);
+inline uint64_t place_of(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
 using BookPtr = std::shared_ptr<engine::Workbook>;
 
 struct BookObject : ClrObject {
     explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
 };
 
 struct SheetsObject : ClrObject {
     explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     engine::WorksheetCollection& sheets() const { return book->worksheets(); }
     BookPtr book;
 };
@@ -34,15 +44,19 @@ struct SheetObject : ClrObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
-struct VevadObject : ClrObject {
+// Enumerates the cells that hold something, row by row.
+struct VevadObject : ClrObject, Enumerable {
     VevadObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
     engine::Vevad& grid() const { return sheet->vevad(); }
     BookPtr book;
     engine::WorksheetPtr sheet;
@@ -51,6 +65,7 @@ struct VevadObject : ClrObject {
 struct CellObject : ClrObject {
     CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::Cell cell;
@@ -59,6 +74,7 @@ struct CellObject : ClrObject {
 struct RangeObject : ClrObject {
     RangeObject(BookPtr b, engine::Range r) : ClrObject("Zorvex.Velto.Range"), book(std::move(b)), range(std::move(r)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::Range range;
@@ -68,6 +84,7 @@ struct RowObject : ClrObject {
     RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Row row;
@@ -83,6 +100,7 @@ struct SheetCollectionObject : ClrObject {
         auto* o = dynamic_cast<const SheetCollectionObject*>(other);
         return o && o->sheet == sheet;
     }
+    int32_t hash_code() const override { return place_hash({place_of(TypeName), place_of(sheet.get())}); }
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
@@ -90,7 +108,11 @@ struct SheetCollectionObject : ClrObject {
 inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
 inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
 inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
-using RowsObject = SheetCollectionObject<kRowCollectionName>;
+// Enumerates the rows that hold data, in order, as its count counts them.
+struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
+    using SheetCollectionObject::SheetCollectionObject;
+    std::shared_ptr<const ElementSource> enumerate() const override;
+};
 using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
 // The ranges a grid keeps (made on it or added to it).
 using RangesObject = SheetCollectionObject<kRangeCollectionName>;
@@ -99,6 +121,7 @@ struct ColumnObject : ClrObject {
     ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Column"), book(std::move(b)), sheet(std::move(s)), column(sheet, i) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Column column;
@@ -166,5 +189,18 @@ void answer_void(F&& operation) {
         return 0;
     });
 }
+
+// An enumeration over elements taken as they stand now: `Elements` has
+// size() and gives a new handle for element i; an engine refusal while
+// making one becomes its .NET exception.
+template <class Elements>
+struct ElementsSource : ElementSource {
+    explicit ElementsSource(Elements e) : elements(std::move(e)) {}
+    size_t size() const override { return static_cast<size_t>(elements.size()); }
+    ClrHandle make(size_t index) const override {
+        return answer<ClrHandle>(nullptr, [&] { return elements(static_cast<int32_t>(index)); });
+    }
+    Elements elements;
+};
 
 }  // namespace standin
