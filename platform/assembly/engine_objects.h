@@ -4,12 +4,16 @@
 // handle the module still owns never outlives what it points at.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "../engine/engine.h"
 #include "behaviour.h"
@@ -62,7 +66,40 @@ struct VevadObject : ClrObject, Enumerable {
     engine::WorksheetPtr sheet;
 };
 
-struct CellObject : ClrObject {
+// Memory for objects made and freed by the million, such as the cell of
+// every vevad.get: a freed block is kept for the next object of the type
+// rather than handed back to the allocator. Sanitizer builds allocate
+// each object afresh, so that a use after release is still caught.
+class BlockPool {
+public:
+    explicit BlockPool(size_t size) : size_(size) {}
+    void* take(size_t size);
+    void give(void* block, size_t size);
+
+private:
+    struct Free {
+        Free* next;
+    };
+    const size_t size_;
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    Free* free_ = nullptr;
+    size_t kept_ = 0;
+};
+
+template <class T>
+struct Pooled {
+    static void* operator new(size_t size) { return pool().take(size); }
+    static void operator delete(void* block, size_t size) { pool().give(block, size); }
+
+private:
+    // Never destroyed: handles may be released from exit-time destructors.
+    static BlockPool& pool() {
+        static BlockPool* blocks = new BlockPool(sizeof(T));
+        return *blocks;
+    }
+};
+
+struct CellObject : ClrObject, Pooled<CellObject> {
     CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
@@ -149,6 +186,9 @@ template <class T>
 T* target(ClrHandle handle) {
     ClrObject* object = require_object(handle);
     if (!object) return nullptr;
+    // The exact type first: a search of the hierarchy costs more than the
+    // rest of a cheap member.
+    if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
     auto* typed = dynamic_cast<T*>(object);
     if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");
     return typed;
@@ -188,6 +228,21 @@ void answer_void(F&& operation) {
         operation();
         return 0;
     });
+}
+
+// The arguments a call shows in the log. Entry points hand them over as a
+// callable that makes them, so that a call nobody watches builds no text.
+using Shown = std::vector<std::string>;
+inline Shown no_args() { return {}; }
+
+// Logs a call on `self` with the arguments `args()` makes; true when the
+// member was told to throw now (see enter).
+template <class Args>
+bool entered(const char* type, const char* member, ClrHandle self, Args&& args) {
+    if (!call_watched()) return false;
+    Shown shown = args();
+    shown.insert(shown.begin(), show_handle(self));
+    return enter(type, member, std::move(shown));
 }
 
 // An enumeration over elements taken as they stand now: `Elements` has
