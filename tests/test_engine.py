@@ -410,6 +410,7 @@ NOT_SUPPORTED = "error System.NotSupportedException"
     # this sheet by name moves, another sheet's references and text stay
     ('=Sheet1!C3+\'Sheet2\'!C3+sheet1!A1+"C3"', "rows 0 1", '=Sheet1!C4+\'Sheet2\'!C3+sheet1!A2+"C3"'),
     ("='My ''Sheet'''!C3+'Sheet1'!C3", "rows 0 1", "='My ''Sheet'''!C3+'Sheet1'!C4"),
+    ("=Résumé!C3+Sheet1!C3", "rows 0 1", "=Résumé!C3+Sheet1!C4"),
     # names, functions and numbers are not references
     ("=LOG10(C3)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1", "rows 0 1", "=LOG10(C4)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1"),
 ])

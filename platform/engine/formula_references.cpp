@@ -15,7 +15,10 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // What continues a name, a number or a reference: a reference must not be
 // followed by one of these, or it is part of something else (A1B, LOG10).
-bool continues_token(char c) { return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$'; }
+// Bytes of UTF-8 sequences belong to names, as in an unquoted sheet name.
+bool continues_token(char c) {
+    return is_letter(c) || is_digit(c) || c == '_' || c == '.' || c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
 
 // The index of one to three column letters, -1 past the last column.
 int32_t column_of(const std::string& letters) {
