@@ -35,27 +35,31 @@ const engine::Range& other_range(ClrHandle handle) {
 }
 
 // ---- values --------------------------------------------------------------
+// A new Python list of `count` objects, the new reference make(i) gives
+// for each, written straight into the list.
+template <class F>
+ClrPyObject python_list(size_t count, F&& make) {
+    ClrPyObject list = nullptr;
+    ClrPyObject* items = ucol().create_fast_list(static_cast<int32_t>(count), &list);
+    if (!items) throw PythonErrorPending{};
+    try {
+        for (size_t i = 0; i < count; ++i) olist().set_fast_item(items, static_cast<intptr_t>(i), make(i));
+    } catch (...) {
+        py_decref(list);  // the slots not yet written are empty
+        throw;
+    }
+    return list;
+}
+
 // One value for a one-cell range; otherwise a list of rows, each a list.
 ClrPyObject get_value(ClrHandle s) {
     return on_range<ClrPyObject>("get_Value", s, no_args, nullptr, [](RangeObject& r) -> ClrPyObject {
         engine::ValueBlock block = r.range.values();
         if (block.size() == 1 && block[0].size() == 1) return py_value(block[0][0]);
-        std::vector<Element> rows;
-        for (const auto& line : block) {
-            std::vector<Element> cells;
-            for (const auto& value : line) {
-                Element e;
-                e.py = py_value(value);
-                cells.push_back(std::move(e));
-            }
-            Element row;
-            row.py = build_python_list(cells);
-            if (!row.py) throw PythonErrorPending{};
-            rows.push_back(std::move(row));
-        }
-        ClrPyObject out = build_python_list(rows);
-        if (!out) throw PythonErrorPending{};
-        return out;
+        return python_list(block.size(), [&](size_t row) {
+            const std::vector<engine::CellValue>& line = block[row];
+            return python_list(line.size(), [&](size_t column) { return py_value(line[column]); });
+        });
     });
 }
 

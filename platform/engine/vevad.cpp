@@ -39,9 +39,10 @@ CellValue Vevad::value(int32_t row, int32_t column) const {
 
 void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
-    auto it = state_.cells.find({row, column});
-    if (it == state_.cells.end()) {
-        if (!is_empty(value)) state_.cells.emplace(CellKey{row, column}, CellData{std::move(value), std::string()});
+    const CellKey key{row, column};
+    auto it = state_.cells.lower_bound(key);  // one search, also where a new cell goes
+    if (it == state_.cells.end() || it->first != key) {
+        if (!is_empty(value)) state_.cells.emplace_hint(it, key, CellData{std::move(value), std::string()});
         return;
     }
     if (is_empty(value)) {
