@@ -15,6 +15,7 @@ ensure_packages() {
     /usr/bin/python3 -c "import pytest" 2>/dev/null || missing+=(python3-pytest)
     /usr/bin/python3 -c "import exceptiongroup, tomli" 2>/dev/null || missing+=(python3-exceptiongroup python3-tomli)
     /usr/bin/python3 -c "import openpyxl" 2>/dev/null || missing+=(python3-openpyxl)
+    [ -f /usr/lib/cmake/pybind11/pybind11Config.cmake ] || missing+=(pybind11-dev)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "installing: ${missing[*]}"
         if [ "$(id -u)" -ne 0 ]; then

@@ -387,6 +387,54 @@ def test_can_delete_tells_whether_a_range_delete_would_pass(engine):
     assert engine("merge B2:C3", "can-delete A1:A5", "can-delete B1:B1", "merges") == ["true", "false", "B2:C3"]
 
 
+# ---- references in formula text ----------------------------------------------------
+
+NOT_SUPPORTED = "error System.NotSupportedException"
+
+
+@pytest.mark.parametrize("formula,edit,expected", [
+    # relative and absolute cells after the edit move; those before it stay
+    ("=C3*3", "rows 0 1", "=C4*3"),
+    ("=$C$3+C$3+$C3+A1", "rows 1 2", "=$C$5+C$5+$C5+A1"),
+    ("=C3*3", "cols 2 1", "=D3*3"),
+    ("=b2+1", "cols 0 1", "=C2+1"),
+    # a range that spans the edit grows or shrinks; wholly deleted, #REF!
+    ("=SUM(A1:B4)", "rows 2 3", "=SUM(A1:B7)"),
+    ("=SUM(A2:B4)", "rows 0 -2", "=SUM(A1:B2)"),
+    ("=SUM(A2:B4)", "rows 2 -5", "=SUM(A2:B2)"),
+    ("=SUM(A2:B4)+C9", "rows 1 -3", "=SUM(#REF!)+C6"),
+    ("=C3", "rows 2 -1", "=#REF!"),
+    # whole columns and rows move only along their own axis
+    ("=SUM(A:B)+SUM(2:3)", "rows 0 1", "=SUM(A:B)+SUM(3:4)"),
+    ("=SUM(A:B)+SUM(2:3)", "cols 0 1", "=SUM(B:C)+SUM(2:3)"),
+    # this sheet by name moves, another sheet's references and text stay
+    ('=Sheet1!C3+\'Sheet2\'!C3+sheet1!A1+"C3"', "rows 0 1", '=Sheet1!C4+\'Sheet2\'!C3+sheet1!A2+"C3"'),
+    ("='My ''Sheet'''!C3+'Sheet1'!C3", "rows 0 1", "='My ''Sheet'''!C3+'Sheet1'!C4"),
+    ("=Résumé!C3+Sheet1!C3", "rows 0 1", "=Résumé!C3+Sheet1!C4"),
+    # names, functions and numbers are not references
+    ("=LOG10(C3)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1", "rows 0 1", "=LOG10(C4)+ATAN2(1,2)+A1B+1.5E3+TRUE+XFE1"),
+])
+def test_references_move_with_their_cells(engine, formula, edit, expected):
+    axis, at, count = edit.split()
+    assert engine("shift-refs %s %s %s %s Sheet1 own" % (quoted(formula), axis, at, count)) == [expected]
+
+
+def test_references_of_a_formula_on_another_sheet_move_only_when_they_name_this_one(engine):
+    assert engine("shift-refs %s rows 0 1 Sheet1 other" % quoted("=Sheet1!C3+C3")) == ["=Sheet1!C4+C3"]
+
+
+@pytest.mark.parametrize("formula,band", [
+    ("=[Book2]Sheet1!A1", ""),           # another workbook
+    ("=SUM(Table1[Amount])", ""),        # a table
+    ("=SUM(Sheet1:Sheet3!A1)", ""),      # a span of sheets
+    ("=SUM(A1:D1)", "1 2"),              # a range cut by the edge of the cells that move
+    ("=A1048576", ""),                   # pushed off the sheet
+])
+def test_references_that_cannot_move_are_refused(engine, formula, band):
+    [line] = engine("shift-refs %s rows 0 1 Sheet1 own %s" % (quoted(formula), band))
+    assert line.startswith(NOT_SUPPORTED), line
+
+
 # ---- merging ------------------------------------------------------------------------
 
 

@@ -14,14 +14,6 @@ namespace {
 constexpr int32_t kHandleArray = 0;
 constexpr int32_t kListArray = 2;
 
-PyWriteTpoCallback write_tpo() {
-    const void* const* tables = python().static_tables;
-    const auto* table = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
-    if (!table || !table->write_tpo)
-        engine::fail(engine::exception_types::kNotSupported, "The module handed over no write callbacks.");
-    return table->write_tpo;
-}
-
 // Wrappers made but not yet in the list; released if the copy stops.
 struct Pending {
     std::vector<ClrPyObject> objects;
@@ -74,13 +66,10 @@ void copy_into_array(const VariantArg* array, int32_t size, int32_t index, int32
     }
     check(!null_array, length, size, index, array_index, count);
 
-    PyWriteTpoCallback wrap = write_tpo();
     Pending made;
     for (int32_t i = 0; i < count; ++i) {
-        ClrHandle handle = element(index + i);
-        ClrObject* object = object_of(handle);
-        ClrPyObject wrapper = wrap(handle, object ? type_id_of(object->type_name) : 0);
-        if (!wrapper) throw PythonErrorPending{};  // the module released the handle
+        ClrPyObject wrapper = wrap_handle(element(index + i));
+        if (!wrapper) throw PythonErrorPending{};  // the handle has been released
         made.objects.push_back(wrapper);
     }
     for (int32_t i = 0; i < count; ++i) {

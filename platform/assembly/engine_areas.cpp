@@ -1,5 +1,6 @@
 // The grid's members that take or give areas: ranges, clearing, inserting
-// and moving areas, the used range, and the grid's rows and columns.
+// and moving areas, the used range, the merged areas, and the grid's rows
+// and columns.
 #include "engine_objects.h"
 
 using namespace standin;
@@ -123,10 +124,21 @@ void clear(ClrHandle s) {
 void clear_merged(ClrHandle s) {
     edit("call_000_ClearMergedVevad", s, {}, [](VevadObject& g) { g.grid().clear_merged_vevad(); });
 }
-// The stand-in keeps no references to update: the flag changes nothing.
+// With `update`, the references to the shifted cells in the workbook's
+// formulas move with them.
 void insert_range_000(ClrHandle s, const VariantArg* area, int32_t number, int32_t shift, bool update) {
     edit("call_000_InsertRange", s, {show(area), show_int(number), show_int(shift), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_range(area_arg(area), number, shift_of(shift)); });
+         [&](VevadObject& g) {
+             const engine::CellArea a = area_arg(area);
+             const engine::ShiftType type = shift_of(shift);
+             const bool down = type == engine::ShiftType::Down;
+             if (!update || number <= 0 || (!down && type != engine::ShiftType::Right))
+                 return g.grid().insert_range(a, number, type);
+             const std::string name = g.sheet->name();
+             const engine::LineEdit moved = down ? engine::LineEdit{true, a.start_row, number, a.start_column, a.end_column}
+                                                 : engine::LineEdit{false, a.start_column, number, a.start_row, a.end_row};
+             engine::edit_updating_references(*g.sheet, moved, [&] { g.grid().insert_range(a, number, type, &name); });
+         });
 }
 void insert_range_001(ClrHandle s, const VariantArg* area, int32_t shift) {
     edit("call_001_InsertRange", s, {show(area), show_int(shift)},
@@ -165,6 +177,27 @@ void add_range(ClrHandle s, ClrHandle range) {
             engine::fail(engine::exception_types::kArgument, "The range belongs to another worksheet.");
         g.grid().add_range(added->range.area());
     });
+}
+
+// ---- merged areas ------------------------------------------------------------------
+// Each merged area as a boxed CellArea, in the order the grid keeps them,
+// in a new collection of that flavour.
+ClrHandle merged_collection(const VevadObject& g, const char* flavour) {
+    std::vector<Element> boxes;
+    for (const engine::CellArea& area : g.grid().merged_areas().areas()) {
+        boxes.emplace_back();
+        if (!wrapped_element(new_handle(new CellAreaObject(area)), boxes.back())) throw PythonErrorPending{};
+    }
+    return new_handle(new_collection(flavour, std::move(boxes)));
+}
+ClrHandle get_merged_areas(ClrHandle s) {
+    return on_grid<ClrHandle>("call_000_GetMergedAreas", s, {}, nullptr,
+                              [](VevadObject& g) { return merged_collection(g, "array"); });
+}
+void get_merged_vevad(ClrHandle s, CollectionOutRecord* out) {
+    ClrHandle list = on_grid<ClrHandle>("get_MergedVevad", s, {}, nullptr,
+                                        [](VevadObject& g) { return merged_collection(g, "arraylist"); });
+    if (list) *out = CollectionOutRecord{0, 0, {list, 0}};
 }
 
 // ---- rows, columns and checked cells ------------------------------------------------
@@ -217,6 +250,8 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_001_ClearRange", clear_range_001),
     ZVX_ENTRY("call_000_Clear", clear),
     ZVX_ENTRY("call_000_ClearMergedVevad", clear_merged),
+    ZVX_ENTRY("call_000_GetMergedAreas", get_merged_areas),
+    ZVX_ENTRY("get_MergedVevad", get_merged_vevad),
     ZVX_ENTRY("call_000_InsertRange", insert_range_000),
     ZVX_ENTRY("call_001_InsertRange", insert_range_001),
     ZVX_ENTRY("call_002_InsertRange", insert_range_002),

@@ -10,18 +10,17 @@ namespace {
 constexpr const char* kCell = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
 
 // Logs the call, finds the cell and runs the operation on it.
-template <class R, class F>
-R on_cell(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(kCell, member, std::move(args))) return fallback;
+template <class R, class Args, class F>
+R on_cell(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(kCell, member, self, args)) return fallback;
     CellObject* object = target<CellObject>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(object->cell); });
 }
 
-template <class F>
-void write_cell(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    on_cell(member, self, std::move(args), 0, [&](engine::Cell& cell) {
+template <class Args, class F>
+void write_cell(const char* member, ClrHandle self, Args&& args, F&& operation) {
+    on_cell(member, self, args, 0, [&](engine::Cell& cell) {
         operation(cell);
         return 0;
     });
@@ -29,19 +28,24 @@ void write_cell(const char* member, ClrHandle self, std::vector<std::string> arg
 
 // ---- put_value -------------------------------------------------------------
 void put_bool(ClrHandle s, bool v) {
-    write_cell("call_000_PutValue", s, {show_bool(v)}, [&](engine::Cell& c) { c.put_bool(v); });
+    write_cell("call_000_PutValue", s, [&] { return Shown{show_bool(v)}; }, [&](engine::Cell& c) { c.put_bool(v); });
 }
 void put_int(ClrHandle s, int32_t v) {
-    write_cell("call_001_PutValue", s, {show_int(v)}, [&](engine::Cell& c) { c.put_int(v); });
+    write_cell("call_001_PutValue", s, [&] { return Shown{show_int(v)}; }, [&](engine::Cell& c) { c.put_int(v); });
 }
 void put_double(ClrHandle s, double v) {
-    write_cell("call_002_PutValue", s, {show_double(v)}, [&](engine::Cell& c) { c.put_double(v); });
+    write_cell("call_002_PutValue", s, [&] { return Shown{show_double(v)}; }, [&](engine::Cell& c) { c.put_double(v); });
 }
 // A null string empties the cell, as .NET's PutValue((string)null) does.
-void put_string(const char* member, ClrHandle s, const PyStringArg* v, bool converted, std::vector<std::string> args) {
-    args.insert(args.begin(), show(v));
+template <class Args>
+void put_string(const char* member, ClrHandle s, const PyStringArg* v, bool converted, Args&& more) {
+    auto args = [&] {
+        Shown shown = more();
+        shown.insert(shown.begin(), show(v));
+        return shown;
+    };
     std::optional<std::string> text = text_of(v);
-    write_cell(member, s, std::move(args), [&](engine::Cell& c) {
+    write_cell(member, s, args, [&](engine::Cell& c) {
         if (text)
             c.put_string(*text, converted);
         else
@@ -49,38 +53,38 @@ void put_string(const char* member, ClrHandle s, const PyStringArg* v, bool conv
     });
 }
 void put_string_003(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
-    put_string("call_003_PutValue", s, v, converted, {show_bool(converted), show_bool(set_style)});
+    put_string("call_003_PutValue", s, v, converted, [&] { return Shown{show_bool(converted), show_bool(set_style)}; });
 }
 void put_string_004(ClrHandle s, const PyStringArg* v, bool converted) {
-    put_string("call_004_PutValue", s, v, converted, {show_bool(converted)});
+    put_string("call_004_PutValue", s, v, converted, [&] { return Shown{show_bool(converted)}; });
 }
-void put_string_005(ClrHandle s, const PyStringArg* v) { put_string("call_005_PutValue", s, v, false, {}); }
+void put_string_005(ClrHandle s, const PyStringArg* v) { put_string("call_005_PutValue", s, v, false, no_args); }
 void put_date_time(ClrHandle s, uint64_t word) {
-    write_cell("call_006_PutValue", s, {show_int(static_cast<int64_t>(word))},
+    write_cell("call_006_PutValue", s, [&] { return Shown{show_int(static_cast<int64_t>(word))}; },
                [&](engine::Cell& c) { c.put_date_time(word); });
 }
 
 // Whatever the object converter handed over; the value is read in full
 // before the cell changes, so a refused value leaves the cell as it was.
 void put_object(ClrHandle s, const VariantArg* v) {
-    write_cell("call_007_PutValue", s, {show(v)}, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+    write_cell("call_007_PutValue", s, [&] { return Shown{show(v)}; }, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
 }
 void set_value(ClrHandle s, const VariantArg* v) {
-    write_cell("set_Value", s, {show(v)}, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+    write_cell("set_Value", s, [&] { return Shown{show(v)}; }, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
 }
 ClrPyObject get_value(ClrHandle s) {
-    return on_cell<ClrPyObject>("get_Value", s, {}, nullptr, [](engine::Cell& c) { return py_value(c.value()); });
+    return on_cell<ClrPyObject>("get_Value", s, no_args, nullptr, [](engine::Cell& c) { return py_value(c.value()); });
 }
 // The record is the caller's; it is written only when the read succeeds.
 void get_date_time_value(ClrHandle s, ClrDateTimeValue* out) {
-    on_cell("get_DateTimeValue", s, {}, 0, [&](engine::Cell& c) {
+    on_cell("get_DateTimeValue", s, no_args, 0, [&](engine::Cell& c) {
         engine::DateTime value = c.date_time_value();
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(value.word), 0};
         return 0;
     });
 }
 bool get_is_merged(ClrHandle s) {
-    return on_cell("get_IsMerged", s, {}, false, [](engine::Cell& c) { return c.is_merged(); });
+    return on_cell("get_IsMerged", s, no_args, false, [](engine::Cell& c) { return c.is_merged(); });
 }
 ClrHandle get_merged_range(ClrHandle self) {
     if (call_watched() && enter(kCell, "call_000_GetMergedRange", {show_handle(self)})) return nullptr;
@@ -93,48 +97,54 @@ ClrHandle get_merged_range(ClrHandle self) {
 }
 
 // ---- reads -------------------------------------------------------------------
-int32_t get_row(ClrHandle s) { return on_cell("get_Row", s, {}, 0, [](engine::Cell& c) { return c.row(); }); }
+int32_t get_row(ClrHandle s) { return on_cell("get_Row", s, no_args, 0, [](engine::Cell& c) { return c.row(); }); }
 int32_t get_column(ClrHandle s) {
-    return on_cell("get_Column", s, {}, 0, [](engine::Cell& c) { return c.column(); });
+    return on_cell("get_Column", s, no_args, 0, [](engine::Cell& c) { return c.column(); });
 }
 int32_t get_type(ClrHandle s) {
-    return on_cell("get_Type", s, {}, 0, [](engine::Cell& c) { return static_cast<int32_t>(c.type()); });
+    return on_cell("get_Type", s, no_args, 0, [](engine::Cell& c) { return static_cast<int32_t>(c.type()); });
 }
 ClrPyObject get_name(ClrHandle s) {
-    return on_cell<ClrPyObject>("get_Name", s, {}, nullptr, [](engine::Cell& c) { return py_text(c.name()); });
+    return on_cell<ClrPyObject>("get_Name", s, no_args, nullptr, [](engine::Cell& c) { return py_text(c.name()); });
 }
 ClrPyObject get_string_value(ClrHandle s) {
-    return on_cell<ClrPyObject>("get_StringValue", s, {}, nullptr,
+    return on_cell<ClrPyObject>("get_StringValue", s, no_args, nullptr,
+                                [](engine::Cell& c) { return py_text(c.string_value()); });
+}
+// The engine keeps no number formats: a cell shows its value in the
+// general format, which is its string value.
+ClrPyObject get_display_string_value(ClrHandle s) {
+    return on_cell<ClrPyObject>("get_DisplayStringValue", s, no_args, nullptr,
                                 [](engine::Cell& c) { return py_text(c.string_value()); });
 }
 int32_t get_int_value(ClrHandle s) {
-    return on_cell("get_IntValue", s, {}, 0, [](engine::Cell& c) { return c.int_value(); });
+    return on_cell("get_IntValue", s, no_args, 0, [](engine::Cell& c) { return c.int_value(); });
 }
 double get_double_value(ClrHandle s) {
-    return on_cell("get_DoubleValue", s, {}, 0.0, [](engine::Cell& c) { return c.double_value(); });
+    return on_cell("get_DoubleValue", s, no_args, 0.0, [](engine::Cell& c) { return c.double_value(); });
 }
 float get_float_value(ClrHandle s) {
-    return on_cell("get_FloatValue", s, {}, 0.0f, [](engine::Cell& c) { return c.float_value(); });
+    return on_cell("get_FloatValue", s, no_args, 0.0f, [](engine::Cell& c) { return c.float_value(); });
 }
 bool get_bool_value(ClrHandle s) {
-    return on_cell("get_BoolValue", s, {}, false, [](engine::Cell& c) { return c.bool_value(); });
+    return on_cell("get_BoolValue", s, no_args, false, [](engine::Cell& c) { return c.bool_value(); });
 }
 bool get_is_numeric(ClrHandle s) {
-    return on_cell("get_IsNumericValue", s, {}, false, [](engine::Cell& c) { return c.is_numeric_value(); });
+    return on_cell("get_IsNumericValue", s, no_args, false, [](engine::Cell& c) { return c.is_numeric_value(); });
 }
 bool get_is_error(ClrHandle s) {
-    return on_cell("get_IsErrorValue", s, {}, false, [](engine::Cell& c) { return c.is_error_value(); });
+    return on_cell("get_IsErrorValue", s, no_args, false, [](engine::Cell& c) { return c.is_error_value(); });
 }
 bool get_is_formula(ClrHandle s) {
-    return on_cell("get_IsFormula", s, {}, false, [](engine::Cell& c) { return c.is_formula(); });
+    return on_cell("get_IsFormula", s, no_args, false, [](engine::Cell& c) { return c.is_formula(); });
 }
 ClrPyObject get_formula(ClrHandle s) {
-    return on_cell<ClrPyObject>("get_Formula", s, {}, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
+    return on_cell<ClrPyObject>("get_Formula", s, no_args, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
 }
 // A null or empty formula removes the cell's formula.
 void set_formula(ClrHandle s, const PyStringArg* v) {
     std::string text = text_of(v).value_or("");
-    write_cell("set_Formula", s, {show(v)}, [&](engine::Cell& c) { c.set_formula(text); });
+    write_cell("set_Formula", s, [&] { return Shown{show(v)}; }, [&](engine::Cell& c) { c.set_formula(text); });
 }
 ClrHandle get_worksheet(ClrHandle self) {
     if (call_watched() && enter(kCell, "get_Worksheet", {show_handle(self)})) return nullptr;
@@ -157,7 +167,7 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("set_Formula", set_formula),          ZVX_ENTRY("get_Worksheet", get_worksheet),
     ZVX_ENTRY("call_007_PutValue", put_object),     ZVX_ENTRY("get_Value", get_value),
     ZVX_ENTRY("set_Value", set_value),              ZVX_ENTRY("get_DateTimeValue", get_date_time_value),
-    ZVX_ENTRY("get_IsMerged", get_is_merged),       ZVX_ENTRY("call_000_GetMergedRange", get_merged_range),
+    ZVX_ENTRY("get_IsMerged", get_is_merged),       ZVX_ENTRY("get_DisplayStringValue", get_display_string_value),       ZVX_ENTRY("call_000_GetMergedRange", get_merged_range),
 };
 #undef ZVX_ENTRY
 

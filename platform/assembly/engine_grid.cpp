@@ -15,10 +15,9 @@ std::vector<std::string> shown(std::initializer_list<int64_t> values) {
 }
 
 // Logs the call, finds the grid and runs the edit; false when it did not run.
-template <class F>
-bool edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(kVevad, member, std::move(args))) return false;
+template <class Args, class F>
+bool edit(const char* member, ClrHandle self, Args&& args, F&& operation) {
+    if (entered(kVevad, member, self, args)) return false;
     VevadObject* object = target<VevadObject>(self);
     if (!object) return false;
     bool done = false;
@@ -36,7 +35,7 @@ ClrHandle cell_handle(const VevadObject& grid, int32_t row, int32_t column) {
 // ---- access ----------------------------------------------------------------
 ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column) {
     ClrHandle out = nullptr;
-    edit(member, self, shown({row, column}), [&](VevadObject& g) { out = cell_handle(g, row, column); });
+    edit(member, self, [&] { return shown({row, column}); }, [&](VevadObject& g) { out = cell_handle(g, row, column); });
     return out;
 }
 ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_Get", self, row, column); }
@@ -68,61 +67,76 @@ int32_t count(ClrHandle self) {
 }
 
 // ---- rows and columns --------------------------------------------------------
-// The stand-in keeps no formulas that refer to other cells, so there are no
-// references to update: the flag changes nothing.
+// Whole rows or columns inserted or deleted. With `update`, the references
+// to them in the workbook's formulas move as well; without it, formulas
+// keep their text. A count the grid refuses reaches it as given.
+void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t total, bool update) {
+    engine::Vevad& grid = g.grid();
+    auto run = [&](const std::string* references_of) {
+        if (rows)
+            insert ? grid.insert_rows(at, total, references_of) : grid.delete_rows(at, total, references_of);
+        else
+            insert ? grid.insert_columns(at, total, references_of) : grid.delete_columns(at, total, references_of);
+    };
+    if (!update || total <= 0) return run(nullptr);
+    const std::string name = g.sheet->name();
+    const engine::LineEdit moved{rows, at, insert ? total : -total, 0, rows ? engine::kMaxColumn : engine::kMaxRow};
+    engine::edit_updating_references(*g.sheet, moved, [&] { run(&name); });
+}
+
 void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
-    edit("call_000_InsertRows", s, {show_int(row), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+    edit("call_000_InsertRows", s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
 }
 void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
-    edit("call_002_InsertRows", s, shown({row, total}), [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+    edit("call_002_InsertRows", s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().insert_rows(row, total); });
 }
 void insert_row(ClrHandle s, int32_t row) {
-    edit("call_000_InsertRow", s, shown({row}), [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
+    edit("call_000_InsertRow", s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
 }
 bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
-    return edit("call_000_DeleteRows", s, shown({row, total}), [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+    return edit("call_000_DeleteRows", s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().delete_rows(row, total); });
 }
 bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
-    return edit("call_001_DeleteRows", s, {show_int(row), show_int(total), show_bool(update)},
-                [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+    return edit("call_001_DeleteRows", s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
+                [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
 }
 void delete_row_000(ClrHandle s, int32_t row) {
-    edit("call_000_DeleteRow", s, shown({row}), [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+    edit("call_000_DeleteRow", s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
 }
 void delete_row_001(ClrHandle s, int32_t row, bool update) {
-    edit("call_001_DeleteRow", s, {show_int(row), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+    edit("call_001_DeleteRow", s, [&] { return Shown{show_int(row), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, true, false, row, 1, update); });
 }
 void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
-    edit("call_000_InsertColumns", s, shown({column, total}),
+    edit("call_000_InsertColumns", s, [&] { return shown({column, total}); },
          [&](VevadObject& g) { g.grid().insert_columns(column, total); });
 }
 void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit("call_001_InsertColumns", s, {show_int(column), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_columns(column, total); });
+    edit("call_001_InsertColumns", s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, false, true, column, total, update); });
 }
 void insert_column_000(ClrHandle s, int32_t column, bool update) {
-    edit("call_000_InsertColumn", s, {show_int(column), show_bool(update)},
-         [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+    edit("call_000_InsertColumn", s, [&] { return Shown{show_int(column), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
 }
 void insert_column_001(ClrHandle s, int32_t column) {
-    edit("call_001_InsertColumn", s, shown({column}), [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+    edit("call_001_InsertColumn", s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
 }
 void delete_column_000(ClrHandle s, int32_t column, bool update) {
-    edit("call_000_DeleteColumn", s, {show_int(column), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+    edit("call_000_DeleteColumn", s, [&] { return Shown{show_int(column), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
 }
 void delete_column_001(ClrHandle s, int32_t column) {
-    edit("call_001_DeleteColumn", s, shown({column}), [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+    edit("call_001_DeleteColumn", s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
 }
 void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit("call_000_DeleteColumns", s, {show_int(column), show_int(total), show_bool(update)},
-         [&](VevadObject& g) { g.grid().delete_columns(column, total); });
+    edit("call_000_DeleteColumns", s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
+         [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
 void delete_range(ClrHandle s, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
                   int32_t shift) {
-    edit("call_000_DeleteRange", s, shown({start_row, start_column, end_row, end_column, shift}), [&](VevadObject& g) {
+    edit("call_000_DeleteRange", s, [&] { return shown({start_row, start_column, end_row, end_column, shift}); }, [&](VevadObject& g) {
         if (shift < 0 || shift > 4)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
         g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
@@ -139,43 +153,42 @@ VevadObject* source_grid(ClrHandle source) {
     return target<VevadObject>(source);
 }
 void copy_rows_000(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit("call_000_CopyRows", s, {show_handle(source), show_int(from), show_int(to), show_int(number)},
+    edit("call_000_CopyRows", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, number);
          });
 }
 void copy_row(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit("call_000_CopyRow", s, {show_handle(source), show_int(from), show_int(to)}, [&](VevadObject& g) {
+    edit("call_000_CopyRow", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, 1);
     });
 }
 void copy_columns_001(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit("call_001_CopyColumns", s, {show_handle(source), show_int(from), show_int(to), show_int(number)},
+    edit("call_001_CopyColumns", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, number);
          });
 }
 void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit("call_000_CopyColumn", s, {show_handle(source), show_int(from), show_int(to)}, [&](VevadObject& g) {
+    edit("call_000_CopyColumn", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, 1);
     });
 }
 
 // ---- merging ---------------------------------------------------------------------
 void merge_000(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit("call_000_Merge", s, shown({r, c, rows, columns}), [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
+    edit("call_000_Merge", s, [&] { return shown({r, c, rows, columns}); }, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
 }
 void merge_001(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool merge_conflict) {
-    edit("call_001_Merge", s, {show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)},
+    edit("call_001_Merge", s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)}; },
          [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, true, merge_conflict); });
 }
 void merge_002(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool check, bool merge_conflict) {
-    edit("call_002_Merge", s,
-         {show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)},
+    edit("call_002_Merge", s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)}; },
          [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, check, merge_conflict); });
 }
 void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit("call_000_UnMerge", s, shown({r, c, rows, columns}),
+    edit("call_000_UnMerge", s, [&] { return shown({r, c, rows, columns}); },
          [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
 }
 

@@ -1,5 +1,6 @@
-// The name and index conversions of cells, rows and columns, answered from
-// the engine; its refusals reach Python as .NET exceptions.
+// The name and index conversions of cells, rows and columns, and safe sheet
+// names, answered from the engine; its refusals reach Python as .NET
+// exceptions.
 #include "engine_objects.h"
 
 using namespace standin;
@@ -29,6 +30,22 @@ int32_t row_name_to_index(const PyStringArg* name) {
     std::string text;
     if ((call_watched() && enter(kHelper, "call_000_RowNameToIndex", {show(name)})) || !require_text(name, "rowName", text)) return 0;
     return answer(0, [&] { return engine::row_name_to_index(text); });
+}
+
+ClrPyObject safe_sheet_name(const char* member, std::vector<std::string> args, const PyStringArg* proposal,
+                            char16_t replace_char) {
+    if (call_watched() && enter(kHelper, member, std::move(args))) return nullptr;
+    std::string text;
+    if (!require_text(proposal, "nameProposal", text)) return nullptr;
+    const PyStringArg unit{1, 2, &replace_char};
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::safe_sheet_name(text, *text_of(&unit))); });
+}
+ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) {
+    return safe_sheet_name("call_000_CreateSafeSheetName", {show(proposal)}, proposal, u'_');
+}
+ClrPyObject safe_sheet_name_001(const PyStringArg* proposal, char16_t replace_char) {
+    return safe_sheet_name("call_001_CreateSafeSheetName", {show(proposal), show_char(replace_char)}, proposal,
+                           replace_char);
 }
 
 // The in-values of the by-reference pair are not read: .NET only writes them.
@@ -63,6 +80,8 @@ double double_from_date_time(int64_t word, bool date1904) {
 
 #define ZVX_ENTRY(member, fn) {kHelper, member, reinterpret_cast<void*>(fn)}
 const MemberEntry kEntries[] = {
+    ZVX_ENTRY("call_000_CreateSafeSheetName", safe_sheet_name_000),
+    ZVX_ENTRY("call_001_CreateSafeSheetName", safe_sheet_name_001),
     ZVX_ENTRY("call_000_CellIndexToName", cell_index_to_name),
     ZVX_ENTRY("call_000_ColumnIndexToName", column_index_to_name),
     ZVX_ENTRY("call_000_RowIndexToName", row_index_to_name),

@@ -17,10 +17,9 @@ constexpr int32_t kItem = 0;
 constexpr int32_t kOutOfRange = 2;
 constexpr int32_t kRaised = -1;
 
-template <class T, class R, class F>
-R on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(type, member, std::move(args))) return fallback;
+template <class T, class R, class Args, class F>
+R on(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(type, member, self, args)) return fallback;
     T* object = target<T>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(*object); });
@@ -34,107 +33,104 @@ ClrHandle optional_cell(const BookPtr& book, const std::optional<engine::Cell>& 
 }
 
 // ---- Row -------------------------------------------------------------------
-template <class R, class F>
-R on_row(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    return on<RowObject>(kRow, member, self, std::move(args), fallback, std::forward<F>(operation));
+template <class R, class Args, class F>
+R on_row(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    return on<RowObject>(kRow, member, self, args, fallback, std::forward<F>(operation));
 }
 
 int32_t row_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    return on_row("btp_SqGetItem", self, {show_int(index)}, kRaised, [&](RowObject& r) {
+    return on_row("btp_SqGetItem", self, [&] { return Shown{show_int(index)}; }, kRaised, [&](RowObject& r) {
         if (index < 0 || index > engine::kMaxColumn) return kOutOfRange;
         *element = cell_handle(r.book, r.sheet, r.row.index(), index);
         return kItem;
     });
 }
 ClrHandle row_cell_by_index(ClrHandle self, int32_t index) {
-    return on_row<ClrHandle>("call_000_GetCellByIndex", self, {show_int(index)}, nullptr,
+    return on_row<ClrHandle>("call_000_GetCellByIndex", self, [&] { return Shown{show_int(index)}; }, nullptr,
                              [&](RowObject& r) { return cell_handle(r.book, r.sheet, r.row.index(), index); });
 }
 ClrHandle row_cell_or_null(ClrHandle self, int32_t column) {
-    return on_row<ClrHandle>("call_000_GetCellOrNull", self, {show_int(column)}, nullptr, [&](RowObject& r) -> ClrHandle {
+    return on_row<ClrHandle>("call_000_GetCellOrNull", self, [&] { return Shown{show_int(column)}; }, nullptr, [&](RowObject& r) -> ClrHandle {
         engine::Cell cell = r.row.get_cell(column);
         return r.sheet->vevad().find(cell.row(), cell.column()) ? new_handle(new CellObject(r.book, cell)) : nullptr;
     });
 }
 bool row_equals(ClrHandle self, ClrHandle other) {
-    return on_row("call_000_Equals", self, {show_handle(other)}, false,
+    return on_row("call_000_Equals", self, [&] { return Shown{show_handle(other)}; }, false,
                   [&](RowObject& r) { return r.equals(object_of(other)); });
 }
-int32_t row_index(ClrHandle self) { return on_row("get_Index", self, {}, 0, [](RowObject& r) { return r.row.index(); }); }
-bool row_is_blank(ClrHandle self) { return on_row("get_IsBlank", self, {}, false, [](RowObject& r) { return r.row.is_blank(); }); }
-double row_height(ClrHandle self) { return on_row("get_Height", self, {}, 0.0, [](RowObject& r) { return r.row.height(); }); }
+int32_t row_index(ClrHandle self) { return on_row("get_Index", self, no_args, 0, [](RowObject& r) { return r.row.index(); }); }
+bool row_is_blank(ClrHandle self) { return on_row("get_IsBlank", self, no_args, false, [](RowObject& r) { return r.row.is_blank(); }); }
+double row_height(ClrHandle self) { return on_row("get_Height", self, no_args, 0.0, [](RowObject& r) { return r.row.height(); }); }
 void set_row_height(ClrHandle self, double value) {
-    on_row("set_Height", self, {show_double(value)}, 0, [&](RowObject& r) { return r.row.set_height(value), 0; });
+    on_row("set_Height", self, [&] { return Shown{show_double(value)}; }, 0, [&](RowObject& r) { return r.row.set_height(value), 0; });
 }
-bool row_is_hidden(ClrHandle self) { return on_row("get_IsHidden", self, {}, false, [](RowObject& r) { return r.row.is_hidden(); }); }
+bool row_is_hidden(ClrHandle self) { return on_row("get_IsHidden", self, no_args, false, [](RowObject& r) { return r.row.is_hidden(); }); }
 void set_row_hidden(ClrHandle self, bool value) {
-    on_row("set_IsHidden", self, {show_bool(value)}, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
+    on_row("set_IsHidden", self, [&] { return Shown{show_bool(value)}; }, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
 }
 ClrHandle row_first_data_cell(ClrHandle self) {
-    return on_row<ClrHandle>("get_FirstDataCell", self, {}, nullptr,
+    return on_row<ClrHandle>("get_FirstDataCell", self, no_args, nullptr,
                              [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
 }
 ClrHandle row_last_data_cell(ClrHandle self) {
-    return on_row<ClrHandle>("get_LastDataCell", self, {}, nullptr,
+    return on_row<ClrHandle>("get_LastDataCell", self, no_args, nullptr,
                              [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
 }
 // The stand-in keeps no formats, so the first and last cells are the data cells.
 ClrHandle row_first_cell(ClrHandle self) {
-    return on_row<ClrHandle>("get_FirstCell", self, {}, nullptr,
+    return on_row<ClrHandle>("get_FirstCell", self, no_args, nullptr,
                              [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
 }
 ClrHandle row_last_cell(ClrHandle self) {
-    return on_row<ClrHandle>("get_LastCell", self, {}, nullptr,
+    return on_row<ClrHandle>("get_LastCell", self, no_args, nullptr,
                              [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
 }
 
 // ---- RowCollection -------------------------------------------------------------
-template <class R, class F>
-R on_rows(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    return on<RowsObject>(kRows, member, self, std::move(args), fallback, std::forward<F>(operation));
+template <class R, class Args, class F>
+R on_rows(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    return on<RowsObject>(kRows, member, self, args, fallback, std::forward<F>(operation));
 }
 int32_t rows_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    return on_rows("btp_SqGetItem", self, {show_int(index)}, kRaised, [&](RowsObject& r) {
+    return on_rows("btp_SqGetItem", self, [&] { return Shown{show_int(index)}; }, kRaised, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow) return kOutOfRange;
         *element = new_handle(new RowObject(r.book, r.sheet, index));
         return kItem;
     });
 }
 ClrHandle rows_by_index(ClrHandle self, int32_t index) {
-    return on_rows<ClrHandle>("call_000_GetRowByIndex", self, {show_int(index)}, nullptr,
+    return on_rows<ClrHandle>("call_000_GetRowByIndex", self, [&] { return Shown{show_int(index)}; }, nullptr,
                               [&](RowsObject& r) { return new_handle(new RowObject(r.book, r.sheet, index)); });
 }
 // The rows that hold data.
 int32_t rows_count(ClrHandle self) {
-    return on_rows("get_Count", self, {}, 0, [](RowsObject& r) {
-        std::set<int32_t> used;
-        for (const auto& entry : r.sheet->vevad().cells()) used.insert(entry.first.first);
-        return static_cast<int32_t>(used.size());
-    });
+    return on_rows("get_Count", self, no_args, 0,
+                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
 }
 
 // ---- Column and ColumnCollection --------------------------------------------------
-template <class R, class F>
-R on_column(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    return on<ColumnObject>(kColumn, member, self, std::move(args), fallback, std::forward<F>(operation));
+template <class R, class Args, class F>
+R on_column(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    return on<ColumnObject>(kColumn, member, self, args, fallback, std::forward<F>(operation));
 }
 int32_t column_index(ClrHandle self) {
-    return on_column("get_Index", self, {}, 0, [](ColumnObject& c) { return c.column.index(); });
+    return on_column("get_Index", self, no_args, 0, [](ColumnObject& c) { return c.column.index(); });
 }
 double column_width(ClrHandle self) {
-    return on_column("get_Width", self, {}, 0.0, [](ColumnObject& c) { return c.column.width(); });
+    return on_column("get_Width", self, no_args, 0.0, [](ColumnObject& c) { return c.column.width(); });
 }
 void set_column_width(ClrHandle self, double value) {
-    on_column("set_Width", self, {show_double(value)}, 0, [&](ColumnObject& c) { return c.column.set_width(value), 0; });
+    on_column("set_Width", self, [&] { return Shown{show_double(value)}; }, 0, [&](ColumnObject& c) { return c.column.set_width(value), 0; });
 }
 bool column_is_hidden(ClrHandle self) {
-    return on_column("get_IsHidden", self, {}, false, [](ColumnObject& c) { return c.column.is_hidden(); });
+    return on_column("get_IsHidden", self, no_args, false, [](ColumnObject& c) { return c.column.is_hidden(); });
 }
 void set_column_hidden(ClrHandle self, bool value) {
-    on_column("set_IsHidden", self, {show_bool(value)}, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
+    on_column("set_IsHidden", self, [&] { return Shown{show_bool(value)}; }, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
 }
 ClrHandle column_of(const char* member, ClrHandle self, int32_t index) {
-    return on<ColumnsObject>(kColumns, member, self, {show_int(index)}, ClrHandle(nullptr),
+    return on<ColumnsObject>(kColumns, member, self, [&] { return Shown{show_int(index)}; }, ClrHandle(nullptr),
                              [&](ColumnsObject& c) { return new_handle(new ColumnObject(c.book, c.sheet, index)); });
 }
 ClrHandle columns_get(ClrHandle s, int32_t i) { return column_of("call_000_Get", s, i); }

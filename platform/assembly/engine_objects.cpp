@@ -2,6 +2,8 @@
 // that every engine entry point shares.
 #include "engine_objects.h"
 
+#include <new>
+
 namespace standin {
 
 namespace {
@@ -53,6 +55,22 @@ bool CellObject::equals(const ClrObject* other) const {
     return o && o->cell == cell;
 }
 
+int32_t place_hash(std::initializer_list<uint64_t> parts) {
+    uint64_t h = 14695981039346656037u;
+    for (uint64_t part : parts) h = (h ^ part) * 1099511628211u;
+    return static_cast<int32_t>(h ^ (h >> 32));
+}
+
+// Each hash names the same places its type's equality compares, and the
+// type itself, so that a sheet and its grid do not share one.
+int32_t BookObject::hash_code() const { return place_hash({1, place_of(book.get())}); }
+int32_t SheetsObject::hash_code() const { return place_hash({2, place_of(book.get())}); }
+int32_t SheetObject::hash_code() const { return place_hash({3, place_of(sheet.get())}); }
+int32_t VevadObject::hash_code() const { return place_hash({4, place_of(sheet.get())}); }
+int32_t CellObject::hash_code() const {
+    return place_hash({5, place_of(cell.worksheet().get()), uint64_t(cell.row()), uint64_t(cell.column())});
+}
+
 bool SheetObject::to_text(std::string& out) const {
     out = "Zorvex.Velto.Worksheet [ " + sheet->name() + " ]";
     return true;
@@ -60,6 +78,42 @@ bool SheetObject::to_text(std::string& out) const {
 bool CellObject::to_text(std::string& out) const {
     out = "Zorvex.Velto.Cell [ " + cell.name() + "; " + cell.string_value() + " ]";
     return true;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kKeptBlocks = 0;
+#else
+constexpr size_t kKeptBlocks = 4096;  // enough for a loop's worth of cells
+#endif
+
+void* BlockPool::take(size_t size) {
+    if (size == size_) {
+        while (busy_.test_and_set(std::memory_order_acquire)) {
+        }
+        Free* block = free_;
+        if (block) {
+            free_ = block->next;
+            --kept_;
+        }
+        busy_.clear(std::memory_order_release);
+        if (block) return block;
+    }
+    return ::operator new(size);
+}
+
+void BlockPool::give(void* block, size_t size) {
+    if (size == size_ && block) {
+        while (busy_.test_and_set(std::memory_order_acquire)) {
+        }
+        const bool keep = kept_ < kKeptBlocks;
+        if (keep) {
+            free_ = new (block) Free{free_};
+            ++kept_;
+        }
+        busy_.clear(std::memory_order_release);
+        if (keep) return;
+    }
+    ::operator delete(block);
 }
 
 std::optional<std::string> text_of(const PyStringArg* value) {
@@ -98,6 +152,11 @@ bool RangeObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const RangeObject*>(other);
     return o && o->range.worksheet() == range.worksheet() && o->range.area() == range.area();
 }
+int32_t RangeObject::hash_code() const {
+    const engine::CellArea& a = range.area();
+    return place_hash({6, place_of(range.worksheet().get()), uint64_t(a.start_row), uint64_t(a.start_column),
+                       uint64_t(a.end_row), uint64_t(a.end_column)});
+}
 bool RangeObject::to_text(std::string& out) const {
     out = "Zorvex.Velto.Range [ " + range.worksheet()->name() + "!" + range.address() + " ]";
     return true;
@@ -110,6 +169,8 @@ bool ColumnObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const ColumnObject*>(other);
     return o && o->sheet == sheet && o->column.index() == column.index();
 }
+int32_t RowObject::hash_code() const { return place_hash({7, place_of(sheet.get()), uint64_t(row.index())}); }
+int32_t ColumnObject::hash_code() const { return place_hash({8, place_of(sheet.get()), uint64_t(column.index())}); }
 bool CellAreaObject::equals(const ClrObject* other) const {
     auto* o = dynamic_cast<const CellAreaObject*>(other);
     return o && o->area == area;

@@ -4,28 +4,42 @@
 // handle the module still owns never outlives what it points at.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "../engine/engine.h"
 #include "behaviour.h"
+#include "interop_collections.h"
 #include "standin.h"
 
 namespace standin {
+
+// The hash of the places an object stands for: equal objects name the same
+// places, so they hash alike whichever handle asks.
+int32_t place_hash(std::initializer_list<uint64_t> parts);
+inline uint64_t place_of(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 
 using BookPtr = std::shared_ptr<engine::Workbook>;
 
 struct BookObject : ClrObject {
     explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
 };
 
 struct SheetsObject : ClrObject {
     explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     engine::WorksheetCollection& sheets() const { return book->worksheets(); }
     BookPtr book;
 };
@@ -34,23 +48,61 @@ struct SheetObject : ClrObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
-struct VevadObject : ClrObject {
+// Enumerates the cells that hold something, row by row.
+struct VevadObject : ClrObject, Enumerable {
     VevadObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
     engine::Vevad& grid() const { return sheet->vevad(); }
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
-struct CellObject : ClrObject {
+// Memory for objects made and freed by the million, such as the cell of
+// every vevad.get: a freed block is kept for the next object of the type
+// rather than handed back to the allocator. Sanitizer builds allocate
+// each object afresh, so that a use after release is still caught.
+class BlockPool {
+public:
+    explicit BlockPool(size_t size) : size_(size) {}
+    void* take(size_t size);
+    void give(void* block, size_t size);
+
+private:
+    struct Free {
+        Free* next;
+    };
+    const size_t size_;
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    Free* free_ = nullptr;
+    size_t kept_ = 0;
+};
+
+template <class T>
+struct Pooled {
+    static void* operator new(size_t size) { return pool().take(size); }
+    static void operator delete(void* block, size_t size) { pool().give(block, size); }
+
+private:
+    // Never destroyed: handles may be released from exit-time destructors.
+    static BlockPool& pool() {
+        static BlockPool* blocks = new BlockPool(sizeof(T));
+        return *blocks;
+    }
+};
+
+struct CellObject : ClrObject, Pooled<CellObject> {
     CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::Cell cell;
@@ -59,6 +111,7 @@ struct CellObject : ClrObject {
 struct RangeObject : ClrObject {
     RangeObject(BookPtr b, engine::Range r) : ClrObject("Zorvex.Velto.Range"), book(std::move(b)), range(std::move(r)) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
     BookPtr book;
     engine::Range range;
@@ -68,6 +121,7 @@ struct RowObject : ClrObject {
     RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Row row;
@@ -83,6 +137,7 @@ struct SheetCollectionObject : ClrObject {
         auto* o = dynamic_cast<const SheetCollectionObject*>(other);
         return o && o->sheet == sheet;
     }
+    int32_t hash_code() const override { return place_hash({place_of(TypeName), place_of(sheet.get())}); }
     BookPtr book;
     engine::WorksheetPtr sheet;
 };
@@ -90,7 +145,11 @@ struct SheetCollectionObject : ClrObject {
 inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
 inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
 inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
-using RowsObject = SheetCollectionObject<kRowCollectionName>;
+// Enumerates the rows that hold data, in order, as its count counts them.
+struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
+    using SheetCollectionObject::SheetCollectionObject;
+    std::shared_ptr<const ElementSource> enumerate() const override;
+};
 using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
 // The ranges a grid keeps (made on it or added to it).
 using RangesObject = SheetCollectionObject<kRangeCollectionName>;
@@ -99,6 +158,7 @@ struct ColumnObject : ClrObject {
     ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Column"), book(std::move(b)), sheet(std::move(s)), column(sheet, i) {}
     bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Column column;
@@ -126,6 +186,9 @@ template <class T>
 T* target(ClrHandle handle) {
     ClrObject* object = require_object(handle);
     if (!object) return nullptr;
+    // The exact type first: a search of the hierarchy costs more than the
+    // rest of a cheap member.
+    if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
     auto* typed = dynamic_cast<T*>(object);
     if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");
     return typed;
@@ -166,5 +229,33 @@ void answer_void(F&& operation) {
         return 0;
     });
 }
+
+// The arguments a call shows in the log. Entry points hand them over as a
+// callable that makes them, so that a call nobody watches builds no text.
+using Shown = std::vector<std::string>;
+inline Shown no_args() { return {}; }
+
+// Logs a call on `self` with the arguments `args()` makes; true when the
+// member was told to throw now (see enter).
+template <class Args>
+bool entered(const char* type, const char* member, ClrHandle self, Args&& args) {
+    if (!call_watched()) return false;
+    Shown shown = args();
+    shown.insert(shown.begin(), show_handle(self));
+    return enter(type, member, std::move(shown));
+}
+
+// An enumeration over elements taken as they stand now: `Elements` has
+// size() and gives a new handle for element i; an engine refusal while
+// making one becomes its .NET exception.
+template <class Elements>
+struct ElementsSource : ElementSource {
+    explicit ElementsSource(Elements e) : elements(std::move(e)) {}
+    size_t size() const override { return static_cast<size_t>(elements.size()); }
+    ClrHandle make(size_t index) const override {
+        return answer<ClrHandle>(nullptr, [&] { return elements(static_cast<int32_t>(index)); });
+    }
+    Elements elements;
+};
 
 }  // namespace standin

@@ -7,18 +7,17 @@ namespace {
 
 constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
 
-template <class R, class F>
-R on_range(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(kRange, member, std::move(args))) return fallback;
+template <class R, class Args, class F>
+R on_range(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(kRange, member, self, args)) return fallback;
     RangeObject* object = target<RangeObject>(self);
     if (!object) return fallback;
     return answer<R>(fallback, [&] { return operation(*object); });
 }
 
-template <class F>
-void edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    on_range(member, self, std::move(args), 0, [&](RangeObject& r) {
+template <class Args, class F>
+void edit(const char* member, ClrHandle self, Args&& args, F&& operation) {
+    on_range(member, self, args, 0, [&](RangeObject& r) {
         operation(r);
         return 0;
     });
@@ -36,27 +35,31 @@ const engine::Range& other_range(ClrHandle handle) {
 }
 
 // ---- values --------------------------------------------------------------
+// A new Python list of `count` objects, the new reference make(i) gives
+// for each, written straight into the list.
+template <class F>
+ClrPyObject python_list(size_t count, F&& make) {
+    ClrPyObject list = nullptr;
+    ClrPyObject* items = ucol().create_fast_list(static_cast<int32_t>(count), &list);
+    if (!items) throw PythonErrorPending{};
+    try {
+        for (size_t i = 0; i < count; ++i) olist().set_fast_item(items, static_cast<intptr_t>(i), make(i));
+    } catch (...) {
+        py_decref(list);  // the slots not yet written are empty
+        throw;
+    }
+    return list;
+}
+
 // One value for a one-cell range; otherwise a list of rows, each a list.
 ClrPyObject get_value(ClrHandle s) {
-    return on_range<ClrPyObject>("get_Value", s, {}, nullptr, [](RangeObject& r) -> ClrPyObject {
+    return on_range<ClrPyObject>("get_Value", s, no_args, nullptr, [](RangeObject& r) -> ClrPyObject {
         engine::ValueBlock block = r.range.values();
         if (block.size() == 1 && block[0].size() == 1) return py_value(block[0][0]);
-        std::vector<Element> rows;
-        for (const auto& line : block) {
-            std::vector<Element> cells;
-            for (const auto& value : line) {
-                Element e;
-                e.py = py_value(value);
-                cells.push_back(std::move(e));
-            }
-            Element row;
-            row.py = build_python_list(cells);
-            if (!row.py) throw PythonErrorPending{};
-            rows.push_back(std::move(row));
-        }
-        ClrPyObject out = build_python_list(rows);
-        if (!out) throw PythonErrorPending{};
-        return out;
+        return python_list(block.size(), [&](size_t row) {
+            const std::vector<engine::CellValue>& line = block[row];
+            return python_list(line.size(), [&](size_t column) { return py_value(line[column]); });
+        });
     });
 }
 
@@ -69,7 +72,7 @@ std::vector<engine::CellValue> line_of(const VariantArg* record) {
 // A list of rows writes them from the first cell; any other value goes
 // into every cell of the range.
 void set_value(ClrHandle s, const VariantArg* v) {
-    edit("set_Value", s, {show(v)}, [&](RangeObject& r) {
+    edit("set_Value", s, [&] { return Shown{show(v)}; }, [&](RangeObject& r) {
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
         engine::ValueBlock block;
         VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
@@ -85,44 +88,44 @@ void set_value(ClrHandle s, const VariantArg* v) {
 }
 void put_value(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
     std::optional<std::string> text = text_of(v);
-    edit("call_000_PutValue", s, {show(v), show_bool(converted), show_bool(set_style)}, [&](RangeObject& r) {
+    edit("call_000_PutValue", s, [&] { return Shown{show(v), show_bool(converted), show_bool(set_style)}; }, [&](RangeObject& r) {
         r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text) : engine::CellValue(*text));
     });
 }
 
 // ---- place ------------------------------------------------------------------
-int32_t row_count(ClrHandle s) { return on_range("get_RowCount", s, {}, 0, [](RangeObject& r) { return r.range.row_count(); }); }
+int32_t row_count(ClrHandle s) { return on_range("get_RowCount", s, no_args, 0, [](RangeObject& r) { return r.range.row_count(); }); }
 int32_t column_count(ClrHandle s) {
-    return on_range("get_ColumnCount", s, {}, 0, [](RangeObject& r) { return r.range.column_count(); });
+    return on_range("get_ColumnCount", s, no_args, 0, [](RangeObject& r) { return r.range.column_count(); });
 }
-int32_t first_row(ClrHandle s) { return on_range("get_FirstRow", s, {}, 0, [](RangeObject& r) { return r.range.first_row(); }); }
+int32_t first_row(ClrHandle s) { return on_range("get_FirstRow", s, no_args, 0, [](RangeObject& r) { return r.range.first_row(); }); }
 int32_t first_column(ClrHandle s) {
-    return on_range("get_FirstColumn", s, {}, 0, [](RangeObject& r) { return r.range.first_column(); });
+    return on_range("get_FirstColumn", s, no_args, 0, [](RangeObject& r) { return r.range.first_column(); });
 }
 ClrPyObject address(ClrHandle s) {
-    return on_range<ClrPyObject>("get_Address", s, {}, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
+    return on_range<ClrPyObject>("get_Address", s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
 }
 ClrPyObject refers_to(ClrHandle s) {
-    return on_range<ClrPyObject>("get_RefersTo", s, {}, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
+    return on_range<ClrPyObject>("get_RefersTo", s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
 }
 ClrHandle worksheet(ClrHandle s) {
-    return on_range<ClrHandle>("get_Worksheet", s, {}, nullptr,
+    return on_range<ClrHandle>("get_Worksheet", s, no_args, nullptr,
                                [](RangeObject& r) { return new_handle(new SheetObject(r.book, r.range.worksheet())); });
 }
 ClrHandle entire_row(ClrHandle s) {
-    return on_range<ClrHandle>("get_EntireRow", s, {}, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
+    return on_range<ClrHandle>("get_EntireRow", s, no_args, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
 }
 ClrHandle entire_column(ClrHandle s) {
-    return on_range<ClrHandle>("get_EntireColumn", s, {}, nullptr,
+    return on_range<ClrHandle>("get_EntireColumn", s, no_args, nullptr,
                                [](RangeObject& r) { return range_handle(r, r.range.entire_column()); });
 }
 ClrHandle get_cell(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_Get", s, {show_int(row), show_int(column)}, nullptr,
+    return on_range<ClrHandle>("call_000_Get", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) { return cell_handle(r, r.range.get(row, column)); });
 }
 // Nothing for a cell that holds no data.
 ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_GetCellOrNull", s, {show_int(row), show_int(column)}, nullptr,
+    return on_range<ClrHandle>("call_000_GetCellOrNull", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) -> ClrHandle {
                                    engine::Cell cell = r.range.get(row, column);
                                    if (!r.range.worksheet()->vevad().find(cell.row(), cell.column())) return nullptr;
@@ -130,16 +133,16 @@ ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
                                });
 }
 ClrHandle get_offset(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_GetOffset", s, {show_int(row), show_int(column)}, nullptr,
+    return on_range<ClrHandle>("call_000_GetOffset", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) { return range_handle(r, r.range.offset(row, column)); });
 }
-bool is_blank(ClrHandle s) { return on_range("call_000_IsBlank", s, {}, false, [](RangeObject& r) { return r.range.is_blank(); }); }
+bool is_blank(ClrHandle s) { return on_range("call_000_IsBlank", s, no_args, false, [](RangeObject& r) { return r.range.is_blank(); }); }
 bool is_intersect(ClrHandle s, ClrHandle other) {
-    return on_range("call_000_IsIntersect", s, {show_handle(other)}, false,
+    return on_range("call_000_IsIntersect", s, [&] { return Shown{show_handle(other)}; }, false,
                     [&](RangeObject& r) { return r.range.is_intersect(other_range(other)); });
 }
 ClrHandle intersect(ClrHandle s, ClrHandle other) {
-    return on_range<ClrHandle>("call_000_Intersect", s, {show_handle(other)}, nullptr, [&](RangeObject& r) -> ClrHandle {
+    return on_range<ClrHandle>("call_000_Intersect", s, [&] { return Shown{show_handle(other)}; }, nullptr, [&](RangeObject& r) -> ClrHandle {
         std::optional<engine::Range> common = r.range.intersect(other_range(other));
         return common ? range_handle(r, *common) : nullptr;
     });
@@ -148,19 +151,19 @@ ClrHandle intersect(ClrHandle s, ClrHandle other) {
 // ---- edits ---------------------------------------------------------------------
 // Paste options carry nothing in the stand-in.
 void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
-    edit("call_000_Copy", s, {show_handle(source), show_handle(options)},
+    edit("call_000_Copy", s, [&] { return Shown{show_handle(source), show_handle(options)}; },
          [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
 void copy_001(ClrHandle s, ClrHandle source) {
-    edit("call_001_Copy", s, {show_handle(source)}, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit("call_001_Copy", s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
 void copy_data(ClrHandle s, ClrHandle source) {
-    edit("call_000_CopyData", s, {show_handle(source)}, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit("call_000_CopyData", s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
-void merge(ClrHandle s) { edit("call_000_Merge", s, {}, [](RangeObject& r) { r.range.merge(); }); }
-void un_merge(ClrHandle s) { edit("call_000_UnMerge", s, {}, [](RangeObject& r) { r.range.un_merge(); }); }
+void merge(ClrHandle s) { edit("call_000_Merge", s, no_args, [](RangeObject& r) { r.range.merge(); }); }
+void un_merge(ClrHandle s) { edit("call_000_UnMerge", s, no_args, [](RangeObject& r) { r.range.un_merge(); }); }
 void move_to(ClrHandle s, int32_t row, int32_t column) {
-    edit("call_000_MoveTo", s, {show_int(row), show_int(column)}, [&](RangeObject& r) { r.range.move_to(row, column); });
+    edit("call_000_MoveTo", s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
 }
 
 #define ZVX_ENTRY(member, fn) {kRange, member, reinterpret_cast<void*>(fn)}

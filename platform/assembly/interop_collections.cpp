@@ -288,9 +288,17 @@ struct Members {
     // ---- enumeration ----
     static int32_t GetEnumerator(ClrHandle h, PyObjectOutArg* out) {
         if (call_watched() && enter(name(), "GetEnumerator", {describe_handle(h)})) return -1;
-        InteropCollection* c = collection(h);
-        if (!c) return -1;
-        out->handle = new_handle(new InteropEnumerator(items(c)));
+        if (auto* enumerable = dynamic_cast<const Enumerable*>(object_of(h))) {
+            std::shared_ptr<const ElementSource> source = enumerable->enumerate();
+            if (!source) return -1;
+            auto* enumerator = new InteropEnumerator({});
+            enumerator->source = std::move(source);
+            out->handle = new_handle(enumerator);
+        } else {
+            InteropCollection* c = collection(h);
+            if (!c) return -1;
+            out->handle = new_handle(new InteropEnumerator(items(c)));
+        }
         out->type_id = 0;
         return 0;
     }
@@ -300,6 +308,12 @@ struct Members {
         if (!e) {
             raise_exception("System.InvalidCastException", "The object is not an enumerator of the stand-in.");
             return -1;
+        }
+        if (e->source) {
+            if (e->next >= e->source->size()) return 1;
+            ClrHandle element = e->source->make(e->next++);
+            *out = element ? wrap_handle(element) : nullptr;
+            return *out ? 0 : -1;
         }
         if (e->next >= e->items.size()) return 1;
         *out = to_python(e->items[e->next++]);
@@ -330,7 +344,10 @@ struct Members {
     static ClrHandle alias(ClrHandle h) {
         auto* c = dynamic_cast<InteropCollection*>(object_of(h));
         if (c) return new_handle(new InteropCollection(c->type_name, c->capabilities, c->items));
-        return new_handle(new InteropEnumerator(static_cast<InteropEnumerator*>(object_of(h))->items));
+        auto* e = static_cast<InteropEnumerator*>(object_of(h));
+        auto* copy = new InteropEnumerator(e->items);
+        copy->source = e->source;
+        return new_handle(copy);
     }
     static int32_t CastTo(const VariantArg* v, ClrHandle* out) {
         if (call_watched() && enter(name(), "btp_CastTo", {describe(v)})) return -1;

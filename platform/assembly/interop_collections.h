@@ -28,10 +28,29 @@ struct InteropCollection : ClrObject {
     size_t reserved = 0;
 };
 
+// The elements of an enumeration that makes each one only when MoveNext
+// reaches it, so that enumerating a large object holds no wrapper of every
+// element at once.
+struct ElementSource {
+    virtual ~ElementSource() = default;
+    virtual size_t size() const = 0;
+    // A new handle of element `index`, or null with a .NET exception raised.
+    virtual ClrHandle make(size_t index) const = 0;
+};
+
+// A .NET object of another file that GetEnumerator enumerates: the source
+// holds the elements as they stand when the enumeration starts.
+struct Enumerable {
+    virtual ~Enumerable() = default;
+    // Null with a .NET exception raised when it cannot start.
+    virtual std::shared_ptr<const ElementSource> enumerate() const = 0;
+};
+
 struct InteropEnumerator : ClrObject {
     explicit InteropEnumerator(std::vector<Element> items)
         : ClrObject("System.Collections.IEnumerator"), items(std::move(items)) {}
     std::vector<Element> items;
+    std::shared_ptr<const ElementSource> source;  // instead of items, when set
     size_t next = 0;
 };
 

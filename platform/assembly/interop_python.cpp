@@ -110,6 +110,30 @@ bool read_python_iterable(ClrPyObject iterable, std::vector<Element>& out) {
     }
 }
 
+ClrPyObject wrap_handle(ClrHandle handle) {
+    const void* const* tables = python().static_tables;
+    const auto* table = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
+    if (!table || !table->write_tpo) {
+        free_handle(handle);
+        raise_exception("System.NotSupportedException", "The module handed over no write callbacks.");
+        return nullptr;
+    }
+    ClrObject* object = object_of(handle);
+    return table->write_tpo(handle, object ? type_id_of(object->type_name) : 0);
+}
+
+bool wrapped_element(ClrHandle handle, Element& out) {
+    ClrObject* object = object_of(handle);
+    std::string type = object ? object->type_name : "<null>";
+    ClrPyObject wrapper = wrap_handle(handle);
+    if (!wrapper) return false;
+    if (out.py) py_decref(out.py);
+    out.kind = 1;
+    out.clr_type = std::move(type);
+    out.py = wrapper;
+    return true;
+}
+
 ClrPyObject build_python_list(const std::vector<Element>& elements) {
     ClrPyObject list = nullptr;
     ClrPyObject* items = ucol().create_fast_list(static_cast<int32_t>(elements.size()), &list);

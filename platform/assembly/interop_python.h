@@ -41,6 +41,13 @@ int elements_equal(const Element& a, const Element& b);
 bool read_python_list(ClrPyObject list, std::vector<Element>& out);
 bool read_python_sequence(ClrPyObject sequence, std::vector<Element>& out);
 bool read_python_iterable(ClrPyObject iterable, std::vector<Element>& out);
+// The module's wrapper of a new handle, which takes the handle over: a new
+// reference, or null with the Python error pending (the handle then is
+// released). NotSupportedException when no write callbacks were handed over.
+ClrPyObject wrap_handle(ClrHandle handle);
+// Makes `out` hold the module's wrapper of a new handle; false as
+// wrap_handle fails.
+bool wrapped_element(ClrHandle handle, Element& out);
 // A new Python list of the elements through the fast-list callbacks.
 ClrPyObject build_python_list(const std::vector<Element>& elements);
 

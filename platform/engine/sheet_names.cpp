@@ -7,20 +7,50 @@
 
 namespace engine {
 
+namespace {
+
+constexpr size_t kMaxNameCharacters = 31;
+constexpr const char* kRefused = ":\\/?*[]";
+
+bool starts_character(unsigned char c) { return (c & 0xC0) != 0x80; }
+
+}  // namespace
+
 void validate_sheet_name(const std::string& name) {
     if (name.empty()) fail(exception_types::kArgument, "A sheet name cannot be empty");
     // Characters, not bytes: UTF-8 continuation bytes do not count.
     size_t characters = 0;
     for (unsigned char c : name)
-        if ((c & 0xC0) != 0x80) ++characters;
-    if (characters > 31)
+        if (starts_character(c)) ++characters;
+    if (characters > kMaxNameCharacters)
         fail(exception_types::kArgument, "The sheet name '" + name + "' is longer than 31 characters");
     for (char c : name)
-        if (std::strchr(":\\/?*[]", c) != nullptr && c != '\0')
+        if (std::strchr(kRefused, c) != nullptr && c != '\0')
             fail(exception_types::kArgument,
                  "The sheet name '" + name + "' contains '" + std::string(1, c) + "', which no sheet name may hold");
     if (name.front() == '\'' || name.back() == '\'')
         fail(exception_types::kArgument, "The sheet name '" + name + "' cannot start or end with an apostrophe");
+}
+
+std::string safe_sheet_name(const std::string& proposal, const std::string& replacement) {
+    if (proposal.empty()) fail(exception_types::kArgument, "A sheet name cannot be empty");
+    if (replacement.empty() || replacement == "'" ||
+        (replacement.size() == 1 && std::strchr(kRefused, replacement[0]) != nullptr))
+        fail(exception_types::kArgument, "'" + replacement + "' cannot stand in for a character of a sheet name");
+    size_t end = 0;
+    for (size_t characters = 0; end < proposal.size(); ++end)
+        if (starts_character(static_cast<unsigned char>(proposal[end])) && ++characters > kMaxNameCharacters) break;
+    const std::string name = proposal.substr(0, end);
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool at_end = i == 0 || i + 1 == name.size();
+        if (c != '\0' && (std::strchr(kRefused, c) != nullptr || (c == '\'' && at_end)))
+            out += replacement;
+        else
+            out += c;
+    }
+    return out;
 }
 
 bool same_sheet_name(const std::string& a, const std::string& b) { return equals_ignoring_case(a, b); }

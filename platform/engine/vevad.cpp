@@ -39,9 +39,10 @@ CellValue Vevad::value(int32_t row, int32_t column) const {
 
 void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
-    auto it = state_.cells.find({row, column});
-    if (it == state_.cells.end()) {
-        if (!is_empty(value)) state_.cells.emplace(CellKey{row, column}, CellData{std::move(value), std::string()});
+    const CellKey key{row, column};
+    auto it = state_.cells.lower_bound(key);  // one search, also where a new cell goes
+    if (it == state_.cells.end() || it->first != key) {
+        if (!is_empty(value)) state_.cells.emplace_hint(it, key, CellData{std::move(value), std::string()});
         return;
     }
     if (is_empty(value)) {
@@ -150,19 +151,26 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
         fail(exception_types::kArgumentOutOfRange,
              "A block of " + std::to_string(block.size()) + " rows and " + std::to_string(widest) +
                  " columns at " + cell_index_to_name(row, column) + " goes beyond the sheet");
-    CellMap cells = state_.cells;
-    for (size_t r = 0; r < block.size(); ++r)
+    // Everything that can refuse has been checked: the writes below go
+    // straight into the grid, each row from one search of the map.
+    CellMap& cells = state_.cells;
+    for (size_t r = 0; r < block.size(); ++r) {
+        const int32_t at_row = row + int32_t(r);
+        auto it = cells.lower_bound({at_row, column});
         for (size_t c = 0; c < block[r].size(); ++c) {
-            const CellKey key{row + int32_t(r), column + int32_t(c)};
+            const CellKey key{at_row, column + int32_t(c)};
+            while (it != cells.end() && it->first < key) ++it;
+            const bool present = it != cells.end() && it->first == key;
             if (is_empty(block[r][c])) {
-                cells.erase(key);
+                if (present) it = cells.erase(it);
                 continue;
             }
-            CellData& cell = cells[key];
-            cell.value = block[r][c];
-            cell.formula.clear();
+            if (!present) it = cells.emplace_hint(it, key, CellData());
+            it->second.value = block[r][c];
+            it->second.formula.clear();
+            ++it;
         }
-    state_.cells.swap(cells);
+    }
 }
 
 void Vevad::import_array(const std::vector<CellValue>& values, int32_t first_row, int32_t first_column,
@@ -218,6 +226,13 @@ std::vector<int32_t> Vevad::used_columns() const {
     for (const auto& entry : state_.cells) used.insert(entry.first.second);
     for (int32_t column : state_.columns.set_lines()) used.insert(column);
     return std::vector<int32_t>(used.begin(), used.end());
+}
+
+std::vector<int32_t> Vevad::data_rows() const {
+    std::vector<int32_t> rows;
+    for (const auto& entry : state_.cells)
+        if (rows.empty() || rows.back() != entry.first.first) rows.push_back(entry.first.first);
+    return rows;
 }
 
 // ---- text replacement -----------------------------------------------------

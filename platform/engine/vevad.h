@@ -15,6 +15,7 @@
 #include "cell_area.h"
 #include "cell_names.h"
 #include "cell_value.h"
+#include "formula_references.h"
 #include "line_sizes.h"
 #include "merged_areas.h"
 
@@ -87,17 +88,24 @@ public:
     void clear();
 
     // ---- structure (vevad_structure.cpp) ---------------------------------
-    void insert_rows(int32_t row_index, int32_t total_rows);
-    void delete_rows(int32_t row_index, int32_t total_rows);
-    void insert_columns(int32_t column_index, int32_t total_columns);
-    void delete_columns(int32_t column_index, int32_t total_columns);
+    // Given `references_of`, the name of this grid's sheet, the references
+    // to it in this grid's formulas move with the cells (formula_references.h).
+    void insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of = nullptr);
+    void delete_rows(int32_t row_index, int32_t total_rows, const std::string* references_of = nullptr);
+    void insert_columns(int32_t column_index, int32_t total_columns, const std::string* references_of = nullptr);
+    void delete_columns(int32_t column_index, int32_t total_columns, const std::string* references_of = nullptr);
     // Shifts the cells at and below (Down) or at and right of (Right) the
     // area's first cell, within its columns or rows, by shift_number.
-    void insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type);
+    void insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                      const std::string* references_of = nullptr);
     void insert_range(const CellArea& area, ShiftType shift_type);
     // Removes the area's cells and closes the gap from below (Up) or from the
     // right (Left); None only clears the area.
     void delete_range(const CellArea& area, ShiftType shift_type);
+    // The formulas of this grid whose references to the sheet named `sheet`
+    // (which this grid is not on) an edit of that sheet moves, with their
+    // new text; applied with set_formula, which cannot then refuse.
+    std::vector<std::pair<CellKey, std::string>> formulas_moved_by(const LineEdit& edit, const std::string& sheet) const;
     // True when delete_range(area, Up) would be accepted.
     bool is_deleting_range_enabled(const CellArea& area) const;
 
@@ -140,6 +148,8 @@ public:
     // The columns that hold data or have a width or visibility of their
     // own, by index.
     std::vector<int32_t> used_columns() const;
+    // The rows that hold data, by index.
+    std::vector<int32_t> data_rows() const;
 
 private:
     GridState state_;

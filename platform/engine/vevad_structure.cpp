@@ -63,7 +63,10 @@ std::string describe(const Lines& e) {
          describe(e) + " would split the merged area " + area_name(merged));
 }
 
-CellMap shifted_cells(const CellMap& cells, const Lines& e) {
+LineEdit line_edit(const Lines& e) { return LineEdit{e.axis == Axis::Rows, e.at, e.count, e.band_lo, e.band_hi}; }
+
+// With `sheet`, every formula's references to that sheet move as well.
+CellMap shifted_cells(const CellMap& cells, const Lines& e, const std::string* sheet) {
     CellMap out;
     for (const auto& [key, cell] : cells) {
         const int32_t m = major(key, e.axis), n = minor(key, e.axis);
@@ -78,6 +81,10 @@ CellMap shifted_cells(const CellMap& cells, const Lines& e) {
                  describe(e) + " would push cell " + cell_index_to_name(key.first, key.second) + " off the sheet");
         out.emplace(with_major(key, e.axis, int32_t(target)), cell);
     }
+    if (sheet)
+        for (auto& entry : out)
+            if (!entry.second.formula.empty())
+                entry.second.formula = shift_references(entry.second.formula, line_edit(e), *sheet, true);
     return out;
 }
 
@@ -137,9 +144,9 @@ void check_deleted_lines_exist(Axis axis, int32_t at, int32_t count) {
 }
 
 // The edit computed against a copy, swapped in when nothing refused it.
-void apply_lines(GridState& state, const Lines& e) {
+void apply_lines(GridState& state, const Lines& e, const std::string* sheet = nullptr) {
     GridState next;
-    next.cells = shifted_cells(state.cells, e);
+    next.cells = shifted_cells(state.cells, e, sheet);
     for (const CellArea& a : state.merges.areas())
         if (auto moved = shifted_merge(a, e)) next.merges.add_unchecked(*moved);
     next.rows = state.rows;
@@ -150,43 +157,46 @@ void apply_lines(GridState& state, const Lines& e) {
 
 }  // namespace
 
-void Vevad::insert_rows(int32_t row_index, int32_t total_rows) {
+void Vevad::insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
     check_lines(Axis::Rows, row_index, total_rows);
     if (total_rows == 0) return;
-    apply_lines(state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true});
+    apply_lines(state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true}, references_of);
 }
 
-void Vevad::delete_rows(int32_t row_index, int32_t total_rows) {
+void Vevad::delete_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
     check_lines(Axis::Rows, row_index, total_rows);
     if (total_rows == 0) return;
     check_deleted_lines_exist(Axis::Rows, row_index, total_rows);
-    apply_lines(state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true});
+    apply_lines(state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true}, references_of);
 }
 
-void Vevad::insert_columns(int32_t column_index, int32_t total_columns) {
+void Vevad::insert_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
     check_lines(Axis::Columns, column_index, total_columns);
     if (total_columns == 0) return;
-    apply_lines(state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true});
+    apply_lines(state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true}, references_of);
 }
 
-void Vevad::delete_columns(int32_t column_index, int32_t total_columns) {
+void Vevad::delete_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
     check_lines(Axis::Columns, column_index, total_columns);
     if (total_columns == 0) return;
     check_deleted_lines_exist(Axis::Columns, column_index, total_columns);
-    apply_lines(state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true});
+    apply_lines(state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true}, references_of);
 }
 
-void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type) {
+void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                         const std::string* references_of) {
     validate_area(area);
     check_count(shift_number, "lines to shift");
     if (shift_type == ShiftType::Down) {
         if (shift_number == 0) return;
         apply_lines(state_, Lines{Axis::Rows, area.start_row, shift_number, area.start_column, area.end_column,
-                                  area.start_column == 0 && area.end_column == kMaxColumn});
+                                  area.start_column == 0 && area.end_column == kMaxColumn},
+                    references_of);
     } else if (shift_type == ShiftType::Right) {
         if (shift_number == 0) return;
         apply_lines(state_, Lines{Axis::Columns, area.start_column, shift_number, area.start_row, area.end_row,
-                                  area.start_row == 0 && area.end_row == kMaxRow});
+                                  area.start_row == 0 && area.end_row == kMaxRow},
+                    references_of);
     } else {
         fail(exception_types::kArgument, "Inserting a range shifts cells down or right, not with shift type " +
                                              std::to_string(int32_t(shift_type)));
@@ -216,6 +226,17 @@ void Vevad::delete_range(const CellArea& area, ShiftType shift_type) {
             fail(exception_types::kArgument, "Deleting a range shifts cells up or left (or not at all), not with "
                                              "shift type " + std::to_string(int32_t(shift_type)));
     }
+}
+
+std::vector<std::pair<CellKey, std::string>> Vevad::formulas_moved_by(const LineEdit& edit,
+                                                                      const std::string& sheet) const {
+    std::vector<std::pair<CellKey, std::string>> out;
+    for (const auto& [key, cell] : state_.cells) {
+        if (cell.formula.empty()) continue;
+        std::string moved = shift_references(cell.formula, edit, sheet, false);
+        if (moved != cell.formula) out.emplace_back(key, std::move(moved));
+    }
+    return out;
 }
 
 bool Vevad::is_deleting_range_enabled(const CellArea& area) const {

@@ -104,11 +104,15 @@ Range Range::entire_column() const {
 std::vector<std::vector<CellValue>> Range::values() const {
     const size_t rows = static_cast<size_t>(row_count()), columns = static_cast<size_t>(column_count());
     std::vector<std::vector<CellValue>> out(rows, std::vector<CellValue>(columns));
+    // Row by row, from the range's first column: cells of the same rows
+    // outside the range are never visited.
     const CellMap& cells = sheet_->vevad().cells();
-    for (auto it = cells.lower_bound({area_.start_row, 0}); it != cells.end() && it->first.first <= area_.end_row; ++it)
-        if (area_.contains(it->first.first, it->first.second))
-            out[size_t(it->first.first - area_.start_row)][size_t(it->first.second - area_.start_column)] =
-                it->second.value;
+    for (int32_t row = area_.start_row; row <= area_.end_row; ++row) {
+        std::vector<CellValue>& line = out[size_t(row - area_.start_row)];
+        for (auto it = cells.lower_bound({row, area_.start_column});
+             it != cells.end() && it->first.first == row && it->first.second <= area_.end_column; ++it)
+            line[size_t(it->first.second - area_.start_column)] = it->second.value;
+    }
     return out;
 }
 

@@ -48,6 +48,12 @@ using WorksheetPtr = std::shared_ptr<Worksheet>;
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.
 void validate_sheet_name(const std::string& name);
+// `proposal` made into a name validate_sheet_name accepts: each character
+// no sheet name may hold, and an apostrophe at either end, becomes
+// `replacement` (UTF-8, one character), and the name is cut to 31
+// characters. ArgumentException for an empty proposal or a replacement that
+// is itself refused.
+std::string safe_sheet_name(const std::string& proposal, const std::string& replacement);
 // Sheet names compare without regard to ASCII case.
 bool same_sheet_name(const std::string& a, const std::string& b);
 

@@ -289,6 +289,14 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              else throw ProbeError("read what?");
          }},
         {"formula", [](Probe& p, const Words& w) { Cell(p.sheet(), arg(w, 1)).set_formula(w.size() > 2 ? w[2] : ""); }},
+        // shift-refs FORMULA rows|cols AT COUNT SHEET own|other [BAND_LO BAND_HI]
+        {"shift-refs", [](Probe&, const Words& w) {
+             const bool rows = arg(w, 2) == "rows";
+             const int32_t lo = w.size() > 7 ? to_i32(w[7]) : 0;
+             const int32_t hi = w.size() > 8 ? to_i32(w[8]) : (rows ? kMaxColumn : kMaxRow);
+             say(shift_references(arg(w, 1), LineEdit{rows, to_i32(arg(w, 3)), to_i32(arg(w, 4)), lo, hi}, arg(w, 5),
+                                  arg(w, 6) == "own"));
+         }},
         {"dump", [](Probe& p, const Words&) { say(p.dump()); }},
         {"state", [](Probe& p, const Words&) {
              say(p.sheet_names() + " / " + p.dump() + " / " + areas_text(p.vevad().merged_areas().areas()));

@@ -1,0 +1,38 @@
+// Moving the A1 references in formula text when rows or columns of a sheet
+// are inserted or deleted, as a spreadsheet does: references after the edit
+// move with their cells, a range that spans the edit grows or shrinks, and a
+// reference whose cells are all deleted becomes #REF!.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Worksheet;
+
+struct LineEdit {
+    bool rows;         // rows move (else columns)
+    int32_t at;        // the first line that moves
+    int32_t count;     // > 0 inserted, < 0 deleted
+    int32_t band_lo;   // the lines of the other axis that move with them
+    int32_t band_hi;
+};
+
+// `formula` with every reference to the sheet named `sheet` moved as `edit`
+// moves its cells. References qualified with another sheet's name are left
+// alone; unqualified ones point at `sheet` when `on_sheet` (the formula is
+// on that sheet). What cannot be moved faithfully (references to other
+// workbooks or tables, sheet spans, a range cut by the edge of a partial
+// band, a reference pushed off the sheet) is a NotSupportedException.
+std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
+                             bool on_sheet);
+
+// Runs `edit_grid`, the edit of `sheet`'s grid that moves its own formulas'
+// references, and moves the references to `sheet` in the formulas of the
+// other sheets of its workbook as well. When either refuses, nothing has
+// changed.
+void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid);
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+"""What a user of the workbook, sheet and grid sees answered from the engine:
+equal wrappers hash alike, merged areas are listed, references in formulas
+move with the cells, the grid and its rows can be iterated, bulk writes and
+reads touch only their cells and a refused one changes nothing, and the
+members with a plain answer give it. Every test ends with no handle left."""
+import gc
+import types
+
+import pytest
+
+
+@pytest.fixture
+def book(velto, standin):
+    """A workbook with a second sheet; once the test's objects are gone,
+    every handle it made must be released."""
+    gc.collect()
+    before = standin.live_handles()
+    held = types.SimpleNamespace(book=velto.Workbook())
+    held.book.worksheets.add()
+    yield held
+    held.__dict__.clear()
+    gc.collect()
+    assert standin.live_handles() == before
+
+
+def sheet(book, index=0):
+    return book.book.worksheets.get(index)
+
+
+def values(grid):
+    """The grid's cells as {name: value}, through its own iteration."""
+    return {cell.name: cell.value for cell in grid}
+
+
+# ---- hashing ---------------------------------------------------------------------
+
+# Two ways to reach one .NET object, and a neighbour that is not equal to it.
+SAME_OBJECT = {
+    "workbook": (lambda b: sheet(b).workbook, lambda b: sheet(b, 1).workbook, None),
+    "sheets": (lambda b: b.book.worksheets, lambda b: b.book.worksheets, None),
+    "sheet": (lambda b: sheet(b), lambda b: b.book.worksheets.get("Sheet1"), lambda b: sheet(b, 1)),
+    "grid": (lambda b: sheet(b).vevad, lambda b: sheet(b).vevad, lambda b: sheet(b, 1).vevad),
+    "cell": (lambda b: sheet(b).vevad.get(0, 0), lambda b: sheet(b).vevad.get("A1"), lambda b: sheet(b).vevad.get("B1")),
+    "range": (lambda b: sheet(b).vevad.create_range("A1:B2"), lambda b: sheet(b).vevad.create_range(0, 0, 2, 2),
+              lambda b: sheet(b).vevad.create_range("A1:B3")),
+    "row": (lambda b: sheet(b).vevad.rows[2], lambda b: sheet(b).vevad.get_row(2), lambda b: sheet(b).vevad.rows[3]),
+    "column": (lambda b: sheet(b).vevad.columns.get(2), lambda b: sheet(b).vevad.columns.get(2),
+               lambda b: sheet(b).vevad.columns.get(3)),
+    "rows": (lambda b: sheet(b).vevad.rows, lambda b: sheet(b).vevad.rows, lambda b: sheet(b, 1).vevad.rows),
+}
+
+
+@pytest.mark.parametrize("kind", sorted(SAME_OBJECT))
+def test_equal_wrappers_hash_alike_and_meet_in_sets(book, kind):
+    first, second, neighbour = SAME_OBJECT[kind]
+    a, b = first(book), second(book)
+    assert a is not b and a == b
+    assert hash(a) == hash(b)
+    assert len({a, b}) == 1 and {a: 1}[b] == 1
+    if neighbour:
+        other = neighbour(book)
+        assert other != a and len({a, b, other}) == 2
+
+
+# ---- merged areas ------------------------------------------------------------------
+
+
+def areas(listed):
+    return [(a.start_row, a.start_column, a.end_row, a.end_column) for a in listed]
+
+
+def test_merged_areas_are_listed_as_the_grid_keeps_them(book):
+    grid = sheet(book).vevad
+    assert areas(grid.get_merged_areas()) == [] and areas(grid.merged_vevad) == []
+    grid.merge(1, 0, 2, 2)
+    grid.merge(5, 5, 1, 3)
+    assert grid.get("A2").is_merged
+    assert areas(grid.get_merged_areas()) == [(1, 0, 2, 1), (5, 5, 5, 7)]
+    assert areas(grid.merged_vevad) == [(1, 0, 2, 1), (5, 5, 5, 7)]
+    grid.un_merge(1, 0, 2, 2)
+    assert areas(grid.get_merged_areas()) == [(5, 5, 5, 7)]
+
+
+# ---- iteration -------------------------------------------------------------------------
+
+
+def test_the_grid_and_its_rows_iterate_over_what_exists_in_order(book):
+    grid = sheet(book).vevad
+    assert list(grid) == [] and list(grid.rows) == []
+    for name, value in [("C2", "x"), ("A1", 1), ("A2", 2.5), ("B7", True)]:
+        grid.get(name).put_value(value)
+    assert [c.name for c in grid] == ["A1", "A2", "C2", "B7"]
+    assert values(grid) == {"A1": 1, "A2": 2.5, "C2": "x", "B7": True}
+    assert [r.index for r in grid.rows] == [0, 1, 6] and grid.rows.count == 3
+    # The enumeration holds the cells as they stood when it started.
+    cells = iter(grid)
+    grid.get("Z9").put_value(9)
+    assert [c.name for c in cells] == ["A1", "A2", "C2", "B7"]
+    del cells
+
+
+# ---- references in formulas ------------------------------------------------------------
+
+
+def formulas(grid):
+    return {c.name: c.formula for c in grid if c.is_formula}
+
+
+@pytest.mark.parametrize("edit,moved,other", [
+    (lambda g: g.insert_rows(0, 1, True), {"E6": "=C4*3+Sheet2!C3"}, "=Sheet1!C4+C3"),
+    (lambda g: g.insert_rows(0, 1, update_reference=False), {"E6": "=C3*3+Sheet2!C3"}, "=Sheet1!C3+C3"),
+    (lambda g: g.delete_rows(0, 2, True), {"E3": "=C1*3+Sheet2!C3"}, "=Sheet1!C1+C3"),
+    (lambda g: g.delete_row(2, True), {"E4": "=#REF!*3+Sheet2!C3"}, "=Sheet1!#REF!+C3"),
+    (lambda g: g.insert_columns(0, 2, True), {"G5": "=E3*3+Sheet2!C3"}, "=Sheet1!E3+C3"),
+    (lambda g: g.insert_column(3, True), {"F5": "=C3*3+Sheet2!C3"}, "=Sheet1!C3+C3"),
+    (lambda g: g.delete_column(0, True), {"D5": "=B3*3+Sheet2!C3"}, "=Sheet1!B3+C3"),
+    (lambda g: g.delete_columns(0, 1, True), {"D5": "=B3*3+Sheet2!C3"}, "=Sheet1!B3+C3"),
+], ids=["insert rows", "insert rows without update", "delete rows", "delete the referenced row",
+        "insert columns", "insert a column after", "delete a column", "delete columns"])
+def test_update_reference_moves_the_references_of_the_workbook(book, edit, moved, other):
+    grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
+    grid.get("C3").put_value(7)
+    grid.get("E5").formula = "=C3*3+Sheet2!C3"
+    elsewhere.get("A1").formula = "=Sheet1!C3+C3"
+    edit(grid)
+    assert formulas(grid) == moved
+    assert elsewhere.get("A1").formula == other
+
+
+def test_a_reference_that_cannot_move_refuses_the_edit_and_changes_nothing(velto, book):
+    grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
+    grid.get("C3").put_value(7)
+    grid.get("E5").formula = "=C3*3"
+    elsewhere.get("A1").formula = "=Sheet1!C3+[Other]Sheet1!A1"
+    with pytest.raises(RuntimeError, match=r"System\.NotSupportedException.*cannot be updated"):
+        grid.insert_rows(0, 1, True)
+    assert values(grid) == {"C3": 7, "E5": None}
+    assert formulas(grid) == {"E5": "=C3*3"}
+    assert elsewhere.get("A1").formula == "=Sheet1!C3+[Other]Sheet1!A1"
+
+
+# ---- bulk writes and reads ----------------------------------------------------------------
+
+
+def test_bulk_writes_replace_only_their_cells_and_reads_see_only_the_range(book):
+    grid = sheet(book).vevad
+    grid.get("A1").formula = "=B1"
+    for column in range(6):
+        grid.get(1, column).put_value(column)
+    grid.import_object_array([10, None, "z"], 1, 1, False)
+    assert [grid.get(1, c).value for c in range(6)] == [0, 10, None, "z", 4, 5]
+    grid.import_object_array(["v", 2.5], 0, 0, True)  # over the formula cell
+    assert formulas(grid) == {} and grid.get("A2").value == 2.5
+    grid.create_range("D1:E3").value = [[1, 2], [3], ["x", "y"]]
+    assert grid.create_range("C2:D3").value == [[None, 3], [None, "x"]]
+    assert grid.create_range("E2").value == 4
+
+
+@pytest.mark.parametrize("write", [
+    lambda g: g.import_object_array([1, 2, 3], 1048574, 0, True),
+    lambda g: g.import_object_array([1, 2, 3], 0, 16382, False),
+    lambda g: g.import_object_array([1, object(), 3], 0, 0, False),
+    lambda g: g.create_range("A1:B2").__setattr__("value", [[1, 2], [3, object()]]),
+], ids=["column past the last row", "row past the last column", "an element of no cell type", "a bad element in a row"])
+def test_a_refused_bulk_write_leaves_the_grid_as_it_was(book, write):
+    grid = sheet(book).vevad
+    grid.get("A1").put_value("kept")
+    grid.get(1048575, 0).put_value("last")
+    with pytest.raises((RuntimeError, TypeError)):
+        write(grid)
+    assert values(grid) == {"A1": "kept", "A1048576": "last"}
+
+
+# ---- plain answers ----------------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("args,expected", [
+    (("Plain name",), "Plain name"),
+    (("a:b/c?d*e[f]g\\h",), "a_b_c_d_e_f_g_h"),
+    (("'quoted'",), "_quoted_"),
+    (("it's",), "it's"),
+    (("x" * 40,), "x" * 31),
+    (("é" * 40,), "é" * 31),
+    (("a/b", "-"), "a-b"),
+])
+def test_create_safe_sheet_name_makes_a_name_every_sheet_accepts(velto, book, args, expected):
+    name = velto.VevadHelper.create_safe_sheet_name(*args)
+    assert name == expected
+    sheet(book, 1).name = name  # the engine takes it
+
+
+@pytest.mark.parametrize("args", [("",), ("a", "/")])
+def test_create_safe_sheet_name_refuses_what_it_cannot_make_safe(velto, args):
+    with pytest.raises(RuntimeError, match=r"System\.ArgumentException"):
+        velto.VevadHelper.create_safe_sheet_name(*args)
+
+
+@pytest.mark.parametrize("value,shown", [
+    (7, "7"), (2.5, "2.5"), (True, "TRUE"), ("text", "text"), (None, ""),
+    (__import__("datetime").datetime(2024, 3, 5, 6, 7, 8), "2024-03-05 06:07:08"),
+])
+def test_display_string_value_shows_the_value_in_the_general_format(book, value, shown):
+    cell = sheet(book).vevad.get("B2")
+    cell.put_value(value)
+    assert cell.display_string_value == shown == cell.string_value
