@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from veltogen import model  # noqa: E402
+from veltogen import emit_iter, model  # noqa: E402
 from veltogen.emit_cpp import emit_header, emit_module_file  # noqa: E402
 from veltogen.emit_standin import emit_standin_file  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
@@ -29,6 +29,9 @@ def outputs(api, out):
         stem = file_stem(module)
         files[os.path.join(out, "module", stem + ".cpp")] = (lambda m: lambda: emit_module_file(api, m))(module)
         files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
+    for name, make in emit_iter.module_outputs(api).items():
+        files[os.path.join(out, "module", name)] = make
+    files[os.path.join(out, "standin", "generic_elements.cpp")] = lambda: emit_iter.emit_standin(api)
     return files
 
 

@@ -11,7 +11,6 @@ PyObject* not_yet() {
 #define ZVX_TYPED_LIST_DEF(N)                                                                             \
     bool wrpPygn_bltp_##N##_ilist_is_not_valid(std::string&) { return false; }                            \
     bool wrpPygn_bltp_##N##_icol_is_not_valid(std::string&) { return false; }                             \
-    bool wrpPygn_bltp_##N##_iterable_is_not_valid(std::string&) { return false; }                         \
     Py_ssize_t wrpPygn_bltp_##N##_icol_sq_length(PyObject*) { return not_yet(), -1; }                     \
     PyObject* wrpPygn_bltp_##N##_ilist_sq_concat(PyObject*, PyObject*) { return not_yet(); }              \
     PyObject* wrpPygn_bltp_##N##_ilist_sq_repeat(PyObject*, Py_ssize_t) { return not_yet(); }             \
@@ -22,7 +21,6 @@ PyObject* not_yet() {
     PyObject* wrpPygn_bltp_##N##_ilist_sq_inplace_repeat(PyObject*, Py_ssize_t) { return not_yet(); }     \
     PyObject* wrpPygn_bltp_##N##_ilist_mp_subscript(PyObject*, PyObject*) { return not_yet(); }           \
     int wrpPygn_bltp_##N##_ilist_mp_ssubscript(PyObject*, PyObject*, PyObject*) { return not_yet(), -1; } \
-    PyObject* wrpPygn_bltp_##N##_iterable_iter(PyObject*) { return not_yet(); }                           \
     PyObject* wrpPygn_bltp_##N##_icol_length(PyObject*, void*) { return not_yet(); }                      \
     PyObject* wrpPygn_bltp_##N##_ilist_extend(PyObject*, PyObject*) { return not_yet(); }                 \
     PyObject* wrpPygn_bltp_##N##_ilist_insert(PyObject*, PyObject*) { return not_yet(); }                 \
