@@ -343,13 +343,14 @@ std::string show_slot(const GenericElement& e, const Slot& slot) {
         return "variant " + std::to_string(slot.variant);
     default: break;
     }
-    if (auto* array = typed_array_of(object_of(slot.handle), nullptr)) {
-        std::string out = "[";
-        for (size_t i = 0; i < array->data->items.size(); ++i)
-            out += (i ? ", " : "") + show_slot(*array->data->element, array->data->items[i]);
-        return out + "]";
-    }
+    if (auto* array = typed_array_of(object_of(slot.handle), nullptr)) return show_array(*array->data);
     return describe_handle(slot.handle);
+}
+
+std::string show_array(const ArrayData& data) {
+    std::string out = "[";
+    for (size_t i = 0; i < data.items.size(); ++i) out += (i ? ", " : "") + show_slot(*data.element, data.items[i]);
+    return out + "]";
 }
 
 // ---- the entry points' shared steps ----------------------------------------------
@@ -557,11 +558,19 @@ const void* reader(int position) {
     return table ? table[0] : nullptr;
 }
 
-// The IndexError behind -2 ends the read; .NET takes it off the interpreter.
-void clear_python_error() {
+// Takes the pending Python error off the interpreter, as .NET does; its
+// formatted text.
+std::string clear_python_error() {
     ClrPyObject text = nullptr;
     PyStringArg string{-1, 0, nullptr};
-    if (python().catch_and_clear && python().catch_and_clear(&text, &string) >= 0 && text) py_decref(text);
+    std::string out;
+    if (python().catch_and_clear && python().catch_and_clear(&text, &string) >= 0) {
+        Slot copied;
+        slot_from_string(&string, copied);
+        out = utf8_of(copied.text);
+    }
+    if (text) py_decref(text);
+    return out;
 }
 
 template <ElementKind K>
@@ -682,16 +691,21 @@ int64_t read_one(const GenericElement& e, bool sequence, ClrPyObject obj, int32_
             if (keep != &untouched) py_decref(keep);
         }
     } else {
-        g_last_read = sequence && keep != &untouched ? "keep written" : "";
+        g_last_read = sequence && keep != &untouched ? "keep written; " : "";
+        // The last line of the formatted error: "TypeError: ...".
+        std::string error = clear_python_error();
+        while (!error.empty() && error.back() == '\n') error.pop_back();
+        g_last_read += error.substr(error.rfind('\n') == std::string::npos ? 0 : error.rfind('\n') + 1);
     }
     return status;
 }
 }  // namespace
 
 // The status of one element reader at its position (list, or with
-// `sequence` the sequence reader), called as .NET calls it; the out record
-// is described by standin_generic_last_read(), and a sequence reader's kept
-// reference is released at once.
+// `sequence` the sequence reader), called as .NET calls it.
+// standin_generic_last_read() then describes the out record, or the last
+// line of the Python error that .NET took off the interpreter; a sequence
+// reader's kept reference is released at once.
 extern "C" __attribute__((visibility("default"))) int64_t standin_generic_read(int32_t position, int32_t sequence,
                                                                                ClrPyObject obj, int64_t index) {
     const GenericElement* e = nullptr;
@@ -752,10 +766,7 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_typed_array(
 extern "C" __attribute__((visibility("default"))) const char* standin_typed_array_text(ClrHandle handle) {
     auto* array = dynamic_cast<TypedArray*>(object_of(handle));
     if (!array) return "<no array>";
-    Slot slot;
-    slot.handle = handle;
-    g_shown = show_slot(*array->data->element, slot);
-    slot.handle = nullptr;
+    g_shown = show_array(*array->data);
     return g_shown.c_str();
 }
 

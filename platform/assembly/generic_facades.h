@@ -46,6 +46,7 @@ bool slots_equal(const GenericElement& e, const Slot& a, const Slot& b, bool& eq
 // cannot be compared.
 bool sort_slots(const GenericElement& e, std::vector<Slot>& items, bool reverse);
 std::string show_slot(const GenericElement& e, const Slot& slot);
+std::string show_array(const ArrayData& data);
 
 template <ElementKind K>
 bool slot_from_pass(const GenericElement& e, typename KindForm<K>::Pass p, Slot& out) {
