@@ -132,7 +132,10 @@ ClrHandle copy_handle(ClrHandle handle) {
     ClrHandle out = nullptr;
     if (try_copy<TypedArray>(object, out) || try_copy<BookObject>(object, out) || try_copy<SheetsObject>(object, out) ||
         try_copy<SheetObject>(object, out) || try_copy<VevadObject>(object, out) || try_copy<CellObject>(object, out) ||
-        try_copy<RangeObject>(object, out) || try_copy<RowObject>(object, out) || try_copy<TypedEnumerator>(object, out))
+        try_copy<RangeObject>(object, out) || try_copy<RowObject>(object, out) || try_copy<ColumnObject>(object, out) ||
+        try_copy<CellAreaObject>(object, out) || try_copy<RowsObject>(object, out) ||
+        try_copy<ColumnsObject>(object, out) || try_copy<RangesObject>(object, out) ||
+        try_copy<TypedEnumerator>(object, out))
         return out;
     return alias(object);
 }
@@ -166,6 +169,9 @@ ClrHandle new_typed_array(const GenericElement& element, size_t count) {
     auto data = std::make_shared<ArrayData>();
     data->element = &element;
     data->items.resize(count);
+    // The elements of a value-type array are values, never null.
+    if (element.kind == ElementKind::Value)
+        for (Slot& slot : data->items) slot.handle = new_handle(new CellAreaObject());
     return new_array_handle(std::move(data));
 }
 
@@ -745,13 +751,14 @@ extern "C" __attribute__((visibility("default"))) int32_t standin_generic_reader
 }
 
 // A new array of element `id`: its elements read from the Python list
-// `items` through the element readers (null: `count` default elements).
+// `items` through the element readers, or when that is empty `count`
+// default elements.
 extern "C" __attribute__((visibility("default"))) ClrHandle standin_typed_array(const char* id, ClrPyObject items,
                                                                                 int32_t count) {
     const GenericElement* e = generic_element(id);
     if (!e) return nullptr;
-    ClrHandle handle = new_typed_array(*e, items ? 0 : static_cast<size_t>(count));
-    if (!items) return handle;
+    if (ucol().list_length(items) == 0) return new_typed_array(*e, static_cast<size_t>(count));
+    ClrHandle handle = new_typed_array(*e, 0);
     VariantArg source = {2, 0, items};
     std::vector<Slot> read;
     if (!read_python_array(*e, &source, read)) {

@@ -284,11 +284,11 @@ def copy_python_stream(stream, chunk=7):
 
 
 # ---- typed arrays and element readers ----------------------------------------
-def typed_array(element, items=None, count=0):
+def typed_array(element, items=(), count=0):
     """A new .NET array of the element identifier ``element``: its elements
     read from the list ``items`` through the module's element readers, or
-    ``count`` default elements. Returns its handle as an int."""
-    return _pylib().standin_typed_array(element.encode(), items, count)
+    without items ``count`` default elements. Returns its handle as an int."""
+    return _pylib().standin_typed_array(element.encode(), list(items), count)
 
 
 def typed_array_text(handle):
