@@ -290,3 +290,14 @@ def test_an_array_type_whose_base_is_unbound_raises_the_chained_error(run, stand
     assert message == "one or more refereced type is not initialized" and same
     assert cause.endswith("Zorvex.Skeinor.Interop.SiApiArray (Assembly=WrpInterop.Zorvex.Velto)" + MISSING % "Sort")
     assert out["iter"] is None and out["released"]
+
+
+def test_kept_ranges_and_used_columns_iterate_as_the_engine_has_them(velto, no_leaks):
+    grid = velto.Workbook().worksheets.get(0).vevad
+    grid.create_range("A1:B2")
+    grid.create_range(2, 2, 1, 1)
+    grid.get(0, 4).value = "data"
+    grid.columns.get(9).width = 20.0
+    assert [type(r).__name__ + " " + r.address for r in grid.ranges] == ["Range A1:B2", "Range C3"]
+    assert [c.index for c in grid.columns] == [4, 9]
+    del grid
