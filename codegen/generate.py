@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from veltogen import emit_generic, model  # noqa: E402
+from veltogen import emit_generic, emit_iter, model  # noqa: E402
 from veltogen.emit_cpp import emit_header, emit_module_file  # noqa: E402
 from veltogen.emit_standin import emit_standin_file  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
@@ -31,6 +31,9 @@ def outputs(api, out):
         files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
     files[os.path.join(out, "module", "generic_collections.cpp")] = lambda: emit_generic.emit_module(api, api.list_elements)
     files[os.path.join(out, "standin", "generic_collections.cpp")] = lambda: emit_generic.emit_standin(api, api.list_elements)
+    for name, make in emit_iter.module_outputs(api).items():
+        files[os.path.join(out, "module", name)] = make
+    files[os.path.join(out, "standin", "generic_elements.cpp")] = lambda: emit_iter.emit_standin(api)
     return files
 
 

@@ -165,7 +165,6 @@ struct PyTypedElement {
 // The protocol functions that a collection class of element id N installs.
 #define ZVX_TYPED_LIST_DECL(N)                                                             \
     ZVX_GENERIC_HOSTS_DECL(N)                                                              \
-    bool wrpPygn_bltp_##N##_iterable_is_not_valid(std::string& text);                      \
     Py_ssize_t wrpPygn_bltp_##N##_icol_sq_length(PyObject* self);                          \
     PyObject* wrpPygn_bltp_##N##_ilist_sq_concat(PyObject* self, PyObject* other);         \
     PyObject* wrpPygn_bltp_##N##_ilist_sq_repeat(PyObject* self, Py_ssize_t count);        \
@@ -176,7 +175,6 @@ struct PyTypedElement {
     PyObject* wrpPygn_bltp_##N##_ilist_sq_inplace_repeat(PyObject* self, Py_ssize_t n);    \
     PyObject* wrpPygn_bltp_##N##_ilist_mp_subscript(PyObject* self, PyObject* key);        \
     int wrpPygn_bltp_##N##_ilist_mp_ssubscript(PyObject* self, PyObject* k, PyObject* v);  \
-    PyObject* wrpPygn_bltp_##N##_iterable_iter(PyObject* self);                            \
     PyObject* wrpPygn_bltp_##N##_icol_length(PyObject* self, void* closure);               \
     PyObject* wrpPygn_bltp_##N##_ilist_extend(PyObject* self, PyObject* arg);              \
     PyObject* wrpPygn_bltp_##N##_ilist_insert(PyObject* self, PyObject* args);             \

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "../generic/typed_arrays.h"
 #include "../generic/typed_list.h"
+#include "velto_generic.h"
 #include "abi/records.h"
 #include "bytes_conversion.h"
 #include "call_check.h"

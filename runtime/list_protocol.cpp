@@ -142,7 +142,11 @@ PyObject* fn_list_concat(const PyListKind& k, PyObject* self, PyObject* other) {
         PyList_SetItem(list, n + j, item);
     }
     if (exact || sized) return list;
-    PyObject* iterator = PyObject_GetIter(other);
+    return fn_list_append_iterated(list, other);
+}
+
+PyObject* fn_list_append_iterated(PyObject* list, PyObject* iterable) {
+    PyObject* iterator = PyObject_GetIter(iterable);
     if (!iterator) {
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_ValueError, "argument must be iterable");
         Py_DECREF(list);

@@ -25,6 +25,10 @@ int fn_list_contains(const PyListKind& k, PyObject* self, PyObject* value);
 PyObject* fn_list_contains_method(const PyListKind& k, PyObject* self, PyObject* value);
 PyObject* fn_list_count(const PyListKind& k, PyObject* self, PyObject* value);
 PyObject* fn_list_concat(const PyListKind& k, PyObject* self, PyObject* other);
+// Appends what an iterable yields to `list`, which it takes over: the list,
+// or null with the error (ValueError "argument must be iterable" when it
+// gives no iterator) and the list released.
+PyObject* fn_list_append_iterated(PyObject* list, PyObject* iterable);
 PyObject* fn_list_repeat(const PyListKind& k, PyObject* self, Py_ssize_t count);
 PyObject* fn_list_item(const PyListKind& k, PyObject* self, Py_ssize_t index);
 int fn_list_ass_item(const PyListKind& k, PyObject* self, Py_ssize_t index, PyObject* value);

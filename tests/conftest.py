@@ -98,3 +98,33 @@ def variants():
     if not VARIANTS:
         pytest.skip("VELTO_VARIANTS is not set")
     return VARIANTS
+
+
+@pytest.fixture
+def no_leaks(standin):
+    """Fails the test when a .NET handle made during it stays live."""
+    import gc
+
+    gc.collect()
+    handles = standin.live_handles()
+    yield
+    gc.collect()
+    assert standin.live_handles() == handles
+
+
+@pytest.fixture
+def generic(velto):
+    return velto._skeinor._generic
+
+
+@pytest.fixture
+def typed_array(probe, standin, generic):
+    """A typed array of element identifier `element` over a new .NET array
+    whose elements .NET read from the Python list `items` through the
+    element readers (or `count` default elements)."""
+
+    def make(element, items=(), count=0):
+        handle = standin.typed_array(element, items or (), count)
+        return probe.wrap(handle, getattr(generic, "_ArrayWrapper_" + element))
+
+    return make

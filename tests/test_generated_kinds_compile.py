@@ -64,7 +64,7 @@ class Thing
     Stream TakeStream(Stream stream);
     static IEnumerator StaticEnumerator(ICollection items);
     Thing[] TakeArrays(string[] names, int[] numbers, Color[] colors, Mode[] modes, Place[] places, object[][] rows);
-    static IShape[] StaticArrays(Thing[] things, ref double[] values);
+    static IShape[] StaticArrays(Thing[] things, ref int[] values, double[] weights);
 
     DateTime When { get; set; }
     TimeSpan Span { get; set; }
@@ -84,6 +84,27 @@ class Thing
 """
 
 
+# The element table of these descriptions: one element of every kind, each
+# with element readers, arrays and iterators where the kind has them.
+ELEMENTS = """
+0 44444444 Thing  root class     33333333 yes yes
+1 22222222 Mode   root enum      11111111 yes yes
+2 66666666 Place  root value     55555555 yes yes
+3 88888888 IShape root interface 77777777 yes yes
+4 3AC634AC - - bool     - yes yes
+5 1BA766B5 - - float64  - no  no
+6 ADFCB9C9 - - color    - yes yes
+7 A4A29720 - - int32    - yes yes
+8 F372CE9B - - object   - yes yes
+9 3D924EC9 - - objarray - yes yes
+10 FCB07591 - - float32 - yes yes
+11 CBE911FC - - string  - yes yes
+- F25B175D - - floatarray - yes yes
+"""
+ORDER = ["44444444", "22222222", "66666666", "88888888", "3AC634AC", "ADFCB9C9", "A4A29720", "F372CE9B",
+         "3D924EC9", "FCB07591", "CBE911FC", "F25B175D"]
+
+
 def compiler():
     return shutil.which("g++") or shutil.which("c++")
 
@@ -95,6 +116,9 @@ def generated(tmp_path_factory):
     (api / "root").mkdir(parents=True)
     (api / "modules.api").write_text(MODULES)
     (api / "root" / "types.api").write_text(textwrap.dedent(DESCRIPTION))
+    (api / "generic").mkdir()
+    order = " ".join("A:%s I:%s" % (n, n) for n in ORDER)
+    (api / "generic" / "elements.tab").write_text(ELEMENTS + "order " + order + "\n")
     out = tmp / "out"
     result = subprocess.run([sys.executable, GENERATE, "--api", str(api), "--out", str(out)],
                             capture_output=True, text=True)
@@ -103,9 +127,11 @@ def generated(tmp_path_factory):
 
 
 @pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
-@pytest.mark.parametrize("side", ["module", "standin"])
-def test_every_kind_compiles(generated, side):
-    source = generated / side / "zorvex_velto.cpp"
+@pytest.mark.parametrize("source", ["module/zorvex_velto.cpp", "standin/zorvex_velto.cpp", "module/generic_iterators.cpp",
+                                    "module/generic_arrays.cpp", "module/generic_readers.cpp",
+                                    "standin/generic_elements.cpp"])
+def test_every_kind_compiles(generated, source):
+    source = generated / source
     command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
                "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
                "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]

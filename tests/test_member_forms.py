@@ -527,15 +527,22 @@ def test_array_arguments_are_handed_over_unread(grid, calls, value, shown):
     assert calls("Vevad") == [("call_000_ImportFormulaArray", [shown, "0", "1", "True"])]
 
 
-def test_array_results_are_array_wrappers_that_go_back_as_handles(velto, book, grid, calls, interop, no_leaks):
+def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, grid, calls, no_leaks):
+    generic = velto._skeinor._generic
     areas = grid.get_merged_areas()
-    assert type(areas) is interop._ArrayWrapper and len(areas) == 0
-    grid.import_formula_array(areas, 0, 0, False)
-    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportFormulaArray"]
-    assert shown[0].startswith("variant(0,<System.Object[]#")
-    for result in (book.colors, velto.VevadHelper.get_used_colors(book), grid.create_range("A1").union_rang(None),
-                   book.worksheets.get_named_ranges()):
-        assert type(result) is interop._ArrayWrapper
+    assert type(areas) is generic._ArrayWrapper_FAC80651 and len(areas) == 0
+    for result, element in ((book.colors, "ADFCB9C9"), (velto.VevadHelper.get_used_colors(book), "ADFCB9C9"),
+                            (grid.create_range("A1").union_rang(None), "64F7D7B5"),
+                            (book.worksheets.get_named_ranges(), "64F7D7B5")):
+        assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
+    ranges = book.worksheets.get_named_ranges()
+    grid.create_range("A1").union_ranges(ranges)
+    (entry, shown), = [c for c in calls("Range") if c[0] == "call_000_UnionRanges"]
+    assert shown[0].startswith("variant(0,<Zorvex.Skeinor.Generic.SiApiArray_64F7D7B5#")
+    # An array of another element type is no Range[]: .NET is asked and says no.
+    with pytest.raises(TypeError) as info:
+        grid.create_range("A1").union_ranges(areas)
+    assert info.value.args[0] == "can't build Array value from 'zorvex.velto._skeinor._generic._ArrayWrapper_FAC80651'"
 
 
 @pytest.mark.parametrize("value", [5, {1: 2}, {1}, iter([1]), 1.5])

@@ -178,16 +178,17 @@ def test_refresh_pivot_tables_lists_both_refusals(objects, calls, owner):
 # ---- array and list results -----------------------------------------------------------------
 @pytest.mark.parametrize("owner, call, entry, args, result_type", [
     ("Worksheet", lambda o: o.get_printing_page_breaks(None), "call_000_GetPrintingPageBreaks", ["null"],
-     "_ArrayWrapper"),
+     "_generic._ArrayWrapper_FAC80651"),
     ("Worksheet", lambda o: o.xml_map_query("m.xml", None), "call_000_XmlMapQuery", ["'m.xml'", "null"],
-     "_ArrListWrapper"),
-    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [], "_ArrayWrapper"),
+     "_interop._ArrListWrapper"),
+    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [],
+     "_generic._ArrayWrapper_4DF6E4EF"),
 ])
-def test_array_and_list_results_come_as_interop_wrappers(velto, objects, calls, owner, call, entry, args,
-                                                         result_type):
+def test_array_and_list_results_come_as_their_wrappers(velto, objects, calls, owner, call, entry, args, result_type):
     got = call(objects[owner])
     assert calls(owner) == [(entry, args)]
-    assert type(got) is getattr(velto._skeinor._interop, result_type)
+    module, name = result_type.split(".")
+    assert type(got) is getattr(getattr(velto._skeinor, module), name)
     assert len(got) == 0
 
 

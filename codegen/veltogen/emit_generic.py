@@ -83,14 +83,13 @@ def declarations(api, rows):
 
 def emit_module(api, rows):
     out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
-           '#include "velto_generated.h"', '#include "generic/typed_iteration.h"', "",
+           '#include "velto_generated.h"', "",
            "// The list and collection hosts of every element id."]
     out += ["ZVX_GENERIC_HOSTS(%s)" % row.N for row in rows]
     out += ["", "// The protocols of the element ids that described collection classes install."]
     for n, element in described_lists(api, rows):
         out.append('ZVX_TYPED_LIST_DEF(%s, "%s", %s, %s, %s)'
                    % (n, element.name, element.arg_converter, element.result_converter, element.tyds))
-        out.append("ZVX_TYPED_ITERABLE_DEF(%s)" % n)
     return "\n".join(out) + "\n"
 
 

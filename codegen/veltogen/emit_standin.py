@@ -93,7 +93,7 @@ def default_result(kind, prop, obj):
         if name in RECORDS:
             return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
         if kind.array:
-            return ["return empty_array();"]
+            return ['return empty_array("%s");' % kind.element_id]
         if name == "IEnumerator":
             return ["empty_enumerator(out);"]
         if name == "ArrayList":

@@ -96,18 +96,6 @@ _add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB8
 _add(Kind("void", result="void", result_native="void"))
 
 
-def array_of(name):
-    """The kind of a typed array, shared by every element type until the
-    generic module gives each its own converters (generic/typed_arrays.h)."""
-    kind = BUILTIN.get(name)
-    if kind is None:
-        kind = Kind(name, "VariantArg", "{0, 0, nullptr}", "wrpPygn_conv_py_to_clr_array", "address",
-                    native="const VariantArg*", result="wrpPygn_conv_clr_to_py_array({0})", result_native="ClrHandle",
-                    discard="fn_release_clr_handle({0})")
-        kind.array = True
-        BUILTIN[name] = kind
-    return kind
-
 # The untyped interfaces whose interop wrapper types make up interface sets,
 # in the order the sets are written and the module readies them.
 INTERFACES = {

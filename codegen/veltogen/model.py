@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import kinds
+from . import emit_iter, kinds
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -337,6 +337,7 @@ class Api:
         self.by_full = {}            # Zorvex.Velto.Workbook -> type
         self.by_simple = {}          # Workbook -> [types]
         self.files = []
+        self.elements = None         # the element table of the typed containers
 
     def root(self):
         return self.modules[0]
@@ -358,14 +359,15 @@ class Api:
 def load(api_root):
     paths = sorted(glob.glob(os.path.join(api_root, "**", "*.api"), recursive=True))
     files = [parse_file(path) for path in paths]
-    return build(files)
+    return build(files, emit_iter.load(api_root))
 
 
-def build(files):
+def build(files, elements=None):
     api = Api()
     api.files = files
     _collect_modules(api, files)
     _collect_types(api, files)
+    emit_iter.attach(api, elements or emit_iter.load())
     _collect_orders(api, files)
     for t in api.types:
         if isinstance(t, ClassType):
@@ -516,10 +518,7 @@ def _resolve_kind(api, ref, where, owner, what):
     if ref.argument is not None:
         fail(ref.where, "%s: %s is not a value kind the generator knows" % (what, ref))
     if ref.array:
-        # The element must be known even though every array travels alike.
-        if ref.name not in kinds.BUILTIN or ref.name == "void":
-            api.lookup(ref.name, ref.where, owner.namespace)
-        return kinds.array_of(name)
+        return emit_iter.array_kind(api, ref, where, owner.namespace)
     return api.lookup(ref.name, ref.where, owner.namespace)
 
 

@@ -195,8 +195,6 @@ void empty_array_list(CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
 }
 
-ClrHandle empty_array() { return new_handle(new_collection("array", {})); }
-
 ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {

@@ -58,8 +58,9 @@ ClrPyObject none();
 // A new empty enumerator or array list as a method's collection result.
 void empty_enumerator(CollectionOutRecord* out);
 void empty_array_list(CollectionOutRecord* out);
-// A new empty .NET array, as a typed array result.
-ClrHandle empty_array();
+// A new empty .NET array of the element type with this identifier, as a
+// typed array result (generic_arrays.cpp).
+ClrHandle empty_array(const char* element_id);
 // A byte array: a finished bytearray through the bytes builder, None for a
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);

@@ -2,6 +2,7 @@
 // and moving areas, the used range, the merged areas, and the grid's rows
 // and columns.
 #include "engine_objects.h"
+#include "generic_elements.h"
 
 using namespace standin;
 
@@ -190,9 +191,19 @@ ClrHandle merged_collection(const VevadObject& g, const char* flavour) {
     }
     return new_handle(new_collection(flavour, std::move(boxes)));
 }
+// The merged areas as a CellArea[], the typed array the member returns.
+ClrHandle merged_array(const VevadObject& g) {
+    auto data = std::make_shared<ArrayData>();
+    data->element = generic_element("FAC80651");
+    for (const engine::CellArea& area : g.grid().merged_areas().areas()) {
+        data->items.emplace_back();
+        data->items.back().handle = new_handle(new CellAreaObject(area));
+    }
+    return new_array_handle(std::move(data));
+}
 ClrHandle get_merged_areas(ClrHandle s) {
     return on_grid<ClrHandle>("call_000_GetMergedAreas", s, {}, nullptr,
-                              [](VevadObject& g) { return merged_collection(g, "array"); });
+                              [](VevadObject& g) { return merged_array(g); });
 }
 void get_merged_vevad(ClrHandle s, CollectionOutRecord* out) {
     ClrHandle list = on_grid<ClrHandle>("get_MergedVevad", s, {}, nullptr,

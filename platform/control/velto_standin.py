@@ -221,6 +221,12 @@ def _pylib():
             ("standin_rawio_buffer", ctypes.py_object, []),
             ("standin_rawio", ctypes.c_int64, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int64, ctypes.c_int32]),
             ("standin_copy_python_stream", ctypes.py_object, [ctypes.py_object, ctypes.c_int32]),
+            ("standin_typed_array", ctypes.c_void_p, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int32]),
+            ("standin_typed_array_text", ctypes.c_char_p, [ctypes.c_void_p]),
+            ("standin_generic_read", ctypes.c_int64, [ctypes.c_int32, ctypes.c_int32, ctypes.py_object, ctypes.c_int64]),
+            ("standin_generic_last_read", ctypes.c_char_p, []),
+            ("standin_generic_readers", ctypes.c_int32, []),
+            ("standin_generic_set_items_answer", None, [ctypes.c_int32]),
         ):
             function = getattr(lib, name)
             function.restype = restype
@@ -312,3 +318,35 @@ def rawio_buffer():
 def copy_python_stream(stream, chunk=7):
     """The whole content of a Python stream as .NET copies it."""
     return bytes(_pylib().standin_copy_python_stream(stream, chunk))
+
+
+# ---- typed arrays and element readers ----------------------------------------
+def typed_array(element, items=(), count=0):
+    """A new .NET array of the element identifier ``element``: its elements
+    read from the list ``items`` through the module's element readers, or
+    without items ``count`` default elements. Returns its handle as an int."""
+    return _pylib().standin_typed_array(element.encode(), list(items), count)
+
+
+def typed_array_text(handle):
+    """The elements of a typed array as .NET holds them, e.g. "[1, 2]"."""
+    return _pylib().standin_typed_array_text(handle).decode()
+
+
+def generic_read(position, obj, index, sequence=False):
+    """(status, out record) of the list reader at ``position`` of the generic
+    callback table, or of its sequence reader; a kept reference is given
+    back at once."""
+    status = _pylib().standin_generic_read(position, 1 if sequence else 0, obj, index)
+    return status, _pylib().standin_generic_last_read().decode()
+
+
+def generic_readers():
+    """How many entries of the generic callback table lead to a reader."""
+    return _pylib().standin_generic_readers()
+
+
+def set_items_answer(answer=None):
+    """What MpSetItems answers from now on without assigning; None: assign
+    the slice for real and answer 1."""
+    _pylib().standin_generic_set_items_answer(-2 ** 31 if answer is None else answer)

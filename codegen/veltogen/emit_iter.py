@@ -1,0 +1,338 @@
+"""The typed containers of the generic layer: typed iteration, the element
+readers of the generic callback table, the typed arrays and their argument
+converters, stamped once per element identifier from api/generic/elements.tab.
+
+The C++ behaviour lives in templates (generic/typed_*.h); what is written
+here is one record per element identifier (its form, its two conversions,
+the names of its .NET facades and Python types) and the named functions,
+type objects and tables that the rest of the module and .NET refer to.
+"""
+import os
+
+from . import kinds
+from .errors import DescriptionError
+
+TABLE = os.path.join("generic", "elements.tab")
+DEFAULT_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "api")
+GENERIC = "zorvex.velto._skeinor._generic"
+
+# The element identifiers of the built-in element kinds, by the name an API
+# description writes for the element.
+BUILTIN_ELEMENTS = {
+    "string": "CBE911FC", "int": "A4A29720", "bool": "3AC634AC", "float": "FCB07591", "double": "1BA766B5",
+    "object": "F372CE9B", "Color": "ADFCB9C9", "object[]": "3D924EC9", "float[]": "F25B175D",
+}
+
+# kind -> (form, argument conversion, result conversion) for the built-in
+# kinds; {v} is the Python value or .NET value, {o} the out record.
+BUILTIN_FORMS = {
+    "string": ("PyElemFormString", "fn_conv_py_string_to_clr_string({v}, {o})", "fn_generic_take_finished({v})"),
+    "object": ("PyElemFormFinished", "fn_conv_py_variant_to_clr_variant({v}, {o})", "fn_generic_take_finished({v})"),
+    "int32": ("PyElemFormInt32", "fn_conv_py_long_to_clr_int32({v}, {o})", "PyLong_FromLong({v})"),
+    "bool": ("PyElemFormBool", "fn_conv_py_bool_to_clr_bool({v}, {o})", "PyBool_FromLong({v} != 0)"),
+    "float32": ("PyElemFormFloat32", "fn_conv_py_float_to_clr_float({v}, {o})", "PyFloat_FromDouble({v})"),
+    "float64": ("PyElemFormFloat64", "fn_conv_py_float_to_clr_double({v}, {o})", "PyFloat_FromDouble({v})"),
+    "color": ("PyElemFormColor", "fn_generic_color_arg({v}, {o})", "fn_generic_color_result({v})"),
+    "objarray": ("PyElemFormArray", "wrpPygn_conv_py_to_clr_array_F372CE9B({v}, {o})",
+                 "fn_conv_clr_clsobj_to_py_clsobj({v}, &wrpPygn_tyds_F372CE9B_ArrayWrapper)"),
+    "floatarray": ("PyElemFormArray", "wrpPygn_conv_py_to_clr_array_FCB07591({v}, {o})",
+                   "fn_conv_clr_clsobj_to_py_clsobj({v}, &wrpPygn_tyds_FCB07591_ArrayWrapper)"),
+}
+WRAPPED_FORMS = {"class": "PyElemFormHandle", "value": "PyElemFormValue", "interface": "PyElemFormInterface",
+                 "enum": "PyElemFormInt32"}
+KINDS = set(BUILTIN_FORMS) | set(WRAPPED_FORMS)
+
+
+class Element:
+    def __init__(self, cells, where):
+        position, self.N, self.type_name, self.module, self.kind, self.H, iterated, array = cells
+        self.where = where
+        self.position = None if position == "-" else int(position)
+        self.iterated = iterated == "yes"
+        self.array = array == "yes"
+        self.wrapped = None  # the described type, when the descriptions hold it
+        if self.kind not in KINDS:
+            raise DescriptionError(where, "unknown element kind %s" % self.kind)
+
+    @property
+    def readers(self):
+        return self.position is not None
+
+    @property
+    def record(self):
+        return "wrpPygn_elem_%s" % self.N
+
+    @property
+    def iter_type(self):
+        return "wrpPygn_tyds_%s_IterWrapper" % self.N
+
+    @property
+    def array_type(self):
+        return "wrpPygn_tyds_%s_ArrayWrapper" % self.N
+
+    def form(self):
+        if self.kind in BUILTIN_FORMS:
+            return BUILTIN_FORMS[self.kind]
+        t, name = self.wrapped, self.type_name
+        form = WRAPPED_FORMS[self.kind]
+        if t is None:
+            arg = {"class": "fn_generic_undescribed_handle_arg({v}, {o}, \"%s\")",
+                   "value": "fn_generic_undescribed_record_arg({v}, {o}, \"%s\")",
+                   "interface": "fn_generic_undescribed_record_arg({v}, {o}, \"%s\")",
+                   "enum": "fn_generic_undescribed_enum_arg({v}, {o}, \"%s\")"}[self.kind] % name
+            handle = {"interface": "{v}.handle", "enum": "nullptr"}.get(self.kind, "{v}")
+            result = "fn_generic_undescribed_result(%s, \"%s\")" % (handle, name)
+            if self.kind == "enum":
+                result = "((void){v}, fn_generic_undescribed_value(\"%s\"))" % name
+            return form, arg, result
+        arg = "%s({v}, {o})" % t.arg_converter
+        if self.kind == "interface":
+            return form, arg, "fn_wrap_interface_result({v}.handle, {v}.type_id, 0, &%s)" % t.tyds
+        return form, arg, "%s({v})" % t.result_converter
+
+
+class Elements:
+    def __init__(self, elements, order, where):
+        self.all = elements
+        self.by_id = {e.N: e for e in elements}
+        self.order = order  # [(element, is_array)]
+        self.where = where
+
+    @property
+    def readers(self):
+        return sorted((e for e in self.all if e.readers), key=lambda e: e.position)
+
+    @property
+    def iterated(self):
+        return [e for e in self.all if e.iterated]
+
+    @property
+    def arrays(self):
+        return [e for e in self.all if e.array]
+
+
+def load(api_root=None):
+    """The element table of a set of descriptions; the repository's when the
+    set brings none of its own."""
+    path = os.path.join(api_root or DEFAULT_ROOT, TABLE)
+    if not os.path.exists(path):
+        path = os.path.join(DEFAULT_ROOT, TABLE)
+    elements, order, seen = [], [], set()
+    with open(path, encoding="utf-8") as handle:
+        for number, line in enumerate(handle, 1):
+            where = "%s:%d" % (path, number)
+            cells = line.split("#", 1)[0].split()
+            if not cells:
+                continue
+            if cells[0] == "order":
+                for item in cells[1:]:
+                    form, _, n = item.partition(":")
+                    order.append((n, form == "A", where))
+                continue
+            if len(cells) != 8:
+                raise DescriptionError(where, "an element line has eight columns")
+            element = Element(cells, where)
+            if element.N in seen:
+                raise DescriptionError(where, "element %s given twice" % element.N)
+            seen.add(element.N)
+            elements.append(element)
+    table = Elements(elements, [], path)
+    positions = [e.position for e in table.readers]
+    if positions != list(range(len(positions))):
+        raise DescriptionError(path, "the reader positions must run from 0 without gaps, each once")
+    expected = {(e.N, False) for e in table.iterated} | {(e.N, True) for e in table.arrays}
+    for n, array, where in order:
+        if (n, array) not in expected:
+            raise DescriptionError(where, "%s:%s is no %s of the element table" % ("A" if array else "I", n,
+                                   "array type" if array else "iterator type"))
+        expected.discard((n, array))
+        table.order.append((table.by_id[n], array))
+    if expected:
+        raise DescriptionError(path, "the order leaves out %s" % ", ".join(sorted(n for n, _ in expected)))
+    return table
+
+
+def attach(api, table):
+    """Links the element table to the described types and checks that they agree."""
+    api.elements = table
+    for e in table.all:
+        if e.kind not in WRAPPED_FORMS:
+            continue
+        found = [t for t in api.types if t.N == e.N]
+        if not found:
+            continue
+        t = found[0]
+        module = "zorvex.velto" if e.module == "root" else "zorvex.velto." + e.module
+        if t.name != e.type_name or t.H != e.H or t.module.name != module:
+            raise DescriptionError(e.where, "element %s is %s (H=%s) in %s, but its description says %s (H=%s) in %s"
+                                   % (e.N, e.type_name, e.H, module, t.name, t.H, t.module.name))
+        e.wrapped = t
+
+
+def array_kind(api, ref, where, namespace):
+    """The value kind of a typed array T[] (or T[][]) in a description: the
+    converters of its element identifier, where the element table gives
+    them (an element without readers is no argument, one without an array
+    type no result)."""
+    element_name = str(ref)[:-2]
+    n = BUILTIN_ELEMENTS.get(element_name)
+    if n is None:
+        if ref.array > 1 or ref.name in kinds.BUILTIN:
+            raise DescriptionError(where, "no typed array of %s" % element_name)
+        n = api.lookup(ref.name, ref.where, namespace).N
+    element = api.elements.by_id.get(n)
+    if element is None:
+        raise DescriptionError(where, "no typed array of %s: its element is not in %s" % (element_name, TABLE))
+    name = str(ref)
+    kind = kinds.Kind(name, "VariantArg", "{0, 0, nullptr}",
+                      "wrpPygn_conv_py_to_clr_array_%s" % n if element.readers else None, "address",
+                      native="const VariantArg*",
+                      result="wrpPygn_conv_clr_to_py_array_%s({0})" % n if element.array else None,
+                      result_native="ClrHandle", discard="fn_release_clr_handle({0})")
+    kind.array = True
+    kind.element_id = n
+    return kind
+
+
+# ---- the module side -----------------------------------------------------------
+def _record(e):
+    form, arg, result = e.form()
+    lines = ["struct %s {" % e.record,
+             '    static constexpr const char* id = "%s";' % e.N,
+             "    static constexpr bool has_array_type = %s;" % ("true" if e.array else "false"),
+             "    using Form = %s;" % form,
+             "    static int convert(PyObject* v, Form::Arg* o) { return %s; }" % arg.format(v="v", o="o"),
+             "    static PyObject* to_py(Form::Value& v) { return %s; }" % result.format(v="v")]
+    if e.iterated:
+        lines.append('    static constexpr const char* iter_name = "%s._IterWrapper_%s";' % (GENERIC, e.N))
+        lines.append("    static inline PyTypeObject& iter_type = %s;" % e.iter_type)
+    if e.array:
+        lines.append('    static constexpr const char* array_name = "%s._ArrayWrapper_%s";' % (GENERIC, e.N))
+        lines.append("    static inline PyTypeObject& array_type = %s;" % e.array_type)
+    lines.append("};")
+    return lines
+
+
+def emit_declarations(api):
+    """velto_generic.h: what the wrappers of the described types name."""
+    table = api.elements
+    out = ["// Generated from api/generic/elements.tab; do not edit.", "#pragma once", "",
+           "#include <Python.h>", "", "#include <string>", "", '#include "runtime/abi/records.h"', ""]
+    for e in table.iterated:
+        out.append("extern PyTypeObject %s;" % e.iter_type)
+        out.append("PyObject* wrpPygn_bltp_%s_iterable_iter(PyObject* self);" % e.N)
+        out.append("bool wrpPygn_bltp_%s_iterable_is_not_valid(std::string& text);" % e.N)
+    for e in table.arrays:
+        out.append("extern PyTypeObject %s;" % e.array_type)
+        out.append("PyObject* wrpPygn_conv_clr_to_py_array_%s(ClrHandle handle);" % e.N)
+    for e in table.readers:
+        out.append("int wrpPygn_conv_py_to_clr_array_%s(PyObject* value, void* out);" % e.N)
+    return "\n".join(out) + "\n"
+
+
+def emit_records(api):
+    """velto_generic_elements.h: the element records the templates take."""
+    out = ["// Generated from api/generic/elements.tab; do not edit.", "#pragma once", "",
+           '#include "velto_generated.h"', '#include "generic/typed_arrays.h"', '#include "generic/generic_callbacks.h"',
+           ""]
+    for e in api.elements.all:
+        out.extend(_record(e))
+    return "\n".join(out) + "\n"
+
+
+def emit_iterators(api):
+    table = api.elements
+    out = ["// Generated from api/generic/elements.tab; do not edit.", '#include "velto_generic_elements.h"',
+           '#include "generic/generic_module.h"', ""]
+    for e in table.iterated:
+        t = "PyTypedIter<%s>" % e.record
+        out.append("PyTypeObject %s = %s::make_type();" % (e.iter_type, t))
+        out.append("PyObject* wrpPygn_bltp_%s_iterable_iter(PyObject* self) { return %s::iterable_iter(self); }"
+                   % (e.N, t))
+        out.append("bool wrpPygn_bltp_%s_iterable_is_not_valid(std::string& text) { return %s::iterable_is_not_valid(text); }"
+                   % (e.N, t))
+    out.append("")
+    out.append("const PyGenericRegistration wrpPygn_registration_order[ZVX_GENERIC_TYPE_COUNT] = {")
+    for e, array in table.order:
+        out.append("    {&%s, %s}," % (e.array_type if array else e.iter_type, "true" if array else "false"))
+    out.append("};")
+    return "\n".join(out) + "\n"
+
+
+def emit_arrays(api):
+    table = api.elements
+    out = ["// Generated from api/generic/elements.tab; do not edit.", '#include "velto_generic_elements.h"', ""]
+    for e in table.arrays:
+        out.append("PyTypeObject %s = PyTypedArray<%s>::make_type();" % (e.array_type, e.record))
+        out.append("PyObject* wrpPygn_conv_clr_to_py_array_%s(ClrHandle handle) { return PyTypedArray<%s>::result(handle); }"
+                   % (e.N, e.record))
+    for e in table.readers:
+        out.append("int wrpPygn_conv_py_to_clr_array_%s(PyObject* value, void* out) { return PyTypedArrayArg<%s>::convert(value, out); }"
+                   % (e.N, e.record))
+    return "\n".join(out) + "\n"
+
+
+def emit_readers(api):
+    readers = api.elements.readers
+    count = len(readers)
+    out = ["// Generated from api/generic/elements.tab; do not edit.", '#include "velto_generic_elements.h"', "",
+           "namespace {"]
+    for e in readers:
+        out.append("const void* m_pygn_pylist_%s_callbacks[1] = {reinterpret_cast<const void*>(&PyElementReaders<%s>::list_get_item)};"
+                   % (e.N, e.record))
+        out.append("const void* m_pygn_pyseq_%s_callbacks[1] = {reinterpret_cast<const void*>(&PyElementReaders<%s>::sequence_get_item)};"
+                   % (e.N, e.record))
+    out.append("")
+    out.append("// Lists at p, sequences at %d + p: .NET finds an element type by position." % count)
+    out.append("const void* const m_all_py_generic_callbacks[%d] = {" % (2 * count))
+    for prefix in ("pylist", "pyseq"):
+        for e in readers:
+            out.append("    m_pygn_%s_%s_callbacks," % (prefix, e.N))
+    out.append("};")
+    out.append("}  // namespace")
+    out.append("")
+    out.append('extern "C" const void* const* get_all_pygn_generic_callbacks() { return m_all_py_generic_callbacks; }')
+    return "\n".join(out) + "\n"
+
+
+def module_outputs(api):
+    return {"velto_generic.h": lambda: emit_declarations(api),
+            "velto_generic_elements.h": lambda: emit_records(api),
+            "generic_iterators.cpp": lambda: emit_iterators(api),
+            "generic_arrays.cpp": lambda: emit_arrays(api),
+            "generic_readers.cpp": lambda: emit_readers(api)}
+
+
+# ---- the stand-in side -----------------------------------------------------------
+STANDIN_KINDS = {"class": "Class", "value": "Value", "interface": "Interface", "enum": "Enum", "string": "String",
+                 "object": "Object", "int32": "Int32", "bool": "Bool", "float32": "Float32", "float64": "Float64",
+                 "color": "Color", "objarray": "ObjArray", "floatarray": "FloatArray"}
+
+
+def emit_standin(api):
+    """The facades SiApiEnumerable_N, SiApiEnumerator_N and SiApiArray_N."""
+    out = ["// Generated from api/generic/elements.tab; do not edit.",
+           '#include "platform/assembly/generic_elements.h"', "", "namespace standin {", "namespace {", ""]
+    namespaces = {m.name: m.namespace for m in api.modules}
+    readers = len(api.elements.readers)
+    for e in api.elements.all:
+        module = "zorvex.velto" if e.module == "root" else "zorvex.velto." + e.module
+        if e.type_name == "-":
+            type_name = "-"
+        elif e.wrapped:
+            type_name = e.wrapped.net_name
+        else:
+            type_name = "%s.%s" % (namespaces.get(module, "Zorvex.Velto"), e.type_name)
+        out.append('constexpr GenericElement k%s = {"%s", ElementKind::%s, %d, %d, "%s", %s, %s};'
+                   % (e.N, e.N, STANDIN_KINDS[e.kind], -1 if e.position is None else e.position, readers, type_name,
+                      "true" if e.iterated else "false", "true" if e.array else "false"))
+    out.append("")
+    out.append("const int registered = [] {")
+    for e in api.elements.all:
+        out.append("    register_generic_element<k%s>();" % e.N)
+    out.append("    return 0;")
+    out.append("}();")
+    out.append("")
+    out.append("}  // namespace")
+    out.append("}  // namespace standin")
+    return "\n".join(out) + "\n"
