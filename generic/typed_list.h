@@ -46,3 +46,9 @@ ZVX_TYPED_LIST_DECL(85366E53)
 ZVX_TYPED_LIST_DECL(64F7D7B5)
 // Column, the element of ColumnCollection.
 ZVX_TYPED_LIST_DECL(BD541765)
+// Chart, LegendEntry, Sparkline and SparklineGroup, the elements of the chart
+// collections.
+ZVX_TYPED_LIST_DECL(5EC83F3F)
+ZVX_TYPED_LIST_DECL(DFBE1C46)
+ZVX_TYPED_LIST_DECL(EF9FFDEB)
+ZVX_TYPED_LIST_DECL(C891806D)
