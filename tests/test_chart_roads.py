@@ -345,8 +345,11 @@ def test_calculate_takes_options_or_none(velto, charts, chart, calls):
         charts.ChartCalculateOptions(1)
 
 
-def test_globalization_settings_are_made_and_asked(charts):
+def test_globalization_settings_are_made_and_asked(charts, standin):
     settings = charts.ChartGlobalizationSettings()
+    handles = standin.live_handles()
+    settings.__init__()  # a second construction replaces the object, releasing the first
+    assert standin.live_handles() == handles
     assert settings.get_series_name() is None
     settings.get_axis_unit_name(type=charts.DisplayUnitType.THOUSANDS)
     with pytest.raises(TypeError, match="can't build DisplayUnitType value from 'int'"):
@@ -356,6 +359,19 @@ def test_globalization_settings_are_made_and_asked(charts):
     for cls in (charts.PivotOptions, charts.Chart, charts.ChartFrame):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
+
+
+ENUM_HOST = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_ChartTyp_7672AF73."
+
+
+def test_enumeration_members_reach_their_cast_entry_points(charts, standin):
+    standin.clear_log()
+    assert charts.ChartType.PIE.get_type() is not None and charts.ChartType._type_of() is not None
+    assert charts.ChartType.PIE._as_uni_enum() is not None
+    assert charts.ChartType.PIE._cast_from(5).status == 0 and charts.ChartType._is_assignable(None) is False
+    assert charts.ChartType._cast_to(object()).status == 0
+    logged = [(m[len(ENUM_HOST):], a) for m, a in standin.call_log() if m.startswith(ENUM_HOST)]
+    assert logged == [("btp_GetType", ["44"]), ("btp_TypeOf", []), ("btp_AsUniEnum", ["44"])]
 
 
 # ---- frames: inherited members run on the base, redeclared ones on their own ---------------
