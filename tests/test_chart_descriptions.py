@@ -210,7 +210,7 @@ def test_enumeration_identity_and_members_in_registration_order(api, name):
     assert [x.name for x in e.entries] == ENUM_CAST
 
 
-def test_the_two_pieces_bind_their_stated_number_of_entry_points(api):
+def test_charts_frames_and_axes_bind_their_stated_number_of_entry_points(api):
     classes = sum(len(api.by_full["Zorvex.Velto.Charts." + n].entries) for n in TYPES)
     enums = sum(len(api.by_full["%s.%s" % (NAMESPACES[m], n)].entries) for n, (m, *_rest) in ENUMS.items())
     assert (len(TYPES), len(ENUMS), classes + enums) == (26, 21, 829)
