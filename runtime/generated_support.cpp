@@ -1,17 +1,30 @@
 #include "generated_support.h"
 
-bool PyOverloadMessages::take_pending() {
+PyObject* fn_fetch_error_value() {
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
     Py_XDECREF(type);
     Py_XDECREF(traceback);
+    // A parse that failed without saying why still counts as one attempt.
+    if (!value) {
+        Py_INCREF(Py_None);
+        value = Py_None;
+    }
+    return value;
+}
+
+bool PyOverloadMessages::take_pending() {
+    return keep(fn_fetch_error_value());
+}
+
+bool PyOverloadMessages::keep(PyObject* value) {
     if (!m_list && !(m_list = PyList_New(0))) {
         Py_XDECREF(value);
         return false;
     }
-    PyObject* text = value ? PyObject_Str(value) : PyUnicode_FromString("");
-    Py_XDECREF(value);
+    PyObject* text = PyObject_Str(value);
+    Py_DECREF(value);
     if (!text) return false;
     int rc = PyList_Append(m_list, text);
     Py_DECREF(text);

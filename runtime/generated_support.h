@@ -43,12 +43,18 @@ public:
     // Takes the pending parse error apart and keeps its value; false when
     // memory ran out (an error is then pending).
     bool take_pending();
+    // Keeps an error value that an attempt handed out, taking its reference.
+    bool keep(PyObject* value);
     // Raises TypeError with the list of all messages as its one argument.
     void raise_all();
 
 private:
     PyObject* m_list = nullptr;
 };
+
+// Takes the pending error apart and returns its value (a new reference, never
+// null), releasing its type and traceback.
+PyObject* fn_fetch_error_value();
 
 // Raises the gate's TypeError for a type that is not valid.
 void fn_raise_host_state(const PyHostState& state);

@@ -84,6 +84,14 @@ int fn_conv_py_string_to_clr_string(PyObject* object, PyStringArg* out) {
     return 0;
 }
 
+int fn_conv_py_path_to_clr_string(PyObject* object, PyStringArg* out) {
+    if (object == Py_None) {
+        PyErr_Format(PyExc_TypeError, "can't build String from '%s'", Py_TYPE(object)->tp_name);
+        return 0;
+    }
+    return fn_conv_py_string_to_clr_string(object, out);
+}
+
 int fn_conv_py_strorpath_to_clr_string(PyObject* object, PyEphStrArg* out) {
     out->temporary = nullptr;
     if (object == Py_None) {

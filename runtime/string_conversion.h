@@ -8,6 +8,9 @@
 
 // The argument converter of every System.String: None or a str.
 int fn_conv_py_string_to_clr_string(PyObject* object, PyStringArg* out);
+// The same for a file name that must be given: None is refused too, so that
+// an overload group passes it on to an overload that can take it.
+int fn_conv_py_path_to_clr_string(PyObject* object, PyStringArg* out);
 // Fills the record from a str (never None); 1, or 0 with an error.
 int fn_conv_py_string_to_clr_string_value(PyObject* text, PyStringArg* out);
 // 0 with OverflowError when a str of this length cannot be lent to .NET.

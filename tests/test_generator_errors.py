@@ -44,6 +44,14 @@ CASES = [
     ("array of an unknown element", "[H=33333333, N=44444444]\nclass A\n{\n    void Take(Missing[] items);\n}\n", 5,
      "unknown type Missing"),
     ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
+    ("base overload without a base method", "[H=33333333, N=44444444]\nclass A\n{\n    int F();\n}\n"
+     "[H=55555555, N=66666666]\nclass B : A\n{\n    int F();\n    [base] int F(int x);\n}\n", 11,
+     "A has no single instance method of this signature"),
+    ("base overload alone", "[H=33333333, N=44444444]\nclass A\n{\n    int F(int x);\n}\n"
+     "[H=55555555, N=66666666]\nclass B : A\n{\n    [base] int F(int x);\n}\n", 10,
+     "an inherited overload belongs to a group of this type"),
+    ("base overload of a type without base", "[H=33333333, N=44444444]\nclass A\n{\n    int F();\n"
+     "    [base] int F(int x);\n}\n", 6, "no base type declares this method"),
 ]
 
 

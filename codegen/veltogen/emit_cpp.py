@@ -396,6 +396,23 @@ class TypeEmitter:
         self.overloads_body(group, "nullptr", "fn_handle_of(self)")
         w("}")
         w()
+        if len(group) == 1 and first.offered:
+            self.inherited_overload(first)
+
+    def inherited_overload(self, member):
+        """The method as one overload of a derived type's group: a failed
+        parse hands its error value out instead of leaving it pending."""
+        w = self.w
+        w("PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs, PyObject** message) {"
+          % inherited_overload_name(member))
+        parse = self.slots_and_parse(member, 4, "nullptr")
+        w("    if (!%s) {" % parse)
+        w("        *message = fn_fetch_error_value();")
+        w("        return nullptr;")
+        w("    }")
+        self.call_and_finish(member, 4, "fn_handle_of(self)", False)
+        w("}")
+        w()
 
     def overloads_body(self, group, fail_value, handle_expr):
         w = self.w
@@ -407,6 +424,14 @@ class TypeEmitter:
             return
         w("    PyOverloadMessages messages;")
         for member in group:
+            if member.inherited:
+                w("    {  // %s.%s" % (member.base_method.owner.name, member.base_method.entries[0]))
+                w("        PyObject* message = nullptr;")
+                w("        PyObject* result = %s(self, args, kwargs, &message);" % inherited_overload_name(member.base_method))
+                w("        if (!message) return result;")
+                w("        if (!messages.keep(message)) return nullptr;")
+                w("    }")
+                continue
             w("    {  // %s" % member.entries[0])
             parse = self.slots_and_parse(member, 8, fail_value)
             w("        if (%s) {" % parse)
@@ -723,6 +748,10 @@ class TypeEmitter:
         self.type_object()
 
 
+def inherited_overload_name(member):
+    return member.owner.fn("htgn", "000_%s" % member.python)
+
+
 def btp_signature(t, name):
     enum = t.kind == "enum"
     value = "uint8_t" if enum and t.unsigned8 else "int32_t"
@@ -989,6 +1018,9 @@ def emit_header(api):
             for m in t.members:
                 if m.handwritten and not m.pending:
                     out.append(handwritten_prototype(t, m))
+                if m.offered:
+                    out.append("PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs, PyObject** message);"
+                               % inherited_overload_name(m))
     out += emit_generic.declarations(api, api.list_elements)
     for module in api.modules:
         out.append("PyObject* %s();" % module.init_name)

@@ -24,7 +24,7 @@ def show(kind, var):
         name = kind.name
         if kind.array:
             return "show_collection(%s)" % var
-        if name in ("string",):
+        if name in ("string", "path"):
             return "show(%s)" % var
         if name == "object":
             return "show(%s)" % var

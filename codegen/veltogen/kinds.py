@@ -70,6 +70,8 @@ _add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version",
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
           result="finished", result_native="ClrPyObject"))
+# A file name that must be given: a str only, never a null string.
+_add(Kind("path", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_path_to_clr_string", "address"))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
           result="finished", result_native="ClrPyObject"))
 # The holder keeps the buffer view of the argument until the wrapper returns;

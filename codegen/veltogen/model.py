@@ -120,9 +120,14 @@ class Member:
         self.pending = decl.pending
         self.where = decl.where
         self.note = decl.note
-        allowed = {"python", "handwritten", "collection", "finished"}
+        allowed = {"python", "handwritten", "collection", "finished", "base"}
         check_annotations(decl.note, allowed, "a member")
         self.handwritten = bool(decl.note.get("handwritten"))
+        # An overload of a derived type's group that is its base type's own
+        # method: it binds nothing here and is tried through the base.
+        self.inherited = bool(decl.note.get("base"))
+        self.base_method = None   # the base's method, for an inherited overload
+        self.offered = False      # a derived group tries this method
         self.python = decl.note.get("python") or (snake(decl.name) if decl.kind != "ctor" else None)
         self.params = [Param(p, self) for p in decl.params]
         self.result_ref = decl.result
@@ -306,6 +311,8 @@ class ClassType(WrappedType):
             for number, method in enumerate(group):
                 method.number = number
                 method.overloads = len(group)
+                if method.inherited:
+                    continue
                 method.entries = ["call_%03d_%s" % (number, method.name)]
                 entries.append(EntryPoint(method.entries[0], method, "call"))
         for prefix, props in (("", self.properties), ("sa", self.static_properties)):
@@ -378,6 +385,9 @@ def build(files, elements=None):
             t.bind()
             _check_python_names(t)
     _check_base_cycles(api)
+    for t in api.types:
+        if isinstance(t, ClassType):
+            _link_inherited_overloads(t)
     for module in api.modules:
         module.finish()
     return api
@@ -496,6 +506,29 @@ def _resolve_supers(api, t):
         t.base = base
     if t.kind == "static" and (t.interfaces or t.list_element):
         fail(t.where, "a static class has no interfaces")
+
+
+def _link_inherited_overloads(t):
+    for member in t.methods:
+        if not member.inherited:
+            continue
+        what = "%s.%s" % (t.name, member.name)
+        if member.overloads < 2:
+            fail(member.where, "%s: an inherited overload belongs to a group of this type" % what)
+        kinds_wanted = [p.kind for p in member.params]
+        base = t.base
+        while isinstance(base, ClassType):
+            found = [m for m in base.methods if m.name == member.name and not m.inherited]
+            if found:
+                if len(found) != 1 or [p.kind for p in found[0].params] != kinds_wanted \
+                        or found[0].result is not member.result or found[0].static:
+                    fail(member.where, "%s: %s has no single instance method of this signature" % (what, base.name))
+                member.base_method = found[0]
+                found[0].offered = True
+                break
+            base = base.base
+        if member.base_method is None:
+            fail(member.where, "%s: no base type declares this method" % what)
 
 
 def _check_base_cycles(api):

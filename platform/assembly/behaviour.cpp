@@ -124,6 +124,14 @@ void set_string(const ClrObject* object, const char* property, const PyStringArg
     stored.text = stored.null_text ? std::u16string() : units_of(value);
 }
 
+bool get_text(const ClrObject* object, const char* property, std::u16string& out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    if (stored.null_text) return false;
+    out = stored.text;
+    return true;
+}
+
 ClrPyObject get_object(const ClrObject* object, const char* property) {
     ClrPyObject held;
     {

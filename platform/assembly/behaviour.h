@@ -45,6 +45,8 @@ void set_double(const ClrObject* object, const char* property, double value);
 // A finished Python str, or None for a null string.
 ClrPyObject get_string(const ClrObject* object, const char* property);
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
+// The text a string property holds; false for a null string.
+bool get_text(const ClrObject* object, const char* property, std::u16string& out);
 // A finished Python object (None when never set).
 ClrPyObject get_object(const ClrObject* object, const char* property);
 void set_object(const ClrObject* object, const char* property, const VariantArg* value);

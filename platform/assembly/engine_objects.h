@@ -153,6 +153,9 @@ struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
 using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
 // The ranges a grid keeps (made on it or added to it).
 using RangesObject = SheetCollectionObject<kRangeCollectionName>;
+inline constexpr char kChartCollectionName[] = "Zorvex.Velto.Charts.ChartCollection";
+// The charts a sheet keeps.
+using ChartsObject = SheetCollectionObject<kChartCollectionName>;
 
 struct ColumnObject : ClrObject {
     ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)

@@ -8,6 +8,7 @@
 #include "behaviour.h"
 #include "engine_objects.h"
 #include "generic_elements.h"
+#include "generic_lists.h"
 
 namespace standin {
 
@@ -57,6 +58,16 @@ bool try_copy(ClrObject* object, ClrHandle& out) {
 }
 
 void raise(const char* type, const std::string& message) { raise_exception(type, message.c_str()); }
+
+int32_t listed_count(ClrObject* collection) {
+    auto list = element_list_view(collection);
+    return list ? list->count() : 0;
+}
+ClrHandle listed_item(ClrObject* collection, int32_t index) {
+    auto list = element_list_view(collection);
+    return list && index < list->count() ? list->handle_at(index) : nullptr;
+}
+const EnumerableSource kListedSource{listed_count, listed_item};
 
 PyWriteTpoCallback write_tpo() {
     const void* const* tables = python().static_tables;
@@ -134,7 +145,7 @@ ClrHandle copy_handle(ClrHandle handle) {
         try_copy<SheetObject>(object, out) || try_copy<VevadObject>(object, out) || try_copy<CellObject>(object, out) ||
         try_copy<RangeObject>(object, out) || try_copy<RowObject>(object, out) || try_copy<ColumnObject>(object, out) ||
         try_copy<CellAreaObject>(object, out) || try_copy<RowsObject>(object, out) ||
-        try_copy<ColumnsObject>(object, out) || try_copy<RangesObject>(object, out) ||
+        try_copy<ColumnsObject>(object, out) || try_copy<RangesObject>(object, out) || try_copy<ChartsObject>(object, out) ||
         try_copy<TypedEnumerator>(object, out))
         return out;
     return alias(object);
@@ -399,6 +410,8 @@ int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg
             auto it = registry().sources.find(object->type_name);
             if (it != registry().sources.end()) source = it->second;
         }
+        // Every typed list is enumerable over what it holds at each step.
+        if (!source.count && element_list_view(object)) source = kListedSource;
         if (!source.count) {
             raise("System.NotSupportedException", "the stand-in cannot enumerate " + object->type_name);
             return -1;

@@ -459,6 +459,8 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
     register_members(entries.data(), entries.size());
 }
 
+std::unique_ptr<ElementList> element_list_view(ClrObject* object) { return view_of(object); }
+
 }  // namespace standin
 
 using namespace standin;

@@ -46,6 +46,9 @@ bool done(F&& operation) {
 // A view of the object behind a handle as a list, or null when it is none.
 using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
 void register_element_list_adapter(ElementListAdapter adapter);
+// The object seen as a list (an engine collection or one holding its own
+// elements), or null when it is none; raises nothing.
+std::unique_ptr<ElementList> element_list_view(ClrObject* object);
 
 // The described collection classes that no engine answers: their objects
 // hold real elements in the stand-in.

@@ -3,6 +3,7 @@
 // the same object twice; hash and text can be steered per object.
 #include <memory>
 
+#include "behaviour.h"
 #include "standin.h"
 
 namespace {
@@ -68,6 +69,16 @@ extern "C" __attribute__((visibility("default"))) int32_t standin_set_text(ClrHa
     if (!object) return 0;
     object->identity->has_text = text != nullptr;
     object->identity->text = text ? text : "";
+    return 1;
+}
+
+// Stores an integer property as a setter would, also a value that no setter
+// of an enumeration could pass: what .NET may hold beyond the members.
+extern "C" __attribute__((visibility("default"))) int32_t standin_set_int_property(ClrHandle handle, const char* name,
+                                                                                   int64_t value) {
+    ClrObject* object = object_of(handle);
+    if (!object) return 0;
+    set_int(object, name, value);
     return 1;
 }
 

@@ -50,6 +50,7 @@ class _Assembly:
         lib.standin_new_alias.argtypes = [ctypes.c_void_p]
         lib.standin_set_hash.argtypes = [ctypes.c_void_p, ctypes.c_int32]
         lib.standin_set_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+        lib.standin_set_int_property.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int64]
         lib.standin_is_live.argtypes = [ctypes.c_void_p]
         lib.standin_free_handle.argtypes = [ctypes.c_void_p]
         lib.standin_new_element_list.restype = ctypes.c_void_p
@@ -151,6 +152,12 @@ def set_hash(handle, value):
 def set_text(handle, text):
     """Makes .NET ToString of the object return ``text``; None: no text."""
     _lib().standin_set_text(handle, None if text is None else text.encode())
+
+
+def set_int_property(handle, name, value):
+    """Stores ``value`` in the integer property ``name`` (the .NET name) of the
+    object, as its setter would; False for a handle that is not live."""
+    return bool(_lib().standin_set_int_property(handle, name.encode(), value))
 
 
 def is_live(handle):

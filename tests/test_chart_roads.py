@@ -1,0 +1,639 @@
+"""Charts, their frames, axes and options, and sparklines, run through the
+module against the stand-in: the roads a script takes, with the entry points
+each step reaches and the handles and references it leaves behind."""
+import datetime
+import gc
+import io
+import pathlib
+import sys
+
+import pytest
+
+NS = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts."
+DELEGATES = {
+    "Chart": NS + "WrpCs_Chart_5EC83F3F", "ChartCollection": NS + "WrpCs_ChartCol_6041D712",
+    "ChartFrame": NS + "WrpCs_ChartFra_03414B6D", "ChartArea": NS + "WrpCs_ChartAre_31529E04",
+    "PlotArea": NS + "WrpCs_PlotArea_8AC81229", "ChartTextFrame": NS + "WrpCs_ChartTex_CEA46C6F",
+    "Title": NS + "WrpCs_Title_7AC57DE1", "DataLabels": NS + "WrpCs_DataLabe_8FF2AD88",
+    "DisplayUnitLabel": NS + "WrpCs_DisplayU_28C69575", "Legend": NS + "WrpCs_Legend_D34180A2",
+    "Floor": NS + "WrpCs_Floor_0225B768", "Walls": NS + "WrpCs_Walls_D707E4FF", "Axis": NS + "WrpCs_Axis_29221E69",
+    "Area": "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Area_F2EF71B7",
+    "Sparkline": NS + "WrpCs_Sparklin_EF9FFDEB", "SparklineGroup": NS + "WrpCs_Sparklin_C891806D",
+    "SparklineGroupCollection": NS + "WrpCs_Sparklin_363E66A8",
+}
+
+
+@pytest.fixture
+def charts(velto):
+    return velto.charts
+
+
+@pytest.fixture
+def sheet(velto):
+    return velto.Workbook().worksheets.get(0)
+
+
+@pytest.fixture
+def chart(sheet, charts):
+    sheet.charts.add(charts.ChartType.COLUMN, 2, 1, 12, 6)
+    return sheet.charts.get(0)
+
+
+@pytest.fixture
+def calls(standin):
+    """The entry points called since the last look (or since the fixture was
+    made), as (type, member, decoded arguments after the object's handle);
+    releases are left out."""
+    standin.clear_log()
+    owners = {v + ".": k for k, v in DELEGATES.items()}
+
+    def log():
+        out = []
+        for member, args in standin.call_log():
+            for prefix, owner in owners.items():
+                if member.startswith(prefix):
+                    out.append((owner, member[len(prefix):], args[1:]))
+        standin.clear_log()
+        return out
+
+    return log
+
+
+@pytest.fixture
+def wrap(probe, standin):
+    """A new wrapper of the given class over a fresh stand-in object."""
+    def wrap(cls):
+        return probe.wrap(standin.new_object("Zorvex.Velto.Charts." + cls.__name__), cls)
+
+    return wrap
+
+
+def member_of(charts, value):
+    """An enumeration member written "Class.MEMBER" in a table; other values as they are."""
+    if isinstance(value, str) and "." in value:
+        cls, member = value.split(".")
+        return getattr(charts, cls)[member]
+    return value
+
+
+def steady(standin, road, repeat=3):
+    """Runs the road once to warm up, then checks that more runs leave no
+    handle and no reference on the objects they were given."""
+    road()
+    gc.collect()
+    handles = standin.live_handles()
+    count = sys.gettotalrefcount() if hasattr(sys, "gettotalrefcount") else None
+    for _ in range(repeat):
+        road()
+    gc.collect()
+    assert standin.live_handles() == handles
+    if count is not None:
+        assert sys.gettotalrefcount() - count < 10 * repeat
+
+
+# ---- a sheet's charts ------------------------------------------------------------------------
+@pytest.mark.parametrize("args, kwargs, entry, chart_type", [
+    (("LINE", 5, 0, 20, 8), {}, "call_000_Add", "LINE"),
+    (("PIE", "A1:B5", 0, 0, 9, 4), {}, "call_001_Add", "PIE"),
+    ((b"template", "A1:B5", True, 0, 0, 9, 4), {}, "call_002_Add", "AREA"),
+    (("BAR", "A1:B5", False, 0, 0, 9, 4), {}, "call_003_Add", "BAR"),
+    ((), {"data": b"t", "data_range": "A1:C3", "is_vertical": True, "top_row": 1, "left_column": 1,
+          "right_row": 4, "bottom_column": 4}, "call_002_Add", "AREA"),
+])
+def test_add_picks_its_overload_and_the_sheet_keeps_the_chart(sheet, charts, calls, args, kwargs, entry, chart_type):
+    args = tuple(getattr(charts.ChartType, a) if a in ("LINE", "PIE", "BAR") else a for a in args)
+    collection = sheet.charts
+    assert collection.add(*args, **kwargs) == 0
+    assert collection.add(charts.ChartType.RADAR, 1, 1, 2, 2) == 1
+    assert [c[1] for c in calls() if c[0] == "ChartCollection"][0] == entry
+    first = sheet.charts.get(0)  # a new collection object, the same charts
+    assert type(first) is charts.Chart and first.type is getattr(charts.ChartType, chart_type)
+    assert first.worksheet.name == sheet.name and first == collection.get(index=0) and first is not collection.get(0)
+    assert collection.get(1).type is charts.ChartType.RADAR
+
+
+def test_add_refusals_list_every_overload_and_reach_no_chart(sheet, calls):
+    with pytest.raises(TypeError) as refused:
+        sheet.charts.add(5, 0, 0, 1, 1)
+    assert len(refused.value.args[0]) == 4 and all(type(m) is str for m in refused.value.args[0])
+    assert refused.value.args[0][0] == "can't build ChartType value from 'int'"
+    assert [c for c in calls() if c[0] == "ChartCollection"] == []
+
+
+def test_a_net_failure_of_the_chosen_overload_does_not_fall_through(sheet, charts, calls):
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        sheet.charts.add(charts.ChartType.PIE, 5, 5, 1, 1)
+    assert [c[1] for c in calls() if c[0] == "ChartCollection"] == ["call_000_Add"]
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        sheet.charts.add(None, "A1", True, 0, 0, 1, 1)
+
+
+def test_charts_are_found_by_index_name_and_position(sheet, charts):
+    collection = sheet.charts
+    for n in range(3):
+        collection.add(charts.ChartType.PIE, n, 0, n + 2, 3)
+    second = collection.get(1)
+    second.name = "Sales"
+    assert collection.get("Sales") == second and collection.get(name="nothing") is None
+    assert (collection.index_of(second, 0), collection.index_of(second, 2), collection.last_index_of(second)) == (1, -1, 1)
+    assert collection.last_index_of(item=second, index=2, count=3) == 1
+    with pytest.raises(TypeError) as refused:
+        collection.index_of(second)
+    assert len(refused.value.args[0]) == 2
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        collection.get(3)
+
+
+def test_copy_to_fills_the_list_it_is_given(sheet, charts, standin):
+    collection = sheet.charts
+    collection.add(charts.ChartType.PIE, 0, 0, 1, 1)
+    collection.add(charts.ChartType.LINE, 0, 0, 1, 1)
+    target = [None, None, None]
+    collection.copy_to(target)
+    assert [c.type for c in target[:2]] == [charts.ChartType.PIE, charts.ChartType.LINE] and target[2] is None
+    part = ["keep", None]
+    collection.copy_to(1, part, 1, 1)
+    assert part[0] == "keep" and part[1].type is charts.ChartType.LINE
+    with pytest.raises(RuntimeError, match="Argument"):
+        collection.copy_to([None])
+    with pytest.raises(TypeError) as refused:
+        collection.copy_to(5)
+    assert len(refused.value.args[0]) == 2
+    steady(standin, lambda: collection.copy_to([None, None]))
+
+
+def test_the_chart_collection_is_a_list_of_the_sheet_charts(sheet, charts):
+    for kind in (charts.ChartType.COLUMN, charts.ChartType.PIE, charts.ChartType.LINE):
+        sheet.charts.add(kind, 0, 0, 5, 5)
+    assert len(sheet.charts) == 3
+    assert [c.type for c in sheet.charts] == [charts.ChartType.COLUMN, charts.ChartType.PIE, charts.ChartType.LINE]
+    assert sheet.charts[-1].type == charts.ChartType.LINE
+    assert [c.type for c in sheet.charts[::2]] == [charts.ChartType.COLUMN, charts.ChartType.LINE]
+    with pytest.raises(IndexError):
+        sheet.charts[3]
+    del sheet.charts[0]
+    assert [c.type for c in sheet.charts] == [charts.ChartType.PIE, charts.ChartType.LINE]
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        sheet.charts[0] = sheet.charts[1]
+
+
+# ---- a chart's settings -------------------------------------------------------------------
+def test_settings_of_each_value_kind_read_back(velto, chart, charts):
+    values = [("style", 7), ("hide_pivot_field_buttons", True), ("pivot_source", "Pivot!A1"), ("name", None),
+              ("plot_empty_vevad_type", charts.PlotEmptyVevadType.INTERPOLATED), ("type", charts.ChartType.MAP),
+              ("print_size", velto.PrintSizeType.FIT), ("placement", velto.drawing.PlacementType.MOVE),
+              ("rotation_angle", -2**31), ("perspective", 32767), ("depth_percent", 2**31 - 1)]
+    for name, value in values:
+        setattr(chart, name, value)
+    for name, value in values:
+        got = getattr(chart, name)
+        assert got == value and type(got) is type(value), name
+    assert chart.plot_by is charts.PlotDataByType.ROW and chart.is_3d is False
+
+
+@pytest.mark.parametrize("name, value, error, message", [
+    ("show_legend", 1, TypeError, "can't build bool from 'int'"),
+    ("type", 5, TypeError, "can't build ChartType value from 'int'"),
+    ("type", "PlotDataByType.COLUMN", TypeError, "can't build ChartType value from 'PlotDataByType'"),
+    ("plot_empty_vevad_type", "ChartType.PIE", TypeError, "can't build PlotEmptyVevadType value from 'ChartType'"),
+    ("perspective", 40000, OverflowError, "value '40000' is out of the INT16 range"),
+    ("rotation_angle", 2**31, OverflowError, "value '2147483648' is out of the INT32 range"),
+    ("gap_width", True, TypeError, "integer argument expected, got 'bool'"),
+    ("name", pathlib.PurePath("x"), TypeError, "can't build String from 'PurePosixPath'"),
+])
+def test_setters_refuse_the_wrong_kind_before_calling(chart, charts, calls, name, value, error, message):
+    value = member_of(charts, value)
+    before = getattr(chart, name)
+    calls()
+    with pytest.raises(error, match="^%s$" % message.replace("(", r"\(").replace(")", r"\)")):
+        setattr(chart, name, value)
+    with pytest.raises(TypeError):
+        delattr(chart, name)
+    assert not [c for c in calls() if c[0] == "Chart" and c[1].startswith("set_")]
+    assert getattr(chart, name) == before
+
+
+def test_sub_objects_keep_what_was_set_and_absent_axes_are_none(chart, charts):
+    chart.title.text = "Sales"
+    chart.legend.position = charts.LegendPositionType.NOT_DOCKED
+    chart.value_axis.major_tick_mark = charts.TickMarkType.OUTSIDE
+    chart.pivot_options.drop_zones_visible = True
+    assert chart.title.text == "Sales" and chart.title is not chart.title and chart.title == chart.title
+    assert chart.legend.position is charts.LegendPositionType.NOT_DOCKED
+    assert chart.value_axis.major_tick_mark is charts.TickMarkType.OUTSIDE
+    assert chart.pivot_options == chart.pivot_options and chart.pivot_options.drop_zones_visible is True
+    assert (chart.second_value_axis, chart.second_category_axis, chart.series_axis) == (None, None, None)
+    kinds = {"chart_area": charts.ChartArea, "plot_area": charts.PlotArea, "sub_title": charts.Title,
+             "category_axis": charts.Axis, "legend": charts.Legend, "chart_data_table": charts.ChartDataTable,
+             "floor": charts.Floor, "walls": charts.Walls, "back_wall": charts.Walls}
+    for name, cls in kinds.items():
+        assert type(getattr(chart, name)) is cls, name
+
+
+def test_actual_size_is_a_canvas_size_of_the_placement(chart, calls):
+    size = chart.actual_chart_size
+    assert (type(size).__module__, size.width, size.height) == ("zorvex.pycanvas", 5 * 64, 10 * 20)
+    chart.move(0, 0, 3, 2)
+    assert (chart.actual_chart_size.width, chart.actual_chart_size.height) == (128, 60)
+
+
+def test_an_enumeration_value_that_is_no_member_fails_the_read(chart, charts, probe, standin):
+    axis = chart.value_axis
+    for prop, net in [("major_tick_mark", "MajorTickMark"), ("display_unit", "DisplayUnit")]:
+        standin.set_int_property(probe.handle_of(axis), net, 99)
+        with pytest.raises(ValueError, match="99"):
+            getattr(axis, prop)
+    standin.set_int_property(probe.handle_of(chart), "Type", 82)
+    with pytest.raises(ValueError):
+        chart.type
+    steady(standin, lambda: pytest.raises(ValueError, lambda: axis.major_tick_mark))
+
+
+@pytest.mark.parametrize("value", [3, 2.5, None, datetime.datetime(2024, 5, 6, 7, 8), True])
+def test_axis_bounds_are_variants_both_ways(chart, calls, value):
+    axis = chart.value_axis
+    axis.min_value = value
+    axis.max_value = value
+    assert axis.min_value == value and type(axis.min_value) is type(value)
+    assert type(axis.max_value) is type(value)
+
+
+def test_methods_of_the_chart_pass_their_arguments(chart, charts, calls):
+    chart.change_template(b"\x01\x02")
+    chart.change_template(None)
+    chart.set_chart_data_range("B2:C9", True)
+    assert chart.get_chart_data_range() == "B2:C9"
+    assert chart.has_axis(aixs_type=charts.AxisType.VALUE, is_primary=True) is False
+    with pytest.raises(TypeError):
+        chart.has_axis(axis_type=charts.AxisType.VALUE, is_primary=True)
+    with pytest.raises(TypeError, match="can't build bool from 'int'"):
+        chart.has_axis(charts.AxisType.VALUE, 1)
+    with pytest.raises(TypeError, match="can't build byte\\[\\] from 'str'"):
+        chart.change_template("text")
+    logged = [(m, a) for o, m, a in calls() if o == "Chart"]
+    assert logged[:3] == [("call_000_ChangeTemplate", ["b'0102'"]), ("call_000_ChangeTemplate", ["None"]),
+                          ("call_000_SetChartDataRange", ["'B2:C9'", "True"])]
+    assert ("call_000_HasAxis", ["1", "True"]) in logged
+
+
+# ---- export --------------------------------------------------------------------------------
+@pytest.fixture
+def out(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    return tmp_path
+
+
+@pytest.mark.parametrize("call, entry, head", [
+    (lambda v, c: c.to_image("c.png"), "call_000_ToImage", b"\x89PNG"),
+    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.JPEG), "call_001_ToImage", b"\xff\xd8"),
+    (lambda v, c: c.to_image("c.jpg", 80), "call_002_ToImage", b"\xff\xd8"),
+    (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage", b"\x89PNG"),
+    (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf", b"%PDF"),
+    (lambda v, c: c.to_pdf("c.pdf", 400.0, 300.25, v.PageLayoutAlignmentType.CENTER, v.PageLayoutAlignmentType.TOP),
+     "call_001_ToPdf", b"%PDF"),
+])
+def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, calls, out, call, entry, head):
+    call(velto, chart)
+    (logged,) = [(m, a) for o, m, a in calls() if o == "Chart"]
+    assert logged[0] == entry
+    written = [p for p in out.iterdir()]
+    assert len(written) == 1 and written[0].read_bytes().startswith(head)
+    if entry == "call_001_ToPdf":
+        assert logged[1][1:3] == ["400", "300.25"]
+
+
+@pytest.mark.parametrize("call, entry, head", [
+    (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", b"\xff\xd8"),
+    (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", b"\x89PNG"),
+    (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", b"%PDF"),
+    (lambda v, c, s: c.to_pdf(s, 1.5, 2.5, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.BOTTOM),
+     "call_003_ToPdf", b"%PDF"),
+])
+def test_export_to_a_python_stream_writes_through_it(velto, chart, calls, standin, call, entry, head):
+    stream = io.BytesIO()
+    call(velto, chart, stream)
+    assert [m for o, m, a in calls() if o == "Chart"] == [entry]
+    assert stream.getvalue().startswith(head)
+    before = sys.getrefcount(stream)
+    steady(standin, lambda: call(velto, chart, stream))
+    assert sys.getrefcount(stream) == before
+
+
+@pytest.mark.parametrize("call, count", [
+    (lambda v, c: c.to_image(42), 7),
+    (lambda v, c: c.to_image(pathlib.Path("c.png")), 7),
+    (lambda v, c: c.to_pdf("c.pdf", 400, 300, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.LEFT), 4),
+    (lambda v, c: c.calculate(1, 2), 2),
+])
+def test_export_refusals_list_every_overload(velto, chart, calls, call, count):
+    with pytest.raises(TypeError) as refused:
+        call(velto, chart)
+    assert len(refused.value.args[0]) == count
+    assert not [c for c in calls() if c[0] == "Chart"]
+
+
+def test_none_is_no_file_name(velto, chart, calls, out):
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        chart.to_image(None, 80)
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        chart.to_pdf(None)
+    assert [m for o, m, a in calls() if o == "Chart"] == ["call_003_ToImage", "call_002_ToPdf"]
+    assert list(out.iterdir()) == []
+
+
+def test_calculate_takes_options_or_none(velto, charts, chart, calls):
+    options = charts.ChartCalculateOptions()
+    options.update_all_points = True
+    chart.calculate(options)
+    chart.calculate(calculate_options=None)
+    chart.calculate()
+    logged = [(m, a) for o, m, a in calls() if o == "Chart"]
+    assert [m for m, a in logged] == ["call_001_Calculate"] * 2 + ["call_000_Calculate"]
+    assert logged[0][1][0].startswith("<Zorvex.Velto.Charts.ChartCalculateOptions") and logged[1][1] == ["null"]
+    with pytest.raises(TypeError):
+        charts.ChartCalculateOptions(1)
+
+
+def test_globalization_settings_are_made_and_asked(charts, standin):
+    settings = charts.ChartGlobalizationSettings()
+    handles = standin.live_handles()
+    settings.__init__()  # a second construction replaces the object, releasing the first
+    assert standin.live_handles() == handles
+    assert settings.get_series_name() is None
+    settings.get_axis_unit_name(type=charts.DisplayUnitType.THOUSANDS)
+    with pytest.raises(TypeError, match="can't build DisplayUnitType value from 'int'"):
+        settings.get_axis_unit_name(3)
+    with pytest.raises(TypeError):
+        settings.get_series_name(1)
+    for cls in (charts.PivotOptions, charts.Chart, charts.ChartFrame):
+        with pytest.raises(TypeError, match="type has no available constructor"):
+            cls()
+
+
+ENUM_HOST = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_ChartTyp_7672AF73."
+
+
+def test_enumeration_members_reach_their_cast_entry_points(charts, standin):
+    standin.clear_log()
+    assert charts.ChartType.PIE.get_type() is not None and charts.ChartType._type_of() is not None
+    assert charts.ChartType.PIE._as_uni_enum() is not None
+    assert charts.ChartType.PIE._cast_from(5).status == 0 and charts.ChartType._is_assignable(None) is False
+    assert charts.ChartType._cast_to(object()).status == 0
+    logged = [(m[len(ENUM_HOST):], a) for m, a in standin.call_log() if m.startswith(ENUM_HOST)]
+    assert logged == [("btp_GetType", ["44"]), ("btp_TypeOf", []), ("btp_AsUniEnum", ["44"])]
+
+
+# ---- frames: inherited members run on the base, redeclared ones on their own ---------------
+@pytest.mark.parametrize("frame, member, owner, entry", [
+    ("chart_area", "x", "ChartArea", "get_X"),
+    ("chart_area", "shadow", "ChartFrame", "get_Shadow"),
+    ("chart_area", "font", "ChartArea", "get_Font"),
+    ("plot_area", "font", "ChartFrame", "get_Font"),
+    ("plot_area", "is_automatic_size", "PlotArea", "get_IsAutomaticSize"),
+    ("title", "x", "Title", "get_X"),
+    ("title", "width", "ChartFrame", "get_Width"),
+    ("title", "rotation_angle", "ChartTextFrame", "get_RotationAngle"),
+    ("legend", "text", "ChartTextFrame", "get_Text"),
+    ("legend", "is_over_lay", "Legend", "get_IsOverLay"),
+    ("floor", "border", "Floor", "get_Border"),
+    ("walls", "border", "Floor", "get_Border"),
+    ("walls", "fill_format", "Area", None),
+])
+def test_member_lookup_reaches_the_entry_point_of_its_declaring_type(chart, calls, frame, member, owner, entry):
+    obj = getattr(chart, frame)
+    calls()
+    if entry is None:  # Area is described by identity only so far
+        assert not hasattr(obj, member)
+        return
+    getattr(obj, member)
+    assert [(o, m) for o, m, a in calls()] == [(owner, entry)]
+
+
+@pytest.mark.parametrize("call, owner, entry", [
+    (lambda c: c.chart_area.set_position_auto(), "ChartFrame", "call_000_SetPositionAuto"),
+    (lambda c: c.plot_area.set_position_auto(), "PlotArea", "call_000_SetPositionAuto"),
+    (lambda c: setattr(c.chart_area, "x", 100), "ChartArea", "set_X"),
+    (lambda c: setattr(c.floor, "border", None), "Floor", "set_Border"),
+])
+def test_calls_and_writes_reach_the_declaring_type(chart, calls, call, owner, entry):
+    call(chart)
+    assert [(o, m) for o, m, a in calls() if o != "Chart"] == [(owner, entry)]
+
+
+def test_a_cast_to_the_base_runs_the_base_members(charts, chart, calls):
+    result = charts.ChartFrame._cast_as(chart.chart_area)
+    frame = result.value
+    assert type(frame) is charts.ChartFrame and frame == chart.chart_area
+    calls()
+    frame.x
+    assert [(o, m) for o, m, a in calls()] == [("ChartFrame", "get_X")]
+    assert charts.Title._cast_as(5).status == 0 and charts.ChartArea._is_assignable(None) is False
+
+
+def test_title_characters_tries_its_own_form_then_the_text_frames(velto, charts, chart, calls):
+    title = chart.title
+    calls()
+    assert type(title.characters(0, 3)) is velto.FontSetting
+    assert type(title.characters(length=2, start_index=1)) is velto.FontSetting
+    title.characters()
+    assert [(o, m) for o, m, a in calls()] == [("ChartTextFrame", "call_000_Characters")] * 2 + [
+        ("Title", "call_000_Characters")]
+    for args, kwargs in [((0,), {}), ((), {"start_index": 0}), ((True, 2), {})]:
+        with pytest.raises(TypeError) as refused:
+            title.characters(*args, **kwargs)
+        assert len(refused.value.args[0]) == 2 and all(type(m) is str for m in refused.value.args[0])
+    with pytest.raises(TypeError) as plain:
+        chart.legend.characters()
+    assert not isinstance(plain.value.args[0], list)
+
+
+def test_title_characters_releases_what_each_attempt_made(chart, standin):
+    title = chart.title
+
+    def road():
+        title.characters()
+        title.characters(1, 2)
+        with pytest.raises(TypeError):
+            title.characters("x")
+
+    steady(standin, road)
+
+
+def test_title_characters_stops_at_a_net_failure(chart, standin, calls):
+    title = chart.title
+    standin.raise_next(DELEGATES["Title"] + ".call_000_Characters", "System.InvalidOperationException", "no runs")
+    with pytest.raises(RuntimeError, match="no runs"):
+        title.characters()
+    standin.raise_next(DELEGATES["ChartTextFrame"] + ".call_000_Characters", "System.InvalidOperationException", "bad")
+    with pytest.raises(RuntimeError, match="bad"):
+        title.characters(0, 1)
+
+
+@pytest.mark.parametrize("frame, name, value, message", [
+    ("title", "text", 5, "can't build String from 'int'"),
+    ("title", "text_direction", "ChartTextDirectionType.VERTICAL",
+     "can't build TextDirectionType value from 'ChartTextDirectionType'"),
+    ("title", "direction_type", "BackgroundMode.OPAQUE",
+     "can't build ChartTextDirectionType value from 'BackgroundMode'"),
+    ("chart_area", "background_mode", 1, "can't build BackgroundMode value from 'int'"),
+    ("plot_area", "inner_width", 1.5, "integer argument expected, got 'float'"),
+    ("legend", "position", 2, "can't build LegendPositionType value from 'int'"),
+    ("floor", "border", 3, "can't build Line value from 'int'"),
+])
+def test_frame_setters_refuse_the_wrong_kind(chart, charts, calls, frame, name, value, message):
+    value = member_of(charts, value)
+    obj = getattr(chart, frame)
+    calls()
+    with pytest.raises(TypeError, match="^%s$" % message):
+        setattr(obj, name, value)
+    assert calls() == []
+
+
+def test_frame_values_read_back_through_their_own_types(velto, charts, chart):
+    title = chart.title
+    title.text_direction = velto.TextDirectionType.RIGHT_TO_LEFT
+    title.direction_type = charts.ChartTextDirectionType.ROTATE270
+    title.text_horizontal_alignment = velto.TextAlignmentType.CENTER
+    title.over_lay = True
+    plot = chart.plot_area
+    plot.inner_width = -5
+    chart.chart_area.background = charts.BackgroundMode.TRANSPARENT
+    assert (title.text_direction, title.direction_type, title.text_horizontal_alignment, title.over_lay) == (
+        velto.TextDirectionType.RIGHT_TO_LEFT, charts.ChartTextDirectionType.ROTATE270,
+        velto.TextAlignmentType.CENTER, True)
+    assert plot.inner_width == -5 and chart.chart_area.background is charts.BackgroundMode.TRANSPARENT
+
+
+def test_walls_widen_their_single_precision_points(charts, wrap, calls):
+    walls = wrap(charts.Walls)
+    calls()
+    assert walls.get_cube_point_x_px(index=2) == 0.0 and type(walls.get_cube_point_y_px(1)) is float
+    assert [(m, a) for o, m, a in calls()] == [("call_000_GetCubePointXPx", ["2"]), ("call_000_GetCubePointYPx", ["1"])]
+    with pytest.raises(AttributeError):
+        walls.center_x = 1
+
+
+def test_legend_and_axis_labels_come_as_array_lists(velto, chart):
+    interop = velto._skeinor._interop
+    assert type(chart.legend.legend_entries_labels) is interop._ArrListWrapper
+    assert type(chart.category_axis.axis_labels) is interop._ArrListWrapper
+    assert type(chart.legend.legend_entries) is velto.charts.LegendEntryCollection
+
+
+@pytest.mark.parametrize("name, value, error", [
+    ("major_unit", 5, "numeric argument expected, got 'int'"),
+    ("is_visible", 1, "can't build bool from 'int'"),
+    ("major_tick_mark", "CrossType.MAXIMUM", "can't build TickMarkType value from 'CrossType'"),
+    ("tick_label_spacing", True, "integer argument expected, got 'bool'"),
+])
+def test_axis_setters_refuse_the_wrong_kind(chart, charts, name, value, error):
+    value = member_of(charts, value)
+    with pytest.raises(TypeError, match="^%s$" % error):
+        setattr(chart.value_axis, name, value)
+
+
+def test_axis_parts_keep_what_was_set(charts, chart):
+    axis = chart.value_axis
+    axis.major_unit = 5.0
+    axis.cust_unit, axis.custom_unit = 3, 4
+    axis.display_unit = charts.DisplayUnitType.CUST
+    axis.bins.width = 2.0
+    axis.tick_labels.alignment_type = charts.TickLabelAlignmentType.RIGHT
+    assert (axis.major_unit, axis.cust_unit, axis.custom_unit) == (5.0, 3, 4)
+    assert axis.display_unit is charts.DisplayUnitType.CUST and axis.display_unit == 11
+    assert axis.bins.width == 2.0 and axis.tick_labels.alignment_type is charts.TickLabelAlignmentType.RIGHT
+    assert type(axis.title) is charts.Title and type(axis.display_unit_label) is charts.DisplayUnitLabel
+
+
+def test_a_frame_road_leaves_no_handle_behind(charts, chart, standin):
+    def road():
+        area = chart.chart_area
+        area.x = 3
+        area.shadow = True
+        chart.title.characters(0, 1)
+        chart.legend.position = charts.LegendPositionType.LEFT
+        chart.value_axis.min_value = 2.5
+        charts.ChartFrame._cast_as(area)
+
+    steady(standin, road)
+
+
+# ---- sparklines --------------------------------------------------------------------------------
+def test_sparkline_groups_of_a_sheet_take_their_add_overloads(velto, charts, sheet, calls):
+    groups = sheet.sparkline_groups
+    calls()
+    groups.add(charts.SparklineType.COLUMN)
+    groups.add(type=charts.SparklineType.LINE, data_range="A1:A5", is_vertical=True,
+               location_range=velto.CellArea.create_cell_area(0, 0, 0, 0))
+    assert [(m, a[0]) for o, m, a in calls() if o == "SparklineGroupCollection"] == [("call_000_Add", "1"),
+                                                                                     ("call_001_Add", "0")]
+    with pytest.raises(TypeError) as refused:
+        groups.add(charts.SparklineType.LINE, "A1:A5", True, None)
+    assert refused.value.args[0][1] == "can't build CellArea value from 'NoneType'"
+    with pytest.raises(TypeError) as refused:
+        groups.add(0)
+    assert len(refused.value.args[0]) == 2
+
+
+def test_sparkline_group_settings_read_back(velto, charts, wrap):
+    group = wrap(charts.SparklineGroup)
+    group.type = charts.SparklineType.STACKED
+    group.preset_style = charts.SparklinePresetStyleType.CUSTOM
+    group.vertical_axis_max_value_type = charts.SparklineAxisMinMaxType.GROUP
+    group.line_weight = 0.1 + 0.2
+    group.high_point_color = None
+    group.horizontal_axis_date_range = "B1:B9"
+    assert (group.type, group.preset_style, group.vertical_axis_max_value_type) == (
+        charts.SparklineType.STACKED, charts.SparklinePresetStyleType.CUSTOM, charts.SparklineAxisMinMaxType.GROUP)
+    assert group.line_weight == 0.1 + 0.2 and group.horizontal_axis_date_range == "B1:B9"
+    assert group.high_point_color is None and type(group.sparklines) is charts.SparklineCollection
+    for name, value in [("type", 1), ("line_weight", 1), ("show_markers", 1)]:
+        with pytest.raises(TypeError):
+            setattr(group, name, value)
+
+
+def test_sparkline_export_takes_a_path_or_a_stream_with_options(charts, wrap, calls):
+    line = wrap(charts.Sparkline)
+    calls()
+    line.to_image("s.png", None)
+    line.to_image(stream=io.BytesIO(), options=None)
+    assert [m for o, m, a in calls()] == ["call_000_ToImage", "call_001_ToImage"]
+    for args in [("s.png",), (pathlib.Path("s.png"), None)]:
+        with pytest.raises(TypeError) as refused:
+            line.to_image(*args)
+        assert len(refused.value.args[0]) == 2
+    with pytest.raises(AttributeError):
+        line.row = 3
+
+
+# ---- validity ------------------------------------------------------------------------------------
+BROKEN = """
+    import zorvex.velto as v
+    ws = v.Workbook().worksheets.get(0)
+    ws.charts.add(v.charts.ChartType.PIE, 0, 0, 2, 2)
+    chart = ws.charts.get(0)
+    for name in {reads!r}:
+        try:
+            getattr(chart, name)
+            print(name, "ok")
+        except TypeError as error:
+            cause = error.__cause__
+            print(name, str(error), "|", cause is not None and "missing" in str(cause).lower() or str(cause))
+"""
+
+
+@pytest.mark.parametrize("hidden, broken, working", [
+    ("ChartTextFrame.set_IsResizeShapeToFitText", ["title", "legend"], ["chart_area", "chart_data_table"]),
+    ("Area.btp_IsAssignable", ["floor", "walls"], ["chart_data_table", "plot_area"]),
+    ("ChartFrame.get_DefaultHeight", ["chart_area", "title"], ["value_axis", "floor"]),
+])
+def test_a_missing_entry_point_breaks_the_types_that_depend_on_it(run, standin, hidden, broken, working):
+    owner, member = hidden.split(".")
+    result = run(BROKEN.format(reads=broken + working),
+                 env=standin.startup_env(hide={DELEGATES[owner] + "." + member: None}))
+    lines = dict(line.split(" ", 1) for line in result.lines)
+    for name in broken:
+        assert lines[name].startswith("one or more refereced type is not initialized |"), result
+    for name in working:
+        assert lines[name] == "ok", result
