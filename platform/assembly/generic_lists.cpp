@@ -459,6 +459,8 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
     register_members(entries.data(), entries.size());
 }
 
+std::unique_ptr<ElementList> element_list_of(ClrHandle handle) { return list_of(handle); }
+
 }  // namespace standin
 
 using namespace standin;
