@@ -1,0 +1,288 @@
+"""The fill and line formats as a user meets them, against the stand-in:
+every property of each value kind set and read back, the refusals, the
+overload groups, the gradient stops, chained validity and the OLE colour
+helper, with the .NET handles and Python references left as they were."""
+import gc
+import sys
+
+import pytest
+
+DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
+FILL_FORMAT = DRAWING + "WrpCs_FillForm_09C21157."
+GRADIENT_FILL = DRAWING + "WrpCs_Gradient_F4E95B59."
+STOPS = DRAWING + "WrpCs_Gradient_A5009B1F."
+PIC_OPTION = DRAWING + "WrpCs_PicForma_FF4BDBF9."
+HELPER = DRAWING + "WrpCs_ColorHel_EE6B5585."
+
+
+@pytest.fixture(scope="module")
+def drawing(velto):
+    import zorvex.velto.drawing
+
+    return zorvex.velto.drawing
+
+
+@pytest.fixture(scope="module")
+def charts(velto):
+    import zorvex.velto.charts
+
+    return zorvex.velto.charts
+
+
+@pytest.fixture(scope="module")
+def Color():
+    import zorvex.pycanvas
+
+    return zorvex.pycanvas.Color
+
+
+@pytest.fixture
+def make(velto, drawing, probe, standin):
+    """A wrapper of a new stand-in object of a drawing (or root) type, as a
+    property of a shape or chart element would return it."""
+    def make(name):
+        module, net = (velto, "Zorvex.Velto.") if name in ("VevadColor", "ThemeColor") else \
+            (drawing, "Zorvex.Velto.Drawing.")
+        return probe.wrap(standin.new_object(net + name), getattr(module, name))
+    return make
+
+
+@pytest.fixture
+def handles_kept(standin):
+    """Checks, after the test, that every handle the test made is released."""
+    gc.collect()
+    before = standin.live_handles()
+    yield
+    gc.collect()
+    assert standin.live_handles() == before
+
+
+def entry_points(standin, prefix=DRAWING):
+    return [(m.rsplit(".", 1)[1], args) for m, args in standin.call_log() if m.startswith(prefix)]
+
+
+# ---- every property of each kind --------------------------------------------------------------
+def E(module, name):
+    return lambda drawing, charts: getattr(charts if module == "charts" else drawing, name)
+
+
+# type, property, value (a callable makes it), what reads back (None: the value itself)
+ROUND_TRIPS = [
+    ("FillFormat", "type", lambda d, c: d.FillType.SOLID, None),
+    ("FillFormat", "fill_type", lambda d, c: d.FillType.GROUP, None),
+    ("FillFormat", "transparency", 0.5, None),
+    ("FillFormat", "set_type", lambda d, c: d.FormatSetType.IS_TEXTURE_SET, None),
+    ("FillFormat", "texture", lambda d, c: d.TextureType.OAK, None),
+    ("FillFormat", "pattern", lambda d, c: d.FillPattern.GRAY25, None),
+    ("FillFormat", "picture_format_type", lambda d, c: d.FillPictureType.STACK_AND_SCALE, None),
+    ("FillFormat", "scale", 2.5, None),
+    ("FillFormat", "image_data", b"\x00\x01\xff", bytearray(b"\x00\x01\xff")),
+    ("FillFormat", "image_data", None, None),
+    ("SolidFill", "color", "Color", None),
+    ("SolidFill", "vevad_color", "VevadColor", None),
+    ("SolidFill", "transparency", 0.25, None),
+    ("GradientFill", "angle", 0.1, 0.10000000149011612),
+    ("GradientFill", "angle", -45.0, None),
+    ("GradientStop", "position", 0.75, None),
+    ("GradientStop", "transparency", 1.0, None),
+    ("PatternFill", "pattern", lambda d, c: d.FillPattern.UNKNOWN, None),
+    ("PatternFill", "background_color", "Color", None),
+    ("PatternFill", "background_vevad_color", None, None),
+    ("PatternFill", "foreground_color", "Color", None),
+    ("PatternFill", "foreground_vevad_color", "VevadColor", None),
+    ("PatternFill", "fore_transparency", 0.125, None),
+    ("PatternFill", "back_transparency", 0.875, None),
+    ("TextureFill", "type", lambda d, c: d.TextureType.WOVEN_MAT, None),
+    ("TextureFill", "image_data", bytearray(b"img"), None),
+    ("TextureFill", "is_tiling", True, None),
+    ("TextureFill", "pic_format_option", "PicFormatOption", None),
+    ("TextureFill", "tile_pic_option", "TilePicOption", None),
+    ("TextureFill", "tile_pic_option", None, None),
+    ("TextureFill", "picture_format_type", lambda d, c: d.FillPictureType.STACK, None),
+    ("TextureFill", "scale", 0.5, None),
+    ("TextureFill", "transparency", 0.5, None),
+    ("PicFormatOption", "type", lambda d, c: d.FillPictureType.STRETCH, None),
+    ("PicFormatOption", "scale", 1.5, None),
+    ("PicFormatOption", "left", -0.25, None),
+    ("PicFormatOption", "bottom", 0.75, None),
+    ("TilePicOption", "offset_x", 3.0, None),
+    ("TilePicOption", "scale_y", 0.5, None),
+    ("TilePicOption", "mirror_type", lambda d, c: d.MirrorType.HORIZONAL, None),
+    ("TilePicOption", "alignment_type", lambda d, c: d.RectangleAlignmentType.TOP_LEFT, None),
+    ("LineFormat", "compound_type", lambda d, c: d.MsoLineStyle.THIN_THICK, None),
+    ("LineFormat", "dash_style", lambda d, c: d.MsoLineDashStyle.CUSTOM, None),
+    ("LineFormat", "cap_type", lambda d, c: d.LineCapType.NONE, None),
+    ("LineFormat", "join_type", lambda d, c: d.LineJoinType.MITER, None),
+    ("LineFormat", "end_arrowhead_style", lambda d, c: d.MsoArrowheadStyle.ARROW_OPEN, None),
+    ("LineFormat", "begin_arrowhead_width", lambda d, c: d.MsoArrowheadWidth.WIDE, None),
+    ("LineFormat", "end_arrowhead_length", lambda d, c: d.MsoArrowheadLength.LONG, None),
+    ("LineFormat", "weight", 2.0, None),
+    ("LineFormat", "pattern", lambda d, c: d.FillPattern.SOLID, None),
+    ("Area", "background_color", "Color", None),
+    ("Area", "formatting", lambda d, c: c.FormattingType.CUSTOM, None),
+    ("Area", "invert_if_negative", True, None),
+    ("Area", "transparency", 0.3, None),
+    ("Line", "dash_type", lambda d, c: d.MsoLineDashStyle.ROUND_DOT, None),
+    ("Line", "begin_type", lambda d, c: d.MsoArrowheadStyle.ARROW, None),
+    ("Line", "end_arrow_width", lambda d, c: d.MsoArrowheadWidth.NARROW, None),
+    ("Line", "theme_color", "ThemeColor", None),
+    ("Line", "color", "Color", None),
+    ("Line", "style", lambda d, c: d.LineType.DARK_GRAY, None),
+    ("Line", "weight", lambda d, c: d.WeightType.HAIR_LINE, None),
+    ("Line", "weight_px", 1.5, None),
+    ("Line", "formatting_type", lambda d, c: c.ChartLineFormattingType.GRADIENT, None),
+    ("Line", "is_visible", False, None),
+    ("MsoFillFormat", "fore_color", "Color", None),
+    ("MsoFillFormat", "transparency", 0.5, None),
+    ("MsoFillFormat", "image_data", memoryview(b"xy"), bytearray(b"xy")),
+    ("MsoFillFormat", "is_visible", True, None),
+    ("MsoFillFormatHelper", "fore_color_transparency", 0.5, None),
+    ("MsoFillFormatHelper", "back_color", "Color", None),
+    ("MsoLineFormat", "style", lambda d, c: d.MsoLineStyle.THICK_THIN, None),
+    ("MsoLineFormat", "back_color", "Color", None),
+    ("MsoLineFormatHelper", "dash_style", lambda d, c: d.MsoLineDashStyle.DASH, None),
+    ("MsoLineFormatHelper", "weight", 0.75, None),
+]
+
+
+@pytest.mark.parametrize("type_name, prop, value, expected", ROUND_TRIPS,
+                         ids=["%s.%s-%d" % (r[0], r[1], n) for n, r in enumerate(ROUND_TRIPS)])
+def test_property_keeps_what_was_set(drawing, charts, Color, make, handles_kept, type_name, prop, value, expected):
+    if callable(value):
+        value = value(drawing, charts)
+    elif value == "Color":
+        value = Color(0x80112233)
+    elif isinstance(value, str):
+        value = make(value)
+    obj = make(type_name)
+    setattr(obj, prop, value)
+    got = getattr(obj, prop)
+    want = value if expected is None else expected
+    assert got == want and type(got) is type(want)
+    if hasattr(want, "_zorvex_clr_host"):
+        assert got is not value  # a new wrapper of the same .NET object on each read
+
+
+def test_bytes_are_lent_for_the_call_and_copied_both_ways(make, standin, handles_kept):
+    fill = make("FillFormat")
+    data = bytearray(b"abc")
+    standin.clear_log()
+    fill.image_data = data
+    data.extend(b"d")  # resizable again: the setter released its buffer view
+    [(name, args)] = entry_points(standin)
+    assert (name, args[1:]) == ("set_ImageData", ["b'616263'"])
+    read = fill.image_data
+    read[0] = 0
+    assert fill.image_data == bytearray(b"abc")
+    standin.raise_next(FILL_FORMAT + "set_ImageData", "System.Exception", "refused")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.Exception\): refused$"):
+        fill.image_data = data
+    data.extend(b"e")  # released on the failure path too
+    assert fill.image_data == bytearray(b"abc")
+
+
+# type, property, value, error, message; nothing reaches .NET
+REFUSALS = [
+    ("FillFormat", "transparency", 1, TypeError, "numeric argument expected, got 'int'"),
+    ("FillFormat", "type", 2, TypeError, "can't build FillType value from 'int'"),
+    ("FillFormat", "fill_type", True, TypeError, "can't build FillType value from 'bool'"),
+    ("FillFormat", "image_data", "abc", TypeError, "can't build byte[] from 'str'"),
+    ("FillFormat", "image_data", memoryview(b"abcd")[::2], BufferError, "can't get internal buffer"),
+    ("GradientFill", "angle", 1, TypeError, "numeric argument expected, got 'int'"),
+    ("GradientFill", "angle", 1e39, OverflowError, "value '1e+39' is out of the SINGLE range"),
+    ("GradientStopCollection", "capacity", 2 ** 31, OverflowError, "value '2147483648' is out of the INT32 range"),
+    ("LineFormat", "cap_type", "LineJoinType.NONE", TypeError, "can't build LineCapType value from 'LineJoinType'"),
+    ("LineFormat", "begin_arrowhead_length", "MsoArrowheadWidth.MEDIUM", TypeError,
+     "can't build MsoArrowheadLength value from 'MsoArrowheadWidth'"),
+    ("LineFormat", "weight", 2, TypeError, "numeric argument expected, got 'int'"),
+    ("MsoLineFormat", "dash_style", "MsoLineStyle.SINGLE", TypeError,
+     "can't build MsoLineDashStyle value from 'MsoLineStyle'"),
+    ("MsoLineFormat", "is_visible", 1, TypeError, "can't build bool from 'int'"),
+    ("SolidFill", "vevad_color", 5, TypeError, "can't build VevadColor value from 'int'"),
+    ("Line", "theme_color", 5, TypeError, "can't build ThemeColor value from 'int'"),
+    ("Line", "weight", -1, TypeError, "can't build WeightType value from 'int'"),
+    ("Area", "formatting", "FillType.NONE", TypeError, "can't build FormattingType value from 'FillType'"),
+    ("Area", "fill_format", None, AttributeError, None),
+    ("MsoFillFormat", "texture", "TextureType.OAK", AttributeError, None),
+]
+
+
+@pytest.mark.parametrize("type_name, prop, value, error, message", REFUSALS,
+                         ids=["%s.%s" % (r[0], r[1]) for r in REFUSALS])
+def test_setter_refuses_before_calling(drawing, make, standin, handles_kept, type_name, prop, value, error, message):
+    if isinstance(value, str) and "." in value:
+        enum_name, member = value.split(".")
+        value = getattr(getattr(drawing, enum_name), member)
+    obj = make(type_name)
+    standin.clear_log()
+    with pytest.raises(error) as raised:
+        setattr(obj, prop, value)
+    if message is not None:
+        assert str(raised.value) == message
+    assert entry_points(standin) == []
+
+
+def test_deleting_a_property_is_refused(make, standin):
+    fill = make("SolidFill")
+    fill.transparency = 0.5
+    with pytest.raises(TypeError, match="^the property 'transparency' of 'zorvex.velto.drawing.SolidFill' objects"):
+        del fill.transparency
+    assert fill.transparency == 0.5
+
+
+# ---- overload groups --------------------------------------------------------------------------
+@pytest.mark.parametrize("type_name, prefix", [("FillFormat", FILL_FORMAT), ("GradientFill", GRADIENT_FILL)])
+def test_two_colour_gradient_tries_its_overloads_in_order(drawing, Color, make, standin, handles_kept,
+                                                         type_name, prefix):
+    fill = make(type_name)
+    c1, c2 = Color(0xFF0000FF), Color(0xFF00FF00)
+    vertical = drawing.GradientStyleType.VERTICAL
+    calls = [
+        ((c1, c2, vertical, 1), {}, "call_000_SetTwoColorGradient"),
+        ((c1,), dict(color2=c2, style=vertical, variant=2), "call_000_SetTwoColorGradient"),
+        ((c1, 0.5, c2, 0.25, vertical, 1), {}, "call_001_SetTwoColorGradient"),
+        ((c1,), dict(transparency1=0.5, color2=c2, transparency2=0.25, style=vertical, variant=1),
+         "call_001_SetTwoColorGradient"),
+    ]
+    refs = sys.getrefcount(c1)
+    for args, kwargs, entry in calls:
+        standin.clear_log()
+        assert fill.set_two_color_gradient(*args, **kwargs) is None
+        assert [name for name, _ in entry_points(standin, prefix)] == [entry]
+    assert entry_points(standin, prefix)[0][1][-2:] == ["5", "1"]
+    standin.clear_log()
+    with pytest.raises(TypeError) as raised:
+        fill.set_two_color_gradient(c1, c2, 1.5, 1)
+    assert raised.value.args == (["can't build GradientStyleType value from 'float'",
+                                  "numeric argument expected, got 'zorvex.pycanvas.Color'"],)
+    with pytest.raises(TypeError) as raised:
+        fill.set_two_color_gradient(c1, c2)
+    assert len(raised.value.args[0]) == 2
+    assert entry_points(standin, prefix) == []
+    standin.raise_next(prefix + "call_000_SetTwoColorGradient", "System.Exception", "no gradient")
+    with pytest.raises(RuntimeError, match=r"no gradient"):
+        fill.set_two_color_gradient(c1, c2, vertical, 1)
+    assert [name for name, _ in entry_points(standin, prefix)] == ["call_000_SetTwoColorGradient"]
+    gc.collect()
+    assert sys.getrefcount(c1) == refs
+
+
+def test_single_overload_methods_convert_every_argument(drawing, velto, Color, make, standin):
+    fill = make("GradientFill")
+    standin.clear_log()
+    fill.set_gradient(drawing.GradientFillType.PATH, 30.0, drawing.GradientDirectionType.FROM_CENTER)
+    fill.set_preset_theme_gradient(drawing.PresetThemeGradientType.RADIAL_GRADIENT, velto.ThemeColorType.ACCENT1)
+    shape_fill = make("MsoFillFormat")
+    shape_fill.set_one_color_gradient(color=Color(1), degree=45.0, style=drawing.GradientStyleType.HORIZONTAL,
+                                      variant=1)
+    log = entry_points(standin)
+    assert [(name, args[1:]) for name, args in log] == [
+        ("call_000_SetGradient", ["3", "30", "4"]),
+        ("call_000_SetPresetThemeGradient", ["4", str(int(velto.ThemeColorType.ACCENT1))]),
+        ("call_000_SetOneColorGradient", [log[2][1][1], "45", "4", "1"]),
+    ]
+    with pytest.raises(TypeError, match="^can't build GradientStyleType value from 'int'$"):
+        shape_fill.set_one_color_gradient(Color(1), 45.0, 4, 1)
+    with pytest.raises(TypeError, match="^can't build ThemeColorType value from 'GradientStyleType'$"):
+        fill.set_preset_theme_gradient(drawing.PresetThemeGradientType.TOP_SPOTLIGHT,
+                                       drawing.GradientStyleType.VERTICAL)
