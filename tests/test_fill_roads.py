@@ -286,3 +286,216 @@ def test_single_overload_methods_convert_every_argument(drawing, velto, Color, m
     with pytest.raises(TypeError, match="^can't build ThemeColorType value from 'GradientStyleType'$"):
         fill.set_preset_theme_gradient(drawing.PresetThemeGradientType.TOP_SPOTLIGHT,
                                        drawing.GradientStyleType.VERTICAL)
+
+
+# ---- gradient stops ---------------------------------------------------------------------------
+@pytest.fixture
+def stops(make):
+    return make("GradientStopCollection")
+
+
+def test_add_picks_the_overload_by_colour_kind_and_keeps_real_stops(make, Color, stops, standin, handles_kept):
+    vevad = make("VevadColor")
+    standin.clear_log()
+    stops.add(0.5, vevad, 255)
+    stops.add(position=0.25, color=None, alpha=0)
+    stops.add(1.0, Color(0xFF00FF00), 51)
+    assert [(name, args[1], args[3]) for name, args in entry_points(standin, STOPS)] == [
+        ("call_000_Add", "0.5", "255"), ("call_000_Add", "0.25", "0"), ("call_001_Add", "1", "51")]
+    assert entry_points(standin, STOPS)[1][1][2] == "null"
+    assert len(stops) == 3
+    assert [(stops[i].position, stops[i].transparency) for i in range(3)] == [(0.5, 0.0), (0.25, 1.0), (1.0, 0.8)]
+    assert stops[0].vevad_color == vevad and stops[1].vevad_color is None
+    with pytest.raises(TypeError) as raised:
+        stops.add(1, vevad, 255)
+    assert raised.value.args == (["numeric argument expected, got 'int'"] * 2,)
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentOutOfRangeException\): .*'alpha'"):
+        stops.add(0.5, vevad, 256)
+    assert len(stops) == 3
+
+
+def test_searches_answer_from_the_stops_held(stops, Color, standin, handles_kept):
+    stops.add(0.0, None, 255)
+    stops.add(1.0, None, 255)
+    first, second = stops[0], stops[1]
+    stops.append(first)
+    for call, found in [
+        (lambda: stops.index_of(first, 0), 0), (lambda: stops.index_of(first, 1), 2),
+        (lambda: stops.index_of(item=first, index=1, count=1), -1), (lambda: stops.last_index_of(first), 2),
+        (lambda: stops.last_index_of(first, 1), 0), (lambda: stops.last_index_of(second, 2, 1), -1),
+        (lambda: stops.last_index_of(None), -1),
+    ]:
+        assert call() == found
+    with pytest.raises(TypeError) as raised:
+        stops.index_of(first)
+    assert len(raised.value.args[0]) == 2
+    with pytest.raises(TypeError) as raised:
+        stops.last_index_of(first, 1, 2, 3)
+    assert len(raised.value.args[0]) == 3
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException"):
+        stops.index_of(first, 4)
+    with pytest.raises(RuntimeError, match=r"cannot compare gradient stops"):
+        stops.binary_search(first)
+    for refused in (lambda: 5 in stops, lambda: stops.count(5), lambda: stops.index_of(5, 0)):
+        with pytest.raises(TypeError, match="can't build GradientStop value from 'int'"):
+            refused()
+
+
+def test_copy_to_writes_the_stops_into_a_python_list(drawing, make, stops, handles_kept):
+    stops.add(0.0, None, 255)
+    stops.add(1.0, None, 255)
+    target = [None, None, None]
+    stops.copy_to(target)
+    assert target[:2] == [stops[0], stops[1]] and target[2] is None
+    assert all(type(s) is drawing.GradientStop for s in target[:2])
+    part = ["keep", "keep"]
+    stops.copy_to(1, part, 1, 1)
+    assert part == ["keep", stops[1]]
+    with pytest.raises(RuntimeError, match=r"ArgumentNullException"):
+        stops.copy_to(None)
+    with pytest.raises(TypeError) as raised:
+        stops.copy_to(make("GradientStopCollection"))
+    assert raised.value.args[0][0] == "can't build Array value from 'zorvex.velto.drawing.GradientStopCollection'"
+
+
+# ---- constructors and options -----------------------------------------------------------------
+@pytest.mark.parametrize("name", ["PicFormatOption", "TilePicOption"])
+def test_options_construct_and_reconstruct_without_losing_handles(drawing, standin, handles_kept, name):
+    cls = getattr(drawing, name)
+    before = standin.live_handles()
+    option = cls()
+    assert standin.live_handles() == before + 1
+    option.__init__()  # the first object is released, the new one kept
+    assert standin.live_handles() == before + 1
+    for args, kwargs in [((1,), {}), ((), {"x": 1})]:
+        with pytest.raises(TypeError):
+            cls(*args, **kwargs)
+    assert standin.live_handles() == before + 1
+
+
+def test_failed_reconstruction_keeps_the_object(drawing, standin, handles_kept):
+    option = drawing.PicFormatOption()
+    option.scale = 3.0
+    standin.raise_next(PIC_OPTION + "ctor_000_PicFormatOption", "System.Exception", "no memory")
+    with pytest.raises(RuntimeError, match="no memory"):
+        option.__init__()
+    assert option.scale == 3.0
+
+
+def test_option_set_into_a_texture_fill_outlives_its_wrapper(drawing, make, handles_kept):
+    texture = make("TextureFill")
+    option = drawing.TilePicOption()
+    option.mirror_type = drawing.MirrorType.BOTH
+    texture.tile_pic_option = option
+    del option
+    gc.collect()
+    assert texture.tile_pic_option.mirror_type is drawing.MirrorType.BOTH
+    with pytest.raises(TypeError, match="^can't build PicFormatOption value from 'zorvex.velto.drawing.TilePicOption'$"):
+        texture.pic_format_option = texture.tile_pic_option
+
+
+@pytest.mark.parametrize("name", ["FillFormat", "Fill", "SolidFill", "GradientStop", "GradientStopCollection",
+                                  "LineFormat", "Area", "Line", "MsoFillFormatHelper", "ColorHelper"])
+def test_types_without_constructor_refuse_construction(drawing, name):
+    with pytest.raises(TypeError, match="^type has no available constructor$"):
+        getattr(drawing, name)()
+
+
+# ---- the OLE colour helper --------------------------------------------------------------------
+def test_ole_colours_convert_on_the_class(drawing, Color, standin):
+    helper = drawing.ColorHelper
+    red = helper.from_ole_color(0x0000FF)
+    assert (type(red), red.argb) == (Color, 0xFFFF0000)
+    assert helper.from_ole_color(ole_color=0x0000FF) == red
+    assert helper.to_ole_color(Color(0xFF112233), None) == 0x332211
+    system = helper.to_ole_color(color=Color(0, 7), workbook=None)
+    assert system == -0x80000000 + 7  # the high bit comes back as the sign
+    assert helper.from_ole_color(system).known_color == 7
+    standin.clear_log()
+    helper.from_ole_color(-1)
+    assert entry_points(standin, HELPER) == [("call_000_FromOleColor", ["-1"])]
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda h, c: h.from_ole_color(2 ** 31), OverflowError, "value '2147483648' is out of the INT32 range"),
+    (lambda h, c: h.from_ole_color(True), TypeError, "integer argument expected, got 'bool'"),
+    (lambda h, c: h.from_ole_color(1.0), TypeError, "integer argument expected, got 'float'"),
+    (lambda h, c: h.from_ole_color(), TypeError, None),
+    (lambda h, c: h.to_ole_color(c(1), 5), TypeError, "can't build Workbook value from 'int'"),
+    (lambda h, c: h.to_ole_color(c(1)), TypeError, None),
+])
+def test_ole_colour_arguments_are_refused_before_calling(drawing, Color, standin, call, error, message):
+    standin.clear_log()
+    with pytest.raises(error) as raised:
+        call(drawing.ColorHelper, Color)
+    if message:
+        assert str(raised.value) == message
+    assert entry_points(standin, HELPER) == []
+
+
+# ---- validity -----------------------------------------------------------------------------------
+def test_a_missing_member_invalidates_its_type_and_the_types_built_on_it(run, standin):
+    hide = {FILL_FORMAT + "get_ImageData": None, DRAWING + "WrpCs_Fill_DAE54F50.btp_CastAs": None,
+            DRAWING + "WrpCs_MsoFillF_6E11447C.set_ForeColorTransparency": None,
+            HELPER + "call_000_ToOleColor": None}
+    result = run("""
+        import gc, os, sys
+        sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
+        import velto_standin, zorvex.velto.drawing as d, _velto_probe as probe
+        def attempt(call):
+            try:
+                call()
+                return "ok"
+            except TypeError as e:
+                short = lambda error: str(error).split("an error occurred - ")[-1] if error else "-"
+                return "%s | %s" % (short(e), short(e.__cause__))
+        print(attempt(lambda: d.FillFormat._type_of()))
+        print(attempt(lambda: d.LineFormat._type_of()))
+        print(attempt(lambda: d.SolidFill._is_assignable(None)))
+        area = probe.wrap(velto_standin.new_object("Zorvex.Velto.Drawing.Area"), d.Area)
+        before = velto_standin.live_handles()
+        print(attempt(lambda: area.fill_format), attempt(lambda: d.Area._type_of()))
+        print(attempt(lambda: d.MsoFillFormatHelper._type_of()), attempt(lambda: d.MsoFillFormat._type_of()))
+        print(attempt(lambda: d.ColorHelper.from_ole_color(1)))
+        gc.collect()
+        print(velto_standin.live_handles() - before)
+    """, env=standin.startup_env(hide=hide))
+    assert result.returncode == 0, result
+    own = "Method '%s' not found (error=-2146233069) | -"
+    chained = "one or more refereced type is not initialized | Method '%s' not found (error=-2146233069)"
+    assert result.lines == [
+        own % "get_ImageData",
+        chained % "get_ImageData",
+        chained % "btp_CastAs",
+        own % "get_ImageData" + " ok",  # the returned handle is released, see the last line
+        own % "set_ForeColorTransparency" + " ok",
+        own % "call_000_ToOleColor",
+        "0",
+    ]
+
+
+# ---- one road through the fills ------------------------------------------------------------------
+def test_a_fill_road_leaves_handles_and_references_as_it_found_them(drawing, Color, make, standin, handles_kept):
+    colour = Color(0xFF102030)
+    refs = sys.getrefcount(colour)
+    fmt = make("FillFormat")
+    gradient = fmt.gradient_fill
+    assert type(gradient) is drawing.GradientFill and isinstance(gradient, drawing.Fill)
+    gradient.set_two_color_gradient(colour, colour, drawing.GradientStyleType.FROM_CENTER, 2)
+    gradient.angle = 22.5
+    stops = gradient.gradient_stops
+    stops.add(0.5, colour, 128)
+    assert gradient.gradient_stops[0].position == 0.5 and fmt.gradient_fill == gradient
+    cast = drawing.GradientFill._cast_as(fmt.gradient_fill)
+    assert cast.status != 0 and type(cast.value) is drawing.GradientFill
+    assert drawing.SolidFill._cast_as(gradient).value is None
+    assert (drawing.Fill._is_assignable(gradient), drawing.SolidFill._is_assignable(gradient)) == (True, False)
+    assert drawing.NoneFill._is_assignable(None) is False
+    assert fmt._cast_from(gradient).status == 0
+    line = make("LineFormat")
+    line.transparency = 0.5
+    assert isinstance(line, drawing.FillFormat) and line.transparency == 0.5
+    assert drawing.FillFormat._is_assignable(line) and not drawing.LineFormat._is_assignable(fmt)
+    del fmt, gradient, stops, cast, line
+    gc.collect()
+    assert sys.getrefcount(colour) == refs
