@@ -499,3 +499,14 @@ def test_a_fill_road_leaves_handles_and_references_as_it_found_them(drawing, Col
     del fmt, gradient, stops, cast, line
     gc.collect()
     assert sys.getrefcount(colour) == refs
+
+
+@pytest.mark.parametrize("name, use", [
+    ("SolidFill", lambda o: o.transparency),
+    ("GradientFill", lambda o: setattr(o, "angle", 1.0)),
+    ("MsoLineFormat", lambda o: o.fore_color),
+])
+def test_an_empty_wrapper_reaches_net_as_a_null_object(drawing, name, use):
+    cls = getattr(drawing, name)
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NullReferenceException\)"):
+        use(cls.__new__(cls))
