@@ -62,10 +62,6 @@ def entry_points(standin, prefix=DRAWING):
 
 
 # ---- every property of each kind --------------------------------------------------------------
-def E(module, name):
-    return lambda drawing, charts: getattr(charts if module == "charts" else drawing, name)
-
-
 # type, property, value (a callable makes it), what reads back (None: the value itself)
 ROUND_TRIPS = [
     ("FillFormat", "type", lambda d, c: d.FillType.SOLID, None),
@@ -222,7 +218,7 @@ def test_setter_refuses_before_calling(drawing, make, standin, handles_kept, typ
     assert entry_points(standin) == []
 
 
-def test_deleting_a_property_is_refused(make, standin):
+def test_deleting_a_property_is_refused(make):
     fill = make("SolidFill")
     fill.transparency = 0.5
     with pytest.raises(TypeError, match="^the property 'transparency' of 'zorvex.velto.drawing.SolidFill' objects"):
@@ -314,7 +310,7 @@ def test_add_picks_the_overload_by_colour_kind_and_keeps_real_stops(make, Color,
     assert len(stops) == 3
 
 
-def test_searches_answer_from_the_stops_held(stops, Color, standin, handles_kept):
+def test_searches_answer_from_the_stops_held(stops, handles_kept):
     stops.add(0.0, None, 255)
     stops.add(1.0, None, 255)
     first, second = stops[0], stops[1]
@@ -475,7 +471,7 @@ def test_a_missing_member_invalidates_its_type_and_the_types_built_on_it(run, st
 
 
 # ---- one road through the fills ------------------------------------------------------------------
-def test_a_fill_road_leaves_handles_and_references_as_it_found_them(drawing, Color, make, standin, handles_kept):
+def test_a_fill_road_leaves_handles_and_references_as_it_found_them(drawing, Color, make, handles_kept):
     colour = Color(0xFF102030)
     refs = sys.getrefcount(colour)
     fmt = make("FillFormat")
