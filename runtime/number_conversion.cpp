@@ -1,5 +1,8 @@
 #include "number_conversion.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "callback_lock.h"
 #include "imports.h"
 
@@ -122,6 +125,12 @@ int fn_conv_py_float_to_clr_double(PyObject* object, double* out) {
 int fn_conv_py_float_to_clr_float(PyObject* object, float* out) {
     double value = 0.0;
     if (!fn_conv_py_float_to_clr_double(object, &value)) return 0;
+    // A finite value beyond the single range would become infinity (and the
+    // narrowing itself is undefined); infinities and NaN pass as they are.
+    if (std::isfinite(value) && std::fabs(value) > FLT_MAX) {
+        PyErr_Format(PyExc_OverflowError, "value '%R' is out of the SINGLE range", object);
+        return 0;
+    }
     *out = static_cast<float>(value);
     return 1;
 }

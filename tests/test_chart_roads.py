@@ -398,7 +398,7 @@ def test_enumeration_members_reach_their_cast_entry_points(charts, standin):
     ("legend", "is_over_lay", "Legend", "get_IsOverLay"),
     ("floor", "border", "Floor", "get_Border"),
     ("walls", "border", "Floor", "get_Border"),
-    ("walls", "fill_format", "Area", None),
+    ("walls", "fill_format", "Area", "get_FillFormat"),
 ])
 def test_member_lookup_reaches_the_entry_point_of_its_declaring_type(chart, calls, frame, member, owner, entry):
     obj = getattr(chart, frame)

@@ -113,9 +113,17 @@ class TestFloatConverters:
         expect(probe.number_arg, name, value, error=TypeError, message=message)
 
 
-@pytest.mark.parametrize("value, single", [(1e300, float("inf")), (-1e300, float("-inf")), (0.1, 0.10000000149011612)])
-def test_single_narrows_without_error(probe, value, single):
+@pytest.mark.parametrize("value, single", [(0.1, 0.10000000149011612), (3.4028234663852886e38, 3.4028234663852886e38),
+                                           (float("-inf"), float("-inf"))])
+def test_single_narrows_within_its_range(probe, value, single):
     assert probe.number_arg("float", value) == single
+
+
+# A finite double past the single range would arrive in .NET as infinity.
+@pytest.mark.parametrize("value", [1e39, -1e300, 3.4028236e38])
+def test_single_refuses_finite_values_past_its_range(probe, value):
+    expect(probe.number_arg, "float", value, error=OverflowError,
+           message="value '%r' is out of the SINGLE range" % value)
 
 
 @pytest.mark.parametrize("value, stored", [(True, 1), (False, 0)])

@@ -137,7 +137,8 @@ def test_an_array_source_is_offered_to_dotnet_once(ints, typed_array, standin):
 KIND_STORES = [
     ("3AC634AC", [False], True, True, 1, "can't build bool from 'int'"),
     ("FCB07591", [0.0], 0.1, 0.10000000149011612, 1, "numeric argument expected, got 'int'"),
-    ("FCB07591", [0.0], 1e39, float("inf"), "1", "numeric argument expected, got 'str'"),
+    ("FCB07591", [0.0], float("inf"), float("inf"), "1", "numeric argument expected, got 'str'"),
+    ("FCB07591", [0.0], -2.5, -2.5, 1e39, "value '1e+39' is out of the SINGLE range"),
     ("CBE911FC", ["a"], None, None, 5, "can't build String from 'int'"),
     ("F372CE9B", [None], (1, "x"), (1, "x"), {1}, "unknown variant type"),
     ("FAC80651", None, None, None, None, "can't build CellArea value from 'NoneType'"),

@@ -460,6 +460,7 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
 }
 
 std::unique_ptr<ElementList> element_list_view(ClrObject* object) { return view_of(object); }
+std::unique_ptr<ElementList> element_list_of(ClrHandle handle) { return list_of(handle); }
 
 }  // namespace standin
 

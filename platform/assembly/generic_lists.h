@@ -59,6 +59,11 @@ struct GenericCollection {
 };
 void register_generic_collections(const GenericCollection* collections, size_t count);
 
+// The object behind a handle seen as a list of elements, for the hand-written
+// members of a collection class; null with the .NET exception raised when
+// it is none.
+std::unique_ptr<ElementList> element_list_of(ClrHandle handle);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 
