@@ -58,44 +58,64 @@ list_trees() {
 }
 
 # The cmake arguments of a tree. The sanitizer tree builds its own
-# instrumented platform; the others take the shared one.
+# instrumented platform; the others take the shared one. Only Debian's
+# python3 tree, the one of the quick start and the benchmark, builds the
+# generated wrappers at full optimisation.
 tree_args() {
     case "$1" in
         *-sanitize) echo "-DVELTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug" ;;
+        debian-3.*-dbg | pyenv-*) echo "-DVELTO_PLATFORM_DIR=$PLATFORM_DIR -DVELTO_QUICK_GENERATED=${VELTO_QUICK:-ON}" ;;
         *) echo "-DVELTO_PLATFORM_DIR=$PLATFORM_DIR" ;;
     esac
 }
 
+# The recipe line of one stage in the trees' makefile: make_stage NAME LOG COMMAND
+make_stage() {
+    printf '\t+@%s %s %s sh -c %s\n' "$ROOT/scripts/stage.sh" "'$1'" "$2" "'$3'"
+}
+
 # Configures and builds the trees named on stdin as "tag interpreter" lines,
-# and the shared platform before those that take it, all under one make
-# jobserver of $JOBS jobs, so that the trees share the cores rather than
-# taking turns. Logs: $BUILD_ROOT/<tag>.configure.log and .build.log.
+# and the shared platform, all under one make jobserver of $JOBS jobs, so
+# that the trees share the cores rather than taking turns. A tree compiles
+# its own side while the platform compiles, and takes the platform's files
+# when both are done. Logs: $BUILD_ROOT/<tag>.configure.log, .build.log and
+# .finish.log.
 build_trees() {
-    local mk="$BUILD_ROOT/trees.mk" stage="$ROOT/scripts/stage.sh" targets=() tag python dir platform=no
+    local mk="$BUILD_ROOT/trees.mk" targets=() tag python dir configure
     mkdir -p "$BUILD_ROOT"
     {
         printf '# Written by scripts/common.sh; one jobserver over all trees.\n'
         while read -r tag python; do
             dir="$BUILD_ROOT/$tag"
             targets+=("$tag")
-            # shellcheck disable=SC2046
-            printf '%s:%s\n\t+@%s %s %s sh -c %s\n' "$tag" \
-                "$(case "$tag" in *-sanitize) ;; *) echo " platform" ;; esac)" \
-                "$stage" "'build $tag'" "$dir.build.log" \
-                "'cmake -S $ROOT -B $dir -DPython3_EXECUTABLE=$python $(tree_args "$tag") >$dir.configure.log 2>&1 || { cat $dir.configure.log; exit 1; }; \$(MAKE) -C $dir'"
-            case "$tag" in *-sanitize) ;; *) platform=yes ;; esac
+            configure="cmake -S $ROOT -B $dir -DPython3_EXECUTABLE=$python $(tree_args "$tag") >$dir.configure.log 2>&1 || { cat $dir.configure.log; exit 1; }"
+            case "$tag" in
+                *-sanitize)
+                    printf '%s:\n' "$tag"
+                    make_stage "build $tag" "$dir.build.log" "$configure; \$(MAKE) -C $dir"
+                    ;;
+                *)
+                    printf '%s-own:\n' "$tag"
+                    make_stage "build $tag" "$dir.build.log" "$configure; \$(MAKE) -C $dir interpreter_side"
+                    printf '%s: %s-own platform\n' "$tag" "$tag"
+                    make_stage "finish $tag" "$dir.finish.log" "\$(MAKE) -C $dir"
+                    ;;
+            esac
         done
         # The stand-in platform runs the generator only; any Python 3 does.
-        printf 'platform:\n\t+@%s %s %s sh -c %s\n' "$stage" "'build platform'" "$PLATFORM_DIR.build.log" \
-            "'cmake -S $ROOT -B $PLATFORM_DIR -DPython3_EXECUTABLE=/usr/bin/python3 -DVELTO_PLATFORM_ONLY=ON >$PLATFORM_DIR.configure.log 2>&1 || { cat $PLATFORM_DIR.configure.log; exit 1; }; \$(MAKE) -C $PLATFORM_DIR'"
+        printf 'platform:\n'
+        make_stage "build platform" "$PLATFORM_DIR.build.log" \
+            "cmake -S $ROOT -B $PLATFORM_DIR -DPython3_EXECUTABLE=/usr/bin/python3 -DVELTO_PLATFORM_ONLY=ON -DVELTO_QUICK_GENERATED=${VELTO_QUICK:-ON} >$PLATFORM_DIR.configure.log 2>&1 || { cat $PLATFORM_DIR.configure.log; exit 1; }; \$(MAKE) -C $PLATFORM_DIR"
         printf 'all: %s\n.PHONY: all platform %s\n' "${targets[*]}" "${targets[*]}"
     } >"$mk"
-    local status=0
+    local status=0 log
     make --no-print-directory -f "$mk" -j "$JOBS" -k all || status=$?
     if [ $status -ne 0 ]; then
-        for tag in platform "${targets[@]}"; do
-            [ -f "$BUILD_ROOT/$tag.build.log" ] && grep -q -E "error|Error" "$BUILD_ROOT/$tag.build.log" &&
-                { echo "--- $tag: end of $BUILD_ROOT/$tag.build.log"; tail -n 40 "$BUILD_ROOT/$tag.build.log"; }
+        for log in "$PLATFORM_DIR.build.log" "${targets[@]/#/$BUILD_ROOT/}"; do
+            log="${log%.build.log}"
+            for log in "$log.build.log" "$log.finish.log"; do
+                [ -f "$log" ] && grep -q -E "error|Error" "$log" && { echo "--- end of $log"; tail -n 40 "$log"; }
+            done
         done
     fi
     return $status
@@ -106,14 +126,14 @@ build_one() {
     echo "$1 $2" | build_trees
 }
 
-# A folder that gives pyenv's interpreters Debian's pure-Python pytest and pytest-xdist.
+# A folder that gives pyenv's interpreters Debian's pure-Python pytest and
+# pytest-xdist; the plugin's metadata comes along, since pytest finds it by that.
 pytest_path() {
-    local dir="$BUILD_ROOT/pytest-path"
+    local dir="$BUILD_ROOT/pytest-path" path
     mkdir -p "$dir"
-    local pkg
-    for pkg in pytest _pytest pluggy iniconfig packaging exceptiongroup tomli py.py attr xdist execnet; do
-        [ -e "/usr/lib/python3/dist-packages/$pkg" ] && [ ! -e "$dir/$pkg" ] &&
-            ln -sf "/usr/lib/python3/dist-packages/$pkg" "$dir/$pkg"
+    for path in /usr/lib/python3/dist-packages/{pytest,_pytest,pluggy,iniconfig,packaging,exceptiongroup,tomli,py.py,attr} \
+        /usr/lib/python3/dist-packages/{xdist,execnet,pytest_xdist-*.dist-info,execnet-*-info}; do
+        [ -e "$path" ] && [ ! -e "$dir/$(basename "$path")" ] && ln -sf "$path" "$dir/$(basename "$path")"
     done
     echo "$dir"
 }

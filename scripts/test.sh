@@ -24,14 +24,14 @@ list_trees >"$BUILD_ROOT/trees.txt"
 grep '^== ' "$BUILD_ROOT/build.log" || true
 grep -v '^== ' "$BUILD_ROOT/build.log" | tail -n 80 || true
 
-# A suite's share of the cores follows what it costs: the debug interpreter
-# runs each test several times, the sanitizer tree is unoptimised and
-# instrumented.
+# A suite's share of the cores follows its measured CPU time: the debug
+# interpreter's runs each test six times, the sanitizer tree's is
+# instrumented. Shares are rounded up, so the cores stay busy to the end.
 weight() {
     case "$1" in
-        *-dbg) echo 2 ;;
-        *-sanitize) echo 4 ;;
-        *) echo 1 ;;
+        *-dbg) echo 5 ;;
+        *-sanitize) echo 3 ;;
+        *) echo 2 ;;
     esac
 }
 total=0
@@ -40,7 +40,7 @@ while read -r tag python; do total=$((total + $(weight "$tag"))); done <"$BUILD_
 pids=()
 while read -r tag python; do
     [ -f "$BUILD_ROOT/$tag/tree/zorvex/__init__.py" ] || continue
-    workers=$(((JOBS * $(weight "$tag") + total / 2) / total))
+    workers=$(((JOBS * $(weight "$tag") + total - 1) / total))
     spread=(-p no:xdist)
     [ "$workers" -gt 1 ] && spread=(-n "$workers")
     # shellcheck disable=SC2046

@@ -1,6 +1,6 @@
-"""A pytest plugin for debug interpreters: every test runs again several
-times, and the interpreter's total reference count must not grow with the
-runs. conftest.py enables it when VELTO_REFLEAKS is set: "1" for the
+"""A pytest plugin for debug interpreters: every test runs once as usual and
+then again several times, and the interpreter's total reference count must
+not grow with the runs. conftest.py enables it when VELTO_REFLEAKS is set: "1" for the
 defaults, or "WARMUPS,RUNS".
 
 The first runs are not counted: caches, interned names and lazily built
@@ -8,7 +8,8 @@ types fill then. A leak grows in every counted run; a run that gives
 references back shows the growth of its neighbours to be noise.
 
 Tests whose module calls happen in a child process (the `run` fixture) run
-once: this process's count says nothing about them.
+once: this process's count says nothing about them. So do tests that do not
+pass when repeated; their first outcome stands.
 """
 import gc
 import os
@@ -26,7 +27,7 @@ NOT_THE_MODULE = {
     "tests/test_handle_args.py::test_check_after_a_net_call":
         "raises the same exception object in every run, and its traceback grows by each run's frames",
     "tests/test_error_bridge.py::test_failing_formatter_falls_back_to_the_plain_text":
-        "replaces sys.unraisablehook through monkeypatch, which pytest's own hook of the run keeps",
+        "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
     "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
 }
