@@ -37,9 +37,15 @@ weight() {
 total=0
 while read -r tag python; do total=$((total + $(weight "$tag"))); done <"$BUILD_ROOT/trees.txt"
 
+# A tree whose build failed is not tested: its folder may hold an older build.
+built() {
+    awk -F'\t' -v tag="$1" '($1 == "build " tag || $1 == "finish " tag) { seen++; if ($3 != 0) bad = 1 }
+        END { exit !(seen && !bad) }' "$VELTO_STAGE_TIMES"
+}
+
 pids=()
 while read -r tag python; do
-    [ -f "$BUILD_ROOT/$tag/tree/zorvex/__init__.py" ] || continue
+    built "$tag" || continue
     workers=$(((JOBS * $(weight "$tag") + total - 1) / total))
     spread=(-p no:xdist)
     [ "$workers" -gt 1 ] && spread=(-n "$workers")
@@ -50,7 +56,7 @@ while read -r tag python; do
 done <"$BUILD_ROOT/trees.txt"
 
 read -r san_tag san_python < <(grep -- '-sanitize ' "$BUILD_ROOT/trees.txt")
-if [ -f "$BUILD_ROOT/$san_tag/tree/zorvex/__init__.py" ]; then
+if built "$san_tag"; then
     # shellcheck disable=SC2046
     "$STAGE" "fuzz: $san_tag seed ${VELTO_FUZZ_SEED:-1}" "$BUILD_ROOT/fuzz.log" \
         env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-12}" \
