@@ -31,6 +31,7 @@ int membership(const PyTypedElement& e, PyObject* self, PyObject* value) {
 // sizes lists and slices by it.
 Py_ssize_t fn_gn_icol_sq_length(const PyTypedElement& e, PyObject* self) {
     int32_t length = e.col().sq_length(fn_handle_of(self));
+    if (PyErr_Occurred()) return -1;
     if (length >= 0) return length;
     if (!PyErr_Occurred())
         PyErr_Format(PyExc_RuntimeError, "the .NET collection reported a negative length (%d)", static_cast<int>(length));

@@ -37,6 +37,12 @@ bool convert(const PyTypedElement& e, PyObject* value, ClrHandle* element) {
     return e.to_clr(value, element) != 0;
 }
 
+// A handle that came back beside a .NET error: released, and the error kept.
+PyObject* released(ClrHandle element) {
+    if (element) fn_release_clr_handle(element);
+    return nullptr;
+}
+
 // One element by a position inside the list, converted; null on failure.
 PyObject* read_nocheck(const PyTypedElement& e, PyObject* self, Py_ssize_t position) {
     ClrHandle element = e.list().sq_item_nocheck(handle_of(self), static_cast<int32_t>(position));
@@ -262,6 +268,7 @@ PyObject* fn_gn_ilist_sq_item(const PyTypedElement& e, PyObject* self, Py_ssize_
     if (!check_index(index)) return nullptr;
     ClrHandle element = nullptr;
     int32_t status = e.list().sq_item(handle_of(self), static_cast<int32_t>(index), &element);
+    if (PyErr_Occurred()) return released(element);
     if (status == 0) return e.to_py(element);
     if (status == 2) {
         PyErr_SetString(PyExc_IndexError, "list index out of range");
@@ -329,6 +336,7 @@ int fn_gn_ilist_sq_ssitem(const PyTypedElement& e, PyObject* self, Py_ssize_t in
         if (!convert(e, value, &element)) return -1;
         status = e.list().sq_ssitem(handle_of(self), static_cast<int32_t>(index), element);
     }
+    if (PyErr_Occurred()) return -1;
     if (status == 0) return 0;
     if (status == 2) {
         PyErr_SetString(PyExc_IndexError, "list index out of range");
@@ -376,6 +384,7 @@ PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* arg
     if (argc == 1 && (!fn_conv_py_optional_to_ssize_t(args, &index) || !check_index(index))) return nullptr;
     ClrHandle element = nullptr;
     int32_t status = e.list().pop(handle_of(self), argc, static_cast<int32_t>(index), &element);
+    if (PyErr_Occurred()) return released(element);
     switch (status) {
     case 0:
         return popped(e, self, argc, static_cast<int32_t>(index), element);

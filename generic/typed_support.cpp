@@ -2,6 +2,7 @@
 #include <Python.h>
 
 #include "../runtime/capsules.h"
+#include "../runtime/color_args.h"
 #include "../runtime/errors.h"
 #include "../runtime/handle_args.h"
 #include "../runtime/object_base.h"
@@ -88,9 +89,9 @@ int fn_generic_undescribed_enum_arg(PyObject* value, int32_t*, const char* type_
     return fn_refuse_argument(type_name, value);
 }
 
-int fn_generic_color_arg(PyObject* value, ShlColorObject* out) {
-    return wrpPyl_convcaps_py_to_clr_52DA2AC5_Color(value, out) ? 1 : 0;
-}
+// The argument converter's own refusal text, also where the sibling refuses
+// without raising.
+int fn_generic_color_arg(PyObject* value, ShlColorObject* out) { return fn_conv_py_color_to_clr_color(value, out); }
 
 PyObject* fn_generic_color_result(ShlColorObject& value) {
     return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&value));

@@ -1,37 +1,86 @@
 #!/usr/bin/env bash
-# Builds every interpreter's tree, runs the whole suite on each, then once
-# more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds every tree (scripts/build.sh --list shows them) under one make
+# jobserver, then runs all their suites at once within the cores: the debug
+# interpreter's with the reference-count check around each test, the
+# sanitizer tree's under AddressSanitizer and UndefinedBehaviorSanitizer,
+# beside a seeded fuzz run of the whole API on the sanitizer tree. Prints
+# each stage's wall time as it ends and a table of all at the end; exits
+# non-zero if anything failed.
 #   scripts/test.sh [pytest args...]
 source "$(dirname "$0")/common.sh"
-ensure_packages
 mkdir -p "$BUILD_ROOT"
+export VELTO_STAGE_TIMES="$BUILD_ROOT/stage-times.tsv"
+: >"$VELTO_STAGE_TIMES"
+STAGE="$ROOT/scripts/stage.sh"
+started=$(date +%s%N)
+
+"$STAGE" "packages" "$BUILD_ROOT/packages.log" bash -c "source '$ROOT/scripts/common.sh'; ensure_packages"
 PYTEST_PATH="$(pytest_path)"
 
-run_suite() {
-    local tag="$1" python="$2" tree="$3"
-    shift 3
-    echo "== tests: $tag"
-    VELTO_TREE="$tree" VELTO_VARIANTS="$(dirname "$tree")/variants" \
-        PYTHONPATH="$tree:$PYTEST_PATH" PYTHONDONTWRITEBYTECODE=1 \
-        "$python" -m pytest -p no:cacheprovider -q "$ROOT/tests" "$@"
+status=0
+list_trees >"$BUILD_ROOT/trees.txt"
+"$STAGE" "build: all trees" "$BUILD_ROOT/build.log" bash -c "source '$ROOT/scripts/common.sh'; build_trees <'$BUILD_ROOT/trees.txt'" ||
+    status=1
+grep '^== ' "$BUILD_ROOT/build.log" || true
+grep -v '^== ' "$BUILD_ROOT/build.log" | tail -n 80 || true
+
+# A suite's share of the cores follows its measured CPU time: the debug
+# interpreter's runs each test six times, the sanitizer tree's is
+# instrumented. Shares are rounded up, so the cores stay busy to the end.
+weight() {
+    case "$1" in
+        *-dbg) echo 5 ;;
+        *-sanitize) echo 3 ;;
+        *) echo 2 ;;
+    esac
+}
+total=0
+while read -r tag python; do total=$((total + $(weight "$tag"))); done <"$BUILD_ROOT/trees.txt"
+
+# A tree whose build failed is not tested: its folder may hold an older build.
+built() {
+    awk -F'\t' -v tag="$1" '($1 == "build " tag || $1 == "finish " tag) { seen++; if ($3 != 0) bad = 1 }
+        END { exit !(seen && !bad) }' "$VELTO_STAGE_TIMES"
 }
 
-status=0
+pids=()
 while read -r tag python; do
-    echo "== build: $tag"
-    build_one "$tag" "$python" || { status=1; continue; }
-    run_suite "$tag" "$python" "$BUILD_ROOT/$tag/tree" "$@" || status=1
-done < <(list_interpreters)
+    built "$tag" || continue
+    workers=$(((JOBS * $(weight "$tag") + total - 1) / total))
+    spread=(-p no:xdist)
+    [ "$workers" -gt 1 ] && spread=(-n "$workers")
+    # shellcheck disable=SC2046
+    "$STAGE" "tests: $tag ($workers)" "$BUILD_ROOT/$tag.tests.log" \
+        env $(suite_env "$tag") "$python" -m pytest -p no:cacheprovider -q "${spread[@]}" "$ROOT/tests" "$@" &
+    pids+=($!)
+done <"$BUILD_ROOT/trees.txt"
 
-# The sanitizer build runs on one interpreter; the interpreter itself is not
-# instrumented, so the sanitizer runtimes are preloaded.
-read -r tag python < <(list_interpreters | grep '^pyenv-3.11 ' || list_interpreters | tail -n 1)
-echo "== build: $tag with sanitizers"
-if build_one "$tag-sanitize" "$python" -DVELTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug; then
-    LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libubsan.so)" \
-        ASAN_OPTIONS="detect_leaks=0:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-        run_suite "$tag-sanitize" "$python" "$BUILD_ROOT/$tag-sanitize/tree" "$@" || status=1
-else
-    status=1
+read -r san_tag san_python < <(grep -- '-sanitize ' "$BUILD_ROOT/trees.txt")
+if built "$san_tag"; then
+    # shellcheck disable=SC2046
+    "$STAGE" "fuzz: $san_tag seed ${VELTO_FUZZ_SEED:-1}" "$BUILD_ROOT/fuzz.log" \
+        env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-12}" \
+        "$san_python" "$ROOT/tests/fuzz_api.py" &
+    pids+=($!)
 fi
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+
+# The ends of the failed stages' logs, then the table.
+while IFS=$'\t' read -r name seconds code; do
+    [ "$code" = 0 ] && continue
+    case "$name" in
+        tests:*) log="$BUILD_ROOT/$(echo "$name" | sed 's/^tests: \([^ ]*\).*/\1/').tests.log" ;;
+        fuzz:*) log="$BUILD_ROOT/fuzz.log" ;;
+        *) continue ;;
+    esac
+    echo "--- $name: end of $log"
+    tail -n 40 "$log"
+done <"$VELTO_STAGE_TIMES"
+[ -s "$VELTO_STAGE_TIMES" ] || status=1
+tenths=$((($(date +%s%N) - started) / 100000000))
+printf '\n%-40s %9s  %s\n' "stage" "seconds" "result"
+while IFS=$'\t' read -r name seconds code; do
+    printf '%-40s %9s  %s\n' "$name" "$seconds" "$([ "$code" = 0 ] && echo ok || echo "FAILED ($code)")"
+done <"$VELTO_STAGE_TIMES"
+printf '%-40s %9s  %s\n' "total" "$((tenths / 10)).$((tenths % 10))" "$([ $status = 0 ] && echo ok || echo FAILED)"
 exit $status

@@ -12,6 +12,8 @@ import textwrap
 
 import pytest
 
+import refleaks
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TREE = os.environ.get("VELTO_TREE", "")
 VARIANTS = os.environ.get("VELTO_VARIANTS", "")
@@ -26,6 +28,12 @@ sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
 # Variables of the start-up that a test sets deliberately; the parent's own
 # values never leak into a subprocess.
 STARTUP_VARIABLES = ("COREHOST_TRACE", "NETCORE_WRAPPER_NETCORE_DIR_zorvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_zorvex")
+
+
+def pytest_configure(config):
+    plugin = refleaks.plugin_from_environment()
+    if plugin is not None:
+        config.pluginmanager.register(plugin, "velto-refleaks")
 
 
 class Run:

@@ -1,5 +1,6 @@
 """Runs a converter several times and checks that it leaves the reference
 counts of its inputs as they were, on success and on failure alike."""
+import contextlib
 import gc
 import sys
 
@@ -10,14 +11,32 @@ LONG_REPEAT = 50
 NOISE = 2
 
 
+@contextlib.contextmanager
+def _collector_paused():
+    """No collection can run while the counts are taken, so garbage of
+    earlier tests that still holds an argument cannot be freed halfway and
+    look like a converter's release. Only the youngest generation is swept:
+    with the collector paused it holds everything the calls made, so a cycle
+    they left behind is freed as a full collection would free it, at a
+    fraction of the cost."""
+    enabled = gc.isenabled()
+    gc.disable()
+    try:
+        gc.collect(0)
+        yield
+    finally:
+        if enabled:
+            gc.enable()
+
+
 def _drift(function, args, repeat):
     """How far each argument's reference count moved over `repeat` calls."""
-    gc.collect()
-    before = [sys.getrefcount(a) for a in args]
-    for _ in range(repeat):
-        _outcome(function, args)
-    gc.collect()
-    return [sys.getrefcount(a) - b for a, b in zip(args, before)]
+    with _collector_paused():
+        before = [sys.getrefcount(a) for a in args]
+        for _ in range(repeat):
+            _outcome(function, args)
+        gc.collect(0)
+        return [sys.getrefcount(a) - b for a, b in zip(args, before)]
 
 
 def _outcome(function, args):
@@ -32,8 +51,6 @@ def expect(function, *args, error=None, message=None):
     with exactly `message`. Further calls must not move the reference count
     of any argument by more than the interpreter's own noise."""
     kind, value = _outcome(function, args)
-    # Garbage of earlier tests may still hold an argument; collected in the
-    # middle of the loop it would look like a converter's release.
     moved = _drift(function, args, REPEAT)
     if any(moved):
         # Interned strings and shared singletons are referenced by the whole
