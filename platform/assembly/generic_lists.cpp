@@ -439,6 +439,8 @@ void register_element_list_adapter(ElementListAdapter adapter) {
     adapters().push_back(std::move(adapter));
 }
 
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return view_of(collection); }
+
 void register_generic_collections(const GenericCollection* collections, size_t count) {
     std::lock_guard<std::mutex> lock(plain().mutex);
     for (size_t i = 0; i < count; ++i)

@@ -55,6 +55,9 @@ struct GenericCollection {
     const char* element_type;
 };
 void register_generic_collections(const GenericCollection* collections, size_t count);
+// The elements a collection object holds, for behaviours that add to them or
+// take from them; null when the object is no collection of the table.
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
 
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
