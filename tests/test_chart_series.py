@@ -15,7 +15,6 @@ from veltogen import model  # noqa: E402
 from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
 
 NS = "Zorvex.Velto.Charts."
-DELEGATE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts."
 LIST_MEMBERS = "CopyTo:2 IndexOf:2 LastIndexOf:3"
 
 # name: (H, N, wrapped base, typed-list element, entry points in binding order)
@@ -79,15 +78,27 @@ def api():
     return model.load(os.path.join(ROOT, "api"))
 
 
+def calls(standin):
+    """The call log without the releases of objects that earlier tests left to
+    the collector."""
+    return [c for c in standin.call_log() if not c[0].endswith(".FreeInstance")]
+
+
 # ---- the descriptions ----------------------------------------------------------------------
-@pytest.mark.parametrize("name", sorted(TYPES))
-def test_type_identity_base_element_and_binding_order(api, name):
-    H, N, base, element, entries = TYPES[name]
-    t = api.by_full[NS + name]
+def check_described(api, namespace, name, row):
+    """A described class against its row: (H, N, base, element, entry points)."""
+    H, N, base, element, entries = row
+    t = api.by_full["%s.%s" % (namespace, name)]
     assert (t.H, t.N, t.list_element) == (H, N, element)
     assert (t.base.name if t.base else None) == base
-    assert t.delegate == DELEGATE + "WrpCs_%s_%s" % (name[:8], N)
+    segments = ".".join("WrpNs_" + part for part in namespace.split("."))
+    assert t.delegate == "%s.WrpCs_%s_%s" % (segments, name[:8], N)
     assert [e.name for e in t.entries] == entries
+
+
+@pytest.mark.parametrize("name", sorted(TYPES))
+def test_type_identity_base_element_and_binding_order(api, name):
+    check_described(api, "Zorvex.Velto.Charts", name, TYPES[name])
 
 
 @pytest.mark.parametrize("name", sorted(ENUMS))
@@ -131,7 +142,7 @@ def test_adding_series_and_reading_their_points(velto, standin, series_list):
     standin.clear_log()
     with pytest.raises(IndexError, match="list index out of range"):
         points[-1]  # no length slot: the host sees -1 itself and refuses it
-    assert standin.call_log()[0][1][1] == "-1"
+    assert calls(standin)[0][1][1] == "-1"
     with pytest.raises(TypeError):
         len(points)
     with pytest.raises(TypeError):
@@ -139,7 +150,7 @@ def test_adding_series_and_reading_their_points(velto, standin, series_list):
     standin.clear_log()
     with pytest.raises(OverflowError, match=r"the index \(2147483648\) is out of the INT32 range"):
         points[2 ** 31]
-    assert standin.call_log() == []
+    assert calls(standin) == []
     series_list[1].values = "7"
     assert series_list[1].points.count == 1
 
@@ -173,7 +184,7 @@ def test_integer_properties_keep_their_width(standin, series_list, name):
     if name in NARROW:
         with pytest.raises(OverflowError, match="^value '40000' is out of the INT16 range$"):
             setattr(series, name, 40000)
-        assert standin.call_log() == [] and getattr(series, name) == 32767
+        assert calls(standin) == [] and getattr(series, name) == 32767
     else:
         setattr(series, name, 40000)
         assert getattr(series, name) == 40000
@@ -192,7 +203,7 @@ def test_series_setters_refuse_the_wrong_kind_before_calling(standin, series_lis
     standin.clear_log()
     with pytest.raises(TypeError, match="^%s$" % message):
         setattr(series, name, value)
-    assert standin.call_log() == []
+    assert calls(standin) == []
 
 
 def test_series_values_of_each_kind_round_trip(velto, series_list):

@@ -175,6 +175,9 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
         ClrObject* source = object_of(args.handles[0]);
         if (source) shape->type_name = source->type_name;
+        // A copy lands at the cell and offsets it is given.
+        static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left"};
+        for (size_t k = 0; k < 4 && k < args.ints.size(); ++k) set_int(shape, names[k], args.ints[k]);
     }
     if (factory.stream >= 0) {
         std::vector<uint8_t> bytes;
