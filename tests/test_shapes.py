@@ -497,3 +497,44 @@ def test_a_shape_road_leaves_handles_and_references_as_they_were(velto, standin)
     road()
     gc.collect()
     assert standin.live_handles() == live and sys.getrefcount(text) == refs
+
+
+# ---- validity and the indexer's statuses ----------------------------------------------------------
+DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
+
+
+@pytest.mark.parametrize("hidden, attempt, chained", [
+    ("WrpCs_Shape_225A181B.get_Spid", "d.Shape._type_of()", False),
+    ("WrpCs_Shape_225A181B.get_Spid", "d.TextBox._type_of()", True),
+    ("WrpCs_Shape_225A181B.get_Spid", "ws.shapes.add_oval(0, 0, 0, 0, 1, 1)", True),
+    ("WrpCs_TextBox_4D654397.call_001_GetEquationParagraph", "d.TextBox._type_of()", False),
+    ("WrpCs_GroupSha_5D889B77.btp_SqGetItem", "d.GroupShape._type_of()", False),
+    ("WrpCs_Line_53FF9B88.btp_CastAs", "c.Trendline._type_of()", True),
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, hidden, attempt, chained):
+    result = run("""
+        import zorvex.velto as v, zorvex.velto.drawing as d, zorvex.velto.charts as c
+        ws = v.Workbook().worksheets[0]
+        try:
+            %s
+        except TypeError as e:
+            print(e.__cause__ or e)
+            print(e if e.__cause__ else None)
+        print(int(d.PlacementType.MOVE))
+    """ % attempt, env=__import__("velto_standin").startup_env(hide={DRAWING + hidden: None}))
+    assert result.returncode == 0, result
+    member = hidden.rsplit(".", 1)[1]
+    assert result.lines[0].endswith("Method '%s' not found (error=-2146233069)" % member)
+    assert result.lines[1:] == ["one or more refereced type is not initialized" if chained else "None", "1"]
+
+
+def test_an_item_status_without_an_error_is_reported(velto, standin, sheet):
+    shapes = sheet.shapes
+    group = shapes.group([shapes.add_oval(0, 0, 0, 0, 1, 1)])
+    standin.answer_next(DRAWING + "WrpCs_GroupSha_5D889B77.btp_SqGetItem", 1)
+    with pytest.raises(RuntimeError, match="failed without raising an error"):
+        group[0]
+    standin.raise_next(DRAWING + "WrpCs_GroupSha_5D889B77.btp_SqGetItem", "System.InvalidOperationException", "busy")
+    with pytest.raises(RuntimeError, match="busy"):
+        group[0]
+    assert type(group[0]) is velto.drawing.Shape

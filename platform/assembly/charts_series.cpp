@@ -91,6 +91,8 @@ int32_t trendline_add_001(ClrHandle self, int32_t type, const PyStringArg* name)
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t point_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (call_watched() && enter(kPoints, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kPoints) + ".btp_SqGetItem", steered)) return steered;
     ClrObject* points = require_object(self);
     if (!points) return 1;
     if (index < 0 || index >= get_int(points, "Count")) return 2;

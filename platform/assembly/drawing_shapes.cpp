@@ -462,6 +462,8 @@ void group_ungroup(ClrHandle self) {
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (call_watched() && enter(kGroup, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kGroup) + ".btp_SqGetItem", steered)) return steered;
     ClrObject* g = require_object(self);
     if (!g) return 1;
     std::lock_guard<std::mutex> lock(groups().mutex);

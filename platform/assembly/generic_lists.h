@@ -59,6 +59,10 @@ void register_generic_collections(const GenericCollection* collections, size_t c
 // take from them; null when the object is no collection of the table.
 std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
 
+// The one-shot answer the tests gave a member ("delegate class.member"), if
+// any; taking it uses it up.
+bool take_answer(const std::string& key, int32_t& value);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 
