@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../generic/typed_arrays.h"
+#include "../host/fault_injection.h"
 #include "../generic/typed_list.h"
 #include "abi/records.h"
 #include "bytes_conversion.h"
