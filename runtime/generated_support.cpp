@@ -80,11 +80,11 @@ PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject*
         fn_release_clr_handle(out);
         return nullptr;
     }
-    (void)operation;
-    if (status == 0) {
-        fn_release_clr_handle(out);
-        return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
-    }
+    // -1 is .NET's failure; without an error to show for it, the out slot
+    // holds nothing worth wrapping.
+    if (status == -1 || status == 0) fn_release_clr_handle(out);
+    if (status == -1) return fn_clr_call_failed(false, operation), nullptr;
+    if (status == 0) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
     PyObject* value = fn_conv_clr_clsobj_to_py_clsobj(out, type);
     if (!value) return nullptr;
     PyObject* result = static_cast<PyObject*>(PyShCastOpResult_New(status, value));
@@ -93,8 +93,8 @@ PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject*
 }
 
 PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_member)(long), const char* operation) {
-    (void)operation;
     if (PyErr_Occurred()) return nullptr;
+    if (status == -1) return fn_clr_call_failed(false, operation), nullptr;
     if (status == 0) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
     PyObject* member = to_member(value);
     if (!member) return nullptr;

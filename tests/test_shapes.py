@@ -574,3 +574,17 @@ def test_each_failing_step_of_the_drawing_module_ends_the_import(run, code, name
     assert result.returncode == 0, result
     assert result.lines == ["One or more errors occurred while loading the module 'zorvex.velto' (-1006)",
                             message, "injected initialization fault (%d) <%s>" % (code, name)]
+
+
+@pytest.mark.parametrize("status, outcome", [(-1, "failed without raising an error"), (0, 0), (3, 3)])
+def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
+    stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)
+    live = standin.live_handles()
+    standin.answer_next("Zorvex.Velto.Drawing.TextBox.btp_CastAs", status)
+    if status == -1:
+        with pytest.raises(RuntimeError, match=outcome):
+            velto.drawing.TextBox._cast_as(stored)
+    else:
+        assert velto.drawing.TextBox._cast_as(stored).status == outcome
+    gc.collect()
+    assert standin.live_handles() == live
