@@ -323,14 +323,18 @@ def test_single_factories_refuse_bad_arguments_before_calling(velto, standin, sh
     assert calls(standin) == []
 
 
-def test_a_picture_reads_its_python_stream(sheet):
+def test_a_picture_reads_its_python_stream(standin, sheet):
     data = b"\x89PNG" + bytes(range(256)) * 40
     stream = io.BytesIO(data)
-    sheet.shapes.add_picture(0, 0, stream, 50, 50)
+    standin.clear_log()
+    sheet.shapes.add_picture(0, 0, stream, 50, 50)  # a stream third: the scaled form
     assert stream.tell() == len(data)
+    sheet.shapes.add_picture(0, 0, 4, 4, io.BytesIO(data))  # an int third: the four corners
+    assert [m.rsplit(".", 1)[1] for m, _ in calls(standin) if "AddPicture" in m] == [
+        "call_001_AddPicture", "call_000_AddPicture"]
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         sheet.shapes.add_picture(0, 0, 1, 1, None)
-    assert len(sheet.shapes) == 1
+    assert len(sheet.shapes) == 2
 
 
 def test_copies_find_delete_and_the_list_protocol(velto, sheet):
