@@ -6,3 +6,8 @@
 
 // True, with a RuntimeError pending, when the given step is to fail.
 bool fn_fault_injected(int step);
+
+// True, with a RuntimeError pending, when ZORVEX_VELTO_FAULT_INIT names this
+// module-initialisation step as "<error number>:<name>" (the name the step's
+// message would carry: a module's, a type's or an enumeration's).
+bool fn_init_fault_injected(int code, const char* name);

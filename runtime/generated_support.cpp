@@ -1,5 +1,9 @@
 #include "generated_support.h"
 
+#include <string>
+
+#include "host/fault_injection.h"
+
 PyObject* fn_fetch_error_value() {
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
@@ -89,11 +93,11 @@ PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject*
         fn_release_clr_handle(out);
         return nullptr;
     }
-    (void)operation;
-    if (status == 0) {
-        fn_release_clr_handle(out);
-        return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
-    }
+    // -1 is .NET's failure; without an error to show for it, the out slot
+    // holds nothing worth wrapping.
+    if (status == -1 || status == 0) fn_release_clr_handle(out);
+    if (status == -1) return fn_clr_call_failed(false, operation), nullptr;
+    if (status == 0) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
     PyObject* value = fn_conv_clr_clsobj_to_py_clsobj(out, type);
     if (!value) return nullptr;
     PyObject* result = static_cast<PyObject*>(PyShCastOpResult_New(status, value));
@@ -102,8 +106,8 @@ PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject*
 }
 
 PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_member)(long), const char* operation) {
-    (void)operation;
     if (PyErr_Occurred()) return nullptr;
+    if (status == -1) return fn_clr_call_failed(false, operation), nullptr;
     if (status == 0) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));
     PyObject* member = to_member(value);
     if (!member) return nullptr;
@@ -191,7 +195,7 @@ PyObject* fn_build_enum_class(const char* name, const char* module_name, bool fl
 bool fn_add_child_module(PyObject* parent, PyObject* child, const char* attribute) {
     const char* parent_name = PyModule_GetDef(parent)->m_name;
     const char* child_name = PyModule_GetDef(child)->m_name;
-    if (PyDict_SetItemString(PyImport_GetModuleDict(), child_name, child) < 0 ||
+    if (fn_init_fault_injected(-1002, child_name) || PyDict_SetItemString(PyImport_GetModuleDict(), child_name, child) < 0 ||
         PyModule_AddObject(parent, attribute, child) < 0) {
         Py_DECREF(child);
         PyShlErr_ModuleInitializationInternalError(-1002, parent_name, child_name);
@@ -201,7 +205,7 @@ bool fn_add_child_module(PyObject* parent, PyObject* child, const char* attribut
 }
 
 bool fn_ready_type(PyTypeObject* type) {
-    if (PyType_Ready(type) == 0) return true;
+    if (!fn_init_fault_injected(-1015, type->tp_name) && PyType_Ready(type) == 0) return true;
     PyShlErr_TypeInitializationInternalError(-1015, type->tp_name);
     return false;
 }
@@ -218,21 +222,21 @@ bool fn_register_type(PyObject* module, const char* module_name, const PyTypeReg
             case 3: ok = fn_set_additional_ifcs_markattr(entry.type, 3, i[0], i[1], i[2]); break;
             default: ok = fn_set_additional_ifcs_markattr(entry.type, 4, i[0], i[1], i[2], i[3]); break;
         }
-        if (!ok) return PyShlErr_TypeInitializationInternalError(-1017, dotted), false;
+        if (!ok || fn_init_fault_injected(-1017, dotted)) return PyShlErr_TypeInitializationInternalError(-1017, dotted), false;
         switch (entry.interface_count) {
             case 1: ok = fn_set_implicit_ifcs_markattr(entry.type, 1, i[0]); break;
             case 2: ok = fn_set_implicit_ifcs_markattr(entry.type, 2, i[0], i[1]); break;
             case 3: ok = fn_set_implicit_ifcs_markattr(entry.type, 3, i[0], i[1], i[2]); break;
             default: ok = fn_set_implicit_ifcs_markattr(entry.type, 4, i[0], i[1], i[2], i[3]); break;
         }
-        if (!ok) return PyShlErr_TypeInitializationInternalError(-1018, dotted), false;
+        if (!ok || fn_init_fault_injected(-1018, dotted)) return PyShlErr_TypeInitializationInternalError(-1018, dotted), false;
     }
     bool marked = entry.value_type ? fn_set_stc_type_host_markattr(entry.type) : fn_set_obj_type_host_markattr(entry.type);
-    if (!marked) return PyShlErr_TypeInitializationInternalError(-1016, dotted), false;
-    if (!fn_set_castable_type_markattr(entry.type, Py_None))
+    if (!marked || fn_init_fault_injected(-1016, dotted)) return PyShlErr_TypeInitializationInternalError(-1016, dotted), false;
+    if (!fn_set_castable_type_markattr(entry.type, Py_None) || fn_init_fault_injected(-1021, dotted))
         return PyShlErr_TypeInitializationInternalError(-1021, dotted), false;
     Py_INCREF(entry.type);
-    if (PyModule_AddObject(module, entry.name, reinterpret_cast<PyObject*>(entry.type)) < 0) {
+    if (fn_init_fault_injected(-1014, dotted) || PyModule_AddObject(module, entry.name, reinterpret_cast<PyObject*>(entry.type)) < 0) {
         Py_DECREF(entry.type);
         PyShlErr_TypeInitializationInternalError(-1014, module_name, dotted);
         return false;
@@ -242,11 +246,12 @@ bool fn_register_type(PyObject* module, const char* module_name, const PyTypeReg
 
 bool fn_add_enum(PyObject* module, const char* module_name, const char* dotted_name, const char* name,
                  PyObject* enum_class) {
+    if (enum_class && fn_init_fault_injected(-1013, dotted_name)) Py_CLEAR(enum_class);
     if (!enum_class) {
         PyShlErr_TypeInitializationInternalError(-1013, dotted_name);
         return false;
     }
-    if (PyModule_AddObject(module, name, enum_class) < 0) {
+    if (fn_init_fault_injected(-1014, dotted_name) || PyModule_AddObject(module, name, enum_class) < 0) {
         Py_DECREF(enum_class);
         PyShlErr_TypeInitializationInternalError(-1014, module_name, dotted_name);
         return false;
@@ -256,14 +261,14 @@ bool fn_add_enum(PyObject* module, const char* module_name, const char* dotted_n
 
 bool fn_finish_module(PyObject* module, const char* module_name, const char* package, bool is_package) {
     PyObject* text = PyUnicode_FromString(package);
-    if (!text || PyModule_AddObject(module, "__package__", text) < 0) {
+    if (!text || fn_init_fault_injected(-1022, (std::string(module_name) + ".__package__").c_str()) || PyModule_AddObject(module, "__package__", text) < 0) {
         Py_XDECREF(text);
         PyShlErr_ModuleInitializationInternalError(-1022, module_name);
         return false;
     }
     if (is_package) {
         PyObject* path = PyList_New(0);
-        if (!path || PyModule_AddObject(module, "__path__", path) < 0) {
+        if (!path || fn_init_fault_injected(-1022, (std::string(module_name) + ".__path__").c_str()) || PyModule_AddObject(module, "__path__", path) < 0) {
             Py_XDECREF(path);
             PyShlErr_ModuleInitializationInternalError(-1022, module_name);
             return false;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../generic/typed_list.h"
+#include "../host/fault_injection.h"
 #include "velto_generic.h"
 #include "abi/records.h"
 #include "bytes_conversion.h"

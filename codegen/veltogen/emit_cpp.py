@@ -950,7 +950,8 @@ def emit_module_init(module, out):
       % (module.def_name, mname, module.def_name.replace("mlds", "mlmd")))
     w("")
     w("PyObject* %s() {" % module.init_name)
-    w("    PyObject* module = PyModule_Create2(&%s, 1013);" % module.def_name)
+    w("    PyObject* module = fn_init_fault_injected(-1003, %s) ? nullptr : PyModule_Create2(&%s, 1013);"
+      % (mname, module.def_name))
     w("    if (!module) {")
     w("        PyShlErr_ModuleInitializationInternalError(-1003, %s);" % mname)
     w("        return nullptr;")

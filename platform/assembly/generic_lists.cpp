@@ -36,14 +36,6 @@ std::map<std::string, int32_t>& answers() {
     static auto* a = new std::map<std::string, int32_t>;
     return *a;
 }
-bool take_answer(const std::string& key, int32_t& value) {
-    std::lock_guard<std::mutex> lock(answers_mutex());
-    auto it = answers().find(key);
-    if (it == answers().end()) return false;
-    value = it->second;
-    answers().erase(it);
-    return true;
-}
 
 // The element id and element type of each described collection class that
 // no engine answers: its objects hold their elements here, by the identity
@@ -437,6 +429,17 @@ std::vector<std::string>& facade_names() {
 void register_element_list_adapter(ElementListAdapter adapter) {
     std::lock_guard<std::mutex> lock(adapters_mutex());
     adapters().push_back(std::move(adapter));
+}
+
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return view_of(collection); }
+
+bool take_answer(const std::string& key, int32_t& value) {
+    std::lock_guard<std::mutex> lock(answers_mutex());
+    auto it = answers().find(key);
+    if (it == answers().end()) return false;
+    value = it->second;
+    answers().erase(it);
+    return true;
 }
 
 void register_generic_collections(const GenericCollection* collections, size_t count) {

@@ -58,6 +58,13 @@ struct GenericCollection {
     const char* element_type;
 };
 void register_generic_collections(const GenericCollection* collections, size_t count);
+// The elements a collection object holds, for behaviours that add to them or
+// take from them; null when the object is no collection of the table.
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
+
+// The one-shot answer the tests gave a member ("delegate class.member"), if
+// any; taking it uses it up.
+bool take_answer(const std::string& key, int32_t& value);
 
 // The object behind a handle seen as a list of elements, for the hand-written
 // members of a collection class; null with the .NET exception raised when

@@ -87,6 +87,12 @@ void register_members(const MemberEntry* entries, size_t count) {
         state().members[key_of(entries[i].type_name, entries[i].member)] = entries[i].function;
 }
 
+void* generated_member(const char* type_name, const char* member) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().members.find(key_of(type_name, member));
+    return it == state().members.end() ? nullptr : it->second;
+}
+
 namespace {
 std::atomic<bool> g_log_on{true};
 std::atomic<int> g_pending_count{0};

@@ -1,0 +1,120 @@
+// The series of a chart and the trend lines of a series, held for real: the
+// collections' add members put a new element into the collection they were
+// called on and answer its index, and a series has one point for each value
+// of its data text ("1,2,3" has three).
+#include "engine_objects.h"
+#include "generic_lists.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSeriesType = "Zorvex.Velto.Charts.Series";
+constexpr const char* kSeries = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_Series_21546C07";
+constexpr const char* kSeriesList = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_SeriesCo_8F24BC2F";
+constexpr const char* kTrendlines = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_Trendlin_B313F0D2";
+constexpr const char* kPoints = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_ChartPoi_1490A443";
+
+int32_t value_count(const PyStringArg* text) {
+    std::optional<std::string> values = text_of(text);
+    if (!values || values->empty()) return 0;
+    int32_t count = 1;
+    for (char c : *values) count += c == ',';
+    return count;
+}
+
+void set_values(const ClrObject& series, const PyStringArg* values) {
+    set_string(&series, "Values", values);
+    ClrHandle points = get_child(&series, "Points", "Zorvex.Velto.Charts.ChartPointCollection");
+    if (ClrObject* p = object_of(points)) set_int(p, "Count", value_count(values));
+    free_handle(points);
+}
+
+void series_set_values(ClrHandle self, const PyStringArg* values) {
+    if (call_watched() && enter(kSeries, "set_Values", {show_handle(self), show(values)})) return;
+    if (ClrObject* series = require_object(self)) set_values(*series, values);
+}
+
+// Appends a new element made by `fill` and answers its index.
+template <class F>
+int32_t add_to(ClrHandle self, const char* element_type, F&& fill) {
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    return answer(0, [&] {
+        auto list = element_list_of(object);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        ClrHandle element = construct(element_type);
+        fill(*object_of(element));
+        int32_t at = list->count();
+        bool put = list->insert(at, element);
+        free_handle(element);
+        if (!put) throw PythonErrorPending{};
+        return at;
+    });
+}
+
+int32_t add_series(ClrHandle self, const PyStringArg* area) {
+    return add_to(self, kSeriesType, [&](ClrObject& series) { set_values(series, area); });
+}
+int32_t series_add_000(ClrHandle self, const PyStringArg* area, bool vertical) {
+    if (call_watched() && enter(kSeriesList, "call_000_Add", {show_handle(self), show(area), show_bool(vertical)})) return 0;
+    return add_series(self, area);
+}
+int32_t series_add_001(ClrHandle self, const PyStringArg* area, bool vertical, bool labels) {
+    if (call_watched() &&
+        enter(kSeriesList, "call_001_Add", {show_handle(self), show(area), show_bool(vertical), show_bool(labels)}))
+        return 0;
+    return add_series(self, area);
+}
+int32_t series_add_r1c1(ClrHandle self, const PyStringArg* area, bool vertical) {
+    if (call_watched() && enter(kSeriesList, "call_000_AddR1C1", {show_handle(self), show(area), show_bool(vertical)}))
+        return 0;
+    return add_series(self, area);
+}
+
+// A trend line's kind is chosen when it is added, and only then.
+int32_t add_trendline(ClrHandle self, int32_t type, const PyStringArg* name) {
+    return add_to(self, "Zorvex.Velto.Charts.Trendline", [&](ClrObject& line) {
+        set_int(&line, "Type", type);
+        set_string(&line, "Name", name);
+    });
+}
+int32_t trendline_add_000(ClrHandle self, int32_t type) {
+    if (call_watched() && enter(kTrendlines, "call_000_Add", {show_handle(self), show_int(type)})) return 0;
+    return add_trendline(self, type, nullptr);
+}
+int32_t trendline_add_001(ClrHandle self, int32_t type, const PyStringArg* name) {
+    if (call_watched() && enter(kTrendlines, "call_001_Add", {show_handle(self), show_int(type), show(name)})) return 0;
+    return add_trendline(self, type, name);
+}
+
+// The wrapper hands negative indices on unchanged: they are checked here.
+int32_t point_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kPoints, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kPoints) + ".btp_SqGetItem", steered)) return steered;
+    ClrObject* points = require_object(self);
+    if (!points) return 1;
+    if (index < 0 || index >= get_int(points, "Count")) return 2;
+    std::string item = "Point[" + std::to_string(index) + "]";
+    *element = get_child(points, item.c_str(), "Zorvex.Velto.Charts.ChartPoint");
+    return 0;
+}
+
+#define ZVX_FN(f) reinterpret_cast<void*>(f)
+const MemberEntry kEntries[] = {
+    {kSeries, "set_Values", ZVX_FN(series_set_values)},
+    {kSeriesList, "call_000_Add", ZVX_FN(series_add_000)},
+    {kSeriesList, "call_001_Add", ZVX_FN(series_add_001)},
+    {kSeriesList, "call_000_AddR1C1", ZVX_FN(series_add_r1c1)},
+    {kTrendlines, "call_000_Add", ZVX_FN(trendline_add_000)},
+    {kTrendlines, "call_001_Add", ZVX_FN(trendline_add_001)},
+    {kPoints, "btp_SqGetItem", ZVX_FN(point_item)},
+};
+#undef ZVX_FN
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

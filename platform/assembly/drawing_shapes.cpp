@@ -1,0 +1,564 @@
+// The shapes of a sheet, held with their real kind: a sheet keeps one shape
+// collection and one text-box collection, the factories add what they make
+// to the collection they were called on, a group holds its members in place
+// of them, and deleting takes shapes out. Every factory first does the
+// generated work (the call log, the new object of the declared type) and
+// then makes the object the kind of shape that .NET would have made.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine_objects.h"
+#include "engine_streams.h"
+#include "generic_lists.h"
+#include "interop_python.h"
+#include "interop_stream.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
+constexpr const char* kShapes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_ShapeCol_EC059FC8";
+constexpr const char* kTextBoxes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_TextBoxC_53FC46C3";
+constexpr const char* kGroup = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_GroupSha_5D889B77";
+const std::string kDrawing = "Zorvex.Velto.Drawing.";
+
+template <class F>
+F generated(const char* type, const char* member) {
+    return reinterpret_cast<F>(generated_member(type, member));
+}
+
+// ---- what each sheet keeps --------------------------------------------------------
+// The collections stand for the engine's sheet, not for the handle the
+// module holds: every read of a sheet gives a new handle.
+struct SheetCollections {
+    std::mutex mutex;
+    std::map<std::pair<const engine::Worksheet*, std::string>, std::pair<std::weak_ptr<engine::Worksheet>, uint64_t>> ids;
+};
+SheetCollections& sheet_collections() {
+    static auto* s = new SheetCollections;
+    return *s;
+}
+
+ClrHandle per_sheet(const char* member, ClrHandle self) {
+    ClrHandle made = generated<ClrHandle (*)(ClrHandle)>(kSheet, member)(self);
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    ClrObject* collection = object_of(made);
+    if (!sheet || !collection) return made;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
+    if (entry.first.expired())
+        entry = {sheet->sheet, collection->id};
+    else
+        collection->id = entry.second;
+    return made;
+}
+ClrHandle sheet_shapes(ClrHandle self) { return per_sheet("get_Shapes", self); }
+ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet("get_TextBoxes", self); }
+
+// ---- kinds ---------------------------------------------------------------------------
+struct Kind {
+    int32_t drawing_type;  // its MsoDrawingType value
+    const char* name;
+};
+// UNKNOWN (29) for the kinds without a drawing type of their own.
+constexpr Kind kKinds[] = {
+    {0, "GroupShape"}, {1, "LineShape"},  {2, "RectangleShape"}, {3, "Oval"},          {4, "ArcShape"},
+    {5, "ChartShape"}, {6, "TextBox"},    {7, "Button"},         {8, "Picture"},       {11, "CheckBox"},
+    {12, "RadioButton"}, {14, "Label"},   {16, "Spinner"},       {17, "ScrollBar"},    {18, "ListBox"},
+    {19, "GroupBox"},  {20, "ComboBox"},  {24, "OleObject"},     {25, "CommentShape"}, {30, "VevadDrawing"},
+    {32, "WebExtensionShape"}, {33, "SmartArtShape"}, {34, "CustomXmlShape"},
+};
+constexpr int32_t kUnknownDrawing = 29;
+
+const char* kind_of_drawing_type(int64_t type) {
+    for (const Kind& k : kKinds)
+        if (k.drawing_type == type) return k.name;
+    return "Shape";
+}
+int32_t drawing_type_of(const std::string& type_name) {
+    for (const Kind& k : kKinds)
+        if (kDrawing + k.name == type_name) return k.drawing_type;
+    return kUnknownDrawing;
+}
+// The auto shapes that are a shape kind of their own.
+const char* kind_of_auto_shape(int64_t type) {
+    switch (type) {
+        case 1: return "RectangleShape";
+        case 3: return "Oval";
+        case 19: return "ArcShape";
+        case 20: return "LineShape";
+        case 202: return "TextBox";
+        default: return "Shape";
+    }
+}
+
+// A new handle of the object with this identity.
+ClrHandle handle_of(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+// Runs `f` on a plain object standing for the identity (properties are kept
+// by identity).
+template <class F>
+void with_object(uint64_t id, const std::string& type_name, F&& f) {
+    ClrObject object(type_name);
+    object.id = id;
+    f(object);
+}
+
+// ---- the factories -----------------------------------------------------------------
+enum class KindRule { Declared, ByDrawingType, ByAutoShape, LikeSource };
+
+struct Factory {
+    const char* member;
+    KindRule rule;
+    int anchor;  // index of the first of the six anchor ints, or -1
+    int stream;  // index of the stream among the collection arguments, or -1
+};
+
+// The arguments of one call, sorted by kind.
+struct Args {
+    std::vector<int64_t> ints;
+    std::vector<const VariantArg*> collections;
+    std::vector<ClrHandle> handles;
+};
+inline void take(Args& a, int32_t v) { a.ints.push_back(v); }
+inline void take(Args& a, const VariantArg* v) { a.collections.push_back(v); }
+inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
+template <class T>
+void take(Args&, T) {}
+
+// Reads a picture's bytes the way .NET does: a Python stream through the
+// raw I/O callbacks, a .NET memory stream from its buffer.
+bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
+    return answer(false, [&] {
+        if (stream && stream->kind == 0 && stream->value) {
+            auto* memory = dynamic_cast<InteropStream*>(object_of(stream->value));
+            if (!memory) engine::fail("System.NotSupportedException", "The stand-in reads pictures only from memory or Python streams.");
+            out.assign(memory->data.begin() + std::min<int64_t>(memory->position, memory->data.size()), memory->data.end());
+            memory->position = static_cast<int64_t>(memory->data.size());
+            return true;
+        }
+        ClrPyObject py = stream_of(stream);
+        if (!py) return false;
+        const PyRawioCallbacks* io = PythonStream::callbacks();
+        if (!io) return false;
+        PythonStream source(*io, py);
+        uint8_t block[4096];
+        for (size_t n; (n = source.read(block, sizeof block)) > 0;) out.insert(out.end(), block, block + n);
+        return true;
+    });
+}
+
+void set_anchor(const ClrObject& shape, const std::vector<int64_t>& ints, int first) {
+    static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left", "Height", "Width"};
+    if (first < 0 || ints.size() < size_t(first) + 6) return;
+    for (int k = 0; k < 6; ++k) set_int(&shape, names[k], ints[size_t(first + k)]);
+}
+
+// Adds a new shape to the collection it was made in: one of the real kind,
+// not yet in any group.
+ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Args& args) {
+    ClrObject* shape = object_of(made);
+    if (!shape) return made;
+    if (factory.rule == KindRule::ByDrawingType && !args.ints.empty())
+        shape->type_name = kDrawing + kind_of_drawing_type(args.ints[0]);
+    else if (factory.rule == KindRule::ByAutoShape && !args.ints.empty())
+        shape->type_name = kDrawing + kind_of_auto_shape(args.ints[0]);
+    else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
+        ClrObject* source = object_of(args.handles[0]);
+        if (source) shape->type_name = source->type_name;
+        // A copy lands at the cell and offsets it is given.
+        static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left"};
+        for (size_t k = 0; k < 4 && k < args.ints.size(); ++k) set_int(shape, names[k], args.ints[k]);
+    }
+    if (factory.stream >= 0) {
+        std::vector<uint8_t> bytes;
+        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) {
+            free_handle(made);
+            return nullptr;
+        }
+        PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
+        set_bytes(shape, "Data", &data);
+    }
+    set_anchor(*shape, args.ints, factory.anchor);
+    set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
+    set_child(shape, "Group", nullptr);
+    auto list = element_list_of(object_of(self));
+    if (list && !list->insert(list->count(), made)) {
+        free_handle(made);
+        return nullptr;
+    }
+    return made;
+}
+
+// Several factories share one signature: each gets its own entry point, an
+// instance of this template, which finds its row by its index.
+extern const Factory kFactories[];
+
+template <int I, class Signature>
+struct Make;
+template <int I, class... A>
+struct Make<I, ClrHandle(A...)> {
+    static ClrHandle call(ClrHandle self, A... a) {
+        const Factory& factory = kFactories[I];
+        ClrHandle made = generated<ClrHandle (*)(ClrHandle, A...)>(kShapes, factory.member)(self, a...);
+        Args args;
+        (take(args, a), ...);
+        return keep(self, made, factory, args);
+    }
+};
+
+using I32 = int32_t;
+using S = const PyStringArg*;
+using B = const PyBytesArg*;
+using V = const VariantArg*;
+using Anchored = ClrHandle(I32, I32, I32, I32, I32, I32);
+using InChart = ClrHandle(I32, I32, I32, I32);
+
+constexpr KindRule kDeclared = KindRule::Declared;
+const Factory kFactories[] = {
+    /* 0 */ {"call_000_AddShapeInChart", KindRule::ByDrawingType, -1, -1},
+    /* 1 */ {"call_001_AddShapeInChart", KindRule::ByDrawingType, -1, -1},
+    /* 2 */ {"call_000_AddShapeInChartByScale", KindRule::ByDrawingType, -1, -1},
+    /* 3 */ {"call_001_AddShapeInChartByScale", KindRule::ByDrawingType, -1, -1},
+    /* 4 */ {"call_000_AddPicture", kDeclared, -1, 0},
+    /* 5 */ {"call_001_AddPicture", kDeclared, -1, 0},
+    /* 6 */ {"call_000_AddCopy", KindRule::LikeSource, -1, -1},
+    /* 7 */ {"call_000_AddCheckBox", kDeclared, 0, -1},
+    /* 8 */ {"call_000_AddTextBox", kDeclared, 0, -1},
+    /* 9 */ {"call_000_AddEquation", kDeclared, 0, -1},
+    /* 10 */ {"call_000_AddSpinner", kDeclared, 0, -1},
+    /* 11 */ {"call_000_AddScrollBar", kDeclared, 0, -1},
+    /* 12 */ {"call_000_AddRadioButton", kDeclared, 0, -1},
+    /* 13 */ {"call_000_AddListBox", kDeclared, 0, -1},
+    /* 14 */ {"call_000_AddComboBox", kDeclared, 0, -1},
+    /* 15 */ {"call_000_AddGroupBox", kDeclared, 0, -1},
+    /* 16 */ {"call_000_AddButton", kDeclared, 0, -1},
+    /* 17 */ {"call_000_AddLabel", kDeclared, 0, -1},
+    /* 18 */ {"call_000_AddLabelInChart", kDeclared, -1, -1},
+    /* 19 */ {"call_000_AddTextBoxInChart", kDeclared, -1, -1},
+    /* 20 */ {"call_000_AddTextEffectInChart", kDeclared, -1, -1},
+    /* 21 */ {"call_000_AddTextEffect", kDeclared, 2, -1},
+    /* 22 */ {"call_000_AddWordArt", kDeclared, 1, -1},
+    /* 23 */ {"call_000_AddRectangle", kDeclared, 0, -1},
+    /* 24 */ {"call_000_AddOval", kDeclared, 0, -1},
+    /* 25 */ {"call_000_AddLine", kDeclared, 0, -1},
+    /* 26 */ {"call_000_AddFreeFloatingShape", KindRule::ByDrawingType, -1, -1},
+    /* 27 */ {"call_000_AddArc", kDeclared, 0, -1},
+    /* 28 */ {"call_000_AddShape", KindRule::ByDrawingType, 1, -1},
+    /* 29 */ {"call_000_AddAutoShape", KindRule::ByAutoShape, 1, -1},
+    /* 30 */ {"call_000_AddAutoShapeInChart", KindRule::ByAutoShape, -1, -1},
+    /* 31 */ {"call_000_AddActiveXControl", kDeclared, -1, -1},
+    /* 32 */ {"call_000_AddSvg", kDeclared, 0, -1},
+    /* 33 */ {"call_000_AddIcons", kDeclared, 0, -1},
+    /* 34 */ {"call_000_AddLinkedPicture", kDeclared, -1, -1},
+    /* 35 */ {"call_000_AddOleObjectWithLinkedImage", kDeclared, -1, -1},
+    /* 36 */ {"call_000_AddPictureInChart", kDeclared, -1, 0},
+    /* 37 */ {"call_000_AddOleObject", kDeclared, 0, -1},
+    /* 38 */ {"call_000_AddFreeform", kDeclared, 0, -1},
+    /* 39 */ {"call_000_AddSignatureLine", kDeclared, -1, -1},
+};
+
+// ---- finding, removing and grouping ---------------------------------------------------
+struct Member {
+    uint64_t id;
+    std::string type_name;
+};
+// Each group's members, and the collection it stands in.
+struct Groups {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<Member>> members;
+    std::map<uint64_t, Member> owner;
+};
+Groups& groups() {
+    static auto* g = new Groups;
+    return *g;
+}
+
+int32_t position_of(const ElementList& list, uint64_t id) {
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle h = list.handle_at(i);
+        ClrObject* o = object_of(h);
+        bool found = o && o->id == id;
+        free_handle(h);
+        if (found) return i;
+    }
+    return -1;
+}
+
+void not_here() { engine::fail("System.ArgumentException", "The shape is not in this collection."); }
+
+template <class F>
+void on(const char* member, std::vector<std::string> args, F&& operation) {
+    if (call_watched() && enter(kShapes, member, std::move(args))) return;
+    answer_void(std::forward<F>(operation));
+}
+
+std::unique_ptr<ElementList> shapes_of(ClrHandle self) {
+    ClrObject* object = object_of(self);
+    auto list = object ? element_list_of(object) : nullptr;
+    if (!list) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
+    return list;
+}
+
+void remove_shape(ClrHandle self, ClrHandle shape, const char* member) {
+    on(member, {show_handle(self), show_handle(shape)}, [&] {
+        auto list = shapes_of(self);
+        ClrObject* target = object_of(shape);
+        if (!target) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'shape')");
+        int32_t at = position_of(*list, target->id);
+        if (at < 0) not_here();
+        list->erase(at);
+    });
+}
+void delete_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, "call_000_DeleteShape"); }
+void remove_a_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, "call_000_RemoveAShape"); }
+
+// Shapes anchored with their upper-left cell inside the area go.
+void delete_in_range(ClrHandle self, const VariantArg* area) {
+    on("call_000_DeleteInRange", {show_handle(self), show(area)}, [&] {
+        auto list = shapes_of(self);
+        std::optional<engine::CellArea> ca = area_of(area);
+        if (!ca) throw PythonErrorPending{};  // area_of raised already
+        for (int32_t i = list->count() - 1; i >= 0; --i) {
+            ClrHandle h = list->handle_at(i);
+            ClrObject* o = object_of(h);
+            int64_t row = o ? get_int(o, "UpperLeftRow") : -1, column = o ? get_int(o, "UpperLeftColumn") : -1;
+            free_handle(h);
+            if (row >= ca->start_row && row <= ca->end_row && column >= ca->start_column && column <= ca->end_column)
+                list->erase(i);
+        }
+    });
+}
+
+// The handles of a Python list or sequence of shapes, read through the
+// element callbacks.
+std::vector<Member> shapes_in(const VariantArg* items) {
+    if (!items || !items->value) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'groupItems')");
+    if (items->kind != 2 && items->kind != 3)
+        engine::fail("System.NotSupportedException", "The stand-in groups only shapes handed over as a Python list or sequence.");
+    const bool list = items->kind == 2;
+    int32_t length = list ? ucol().list_length(items->value) : ucol().sequence_length(items->value);
+    if (length < 0) throw PythonErrorPending{};
+    std::vector<Member> out;
+    for (int32_t i = 0; i < length; ++i) {
+        VariantArg record = {0, 0, nullptr};
+        ClrPyObject item = nullptr;
+        int32_t status = list ? olist().get_item(items->value, i, &record) : oseq().get_item(items->value, i, &record, &item);
+        if (status != 0) throw PythonErrorPending{};
+        ClrObject* shape = record.kind <= 1 ? object_of(record.value) : nullptr;
+        if (shape) out.push_back({shape->id, shape->type_name});
+        py_decref(item);
+        if (!shape) engine::fail("System.InvalidCastException", "Only shapes can be grouped.");
+    }
+    return out;
+}
+
+void mark_member(const Member& m, uint64_t group, bool in) {
+    with_object(m.id, m.type_name, [&](ClrObject& o) {
+        set_int(&o, "IsInGroup", in ? 1 : 0);
+        if (in) {
+            ClrHandle g = handle_of(group, kDrawing + "GroupShape");
+            set_child(&o, "Group", g);
+            free_handle(g);
+        } else {
+            set_child(&o, "Group", nullptr);
+        }
+    });
+}
+
+// The group takes the place of its first member; the others leave the list.
+ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
+    ClrHandle made = generated<ClrHandle (*)(ClrHandle, const VariantArg*)>(kShapes, "call_000_Group")(self, items);
+    ClrObject* group = object_of(made);
+    if (!group) return made;
+    bool ok = answer(false, [&] {
+        auto list = shapes_of(self);
+        std::vector<Member> members = shapes_in(items);
+        if (members.empty()) engine::fail("System.ArgumentException", "A group needs at least one shape.");
+        std::vector<int32_t> at;
+        for (const Member& m : members) {
+            at.push_back(position_of(*list, m.id));
+            if (at.back() < 0) not_here();
+        }
+        int32_t first = *std::min_element(at.begin(), at.end());
+        std::sort(at.begin(), at.end());
+        for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
+        if (!list->insert(first, made)) throw PythonErrorPending{};
+        set_int(group, "IsGroup", 1);
+        set_int(group, "MsoDrawingType", 0);
+        set_child(group, "Group", nullptr);
+        for (const Member& m : members) mark_member(m, group->id, true);
+        ClrObject* owner = object_of(self);
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        groups().members[group->id] = members;
+        groups().owner[group->id] = {owner->id, owner->type_name};
+        return true;
+    });
+    if (ok) return made;
+    free_handle(made);
+    return nullptr;
+}
+
+// The members go back where the group stood.
+void ungroup_in(const ClrObject& owner, uint64_t group) {
+    std::vector<Member> members;
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        auto found = groups().members.find(group);
+        if (found == groups().members.end()) engine::fail("System.ArgumentException", "The shape is not a group.");
+        members = found->second;
+        groups().members.erase(found);
+        groups().owner.erase(group);
+    }
+    auto list = element_list_of(const_cast<ClrObject*>(&owner));
+    int32_t at = list ? position_of(*list, group) : -1;
+    if (at < 0) not_here();
+    list->erase(at);
+    for (size_t k = 0; k < members.size(); ++k) {
+        ClrHandle h = handle_of(members[k].id, members[k].type_name);
+        bool put = list->insert(at + static_cast<int32_t>(k), h);
+        free_handle(h);
+        if (!put) throw PythonErrorPending{};
+        mark_member(members[k], group, false);
+    }
+    with_object(group, kDrawing + "GroupShape", [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
+}
+
+void ungroup_shapes(ClrHandle self, ClrHandle group) {
+    on("call_000_Ungroup", {show_handle(self), show_handle(group)}, [&] {
+        ClrObject* owner = object_of(self);
+        ClrObject* g = object_of(group);
+        if (!owner) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
+        if (!g) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'group')");
+        ungroup_in(*owner, g->id);
+    });
+}
+
+void group_ungroup(ClrHandle self) {
+    if (call_watched() && enter(kGroup, "call_000_Ungroup", {show_handle(self)})) return;
+    ClrObject* g = require_object(self);
+    if (!g) return;
+    answer_void([&] {
+        Member owner;
+        {
+            std::lock_guard<std::mutex> lock(groups().mutex);
+            auto found = groups().owner.find(g->id);
+            if (found == groups().owner.end()) engine::fail("System.InvalidOperationException", "The group belongs to no collection.");
+            owner = found->second;
+        }
+        with_object(owner.id, owner.type_name, [&](ClrObject& o) { ungroup_in(o, g->id); });
+    });
+}
+
+// The wrapper hands negative indices on unchanged: they are checked here.
+int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kGroup, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kGroup) + ".btp_SqGetItem", steered)) return steered;
+    ClrObject* g = require_object(self);
+    if (!g) return 1;
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(g->id);
+    size_t count = found == groups().members.end() ? 0 : found->second.size();
+    if (index < 0 || size_t(index) >= count) return 2;
+    *element = handle_of(found->second[size_t(index)].id, found->second[size_t(index)].type_name);
+    return 0;
+}
+
+// A text box added by position is a text box of the sheet.
+int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
+    if (call_watched() &&
+        enter(kTextBoxes, "call_000_Add", {show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width)}))
+        return 0;
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    return answer(0, [&] {
+        auto list = element_list_of(object);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds text boxes only to a collection it holds.");
+        ClrHandle box = construct(kDrawing + "TextBox");
+        ClrObject* o = object_of(box);
+        set_int(o, "UpperLeftRow", row);
+        set_int(o, "UpperLeftColumn", column);
+        set_int(o, "Height", height);
+        set_int(o, "Width", width);
+        set_int(o, "MsoDrawingType", 6);
+        set_child(o, "Group", nullptr);
+        int32_t at = list->count();
+        bool put = list->insert(at, box);
+        free_handle(box);
+        if (!put) throw PythonErrorPending{};
+        return at;
+    });
+}
+
+#define ZVX_FN(f) reinterpret_cast<void*>(f)
+#define ZVX_MAKE(i, sig) {kShapes, kFactories[i].member, ZVX_FN((Make<i, sig>::call))}
+const MemberEntry kEntries[] = {
+    {kSheet, "get_Shapes", ZVX_FN(sheet_shapes)},
+    {kSheet, "get_TextBoxes", ZVX_FN(sheet_text_boxes)},
+    ZVX_MAKE(0, ClrHandle(I32, I32, I32, I32, I32, I32, B)),
+    ZVX_MAKE(1, ClrHandle(I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(2, ClrHandle(I32, I32, double, double, double, double)),
+    ZVX_MAKE(3, ClrHandle(I32, I32, double, double, double, double, B)),
+    ZVX_MAKE(4, ClrHandle(I32, I32, I32, I32, V)),
+    ZVX_MAKE(5, ClrHandle(I32, I32, V, I32, I32)),
+    ZVX_MAKE(6, ClrHandle(ClrHandle, I32, I32, I32, I32)),
+    ZVX_MAKE(7, Anchored),
+    ZVX_MAKE(8, Anchored),
+    ZVX_MAKE(9, Anchored),
+    ZVX_MAKE(10, Anchored),
+    ZVX_MAKE(11, Anchored),
+    ZVX_MAKE(12, Anchored),
+    ZVX_MAKE(13, Anchored),
+    ZVX_MAKE(14, Anchored),
+    ZVX_MAKE(15, Anchored),
+    ZVX_MAKE(16, Anchored),
+    ZVX_MAKE(17, Anchored),
+    ZVX_MAKE(18, InChart),
+    ZVX_MAKE(19, InChart),
+    ZVX_MAKE(20, ClrHandle(I32, S, S, I32, bool, bool, I32, I32, I32, I32)),
+    ZVX_MAKE(21, ClrHandle(I32, S, S, I32, bool, bool, I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(22, ClrHandle(I32, S, I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(23, Anchored),
+    ZVX_MAKE(24, Anchored),
+    ZVX_MAKE(25, Anchored),
+    ZVX_MAKE(26, ClrHandle(I32, I32, I32, I32, I32, B, bool)),
+    ZVX_MAKE(27, Anchored),
+    ZVX_MAKE(28, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(29, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(30, ClrHandle(I32, I32, I32, I32, I32)),
+    ZVX_MAKE(31, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
+    ZVX_MAKE(32, ClrHandle(I32, I32, I32, I32, I32, I32, B, B)),
+    ZVX_MAKE(33, ClrHandle(I32, I32, I32, I32, I32, I32, B, B)),
+    ZVX_MAKE(34, ClrHandle(I32, I32, I32, I32, S)),
+    ZVX_MAKE(35, ClrHandle(I32, I32, I32, I32, S)),
+    ZVX_MAKE(36, ClrHandle(I32, I32, V, I32, I32)),
+    ZVX_MAKE(37, ClrHandle(I32, I32, I32, I32, I32, I32, B)),
+    ZVX_MAKE(38, ClrHandle(I32, I32, I32, I32, I32, I32, V)),
+    ZVX_MAKE(39, ClrHandle(I32, I32, ClrHandle)),
+    {kShapes, "call_000_DeleteShape", ZVX_FN(delete_shape)},
+    {kShapes, "call_000_RemoveAShape", ZVX_FN(remove_a_shape)},
+    {kShapes, "call_000_DeleteInRange", ZVX_FN(delete_in_range)},
+    {kShapes, "call_000_Group", ZVX_FN(group_shapes)},
+    {kShapes, "call_000_Ungroup", ZVX_FN(ungroup_shapes)},
+    {kGroup, "call_000_Ungroup", ZVX_FN(group_ungroup)},
+    {kGroup, "btp_SqGetItem", ZVX_FN(group_item)},
+    {kTextBoxes, "call_000_Add", ZVX_FN(text_boxes_add)},
+};
+#undef ZVX_MAKE
+#undef ZVX_FN
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

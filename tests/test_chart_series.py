@@ -1,0 +1,286 @@
+"""Chart series and what hangs on them: the descriptions against the
+host-assembly contract, and the roads a user takes through series, points,
+trend lines and layout settings on the stand-in."""
+import enum
+import gc
+import os
+import sys
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
+
+from veltogen import model  # noqa: E402
+from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
+
+NS = "Zorvex.Velto.Charts."
+LIST_MEMBERS = "CopyTo:2 IndexOf:2 LastIndexOf:3"
+
+# name: (H, N, wrapped base, typed-list element, entry points in binding order)
+TYPES = {
+    "Series": ("415379A3", "21546C07", None, None, entry_points("Move", """
+        IsFiltered+ LayoutProperties Points Area Border Name+ DisplayName CountOfDataValues IsVerticalValues
+        Values+ ValuesFormatCode+ XValuesFormatCode+ XValues+ BubbleSizes+ TrendLines Smooth+ Shadow+
+        Has3DEffect+ Bar3DShapeType+ DataLabels Type+ Marker PlotOnSecondAxis+ XErrorBar YErrorBar
+        HasHiLoLines+ HiLoLines HasSeriesLines+ SeriesLines HasDropLines+ DropLines HasUpDownBars+ UpBars
+        DownBars IsColorVaried+ GapWidth+ FirstSliceAngle+ Overlap+ SecondPlotSize+ SplitType+ SplitValue+
+        IsAutoSplit BubbleScale+ SizeRepresents+ ShowNegativeBubbles+ DoughnutHoleSize+ Explosion+
+        HasRadarAxisLabels+ HasLeaderLines+ LeaderLines LegendEntry ShapeProperties""")),
+    "SeriesCollection": ("EF79FC2C", "8F24BC2F", None, "21546C07", entry_points(
+        "Add:2 " + LIST_MEMBERS + " GetSeriesByOrder ChangeSeriesOrder SwapSeries SetSeriesNames AddR1C1 BinarySearch",
+        "CategoryData+ SecondCategoryData+ IsColorVaried+ Capacity+")),
+    "SeriesLayoutProperties": ("CAB49796", "AAF5CC3B", None, None, entry_points("", """
+        ShowConnectorLines+ ShowMeanLine+ ShowOutlierPoints+ ShowMeanMarker+ ShowInnerPoints+ Subtotals+
+        QuartileCalculation+ MapLabelLayout+ IsIntervalLeftClosed+ MapChartRegionType+ MapChartProjectionType+""",
+        ctors=["SeriesLayoutProperties"])),
+    "DropBars": ("196D4714", "39AD5C9D", None, None, entry_points("", "Border Area")),
+    "ChartPoint": ("0A7CF2B1", "AA3005FD", None, None, entry_points("""
+        GetTopPointCount GetTopPointXPx GetTopPointYPx GetBottomPointCount GetBottomPointXPx GetBottomPointYPx
+        GetOnCategoryAxisPointCount GetOnCategoryAxisPointXPx GetOnCategoryAxisPointYPx""", """
+        Explosion+ Shadow+ Border Area Marker DataLabels YValue+ YValueType XValue+ XValueType ShapeProperties
+        IsInSecondaryPlot+ ShapeX ShapeY ShapeWidth ShapeHeight ShapeXPx ShapeYPx ShapeWidthPx ShapeHeightPx
+        BorderWidthPx RadiusPx DoughnutInnerRadius InnerRadiusPx StartAngle EndAngle ArcStartPointXPx
+        ArcStartPointYPx ArcEndPointXPx ArcEndPointYPx InnerArcStartPointXPx InnerArcStartPointYPx
+        InnerArcEndPointXPx InnerArcEndPointYPx""")),
+    "ChartPointCollection": ("B47107F8", "1490A443", None, None,
+                             entry_points("GetEnumerator Clear RemoveAt", "Count", indexer=True)),
+    "Marker": ("B0D979CE", "90C8122A", None, None, entry_points("", """
+        Border Area MarkerStyle+ MarkerSize+ MarkerSizePx+ ForegroundColor+ ForegroundColorSetType+
+        BackgroundColor+ BackgroundColorSetType+""")),
+    "Trendline": ("CD00E9CE", "EDDE9AFC", "Line", None, entry_points("", """
+        IsNameAuto+ Type Name+ Order+ Period+ Forward+ Backward+ DisplayEquation+ DisplayRSquared+ Intercept+
+        DataLabels LegendEntry""")),
+    "TrendlineCollection": ("D3AF66E1", "B313F0D2", None, "EDDE9AFC",
+                            entry_points("Add:2 " + LIST_MEMBERS + " BinarySearch", "Capacity+")),
+    "ErrorBar": ("F3538873", "13F5FC3C", "Line", None, entry_points("", """
+        Type+ DisplayType+ Amount+ ShowMarkerTTop+ PlusValue+ MinusValue+""")),
+}
+
+ENUMS = {
+    "Bar3DShapeType": ("EBAAB4ED", "8B8D92D7", "BOX PYRAMID_TO_POINT PYRAMID_TO_MAX CYLINDER CONE_TO_POINT CONE_TO_MAX"),
+    "BubbleSizeRepresents": ("4E845357", "AE190F03", "SIZE_IS_AREA SIZE_IS_WIDTH"),
+    "ChartMarkerType": ("94FF9288", "B40C25EF", "AUTOMATIC CIRCLE DASH DIAMOND DOT NONE SQUARE_PLUS SQUARE "
+                                                "SQUARE_STAR TRIANGLE SQUARE_X PICTURE"),
+    "ChartSplitType": ("DC19AC91", "BCDFB662", "POSITION VALUE PERCENT_VALUE CUSTOM AUTO"),
+    "ErrorBarDisplayType": ("89722005", "E92401A1", "BOTH MINUS NONE PLUS"),
+    "ErrorBarType": ("CB9EF1CD", "2B62FA38", "CUSTOM FIXED_VALUE PERCENT ST_DEV ST_ERROR"),
+    "TrendlineType": ("75A296FD", "55500522", "EXPONENTIAL LINEAR LOGARITHMIC MOVING_AVERAGE POLYNOMIAL POWER"),
+    "MapChartLabelLayout": ("8637E6E4", "663C468F", "BEST_FIT_ONLY SHOW_ALL NONE"),
+    "MapChartProjectionType": ("1FD9A9CD", "3FF9F7C0", "AUTOMATIC MERCATOR MILLER ALBERS"),
+    "MapChartRegionType": ("0A58D40A", "2A57D18C", "AUTOMATIC DATA_ONLY COUNTRY_REGION_LIST WORLD"),
+    "QuartileCalculationType": ("C0A57324", "60276582", "EXCLUSIVE INCLUSIVE"),
+}
+
+
+@pytest.fixture(scope="module")
+def api():
+    return model.load(os.path.join(ROOT, "api"))
+
+
+def calls(standin):
+    """The call log without the releases of objects that earlier tests left to
+    the collector."""
+    return [c for c in standin.call_log() if not c[0].endswith(".FreeInstance")]
+
+
+# ---- the descriptions ----------------------------------------------------------------------
+def check_described(api, namespace, name, row):
+    """A described class against its row: (H, N, base, element, entry points)."""
+    H, N, base, element, entries = row
+    t = api.by_full["%s.%s" % (namespace, name)]
+    assert (t.H, t.N, t.list_element) == (H, N, element)
+    assert (t.base.name if t.base else None) == base
+    segments = ".".join("WrpNs_" + part for part in namespace.split("."))
+    assert t.delegate == "%s.WrpCs_%s_%s" % (segments, name[:8], N)
+    assert [e.name for e in t.entries] == entries
+
+
+@pytest.mark.parametrize("name", sorted(TYPES))
+def test_type_identity_base_element_and_binding_order(api, name):
+    check_described(api, "Zorvex.Velto.Charts", name, TYPES[name])
+
+
+@pytest.mark.parametrize("name", sorted(ENUMS))
+def test_enumeration_identity_and_members(api, name):
+    H, N, names = ENUMS[name]
+    e = api.by_full[NS + name]
+    assert (e.H, e.N, e.base) == (H, N, "IntEnum")
+    assert e.members == [(m, i) for i, m in enumerate(names.split())]
+    assert [x.name for x in e.entries] == ENUM_CAST
+
+
+def test_the_module_registers_the_types_with_their_markers(velto):
+    charts = velto.charts
+    for name in TYPES:
+        cls = getattr(charts, name)
+        assert cls.__module__ == "zorvex.velto.charts"
+        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
+        markers = {t.__name__ for t in vars(cls).get("_additional_interfaces", ())}
+        assert markers == ({"_IterableWrapper", "_IColWrapper"} if TYPES[name][3] else set())
+    for name in ENUMS:
+        assert issubclass(getattr(charts, name), enum.IntEnum)
+        assert getattr(charts, name).__module__ == "zorvex.velto.charts"
+    assert issubclass(charts.Trendline, velto.drawing.Line) and issubclass(charts.ErrorBar, velto.drawing.Line)
+
+
+# ---- a series collection with real series ---------------------------------------------------
+@pytest.fixture
+def series_list(velto, probe, standin):
+    handle = standin.new_element_list("Zorvex.Velto.Charts.SeriesCollection", 0)
+    return probe.wrap(handle, velto.charts.SeriesCollection)
+
+
+def test_adding_series_and_reading_their_points(velto, standin, series_list):
+    assert series_list.add("1,2,3", True) == 0
+    assert series_list.add(area="4,5", is_vertical=False, check_labels=True) == 1
+    assert series_list.add_r1c1("R1C1:R3C1", True) == 2
+    assert len(series_list) == 3 and [s.values for s in series_list[:]] == ["1,2,3", "4,5", "R1C1:R3C1"]
+    points = series_list[0].points
+    assert points.count == 3
+    assert [type(p) for p in points] == [velto.charts.ChartPoint] * 3  # index iteration, stops at status 2
+    standin.clear_log()
+    with pytest.raises(IndexError, match="list index out of range"):
+        points[-1]  # no length slot: the host sees -1 itself and refuses it
+    assert calls(standin)[0][1][1] == "-1"
+    with pytest.raises(TypeError):
+        len(points)
+    with pytest.raises(TypeError):
+        points[0:2]
+    standin.clear_log()
+    with pytest.raises(OverflowError, match=r"the index \(2147483648\) is out of the INT32 range"):
+        points[2 ** 31]
+    assert calls(standin) == []
+    series_list[1].values = "7"
+    assert series_list[1].points.count == 1
+
+
+@pytest.mark.parametrize("args, kwargs, first", [
+    (("1,2",), {}, None),
+    (("1,2", 1), {}, "can't build bool from 'int'"),
+    (("1,2", True), {"labels": True}, None),
+])
+def test_add_lists_every_overload_when_none_fits(series_list, args, kwargs, first):
+    with pytest.raises(TypeError) as raised:
+        series_list.add(*args, **kwargs)
+    (attempts,) = raised.value.args
+    assert isinstance(attempts, list) and len(attempts) == 2
+    assert first is None or attempts[0] == first
+    assert len(series_list) == 0
+
+
+NARROW = ["gap_width", "first_slice_angle", "overlap", "second_plot_size"]
+WIDE = ["bubble_scale", "doughnut_hole_size", "explosion"]
+
+
+@pytest.mark.parametrize("name", NARROW + WIDE)
+def test_integer_properties_keep_their_width(standin, series_list, name):
+    series_list.add("1", True)
+    series = series_list[0]
+    for value in (-32768, 32767):
+        setattr(series, name, value)
+        assert getattr(series, name) == value
+    standin.clear_log()
+    if name in NARROW:
+        with pytest.raises(OverflowError, match="^value '40000' is out of the INT16 range$"):
+            setattr(series, name, 40000)
+        assert calls(standin) == [] and getattr(series, name) == 32767
+    else:
+        setattr(series, name, 40000)
+        assert getattr(series, name) == 40000
+
+
+@pytest.mark.parametrize("name, value, message", [
+    ("split_value", 3, "numeric argument expected, got 'int'"),
+    ("type", 5, "can't build ChartType value from 'int'"),
+    ("bar_3d_shape_type", 0, "can't build Bar3DShapeType value from 'int'"),
+    ("smooth", 1, "can't build bool from 'int'"),
+    ("name", b"x", "can't build String from 'bytes'"),
+])
+def test_series_setters_refuse_the_wrong_kind_before_calling(standin, series_list, name, value, message):
+    series_list.add("1", True)
+    series = series_list[0]
+    standin.clear_log()
+    with pytest.raises(TypeError, match="^%s$" % message):
+        setattr(series, name, value)
+    assert calls(standin) == []
+
+
+def test_series_values_of_each_kind_round_trip(velto, series_list):
+    charts = velto.charts
+    series_list.add("1", True)
+    s = series_list[0]
+    s.split_value, s.type, s.size_represents, s.name, s.smooth = 3.5, charts.ChartType.PIE, \
+        charts.BubbleSizeRepresents.SIZE_IS_WIDTH, None, True
+    assert (s.split_value, s.type, s.size_represents, s.name, s.smooth) == (
+        3.5, charts.ChartType.PIE, charts.BubbleSizeRepresents.SIZE_IS_WIDTH, None, True)
+    assert type(s.type) is charts.ChartType
+    with pytest.raises(AttributeError):
+        s.display_name = "x"
+    assert s.points is not s.points and s.points == s.points
+    assert s.move(count=1) is None
+
+
+def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):
+    charts = velto.charts
+    series_list.add("1,2", True)
+    lines = series_list[0].trend_lines
+    assert lines.add(charts.TrendlineType.LINEAR) == 0
+    assert lines.add(type=charts.TrendlineType.POWER, name="fit") == 1
+    first, second = lines[:]
+    assert (first.type, second.type, second.name) == (charts.TrendlineType.LINEAR, charts.TrendlineType.POWER, "fit")
+    assert isinstance(first, velto.drawing.Line)
+    with pytest.raises(TypeError):
+        lines.add(1)  # a plain int is no TrendlineType
+    border = series_list[0].border  # a line, but no trend line
+    assert type(border) is velto.drawing.Line
+    assert charts.Trendline._cast_as(border).status == 0 and not charts.Trendline._is_assignable(border)
+    assert velto.drawing.Line._cast_as(first).status == 1
+    lines.remove(first)
+    assert [t.type for t in lines[:]] == [charts.TrendlineType.POWER]
+
+
+def test_layout_properties_construct_and_reinitialise_without_leaking(velto, standin):
+    charts = velto.charts
+    layout = charts.SeriesLayoutProperties()
+    live = standin.live_handles()
+    layout.__init__()
+    assert standin.live_handles() == live
+    with pytest.raises(TypeError):
+        layout.__init__(1)
+    layout.subtotals = [1, 2, 3]
+    layout.quartile_calculation = charts.QuartileCalculationType.INCLUSIVE
+    assert layout.quartile_calculation is charts.QuartileCalculationType.INCLUSIVE
+    with pytest.raises(TypeError, match="^can't build MapChartRegionType value from 'MapChartProjectionType'$"):
+        layout.map_chart_region_type = charts.MapChartProjectionType.MILLER
+
+
+def test_a_series_road_leaves_handles_and_references_as_they_were(velto, probe, standin):
+    charts = velto.charts
+    area = "1,2,3"
+    refs = sys.getrefcount(area)
+
+    def road():
+        handle = standin.new_element_list("Zorvex.Velto.Charts.SeriesCollection", 0)
+        series_list = probe.wrap(handle, charts.SeriesCollection)
+        series_list.add(area, True)
+        series = series_list[0]
+        series.gap_width = 150
+        series.marker.marker_style = charts.ChartMarkerType.DIAMOND
+        point = series.points[1]
+        point.x_value = 2.5
+        point.get_top_point_x_px(0)
+        series.trend_lines.add(charts.TrendlineType.LINEAR)
+        try:
+            series_list.index_of(series)
+        except TypeError:
+            pass
+        del series_list, series, point
+        gc.collect()
+
+    road()
+    live = standin.live_handles()
+    road()
+    assert standin.live_handles() == live
+    gc.collect()
+    assert sys.getrefcount(area) == refs

@@ -1,0 +1,594 @@
+"""Shapes and the shape collection: the drawing module and its descriptions
+against the host-assembly contract, and the roads a user takes on a sheet
+(add, find, group, copy and delete shapes) on the stand-in."""
+import enum
+import gc
+import io
+import os
+import sys
+import uuid
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
+
+from veltogen import model  # noqa: E402
+from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
+from test_chart_series import calls, check_described  # noqa: E402
+
+NS = "Zorvex.Velto.Drawing."
+SHAPES = "Zorvex.Velto.Drawing.ShapeCollection."
+SHAPE_LOG = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Shape_225A181B."
+LIST_MEMBERS = "CopyTo:2 IndexOf:2 LastIndexOf:3"
+ARROWHEADS = """BeginArrowheadStyle+ BeginArrowheadWidth+ BeginArrowheadLength+ EndArrowheadStyle+
+                EndArrowheadWidth+ EndArrowheadLength+"""
+
+SHAPE_METHODS = """ToImage:3 GetResultOfSmartArt ToFrontOrBack GetLockedProperty SetLockedProperty AddHyperlink
+    RemoveHyperlink MoveToRange AlignTopRightCorner GetConnectionPoints GetLinkedCell SetLinkedCell GetInputRange
+    SetInputRange UpdateSelectedValue CalculateTextSize FormatCharacters Characters GetCharacters
+    GetRichFormattings RemoveActiveXControl IsSameSetting GetActualBox"""
+SHAPE_PROPERTIES = """MacroName+ IsEquation IsSmartArt ZOrderPosition+ Name+ AlternativeText+ Title+ LineFormat
+    FillFormat Line Fill ShadowEffect Reflection Glow SoftEdges+ ThreeDFormat FormatPicture IsHidden+
+    IsLockAspectRatio+ IsAspectRatioLocked+ RotationAngle+ Hyperlink Id Spid Spt Worksheet IsGroup IsInGroup
+    IsWordArt TextEffect IsLocked+ IsPrintable+ MsoDrawingType AutoShapeType+ AnchorType+ Placement+
+    UpperLeftRow+ UpperDeltaY+ UpperLeftColumn+ UpperDeltaX+ LowerRightRow+ LowerDeltaY+ LowerRightColumn+
+    LowerDeltaX+ Right+ Bottom+ Width+ WidthInch+ WidthPt+ WidthCM+ Height+ HeightInch+ HeightPt+ HeightCM+
+    Left+ LeftInch+ LeftCM+ Top+ TopInch+ TopCM+ TopToCorner+ LeftToCorner+ X+ Y+ WidthScale+ HeightScale+
+    TopInShape+ LeftInShape+ WidthInShape+ HeightInShape+ Group Type HasLine+ IsFilled+ IsFlippedHorizontally+
+    IsFlippedVertically+ ActualLowerRightRow RelativeToOriginalPictureSize+ LinkedCell+ InputRange+
+    TextShapeType+ TextBody Font+ TextOptions+ Text+ IsRichText HtmlText+ TextVerticalOverflow+
+    TextHorizontalOverflow+ IsTextWrapped+ TextOrientationType+ TextHorizontalAlignment+ TextVerticalAlignment+
+    TextDirection+ TextBoxOptions ControlData ActiveXControl Paths Geometry CreateId+ IsDecorative+"""
+COLLECTION_METHODS = """AddShapeInChart:2 AddShapeInChartByScale:2 AddPicture:2 """ + LIST_MEMBERS + """
+    AddCopy AddCheckBox AddTextBox AddEquation AddSpinner AddScrollBar AddRadioButton AddListBox AddComboBox
+    AddGroupBox AddButton AddLabel AddLabelInChart AddTextBoxInChart AddTextEffectInChart AddTextEffect
+    AddWordArt AddRectangle AddOval AddLine AddFreeFloatingShape AddArc AddShape AddAutoShape AddAutoShapeInChart
+    AddActiveXControl AddSvg AddIcons AddLinkedPicture AddOleObjectWithLinkedImage AddPictureInChart AddOleObject
+    CopyCommentsInRange CopyInRange DeleteInRange DeleteShape Group Ungroup RemoveAShape UpdateSelectedValue
+    AddFreeform AddSignatureLine BinarySearch"""
+
+# name: (H, N, wrapped base, typed-list element, entry points in binding order)
+TYPES = {
+    "Shape": ("42E4F154", "225A181B", None, None, entry_points(SHAPE_METHODS, SHAPE_PROPERTIES)),
+    "ShapeCollection": ("4C2025A1", "EC059FC8", None, "225A181B", entry_points(COLLECTION_METHODS, "Capacity+")),
+    "TextBox": ("AD7FCB9D", "4D654397", "Shape", None, entry_points("GetEquationParagraph:2")),
+    "TextBoxCollection": ("731FE3E1", "53FC46C3", None, "4D654397",
+                          entry_points(LIST_MEMBERS + " Add BinarySearch", "Capacity+")),
+    "VevadDrawing": ("58E088AC", "B8D75F0F", "Shape", None, entry_points()),
+    "ChartShape": ("2632EB93", "86810BF5", "Shape", None, entry_points("", "Chart")),
+    "CommentShape": ("39B8C316", "1934FA51", "Shape", None, entry_points("", "Comment")),
+    "GroupShape": ("FDF7F8BA", "5D889B77", "Shape", None, entry_points("Ungroup GetGroupedShapes", indexer=True)),
+    "ArcShape": ("5AE17EBE", "3A5DCA8D", "Shape", None, entry_points("", ARROWHEADS)),
+    "LineShape": ("4C1EEFBD", "EC031FF0", "Shape", None, entry_points("", ARROWHEADS)),
+    "Oval": ("6944D547", "89F800E5", "Shape", None, entry_points()),
+    "RectangleShape": ("B3C15B70", "1390E30B", "Shape", None, entry_points()),
+    "SmartArtShape": ("BCB05717", "9CCC9D5C", "Shape", None, entry_points("GetResultOfSmartArt")),
+    "WebExtensionShape": ("0B4320A3", "EBB53B5C", "Shape", None, entry_points("", "WebExtension+")),
+    "CustomXmlShape": ("8895F3F4", "A8EDA9E9", "Shape", None, entry_points()),
+}
+
+ENUMS = {
+    "MsoDrawingType": ("D4D02C7D", "749CCC97", [
+        ("GROUP", 0), ("LINE", 1), ("RECTANGLE", 2), ("OVAL", 3), ("ARC", 4), ("CHART", 5), ("TEXT_BOX", 6),
+        ("BUTTON", 7), ("PICTURE", 8), ("POLYGON", 9), ("CHECK_BOX", 11), ("RADIO_BUTTON", 12), ("LABEL", 14),
+        ("DIALOG_BOX", 15), ("SPINNER", 16), ("SCROLL_BAR", 17), ("LIST_BOX", 18), ("GROUP_BOX", 19),
+        ("COMBO_BOX", 20), ("COMMENT", 25), ("OLE_OBJECT", 24), ("VEVAD_DRAWING", 30), ("UNKNOWN", 29),
+        ("SLICER", 31), ("WEB_EXTENSION", 32), ("SMART_ART", 33), ("CUSTOM_XML", 34), ("TIMELINE", 35),
+        ("MODEL_3D", 36)]),
+    "PlacementType": ("6CDAEF61", "8C7B0219", [("FREE_FLOATING", 0), ("MOVE", 1), ("MOVE_AND_SIZE", 2)]),
+    "ShapeAnchorType": ("B3B3DA4D", "932B6923", [("TWO_CELL_ANCHOR", 0), ("ONE_CELL_ANCHOR", 1)]),
+    "ShapeLockType": ("91DF055C", "71865449", list(zip(
+        "GROUP ADJUST_HANDLES TEXT POINTS CROP SELECTION MOVE ASPECT_RATIO ROTATION UNGROUP RESIZE SHAPE_TYPE "
+        "ARROWHEAD".split(), range(13)))),
+    "MsoPresetTextEffect": ("838BEAB6", "235CF739", [("TEXT_EFFECT%d" % k, k - 1) for k in range(1, 31)]),
+    "PresetWordArtStyle": ("1E6824B5", "FE2522DA", [("WORD_ART_STYLE%d" % k, k) for k in range(1, 21)]),
+}
+
+# AutoShapeType: the values rise by one in registration order except where
+# a run starts again.
+AUTO_SHAPE_RUNS = [("NOT_PRIMITIVE", 0, 14), ("HOME_PLATE", 15, 188), ("HEPTAGON", 2049, 16),
+                   ("HALF_FRAME", 2066, 19), ("GEAR6", 2097, 16), ("UNKNOWN", 4095, 1)]
+AUTO_SHAPE_NAMES = {"MSOSPT_TEXT_ON_RING": 31, "ELBOW_CONNECTOR": 34, "CURVED_CONNECTOR": 38,
+                    "STRAIGHT_CONNECTOR": 32, "FLOW_CHART_PROCESS": 109, "TEXT_PLAIN_TEXT": 136,
+                    "LINE_CALLOUT_NO_BORDER1": 178, "BLANK_ACTION_BUTTON": 189, "TEXT_BOX": 202, "PIE": 2064,
+                    "TEXT_NO_SHAPE": 2084, "TEXT_ARCH_RIGHT_CURVE": 2112, "LINE": 20, "ARC": 19}
+
+
+@pytest.fixture(scope="module")
+def api():
+    return model.load(os.path.join(ROOT, "api"))
+
+
+@pytest.fixture(scope="module")
+def drawing(velto):
+    import zorvex.velto.drawing
+
+    return zorvex.velto.drawing
+
+
+# ---- the descriptions and the module ---------------------------------------------------------
+@pytest.mark.parametrize("name", sorted(TYPES))
+def test_type_identity_base_element_and_binding_order(api, name):
+    check_described(api, "Zorvex.Velto.Drawing", name, TYPES[name])
+
+
+def test_entry_point_counts_of_shape_and_its_collection(api):
+    shape = [e.role for e in api.by_full[NS + "Shape"].entries]
+    assert (len(shape), shape.count("call"), shape.count("get"), shape.count("set")) == (201, 25, 101, 70)
+    assert len(api.by_full[NS + "ShapeCollection"].entries) == 63
+
+
+@pytest.mark.parametrize("name", sorted(ENUMS))
+def test_enumeration_identity_and_members_in_registration_order(api, name):
+    H, N, members = ENUMS[name]
+    e = api.by_full[NS + name]
+    assert (e.H, e.N, e.base, e.members) == (H, N, "IntEnum", members)
+    assert [x.name for x in e.entries] == ENUM_CAST
+
+
+def test_auto_shape_type_runs_and_odd_names(drawing):
+    members = [(m.name, m.value) for m in drawing.AutoShapeType]
+    assert len(members) == 254
+    at = 0
+    for first, value, count in AUTO_SHAPE_RUNS:
+        assert members[at][0] == first
+        assert [v for _, v in members[at:at + count]] == list(range(value, value + count))
+        at += count
+    for name, value in AUTO_SHAPE_NAMES.items():
+        assert drawing.AutoShapeType[name] == value
+
+
+def test_drawing_module_and_its_nested_modules(velto, drawing):
+    assert velto.drawing is drawing
+    assert drawing.__package__ == "zorvex.velto.drawing" and drawing.__path__ == []
+    names = list(vars(drawing))
+    nested = ["activexcontrols", "equations", "texts"]
+    assert [n for n in names if n in nested] == nested
+    for n in nested:
+        module = getattr(drawing, n)
+        assert module.__package__ == "zorvex.velto.drawing" and not hasattr(module, "__path__")
+        assert sys.modules["zorvex.velto.drawing." + n] is module
+    assert not hasattr(drawing, "_IterableWrapper") and not hasattr(drawing, "_IColWrapper")
+
+
+def test_drawing_registers_enumerations_then_classes_in_its_own_order(drawing):
+    names = list(vars(drawing))
+    classes = [n for n in names if isinstance(vars(drawing)[n], type) and not issubclass(vars(drawing)[n], enum.Enum)]
+    enums = [n for n in names if isinstance(vars(drawing)[n], type) and issubclass(vars(drawing)[n], enum.Enum)]
+    assert names.index(enums[-1]) < names.index(classes[0])
+    assert enums == sorted(enums)
+    # VevadDrawing keeps its place between Button and ChartShape.
+    assert classes.index("Button") < classes.index("VevadDrawing") < classes.index("ChartShape")
+    assert classes.index("ArcShape") < classes.index("Shape") < classes.index("WebExtensionShape")
+
+
+@pytest.mark.parametrize("name", sorted(TYPES))
+def test_classes_carry_their_markers(drawing, name):
+    cls = getattr(drawing, name)
+    assert cls.__module__ == "zorvex.velto.drawing"
+    assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
+    markers = {t.__name__ for t in vars(cls).get("_additional_interfaces", ())}
+    assert markers == ({"_IterableWrapper", "_IColWrapper"} if TYPES[name][3] else set())
+    assert TYPES[name][2] is None or issubclass(cls, drawing.Shape)
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        cls()
+
+
+def test_shape_cannot_be_subclassed(drawing):
+    with pytest.raises(TypeError):
+        type("Mine", (drawing.Shape,), {})
+
+
+# ---- a sheet's shapes ---------------------------------------------------------------------------
+@pytest.fixture
+def sheet(velto):
+    return velto.Workbook().worksheets[0]
+
+
+ANCHOR = (1, 2, 3, 4, 5, 6)  # upper_left_row, top, upper_left_column, left, height, width
+
+FACTORIES = [
+    ("add_check_box", ANCHOR, "CheckBox", "CheckBox"),
+    ("add_text_box", ANCHOR, "TextBox", "TextBox"),
+    ("add_equation", ANCHOR, "TextBox", "TextBox"),
+    ("add_spinner", ANCHOR, "Spinner", "Spinner"),
+    ("add_scroll_bar", ANCHOR, "ScrollBar", "ScrollBar"),
+    ("add_radio_button", ANCHOR, "RadioButton", "RadioButton"),
+    ("add_list_box", ANCHOR, "ListBox", "ListBox"),
+    ("add_combo_box", ANCHOR, "ComboBox", "ComboBox"),
+    ("add_group_box", ANCHOR, "GroupBox", "GroupBox"),
+    ("add_button", ANCHOR, "Button", "Button"),
+    ("add_label", ANCHOR, "Label", "Label"),
+    ("add_rectangle", ANCHOR, "RectangleShape", "RectangleShape"),
+    ("add_oval", ANCHOR, "Oval", "Oval"),
+    ("add_line", ANCHOR, "LineShape", "LineShape"),
+    ("add_arc", ANCHOR, "ArcShape", "ArcShape"),
+    ("add_label_in_chart", (1, 2, 3, 4), "Label", "Label"),
+    ("add_text_box_in_chart", (1, 2, 3, 4), "TextBox", "TextBox"),
+    ("add_shape", ("@MsoDrawingType.OVAL",) + ANCHOR, "Shape", "Oval"),
+    ("add_shape", ("@MsoDrawingType.TEXT_BOX",) + ANCHOR, "Shape", "TextBox"),
+    ("add_auto_shape", ("@AutoShapeType.LINE",) + ANCHOR, "Shape", "LineShape"),
+    ("add_auto_shape", ("@AutoShapeType.HEART",) + ANCHOR, "Shape", "Shape"),
+    ("add_auto_shape_in_chart", ("@AutoShapeType.RECTANGLE", 1, 2, 3, 4), "Shape", "RectangleShape"),
+    ("add_free_floating_shape", ("@MsoDrawingType.ARC", 1, 2, 3, 4, None, True), "Shape", "ArcShape"),
+    ("add_shape_in_chart", ("@MsoDrawingType.LINE", "@PlacementType.MOVE", 1, 2, 3, 4), "Shape", "LineShape"),
+    ("add_shape_in_chart", ("@MsoDrawingType.GROUP", "@PlacementType.MOVE", 1, 2, 3, 4, b"img"), "Shape",
+     "GroupShape"),
+    ("add_shape_in_chart_by_scale", ("@MsoDrawingType.OVAL", "@PlacementType.FREE_FLOATING", .1, .2, .3, .4),
+     "Shape", "Oval"),
+    ("add_text_effect", ("@MsoPresetTextEffect.TEXT_EFFECT1", "hi", None, 12, True, False) + ANCHOR, "Shape",
+     "Shape"),
+    ("add_text_effect_in_chart", ("@MsoPresetTextEffect.TEXT_EFFECT2", "hi", "Arial", 12, True, False, 1, 2, 3, 4),
+     "Shape", "Shape"),
+    ("add_word_art", ("@PresetWordArtStyle.WORD_ART_STYLE3", "hi") + ANCHOR, "Shape", "Shape"),
+    ("add_active_x_control", ("@ControlType.CHECK_BOX",) + ANCHOR, "Shape", "Shape"),
+    ("add_svg", ANCHOR + (b"<svg/>", None), "Picture", "Picture"),
+    ("add_icons", ANCHOR + (bytearray(b"\x01"), b"\x02"), "Picture", "Picture"),
+    ("add_linked_picture", (1, 2, 3, 4, "/tmp/a.png"), "Picture", "Picture"),
+    ("add_ole_object_with_linked_image", (1, 2, 3, 4, "/tmp/a.bin"), "OleObject", "OleObject"),
+    ("add_ole_object", ANCHOR + (b"ole",), "OleObject", "OleObject"),
+    ("add_freeform", ANCHOR + ([],), "Shape", "Shape"),
+    ("add_picture", (1, 2, 3, 4, "@stream"), "Picture", "Picture"),
+    ("add_picture", (1, 2, "@stream", 100, 100), "Picture", "Picture"),
+    ("add_picture_in_chart", (1, 2, "@stream", 100, 100), "Picture", "Picture"),
+    ("add_signature_line", (1, 2, None), "Picture", "Picture"),
+]
+
+
+def resolve(velto, value):
+    if not (isinstance(value, str) and value.startswith("@")):
+        return value
+    if value == "@stream":
+        return io.BytesIO(b"\x89PNG picture bytes")
+    enum_name, member = value[1:].split(".")
+    for module in (velto.drawing, velto.drawing.activexcontrols):
+        if hasattr(module, enum_name):
+            return getattr(getattr(module, enum_name), member)
+    raise LookupError(value)
+
+
+@pytest.mark.parametrize("method, args, result, kind", FACTORIES,
+                         ids=["%s-%d" % (f[0], i) for i, f in enumerate(FACTORIES)])
+def test_each_factory_adds_a_shape_of_its_kind(velto, sheet, method, args, result, kind):
+    drawing = velto.drawing
+    shapes = sheet.shapes
+    made = getattr(shapes, method)(*[resolve(velto, a) for a in args])
+    assert type(made) is getattr(drawing, result)
+    stored = sheet.shapes[-1]  # a new collection handle, the same shapes
+    assert type(stored) is drawing.Shape and stored == made and len(sheet.shapes) == 1
+    target = getattr(drawing, kind)
+    assert target._cast_as(stored).status == 1 and type(target._cast_to(stored).value) is target
+    others = [drawing.Oval, drawing.TextBox] if kind != "Oval" else [drawing.TextBox]
+    assert all(o._cast_as(stored).status == 0 for o in others if o is not target)
+
+
+def test_factories_anchor_the_new_shape(sheet, velto):
+    box = sheet.shapes.add_text_box(upper_left_row=1, top=2, upper_left_column=3, left=4, height=5, width=6)
+    assert (box.upper_left_row, box.top, box.upper_left_column, box.left, box.height, box.width) == ANCHOR
+    assert box.mso_drawing_type is velto.drawing.MsoDrawingType.TEXT_BOX
+    assert box.group is None and not box.is_in_group
+    with pytest.raises(TypeError):  # the equation's anchor is named differently
+        sheet.shapes.add_equation(upper_left_row=1, top=2, upper_left_column=3, left=4, height=5, width=6)
+
+
+@pytest.mark.parametrize("method, args, messages", [
+    ("add_shape_in_chart_by_scale", ("@MsoDrawingType.OVAL", "@PlacementType.MOVE", 1, 2, 3, 4),
+     ["numeric argument expected, got 'int'"] * 2),
+    ("add_shape_in_chart", ("@MsoDrawingType.OVAL", "@PlacementType.MOVE", 1, 2, 3), None),
+    ("add_picture", (1, 2, 3.0, 4, 5), ["integer argument expected, got 'float'", "can't build Stream from 'float'"]),
+])
+def test_factory_groups_collect_every_failed_attempt(velto, standin, sheet, method, args, messages):
+    shapes = sheet.shapes
+    values = [resolve(velto, a) for a in args]
+    standin.clear_log()
+    with pytest.raises(TypeError) as raised:
+        getattr(shapes, method)(*values)
+    (got,) = raised.value.args
+    assert len(got) == 2 and (messages is None or got == messages)
+    assert calls(standin) == [] and len(shapes) == 0
+
+
+def test_byte_buffers_are_released_after_every_attempt(velto, sheet):
+    drawing = velto.drawing
+    image = bytearray(b"img")
+    kind, place = drawing.MsoDrawingType.OVAL, drawing.PlacementType.MOVE
+    with pytest.raises(TypeError):
+        sheet.shapes.add_shape_in_chart_by_scale(kind, place, 1, 2, 3, 4, image)
+    sheet.shapes.add_shape_in_chart(kind, place, 1, 2, 3, 4, image)
+    with pytest.raises(TypeError):
+        sheet.shapes.add_shape_in_chart(kind, place, 1, 2, 3, "4", image)
+    image.extend(b"!")  # a buffer still exported would refuse the resize
+    assert len(sheet.shapes) == 1
+
+
+@pytest.mark.parametrize("method, args, message", [
+    ("add_shape", ("@AutoShapeType.LINE",) + ANCHOR, "can't build MsoDrawingType value from 'AutoShapeType'"),
+    ("add_shape", (1,) + ANCHOR, "can't build MsoDrawingType value from 'int'"),
+    ("add_word_art", (1, "x") + ANCHOR, "can't build PresetWordArtStyle value from 'int'"),
+    ("add_text_effect", ("@PresetWordArtStyle.WORD_ART_STYLE1", "x", "f", 1, True, True) + ANCHOR,
+     "can't build MsoPresetTextEffect value from 'PresetWordArtStyle'"),
+    ("add_text_effect", ("@MsoPresetTextEffect.TEXT_EFFECT1", "x", "f", 1, 1, True) + ANCHOR,
+     "can't build bool from 'int'"),
+    ("add_svg", ANCHOR + ("<svg/>", None), "can't build byte[] from 'str'"),
+    ("add_freeform", ANCHOR + (5,), "can't build Array value from 'int'"),
+    ("add_copy", (5, 1, 2, 3, 4), "can't build Shape value from 'int'"),
+])
+def test_single_factories_refuse_bad_arguments_before_calling(velto, standin, sheet, method, args, message):
+    shapes = sheet.shapes
+    values = [resolve(velto, a) for a in args]
+    standin.clear_log()
+    with pytest.raises(TypeError, match="^%s$" % message.replace("[", r"\[").replace("]", r"\]")):
+        getattr(shapes, method)(*values)
+    assert calls(standin) == []
+
+
+def test_a_picture_reads_its_python_stream(standin, sheet):
+    data = b"\x89PNG" + bytes(range(256)) * 40
+    stream = io.BytesIO(data)
+    standin.clear_log()
+    sheet.shapes.add_picture(0, 0, stream, 50, 50)  # a stream third: the scaled form
+    assert stream.tell() == len(data)
+    sheet.shapes.add_picture(0, 0, 4, 4, io.BytesIO(data))  # an int third: the four corners
+    assert [m.rsplit(".", 1)[1] for m, _ in calls(standin) if "AddPicture" in m] == [
+        "call_001_AddPicture", "call_000_AddPicture"]
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        sheet.shapes.add_picture(0, 0, 1, 1, None)
+    assert len(sheet.shapes) == 2
+
+
+def test_copies_find_delete_and_the_list_protocol(velto, sheet):
+    drawing = velto.drawing
+    shapes = sheet.shapes
+    box = shapes.add_text_box(0, 0, 0, 0, 10, 10)
+    oval = shapes.add_oval(5, 0, 5, 0, 10, 10)
+    copy = shapes.add_copy(box, 8, 0, 8, 0)
+    assert drawing.TextBox._cast_as(copy).status == 1 and copy != box
+    assert len(shapes) == 3 and box in shapes and shapes.index(oval) == 1
+    assert [type(s) for s in shapes[0:2]] == [drawing.Shape, drawing.Shape]
+    shapes.delete_shape(oval)
+    assert len(shapes) == 2 and oval not in shapes
+    with pytest.raises(RuntimeError, match="not in this collection"):
+        shapes.remove_a_shape(oval)
+    shapes.delete_in_range(velto.CellArea.create_cell_area(7, 7, 9, 9))
+    assert shapes[:] == [box]
+    with pytest.raises(TypeError, match="^can't build CellArea value from 'NoneType'$"):
+        shapes.delete_in_range(None)
+    del shapes[0]
+    assert len(sheet.shapes) == 0
+
+
+def test_grouping_and_ungrouping_change_the_collection(velto, standin, sheet):
+    drawing = velto.drawing
+    shapes = sheet.shapes
+    line = shapes.add_line(0, 0, 0, 0, 1, 1)
+    box = shapes.add_text_box(0, 0, 0, 0, 1, 1)
+    arc = shapes.add_arc(0, 0, 0, 0, 1, 1)
+    group = shapes.group((line, arc))  # a tuple is read as a sequence
+    assert type(group) is drawing.GroupShape and group.is_group
+    assert shapes[:] == [group, box] and drawing.GroupShape._cast_as(shapes[0]).status == 1
+    assert [group[0], group[1]] == [line, arc] and line.is_in_group and line.group == group
+    assert [drawing.LineShape._cast_as(s).status for s in group] == [1, 0]  # index iteration
+    standin.clear_log()
+    for index in (2, -1):
+        with pytest.raises(IndexError, match="list index out of range"):
+            group[index]
+    assert [args[1] for _, args in calls(standin)] == ["2", "-1"]  # handed on unchanged
+    with pytest.raises(OverflowError):
+        group[2 ** 31]
+    with pytest.raises(TypeError):
+        len(group)
+    shapes.ungroup(group)
+    assert shapes[:] == [line, arc, box] and not line.is_in_group and line.group is None
+    group = shapes.group([box, arc])
+    group.ungroup()
+    assert shapes[:] == [line, box, arc]
+    with pytest.raises(RuntimeError, match="not in this collection"):
+        shapes.group([line, velto.Workbook().worksheets[0].shapes.add_oval(0, 0, 0, 0, 1, 1)])
+    assert shapes[:] == [line, box, arc]
+
+
+def test_text_boxes_of_a_sheet(velto, sheet):
+    boxes = sheet.text_boxes
+    assert boxes.add(1, 2, 30, 40) == 0 and boxes.add(upper_left_row=3, upper_left_column=4, height=5, width=6) == 1
+    first = sheet.text_boxes[0]
+    assert type(first) is velto.drawing.TextBox and isinstance(first, velto.drawing.Shape)
+    assert (first.upper_left_row, first.upper_left_column, first.height, first.width) == (1, 2, 30, 40)
+    with pytest.raises(TypeError):
+        boxes.add(1, 2, 3.0, 4)
+    with pytest.raises(TypeError) as raised:
+        boxes.index_of(first)
+    assert len(raised.value.args[0]) == 2
+
+
+# ---- one shape --------------------------------------------------------------------------------------
+@pytest.fixture
+def box(sheet):
+    return sheet.shapes.add_text_box(0, 0, 0, 0, 10, 10)
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    (("@stream", "@ImageType.PNG"), {}, "call_000_ToImage"),
+    ((None, None), {}, "call_001_ToImage"),
+    ((), {"image_file": "a.png", "options": "@options"}, "call_001_ToImage"),
+    (("@stream", "@options"), {}, "call_002_ToImage"),
+    ((), {"stream": "@stream", "options": None}, "call_002_ToImage"),
+])
+def test_to_image_picks_its_overload(velto, probe, standin, box, args, kwargs, entry):
+    def value(v):
+        if v == "@options":
+            handle = standin.new_object("Zorvex.Velto.Rendering.ImageOrPrintOptions")
+            return probe.wrap(handle, velto.rendering.ImageOrPrintOptions)
+        if v == "@ImageType.PNG":
+            return velto.drawing.ImageType.PNG
+        return resolve(velto, v)
+
+    args = [value(a) for a in args]
+    kwargs = {k: value(v) for k, v in kwargs.items()}
+    standin.clear_log()
+    assert box.to_image(*args, **kwargs) is None
+    assert [m for m, _ in calls(standin)] == [SHAPE_LOG + entry]
+
+
+def test_to_image_with_a_path_and_an_image_type_fits_no_overload(velto, standin, box):
+    standin.clear_log()
+    with pytest.raises(TypeError) as raised:
+        box.to_image("a.png", velto.drawing.ImageType.PNG)
+    assert raised.value.args == (["can't build Stream from 'str'", "can't build ImageOrPrintOptions value from "
+                                  "'ImageType'", "can't build Stream from 'str'"],)
+    assert calls(standin) == []
+    standin.raise_next(SHAPE_LOG + "call_000_ToImage", "System.IO.IOException", "disk full")
+    with pytest.raises(RuntimeError, match="disk full"):
+        box.to_image(io.BytesIO(), velto.drawing.ImageType.PNG)
+    assert [m for m, _ in calls(standin)] == [SHAPE_LOG + "call_000_ToImage"]  # no retry
+
+
+def test_create_id_travels_as_the_guid_bytes(standin, box):
+    value = uuid.UUID("00112233-4455-6677-8899-aabbccddeeff")
+    standin.clear_log()
+    box.create_id = value
+    assert calls(standin)[0][1][1] == value.bytes_le.hex()
+    assert box.create_id == value
+    with pytest.raises(TypeError, match="^can't build Guid from 'str'$"):
+        box.create_id = str(value)
+
+
+def test_shape_properties_of_each_value_kind(velto, box):
+    drawing = velto.drawing
+    box.name, box.rotation_angle, box.is_hidden, box.placement = "tb", 12.5, True, drawing.PlacementType.MOVE
+    box.text_horizontal_overflow = drawing.TextOverflowType.CLIP
+    box.text_vertical_alignment = velto.TextAlignmentType.CENTER
+    assert (box.name, box.rotation_angle, box.is_hidden, box.placement, box.text_horizontal_overflow,
+            box.text_vertical_alignment) == ("tb", 12.5, True, drawing.PlacementType.MOVE,
+                                             drawing.TextOverflowType.CLIP, velto.TextAlignmentType.CENTER)
+    assert box.get_locked_property(drawing.ShapeLockType.GROUP) is False
+    with pytest.raises(TypeError, match="^can't build ShapeLockType value from 'int'$"):
+        box.get_locked_property(0)
+    with pytest.raises(TypeError, match="^can't build ShapeLockType value from 'PlacementType'$"):
+        box.set_locked_property(drawing.PlacementType.MOVE, True)
+    with pytest.raises(TypeError):
+        del box.name
+    assert type(box.get_characters()).__name__ == "_ArrListWrapper"
+    assert type(box.get_result_of_smart_art()) is drawing.GroupShape
+    assert type(box.get_equation_paragraph()) is drawing.equations.EquationNode
+
+
+def test_a_shape_road_leaves_handles_and_references_as_they_were(velto, standin):
+    drawing = velto.drawing
+    text = "a shape name"
+    refs = sys.getrefcount(text)
+
+    def road():
+        sheet = velto.Workbook().worksheets[0]
+        shapes = sheet.shapes
+        box = shapes.add_text_box(0, 0, 0, 0, 1, 1)
+        shapes.add_picture(0, 0, io.BytesIO(b"png"), 1, 1)
+        shapes.add_svg(0, 0, 0, 0, 1, 1, b"<svg/>", bytearray(b"x"))
+        group = shapes.group([box, shapes[1]])
+        group[0].name = text
+        drawing.TextBox._cast_to(group[0])
+        shapes.ungroup(group)
+        try:
+            shapes.add_shape_in_chart_by_scale(drawing.MsoDrawingType.OVAL, drawing.PlacementType.MOVE, 1, 2, 3, 4)
+        except TypeError:
+            pass
+        shapes.delete_shape(box)
+        del sheet, shapes, box, group
+        gc.collect()
+
+    road()
+    live = standin.live_handles()
+    road()
+    gc.collect()
+    assert standin.live_handles() == live and sys.getrefcount(text) == refs
+
+
+# ---- validity and the indexer's statuses ----------------------------------------------------------
+DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
+
+
+@pytest.mark.parametrize("hidden, attempt, chained", [
+    ("WrpCs_Shape_225A181B.get_Spid", "d.Shape._type_of()", False),
+    ("WrpCs_Shape_225A181B.get_Spid", "d.TextBox._type_of()", True),
+    ("WrpCs_Shape_225A181B.get_Spid", "ws.shapes.add_oval(0, 0, 0, 0, 1, 1)", True),
+    ("WrpCs_TextBox_4D654397.call_001_GetEquationParagraph", "d.TextBox._type_of()", False),
+    ("WrpCs_GroupSha_5D889B77.btp_SqGetItem", "d.GroupShape._type_of()", False),
+    ("WrpCs_Line_53FF9B88.btp_CastAs", "c.Trendline._type_of()", True),
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, hidden, attempt, chained):
+    result = run("""
+        import zorvex.velto as v, zorvex.velto.drawing as d, zorvex.velto.charts as c
+        ws = v.Workbook().worksheets[0]
+        try:
+            %s
+        except TypeError as e:
+            print(e.__cause__ or e)
+            print(e if e.__cause__ else None)
+        print(int(d.PlacementType.MOVE))
+    """ % attempt, env=__import__("velto_standin").startup_env(hide={DRAWING + hidden: None}))
+    assert result.returncode == 0, result
+    member = hidden.rsplit(".", 1)[1]
+    assert result.lines[0].endswith("Method '%s' not found (error=-2146233069)" % member)
+    assert result.lines[1:] == ["one or more refereced type is not initialized" if chained else "None", "1"]
+
+
+def test_an_item_status_without_an_error_is_reported(velto, standin, sheet):
+    shapes = sheet.shapes
+    group = shapes.group([shapes.add_oval(0, 0, 0, 0, 1, 1)])
+    standin.answer_next(DRAWING + "WrpCs_GroupSha_5D889B77.btp_SqGetItem", 1)
+    with pytest.raises(RuntimeError, match="failed without raising an error"):
+        group[0]
+    standin.raise_next(DRAWING + "WrpCs_GroupSha_5D889B77.btp_SqGetItem", "System.InvalidOperationException", "busy")
+    with pytest.raises(RuntimeError, match="busy"):
+        group[0]
+    assert type(group[0]) is velto.drawing.Shape
+
+
+# ---- the drawing module's initialisation failures --------------------------------------------------
+MODULE_ERROR = "Module initialization internal error (%d) <%s>"
+TYPE_ERROR = "Type initialization internal error (%d) <%s>"
+DRAWING_MODULE = "zorvex.velto.drawing"
+
+
+@pytest.mark.parametrize("code, name, message", [
+    (-1003, DRAWING_MODULE, MODULE_ERROR % (-1003, DRAWING_MODULE)),
+    (-1003, DRAWING_MODULE + ".equations", MODULE_ERROR % (-1003, DRAWING_MODULE + ".equations")),
+    (-1002, DRAWING_MODULE + ".texts", MODULE_ERROR % (-1002, DRAWING_MODULE + "," + DRAWING_MODULE + ".texts")),
+    (-1015, DRAWING_MODULE + ".ArcShape", TYPE_ERROR % (-1015, DRAWING_MODULE + ".ArcShape")),
+    (-1013, DRAWING_MODULE + ".AutoShapeType", TYPE_ERROR % (-1013, DRAWING_MODULE + ".AutoShapeType")),
+    (-1014, DRAWING_MODULE + ".MsoDrawingType",
+     TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".MsoDrawingType")),
+    (-1017, DRAWING_MODULE + ".ShapeCollection", TYPE_ERROR % (-1017, DRAWING_MODULE + ".ShapeCollection")),
+    (-1018, DRAWING_MODULE + ".TextBoxCollection", TYPE_ERROR % (-1018, DRAWING_MODULE + ".TextBoxCollection")),
+    (-1016, DRAWING_MODULE + ".Shape", TYPE_ERROR % (-1016, DRAWING_MODULE + ".Shape")),
+    (-1021, DRAWING_MODULE + ".GroupShape", TYPE_ERROR % (-1021, DRAWING_MODULE + ".GroupShape")),
+    (-1014, DRAWING_MODULE + ".TextBox", TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".TextBox")),
+    (-1022, DRAWING_MODULE + ".__package__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
+    (-1022, DRAWING_MODULE + ".__path__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
+])
+def test_each_failing_step_of_the_drawing_module_ends_the_import(run, code, name, message):
+    result = run("""
+        try:
+            import zorvex.velto
+        except ImportError as e:
+            while e is not None:
+                print(e)
+                e = e.__cause__
+    """, env={"ZORVEX_VELTO_FAULT_INIT": "%d:%s" % (code, name)})
+    assert result.returncode == 0, result
+    assert result.lines == ["One or more errors occurred while loading the module 'zorvex.velto' (-1006)",
+                            message, "injected initialization fault (%d) <%s>" % (code, name)]
+
+
+@pytest.mark.parametrize("status, outcome", [(-1, "failed without raising an error"), (0, 0), (3, 3)])
+def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
+    stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)
+    live = standin.live_handles()
+    standin.answer_next("Zorvex.Velto.Drawing.TextBox.btp_CastAs", status)
+    if status == -1:
+        with pytest.raises(RuntimeError, match=outcome):
+            velto.drawing.TextBox._cast_as(stored)
+    else:
+        assert velto.drawing.TextBox._cast_as(stored).status == outcome
+    gc.collect()
+    assert standin.live_handles() == live
