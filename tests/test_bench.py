@@ -18,6 +18,9 @@ def test_the_benchmark_runs_and_reports_every_figure():
     assert done.returncode == 0, done
     lines = done.lines
     calls = [line for line in lines if " goal met" in line or " goal missed" in line]
-    assert len(calls) == 7 + 3 + 3, lines  # seven calls, three one-by-one steps, three bulk steps
+    # Seven calls and three one-by-one steps; the three bulk steps only beside
+    # openpyxl, which only some interpreters here can import.
+    has_openpyxl = run_python("import openpyxl").returncode == 0
+    assert len(calls) == 7 + 3 + (3 if has_openpyxl else 0), lines
     assert any("no-op entry point" in line and "C-API goal" in line for line in calls)
     assert "60 cells" in done.stdout

@@ -224,5 +224,7 @@ def test_own_methods_come_first_then_the_cast_helpers(velto, name, methods):
 
     cls = getattr(drawing, name)
     helpers = ["get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as", "_is_assignable"]
-    callables = [m for m, value in vars(cls).items() if not m.startswith("__") and callable(value)]
+    # Static methods are not callable as class attributes before 3.10.
+    callables = [m for m, value in vars(cls).items()
+                 if not m.startswith("__") and (callable(value) or isinstance(value, (staticmethod, classmethod)))]
     assert callables == methods + helpers

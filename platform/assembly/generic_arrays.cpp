@@ -454,8 +454,9 @@ int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current) {
         return 2;
     }
     if (enumerator->next >= static_cast<size_t>(count)) return 1;
+    // Inside the counted range every answer is an element; null is a null one.
     current.handle = enumerator->source.item(collection, static_cast<int32_t>(enumerator->next++));
-    return current.handle ? 0 : 2;
+    return 0;
 }
 
 int32_t enumerator_cast(const GenericElement& e, const char* member, const VariantArg* arg, ClrHandle* out,

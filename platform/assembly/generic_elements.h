@@ -82,6 +82,8 @@ bool read_array_argument(const GenericElement& element, const VariantArg* source
 // type name by the behaviours that know the collection.
 struct EnumerableSource {
     int32_t (*count)(ClrObject* collection);
+    // A new handle of the element at index (0 <= index < count), null for a
+    // null element; it raises nothing.
     ClrHandle (*item)(ClrObject* collection, int32_t index);
 };
 void register_enumerable_source(const char* type_name, EnumerableSource source);
