@@ -30,6 +30,12 @@ NOT_THE_MODULE = {
         "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
     "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_chart_roads.py::test_axis_bounds_are_variants_both_ways":
+        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_chart_roads.py::test_a_frame_road_leaves_no_handle_behind":
+        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_chart_series.py::test_a_series_road_leaves_handles_and_references_as_they_were":
+        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
 }
 
 

@@ -326,13 +326,14 @@ def test_count(make):
 
 
 # ---- concatenation and growth ---------------------------------------------------------------
+# Each case makes its operand afresh: a generator is used up by one run.
 @pytest.mark.parametrize("operand, tail", [
-    ([], []), ((), []), ("ab", ["a", "b"]), ({"k": 1}, ["k"]), ((x for x in (7, 8)), [7, 8]),
-    (type("L", (list,), {})([9]), [9]),
-])
+    (lambda: [], []), (lambda: (), []), (lambda: "ab", ["a", "b"]), (lambda: {"k": 1}, ["k"]),
+    (lambda: (x for x in (7, 8)), [7, 8]), (lambda: type("L", (list,), {})([9]), [9]),
+], ids=["list", "tuple", "str", "dict", "generator", "list subclass"])
 def test_concatenation_operand_kinds(make, operand, tail):
     r = make()
-    got = r.coll + operand
+    got = r.coll + operand()
     assert type(got) is list and [r.id_of(e) for e in got[:3]] == r.start and got[3:] == tail
 
 
