@@ -14,8 +14,10 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from veltogen import model  # noqa: E402
-from veltogen.emit_cpp import emit_header, emit_module_file  # noqa: E402
-from veltogen.emit_standin import emit_standin_file  # noqa: E402
+from veltogen import units  # noqa: E402
+from veltogen.emit_cpp import (Declarations, emit_header, emit_module_header, emit_module_init_file,  # noqa: E402
+                               emit_module_unit, module_header_name)
+from veltogen.emit_standin import emit_standin_unit  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
 
 
@@ -24,12 +26,27 @@ def file_stem(module):
 
 
 def outputs(api, out):
-    files = {os.path.join(out, "module", "velto_generated.h"): lambda: emit_header(api)}
+    """path -> (estimated cost, text maker). The module's headers, its init
+    file and one file per compile unit on each side."""
+    declarations = Declarations(api)
+    module_dir, standin_dir = os.path.join(out, "module"), os.path.join(out, "standin")
+    files = {os.path.join(module_dir, "velto_generated.h"): (0, lambda: emit_header(api))}
     for module in api.modules:
         stem = file_stem(module)
-        files[os.path.join(out, "module", stem + ".cpp")] = (lambda m: lambda: emit_module_file(api, m))(module)
-        files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
+        files[os.path.join(module_dir, module_header_name(module))] = (0, (lambda m: lambda: emit_module_header(m))(module))
+        files[os.path.join(module_dir, stem + ".cpp")] = (
+            1, (lambda m: lambda: emit_module_init_file(declarations, m))(module))
+        for unit in units.split(module):
+            name = "%s_%s.cpp" % (stem, unit.name)
+            files[os.path.join(module_dir, name)] = (unit.cost, (lambda u: lambda: emit_module_unit(declarations, u))(unit))
+            files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
     return files
+
+
+def listed(files):
+    """The files for the build system: the largest units first, so that a
+    parallel build starts them first and none is left alone at the end."""
+    return sorted(files, key=lambda path: (-files[path][0], path))
 
 
 def write_if_changed(path, text):
@@ -52,9 +69,9 @@ def main(argv=None):
         api = model.load(args.api)
         files = outputs(api, args.out)
         if args.list:
-            print(";".join(sorted(files)))
+            print(";".join(listed(files)))
             return 0
-        for path, make in files.items():
+        for path, (_, make) in files.items():
             write_if_changed(path, make())
     except DescriptionError as error:
         print("%s: error: %s" % (error.where, error.message), file=sys.stderr)

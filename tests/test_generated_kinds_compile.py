@@ -105,9 +105,11 @@ def generated(tmp_path_factory):
 @pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
 @pytest.mark.parametrize("side", ["module", "standin"])
 def test_every_kind_compiles(generated, side):
-    source = generated / side / "zorvex_velto.cpp"
-    command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
-               "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
-               "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]
-    result = subprocess.run(command, capture_output=True, text=True)
-    assert result.returncode == 0, result.stderr[-4000:]
+    sources = sorted((generated / side).glob("*.cpp"))
+    assert sources
+    for source in sources:
+        command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
+                   "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
+                   "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]
+        result = subprocess.run(command, capture_output=True, text=True)
+        assert result.returncode == 0, source.name + "\n" + result.stderr[-4000:]

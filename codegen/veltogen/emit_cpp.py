@@ -1,5 +1,7 @@
 """The module's C++: host classes and validity, class wrappers, cast helpers
 and converters, enumerations and namespace module-inits, one file per module."""
+import re
+
 from . import kinds
 from .model import ClassType, EnumType
 
@@ -964,59 +966,129 @@ def emit_module_init(module, out):
     w("")
 
 
-def emit_header(api):
-    out = ["// Generated from the API descriptions; do not edit.", "#pragma once", "",
+def type_declarations(t):
+    """(name, declaration) of what other units and hand-written code use of
+    one type."""
+    out = []
+    if isinstance(t, EnumType):
+        v = "uint8_t" if t.unsigned8 else "int32_t"
+        out.append(("wrpPy_eypi_%s_%s" % (t.H, t.name), "PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name)))
+        out.append((t.arg_converter, "int %s(PyObject* obj, void* out);" % t.arg_converter))
+        out.append((t.result_converter, "PyObject* %s(%s value);" % (t.result_converter, v)))
+        out.append((t.gate, "bool %s();" % t.gate))
+        out.append(("wrpPy_ecls_%s_%s" % (t.H, t.name), "extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name)))
+        return out
+    out.append((t.tyds, "extern PyTypeObject %s;" % t.tyds))
+    out.append((t.gate, "bool %s();" % t.gate))
+    out.append((t.query, "bool %s(std::string& text);" % t.query))
+    out.append((t.arg_converter, "int %s(PyObject* obj, void* out);" % t.arg_converter))
+    if t.kind == "interface":
+        out.append((t.result_converter, "PyObject* %s(const PyObjectOutArg* result);" % t.result_converter))
+    else:
+        out.append((t.result_converter, "PyObject* %s(ClrHandle handle);" % t.result_converter))
+    if t.static_properties:
+        name = t.fn("eypi", "")[:-1]
+        out.append((name, "int %s();" % name))
+    for m in t.members:
+        if m.handwritten and not m.pending:
+            out.extend(handwritten_prototypes(t, m))
+    return out
+
+
+HOOK_DIRS = ("wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs",
+             "PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject* self, PyObject* ignored);")
+
+
+def module_declarations(module):
+    out = []
+    for t in module.types + module.enums:
+        out.extend(type_declarations(t))
+    out.append((module.init_name, "PyObject* %s();" % module.init_name))
+    return out
+
+
+def module_header_name(module):
+    return module.name.replace(".", "_") + ".h"
+
+
+def emit_module_header(module):
+    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
            '#include "runtime/generated_support.h"', ""]
-    for t in api.types:
-        if isinstance(t, EnumType):
-            v = "uint8_t" if t.unsigned8 else "int32_t"
-            out.append("PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name))
-            out.append("int %s(PyObject* obj, void* out);" % t.arg_converter)
-            out.append("PyObject* %s(%s value);" % (t.result_converter, v))
-            out.append("bool %s();" % t.gate)
-            out.append("extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name))
-        else:
-            out.append("extern PyTypeObject %s;" % t.tyds)
-            out.append("bool %s();" % t.gate)
-            out.append("bool %s(std::string& text);" % t.query)
-            out.append("int %s(PyObject* obj, void* out);" % t.arg_converter)
-            if t.kind == "interface":
-                out.append("PyObject* %s(const PyObjectOutArg* result);" % t.result_converter)
-            else:
-                out.append("PyObject* %s(ClrHandle handle);" % t.result_converter)
-            if t.static_properties:
-                out.append("int %s();" % t.fn("eypi", "")[:-1])
-            for m in t.members:
-                if m.handwritten and not m.pending:
-                    out.append(handwritten_prototype(t, m))
-    for module in api.modules:
-        out.append("PyObject* %s();" % module.init_name)
-    out.append("PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject* self, PyObject* ignored);")
+    out.extend(text for _, text in module_declarations(module))
     return "\n".join(out) + "\n"
 
 
-def handwritten_prototype(t, m):
+def emit_header(api):
+    """Everything generated, for hand-written code."""
+    out = ["// Generated from the API descriptions; do not edit.", "#pragma once", "",
+           '#include "runtime/generated_support.h"', ""]
+    out.extend('#include "%s"' % module_header_name(m) for m in api.modules)
+    out.append(HOOK_DIRS[1])
+    return "\n".join(out) + "\n"
+
+
+def handwritten_prototypes(t, m):
     em = TypeEmitter(t, [])
     if m.kind == "method":
         noargs = m.overloads == 1 and not m.params
-        return ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
-                "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % em.method_name(m)
+        name = em.method_name(m)
+        return [(name, ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
+                        "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % name)]
     if m.kind == "property":
         family = "spvg" if m.static else "pafn"
-        text = "PyObject* %s(PyObject* self, void*);" % em.prop_fn(family, m, "get")
+        getter = em.prop_fn(family, m, "get")
+        out = [(getter, "PyObject* %s(PyObject* self, void*);" % getter)]
         if m.writable:
-            text += ("\nPyObject* %s(PyObject*, PyObject* value);" if m.static else
-                     "\nint %s(PyObject* self, PyObject* value, void*);") % em.prop_fn(family, m, "set")
-        return text
-    return ""
+            setter = em.prop_fn(family, m, "set")
+            out.append((setter, ("PyObject* %s(PyObject*, PyObject* value);" if m.static else
+                                 "int %s(PyObject* self, PyObject* value, void*);") % setter))
+        return out
+    return []
 
 
-def emit_module_file(api, module):
-    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "",
-           '#include "velto_generated.h"', "", "#include <cstdint>", ""]
-    for t in module.types:
-        TypeEmitter(t, out).emit()
-    for e in module.enums:
-        emit_enum(e, out)
+_IDENTIFIER = re.compile(r"\bwrpPy_\w+")
+
+
+class Declarations:
+    """The declarations of every unit, looked up by name, so that each unit
+    declares only what it uses and a new type elsewhere does not touch it."""
+
+    def __init__(self, api):
+        self.by_name = {}
+        for module in api.modules:
+            for name, text in module_declarations(module):
+                self.by_name[name] = text
+        self.by_name[HOOK_DIRS[0]] = HOOK_DIRS[1]
+
+    def used_by(self, body):
+        seen = []
+        for name in _IDENTIFIER.findall(body):
+            text = self.by_name.get(name)
+            if text is not None and text not in seen:
+                seen.append(text)
+        return seen
+
+
+def unit_text(declarations, namespace, body):
+    body = "\n".join(body) + "\n"
+    out = ["// Generated from the API descriptions of %s; do not edit." % namespace, "",
+           '#include "runtime/generated_support.h"', "", "#include <cstdint>", ""]
+    out.extend(declarations.used_by(body))
+    return "\n".join(out) + "\n\n" + body
+
+
+def emit_module_unit(declarations, unit):
+    """The wrappers of one compile unit's types."""
+    out = []
+    for t in unit.types:
+        if isinstance(t, EnumType):
+            emit_enum(t, out)
+        else:
+            TypeEmitter(t, out).emit()
+    return unit_text(declarations, unit.module.namespace, out)
+
+
+def emit_module_init_file(declarations, module):
+    out = []
     emit_module_init(module, out)
-    return "\n".join(out) + "\n"
+    return unit_text(declarations, module.namespace, out)

@@ -311,12 +311,13 @@ class StandinType:
         self.function(name, ret, params, log, body, False)
 
 
-def emit_standin_file(api, module):
-    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "",
+def emit_standin_unit(unit):
+    """The delegate classes of one compile unit's types, registered at load."""
+    out = ["// Generated from the API descriptions of %s; do not edit." % unit.module.namespace, "",
            '#include "platform/assembly/behaviour.h"', "", "using namespace standin;", "", "namespace {", ""]
     members = []
     infos = []
-    for t in module.types + module.enums:
+    for t in unit.types:
         if isinstance(t, ClassType) and t.static_properties:
             out.append("const ClrObject* static_object_%s() {" % t.H)
             out.append("    static const ClrObject* object = new ClrObject(%s);" % c_string(t.net_name + " (static)"))
@@ -330,17 +331,16 @@ def emit_standin_file(api, module):
         base = t.base.net_name if isinstance(t, ClassType) and isinstance(t.base, ClassType) else ""
         infos.append("    {%s, %s, %s}," % (c_string(t.net_name), c_string(base), c_string(t.kind)))
     out.append("const MemberEntry kMembers[] = {")
-    out.extend(members or ["    {nullptr, nullptr, nullptr},"])
+    out.extend(members)
     out.append("};")
     out.append("const TypeInfo kTypes[] = {")
-    out.extend(infos or ['    {"", "", ""},'])
+    out.extend(infos)
     out.append("};")
     out.append("")
     out.append("struct Registrar {")
     out.append("    Registrar() {")
-    if members:
-        out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
-        out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
+    out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
     out.append("    }")
     out.append("} g_registrar;")
     out.append("")
