@@ -36,6 +36,33 @@ void fn_raise_host_state(const PyHostState& state) {
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");
 }
 
+PyHostState fn_aggregate_host_state(const PyHostClassBase& host,
+                                    std::initializer_list<bool (*)(std::string&)> dependencies) {
+    PyHostState state;
+    if (host.is_not_valid()) {
+        state.not_valid = true;
+        state.text = host.error_msg();
+        return state;
+    }
+    for (auto is_not_valid : dependencies) {
+        if (is_not_valid(state.text)) {
+            state.not_valid = state.referenced_type_not_initialized = true;
+            break;
+        }
+    }
+    return state;
+}
+
+PyObject* fn_cast_refused() { return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr)); }
+
+PyObject* fn_cast_from_refused(PyObject*, PyObject*) { return fn_cast_refused(); }
+
+PyObject* fn_refuse_reinterpret(PyObject* obj) {
+    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                 Py_TYPE(obj)->tp_name);
+    return nullptr;
+}
+
 int fn_store_constructed(PyObject* self, ClrHandle handle, const char* operation, bool value_type) {
     if (fn_clr_call_failed(handle != nullptr, operation)) {
         fn_release_clr_handle(handle, value_type);

@@ -31,6 +31,7 @@
 #include "object_base.h"
 #include "result_wrapping.h"
 #include "string_conversion.h"
+#include "type_templates.h"
 
 // The messages of the overloads that did not parse, in the order tried.
 class PyOverloadMessages {
@@ -50,8 +51,6 @@ private:
     PyObject* m_list = nullptr;
 };
 
-// Raises the gate's TypeError for a type that is not valid.
-void fn_raise_host_state(const PyHostState& state);
 
 // Stores the handle a constructor returned. On failure the object keeps the
 // handle it had; an earlier handle is released only after success. -1 or 0.
@@ -68,14 +67,7 @@ PyObject* fn_take_finished_out(ClrPyObject value);
 void fn_discard_out_record(const PyObjectOutArg& record);
 void fn_discard_collection_record(const PyCollectionArg& record);
 
-// The cast result of a class cast entry point (status, out handle).
-PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject* type, const char* operation);
-// The same for an enumeration; to_member makes the member of a value.
-PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_member)(long), const char* operation);
 
-// TypeError "can't build <name> value from '<type of obj>'", replacing any
-// pending error.
-int fn_refuse_argument(const char* type_name, PyObject* obj);
 // TypeError for deleting a property.
 int fn_refuse_property_delete(const char* property, const char* type_name);
 

@@ -2,6 +2,7 @@
 // the first failed binding, and binding members by name from one .NET class.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "../host/exchange_host.h"
@@ -32,6 +33,38 @@ protected:
     bool m_not_valid = false;
     std::string m_error;
     const char* m_delegate_class;
+};
+
+// The head of every generated host class: the process-wide instance, built
+// and bound on first use. After that, taking it is one acquire load inline
+// at the call site; only the first use goes through the thread-safe
+// construction of the function-local static.
+template <class Host>
+class PyHostClass : public PyHostClassBase {
+public:
+    static const Host& get_instance() {
+        const Host* host = s_instance.load(std::memory_order_acquire);
+        return host ? *host : first_instance();
+    }
+
+protected:
+    using PyHostClassBase::PyHostClassBase;
+
+    // Binds the entry points in binding order; the first member the assembly
+    // lacks stops the binding (the host is then not valid).
+    template <typename... Slots>
+    void bind(const char* const* names, Slots&... slots) {
+        size_t i = 0;
+        (void)(set_method_ptr(names[i++], slots) && ...);
+    }
+
+private:
+    static const Host& first_instance() {
+        static const Host instance;
+        s_instance.store(&instance, std::memory_order_release);
+        return instance;
+    }
+    static inline std::atomic<const Host*> s_instance{nullptr};
 };
 
 // The validity of one wrapped type as Python sees it, computed once.

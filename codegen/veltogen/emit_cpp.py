@@ -142,29 +142,8 @@ class TypeEmitter:
         raise AssertionError(entry.role)
 
     def host_class(self):
-        t = self.t
-        w = self.w
-        emit_host_class_head(w, t.host)
-        slots = []
-        for entry in t.entries:
-            sig = self.entry_signature(entry)
-            forward = "sq_item" if entry.role == "sq_item" else entry.name
-            if sig is None:
-                slots.append("    void* m_%s = nullptr;  // bound now, wrapped later" % entry.name)
-                continue
-            ret, params = sig
-            names = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
-            w("    %s %s(%s) const { return m_%s(%s); }" % (ret, forward, ", ".join(params), entry.name, ", ".join(names)))
-            types = ", ".join(p.rsplit(" ", 1)[0] for p in params)
-            slots.append("    %s (*m_%s)(%s) = nullptr;" % (ret, entry.name, types))
-        w("private:")
-        w("    %s() : PyHostClassBase(%s) {" % (t.host, c_string(t.delegate)))
-        binds = ["set_method_ptr(%s, m_%s)" % (c_string(e.name), e.name) for e in t.entries]
-        w("        (void)(" + "\n            && ".join(binds) + ");")
-        w("    }")
-        w("\n".join(slots))
-        w("};")
-        w()
+        emit_host_class(self.w, self.t, [(e.name, "sq_item" if e.role == "sq_item" else e.name, self.entry_signature(e))
+                                         for e in self.t.entries])
 
     # -- validity --
     def dependencies(self):
@@ -188,97 +167,38 @@ class TypeEmitter:
     def validity(self):
         t, w = self.t, self.w
         state = t.fn("hsst", t.H)
-        if t.kind == "interface":
-            w("bool %s(std::string& text) {" % t.query)
-            w("    const %s& host = %s::get_instance();" % (t.host, t.host))
-            w("    if (host.is_not_valid()) text = host.error_msg();")
-            w("    return host.is_not_valid();")
-            w("}")
-            w()
-            w("static const PyHostState& %s() {" % state)
-            w("    static const PyHostState state = [] {")
-            w("        PyHostState s;")
-            w("        s.not_valid = %s(s.text);" % t.query)
-            w("        return s;")
-            w("    }();")
-            w("    return state;")
-            w("}")
-        else:
-            create = t.fn("uafn", "create_aggregate_host_state_" + t.H)
-            w("PyHostState %s() {" % create)
-            w("    PyHostState state;")
-            w("    const %s& host = %s::get_instance();" % (t.host, t.host))
-            w("    if (host.is_not_valid()) {")
-            w("        state.not_valid = true;")
-            w("        state.text = host.error_msg();")
-            w("        return state;")
-            w("    }")
-            deps = self.dependencies()
-            if deps:
-                w("    if (" + "\n        || ".join("%s(state.text)" % d for d in deps) + ")")
-                w("        state.not_valid = state.referenced_type_not_initialized = true;")
-            w("    return state;")
-            w("}")
-            w()
-            w("static const PyHostState& %s() {" % state)
-            w("    static const PyHostState state = %s();" % create)
-            w("    return state;")
-            w("}")
-            w()
-            w("bool %s(std::string& text) {" % t.query)
-            w("    const PyHostState& state = %s();" % state)
-            w("    if (state.not_valid) text = state.text;")
-            w("    return state.not_valid;")
-            w("}")
-        w()
-        w("bool %s() {" % t.gate)
-        w("    const PyHostState& state = %s();" % state)
-        w("    if (state.not_valid) fn_raise_host_state(state);")
-        w("    return state.not_valid;")
+        create = t.fn("uafn", "create_aggregate_host_state_" + t.H)
+        w("PyHostState %s() {" % create)
+        w("    return fn_aggregate_host_state(%s::get_instance(), {%s});" % (t.host, ", ".join(self.dependencies())))
         w("}")
+        w("static const PyHostState& %s() {" % state)
+        w("    static const PyHostState state = %s();" % create)
+        w("    return state;")
+        w("}")
+        w("bool %s(std::string& text) { return fn_query_host_state(%s(), text); }" % (t.query, state))
+        w("bool %s() { return fn_gate_host_state(%s()); }" % (t.gate, state))
         w()
 
-    # -- converters --
-    def converters(self):
+    # -- traits, converters --
+    def traits(self):
         t, w = self.t, self.w
-        name = c_string(t.name)
-        w("int %s(PyObject* obj, void* out) {" % t.arg_converter)
-        if t.kind in ("class", "static"):
-            w("    ClrHandle* handle = static_cast<ClrHandle*>(out);")
-            w("    if (obj == Py_None) return *handle = nullptr, 1;")
-            w("    if (PyObject_TypeCheck(obj, &%s)) return *handle = fn_handle_of(obj), 1;" % t.tyds)
-            w("    ClrHandle other = nullptr;")
-            w("    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &other)) {")
-            w("        if (%s()) return 0;" % t.gate)
-            w("        int32_t assignable = %s::get_instance().btp_IsAssignable(other);" % t.host)
-            w("        if (assignable && !PyErr_Occurred()) return *handle = other, 1;")
-            w("    }")
-        else:
-            w("    VariantArg* arg = static_cast<VariantArg*>(out);")
-            if t.kind == "interface":
-                w("    if (obj == Py_None) return arg->kind = 0, arg->value = nullptr, 1;")
-                w("    if (Py_TYPE(obj) == &%s) return arg->kind = 0, arg->value = fn_handle_of(obj), 1;" % t.tyds)
-                w("    int kind = 0;")
-                w("    if (fn_is_this_module_clr_instance(obj, &kind) && fn_contains_additional_ifc_markattr(obj, &%s))" % t.tyds)
-                w("        return arg->kind = kind, arg->value = fn_handle_of(obj), 1;")
-            else:
-                w("    if (Py_TYPE(obj) == &%s) return arg->kind = 1, arg->value = fn_handle_of(obj), 1;" % t.tyds)
-            w("    VariantArg other{0, 0, nullptr};")
-            w("    if (fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &other)) {")
-            w("        if (%s()) return 0;" % t.gate)
-            w("        int32_t assignable = %s::get_instance().btp_IsAssignable(&other);" % t.host)
-            w("        if (assignable && !PyErr_Occurred()) return *arg = other, 1;")
-            w("    }")
-        w("    return fn_refuse_argument(%s, obj);" % name)
-        w("}")
-        w()
+        kind = {"class": "Class", "static": "Static", "interface": "Interface", "struct": "Struct"}[t.kind]
+        w("struct %s {" % traits_name(t))
+        w("    using Host = %s;" % t.host)
+        w("    static constexpr PyWrappedKind kind = PyWrappedKind::%s;" % kind)
+        w("    static constexpr const char* name = %s;" % c_string(t.name))
+        w("    static constexpr const char* full_name = %s;" % c_string(t.full_name))
+        w("    static PyTypeObject* type() { return &%s; }" % t.tyds)
+        w("    static bool gate() { return %s(); }" % t.gate)
+        w("};")
+        w("int %s(PyObject* obj, void* out) { return PyWrappedType<%s>::from_python(obj, out); }"
+          % (t.arg_converter, traits_name(t)))
         if t.kind == "interface":
-            w("PyObject* %s(const PyObjectOutArg* result) {" % t.result_converter)
-            w("    return fn_wrap_interface_result(result->handle, result->type_id, 0, &%s);" % t.tyds)
+            w("PyObject* %s(const PyObjectOutArg* result) { return PyWrappedType<%s>::to_python(result); }"
+              % (t.result_converter, traits_name(t)))
         else:
-            w("PyObject* %s(ClrHandle handle) {" % t.result_converter)
-            w("    return fn_conv_clr_clsobj_to_py_clsobj(handle, &%s);" % t.tyds)
-        w("}")
+            w("PyObject* %s(ClrHandle handle) { return PyWrappedType<%s>::to_python(handle); }"
+              % (t.result_converter, traits_name(t)))
         w()
 
     # -- calls --
@@ -421,13 +341,6 @@ class TypeEmitter:
 
     def construction(self):
         t, w = self.t, self.w
-        w("static PyObject* %s(PyTypeObject* type, PyObject*, PyObject*) {" % t.fn("tpsb", "tp_new_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    PyObject* self = PyType_GenericNew(type, nullptr, nullptr);")
-        w("    if (self) fn_set_handle_of(self, nullptr);")
-        w("    return self;")
-        w("}")
-        w()
         if t.ctors:
             w("static int %s(PyObject* self, PyObject* args, PyObject* kwargs) {" % t.fn("tpsb", "tp_init_" + t.H))
             self.overloads_body(t.ctors, "-1", None)
@@ -519,77 +432,6 @@ class TypeEmitter:
         w("}")
         w()
 
-    # -- cast helpers --
-    def cast_helpers(self):
-        t, w = self.t, self.w
-        host = "%s::get_instance()" % t.host
-        op = lambda n: c_string("%s.%s" % (t.name, n))
-        w("static PyObject* %s(PyObject*, PyObject*) {" % t.fn("blts", "000_type_of_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    ClrHandle type = nullptr;")
-        w("    if (fn_clr_call_failed(%s.btp_TypeOf(&type) != 0, %s)) return nullptr;" % (host, op("btp_TypeOf")))
-        w("    return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type));")
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject* value) {" % t.fn("blts", "000_cast_to_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    VariantArg arg{0, 0, nullptr};")
-        w("    if (!fn_conv_py_obj_to_clr_gen_handle(value, &arg)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-        w("    ClrHandle out = nullptr;")
-        w("    int32_t status = %s.btp_CastTo(&arg, &out);" % host)
-        w("    return fn_make_class_cast_result(status, out, &%s, %s);" % (t.tyds, op("btp_CastTo")))
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject*) {" % t.fn("blts", "000_cast_from_" + t.H))
-        w("    return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject* obj) {" % t.fn("blts", "000_reinterpret_obj_" + t.H))
-        if t.kind == "interface":
-            w('    PyErr_Format(PyExc_TypeError, "cannot convert from  \'%%.100s\' to \'%%.100s\'", Py_TYPE(obj)->tp_name, %s);'
-              % c_string(t.full_name))
-            w("    return nullptr;")
-        else:
-            w("    if (%s()) return nullptr;" % t.gate)
-            w("    ClrHandle handle = nullptr;")
-            w("    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) {")
-            w('        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",')
-            w("                     Py_TYPE(obj)->tp_name);")
-            w("        return nullptr;")
-            w("    }")
-            w("    ClrHandle out = nullptr;")
-            w("    if (fn_clr_call_failed(%s.btp_ReInterpretObj(handle, &out) != 0, %s)) {" % (host, op("btp_ReInterpretObj")))
-            w("        fn_release_clr_handle(out);")
-            w("        return nullptr;")
-            w("    }")
-            w("    return fn_conv_clr_clsobj_to_py_clsobj(out, &%s);" % t.tyds)
-        w("}")
-        w()
-        by_variant = t.kind in ("interface", "struct")
-        for helper in ("cast_as", "is_assignable"):
-            w("static PyObject* %s(PyObject*, PyObject* value) {" % t.fn("blts", "000_%s_%s" % (helper, t.H)))
-            w("    if (%s()) return nullptr;" % t.gate)
-            refused = ("static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr))" if helper == "cast_as"
-                       else "(Py_INCREF(Py_False), Py_False)")
-            if by_variant:
-                w("    VariantArg arg{0, 0, nullptr};")
-                w("    if (!fn_conv_py_obj_to_clr_gen_not_null_handle(value, &arg)) return %s;" % refused)
-                source = "&arg"
-            else:
-                w("    ClrHandle handle = nullptr;")
-                w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) return %s;" % refused)
-                source = "handle"
-            if helper == "cast_as":
-                w("    ClrHandle out = nullptr;")
-                w("    int32_t status = %s.btp_CastAs(%s, &out);" % (host, source))
-                w("    return fn_make_class_cast_result(status, out, &%s, %s);" % (t.tyds, op("btp_CastAs")))
-            else:
-                w("    int32_t assignable = %s.btp_IsAssignable(%s);" % (host, source))
-                w("    if (fn_clr_error_pending()) return nullptr;")
-                w("    return PyBool_FromLong(assignable != 0);")
-            w("}")
-            w()
-
     # -- tables and the type object --
     def tables(self):
         t, w = self.t, self.w
@@ -618,13 +460,10 @@ class TypeEmitter:
         for prop in t.static_properties:
             if prop.writable and not prop.pending:
                 methods.append(("set_" + prop.python, self.prop_fn("spvg", prop, "set"), "METH_O | METH_STATIC"))
-        for helper, flags in (("type_of", "METH_NOARGS | METH_STATIC"), ("cast_to", "METH_O | METH_STATIC"),
-                              ("cast_from", "METH_O"), ("reinterpret_obj", "METH_O | METH_STATIC"),
-                              ("cast_as", "METH_O | METH_STATIC"), ("is_assignable", "METH_O | METH_STATIC")):
-            methods.append(("_" + helper, t.fn("blts", "000_%s_%s" % (helper, t.H)), flags))
         w("static PyMethodDef %s[] = {" % t.fn("tymd", t.H))
         for name, fn, flags in methods:
-            w("    {%s, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(%s)), %s, nullptr}," % (c_string(name), fn, flags))
+            w("    {%s, fn_py_cfunction(%s), %s, nullptr}," % (c_string(name), fn, flags))
+        w("    VELTO_CAST_HELPER_ROWS(%s)," % traits_name(t))
         w("    {nullptr, nullptr, 0, nullptr}};")
         w()
         props = []
@@ -696,16 +535,9 @@ class TypeEmitter:
             base = "nullptr"
         init = t.fn("tpsb", "tp_init_" + t.H) if t.ctors else "wrapClrObject_tp_init_fault"
         props = t.fn("typd", t.H) if self.has_props else "nullptr"
-        w("PyTypeObject %s = {" % t.tyds)
-        w("    PyVarObject_HEAD_INIT(nullptr, 0) %s, sizeof(PyClrObject), 0," % c_string(t.full_name))
-        w("    %s_tp_dealloc, 0, nullptr, nullptr, nullptr,  // dealloc, vectorcall, getattr, setattr, async" % prefix)
-        w("    %s_str, nullptr, %s, %s,  // repr, number, sequence, mapping" % (prefix, seq, mapping))
-        w("    %s_hash, nullptr, nullptr, nullptr, nullptr, nullptr,  // hash, call, str, getattro, setattro, buffer" % prefix)
-        w("    0, nullptr, nullptr, nullptr,  // flags, doc, traverse, clear")
-        w("    %s_tp_richcompare, 0, %s, nullptr,  // richcompare, weaklist, iter, iternext" % (prefix, iterator))
-        w("    %s, nullptr, %s, %s,  // methods, members, getset, base" % (t.fn("tymd", t.H), props, base))
-        w("    nullptr, nullptr, nullptr, 0,  // dict, descr_get, descr_set, dictoffset")
-        w("    %s, nullptr, %s};" % (init, t.fn("tpsb", "tp_new_" + t.H)))
+        w("PyTypeObject %s = VELTO_TYPE_OBJECT(%s, %s, %s, %s, %s, %s, %s, %s, %s, PyWrappedType<%s>::tp_new);" % (
+            t.tyds, c_string(t.full_name), prefix, seq, mapping, iterator, t.fn("tymd", t.H), props, base, init,
+            traits_name(t)))
         w()
 
     def emit(self):
@@ -713,14 +545,13 @@ class TypeEmitter:
         self.w("// ---- %s " % t.net_name + "-" * max(4, 70 - len(t.net_name)))
         self.host_class()
         self.validity()
+        self.traits()
         self.construction()
         for group in t.method_groups():
             if not group[0].pending:
                 self.method(group)
         self.properties()
         self.indexer()
-        self.cast_helpers()
-        self.converters()
         self.tables()
         self.type_object()
 
@@ -742,14 +573,31 @@ def btp_signature(t, name):
     }[name]
 
 
-def emit_host_class_head(w, host):
-    """The start of a host class: the singleton accessor every host shares."""
-    w("class %s : public PyHostClassBase {" % host)
+def traits_name(t):
+    return "wrpPy_trts_%s_%s" % (t.H, t.name)
+
+
+def emit_host_class(w, t, entries):
+    """The host class: one typed slot per entry point, named as the member
+    the wrappers call, bound by entry-point name in binding order.
+    entries: (entry-point name, member name, (return type, params) or None
+    for a member bound now and wrapped later)."""
+    w("class %s : public PyHostClass<%s> {" % (t.host, t.host))
     w("public:")
-    w("    static const %s& get_instance() {" % host)
-    w("        static const %s instance;" % host)
-    w("        return instance;")
+    for _, member, sig in entries:
+        if sig is None:
+            w("    void* %s = nullptr;  // bound now, wrapped later" % member)
+        else:
+            ret, params = sig
+            w("    %s (*%s)(%s) = nullptr;" % (ret, member, ", ".join(params)))
+    w("private:")
+    w("    friend class PyHostClass<%s>;" % t.host)
+    w("    %s() : PyHostClass(%s) {" % (t.host, c_string(t.delegate)))
+    w("        static const char* const names[] = {%s};" % ", ".join(c_string(e) for e, _, _ in entries))
+    w("        bind(names, %s);" % ", ".join(m for _, m, _ in entries))
     w("    }")
+    w("};")
+    w("")
 
 
 # ---- enumerations ---------------------------------------------------------------------
@@ -757,143 +605,36 @@ def emit_enum(e, out):
     w = out.append
     slot = "wrpPy_ecls_%s_%s" % (e.H, e.name)
     value = "uint8_t" if e.unsigned8 else "int32_t"
+    traits = traits_name(e)
     w("// ---- %s " % e.net_name + "-" * max(4, 70 - len(e.net_name)))
-    emit_host_class_head(w, e.host)
-    slots = []
-    for entry in e.entries:
-        ret, params = btp_signature(e, entry.name)
-        names = [p.rsplit(" ", 1)[1] for p in params]
-        w("    %s %s(%s) const { return m_%s(%s); }" % (ret, entry.name, ", ".join(params), entry.name, ", ".join(names)))
-        slots.append("    %s (*m_%s)(%s) = nullptr;" % (ret, entry.name, ", ".join(p.rsplit(" ", 1)[0] for p in params)))
-    w("private:")
-    w("    %s() : PyHostClassBase(%s) {" % (e.host, c_string(e.delegate)))
-    w("        (void)(" + "\n            && ".join("set_method_ptr(%s, m_%s)" % (c_string(x.name), x.name) for x in e.entries) + ");")
-    w("    }")
-    w("\n".join(slots))
-    w("};")
-    w("")
+    emit_host_class(w, e, [(x.name, x.name, btp_signature(e, x.name)) for x in e.entries])
     w("// The class, with a reference of its own: deleting the module attribute")
     w("// must not leave the converters with a freed class.")
     w("PyObject* %s = nullptr;" % slot)
-    w("")
     w("static const PyHostState& wrpPy_hsst_%s_%s() {" % (e.H, e.name))
-    w("    static const PyHostState state = [] {")
-    w("        PyHostState s;")
-    w("        const %s& host = %s::get_instance();" % (e.host, e.host))
-    w("        s.not_valid = host.is_not_valid();")
-    w("        s.text = host.error_msg();")
-    w("        return s;")
-    w("    }();")
+    w("    static const PyHostState state = fn_aggregate_host_state(%s::get_instance(), {});" % e.host)
     w("    return state;")
     w("}")
-    w("")
-    w("bool %s() {" % e.gate)
-    w("    const PyHostState& state = wrpPy_hsst_%s_%s();" % (e.H, e.name))
-    w("    if (state.not_valid) fn_raise_host_state(state);")
-    w("    return state.not_valid;")
-    w("}")
-    w("")
+    w("bool %s() { return fn_gate_host_state(wrpPy_hsst_%s_%s()); }" % (e.gate, e.H, e.name))
     member_fn = "wrpPy_bltp_%s_%s_member_of" % (e.H, e.name)
     make = "PyLong_FromUnsignedLong(static_cast<unsigned long>(value))" if e.unsigned8 else "PyLong_FromLong(value)"
-    w("static PyObject* %s(long value) {" % member_fn)
-    w("    return fn_enum_member_of(%s, %s);" % (slot, make))
-    w("}")
-    w("")
-    w("int %s(PyObject* obj, void* out) {" % e.arg_converter)
-    w("    if (!%s || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(%s))) return fn_refuse_argument(%s, obj);"
-      % (slot, slot, c_string(e.name)))
-    w("    long value = PyLong_AsLong(obj);")
-    w("    if (value == -1 && PyErr_Occurred()) return 0;")
-    w("    *static_cast<%s*>(out) = static_cast<%s>(value);" % (value, value))
-    w("    return 1;")
-    w("}")
-    w("")
+    w("static PyObject* %s(long value) { return fn_enum_member_of(%s, %s); }" % (member_fn, slot, make))
+    w("struct %s {" % traits)
+    w("    using Host = %s;" % e.host)
+    w("    using Value = %s;" % value)
+    w("    static constexpr const char* name = %s;" % c_string(e.name))
+    w("    static bool gate() { return %s(); }" % e.gate)
+    w("    static PyObject* cls() { return %s; }" % slot)
+    w("    static PyObject* member_of(long value) { return %s(value); }" % member_fn)
+    w("};")
+    w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
     w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
-    w("")
-    host = "%s::get_instance()" % e.host
-    op = lambda n: c_string("%s.%s" % (e.name, n))
-
-    def fn(helper):
-        return "wrpPy_blts_%s_%s_000_%s_%s" % (e.H, e.name, helper, e.H)
-
-    w("static PyObject* %s(PyObject*, PyObject*) {" % fn("type_of"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    ClrHandle type = nullptr;")
-    w("    if (fn_clr_call_failed(%s.btp_TypeOf(&type) != 0, %s)) return nullptr;" % (host, op("btp_TypeOf")))
-    w("    return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type));")
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject* value) {" % fn("cast_to"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    VariantArg arg{0, 0, nullptr};")
-    w("    if (!fn_conv_py_obj_to_clr_gen_handle(value, &arg)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-    w("    %s out = 0;" % value)
-    w("    int32_t status = %s.btp_CastTo(&arg, &out);" % host)
-    w("    return fn_make_enum_cast_result(status, out, %s, %s);" % (member_fn, op("btp_CastTo")))
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject*) {" % fn("cast_from"))
-    w("    return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject* obj) {" % fn("reinterpret_obj"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    ClrHandle handle = nullptr;")
-    w("    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) {")
-    w('        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",')
-    w("                     Py_TYPE(obj)->tp_name);")
-    w("        return nullptr;")
-    w("    }")
-    w("    %s out = 0;" % value)
-    w("    if (fn_clr_call_failed(%s.btp_ReInterpretObj(handle, &out) != 0, %s)) return nullptr;" % (host, op("btp_ReInterpretObj")))
-    w("    return %s(out);" % member_fn)
-    w("}")
-    w("")
-    for helper, entry, conv in (("as_uni_enum", "btp_AsUniEnum", "wrpPyl_convcaps_clr_to_py_738AFABA_Enum"),
-                                ("get_type", "btp_GetType", "wrpPyl_convcaps_clr_to_py_C08ECFAB_Type")):
-        w("static PyObject* %s(PyObject* self, PyObject*) {" % fn(helper))
-        w("    if (%s()) return nullptr;" % e.gate)
-        if e.unsigned8:
-            w("    unsigned long value = PyLong_AsUnsignedLong(self);")
-            w("    if (value == static_cast<unsigned long>(-1) && PyErr_Occurred()) return nullptr;")
-        else:
-            w("    long value = PyLong_AsLong(self);")
-            w("    if (value == -1 && PyErr_Occurred()) return nullptr;")
-        w("    ClrHandle handle = nullptr;")
-        w("    if (fn_clr_call_failed(%s.%s(static_cast<%s>(value), &handle) != 0, %s)) return nullptr;" % (host, entry, value, op(entry)))
-        w("    return static_cast<PyObject*>(%s(handle));" % conv)
-        w("}")
-        w("")
-    for helper in ("cast_as", "is_assignable"):
-        w("static PyObject* %s(PyObject*, PyObject* value) {" % fn(helper))
-        w("    if (%s()) return nullptr;" % e.gate)
-        w("    ClrHandle handle = nullptr;")
-        if helper == "cast_as":
-            w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-            w("    %s out = 0;" % value)
-            w("    int32_t status = %s.btp_CastAs(handle, &out);" % host)
-            w("    return fn_make_enum_cast_result(status, out, %s, %s);" % (member_fn, op("btp_CastAs")))
-        else:
-            w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) Py_RETURN_FALSE;")
-            w("    int32_t assignable = %s.btp_IsAssignable(handle);" % host)
-            w("    if (fn_clr_error_pending()) return nullptr;")
-            w("    return PyBool_FromLong(assignable != 0);")
-        w("}")
-        w("")
-    w("static PyMethodDef wrpPy_amml_%s_%s[] = {" % (e.H, e.name))
-    for helper, flags in (("type_of", "METH_NOARGS | METH_STATIC"), ("cast_to", "METH_O | METH_STATIC"),
-                          ("cast_from", "METH_O"), ("reinterpret_obj", "METH_O | METH_STATIC"),
-                          ("as_uni_enum", "METH_NOARGS"), ("cast_as", "METH_O | METH_STATIC"),
-                          ("is_assignable", "METH_O | METH_STATIC"), ("get_type", "METH_NOARGS")):
-        name = helper if helper == "get_type" else "_" + helper
-        w("    {%s, %s, %s, nullptr}," % (c_string(name), fn(helper), flags))
-    w("    {nullptr, nullptr, 0, nullptr}};")
-    w("")
+    w("static PyMethodDef wrpPy_amml_%s_%s[] = {VELTO_ENUM_HELPER_ROWS(%s), {nullptr, nullptr, 0, nullptr}};"
+      % (e.H, e.name, traits))
     w("static const PyEnumMemberDef wrpPy_emdf_%s_%s[] = {" % (e.H, e.name))
     for name, v in e.members:
         w("    {%s, %dLL}," % (c_string(name), v))
     w("};")
-    w("")
     w("PyObject* wrpPy_eypi_%s_%s() {" % (e.H, e.name))
     w("    PyObject* cls = fn_build_enum_class(%s, %s, %s, %s, wrpPy_emdf_%s_%s, %d, wrpPy_amml_%s_%s);" % (
         c_string(e.name), c_string(e.module.name), "true" if e.base == "IntFlag" else "false",

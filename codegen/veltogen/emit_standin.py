@@ -19,39 +19,12 @@ def native_arg(kind):
     return "const VariantArg*"
 
 
-def show(kind, var):
-    if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if kind.array:
-            return "show_collection(%s)" % var
-        if name in ("string",):
-            return "show(%s)" % var
-        if name == "object":
-            return "show(%s)" % var
-        if name in ("Stream", "ArrayList", "ICollection", "IEnumerator"):
-            return "show_collection(%s)" % var
-        if name == "Color":
-            return "show(%s)" % var
-        if name in ("double", "float"):
-            return "show_double(%s)" % var
-        if name == "bool":
-            return "show_bool(%s)" % var
-        if name == "char":
-            return "show_char(%s)" % var
-        if name == "byte[]":
-            return "show(%s)" % var
-        if name == "decimal":
-            return "show_record(%s, sizeof *%s)" % (var, var)
-        if name == "Guid":
-            return "show_record(&%s, sizeof %s)" % (var, var)
-        if name == "Version":
-            return "show(%s)" % var
-        return "show_int(%s)" % var
-    if kind.kind == "class":
-        return "show_handle(%s)" % var
-    if kind.kind == "enum":
-        return "show_int(%s)" % var
-    return "show(%s)" % var
+def logged(kind, var):
+    """The argument as the log hook takes it: its native type chooses how it
+    is shown, except where the kind says otherwise."""
+    if isinstance(kind, kinds.Kind) and kind.logged_as_collection:
+        return "as_collection(%s)" % var
+    return var
 
 
 def result_native(kind):
@@ -213,7 +186,7 @@ class StandinType:
         unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
         if unused:
             self.w("    " + " ".join("(void)%s;" % n for n in unused))
-        self.w("    if (call_watched() && enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
+        self.w("    if (announce(kDelegate_%s, %s)) return%s;" % (self.t.H, ", ".join([c_string(entry_name)] + log), fail))
         if needs_self:
             self.w("    ClrObject* object = require_object(self);")
             self.w("    if (!object) return%s;" % fail)
@@ -237,12 +210,12 @@ class StandinType:
             params, log = [], []
             if entry.role in ("call", "get", "set", "sq_item") and not m.static:
                 params.append("ClrHandle self")
-                log.append("show_handle(self)")
+                log.append("self")
             needs_self = bool(params)
             if entry.role in ("ctor", "call"):
                 for i, p in enumerate(m.params):
                     params.append("%s a%d" % (native_arg(p.kind), i))
-                    log.append(show(p.kind, "a%d" % i))
+                    log.append(logged(p.kind, "a%d" % i))
                     if p.ref:
                         params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
@@ -265,12 +238,12 @@ class StandinType:
                 self.function(entry.name, ret, params, log, default_result(m.result, m.name, obj), needs_self)
             elif entry.role in ("set", "setsa"):
                 params.append("%s value" % native_arg(m.setter_kind))
-                log.append(show(m.setter_kind, "value"))
+                log.append(logged(m.setter_kind, "value"))
                 obj = "object" if needs_self else "static_object_%s()" % t.H
                 self.function(entry.name, "void", params, log, [store(m.setter_kind, m.name, obj, "value")], needs_self)
             elif entry.role == "sq_item":
                 params += ["int32_t index", "ClrHandle* element"]
-                log.append("show_int(index)")
+                log.append("index")
                 self.function(entry.name, "int32_t", params, log, [
                     "if (index < 0) return 2;",
                     "std::string item = \"Item[\" + std::to_string(index) + \"]\";",
@@ -285,12 +258,8 @@ class StandinType:
         enum = isinstance(t, EnumType)
         log = []
         for p, n in zip(params, names):
-            if p.startswith("const VariantArg*"):
-                log.append("show(%s)" % n)
-            elif p.startswith("ClrHandle object"):
-                log.append("show_handle(%s)" % n)
-            elif not p.rstrip().endswith("out") and "*" not in p:
-                log.append("show_int(%s)" % n)
+            if p.startswith("const VariantArg*") or "*" not in p:
+                log.append(n)
         if name == "btp_TypeOf":
             body = ["return cast_type_of(%s, %s);" % (ktype, names[0])]
         elif name in ("btp_AsUniEnum", "btp_GetType"):

@@ -10,7 +10,7 @@ enumerations) get their forms from their own converters (model.py).
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
                  result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None,
-                 discard=None):
+                 discard=None, logged_as_collection=False):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -23,6 +23,9 @@ class Kind:
         self.out_init = out_init
         self.discard = discard        # releases a returned value when an error is pending
         self.array = False
+        # The stand-in's log shows the record as a collection (stream, list,
+        # array), not as a plain object.
+        self.logged_as_collection = logged_as_collection
         # How the slot is handed to the entry point when not by value or by
         # its own address ({0} is the slot).
         self.lend = lend or ("{0}" if passing == "value" else "&{0}")
@@ -78,14 +81,15 @@ _add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", 
           native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject"))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
-          out_record="PyCollectionArg", out_init="{}"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True))
 _add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
           result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
-          out_record="PyCollectionArg", out_init="{}"))
-_add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True))
+_add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address",
+          logged_as_collection=True))
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
           result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
-          out_record="PyCollectionArg", out_init="{}"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True))
 _add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
           "address", result="fn_conv_clr_color_to_py_color(&{0})", out_record="ShlColorObject",
           out_init="{}"))
@@ -103,7 +107,7 @@ def array_of(name):
     if kind is None:
         kind = Kind(name, "VariantArg", "{0, 0, nullptr}", "wrpPygn_conv_py_to_clr_array", "address",
                     native="const VariantArg*", result="wrpPygn_conv_clr_to_py_array({0})", result_native="ClrHandle",
-                    discard="fn_release_clr_handle({0})")
+                    discard="fn_release_clr_handle({0})", logged_as_collection=True)
         kind.array = True
         BUILTIN[name] = kind
     return kind
