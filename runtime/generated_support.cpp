@@ -1,35 +1,5 @@
 #include "generated_support.h"
 
-bool PyOverloadMessages::take_pending() {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Py_XDECREF(type);
-    Py_XDECREF(traceback);
-    if (!m_list && !(m_list = PyList_New(0))) {
-        Py_XDECREF(value);
-        return false;
-    }
-    PyObject* text = value ? PyObject_Str(value) : PyUnicode_FromString("");
-    Py_XDECREF(value);
-    if (!text) return false;
-    int rc = PyList_Append(m_list, text);
-    Py_DECREF(text);
-    return rc == 0;
-}
-
-void PyOverloadMessages::raise_all() {
-    if (PyErr_Occurred()) return;
-    PyObject* list = m_list ? m_list : PyList_New(0);
-    m_list = nullptr;
-    if (!list) return;
-    PyObject* args = PyTuple_Pack(1, list);
-    Py_DECREF(list);
-    if (!args) return;
-    PyErr_SetObject(PyExc_TypeError, args);
-    Py_DECREF(args);
-}
-
 void fn_raise_host_state(const PyHostState& state) {
     PyErr_SetString(PyExc_TypeError, state.text.c_str());
     if (state.referenced_type_not_initialized)

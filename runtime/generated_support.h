@@ -29,28 +29,10 @@
 #include "number_conversion.h"
 #include "object_args.h"
 #include "object_base.h"
+#include "overload_groups.h"
 #include "result_wrapping.h"
 #include "string_conversion.h"
 #include "type_templates.h"
-
-// The messages of the overloads that did not parse, in the order tried.
-class PyOverloadMessages {
-public:
-    PyOverloadMessages() = default;
-    PyOverloadMessages(const PyOverloadMessages&) = delete;
-    PyOverloadMessages& operator=(const PyOverloadMessages&) = delete;
-    ~PyOverloadMessages() { Py_XDECREF(m_list); }
-
-    // Takes the pending parse error apart and keeps its value; false when
-    // memory ran out (an error is then pending).
-    bool take_pending();
-    // Raises TypeError with the list of all messages as its one argument.
-    void raise_all();
-
-private:
-    PyObject* m_list = nullptr;
-};
-
 
 // Stores the handle a constructor returned. On failure the object keeps the
 // handle it had; an earlier handle is released only after success. -1 or 0.

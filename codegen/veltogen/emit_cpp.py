@@ -101,6 +101,18 @@ def pass_args(member, prefix="a"):
     return out
 
 
+def overload_shape(member):
+    """The arity and the per-parameter accepted exact types of an overload,
+    as fn_pick_overload reads them."""
+    if len(member.params) > 7:
+        return "kPyOverloadUnshaped, {}"
+    masks = []
+    for p in member.params:
+        accepts = p.kind.fast_accepts if isinstance(p.kind, kinds.Kind) and not p.ref else None
+        masks.append(" | ".join(accepts) if accepts else "kPyArgOpaque")
+    return "%d, {%s}" % (len(member.params), ", ".join(masks))
+
+
 # ---- one class-like type -----------------------------------------------------------
 class TypeEmitter:
     def __init__(self, t, out):
@@ -229,8 +241,9 @@ class TypeEmitter:
             fmt, "".join(", " + c for c in converters))
         return call
 
-    def call_and_finish(self, member, indent, handle_expr, static):
-        """The entry point call and the Python result (return statements)."""
+    def call_and_finish(self, member, indent, handle_expr, static, in_group=False):
+        """The entry point call and the Python result (return statements);
+        in a group, a constructor gives None for success."""
         w = self.w
         pad = " " * indent
         t = self.t
@@ -239,8 +252,8 @@ class TypeEmitter:
         args = ([] if static or member.kind == "ctor" else [handle_expr]) + pass_args(member)
         if member.kind == "ctor":
             w("%sClrHandle handle = host.%s(%s);" % (pad, member.entries[0], ", ".join(args)))
-            w("%sreturn fn_store_constructed(self, handle, %s, %s);" % (pad, c_string(op),
-                                                                          "true" if t.kind == "struct" else "false"))
+            store = "fn_store_constructed(self, handle, %s, %s)" % (c_string(op), "true" if t.kind == "struct" else "false")
+            w("%sreturn %s;" % (pad, "%s < 0 ? nullptr : (Py_INCREF(Py_None), Py_None)" % store if in_group else store))
             return
         form = result_form(member.result, op)
         if form.record:
@@ -307,6 +320,8 @@ class TypeEmitter:
         name = self.method_name(first)
         if first.handwritten:
             return
+        if len(group) > 1:
+            self.overload_functions(group)
         noargs = len(group) == 1 and not first.params
         if noargs:
             w("PyObject* %s(PyObject* self, PyObject*) {" % name)
@@ -319,6 +334,24 @@ class TypeEmitter:
         w("}")
         w()
 
+    def overload_name(self, member):
+        return self.t.fn("mgfn", "%s_%s_%s_one" % (member.nnn, member.python or "tp_init", self.t.H))
+
+    def overload_functions(self, group):
+        """One function per overload of a group: parses, or answers
+        fn_overload_not_parsed() with the parse error pending, then calls."""
+        w = self.w
+        for member in group:
+            w("static PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs) {  // %s"
+              % (self.overload_name(member), member.entries[0]))
+            if member.static:
+                w("    (void)self;")
+            parse = self.slots_and_parse(member, 4, None)
+            w("    if (!%s) return fn_overload_not_parsed();" % parse)
+            self.call_and_finish(member, 4, "fn_handle_of(self)", member.static, in_group=True)
+            w("}")
+        w()
+
     def overloads_body(self, group, fail_value, handle_expr):
         w = self.w
         if len(group) == 1:
@@ -327,20 +360,17 @@ class TypeEmitter:
                 w("    if (!%s) return %s;" % (parse, fail_value))
             self.call_and_finish(group[0], 4, handle_expr, group[0].static)
             return
-        w("    PyOverloadMessages messages;")
+        w("    static const PyOverload overloads[] = {")
         for member in group:
-            w("    {  // %s" % member.entries[0])
-            parse = self.slots_and_parse(member, 8, fail_value)
-            w("        if (%s) {" % parse)
-            self.call_and_finish(member, 12, handle_expr, member.static)
-            w("        }")
-            w("        if (!messages.take_pending()) return %s;" % fail_value)
-            w("    }")
-        w("    messages.raise_all();")
-        w("    return %s;" % fail_value)
+            w("        {%s, %s}," % (self.overload_name(member), overload_shape(member)))
+        w("    };")
+        driver = "fn_init_overloads" if group[0].kind == "ctor" else "fn_call_overloads"
+        w("    return %s(self, args, kwargs, overloads, %d);" % (driver, len(group)))
 
     def construction(self):
         t, w = self.t, self.w
+        if len(t.ctors) > 1:
+            self.overload_functions(t.ctors)
         if t.ctors:
             w("static int %s(PyObject* self, PyObject* args, PyObject* kwargs) {" % t.fn("tpsb", "tp_init_" + t.H))
             self.overloads_body(t.ctors, "-1", None)

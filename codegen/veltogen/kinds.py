@@ -10,7 +10,7 @@ enumerations) get their forms from their own converters (model.py).
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
                  result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None,
-                 discard=None, logged_as_collection=False):
+                 discard=None, logged_as_collection=False, fast_accepts=None):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -26,6 +26,11 @@ class Kind:
         # The stand-in's log shows the record as a collection (stream, list,
         # array), not as a plain object.
         self.logged_as_collection = logged_as_collection
+        # The exact built-in types (kPyArg* bits) the converter may accept,
+        # where it refuses the others without running any code of the
+        # caller's or keeping any state; None where it may (the overload
+        # shortcut then never skips it).
+        self.fast_accepts = fast_accepts
         # How the slot is handed to the entry point when not by value or by
         # its own address ({0} is the slot).
         self.lend = lend or ("{0}" if passing == "value" else "&{0}")
@@ -39,21 +44,21 @@ def _add(kind):
 
 
 # The converter writes one byte; the entry point takes a C++ bool.
-_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", result="PyBool_FromLong({0})",
+_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", fast_accepts=["kPyArgBool"], result="PyBool_FromLong({0})",
           result_native="bool"))
-_add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", result="PyLong_FromLong({0})",
+_add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
           result_native="int32_t"))
-_add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", result="PyLong_FromLong({0})",
+_add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
           result_native="int16_t"))
-_add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", result="PyLong_FromLongLong({0})",
+_add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", fast_accepts=["kPyArgInt"], result="PyLong_FromLongLong({0})",
           result_native="int64_t"))
-_add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", result="PyLong_FromUnsignedLong({0})",
+_add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", fast_accepts=["kPyArgInt"], result="PyLong_FromUnsignedLong({0})",
           result_native="uint8_t"))
-_add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", result="PyFloat_FromDouble({0})",
+_add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
           result_native="double"))
-_add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", result="PyFloat_FromDouble({0})",
+_add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
           result_native="float"))
-_add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", result="fn_conv_clr_char_to_py_string({0})",
+_add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", fast_accepts=["kPyArgStr"], result="fn_conv_clr_char_to_py_string({0})",
           result_native="char16_t"))
 # Dates, spans, GUIDs, decimals and versions: native records, converted on
 # this side both ways. A DateTime result carries the UTC offset of a local
@@ -72,9 +77,10 @@ _add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version",
 # Results of these kinds are finished Python objects that .NET built through
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
-          result="finished", result_native="ClrPyObject"))
+          result="finished", result_native="ClrPyObject", fast_accepts=["kPyArgStr", "kPyArgNone"]))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
-          result="finished", result_native="ClrPyObject"))
+          result="finished", result_native="ClrPyObject",
+          fast_accepts=["kPyArgNone", "kPyArgBool", "kPyArgInt", "kPyArgFloat", "kPyArgStr"]))
 # The holder keeps the buffer view of the argument until the wrapper returns;
 # .NET sees only the record inside it.
 _add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", "address",
