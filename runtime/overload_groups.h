@@ -49,3 +49,21 @@ int fn_init_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const Py
 // the arguments are not all positional and exact built-in types, or when an
 // overload before it has a converter that would run with side effects.
 int fn_pick_overload(PyObject* args, PyObject* kwargs, const PyOverload* overloads, int count);
+
+// ---- parsing ----------------------------------------------------------------------
+inline bool fn_convert_positional(PyObject*, Py_ssize_t) { return true; }
+template <typename Convert, typename Slot, typename... Rest>
+inline bool fn_convert_positional(PyObject* args, Py_ssize_t i, Convert convert, Slot slot, Rest... rest) {
+    return convert(PyTuple_GET_ITEM(args, i), slot) && fn_convert_positional(args, i + 1, rest...);
+}
+
+// PyArg_ParseTupleAndKeywords with "O&" per parameter, given as converter
+// and slot pairs; exactly the parameters' number of positional arguments
+// go straight to the converters, which raise the same errors either way.
+template <typename... Pairs>
+inline bool fn_parse_arguments(PyObject* args, PyObject* kwargs, const char* format, const char* const* keywords,
+                               Pairs... pairs) {
+    if ((!kwargs || PyDict_GET_SIZE(kwargs) == 0) && PyTuple_GET_SIZE(args) == sizeof...(Pairs) / 2)
+        return fn_convert_positional(args, 0, pairs...);
+    return PyArg_ParseTupleAndKeywords(args, kwargs, format, const_cast<char**>(keywords), pairs...);
+}

@@ -237,8 +237,7 @@ class TypeEmitter:
             else:
                 converters.append("%s, &a%d" % (form.converter, i))
         fmt = c_string("O&" * len(member.params))
-        call = "PyArg_ParseTupleAndKeywords(args, kwargs, %s, const_cast<char**>(keywords)%s)" % (
-            fmt, "".join(", " + c for c in converters))
+        call = "fn_parse_arguments(args, kwargs, %s, keywords%s)" % (fmt, "".join(", " + c for c in converters))
         return call
 
     def call_and_finish(self, member, indent, handle_expr, static, in_group=False):
@@ -377,6 +376,16 @@ class TypeEmitter:
             w("}")
             w()
 
+    def method_fn(self, first):
+        """The function of a method group in the method table."""
+        return first.handwritten_name() if first.handwritten else self.method_name(first)
+
+    def accessor_fn(self, prop, which):
+        """The getter or setter of a property in the tables."""
+        if prop.handwritten:
+            return prop.handwritten_name(which)
+        return self.prop_fn("spvg" if prop.static else "pafn", prop, which)
+
     def prop_fn(self, family, member, which):
         return self.t.fn(family, "000_%s_%s_%s" % (which, member.python, self.t.H))
 
@@ -484,12 +493,12 @@ class TypeEmitter:
             flags = "METH_NOARGS" if noargs else METH_VARARGS_KW
             if first.static:
                 flags += " | METH_STATIC"
-            methods.append((first.python, self.method_name(first), flags))
+            methods.append((first.python, self.method_fn(first), flags))
         methods.append(("get_type", "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type",
                         "METH_NOARGS"))
         for prop in t.static_properties:
             if prop.writable and not prop.pending:
-                methods.append(("set_" + prop.python, self.prop_fn("spvg", prop, "set"), "METH_O | METH_STATIC"))
+                methods.append(("set_" + prop.python, self.accessor_fn(prop, "set"), "METH_O | METH_STATIC"))
         w("static PyMethodDef %s[] = {" % t.fn("tymd", t.H))
         for name, fn, flags in methods:
             w("    {%s, fn_py_cfunction(%s), %s, nullptr}," % (c_string(name), fn, flags))
@@ -502,8 +511,8 @@ class TypeEmitter:
         for prop in t.properties:
             if prop.pending:
                 continue
-            setter = self.prop_fn("pafn", prop, "set") if prop.writable else "nullptr"
-            props.append((prop.python, self.prop_fn("pafn", prop, "get"), setter))
+            setter = self.accessor_fn(prop, "set") if prop.writable else "nullptr"
+            props.append((prop.python, self.accessor_fn(prop, "get"), setter))
         self.has_props = bool(props)
         if props:
             w("static PyGetSetDef %s[] = {" % t.fn("typd", t.H))
@@ -515,7 +524,7 @@ class TypeEmitter:
             statics = [p for p in t.static_properties if not p.pending]
             w("static PyGetSetDef %s[] = {" % t.fn("tysg", t.H))
             for prop in statics:
-                w("    {%s, reinterpret_cast<getter>(%s), nullptr, nullptr, nullptr}," % (c_string(prop.python), self.prop_fn("spvg", prop, "get")))
+                w("    {%s, reinterpret_cast<getter>(%s), nullptr, nullptr, nullptr}," % (c_string(prop.python), self.accessor_fn(prop, "get")))
             w("    {nullptr, nullptr, nullptr, nullptr, nullptr}};")
             w()
             w("int %s() {" % t.fn("eypi", "")[:-1])
@@ -799,25 +808,25 @@ def emit_header(api):
 
 
 def handwritten_prototypes(t, m):
-    em = TypeEmitter(t, [])
+    """What the hand-written functions of a member must be: a method group's
+    whole function, or a property's accessors, with the signatures the
+    generated ones would have."""
     if m.kind == "method":
+        if m.number:
+            return []  # one function serves the whole group
+        name = m.handwritten_name()
         noargs = m.overloads == 1 and not m.params
-        name = em.method_name(m)
         return [(name, ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
                         "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % name)]
-    if m.kind == "property":
-        family = "spvg" if m.static else "pafn"
-        getter = em.prop_fn(family, m, "get")
-        out = [(getter, "PyObject* %s(PyObject* self, void*);" % getter)]
-        if m.writable:
-            setter = em.prop_fn(family, m, "set")
-            out.append((setter, ("PyObject* %s(PyObject*, PyObject* value);" if m.static else
-                                 "int %s(PyObject* self, PyObject* value, void*);") % setter))
-        return out
-    return []
+    getter, setter = m.handwritten_name("get"), m.handwritten_name("set")
+    out = [(getter, "PyObject* %s(PyObject* self, void*);" % getter)]
+    if m.writable:
+        out.append((setter, ("PyObject* %s(PyObject* self, PyObject* value);" if m.static else
+                             "int %s(PyObject* self, PyObject* value, void*);") % setter))
+    return out
 
 
-_IDENTIFIER = re.compile(r"\bwrpPy_\w+")
+_IDENTIFIER = re.compile(r"\b(?:wrpPy|hw)_\w+")
 
 
 class Declarations:

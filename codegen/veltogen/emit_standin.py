@@ -5,10 +5,6 @@ from .emit_cpp import btp_signature, c_string
 from .model import ClassType, EnumType
 
 
-# Kinds whose values the generic properties keep as the bytes of their record.
-RECORDS = ("decimal", "Guid", "Version")
-
-
 def native_arg(kind):
     if isinstance(kind, kinds.Kind):
         return kind.native
@@ -30,15 +26,7 @@ def logged(kind, var):
 def result_native(kind):
     """(C++ return type, out-record type or None)."""
     if isinstance(kind, kinds.Kind):
-        if kind.name == "void":
-            return "void", None
-        if kind.result == "finished":
-            return "ClrPyObject", None
-        if kind.out_record == "PyCollectionArg":
-            return "void", "CollectionOutRecord"
-        if kind.out_record:
-            return "void", kind.out_record
-        return kind.result_native, None
+        return kind.standin_returns, kind.standin_out
     if kind.kind == "enum":
         return ("uint8_t" if kind.unsigned8 else "int32_t"), None
     if kind.kind == "interface":
@@ -46,36 +34,16 @@ def result_native(kind):
     return "ClrHandle", None
 
 
+def fill(forms, **names):
+    return [form.format(**names) for form in forms]
+
+
 def default_result(kind, prop, obj):
     """Statements that produce the result of a getter (prop given) or method."""
-    ret, record = result_native(kind)
+    ret, _ = result_native(kind)
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "void":
-            return ["return;"]
-        if name in ("string",):
-            return ["return %s;" % ("get_string(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if name == "byte[]":
-            return ["return %s;" % ("get_bytes(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if kind.result == "finished":
-            return ["return %s;" % ("get_object(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if name == "Color":
-            return ["get_color(%s, %s, out);" % (obj, c_string(prop))] if prop else ["return;"]
-        if name == "DateTime":
-            return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
-        if name in RECORDS:
-            return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
-        if kind.array:
-            return ["return empty_array();"]
-        if name == "IEnumerator":
-            return ["empty_enumerator(out);"]
-        if name == "ArrayList":
-            return ["empty_array_list(out);"]
-        if record:
-            return ["return;"]
-        if name in ("double", "float"):
-            return ["return static_cast<%s>(%s);" % (ret, "get_double(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
-        return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
+        forms = kind.standin.get if prop else kind.standin.default
+        return fill(forms, obj=obj, prop=c_string(prop) if prop else "", ret=ret)
     if kind.kind == "enum":
         return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
     if kind.kind == "interface":
@@ -90,23 +58,7 @@ def default_result(kind, prop, obj):
 
 def store(kind, prop, obj, var):
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "string":
-            return "set_string(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in ("object",):
-            return "set_object(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name == "Color":
-            return "set_color(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in ("double", "float"):
-            return "set_double(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name == "byte[]":
-            return "set_bytes(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in RECORDS:
-            ref = var if kind.passing == "address" else "&" + var
-            return "set_record(%s, %s, %s, sizeof *%s);" % (obj, c_string(prop), ref, ref)
-        if kind.passing == "address":
-            return "(void)%s;" % var
-        return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
+        return " ".join(fill(kind.standin.store, obj=obj, prop=c_string(prop), var=var))
     if kind.kind == "enum":
         return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
     if kind.kind == "class":
@@ -115,9 +67,9 @@ def store(kind, prop, obj, var):
 
 
 def echo_record(m):
-    """A method with a colour result and a colour parameter gives that argument
-    back, so that tests see the record cross both ways."""
-    if not isinstance(m.result, kinds.Kind) or m.result.name != "Color":
+    """A method whose result kind echoes gives back its first argument of
+    that kind (not by reference)."""
+    if not isinstance(m.result, kinds.Kind) or not m.result.echoes_argument:
         return []
     for i, p in enumerate(m.params):
         if p.kind is m.result and not p.ref:
@@ -138,16 +90,7 @@ def echo_out(kind, i):
     unset (None)."""
     a, r = "a%d" % i, "r%d" % i
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "DateTime":
-            return ["%s->ticks = %s;" % (r, a)]
-        if name in ("decimal", "Version", "Color"):
-            return ["*%s = *%s;" % (r, a)]
-        if kind.array:
-            return ["*%s = %s && %s->kind == 0 && %s->value ? alias(object_of(%s->value)) : nullptr;" % (r, a, a, a, a)]
-        if kind.result == "finished" or kind.out_record == "PyCollectionArg":
-            return []
-        return ["*%s = %s;" % (r, a)]
+        return fill(kind.standin.echo or [], a=a, r=r)
     if kind.kind == "enum":
         return ["*%s = static_cast<%s>(%s);" % (r, out_slot(kind), a)]
     if kind.kind == "class":
