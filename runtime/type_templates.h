@@ -37,6 +37,12 @@ enum class PyWrappedKind { Class, Static, Interface, Struct };
 // referenced-type cause, the rest are not asked.
 PyHostState fn_aggregate_host_state(const PyHostClassBase& host,
                                     std::initializer_list<bool (*)(std::string&)> dependencies);
+// A type's state, built once by its create function.
+template <PyHostState (*Create)()>
+const PyHostState& fn_host_state() {
+    static const PyHostState state = Create();
+    return state;
+}
 // The query form: true with the text copied when not valid, the text untouched otherwise.
 inline bool fn_query_host_state(const PyHostState& state, std::string& text) {
     if (state.not_valid) text = state.text;
@@ -220,7 +226,6 @@ inline PyCFunction fn_py_cfunction(F* function) {
 // ---- enumerations ----------------------------------------------------------------
 template <class T>
 struct PyWrappedEnum : PyTypeCasts<T, false> {
-    using Host = typename T::Host;
     using Value = typename T::Value;
     static constexpr bool unsigned8 = sizeof(Value) == 1;
     using PyTypeCasts<T, false>::host;
@@ -268,7 +273,7 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
     }
     // The .NET object the member's value stands for (its Enum or its Type),
     // from the entry point given.
-    template <int32_t (*Host::*Entry)(Value, ClrHandle*), CapsHandleToPy* ToPython>
+    template <int32_t (*PyEnumCastEntries<Value>::*Entry)(Value, ClrHandle*), CapsHandleToPy* ToPython>
     static PyObject* of_value(PyObject* self, const char* entry_name) {
         if (T::gate()) return nullptr;
         Value value;
@@ -278,10 +283,10 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
         return fn_from_capsule((*ToPython)(handle));
     }
     static PyObject* as_uni_enum(PyObject* self, PyObject*) {
-        return of_value<&Host::btp_AsUniEnum, &wrpPyl_convcaps_clr_to_py_738AFABA_Enum>(self, "btp_AsUniEnum");
+        return of_value<&PyEnumCastEntries<Value>::btp_AsUniEnum, &wrpPyl_convcaps_clr_to_py_738AFABA_Enum>(self, "btp_AsUniEnum");
     }
     static PyObject* get_type(PyObject* self, PyObject*) {
-        return of_value<&Host::btp_GetType, &wrpPyl_convcaps_clr_to_py_C08ECFAB_Type>(self, "btp_GetType");
+        return of_value<&PyEnumCastEntries<Value>::btp_GetType, &wrpPyl_convcaps_clr_to_py_C08ECFAB_Type>(self, "btp_GetType");
     }
     static PyObject* cast_as(PyObject*, PyObject* value) {
         if (T::gate()) return nullptr;

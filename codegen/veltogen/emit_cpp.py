@@ -155,7 +155,7 @@ class TypeEmitter:
 
     def host_class(self):
         emit_host_class(self.w, self.t, [(e.name, "sq_item" if e.role == "sq_item" else e.name, self.entry_signature(e))
-                                         for e in self.t.entries])
+                                         for e in self.t.entries if e.role != "btp"])
 
     # -- validity --
     def dependencies(self):
@@ -178,17 +178,11 @@ class TypeEmitter:
 
     def validity(self):
         t, w = self.t, self.w
-        state = t.fn("hsst", t.H)
         create = t.fn("uafn", "create_aggregate_host_state_" + t.H)
-        w("PyHostState %s() {" % create)
-        w("    return fn_aggregate_host_state(%s::get_instance(), {%s});" % (t.host, ", ".join(self.dependencies())))
-        w("}")
-        w("static const PyHostState& %s() {" % state)
-        w("    static const PyHostState state = %s();" % create)
-        w("    return state;")
-        w("}")
-        w("bool %s(std::string& text) { return fn_query_host_state(%s(), text); }" % (t.query, state))
-        w("bool %s() { return fn_gate_host_state(%s()); }" % (t.gate, state))
+        w("PyHostState %s() { return fn_aggregate_host_state(%s::get_instance(), {%s}); }"
+          % (create, t.host, ", ".join(self.dependencies())))
+        w("bool %s(std::string& text) { return fn_query_host_state(fn_host_state<%s>(), text); }" % (t.query, create))
+        w("bool %s() { return fn_gate_host_state(fn_host_state<%s>()); }" % (t.gate, create))
         w()
 
     # -- traits, converters --
@@ -616,13 +610,26 @@ def traits_name(t):
     return "wrpPy_trts_%s_%s" % (t.H, t.name)
 
 
+# The runtime's cast entry points of each kind (runtime/host_class.h).
+CAST_ENTRIES = {"class": "PyClassCastEntries", "static": "PyClassCastEntries", "struct": "PyStructCastEntries",
+                "interface": "PyInterfaceCastEntries"}
+
+
+def cast_entries(t):
+    if t.kind == "enum":
+        return "PyEnumCastEntries<%s>" % ("uint8_t" if t.unsigned8 else "int32_t")
+    return CAST_ENTRIES[t.kind]
+
+
 def emit_host_class(w, t, entries):
-    """The host class: one typed slot per entry point, named as the member
-    the wrappers call, bound by entry-point name in binding order.
-    entries: (entry-point name, member name, (return type, params) or None
-    for a member bound now and wrapped later)."""
-    w("class %s : public PyHostClass<%s> {" % (t.host, t.host))
-    w("public:")
+    """The host class: one typed slot per entry point of the type's own,
+    named as the member the wrappers call, bound by entry-point name in
+    binding order; the cast entry points come from the runtime's record of
+    the kind. entries: (entry-point name, member name, (return type,
+    params) or None for a member bound now and wrapped later)."""
+    w("class %s : public PyHostClass<%s, %s> {" % (t.host, t.host, cast_entries(t)))
+    if entries:
+        w("public:")
     for _, member, sig in entries:
         if sig is None:
             w("    void* %s = nullptr;  // bound now, wrapped later" % member)
@@ -630,11 +637,14 @@ def emit_host_class(w, t, entries):
             ret, params = sig
             w("    %s (*%s)(%s) = nullptr;" % (ret, member, ", ".join(params)))
     w("private:")
-    w("    friend class PyHostClass<%s>;" % t.host)
-    w("    %s() : PyHostClass(%s) {" % (t.host, c_string(t.delegate)))
-    w("        static const char* const names[] = {%s};" % ", ".join(c_string(e) for e, _, _ in entries))
-    w("        bind(names, %s);" % ", ".join(m for _, m, _ in entries))
-    w("    }")
+    w("    friend class PyHostClass<%s, %s>;" % (t.host, cast_entries(t)))
+    if entries:
+        w("    %s() : PyHostClass(%s) {" % (t.host, c_string(t.delegate)))
+        w("        static const char* const names[] = {%s};" % ", ".join(c_string(e) for e, _, _ in entries))
+        w("        bind(names, %s);" % ", ".join(m for _, m, _ in entries))
+        w("    }")
+    else:
+        w("    %s() : PyHostClass(%s) { bind(nullptr); }" % (t.host, c_string(t.delegate)))
     w("};")
     w("")
 
@@ -646,15 +656,13 @@ def emit_enum(e, out):
     value = "uint8_t" if e.unsigned8 else "int32_t"
     traits = traits_name(e)
     w("// ---- %s " % e.net_name + "-" * max(4, 70 - len(e.net_name)))
-    emit_host_class(w, e, [(x.name, x.name, btp_signature(e, x.name)) for x in e.entries])
+    emit_host_class(w, e, [])
     w("// The class, with a reference of its own: deleting the module attribute")
     w("// must not leave the converters with a freed class.")
     w("PyObject* %s = nullptr;" % slot)
-    w("static const PyHostState& wrpPy_hsst_%s_%s() {" % (e.H, e.name))
-    w("    static const PyHostState state = fn_aggregate_host_state(%s::get_instance(), {});" % e.host)
-    w("    return state;")
-    w("}")
-    w("bool %s() { return fn_gate_host_state(wrpPy_hsst_%s_%s()); }" % (e.gate, e.H, e.name))
+    create = "wrpPy_uafn_%s_%s_create_host_state_%s" % (e.H, e.name, e.H)
+    w("static PyHostState %s() { return fn_aggregate_host_state(%s::get_instance(), {}); }" % (create, e.host))
+    w("bool %s() { return fn_gate_host_state(fn_host_state<%s>()); }" % (e.gate, create))
     member_fn = "wrpPy_bltp_%s_%s_member_of" % (e.H, e.name)
     make = "PyLong_FromUnsignedLong(static_cast<unsigned long>(value))" if e.unsigned8 else "PyLong_FromLong(value)"
     w("static PyObject* %s(long value) { return fn_enum_member_of(%s, %s); }" % (member_fn, slot, make))
