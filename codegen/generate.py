@@ -15,8 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from veltogen import model  # noqa: E402
 from veltogen import units  # noqa: E402
-from veltogen.emit_cpp import (Declarations, emit_header, emit_module_header, emit_module_init_file,  # noqa: E402
-                               emit_module_unit, module_header_name)
+from veltogen.emit_cpp import Declarations, emit_header, emit_module_header, emit_module_unit, module_header_name  # noqa: E402,E501
 from veltogen.emit_standin import emit_standin_unit  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
 
@@ -34,9 +33,18 @@ def outputs(api, out):
     for module in api.modules:
         stem = file_stem(module)
         files[os.path.join(module_dir, module_header_name(module))] = (0, (lambda m: lambda: emit_module_header(m))(module))
+        module_units = units.split(module)
+        if len(module_units) <= 1:
+            # A small module is one file each side, its init beside its types.
+            unit = module_units[0] if module_units else None
+            files[os.path.join(module_dir, stem + ".cpp")] = (
+                unit.cost if unit else 1, (lambda m, u: lambda: emit_module_unit(declarations, u, m))(module, unit))
+            if unit:
+                files[os.path.join(standin_dir, stem + ".cpp")] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
+            continue
         files[os.path.join(module_dir, stem + ".cpp")] = (
-            1, (lambda m: lambda: emit_module_init_file(declarations, m))(module))
-        for unit in units.split(module):
+            1, (lambda m: lambda: emit_module_unit(declarations, None, m))(module))
+        for unit in module_units:
             name = "%s_%s.cpp" % (stem, unit.name)
             files[os.path.join(module_dir, name)] = (unit.cost, (lambda u: lambda: emit_module_unit(declarations, u))(unit))
             files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))

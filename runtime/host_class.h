@@ -5,9 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "../host/exchange_host.h"
 #include "abi/records.h"
-#include "../host/host_environment.h"
 
 class PyHostClassBase {
 public:
@@ -15,20 +13,15 @@ public:
     const std::string& error_msg() const { return m_error; }
 
 protected:
-    explicit PyHostClassBase(const char* delegate_class)
-        : m_assembly(ExchangeHost::get_instance().get_assembly_name()), m_delegate_class(delegate_class) {}
+    explicit PyHostClassBase(const char* delegate_class);
 
     // Binds one member into its slot; on failure records the text, marks the
     // host not valid and returns false, so the caller stops binding.
     template <typename F>
     bool set_method_ptr(const char* member, F& slot) {
-        int32_t status = HostEnvironment::instance().try_create_delegate(m_assembly, m_delegate_class, member,
-                                                                        reinterpret_cast<void**>(&slot));
-        if (status == 0) return true;
-        m_error = missing_method_error_message(m_assembly, m_delegate_class, member, status);
-        m_not_valid = true;
-        return false;
+        return bind_slot(member, reinterpret_cast<void**>(&slot));
     }
+    bool bind_slot(const char* member, void** slot);
 
     const char* m_assembly;
     bool m_not_valid = false;

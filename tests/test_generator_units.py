@@ -43,7 +43,7 @@ def contents(out):
 @pytest.fixture
 def generated(tmp_path):
     api, out = tmp_path / "api", tmp_path / "out"
-    write_api(api, range(0, 80, 2))
+    write_api(api, range(0, 160, 2))
     run(api, out)
     return api, out
 
@@ -71,7 +71,7 @@ def test_units_stay_under_the_cap(generated):
 def test_a_new_type_changes_only_its_own_unit(generated, tmp_path):
     api, out = generated
     before = contents(out)
-    write_api(api, list(range(0, 80, 2)) + [41])
+    write_api(api, list(range(0, 160, 2)) + [41])
     run(api, out)
     after = contents(out)
     changed = sorted(name for name in after if before.get(name) != after[name])

@@ -865,18 +865,15 @@ def unit_text(declarations, namespace, body):
     return "\n".join(out) + "\n\n" + body
 
 
-def emit_module_unit(declarations, unit):
-    """The wrappers of one compile unit's types."""
+def emit_module_unit(declarations, unit, init_of=None):
+    """The wrappers of one compile unit's types (unit may be None), then the
+    init of the module init_of, if given."""
     out = []
-    for t in unit.types:
+    for t in unit.types if unit else []:
         if isinstance(t, EnumType):
             emit_enum(t, out)
         else:
             TypeEmitter(t, out).emit()
-    return unit_text(declarations, unit.module.namespace, out)
-
-
-def emit_module_init_file(declarations, module):
-    out = []
-    emit_module_init(module, out)
-    return unit_text(declarations, module.namespace, out)
+    if init_of is not None:
+        emit_module_init(init_of, out)
+    return unit_text(declarations, (unit.module if unit else init_of).namespace, out)

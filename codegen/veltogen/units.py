@@ -9,7 +9,7 @@ changes only the unit it joins (and a unit is named after the identifier of
 its first type), instead of shifting every later boundary.
 """
 
-ENTRY_POINTS_PER_UNIT = 120
+ENTRY_POINTS_PER_UNIT = 240
 # Below this a unit does not end at a content boundary: tiny units would pay
 # the shared headers more often than their own code.
 MINIMUM_ENTRY_POINTS = ENTRY_POINTS_PER_UNIT // 3
