@@ -1,5 +1,6 @@
-"""The module's C++: host classes and validity, class wrappers, cast helpers
-and converters, enumerations and namespace module-inits, one file per module."""
+"""The module's C++: host classes and validity, class wrappers, the traits
+records the runtime's templates read, enumerations and namespace
+module-inits, a compile unit at a time (units.py), with a header per module."""
 import re
 
 from . import kinds
@@ -126,9 +127,7 @@ class TypeEmitter:
     # -- host class --
     def entry_signature(self, entry):
         """(return type, parameter list) of an entry point's native form."""
-        t, m = self.t, entry.member
-        if entry.role == "btp":
-            return btp_signature(t, entry.name)
+        m = entry.member
         if m.pending:
             return None
         if entry.role == "ctor":
@@ -208,7 +207,7 @@ class TypeEmitter:
         w()
 
     # -- calls --
-    def slots_and_parse(self, member, indent, on_fail):
+    def slots_and_parse(self, member, indent):
         """Declares the argument slots and parses into them."""
         w = self.w
         pad = " " * indent
@@ -339,7 +338,7 @@ class TypeEmitter:
               % (self.overload_name(member), member.entries[0]))
             if member.static:
                 w("    (void)self;")
-            parse = self.slots_and_parse(member, 4, None)
+            parse = self.slots_and_parse(member, 4)
             w("    if (!%s) return fn_overload_not_parsed();" % parse)
             self.call_and_finish(member, 4, "fn_handle_of(self)", member.static, in_group=True)
             w("}")
@@ -348,7 +347,7 @@ class TypeEmitter:
     def overloads_body(self, group, fail_value, handle_expr):
         w = self.w
         if len(group) == 1:
-            parse = self.slots_and_parse(group[0], 4, fail_value)
+            parse = self.slots_and_parse(group[0], 4)
             if parse:
                 w("    if (!%s) return %s;" % (parse, fail_value))
             self.call_and_finish(group[0], 4, handle_expr, group[0].static)
