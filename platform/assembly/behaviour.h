@@ -71,6 +71,7 @@ void get_record(const ClrObject* object, const char* property, void* out, size_t
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
 
 // ---- the call log ----------------------------------------------------------------
+// Each text is empty while no call is watched (call_watched()).
 std::string show(const PyStringArg* value);
 std::string show(const VariantArg* value);
 std::string show(const ShlColorObject* value);
