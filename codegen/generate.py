@@ -14,8 +14,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from veltogen import emit_generic, emit_iter, model  # noqa: E402
-from veltogen.emit_cpp import emit_header, emit_module_file  # noqa: E402
-from veltogen.emit_standin import emit_standin_file  # noqa: E402
+from veltogen import units  # noqa: E402
+from veltogen.emit_cpp import Declarations, emit_header, emit_module_header, emit_module_unit, module_header_name  # noqa: E402,E501
+from veltogen.emit_standin import emit_standin_unit  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
 
 
@@ -24,17 +25,45 @@ def file_stem(module):
 
 
 def outputs(api, out):
-    files = {os.path.join(out, "module", "velto_generated.h"): lambda: emit_header(api)}
+    """path -> (estimated cost, text maker). The module's headers, its init
+    file and one file per compile unit on each side."""
+    declarations = Declarations(api)
+    module_dir, standin_dir = os.path.join(out, "module"), os.path.join(out, "standin")
+    files = {os.path.join(module_dir, "velto_generated.h"): (0, lambda: emit_header(api))}
     for module in api.modules:
         stem = file_stem(module)
-        files[os.path.join(out, "module", stem + ".cpp")] = (lambda m: lambda: emit_module_file(api, m))(module)
-        files[os.path.join(out, "standin", stem + ".cpp")] = (lambda m: lambda: emit_standin_file(api, m))(module)
-    files[os.path.join(out, "module", "generic_collections.cpp")] = lambda: emit_generic.emit_module(api, api.list_elements)
-    files[os.path.join(out, "standin", "generic_collections.cpp")] = lambda: emit_generic.emit_standin(api, api.list_elements)
-    for name, make in emit_iter.module_outputs(api).items():
-        files[os.path.join(out, "module", name)] = make
-    files[os.path.join(out, "standin", "generic_elements.cpp")] = lambda: emit_iter.emit_standin(api)
+        files[os.path.join(module_dir, module_header_name(module))] = (0, (lambda m: lambda: emit_module_header(m))(module))
+        module_units = units.split(module)
+        if len(module_units) <= 1:
+            # A small module is one file each side, its init beside its types.
+            unit = module_units[0] if module_units else None
+            files[os.path.join(module_dir, stem + ".cpp")] = (
+                unit.cost if unit else 1, (lambda m, u: lambda: emit_module_unit(declarations, u, m))(module, unit))
+            if unit:
+                files[os.path.join(standin_dir, stem + ".cpp")] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
+            continue
+        files[os.path.join(module_dir, stem + ".cpp")] = (
+            1, (lambda m: lambda: emit_module_unit(declarations, None, m))(module))
+        for unit in module_units:
+            name = "%s_%s.cpp" % (stem, unit.name)
+            files[os.path.join(module_dir, name)] = (unit.cost, (lambda u: lambda: emit_module_unit(declarations, u))(unit))
+            files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
+    # The generic layer: a file each side for the typed lists, and the
+    # element table's headers and units.
+    files[os.path.join(module_dir, "generic_collections.cpp")] = (
+        emit_generic.module_cost(api, api.list_elements), lambda: emit_generic.emit_module(api, api.list_elements))
+    files[os.path.join(standin_dir, "generic_collections.cpp")] = (
+        1, lambda: emit_generic.emit_standin(api, api.list_elements))
+    for name, entry in emit_iter.module_outputs(api).items():
+        files[os.path.join(module_dir, name)] = entry
+    files[os.path.join(standin_dir, "generic_elements.cpp")] = (1, lambda: emit_iter.emit_standin(api))
     return files
+
+
+def listed(files):
+    """The files for the build system: the largest units first, so that a
+    parallel build starts them first and none is left alone at the end."""
+    return sorted(files, key=lambda path: (-files[path][0], path))
 
 
 def write_if_changed(path, text):
@@ -59,9 +88,9 @@ def main(argv=None):
         emit_generic.described_lists(api, api.list_elements)
         files = outputs(api, args.out)
         if args.list:
-            print(";".join(sorted(files)))
+            print(";".join(listed(files)))
             return 0
-        for path, make in files.items():
+        for path, (_, make) in files.items():
             write_if_changed(path, make())
     except DescriptionError as error:
         print("%s: error: %s" % (error.where, error.message), file=sys.stderr)

@@ -12,5 +12,8 @@
 // when succeeded is false and nothing is pending. False: no error pending.
 bool fn_clr_call_failed(bool succeeded, const char* operation);
 
+// The same, the operation given as "<type>.<entry point>".
+bool fn_clr_call_failed(bool succeeded, const char* type_name, const char* entry_point);
+
 // The form for calls without a status: true (failed) when an error is pending.
 inline bool fn_clr_error_pending() { return PyErr_Occurred() != nullptr; }

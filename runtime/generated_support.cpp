@@ -4,53 +4,37 @@
 
 #include "host/fault_injection.h"
 
-PyObject* fn_fetch_error_value() {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    PyErr_NormalizeException(&type, &value, &traceback);
-    Py_XDECREF(type);
-    Py_XDECREF(traceback);
-    // A parse that failed without saying why still counts as one attempt.
-    if (!value) {
-        Py_INCREF(Py_None);
-        value = Py_None;
-    }
-    return value;
-}
-
-bool PyOverloadMessages::take_pending() {
-    return keep(fn_fetch_error_value());
-}
-
-bool PyOverloadMessages::keep(PyObject* value) {
-    if (!m_list && !(m_list = PyList_New(0))) {
-        Py_XDECREF(value);
-        return false;
-    }
-    PyObject* text = PyObject_Str(value);
-    Py_DECREF(value);
-    if (!text) return false;
-    int rc = PyList_Append(m_list, text);
-    Py_DECREF(text);
-    return rc == 0;
-}
-
-void PyOverloadMessages::raise_all() {
-    if (PyErr_Occurred()) return;
-    PyObject* list = m_list ? m_list : PyList_New(0);
-    m_list = nullptr;
-    if (!list) return;
-    PyObject* args = PyTuple_Pack(1, list);
-    Py_DECREF(list);
-    if (!args) return;
-    PyErr_SetObject(PyExc_TypeError, args);
-    Py_DECREF(args);
-}
-
 void fn_raise_host_state(const PyHostState& state) {
     PyErr_SetString(PyExc_TypeError, state.text.c_str());
     if (state.referenced_type_not_initialized)
         PyShlErr_ChainFormat(PyExc_TypeError, "one or more refereced type is not initialized");
+}
+
+PyHostState fn_aggregate_host_state(const PyHostClassBase& host,
+                                    std::initializer_list<bool (*)(std::string&)> dependencies) {
+    PyHostState state;
+    if (host.is_not_valid()) {
+        state.not_valid = true;
+        state.text = host.error_msg();
+        return state;
+    }
+    for (auto is_not_valid : dependencies) {
+        if (is_not_valid(state.text)) {
+            state.not_valid = state.referenced_type_not_initialized = true;
+            break;
+        }
+    }
+    return state;
+}
+
+PyObject* fn_cast_refused() { return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr)); }
+
+PyObject* fn_cast_from_refused(PyObject*, PyObject*) { return fn_cast_refused(); }
+
+PyObject* fn_refuse_reinterpret(PyObject* obj) {
+    PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",
+                 Py_TYPE(obj)->tp_name);
+    return nullptr;
 }
 
 int fn_store_constructed(PyObject* self, ClrHandle handle, const char* operation, bool value_type) {

@@ -30,35 +30,10 @@
 #include "number_conversion.h"
 #include "object_args.h"
 #include "object_base.h"
+#include "overload_groups.h"
 #include "result_wrapping.h"
 #include "string_conversion.h"
-
-// The messages of the overloads that did not parse, in the order tried.
-class PyOverloadMessages {
-public:
-    PyOverloadMessages() = default;
-    PyOverloadMessages(const PyOverloadMessages&) = delete;
-    PyOverloadMessages& operator=(const PyOverloadMessages&) = delete;
-    ~PyOverloadMessages() { Py_XDECREF(m_list); }
-
-    // Takes the pending parse error apart and keeps its value; false when
-    // memory ran out (an error is then pending).
-    bool take_pending();
-    // Keeps an error value that an attempt handed out, taking its reference.
-    bool keep(PyObject* value);
-    // Raises TypeError with the list of all messages as its one argument.
-    void raise_all();
-
-private:
-    PyObject* m_list = nullptr;
-};
-
-// Takes the pending error apart and returns its value (a new reference, never
-// null), releasing its type and traceback.
-PyObject* fn_fetch_error_value();
-
-// Raises the gate's TypeError for a type that is not valid.
-void fn_raise_host_state(const PyHostState& state);
+#include "type_templates.h"
 
 // Stores the handle a constructor returned. On failure the object keeps the
 // handle it had; an earlier handle is released only after success. -1 or 0.
@@ -75,14 +50,7 @@ PyObject* fn_take_finished_out(ClrPyObject value);
 void fn_discard_out_record(const PyObjectOutArg& record);
 void fn_discard_collection_record(const PyCollectionArg& record);
 
-// The cast result of a class cast entry point (status, out handle).
-PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject* type, const char* operation);
-// The same for an enumeration; to_member makes the member of a value.
-PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_member)(long), const char* operation);
 
-// TypeError "can't build <name> value from '<type of obj>'", replacing any
-// pending error.
-int fn_refuse_argument(const char* type_name, PyObject* obj);
 // TypeError for deleting a property.
 int fn_refuse_property_delete(const char* property, const char* type_name);
 

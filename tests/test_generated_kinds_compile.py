@@ -80,8 +80,28 @@ class Thing
     ArrayList Items { get; set; }
     IEnumerator Walker { get; }
     int[] Totals { get; set; }
+
+    [handwritten] void Mark(int level);
+    [handwritten] void Mark(string label);
+    [handwritten] int Level { get; set; }
+    [handwritten] static int Scale { get; set; }
 }
 """
+
+# What the hand-written functions of the members above must be called and
+# take, as the module header declares them.
+HAND_WRITTEN = [
+    "PyObject* hw_Thing_mark(PyObject* self, PyObject* args, PyObject* kwargs);",
+    "PyObject* hw_Thing_get_level(PyObject* self, void*);",
+    "int hw_Thing_set_level(PyObject* self, PyObject* value, void*);",
+    "PyObject* hw_Thing_get_scale(PyObject* self, void*);",
+    "PyObject* hw_Thing_set_scale(PyObject* self, PyObject* value);",
+]
+
+
+def test_hand_written_members_are_declared_under_short_names(generated):
+    header = (generated / "module" / "zorvex_velto.h").read_text().splitlines()
+    assert [line for line in header if line.startswith(("PyObject* hw_", "int hw_"))] == HAND_WRITTEN
 
 
 # The element table of these descriptions: one element of every kind, each
@@ -127,13 +147,13 @@ def generated(tmp_path_factory):
 
 
 @pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
-@pytest.mark.parametrize("source", ["module/zorvex_velto.cpp", "standin/zorvex_velto.cpp", "module/generic_iterators.cpp",
-                                    "module/generic_arrays.cpp", "module/generic_readers.cpp",
-                                    "standin/generic_elements.cpp"])
-def test_every_kind_compiles(generated, source):
-    source = generated / source
-    command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
-               "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
-               "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]
-    result = subprocess.run(command, capture_output=True, text=True)
-    assert result.returncode == 0, result.stderr[-4000:]
+@pytest.mark.parametrize("side", ["module", "standin"])
+def test_every_kind_compiles(generated, side):
+    sources = sorted((generated / side).glob("*.cpp"))
+    assert sources
+    for source in sources:
+        command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
+                   "-Wno-missing-field-initializers", "-Wno-cast-function-type",  # as the build
+                   "-I", ROOT, "-I", str(generated / "module"), "-I", sysconfig.get_paths()["include"], str(source)]
+        result = subprocess.run(command, capture_output=True, text=True)
+        assert result.returncode == 0, source.name + "\n" + result.stderr[-4000:]

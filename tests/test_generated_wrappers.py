@@ -263,6 +263,26 @@ def test_missing_member_makes_the_type_not_valid_and_others_stay_usable(run):
     assert result.lines == [text, text, "True 6", "0"]
 
 
+# A type's own entry points bind first, then its cast entry points: the
+# first one missing in that order is the one the text names.
+@pytest.mark.parametrize("hidden, named", [
+    (["btp_IsAssignable"], "btp_IsAssignable"),
+    (["btp_IsAssignable", "call_003_Save"], "call_003_Save"),
+    (["btp_CastTo", "btp_IsAssignable"], "btp_CastTo"),
+])
+def test_binding_stops_at_the_first_missing_entry_point_in_binding_order(run, hidden, named):
+    result = run("""
+        import zorvex.velto as v
+        try:
+            v.Workbook()
+        except TypeError as e:
+            print(e)
+    """, env=__import__("velto_standin").startup_env(hide={WORKBOOK + "." + m: None for m in hidden}))
+    assert result.returncode == 0, result
+    assert result.lines == ["While initializing the host for the '%s (Assembly=WrpInterop.Zorvex.Velto)' type, an error"
+                            " occurred - Method '%s' not found (error=-2146233069)" % (WORKBOOK, named)]
+
+
 # ---- registration ---------------------------------------------------------------------
 def test_modules_hold_exactly_the_described_types_and_enumerations(velto, api):
     import importlib

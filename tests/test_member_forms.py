@@ -241,6 +241,59 @@ def test_put_value_without_a_fitting_overload_reports_all_eight(grid, calls):
     assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
 
 
+class Boom(Exception):
+    pass
+
+
+class FailingZone(datetime.tzinfo):
+    """A zone whose offset raises the given exception: code of the caller's
+    own that a converter runs halfway through the overload trial."""
+
+    def __init__(self, error):
+        self.error = error
+
+    def utcoffset(self, when):
+        raise self.error
+
+
+# Only a conversion failure moves the trial on; anything else ends it with
+# that very error, although the last overload would take any object.
+@pytest.mark.parametrize("error", [MemoryError("no room"), KeyboardInterrupt(), Boom("user code")],
+                         ids=["MemoryError", "KeyboardInterrupt", "user exception"])
+@pytest.mark.parametrize("keyword", [False, True], ids=["positional", "keyword"])
+def test_error_that_is_no_conversion_failure_ends_the_overload_group(grid, calls, error, keyword):
+    cell = grid.get("B2")
+    value = datetime.datetime(2024, 1, 2, tzinfo=FailingZone(error))
+    with pytest.raises(type(error)) as info:
+        cell.put_value(date_time=value) if keyword else cell.put_value(value)
+    assert info.value is error
+    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+
+
+# The shortcut for exact built-in arguments must land where the ordered
+# trial does, also where the value, not its type, decides.
+@pytest.mark.parametrize("args, kwargs, entry", [
+    ((2 ** 31 - 1,), {}, "call_001_PutValue"),
+    ((2 ** 31,), {}, "call_007_PutValue"),
+    ((-2 ** 31 - 1,), {}, "call_007_PutValue"),
+    ((), {"int_value": 3}, "call_001_PutValue"),
+    (("x",), {"is_converted": True}, "call_004_PutValue"),
+    ((False,), {}, "call_000_PutValue"),
+])
+def test_put_value_shortcut_agrees_with_the_ordered_trial(grid, calls, args, kwargs, entry):
+    grid.get("B2").put_value(*args, **kwargs)
+    assert [c[0] for c in calls("Cell") if c[0].endswith("PutValue")] == [entry]
+
+
+def test_arguments_no_overload_takes_list_every_message_in_order(grid, calls):
+    with pytest.raises(TypeError) as info:
+        grid.get("B2").put_value("x", 1)
+    messages = info.value.args[0]
+    assert len(messages) == 8
+    assert messages[3] == "can't build bool from 'int'" and messages[4] == "can't build bool from 'int'"
+    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+
+
 # ---- narrow integers -----------------------------------------------------------------
 @pytest.fixture(params=["row", "column"])
 def line(request, grid):

@@ -1,6 +1,9 @@
-"""The module's C++: host classes and validity, class wrappers, cast helpers
-and converters, enumerations and namespace module-inits, one file per module."""
-from . import emit_generic, kinds
+"""The module's C++: host classes and validity, class wrappers, the traits
+records the runtime's templates read, enumerations and namespace
+module-inits, a compile unit at a time (units.py), with a header per module."""
+import re
+
+from . import kinds
 from .model import ClassType, EnumType
 
 METH_VARARGS_KW = "METH_VARARGS | METH_KEYWORDS"
@@ -99,6 +102,18 @@ def pass_args(member, prefix="a"):
     return out
 
 
+def overload_shape(member):
+    """The arity and the per-parameter accepted exact types of an overload,
+    as fn_pick_overload reads them."""
+    if len(member.params) > 7:
+        return "kPyOverloadUnshaped, {}"
+    masks = []
+    for p in member.params:
+        accepts = p.kind.fast_accepts if isinstance(p.kind, kinds.Kind) and not p.ref else None
+        masks.append(" | ".join(accepts) if accepts else "kPyArgOpaque")
+    return "%d, {%s}" % (len(member.params), ", ".join(masks))
+
+
 # ---- one class-like type -----------------------------------------------------------
 class TypeEmitter:
     def __init__(self, t, out):
@@ -112,9 +127,7 @@ class TypeEmitter:
     # -- host class --
     def entry_signature(self, entry):
         """(return type, parameter list) of an entry point's native form."""
-        t, m = self.t, entry.member
-        if entry.role == "btp":
-            return btp_signature(t, entry.name)
+        m = entry.member
         if m.pending:
             return None
         if entry.role == "ctor":
@@ -140,29 +153,8 @@ class TypeEmitter:
         raise AssertionError(entry.role)
 
     def host_class(self):
-        t = self.t
-        w = self.w
-        emit_host_class_head(w, t.host)
-        slots = []
-        for entry in t.entries:
-            sig = self.entry_signature(entry)
-            forward = "sq_item" if entry.role == "sq_item" else entry.name
-            if sig is None:
-                slots.append("    void* m_%s = nullptr;  // bound now, wrapped later" % entry.name)
-                continue
-            ret, params = sig
-            names = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
-            w("    %s %s(%s) const { return m_%s(%s); }" % (ret, forward, ", ".join(params), entry.name, ", ".join(names)))
-            types = ", ".join(p.rsplit(" ", 1)[0] for p in params)
-            slots.append("    %s (*m_%s)(%s) = nullptr;" % (ret, entry.name, types))
-        w("private:")
-        w("    %s() : PyHostClassBase(%s) {" % (t.host, c_string(t.delegate)))
-        binds = ["set_method_ptr(%s, m_%s)" % (c_string(e.name), e.name) for e in t.entries]
-        w("        (void)(" + "\n            && ".join(binds) + ");")
-        w("    }")
-        w("\n".join(slots))
-        w("};")
-        w()
+        emit_host_class(self.w, self.t, [(e.name, "sq_item" if e.role == "sq_item" else e.name, self.entry_signature(e))
+                                         for e in self.t.entries if e.role != "btp"])
 
     # -- validity --
     def dependencies(self):
@@ -185,102 +177,37 @@ class TypeEmitter:
 
     def validity(self):
         t, w = self.t, self.w
-        state = t.fn("hsst", t.H)
-        if t.kind == "interface":
-            w("bool %s(std::string& text) {" % t.query)
-            w("    const %s& host = %s::get_instance();" % (t.host, t.host))
-            w("    if (host.is_not_valid()) text = host.error_msg();")
-            w("    return host.is_not_valid();")
-            w("}")
-            w()
-            w("static const PyHostState& %s() {" % state)
-            w("    static const PyHostState state = [] {")
-            w("        PyHostState s;")
-            w("        s.not_valid = %s(s.text);" % t.query)
-            w("        return s;")
-            w("    }();")
-            w("    return state;")
-            w("}")
-        else:
-            create = t.fn("uafn", "create_aggregate_host_state_" + t.H)
-            w("PyHostState %s() {" % create)
-            w("    PyHostState state;")
-            w("    const %s& host = %s::get_instance();" % (t.host, t.host))
-            w("    if (host.is_not_valid()) {")
-            w("        state.not_valid = true;")
-            w("        state.text = host.error_msg();")
-            w("        return state;")
-            w("    }")
-            deps = self.dependencies()
-            if deps:
-                w("    if (" + "\n        || ".join("%s(state.text)" % d for d in deps) + ")")
-                w("        state.not_valid = state.referenced_type_not_initialized = true;")
-            w("    return state;")
-            w("}")
-            w()
-            w("static const PyHostState& %s() {" % state)
-            w("    static const PyHostState state = %s();" % create)
-            w("    return state;")
-            w("}")
-            w()
-            w("bool %s(std::string& text) {" % t.query)
-            w("    const PyHostState& state = %s();" % state)
-            w("    if (state.not_valid) text = state.text;")
-            w("    return state.not_valid;")
-            w("}")
-        w()
-        w("bool %s() {" % t.gate)
-        w("    const PyHostState& state = %s();" % state)
-        w("    if (state.not_valid) fn_raise_host_state(state);")
-        w("    return state.not_valid;")
-        w("}")
+        create = t.fn("uafn", "create_aggregate_host_state_" + t.H)
+        w("PyHostState %s() { return fn_aggregate_host_state(%s::get_instance(), {%s}); }"
+          % (create, t.host, ", ".join(self.dependencies())))
+        w("bool %s(std::string& text) { return fn_query_host_state(fn_host_state<%s>(), text); }" % (t.query, create))
+        w("bool %s() { return fn_gate_host_state(fn_host_state<%s>()); }" % (t.gate, create))
         w()
 
-    # -- converters --
-    def converters(self):
+    # -- traits, converters --
+    def traits(self):
         t, w = self.t, self.w
-        name = c_string(t.name)
-        w("int %s(PyObject* obj, void* out) {" % t.arg_converter)
-        if t.kind in ("class", "static"):
-            w("    ClrHandle* handle = static_cast<ClrHandle*>(out);")
-            w("    if (obj == Py_None) return *handle = nullptr, 1;")
-            w("    if (PyObject_TypeCheck(obj, &%s)) return *handle = fn_handle_of(obj), 1;" % t.tyds)
-            w("    ClrHandle other = nullptr;")
-            w("    if (fn_conv_py_obj_to_clr_refobj_not_null_handle(obj, &other)) {")
-            w("        if (%s()) return 0;" % t.gate)
-            w("        int32_t assignable = %s::get_instance().btp_IsAssignable(other);" % t.host)
-            w("        if (assignable && !PyErr_Occurred()) return *handle = other, 1;")
-            w("    }")
-        else:
-            w("    VariantArg* arg = static_cast<VariantArg*>(out);")
-            if t.kind == "interface":
-                w("    if (obj == Py_None) return arg->kind = 0, arg->value = nullptr, 1;")
-                w("    if (Py_TYPE(obj) == &%s) return arg->kind = 0, arg->value = fn_handle_of(obj), 1;" % t.tyds)
-                w("    int kind = 0;")
-                w("    if (fn_is_this_module_clr_instance(obj, &kind) && fn_contains_additional_ifc_markattr(obj, &%s))" % t.tyds)
-                w("        return arg->kind = kind, arg->value = fn_handle_of(obj), 1;")
-            else:
-                w("    if (Py_TYPE(obj) == &%s) return arg->kind = 1, arg->value = fn_handle_of(obj), 1;" % t.tyds)
-            w("    VariantArg other{0, 0, nullptr};")
-            w("    if (fn_conv_py_obj_to_clr_gen_not_null_handle(obj, &other)) {")
-            w("        if (%s()) return 0;" % t.gate)
-            w("        int32_t assignable = %s::get_instance().btp_IsAssignable(&other);" % t.host)
-            w("        if (assignable && !PyErr_Occurred()) return *arg = other, 1;")
-            w("    }")
-        w("    return fn_refuse_argument(%s, obj);" % name)
-        w("}")
-        w()
+        kind = {"class": "Class", "static": "Static", "interface": "Interface", "struct": "Struct"}[t.kind]
+        w("struct %s {" % traits_name(t))
+        w("    using Host = %s;" % t.host)
+        w("    static constexpr PyWrappedKind kind = PyWrappedKind::%s;" % kind)
+        w("    static constexpr const char* name = %s;" % c_string(t.name))
+        w("    static constexpr const char* full_name = %s;" % c_string(t.full_name))
+        w("    static PyTypeObject* type() { return &%s; }" % t.tyds)
+        w("    static bool gate() { return %s(); }" % t.gate)
+        w("};")
+        w("int %s(PyObject* obj, void* out) { return PyWrappedType<%s>::from_python(obj, out); }"
+          % (t.arg_converter, traits_name(t)))
         if t.kind == "interface":
-            w("PyObject* %s(const PyObjectOutArg* result) {" % t.result_converter)
-            w("    return fn_wrap_interface_result(result->handle, result->type_id, 0, &%s);" % t.tyds)
+            w("PyObject* %s(const PyObjectOutArg* result) { return PyWrappedType<%s>::to_python(result); }"
+              % (t.result_converter, traits_name(t)))
         else:
-            w("PyObject* %s(ClrHandle handle) {" % t.result_converter)
-            w("    return fn_conv_clr_clsobj_to_py_clsobj(handle, &%s);" % t.tyds)
-        w("}")
+            w("PyObject* %s(ClrHandle handle) { return PyWrappedType<%s>::to_python(handle); }"
+              % (t.result_converter, traits_name(t)))
         w()
 
     # -- calls --
-    def slots_and_parse(self, member, indent, on_fail):
+    def slots_and_parse(self, member, indent):
         """Declares the argument slots and parses into them."""
         w = self.w
         pad = " " * indent
@@ -303,12 +230,12 @@ class TypeEmitter:
             else:
                 converters.append("%s, &a%d" % (form.converter, i))
         fmt = c_string("O&" * len(member.params))
-        call = "PyArg_ParseTupleAndKeywords(args, kwargs, %s, const_cast<char**>(keywords)%s)" % (
-            fmt, "".join(", " + c for c in converters))
+        call = "fn_parse_arguments(args, kwargs, %s, keywords%s)" % (fmt, "".join(", " + c for c in converters))
         return call
 
-    def call_and_finish(self, member, indent, handle_expr, static):
-        """The entry point call and the Python result (return statements)."""
+    def call_and_finish(self, member, indent, handle_expr, static, in_group=False):
+        """The entry point call and the Python result (return statements);
+        in a group, a constructor gives None for success."""
         w = self.w
         pad = " " * indent
         t = self.t
@@ -317,8 +244,8 @@ class TypeEmitter:
         args = ([] if static or member.kind == "ctor" else [handle_expr]) + pass_args(member)
         if member.kind == "ctor":
             w("%sClrHandle handle = host.%s(%s);" % (pad, member.entries[0], ", ".join(args)))
-            w("%sreturn fn_store_constructed(self, handle, %s, %s);" % (pad, c_string(op),
-                                                                          "true" if t.kind == "struct" else "false"))
+            store = "fn_store_constructed(self, handle, %s, %s)" % (c_string(op), "true" if t.kind == "struct" else "false")
+            w("%sreturn %s;" % (pad, "%s < 0 ? nullptr : (Py_INCREF(Py_None), Py_None)" % store if in_group else store))
             return
         form = result_form(member.result, op)
         if form.record:
@@ -385,6 +312,8 @@ class TypeEmitter:
         name = self.method_name(first)
         if first.handwritten:
             return
+        if len(group) > 1:
+            self.overload_functions(group)
         noargs = len(group) == 1 and not first.params
         if noargs:
             w("PyObject* %s(PyObject* self, PyObject*) {" % name)
@@ -400,62 +329,76 @@ class TypeEmitter:
             self.inherited_overload(first)
 
     def inherited_overload(self, member):
-        """The method as one overload of a derived type's group: a failed
-        parse hands its error value out instead of leaving it pending."""
+        """The method as one overload of a derived type's group, in the form
+        of a group's overload: a failed parse answers fn_overload_not_parsed()."""
         w = self.w
-        w("PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs, PyObject** message) {"
-          % inherited_overload_name(member))
-        parse = self.slots_and_parse(member, 4, "nullptr")
-        w("    if (!%s) {" % parse)
-        w("        *message = fn_fetch_error_value();")
-        w("        return nullptr;")
-        w("    }")
-        self.call_and_finish(member, 4, "fn_handle_of(self)", False)
+        w("PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs) {" % inherited_overload_name(member))
+        parse = self.slots_and_parse(member, 4)
+        w("    if (!%s) return fn_overload_not_parsed();" % parse)
+        self.call_and_finish(member, 4, "fn_handle_of(self)", False, in_group=True)
         w("}")
+        w()
+
+    def overload_name(self, member):
+        return self.t.fn("mgfn", "%s_%s_%s_one" % (member.nnn, member.python or "tp_init", self.t.H))
+
+    def overload_functions(self, group):
+        """One function per overload of a group: parses, or answers
+        fn_overload_not_parsed() with the parse error pending, then calls."""
+        w = self.w
+        for member in group:
+            if member.inherited:
+                continue  # the base type's function serves
+            w("static PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs) {  // %s"
+              % (self.overload_name(member), member.entries[0]))
+            if member.static:
+                w("    (void)self;")
+            parse = self.slots_and_parse(member, 4)
+            w("    if (!%s) return fn_overload_not_parsed();" % parse)
+            self.call_and_finish(member, 4, "fn_handle_of(self)", member.static, in_group=True)
+            w("}")
         w()
 
     def overloads_body(self, group, fail_value, handle_expr):
         w = self.w
         if len(group) == 1:
-            parse = self.slots_and_parse(group[0], 4, fail_value)
+            parse = self.slots_and_parse(group[0], 4)
             if parse:
                 w("    if (!%s) return %s;" % (parse, fail_value))
             self.call_and_finish(group[0], 4, handle_expr, group[0].static)
             return
-        w("    PyOverloadMessages messages;")
+        w("    static const PyOverload overloads[] = {")
         for member in group:
             if member.inherited:
-                w("    {  // %s.%s" % (member.base_method.owner.name, member.base_method.entries[0]))
-                w("        PyObject* message = nullptr;")
-                w("        PyObject* result = %s(self, args, kwargs, &message);" % inherited_overload_name(member.base_method))
-                w("        if (!message) return result;")
-                w("        if (!messages.keep(message)) return nullptr;")
-                w("    }")
+                # The base's own method, tried in its place in the order.
+                w("        {%s, %s},  // %s.%s" % (inherited_overload_name(member.base_method),
+                                                  overload_shape(member.base_method),
+                                                  member.base_method.owner.name, member.base_method.entries[0]))
                 continue
-            w("    {  // %s" % member.entries[0])
-            parse = self.slots_and_parse(member, 8, fail_value)
-            w("        if (%s) {" % parse)
-            self.call_and_finish(member, 12, handle_expr, member.static)
-            w("        }")
-            w("        if (!messages.take_pending()) return %s;" % fail_value)
-            w("    }")
-        w("    messages.raise_all();")
-        w("    return %s;" % fail_value)
+            w("        {%s, %s}," % (self.overload_name(member), overload_shape(member)))
+        w("    };")
+        driver = "fn_init_overloads" if group[0].kind == "ctor" else "fn_call_overloads"
+        w("    return %s(self, args, kwargs, overloads, %d);" % (driver, len(group)))
 
     def construction(self):
         t, w = self.t, self.w
-        w("static PyObject* %s(PyTypeObject* type, PyObject*, PyObject*) {" % t.fn("tpsb", "tp_new_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    PyObject* self = PyType_GenericNew(type, nullptr, nullptr);")
-        w("    if (self) fn_set_handle_of(self, nullptr);")
-        w("    return self;")
-        w("}")
-        w()
+        if len(t.ctors) > 1:
+            self.overload_functions(t.ctors)
         if t.ctors:
             w("static int %s(PyObject* self, PyObject* args, PyObject* kwargs) {" % t.fn("tpsb", "tp_init_" + t.H))
             self.overloads_body(t.ctors, "-1", None)
             w("}")
             w()
+
+    def method_fn(self, first):
+        """The function of a method group in the method table."""
+        return first.handwritten_name() if first.handwritten else self.method_name(first)
+
+    def accessor_fn(self, prop, which):
+        """The getter or setter of a property in the tables."""
+        if prop.handwritten:
+            return prop.handwritten_name(which)
+        return self.prop_fn("spvg" if prop.static else "pafn", prop, which)
 
     def prop_fn(self, family, member, which):
         return self.t.fn(family, "000_%s_%s_%s" % (which, member.python, self.t.H))
@@ -542,77 +485,6 @@ class TypeEmitter:
         w("}")
         w()
 
-    # -- cast helpers --
-    def cast_helpers(self):
-        t, w = self.t, self.w
-        host = "%s::get_instance()" % t.host
-        op = lambda n: c_string("%s.%s" % (t.name, n))
-        w("static PyObject* %s(PyObject*, PyObject*) {" % t.fn("blts", "000_type_of_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    ClrHandle type = nullptr;")
-        w("    if (fn_clr_call_failed(%s.btp_TypeOf(&type) != 0, %s)) return nullptr;" % (host, op("btp_TypeOf")))
-        w("    return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type));")
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject* value) {" % t.fn("blts", "000_cast_to_" + t.H))
-        w("    if (%s()) return nullptr;" % t.gate)
-        w("    VariantArg arg{0, 0, nullptr};")
-        w("    if (!fn_conv_py_obj_to_clr_gen_handle(value, &arg)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-        w("    ClrHandle out = nullptr;")
-        w("    int32_t status = %s.btp_CastTo(&arg, &out);" % host)
-        w("    return fn_make_class_cast_result(status, out, &%s, %s);" % (t.tyds, op("btp_CastTo")))
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject*) {" % t.fn("blts", "000_cast_from_" + t.H))
-        w("    return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-        w("}")
-        w()
-        w("static PyObject* %s(PyObject*, PyObject* obj) {" % t.fn("blts", "000_reinterpret_obj_" + t.H))
-        if t.kind == "interface":
-            w('    PyErr_Format(PyExc_TypeError, "cannot convert from  \'%%.100s\' to \'%%.100s\'", Py_TYPE(obj)->tp_name, %s);'
-              % c_string(t.full_name))
-            w("    return nullptr;")
-        else:
-            w("    if (%s()) return nullptr;" % t.gate)
-            w("    ClrHandle handle = nullptr;")
-            w("    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) {")
-            w('        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",')
-            w("                     Py_TYPE(obj)->tp_name);")
-            w("        return nullptr;")
-            w("    }")
-            w("    ClrHandle out = nullptr;")
-            w("    if (fn_clr_call_failed(%s.btp_ReInterpretObj(handle, &out) != 0, %s)) {" % (host, op("btp_ReInterpretObj")))
-            w("        fn_release_clr_handle(out);")
-            w("        return nullptr;")
-            w("    }")
-            w("    return fn_conv_clr_clsobj_to_py_clsobj(out, &%s);" % t.tyds)
-        w("}")
-        w()
-        by_variant = t.kind in ("interface", "struct")
-        for helper in ("cast_as", "is_assignable"):
-            w("static PyObject* %s(PyObject*, PyObject* value) {" % t.fn("blts", "000_%s_%s" % (helper, t.H)))
-            w("    if (%s()) return nullptr;" % t.gate)
-            refused = ("static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr))" if helper == "cast_as"
-                       else "(Py_INCREF(Py_False), Py_False)")
-            if by_variant:
-                w("    VariantArg arg{0, 0, nullptr};")
-                w("    if (!fn_conv_py_obj_to_clr_gen_not_null_handle(value, &arg)) return %s;" % refused)
-                source = "&arg"
-            else:
-                w("    ClrHandle handle = nullptr;")
-                w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) return %s;" % refused)
-                source = "handle"
-            if helper == "cast_as":
-                w("    ClrHandle out = nullptr;")
-                w("    int32_t status = %s.btp_CastAs(%s, &out);" % (host, source))
-                w("    return fn_make_class_cast_result(status, out, &%s, %s);" % (t.tyds, op("btp_CastAs")))
-            else:
-                w("    int32_t assignable = %s.btp_IsAssignable(%s);" % (host, source))
-                w("    if (fn_clr_error_pending()) return nullptr;")
-                w("    return PyBool_FromLong(assignable != 0);")
-            w("}")
-            w()
-
     # -- tables and the type object --
     def tables(self):
         t, w = self.t, self.w
@@ -635,19 +507,16 @@ class TypeEmitter:
             flags = "METH_NOARGS" if noargs else METH_VARARGS_KW
             if first.static:
                 flags += " | METH_STATIC"
-            methods.append((first.python, self.method_name(first), flags))
+            methods.append((first.python, self.method_fn(first), flags))
         methods.append(("get_type", "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type",
                         "METH_NOARGS"))
         for prop in t.static_properties:
             if prop.writable and not prop.pending:
-                methods.append(("set_" + prop.python, self.prop_fn("spvg", prop, "set"), "METH_O | METH_STATIC"))
-        for helper, flags in (("type_of", "METH_NOARGS | METH_STATIC"), ("cast_to", "METH_O | METH_STATIC"),
-                              ("cast_from", "METH_O"), ("reinterpret_obj", "METH_O | METH_STATIC"),
-                              ("cast_as", "METH_O | METH_STATIC"), ("is_assignable", "METH_O | METH_STATIC")):
-            methods.append(("_" + helper, t.fn("blts", "000_%s_%s" % (helper, t.H)), flags))
+                methods.append(("set_" + prop.python, self.accessor_fn(prop, "set"), "METH_O | METH_STATIC"))
         w("static PyMethodDef %s[] = {" % t.fn("tymd", t.H))
         for name, fn, flags in methods:
-            w("    {%s, reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(%s)), %s, nullptr}," % (c_string(name), fn, flags))
+            w("    {%s, fn_py_cfunction(%s), %s, nullptr}," % (c_string(name), fn, flags))
+        w("    VELTO_CAST_HELPER_ROWS(%s)," % traits_name(t))
         w("    {nullptr, nullptr, 0, nullptr}};")
         w()
         props = []
@@ -656,8 +525,8 @@ class TypeEmitter:
         for prop in t.properties:
             if prop.pending:
                 continue
-            setter = self.prop_fn("pafn", prop, "set") if prop.writable else "nullptr"
-            props.append((prop.python, self.prop_fn("pafn", prop, "get"), setter))
+            setter = self.accessor_fn(prop, "set") if prop.writable else "nullptr"
+            props.append((prop.python, self.accessor_fn(prop, "get"), setter))
         self.has_props = bool(props)
         if props:
             w("static PyGetSetDef %s[] = {" % t.fn("typd", t.H))
@@ -669,7 +538,7 @@ class TypeEmitter:
             statics = [p for p in t.static_properties if not p.pending]
             w("static PyGetSetDef %s[] = {" % t.fn("tysg", t.H))
             for prop in statics:
-                w("    {%s, reinterpret_cast<getter>(%s), nullptr, nullptr, nullptr}," % (c_string(prop.python), self.prop_fn("spvg", prop, "get")))
+                w("    {%s, reinterpret_cast<getter>(%s), nullptr, nullptr, nullptr}," % (c_string(prop.python), self.accessor_fn(prop, "get")))
             w("    {nullptr, nullptr, nullptr, nullptr, nullptr}};")
             w()
             w("int %s() {" % t.fn("eypi", "")[:-1])
@@ -719,16 +588,9 @@ class TypeEmitter:
             base = "nullptr"
         init = t.fn("tpsb", "tp_init_" + t.H) if t.ctors else "wrapClrObject_tp_init_fault"
         props = t.fn("typd", t.H) if self.has_props else "nullptr"
-        w("PyTypeObject %s = {" % t.tyds)
-        w("    PyVarObject_HEAD_INIT(nullptr, 0) %s, sizeof(PyClrObject), 0," % c_string(t.full_name))
-        w("    %s_tp_dealloc, 0, nullptr, nullptr, nullptr,  // dealloc, vectorcall, getattr, setattr, async" % prefix)
-        w("    %s_str, nullptr, %s, %s,  // repr, number, sequence, mapping" % (prefix, seq, mapping))
-        w("    %s_hash, nullptr, nullptr, nullptr, nullptr, nullptr,  // hash, call, str, getattro, setattro, buffer" % prefix)
-        w("    0, nullptr, nullptr, nullptr,  // flags, doc, traverse, clear")
-        w("    %s_tp_richcompare, 0, %s, nullptr,  // richcompare, weaklist, iter, iternext" % (prefix, iterator))
-        w("    %s, nullptr, %s, %s,  // methods, members, getset, base" % (t.fn("tymd", t.H), props, base))
-        w("    nullptr, nullptr, nullptr, 0,  // dict, descr_get, descr_set, dictoffset")
-        w("    %s, nullptr, %s};" % (init, t.fn("tpsb", "tp_new_" + t.H)))
+        w("PyTypeObject %s = VELTO_TYPE_OBJECT(%s, %s, %s, %s, %s, %s, %s, %s, %s, PyWrappedType<%s>::tp_new);" % (
+            t.tyds, c_string(t.full_name), prefix, seq, mapping, iterator, t.fn("tymd", t.H), props, base, init,
+            traits_name(t)))
         w()
 
     def emit(self):
@@ -736,14 +598,13 @@ class TypeEmitter:
         self.w("// ---- %s " % t.net_name + "-" * max(4, 70 - len(t.net_name)))
         self.host_class()
         self.validity()
+        self.traits()
         self.construction()
         for group in t.method_groups():
             if not group[0].pending:
                 self.method(group)
         self.properties()
         self.indexer()
-        self.cast_helpers()
-        self.converters()
         self.tables()
         self.type_object()
 
@@ -769,14 +630,47 @@ def btp_signature(t, name):
     }[name]
 
 
-def emit_host_class_head(w, host):
-    """The start of a host class: the singleton accessor every host shares."""
-    w("class %s : public PyHostClassBase {" % host)
-    w("public:")
-    w("    static const %s& get_instance() {" % host)
-    w("        static const %s instance;" % host)
-    w("        return instance;")
-    w("    }")
+def traits_name(t):
+    return "wrpPy_trts_%s_%s" % (t.H, t.name)
+
+
+# The runtime's cast entry points of each kind (runtime/host_class.h).
+CAST_ENTRIES = {"class": "PyClassCastEntries", "static": "PyClassCastEntries", "struct": "PyStructCastEntries",
+                "interface": "PyInterfaceCastEntries"}
+
+
+def cast_entries(t):
+    if t.kind == "enum":
+        return "PyEnumCastEntries<%s>" % ("uint8_t" if t.unsigned8 else "int32_t")
+    return CAST_ENTRIES[t.kind]
+
+
+def emit_host_class(w, t, entries):
+    """The host class: one typed slot per entry point of the type's own,
+    named as the member the wrappers call, bound by entry-point name in
+    binding order; the cast entry points come from the runtime's record of
+    the kind. entries: (entry-point name, member name, (return type,
+    params) or None for a member bound now and wrapped later)."""
+    w("class %s : public PyHostClass<%s, %s> {" % (t.host, t.host, cast_entries(t)))
+    if entries:
+        w("public:")
+    for _, member, sig in entries:
+        if sig is None:
+            w("    void* %s = nullptr;  // bound now, wrapped later" % member)
+        else:
+            ret, params = sig
+            w("    %s (*%s)(%s) = nullptr;" % (ret, member, ", ".join(params)))
+    w("private:")
+    w("    friend class PyHostClass<%s, %s>;" % (t.host, cast_entries(t)))
+    if entries:
+        w("    %s() : PyHostClass(%s) {" % (t.host, c_string(t.delegate)))
+        w("        static const char* const names[] = {%s};" % ", ".join(c_string(e) for e, _, _ in entries))
+        w("        bind(names, %s);" % ", ".join(m for _, m, _ in entries))
+        w("    }")
+    else:
+        w("    %s() : PyHostClass(%s) { bind(nullptr); }" % (t.host, c_string(t.delegate)))
+    w("};")
+    w("")
 
 
 # ---- enumerations ---------------------------------------------------------------------
@@ -784,143 +678,34 @@ def emit_enum(e, out):
     w = out.append
     slot = "wrpPy_ecls_%s_%s" % (e.H, e.name)
     value = "uint8_t" if e.unsigned8 else "int32_t"
+    traits = traits_name(e)
     w("// ---- %s " % e.net_name + "-" * max(4, 70 - len(e.net_name)))
-    emit_host_class_head(w, e.host)
-    slots = []
-    for entry in e.entries:
-        ret, params = btp_signature(e, entry.name)
-        names = [p.rsplit(" ", 1)[1] for p in params]
-        w("    %s %s(%s) const { return m_%s(%s); }" % (ret, entry.name, ", ".join(params), entry.name, ", ".join(names)))
-        slots.append("    %s (*m_%s)(%s) = nullptr;" % (ret, entry.name, ", ".join(p.rsplit(" ", 1)[0] for p in params)))
-    w("private:")
-    w("    %s() : PyHostClassBase(%s) {" % (e.host, c_string(e.delegate)))
-    w("        (void)(" + "\n            && ".join("set_method_ptr(%s, m_%s)" % (c_string(x.name), x.name) for x in e.entries) + ");")
-    w("    }")
-    w("\n".join(slots))
-    w("};")
-    w("")
+    emit_host_class(w, e, [])
     w("// The class, with a reference of its own: deleting the module attribute")
     w("// must not leave the converters with a freed class.")
     w("PyObject* %s = nullptr;" % slot)
-    w("")
-    w("static const PyHostState& wrpPy_hsst_%s_%s() {" % (e.H, e.name))
-    w("    static const PyHostState state = [] {")
-    w("        PyHostState s;")
-    w("        const %s& host = %s::get_instance();" % (e.host, e.host))
-    w("        s.not_valid = host.is_not_valid();")
-    w("        s.text = host.error_msg();")
-    w("        return s;")
-    w("    }();")
-    w("    return state;")
-    w("}")
-    w("")
-    w("bool %s() {" % e.gate)
-    w("    const PyHostState& state = wrpPy_hsst_%s_%s();" % (e.H, e.name))
-    w("    if (state.not_valid) fn_raise_host_state(state);")
-    w("    return state.not_valid;")
-    w("}")
-    w("")
+    create = "wrpPy_uafn_%s_%s_create_host_state_%s" % (e.H, e.name, e.H)
+    w("static PyHostState %s() { return fn_aggregate_host_state(%s::get_instance(), {}); }" % (create, e.host))
+    w("bool %s() { return fn_gate_host_state(fn_host_state<%s>()); }" % (e.gate, create))
     member_fn = "wrpPy_bltp_%s_%s_member_of" % (e.H, e.name)
     make = "PyLong_FromUnsignedLong(static_cast<unsigned long>(value))" if e.unsigned8 else "PyLong_FromLong(value)"
-    w("static PyObject* %s(long value) {" % member_fn)
-    w("    return fn_enum_member_of(%s, %s);" % (slot, make))
-    w("}")
-    w("")
-    w("int %s(PyObject* obj, void* out) {" % e.arg_converter)
-    w("    if (!%s || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(%s))) return fn_refuse_argument(%s, obj);"
-      % (slot, slot, c_string(e.name)))
-    w("    long value = PyLong_AsLong(obj);")
-    w("    if (value == -1 && PyErr_Occurred()) return 0;")
-    w("    *static_cast<%s*>(out) = static_cast<%s>(value);" % (value, value))
-    w("    return 1;")
-    w("}")
-    w("")
+    w("static PyObject* %s(long value) { return fn_enum_member_of(%s, %s); }" % (member_fn, slot, make))
+    w("struct %s {" % traits)
+    w("    using Host = %s;" % e.host)
+    w("    using Value = %s;" % value)
+    w("    static constexpr const char* name = %s;" % c_string(e.name))
+    w("    static bool gate() { return %s(); }" % e.gate)
+    w("    static PyObject* cls() { return %s; }" % slot)
+    w("    static PyObject* member_of(long value) { return %s(value); }" % member_fn)
+    w("};")
+    w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
     w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
-    w("")
-    host = "%s::get_instance()" % e.host
-    op = lambda n: c_string("%s.%s" % (e.name, n))
-
-    def fn(helper):
-        return "wrpPy_blts_%s_%s_000_%s_%s" % (e.H, e.name, helper, e.H)
-
-    w("static PyObject* %s(PyObject*, PyObject*) {" % fn("type_of"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    ClrHandle type = nullptr;")
-    w("    if (fn_clr_call_failed(%s.btp_TypeOf(&type) != 0, %s)) return nullptr;" % (host, op("btp_TypeOf")))
-    w("    return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type));")
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject* value) {" % fn("cast_to"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    VariantArg arg{0, 0, nullptr};")
-    w("    if (!fn_conv_py_obj_to_clr_gen_handle(value, &arg)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-    w("    %s out = 0;" % value)
-    w("    int32_t status = %s.btp_CastTo(&arg, &out);" % host)
-    w("    return fn_make_enum_cast_result(status, out, %s, %s);" % (member_fn, op("btp_CastTo")))
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject*) {" % fn("cast_from"))
-    w("    return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-    w("}")
-    w("")
-    w("static PyObject* %s(PyObject*, PyObject* obj) {" % fn("reinterpret_obj"))
-    w("    if (%s()) return nullptr;" % e.gate)
-    w("    ClrHandle handle = nullptr;")
-    w("    if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) {")
-    w('        PyErr_Format(PyExc_TypeError, "_reinterpret_obj() expects a .Net Object argument, got a %.100s object",')
-    w("                     Py_TYPE(obj)->tp_name);")
-    w("        return nullptr;")
-    w("    }")
-    w("    %s out = 0;" % value)
-    w("    if (fn_clr_call_failed(%s.btp_ReInterpretObj(handle, &out) != 0, %s)) return nullptr;" % (host, op("btp_ReInterpretObj")))
-    w("    return %s(out);" % member_fn)
-    w("}")
-    w("")
-    for helper, entry, conv in (("as_uni_enum", "btp_AsUniEnum", "wrpPyl_convcaps_clr_to_py_738AFABA_Enum"),
-                                ("get_type", "btp_GetType", "wrpPyl_convcaps_clr_to_py_C08ECFAB_Type")):
-        w("static PyObject* %s(PyObject* self, PyObject*) {" % fn(helper))
-        w("    if (%s()) return nullptr;" % e.gate)
-        if e.unsigned8:
-            w("    unsigned long value = PyLong_AsUnsignedLong(self);")
-            w("    if (value == static_cast<unsigned long>(-1) && PyErr_Occurred()) return nullptr;")
-        else:
-            w("    long value = PyLong_AsLong(self);")
-            w("    if (value == -1 && PyErr_Occurred()) return nullptr;")
-        w("    ClrHandle handle = nullptr;")
-        w("    if (fn_clr_call_failed(%s.%s(static_cast<%s>(value), &handle) != 0, %s)) return nullptr;" % (host, entry, value, op(entry)))
-        w("    return static_cast<PyObject*>(%s(handle));" % conv)
-        w("}")
-        w("")
-    for helper in ("cast_as", "is_assignable"):
-        w("static PyObject* %s(PyObject*, PyObject* value) {" % fn(helper))
-        w("    if (%s()) return nullptr;" % e.gate)
-        w("    ClrHandle handle = nullptr;")
-        if helper == "cast_as":
-            w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) return static_cast<PyObject*>(PyShCastOpResult_New(0, nullptr));")
-            w("    %s out = 0;" % value)
-            w("    int32_t status = %s.btp_CastAs(handle, &out);" % host)
-            w("    return fn_make_enum_cast_result(status, out, %s, %s);" % (member_fn, op("btp_CastAs")))
-        else:
-            w("    if (!fn_conv_py_obj_to_clr_refobj_not_null_handle(value, &handle)) Py_RETURN_FALSE;")
-            w("    int32_t assignable = %s.btp_IsAssignable(handle);" % host)
-            w("    if (fn_clr_error_pending()) return nullptr;")
-            w("    return PyBool_FromLong(assignable != 0);")
-        w("}")
-        w("")
-    w("static PyMethodDef wrpPy_amml_%s_%s[] = {" % (e.H, e.name))
-    for helper, flags in (("type_of", "METH_NOARGS | METH_STATIC"), ("cast_to", "METH_O | METH_STATIC"),
-                          ("cast_from", "METH_O"), ("reinterpret_obj", "METH_O | METH_STATIC"),
-                          ("as_uni_enum", "METH_NOARGS"), ("cast_as", "METH_O | METH_STATIC"),
-                          ("is_assignable", "METH_O | METH_STATIC"), ("get_type", "METH_NOARGS")):
-        name = helper if helper == "get_type" else "_" + helper
-        w("    {%s, %s, %s, nullptr}," % (c_string(name), fn(helper), flags))
-    w("    {nullptr, nullptr, 0, nullptr}};")
-    w("")
+    w("static PyMethodDef wrpPy_amml_%s_%s[] = {VELTO_ENUM_HELPER_ROWS(%s), {nullptr, nullptr, 0, nullptr}};"
+      % (e.H, e.name, traits))
     w("static const PyEnumMemberDef wrpPy_emdf_%s_%s[] = {" % (e.H, e.name))
     for name, v in e.members:
         w("    {%s, %dLL}," % (c_string(name), v))
     w("};")
-    w("")
     w("PyObject* wrpPy_eypi_%s_%s() {" % (e.H, e.name))
     w("    PyObject* cls = fn_build_enum_class(%s, %s, %s, %s, wrpPy_emdf_%s_%s, %d, wrpPy_amml_%s_%s);" % (
         c_string(e.name), c_string(e.module.name), "true" if e.base == "IntFlag" else "false",
@@ -994,63 +779,132 @@ def emit_module_init(module, out):
     w("")
 
 
+def type_declarations(t):
+    """(name, declaration) of what other units and hand-written code use of
+    one type."""
+    out = []
+    if isinstance(t, EnumType):
+        v = "uint8_t" if t.unsigned8 else "int32_t"
+        out.append(("wrpPy_eypi_%s_%s" % (t.H, t.name), "PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name)))
+        out.append((t.arg_converter, "int %s(PyObject* obj, void* out);" % t.arg_converter))
+        out.append((t.result_converter, "PyObject* %s(%s value);" % (t.result_converter, v)))
+        out.append((t.gate, "bool %s();" % t.gate))
+        out.append(("wrpPy_ecls_%s_%s" % (t.H, t.name), "extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name)))
+        return out
+    out.append((t.tyds, "extern PyTypeObject %s;" % t.tyds))
+    out.append((t.gate, "bool %s();" % t.gate))
+    out.append((t.query, "bool %s(std::string& text);" % t.query))
+    out.append((t.arg_converter, "int %s(PyObject* obj, void* out);" % t.arg_converter))
+    if t.kind == "interface":
+        out.append((t.result_converter, "PyObject* %s(const PyObjectOutArg* result);" % t.result_converter))
+    else:
+        out.append((t.result_converter, "PyObject* %s(ClrHandle handle);" % t.result_converter))
+    if t.static_properties:
+        name = t.fn("eypi", "")[:-1]
+        out.append((name, "int %s();" % name))
+    if t.list_element:
+        # Every collection class of one element id installs the same functions.
+        out.append(("wrpPygn_bltp_%s_ilist_is_not_valid" % t.list_element, "ZVX_TYPED_LIST_DECL(%s)" % t.list_element))
+    for m in t.members:
+        if m.handwritten and not m.pending:
+            out.extend(handwritten_prototypes(t, m))
+        if m.offered:
+            name = inherited_overload_name(m)
+            out.append((name, "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);" % name))
+    return out
+
+
+HOOK_DIRS = ("wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs",
+             "PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject* self, PyObject* ignored);")
+
+
+def module_declarations(module):
+    out = []
+    for t in module.types + module.enums:
+        out.extend(type_declarations(t))
+    out.append((module.init_name, "PyObject* %s();" % module.init_name))
+    return out
+
+
+def module_header_name(module):
+    return module.name.replace(".", "_") + ".h"
+
+
+def emit_module_header(module):
+    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
+           '#include "runtime/generated_support.h"', ""]
+    out.extend(text for _, text in module_declarations(module))
+    return "\n".join(out) + "\n"
+
+
 def emit_header(api):
+    """Everything generated, for hand-written code."""
     out = ["// Generated from the API descriptions; do not edit.", "#pragma once", "",
            '#include "runtime/generated_support.h"', ""]
-    for t in api.types:
-        if isinstance(t, EnumType):
-            v = "uint8_t" if t.unsigned8 else "int32_t"
-            out.append("PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name))
-            out.append("int %s(PyObject* obj, void* out);" % t.arg_converter)
-            out.append("PyObject* %s(%s value);" % (t.result_converter, v))
-            out.append("bool %s();" % t.gate)
-            out.append("extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name))
-        else:
-            out.append("extern PyTypeObject %s;" % t.tyds)
-            out.append("bool %s();" % t.gate)
-            out.append("bool %s(std::string& text);" % t.query)
-            out.append("int %s(PyObject* obj, void* out);" % t.arg_converter)
-            if t.kind == "interface":
-                out.append("PyObject* %s(const PyObjectOutArg* result);" % t.result_converter)
-            else:
-                out.append("PyObject* %s(ClrHandle handle);" % t.result_converter)
-            if t.static_properties:
-                out.append("int %s();" % t.fn("eypi", "")[:-1])
-            for m in t.members:
-                if m.handwritten and not m.pending:
-                    out.append(handwritten_prototype(t, m))
-                if m.offered:
-                    out.append("PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs, PyObject** message);"
-                               % inherited_overload_name(m))
-    out += emit_generic.declarations(api, api.list_elements)
-    for module in api.modules:
-        out.append("PyObject* %s();" % module.init_name)
-    out.append("PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject* self, PyObject* ignored);")
+    out.extend('#include "%s"' % module_header_name(m) for m in api.modules)
+    out.append(HOOK_DIRS[1])
     return "\n".join(out) + "\n"
 
 
-def handwritten_prototype(t, m):
-    em = TypeEmitter(t, [])
+def handwritten_prototypes(t, m):
+    """What the hand-written functions of a member must be: a method group's
+    whole function, or a property's accessors, with the signatures the
+    generated ones would have."""
     if m.kind == "method":
+        if m.number:
+            return []  # one function serves the whole group
+        name = m.handwritten_name()
         noargs = m.overloads == 1 and not m.params
-        return ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
-                "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % em.method_name(m)
-    if m.kind == "property":
-        family = "spvg" if m.static else "pafn"
-        text = "PyObject* %s(PyObject* self, void*);" % em.prop_fn(family, m, "get")
-        if m.writable:
-            text += ("\nPyObject* %s(PyObject*, PyObject* value);" if m.static else
-                     "\nint %s(PyObject* self, PyObject* value, void*);") % em.prop_fn(family, m, "set")
-        return text
-    return ""
+        return [(name, ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
+                        "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % name)]
+    getter, setter = m.handwritten_name("get"), m.handwritten_name("set")
+    out = [(getter, "PyObject* %s(PyObject* self, void*);" % getter)]
+    if m.writable:
+        out.append((setter, ("PyObject* %s(PyObject* self, PyObject* value);" if m.static else
+                             "int %s(PyObject* self, PyObject* value, void*);") % setter))
+    return out
 
 
-def emit_module_file(api, module):
-    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "",
-           '#include "velto_generated.h"', "", "#include <cstdint>", ""]
-    for t in module.types:
-        TypeEmitter(t, out).emit()
-    for e in module.enums:
-        emit_enum(e, out)
-    emit_module_init(module, out)
-    return "\n".join(out) + "\n"
+_IDENTIFIER = re.compile(r"\b(?:wrpPy|wrpPygn|hw)_\w+")
+
+
+class Declarations:
+    """The declarations of every unit, looked up by name, so that each unit
+    declares only what it uses and a new type elsewhere does not touch it."""
+
+    def __init__(self, api):
+        self.by_name = {}
+        for module in api.modules:
+            for name, text in module_declarations(module):
+                self.by_name[name] = text
+        self.by_name[HOOK_DIRS[0]] = HOOK_DIRS[1]
+
+    def used_by(self, body):
+        seen = []
+        for name in _IDENTIFIER.findall(body):
+            text = self.by_name.get(name)
+            if text is not None and text not in seen:
+                seen.append(text)
+        return seen
+
+
+def unit_text(declarations, namespace, body):
+    body = "\n".join(body) + "\n"
+    out = ["// Generated from the API descriptions of %s; do not edit." % namespace, "",
+           '#include "runtime/generated_support.h"', "", "#include <cstdint>", ""]
+    out.extend(declarations.used_by(body))
+    return "\n".join(out) + "\n\n" + body
+
+
+def emit_module_unit(declarations, unit, init_of=None):
+    """The wrappers of one compile unit's types (unit may be None), then the
+    init of the module init_of, if given."""
+    out = []
+    for t in unit.types if unit else []:
+        if isinstance(t, EnumType):
+            emit_enum(t, out)
+        else:
+            TypeEmitter(t, out).emit()
+    if init_of is not None:
+        emit_module_init(init_of, out)
+    return unit_text(declarations, (unit.module if unit else init_of).namespace, out)

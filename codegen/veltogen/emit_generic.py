@@ -76,9 +76,13 @@ def described_lists(api, rows):
     return [(row.N, used[row.N]) for row in rows if row.N in used]
 
 
-def declarations(api, rows):
-    """Lines for the generated header."""
-    return ["ZVX_TYPED_LIST_DECL(%s)" % n for n, _ in described_lists(api, rows)]
+# What the protocol of one element id costs to compile, in the entry points
+# of a described type's unit (units.py) that take as long.
+LIST_COST = 20
+
+
+def module_cost(api, rows):
+    return len(rows) + LIST_COST * len(described_lists(api, rows))
 
 
 def emit_module(api, rows):

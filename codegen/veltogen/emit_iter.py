@@ -183,15 +183,8 @@ def array_kind(api, ref, where, namespace):
     element = api.elements.by_id.get(n)
     if element is None:
         raise DescriptionError(where, "no typed array of %s: its element is not in %s" % (element_name, TABLE))
-    name = str(ref)
-    kind = kinds.Kind(name, "VariantArg", "{0, 0, nullptr}",
-                      "wrpPygn_conv_py_to_clr_array_%s" % n if element.readers else None, "address",
-                      native="const VariantArg*",
-                      result="wrpPygn_conv_clr_to_py_array_%s({0})" % n if element.array else None,
-                      result_native="ClrHandle", discard="fn_release_clr_handle({0})")
-    kind.array = True
-    kind.element_id = n
-    return kind
+    return kinds.typed_array(str(ref), n, "wrpPygn_conv_py_to_clr_array_%s" % n if element.readers else None,
+                             "wrpPygn_conv_clr_to_py_array_%s({0})" % n if element.array else None)
 
 
 # ---- the module side -----------------------------------------------------------
@@ -295,12 +288,20 @@ def emit_readers(api):
     return "\n".join(out) + "\n"
 
 
+# What one element costs to compile in each unit, in the entry points of a
+# described type's unit (units.py) that take as long: each array stamps a
+# whole type object and its converters, each iterator a smaller one.
+ARRAY_COST, ITERATOR_COST, READER_COST = 30, 8, 1
+
+
 def module_outputs(api):
-    return {"velto_generic.h": lambda: emit_declarations(api),
-            "velto_generic_elements.h": lambda: emit_records(api),
-            "generic_iterators.cpp": lambda: emit_iterators(api),
-            "generic_arrays.cpp": lambda: emit_arrays(api),
-            "generic_readers.cpp": lambda: emit_readers(api)}
+    """name -> (estimated cost, text maker) of the module side's files."""
+    table = api.elements
+    return {"velto_generic.h": (0, lambda: emit_declarations(api)),
+            "velto_generic_elements.h": (0, lambda: emit_records(api)),
+            "generic_iterators.cpp": (1 + ITERATOR_COST * len(table.iterated), lambda: emit_iterators(api)),
+            "generic_arrays.cpp": (1 + ARRAY_COST * len(table.arrays), lambda: emit_arrays(api)),
+            "generic_readers.cpp": (1 + READER_COST * len(table.readers), lambda: emit_readers(api))}
 
 
 # ---- the stand-in side -----------------------------------------------------------

@@ -5,10 +5,6 @@ from .emit_cpp import btp_signature, c_string
 from .model import ClassType, EnumType
 
 
-# Kinds whose values the generic properties keep as the bytes of their record.
-RECORDS = ("decimal", "Guid", "Version")
-
-
 def native_arg(kind):
     if isinstance(kind, kinds.Kind):
         return kind.native
@@ -19,53 +15,18 @@ def native_arg(kind):
     return "const VariantArg*"
 
 
-def show(kind, var):
-    if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if kind.array:
-            return "show_collection(%s)" % var
-        if name in ("string", "path"):
-            return "show(%s)" % var
-        if name == "object":
-            return "show(%s)" % var
-        if name in ("Stream", "ArrayList", "ICollection", "IEnumerator"):
-            return "show_collection(%s)" % var
-        if name == "Color":
-            return "show(%s)" % var
-        if name in ("double", "float"):
-            return "show_double(%s)" % var
-        if name == "bool":
-            return "show_bool(%s)" % var
-        if name == "char":
-            return "show_char(%s)" % var
-        if name == "byte[]":
-            return "show(%s)" % var
-        if name == "decimal":
-            return "show_record(%s, sizeof *%s)" % (var, var)
-        if name == "Guid":
-            return "show_record(&%s, sizeof %s)" % (var, var)
-        if name == "Version":
-            return "show(%s)" % var
-        return "show_int(%s)" % var
-    if kind.kind == "class":
-        return "show_handle(%s)" % var
-    if kind.kind == "enum":
-        return "show_int(%s)" % var
-    return "show(%s)" % var
+def logged(kind, var):
+    """The argument as the log hook takes it: its native type chooses how it
+    is shown, except where the kind says otherwise."""
+    if isinstance(kind, kinds.Kind) and kind.logged_as_collection:
+        return "as_collection(%s)" % var
+    return var
 
 
 def result_native(kind):
     """(C++ return type, out-record type or None)."""
     if isinstance(kind, kinds.Kind):
-        if kind.name == "void":
-            return "void", None
-        if kind.result == "finished":
-            return "ClrPyObject", None
-        if kind.out_record == "PyCollectionArg":
-            return "void", "CollectionOutRecord"
-        if kind.out_record:
-            return "void", kind.out_record
-        return kind.result_native, None
+        return kind.standin_returns, kind.standin_out
     if kind.kind == "enum":
         return ("uint8_t" if kind.unsigned8 else "int32_t"), None
     if kind.kind == "interface":
@@ -73,36 +34,16 @@ def result_native(kind):
     return "ClrHandle", None
 
 
+def fill(forms, **names):
+    return [form.format(**names) for form in forms]
+
+
 def default_result(kind, prop, obj):
     """Statements that produce the result of a getter (prop given) or method."""
-    ret, record = result_native(kind)
+    ret, _ = result_native(kind)
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "void":
-            return ["return;"]
-        if name in ("string",):
-            return ["return %s;" % ("get_string(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if name == "byte[]":
-            return ["return %s;" % ("get_bytes(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if kind.result == "finished":
-            return ["return %s;" % ("get_object(%s, %s)" % (obj, c_string(prop)) if prop else "none()")]
-        if name == "Color":
-            return ["get_color(%s, %s, out);" % (obj, c_string(prop))] if prop else ["return;"]
-        if name == "DateTime":
-            return ["out->ticks = get_int(%s, %s);" % (obj, c_string(prop))] if prop else ["return;"]
-        if name in RECORDS:
-            return ["get_record(%s, %s, out, sizeof *out);" % (obj, c_string(prop))] if prop else ["return;"]
-        if kind.array:
-            return ['return empty_array("%s");' % kind.element_id]
-        if name == "IEnumerator":
-            return ["empty_enumerator(out);"]
-        if name == "ArrayList":
-            return ["empty_array_list(out);"]
-        if record:
-            return ["return;"]
-        if name in ("double", "float"):
-            return ["return static_cast<%s>(%s);" % (ret, "get_double(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
-        return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
+        forms = kind.standin.get if prop else kind.standin.default
+        return fill(forms, obj=obj, prop=c_string(prop) if prop else "", ret=ret)
     if kind.kind == "enum":
         return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
     if kind.kind == "interface":
@@ -117,23 +58,7 @@ def default_result(kind, prop, obj):
 
 def store(kind, prop, obj, var):
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "string":
-            return "set_string(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in ("object",):
-            return "set_object(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name == "Color":
-            return "set_color(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in ("double", "float"):
-            return "set_double(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name == "byte[]":
-            return "set_bytes(%s, %s, %s);" % (obj, c_string(prop), var)
-        if name in RECORDS:
-            ref = var if kind.passing == "address" else "&" + var
-            return "set_record(%s, %s, %s, sizeof *%s);" % (obj, c_string(prop), ref, ref)
-        if kind.passing == "address":
-            return "(void)%s;" % var
-        return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
+        return " ".join(fill(kind.standin.store, obj=obj, prop=c_string(prop), var=var))
     if kind.kind == "enum":
         return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
     if kind.kind == "class":
@@ -142,9 +67,9 @@ def store(kind, prop, obj, var):
 
 
 def echo_record(m):
-    """A method with a colour result and a colour parameter gives that argument
-    back, so that tests see the record cross both ways."""
-    if not isinstance(m.result, kinds.Kind) or m.result.name != "Color":
+    """A method whose result kind echoes gives back its first argument of
+    that kind (not by reference)."""
+    if not isinstance(m.result, kinds.Kind) or not m.result.echoes_argument:
         return []
     for i, p in enumerate(m.params):
         if p.kind is m.result and not p.ref:
@@ -165,16 +90,7 @@ def echo_out(kind, i):
     unset (None)."""
     a, r = "a%d" % i, "r%d" % i
     if isinstance(kind, kinds.Kind):
-        name = kind.name
-        if name == "DateTime":
-            return ["%s->ticks = %s;" % (r, a)]
-        if name in ("decimal", "Version", "Color"):
-            return ["*%s = *%s;" % (r, a)]
-        if kind.array:
-            return ["*%s = %s && %s->kind == 0 && %s->value ? alias(object_of(%s->value)) : nullptr;" % (r, a, a, a, a)]
-        if kind.result == "finished" or kind.out_record == "PyCollectionArg":
-            return []
-        return ["*%s = %s;" % (r, a)]
+        return fill(kind.standin.echo or [], a=a, r=r)
     if kind.kind == "enum":
         return ["*%s = static_cast<%s>(%s);" % (r, out_slot(kind), a)]
     if kind.kind == "class":
@@ -213,7 +129,7 @@ class StandinType:
         unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
         if unused:
             self.w("    " + " ".join("(void)%s;" % n for n in unused))
-        self.w("    if (call_watched() && enter(kDelegate_%s, %s, {%s})) return%s;" % (self.t.H, c_string(entry_name), ", ".join(log), fail))
+        self.w("    if (announce(kDelegate_%s, %s)) return%s;" % (self.t.H, ", ".join([c_string(entry_name)] + log), fail))
         if needs_self:
             self.w("    ClrObject* object = require_object(self);")
             self.w("    if (!object) return%s;" % fail)
@@ -237,12 +153,12 @@ class StandinType:
             params, log = [], []
             if entry.role in ("call", "get", "set", "sq_item") and not m.static:
                 params.append("ClrHandle self")
-                log.append("show_handle(self)")
+                log.append("self")
             needs_self = bool(params)
             if entry.role in ("ctor", "call"):
                 for i, p in enumerate(m.params):
                     params.append("%s a%d" % (native_arg(p.kind), i))
-                    log.append(show(p.kind, "a%d" % i))
+                    log.append(logged(p.kind, "a%d" % i))
                     if p.ref:
                         params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
@@ -265,12 +181,12 @@ class StandinType:
                 self.function(entry.name, ret, params, log, default_result(m.result, m.name, obj), needs_self)
             elif entry.role in ("set", "setsa"):
                 params.append("%s value" % native_arg(m.setter_kind))
-                log.append(show(m.setter_kind, "value"))
+                log.append(logged(m.setter_kind, "value"))
                 obj = "object" if needs_self else "static_object_%s()" % t.H
                 self.function(entry.name, "void", params, log, [store(m.setter_kind, m.name, obj, "value")], needs_self)
             elif entry.role == "sq_item":
                 params += ["int32_t index", "ClrHandle* element"]
-                log.append("show_int(index)")
+                log.append("index")
                 self.function(entry.name, "int32_t", params, log, [
                     "if (index < 0) return 2;",
                     "std::string item = \"Item[\" + std::to_string(index) + \"]\";",
@@ -285,12 +201,8 @@ class StandinType:
         enum = isinstance(t, EnumType)
         log = []
         for p, n in zip(params, names):
-            if p.startswith("const VariantArg*"):
-                log.append("show(%s)" % n)
-            elif p.startswith("ClrHandle object"):
-                log.append("show_handle(%s)" % n)
-            elif not p.rstrip().endswith("out") and "*" not in p:
-                log.append("show_int(%s)" % n)
+            if p.startswith("const VariantArg*") or "*" not in p:
+                log.append(n)
         if name == "btp_TypeOf":
             body = ["return cast_type_of(%s, %s);" % (ktype, names[0])]
         elif name in ("btp_AsUniEnum", "btp_GetType"):
@@ -311,12 +223,13 @@ class StandinType:
         self.function(name, ret, params, log, body, False)
 
 
-def emit_standin_file(api, module):
-    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "",
+def emit_standin_unit(unit):
+    """The delegate classes of one compile unit's types, registered at load."""
+    out = ["// Generated from the API descriptions of %s; do not edit." % unit.module.namespace, "",
            '#include "platform/assembly/behaviour.h"', "", "using namespace standin;", "", "namespace {", ""]
     members = []
     infos = []
-    for t in module.types + module.enums:
+    for t in unit.types:
         if isinstance(t, ClassType) and t.static_properties:
             out.append("const ClrObject* static_object_%s() {" % t.H)
             out.append("    static const ClrObject* object = new ClrObject(%s);" % c_string(t.net_name + " (static)"))
@@ -330,17 +243,16 @@ def emit_standin_file(api, module):
         base = t.base.net_name if isinstance(t, ClassType) and isinstance(t.base, ClassType) else ""
         infos.append("    {%s, %s, %s}," % (c_string(t.net_name), c_string(base), c_string(t.kind)))
     out.append("const MemberEntry kMembers[] = {")
-    out.extend(members or ["    {nullptr, nullptr, nullptr},"])
+    out.extend(members)
     out.append("};")
     out.append("const TypeInfo kTypes[] = {")
-    out.extend(infos or ['    {"", "", ""},'])
+    out.extend(infos)
     out.append("};")
     out.append("")
     out.append("struct Registrar {")
     out.append("    Registrar() {")
-    if members:
-        out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
-        out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
+    out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
     out.append("    }")
     out.append("} g_registrar;")
     out.append("")

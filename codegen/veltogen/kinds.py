@@ -7,10 +7,38 @@ enumerations) get their forms from their own converters (model.py).
 """
 
 
+class Standin:
+    """The stand-in's side of a kind: what the generic behaviour of
+    platform/assembly/behaviour.h does with its values. Each form is a list
+    of statements with {obj} (the object), {prop} (the property's name as a
+    string literal), {ret} (the entry point's return type), {var} (the
+    incoming value), {a} and {r} (a by-reference parameter's incoming value
+    and outgoing slot)."""
+
+    def __init__(self, get=None, default=None, store=None, echo=None):
+        self.get = get          # a getter's result
+        self.default = default  # a method's result
+        self.store = store      # a setter keeping the value
+        self.echo = echo        # the outgoing value of a by-reference parameter (None: left unset)
+
+
+def _standin_defaults(kind, standin):
+    """Integers and everything else kept as an integer, unless said otherwise."""
+    standin = standin or Standin()
+    if standin.get is None:
+        standin.get = ["return static_cast<{ret}>(get_int({obj}, {prop}));"]
+    if standin.default is None:
+        standin.default = ["return static_cast<{ret}>(0);"]
+    if standin.store is None:
+        standin.store = ["set_int({obj}, {prop}, {var});" if kind.passing == "value" else "(void){var};"]
+    return standin
+
+
 class Kind:
     def __init__(self, name, slot=None, init=None, converter=None, passing="value", native=None,
                  result=None, result_native=None, out_record=None, out_init=None, header=None, lend=None,
-                 discard=None):
+                 discard=None, logged_as_collection=False, fast_accepts=None, standin=None,
+                 echoes_argument=False):
         self.name = name
         self.slot = slot              # C++ type of the argument slot
         self.init = init              # its empty value
@@ -23,9 +51,31 @@ class Kind:
         self.out_init = out_init
         self.discard = discard        # releases a returned value when an error is pending
         self.array = False
+        # The stand-in's log shows the record as a collection (stream, list,
+        # array), not as a plain object.
+        self.logged_as_collection = logged_as_collection
+        # The exact built-in types (kPyArg* bits) the converter may accept,
+        # where it refuses the others without running any code of the
+        # caller's or keeping any state; None where it may (the overload
+        # shortcut then never skips it).
+        self.fast_accepts = fast_accepts
         # How the slot is handed to the entry point when not by value or by
         # its own address ({0} is the slot).
         self.lend = lend or ("{0}" if passing == "value" else "&{0}")
+        self.standin = _standin_defaults(self, standin)
+        # A method returning this kind gives back its first argument of the
+        # kind, so that tests see the record cross both ways.
+        self.echoes_argument = echoes_argument
+        # The stand-in's return type, and the record it writes instead.
+        if result == "void" or result is None:
+            self.standin_returns, self.standin_out = "void", None
+        elif result == "finished":
+            self.standin_returns, self.standin_out = "ClrPyObject", None
+        elif out_record:
+            self.standin_returns = "void"
+            self.standin_out = "CollectionOutRecord" if out_record == "PyCollectionArg" else out_record
+        else:
+            self.standin_returns, self.standin_out = result_native, None
 
 
 BUILTIN = {}
@@ -36,67 +86,105 @@ def _add(kind):
 
 
 # The converter writes one byte; the entry point takes a C++ bool.
-_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", result="PyBool_FromLong({0})",
-          result_native="bool"))
-_add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", result="PyLong_FromLong({0})",
-          result_native="int32_t"))
-_add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", result="PyLong_FromLong({0})",
-          result_native="int16_t"))
-_add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", result="PyLong_FromLongLong({0})",
-          result_native="int64_t"))
-_add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", result="PyLong_FromUnsignedLong({0})",
-          result_native="uint8_t"))
-_add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", result="PyFloat_FromDouble({0})",
-          result_native="double"))
-_add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", result="PyFloat_FromDouble({0})",
-          result_native="float"))
-_add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", result="fn_conv_clr_char_to_py_string({0})",
-          result_native="char16_t"))
+_add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", fast_accepts=["kPyArgBool"], result="PyBool_FromLong({0})",
+          result_native="bool",
+          standin=Standin(echo=["*{r} = {a};"])))
+_add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
+          result_native="int32_t",
+          standin=Standin(echo=["*{r} = {a};"])))
+_add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
+          result_native="int16_t",
+          standin=Standin(echo=["*{r} = {a};"])))
+_add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", fast_accepts=["kPyArgInt"], result="PyLong_FromLongLong({0})",
+          result_native="int64_t",
+          standin=Standin(echo=["*{r} = {a};"])))
+_add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", fast_accepts=["kPyArgInt"], result="PyLong_FromUnsignedLong({0})",
+          result_native="uint8_t",
+          standin=Standin(echo=["*{r} = {a};"])))
+_add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
+          result_native="double",
+          standin=Standin(get=["return static_cast<{ret}>(get_double({obj}, {prop}));"], store=["set_double({obj}, {prop}, {var});"], echo=["*{r} = {a};"])))
+_add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
+          result_native="float",
+          standin=Standin(get=["return static_cast<{ret}>(get_double({obj}, {prop}));"], store=["set_double({obj}, {prop}, {var});"], echo=["*{r} = {a};"])))
+_add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", fast_accepts=["kPyArgStr"], result="fn_conv_clr_char_to_py_string({0})",
+          result_native="char16_t",
+          standin=Standin(echo=["*{r} = {a};"])))
 # Dates, spans, GUIDs, decimals and versions: native records, converted on
 # this side both ways. A DateTime result carries the UTC offset of a local
 # value beside the word, so it comes back in a record.
 _add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
-          result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}"))
+          result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}",
+          standin=Standin(get=["out->ticks = get_int({obj}, {prop});"], default=["return;"], echo=["{r}->ticks = {a};"])))
 _add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan",
-          result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg"))
+          result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg",
+          standin=Standin(echo=["*{r} = {a};"])))
 _add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid",
-          result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}"))
+          result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}",
+          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, &{var}, sizeof {var});"], echo=["*{r} = {a};"])))
 _add(Kind("decimal", "ClrDecimalValue", "{0, 0, 0, 0}", "fn_conv_py_decimal_to_clr_decimal", "address",
-          result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}"))
+          result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}",
+          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, {var}, sizeof *{var});"], echo=["*{r} = *{a};"])))
 # A null version (None) has count -1, which is also where the record starts.
 _add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version", "address",
-          result="fn_conv_clr_version_to_py_tuple(&{0})", out_record="PySysVersionArg", out_init="{}"))
+          result="fn_conv_clr_version_to_py_tuple(&{0})", out_record="PySysVersionArg", out_init="{}",
+          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, {var}, sizeof *{var});"], echo=["*{r} = *{a};"])))
 # Results of these kinds are finished Python objects that .NET built through
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
-          result="finished", result_native="ClrPyObject"))
+          result="finished", result_native="ClrPyObject", fast_accepts=["kPyArgStr", "kPyArgNone"],
+          standin=Standin(get=["return get_string({obj}, {prop});"], default=["return none();"], store=["set_string({obj}, {prop}, {var});"])))
 # A file name that must be given: a str only, never a null string.
-_add(Kind("path", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_path_to_clr_string", "address"))
+_add(Kind("path", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_path_to_clr_string", "address",
+          fast_accepts=["kPyArgStr"]))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
-          result="finished", result_native="ClrPyObject"))
+          result="finished", result_native="ClrPyObject",
+          fast_accepts=["kPyArgNone", "kPyArgBool", "kPyArgInt", "kPyArgFloat", "kPyArgStr"],
+          standin=Standin(get=["return get_object({obj}, {prop});"], default=["return none();"], store=["set_object({obj}, {prop}, {var});"])))
 # The holder keeps the buffer view of the argument until the wrapper returns;
 # .NET sees only the record inside it.
 _add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", "address",
-          native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject"))
+          native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject",
+          standin=Standin(get=["return get_bytes({obj}, {prop});"], default=["return none();"], store=["set_bytes({obj}, {prop}, {var});"])))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
-          out_record="PyCollectionArg", out_init="{}"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
+          standin=Standin(get=["return;"], default=["return;"])))
 _add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
           result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
-          out_record="PyCollectionArg", out_init="{}"))
-_add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
+          standin=Standin(get=["empty_array_list(out);"], default=["empty_array_list(out);"])))
+_add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address",
+          logged_as_collection=True))
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
           result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
-          out_record="PyCollectionArg", out_init="{}"))
+          out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
+          standin=Standin(get=["empty_enumerator(out);"], default=["empty_enumerator(out);"])))
 _add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
           "address", result="fn_conv_clr_color_to_py_color(&{0})", out_record="ShlColorObject",
-          out_init="{}"))
+          out_init="{}",
+          standin=Standin(get=["get_color({obj}, {prop}, out);"], default=["return;"], store=["set_color({obj}, {prop}, {var});"], echo=["*{r} = *{a};"]), echoes_argument=True))
 # The sibling's size function speaks the opaque object type of the records
 # header; the wrappers hand on a PyObject*.
 _add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
-          out_init="{}"))
-_add(Kind("void", result="void", result_native="void"))
+          out_init="{}",
+          standin=Standin(get=["return;"], default=["return;"])))
+_add(Kind("void", result="void", result_native="void",
+          standin=Standin(default=["return;"])))
 
+
+def typed_array(name, element_id, converter, result):
+    """The kind of a typed array of one element identifier; converter and
+    result are None where the element has no readers or no array type."""
+    kind = Kind(name, "VariantArg", "{0, 0, nullptr}", converter, "address", native="const VariantArg*",
+                result=result, result_native="ClrHandle", discard="fn_release_clr_handle({0})",
+                logged_as_collection=True,
+                standin=Standin(get=['return empty_array("%s");' % element_id],
+                                default=['return empty_array("%s");' % element_id],
+                                echo=["*{r} = {a} && {a}->kind == 0 && {a}->value ? alias(object_of({a}->value)) : nullptr;"]))
+    kind.array = True
+    kind.element_id = element_id
+    return kind
 
 # The untyped interfaces whose interop wrapper types make up interface sets,
 # in the order the sets are written and the module readies them.

@@ -232,7 +232,13 @@ void set_record(const ClrObject* object, const char* property, const void* value
     slot(object, property).record.assign(static_cast<const char*>(value), size);
 }
 
+// While nobody watches calls the log drops every argument, so each text
+// is empty at once: callers that build their arguments before announcing
+// the call then pay for no formatting.
+static bool quiet() { return !call_watched(); }
+
 std::string show_record(const void* value, size_t size) {
+    if (quiet()) return {};
     if (!value) return "null";
     std::string out;
     char buf[4];
@@ -243,14 +249,17 @@ std::string show_record(const void* value, size_t size) {
     return out;
 }
 std::string show_collection(const VariantArg* value) {
+    if (quiet()) return {};
     if (!value || value->kind == 0 || value->kind == 1) return show(value);
     return "variant(" + std::to_string(value->kind) + ",<python object>)";
 }
 std::string show(const PyBytesArg* value) {
+    if (quiet()) return {};
     if (!value || value->length < 0) return "None";
     return "b'" + show_record(value->data, static_cast<size_t>(value->length)) + "'";
 }
 std::string show(const PySysVersionArg* value) {
+    if (quiet()) return {};
     if (!value || value->count < 0) return "None";
     std::string out = "(";
     for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
@@ -258,6 +267,7 @@ std::string show(const PySysVersionArg* value) {
 }
 
 std::string show(const PyStringArg* value) {
+    if (quiet()) return {};
     if (!value || value->length < 0) return "None";
     std::u16string units = units_of(value);
     std::string out = "'";
@@ -265,24 +275,30 @@ std::string show(const PyStringArg* value) {
     return out + "'";
 }
 std::string show(const VariantArg* value) {
+    if (quiet()) return {};
     if (!value) return "null";
     if (value->kind < 3) return "variant(" + std::to_string(value->kind) + "," + describe_handle(value->value) + ")";
     return "variant(" + std::to_string(value->kind) + ",<python object>)";
 }
 std::string show(const ShlColorObject* value) {
+    if (quiet()) return {};
     char buf[16];
     snprintf(buf, sizeof buf, "#%08X", value ? value->argb : 0u);
     return buf;
 }
-std::string show_handle(ClrHandle handle) { return describe_handle(handle); }
-std::string show_int(int64_t value) { return std::to_string(value); }
+std::string show_handle(ClrHandle handle) { return quiet() ? std::string() : describe_handle(handle); }
+std::string show_int(int64_t value) { return quiet() ? std::string() : std::to_string(value); }
 std::string show_double(double value) {
+    if (quiet()) return {};
     char buf[32];
     snprintf(buf, sizeof buf, "%.17g", value);
     return buf;
 }
-std::string show_bool(bool value) { return value ? "True" : "False"; }
-std::string show_char(char16_t value) { return "char(" + std::to_string(static_cast<int>(value)) + ")"; }
+std::string show_bool(bool value) { return quiet() ? "" : value ? "True" : "False"; }
+std::string show_char(char16_t value) {
+    if (quiet()) return {};
+    return "char(" + std::to_string(static_cast<int>(value)) + ")";
+}
 
 int32_t cast_type_of(const char* type, ClrHandle* out) {
     *out = construct("System.Type:" + std::string(type));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "standin.h"
 
@@ -73,6 +74,7 @@ void get_record(const ClrObject* object, const char* property, void* out, size_t
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
 
 // ---- the call log ----------------------------------------------------------------
+// Each text is empty while no call is watched (call_watched()).
 std::string show(const PyStringArg* value);
 std::string show(const VariantArg* value);
 std::string show(const ShlColorObject* value);
@@ -90,6 +92,37 @@ std::string show_collection(const VariantArg* value);
 std::string show(const PyBytesArg* value);
 // (1, 2, 3) for a version, None for a null one.
 std::string show(const PySysVersionArg* value);
+
+// A collection argument as the log shows it (show_collection), where its
+// record alone would read as a plain object.
+struct LoggedCollection {
+    const VariantArg* value;
+};
+inline LoggedCollection as_collection(const VariantArg* value) { return {value}; }
+
+// One argument as the log shows it, chosen by its native type.
+template <typename T>
+std::string show_value(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) return show_bool(value);
+    else if constexpr (std::is_same_v<T, char16_t>) return show_char(value);
+    else if constexpr (std::is_floating_point_v<T>) return show_double(value);
+    else if constexpr (std::is_integral_v<T>) return show_int(value);
+    else if constexpr (std::is_same_v<T, ClrHandle>) return show_handle(value);
+    else if constexpr (std::is_same_v<T, ClrGuidValue>) return show_record(&value, sizeof value);
+    else if constexpr (std::is_same_v<T, const ClrDecimalValue*>) return show_record(value, sizeof *value);
+    else if constexpr (std::is_same_v<T, LoggedCollection>) return show_collection(value.value);
+    else return show(value);  // strings, objects, colours, byte arrays, versions
+}
+
+// The hook at the start of every generated entry point: logs the call and
+// answers whether it was told to throw now (it has then raised). While
+// nobody watches, no argument is shown and nothing is built.
+template <typename... Args>
+inline bool announce(const char* type_name, const char* member, const Args&... args) {
+    if (!call_watched()) return false;
+    if constexpr (sizeof...(Args) == 0) return enter(type_name, member);
+    else return enter(type_name, member, {show_value(args)...});
+}
 
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);

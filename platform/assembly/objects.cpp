@@ -1,25 +1,66 @@
 // Objects behind opaque handles, with a live count the tests can read.
+//
+// A handle is a slot of a table that never moves (chunks allocated once and
+// kept), with the slot's generation beside its index: reading the object
+// behind a handle, which every entry point does, takes no lock, and a
+// released handle stays invalid when its slot is used again. Making and
+// releasing handles take the table's lock.
+#include <atomic>
+#include <memory>
 #include <mutex>
-#include <unordered_set>
 
 #include "standin.h"
 
 namespace standin {
 
 namespace {
+
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kMaxChunks = 1u << 14;  // 64 million live handles
+
+struct Slot {
+    std::atomic<ClrObject*> object{nullptr};
+    std::atomic<uint32_t> generation{1};
+    uint32_t next_free = 0;  // index + 1 of the next free slot, under the lock
+};
+
+struct Table {
+    std::mutex mutex;
+    std::atomic<Slot*> chunks[kMaxChunks] = {};
+    uint32_t used = 0;       // slots handed out at least once
+    uint32_t first_free = 0; // index + 1, 0: none
+    std::atomic<int64_t> live{0};
+};
+
 // Never destroyed: handles may be released from exit-time destructors.
-std::mutex& g_mutex = *new std::mutex;
-std::unordered_set<ClrObject*>& live() {
-    static auto* objects = new std::unordered_set<ClrObject*>;
-    return *objects;
+Table& table() {
+    static Table* t = new Table;
+    return *t;
 }
-uint64_t g_next_id = 1;
+
+std::atomic<uint64_t> g_next_id{1};
+
+ClrHandle encode(uint32_t index, uint32_t generation) {
+    return reinterpret_cast<ClrHandle>((static_cast<uintptr_t>(generation) << 32) | (static_cast<uintptr_t>(index) + 1));
+}
+
+// The slot a handle names, or null; generation receives the handle's.
+Slot* slot_of(ClrHandle handle, uint32_t& generation) {
+    auto bits = reinterpret_cast<uintptr_t>(handle);
+    uint64_t low = bits & 0xffffffffu;
+    if (low == 0) return nullptr;
+    uint32_t index = static_cast<uint32_t>(low - 1);
+    generation = static_cast<uint32_t>(bits >> 32);
+    if ((index >> kChunkBits) >= kMaxChunks) return nullptr;
+    Slot* chunk = table().chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    return chunk ? &chunk[index & (kChunkSize - 1)] : nullptr;
+}
+
 }  // namespace
 
-ClrObject::ClrObject(std::string name) : type_name(std::move(name)) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    id = g_next_id++;
-}
+ClrObject::ClrObject(std::string name)
+    : type_name(std::move(name)), id(g_next_id.fetch_add(1, std::memory_order_relaxed)) {}
 
 ClrObject::~ClrObject() = default;
 
@@ -35,15 +76,29 @@ int32_t ClrObject::hash_code() const { return static_cast<int32_t>(id * 26544357
 bool ClrObject::equals(const ClrObject* other) const { return other && other->id == id; }
 
 ClrHandle new_handle(ClrObject* object) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    live().insert(object);
-    return object;
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    uint32_t index;
+    if (t.first_free) {
+        index = t.first_free - 1;
+        Slot* chunk = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed);
+        t.first_free = chunk[index & (kChunkSize - 1)].next_free;
+    } else {
+        index = t.used++;
+        auto& chunk = t.chunks[index >> kChunkBits];
+        if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
+    }
+    Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+    slot.object.store(object, std::memory_order_release);
+    t.live.fetch_add(1, std::memory_order_relaxed);
+    return encode(index, slot.generation.load(std::memory_order_relaxed));
 }
 
 ClrObject* object_of(ClrHandle handle) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto* object = static_cast<ClrObject*>(handle);
-    return live().count(object) ? object : nullptr;
+    uint32_t generation = 0;
+    Slot* slot = slot_of(handle, generation);
+    if (!slot || slot->generation.load(std::memory_order_acquire) != generation) return nullptr;
+    return slot->object.load(std::memory_order_acquire);
 }
 
 ClrObject* require_object(ClrHandle handle) {
@@ -57,19 +112,27 @@ ClrObject* require_object(ClrHandle handle) {
 }
 
 bool free_handle(ClrHandle handle) {
-    auto* object = static_cast<ClrObject*>(handle);
+    ClrObject* object;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!live().erase(object)) return false;
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        uint32_t generation = 0;
+        Slot* slot = slot_of(handle, generation);
+        if (!slot || slot->generation.load(std::memory_order_relaxed) != generation) return false;
+        object = slot->object.exchange(nullptr, std::memory_order_acq_rel);
+        if (!object) return false;
+        // A new generation first: readers that see it no longer take the object.
+        slot->generation.store(generation + 1 ? generation + 1 : 1, std::memory_order_release);
+        uint32_t index = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(handle) & 0xffffffffu) - 1);
+        slot->next_free = t.first_free;
+        t.first_free = index + 1;
+        t.live.fetch_sub(1, std::memory_order_relaxed);
     }
     delete object;
     return true;
 }
 
-int64_t live_handle_count() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return static_cast<int64_t>(live().size());
-}
+int64_t live_handle_count() { return table().live.load(std::memory_order_relaxed); }
 
 std::string describe_handle(ClrHandle handle) {
     if (!handle) return "null";
