@@ -46,3 +46,5 @@ ZVX_TYPED_LIST_DECL(85366E53)
 ZVX_TYPED_LIST_DECL(64F7D7B5)
 // Column, the element of ColumnCollection.
 ZVX_TYPED_LIST_DECL(BD541765)
+// Style, the element of DxfCollection.
+ZVX_TYPED_LIST_DECL(1CFC247A)
