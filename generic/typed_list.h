@@ -48,3 +48,10 @@ ZVX_TYPED_LIST_DECL(64F7D7B5)
 ZVX_TYPED_LIST_DECL(BD541765)
 // Style, the element of DxfCollection.
 ZVX_TYPED_LIST_DECL(1CFC247A)
+// Name, ReferredArea, CellWatch, Scenario and ScenarioInputCell, the elements
+// of the name, precedent, watch and scenario collections.
+ZVX_TYPED_LIST_DECL(AC41565C)
+ZVX_TYPED_LIST_DECL(014B3EDB)
+ZVX_TYPED_LIST_DECL(FCEBCFD0)
+ZVX_TYPED_LIST_DECL(358AAB90)
+ZVX_TYPED_LIST_DECL(FD4763D1)
