@@ -356,10 +356,12 @@ class TypeEmitter:
         self.convert_or_discard(pad, "values[%d]" % k, form.convert.format(value), outs)
         for n, (i, out) in enumerate(outs):
             self.convert_or_discard(pad, "values[%d]" % n, out.convert.format("r%d" % i), outs[n + 1:])
-        for n, i in enumerate(refs):
-            w("%sif (fn_push_parbyref_outvalue(b%d.list, values[%d]) < 0) return nullptr;" % (pad, i, n))
+        # All lists are written or none: a failure half-way would leave the
+        # caller with some lists holding new values and others not.
+        w("%sPyParamByRef* const refs[] = {%s};" % (pad, ", ".join("&b%d" % i for i in refs)))
+        w("%sif (fn_push_parbyref_outvalues(refs, values.get_buffer(), %d) < 0) return nullptr;" % (pad, k))
+        for _ in range(k + 1):
             w("%s++values;" % pad)
-        w("%s++values;" % pad)
         w("%sreturn values[%d];" % (pad, k))
 
     def convert_or_discard(self, pad, target, conversion, later):
@@ -800,10 +802,16 @@ def emit_enum(e, out):
     w("int %s(PyObject* obj, void* out) {" % e.arg_converter)
     w("    if (!%s || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(%s))) return fn_refuse_argument(%s, obj);"
       % (slot, slot, c_string(e.name)))
-    w("    long value = PyLong_AsLong(obj);")
-    w("    if (value == -1 && PyErr_Occurred()) return 0;")
-    w("    *static_cast<%s*>(out) = static_cast<%s>(value);" % (value, value))
-    w("    return 1;")
+    if e.base == "IntFlag" and not e.unsigned8:
+        members = 0
+        for _, v in e.members:
+            members |= v & 0xFFFFFFFF
+        w("    return fn_flag_enum_value(obj, %s, 0x%08Xu, static_cast<int32_t*>(out));" % (c_string(e.name), members))
+    else:
+        w("    long value = PyLong_AsLong(obj);")
+        w("    if (value == -1 && PyErr_Occurred()) return 0;")
+        w("    *static_cast<%s*>(out) = static_cast<%s>(value);" % (value, value))
+        w("    return 1;")
     w("}")
     w("")
     w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
