@@ -52,6 +52,7 @@ class _Assembly:
         lib.standin_set_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
         lib.standin_is_live.argtypes = [ctypes.c_void_p]
         lib.standin_free_handle.argtypes = [ctypes.c_void_p]
+        lib.standin_store_int.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int64]
         self.lib = lib
 
 
@@ -143,6 +144,12 @@ def set_hash(handle, value):
 def set_text(handle, text):
     """Makes .NET ToString of the object return ``text``; None: no text."""
     _lib().standin_set_text(handle, None if text is None else text.encode())
+
+
+def store_int(handle, prop, value):
+    """Puts an integer into a property the object keeps (by its .NET name),
+    bypassing every converter of the module."""
+    return bool(_lib().standin_store_int(handle, prop.encode(), value))
 
 
 def is_live(handle):
