@@ -289,3 +289,21 @@ def test_a_missing_enumeration_delegate_still_imports(run, standin):
     """, env=standin.startup_env(hide={NS + "WrpCs_TextStri_D4E146A4.btp_GetType": None}))
     assert result.returncode == 0, result
     assert result.lines == ["5 NONE", "True"]
+
+
+# ---- the circular-reference monitor walks a Python iterator ------------------------------
+def test_on_circular_advances_the_python_iterator_from_dotnet(velto):
+    monitor = velto.CalculationOptions().calculation_monitor
+    cells = iter(["A1", "B2"])
+    assert monitor.on_circular(cells) is True
+    assert next(cells, "exhausted") == "exhausted"
+    assert monitor.on_circular(iter(())) is False
+
+    def failing():
+        yield "A1"
+        raise KeyError("stop")
+
+    with pytest.raises(KeyError):
+        monitor.on_circular(failing())
+    with pytest.raises(TypeError, match="can't build IEnumerator value from 'list'"):
+        monitor.on_circular(["A1"])
