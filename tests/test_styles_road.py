@@ -258,3 +258,116 @@ def test_flag_values_beyond_32_bits_overflow_instead_of_losing_bits(velto):
     with pytest.raises(OverflowError, match="StyleModifyFlag value does not fit 32 bits"):
         velto.Style().is_modified(too_wide)
     assert velto.Style().is_modified(velto.StyleModifyFlag.ALL) is False
+
+
+# ---- each type as a user meets it: values of every kind, constructors, casts -------------
+def font(v):
+    return v.Style().font
+
+
+ROUND_TRIPS = [
+    (font, "script_offset", 1.5), (font, "double_size", 11.5), (font, "size", 11), (font, "is_italic", True),
+    (font, "name", "Sch\u00f6n \u2713 \U0001F600"), (font, "name", None),
+    (font, "strike_type", "TextStrikeType.NONE"), (font, "theme_color", "theme"), (font, "color", "colour"),
+    (lambda v: v.Workbook().create_vevad_color(), "transparency", 0.25),
+    (lambda v: v.Workbook().create_vevad_color(), "is_shape_color", True),
+    (lambda v: v.Workbook().create_vevad_color(), "color_index", -3),
+    (lambda v: v.Workbook().create_vevad_color(), "theme_color", None),
+    (lambda v: v.Style().borders.get(v.BorderType.DIAGONAL_UP), "color", "colour"),
+    (lambda v: v.Style().borders, "diagonal_color", "colour"),
+    (lambda v: v.Style(), "foreground_theme_color", "theme"),
+    (lambda v: v.Style(), "is_locked", True), (lambda v: v.Style(), "rotation_angle", -90),
+    (lambda v: v.ThemeColor(v.ThemeColorType.TEXT1, 0.0), "tint", -0.5),
+    (lambda v: v.Workbook().settings.default_style_settings, "font_size", 11.0),
+    (lambda v: v.Workbook().settings.default_style_settings, "font_name", "Calibri"),
+    (lambda v: v.Workbook().settings.default_style_settings, "horizontal_alignment", "TextAlignmentType.LEFT"),
+    (lambda v: v.StyleFlag(), "font_bold", True), (lambda v: v.StyleFlag(), "quote_prefix", True),
+    (lambda v: v.Workbook().worksheets.dxfs, "capacity", 7),
+    (lambda v: v.FormulaParseOptions(), "r1c1_style", True),
+    (lambda v: v.FormulaParseOptions(), "custom_function_definition", "definition"),
+    (lambda v: v.Workbook().settings.formula_settings, "max_change", 0.001),
+    (lambda v: v.Workbook().settings.formula_settings, "calculation_id", "191029"),
+    (lambda v: v.Workbook().settings.formula_settings, "max_iteration", 100),
+]
+
+
+def value_for(v, pc, token):
+    if token == "theme":
+        return v.ThemeColor(v.ThemeColorType.ACCENT2, 0.25)
+    if token == "colour":
+        return pc.Color(0x80FF00FF)
+    if token == "definition":
+        return v.CustomFunctionDefinition()
+    if isinstance(token, str) and token.split(".")[0] in ("TextStrikeType", "TextAlignmentType"):
+        enum_name, member = token.split(".")
+        return getattr(getattr(v, enum_name), member)
+    return token
+
+
+@pytest.mark.parametrize("make, prop, token", ROUND_TRIPS)
+def test_values_of_every_kind_round_trip(velto, standin, pc, make, prop, token):
+    before = settled_handles(standin)
+    target, value = make(velto), value_for(velto, pc, token)
+    setattr(target, prop, value)
+    back = getattr(target, prop)
+    if token == "colour":
+        assert (type(back), back.argb) == (pc.Color, 0x80FF00FF)
+    elif token in ("theme", "definition"):
+        assert back == value and back is not value and type(back) is type(value)
+    else:
+        assert back == value and type(back) is type(value)
+    del target, value, back
+    assert settled_handles(standin) == before
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda v: v.Font(), "type has no available constructor"),
+    (lambda v: v.Border(), "type has no available constructor"),
+    (lambda v: v.DxfCollection(), "type has no available constructor"),
+    (lambda v: v.Style(1), None),
+    (lambda v: v.StyleFlag(all=True), None),
+    (lambda v: v.ThemeColor(v.ThemeColorType.TEXT1, 1), "numeric argument expected, got 'int'"),
+    (lambda v: v.FontSetting(0, 5), None),
+    (lambda v: v.FontSetting(0, 5, v.Workbook()), "can't build WorksheetCollection value from 'zorvex.velto.Workbook'"),
+])
+def test_constructors_refuse_what_they_cannot_take(velto, standin, call, message):
+    before = settled_handles(standin)
+    with pytest.raises(TypeError) as caught:
+        call(velto)
+    if message:
+        assert str(caught.value) == message
+    assert settled_handles(standin) == before
+
+
+def test_constructors_with_arguments_pass_them_on(velto, standin, pc):
+    from zorvex.velto.drawing import GradientStyleType as G
+    standin.clear_log()
+    gradient = velto.TwoColorGradient(pc.Color(0xFF000001), pc.Color(0xFF000002), G.FROM_CORNER, -1)
+    run = velto.FontSetting(start_index=0, length=5, sheets=velto.Workbook().worksheets)
+    theme = velto.ThemeColor(tint=0.5, type=velto.ThemeColorType.ACCENT6)
+    log = {m.rsplit(".", 1)[1]: a for m, a in standin.call_log()}
+    assert log["ctor_000_TwoColorGradient"] == ["#FF000001", "#FF000002", "3", "-1"]
+    assert log["ctor_000_FontSetting"][:2] == ["0", "5"] and log["ctor_000_ThemeColor"] == ["9", "0.5"]
+    assert (type(run.font), run.start_index, type(gradient), type(theme)) == (velto.Font, 0, velto.TwoColorGradient,
+                                                                              velto.ThemeColor)
+
+
+def test_a_failing_constructor_leaves_no_handle(velto, standin):
+    before = settled_handles(standin)
+    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_ThemeCol_E75E5F6B.ctor_000_ThemeColor",
+                       "System.ArgumentException", "no such slot")
+    with pytest.raises(RuntimeError, match="no such slot"):
+        velto.ThemeColor(velto.ThemeColorType.TEXT1, 0.0)
+    assert settled_handles(standin) == before
+
+
+def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto):
+    wb = velto.Workbook()
+    wb.interrupt_monitor = velto.ThreadInterruptMonitor(True)
+    declared = wb.interrupt_monitor
+    assert type(declared) is velto.AbstractInterruptMonitor
+    assert velto.ThreadInterruptMonitor._is_assignable(declared) is True
+    cast = velto.ThreadInterruptMonitor._cast_to(declared)
+    assert cast.status != 0 and type(cast.value) is velto.ThreadInterruptMonitor and cast.value == declared
+    assert velto.Style._cast_as(declared).value is None
+    assert type(velto.VevadFactory().create_style()) is velto.Style
