@@ -1,6 +1,11 @@
 #include "generated_support.h"
 
 bool PyOverloadMessages::take_pending() {
+    // The converters refuse a value with one of these; anything else is a
+    // failure of its own.
+    if (PyErr_Occurred() && !PyErr_ExceptionMatches(PyExc_TypeError) && !PyErr_ExceptionMatches(PyExc_OverflowError) &&
+        !PyErr_ExceptionMatches(PyExc_ValueError))
+        return false;
     PyObject *type, *value, *traceback;
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);

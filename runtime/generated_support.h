@@ -41,7 +41,9 @@ public:
     ~PyOverloadMessages() { Py_XDECREF(m_list); }
 
     // Takes the pending parse error apart and keeps its value; false when
-    // memory ran out (an error is then pending).
+    // memory ran out or the error is no refusal of a value (an interrupt, a
+    // MemoryError, a failure inside Python code a converter ran): that error
+    // stays pending and ends the group, as no later overload may hide it.
     bool take_pending();
     // Raises TypeError with the list of all messages as its one argument.
     void raise_all();

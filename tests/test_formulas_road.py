@@ -307,3 +307,18 @@ def test_on_circular_advances_the_python_iterator_from_dotnet(velto):
         monitor.on_circular(failing())
     with pytest.raises(TypeError, match="can't build IEnumerator value from 'list'"):
         monitor.on_circular(["A1"])
+
+
+# ---- overload groups stop at an error that is no refusal --------------------------------------
+def test_an_interrupt_while_parsing_ends_the_group(velto, standin):
+    import datetime
+
+    class Stubborn(datetime.datetime):
+        def utcoffset(self):
+            raise KeyboardInterrupt("stop")
+
+    cell = velto.Workbook().worksheets.get(0).vevad.get("A1")
+    standin.clear_log()
+    with pytest.raises(KeyboardInterrupt):
+        cell.put_value(Stubborn(2020, 1, 1, tzinfo=datetime.timezone.utc))
+    assert standin.call_log() == []  # the object overload after it never ran
