@@ -127,3 +127,13 @@ def test_foreign_bases_and_enumerations_live_in_their_submodules(velto):
     assert velto.SettablePivotGlobalizationSettings.__mro__[1] is settings.PivotGlobalizationSettings
     assert texts.TextOptions.__mro__[1] is velto.Font
     assert not issubclass(velto.GlobalizationSettings, velto.AbstractGlobalizationSettings)
+
+
+def test_the_name_scope_has_no_result_converter(velto):
+    import ctypes
+
+    module = ctypes.CDLL(velto.__file__)
+    # The module's functions have C++ linkage; these are their symbol names.
+    converter = "_Z%d%s%si"
+    assert not hasattr(module, converter % (43, "wrpPy_conv_clr_to_py_C669159A_", "NameScopeType"))
+    assert hasattr(module, converter % (42, "wrpPy_conv_clr_to_py_DD62D1B3_", "CalcModeType"))

@@ -814,8 +814,9 @@ def emit_enum(e, out):
         w("    return 1;")
     w("}")
     w("")
-    w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
-    w("")
+    if e.result_function:
+        w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
+        w("")
     host = "%s::get_instance()" % e.host
     op = lambda n: c_string("%s.%s" % (e.name, n))
 
@@ -980,7 +981,8 @@ def emit_header(api):
             v = "uint8_t" if t.unsigned8 else "int32_t"
             out.append("PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name))
             out.append("int %s(PyObject* obj, void* out);" % t.arg_converter)
-            out.append("PyObject* %s(%s value);" % (t.result_converter, v))
+            if t.result_function:
+                out.append("PyObject* %s(%s value);" % (t.result_converter, v))
             out.append("bool %s();" % t.gate)
             out.append("extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name))
         else:
