@@ -1,6 +1,8 @@
 // By-reference and nullable parameters.
 #include "handle_args.h"
 
+#include <vector>
+
 namespace {
 
 // A converter that refuses must say why, or the call fails with no error.
@@ -46,6 +48,31 @@ int fn_push_parbyref_outvalue(PyObject* list, PyObject* value) {
     Py_INCREF(value);
     if (PyList_SetItem(list, 0, value) < 0) return -1;
     Py_DECREF(value);
+    return 0;
+}
+
+int fn_push_parbyref_outvalues(PyParamByRef* const* refs, PyObject* const* values, int count) {
+    std::vector<PyObject*> grown;  // the lists given empty, each once
+    bool failed = false;
+    for (int i = 0; i < count && !failed; ++i) {
+        PyObject* list = refs[i]->list;
+        if (!list || !PyList_Check(list)) {
+            PyErr_SetString(PyExc_SystemError, "a by-reference out-value needs the caller's list");
+            failed = true;
+        } else if (PyList_GET_SIZE(list) == 0) {
+            failed = PyList_Append(list, Py_None) < 0;
+            if (!failed) grown.push_back(list);
+        }
+    }
+    if (failed) {
+        for (PyObject* list : grown) PyList_SetSlice(list, 0, 1, nullptr);
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        // Every list holds element 0 now, so this cannot fail; SetItem takes
+        // the reference that the caller hands over.
+        PyList_SetItem(refs[i]->list, 0, values[i]);
+    }
     return 0;
 }
 

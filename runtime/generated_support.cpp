@@ -106,6 +106,19 @@ int fn_refuse_argument(const char* type_name, PyObject* obj) {
     return 0;
 }
 
+int fn_flag_enum_value(PyObject* obj, const char* type_name, uint32_t members, int32_t* out) {
+    int overflow = 0;
+    long long value = PyLong_AsLongLongAndOverflow(obj, &overflow);
+    if (value == -1 && PyErr_Occurred()) return 0;
+    if (!overflow && value < 0) value &= static_cast<long long>(members);
+    if (overflow || value > 0xFFFFFFFFLL) {
+        PyErr_Format(PyExc_OverflowError, "%s value does not fit 32 bits", type_name);
+        return 0;
+    }
+    *out = static_cast<int32_t>(static_cast<uint32_t>(value));
+    return 1;
+}
+
 int fn_refuse_property_delete(const char* property, const char* type_name) {
     PyErr_Format(PyExc_TypeError, "the property '%s' of '%s' objects cannot be deleted", property, type_name);
     return -1;

@@ -40,6 +40,11 @@ int fn_conv_py_parbyref_to_clr_parbyref(PyObject* obj, void* data);
 // Puts the out-value into the by-reference list. 0 consumes value; -1 with
 // an error leaves it with the caller.
 int fn_push_parbyref_outvalue(PyObject* list, PyObject* value);
+// Puts the out-values of all by-reference parameters of one call into their
+// lists, all or none: every list that has to grow gets its slot first, so a
+// failure leaves every list as the caller gave it. 0 consumes the values; -1
+// with an error leaves them all with the caller.
+int fn_push_parbyref_outvalues(PyParamByRef* const* refs, PyObject* const* values, int count);
 
 // A nullable parameter: None means no value.
 struct PyNullableArg {

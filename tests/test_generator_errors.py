@@ -44,6 +44,7 @@ CASES = [
      "expected ']'"),
     ("array of an unknown element", "[H=33333333, N=44444444]\nclass A\n{\n    void Take(Missing[] items);\n}\n", 5,
      "unknown type Missing"),
+    ("result converter left out but needed", GOOD_ENUM.replace("]", ", result=none]", 1), 2, "contradict"),
     ("unlisted type", "order types { B }\n[H=33333333, N=44444444]\nclass A\n{\n}\n", 4, "missing from the order list"),
     ("base overload without a base method", "[H=33333333, N=44444444]\nclass A\n{\n    int F();\n}\n"
      "[H=55555555, N=66666666]\nclass B : A\n{\n    int F();\n    [base] int F(int x);\n}\n", 11,

@@ -113,6 +113,23 @@ def test_out_value_stays_with_the_caller_on_failure(probe):
     assert sys.getrefcount(value) == count
 
 
+def test_out_values_of_one_call_are_written_all_or_none(probe):
+    values = (object(), object(), object())
+    counts = [sys.getrefcount(v) for v in values]
+    empty, holding, given_none = [], [5, 6], [None]
+    # The last target is no list: the lists written before it are put back.
+    with pytest.raises(SystemError):
+        probe.push_outvalues((empty, holding, ()), values)
+    assert (empty, holding) == ([], [5, 6])
+    assert [sys.getrefcount(v) for v in values] == counts
+    probe.push_outvalues((empty, holding, given_none), values)
+    assert (empty, holding, given_none) == ([values[0]], [values[1], 6], [values[2]])
+    # The same list twice keeps the later value, as one after the other would.
+    twice = []
+    probe.push_outvalues((twice, twice), values[:2])
+    assert twice == [values[1]]
+
+
 @pytest.mark.parametrize("argument, expected", [(None, (0, -1)), (3, (1, 3)), (0, (1, 0))])
 def test_nullable(probe, argument, expected):
     assert probe.nullable(argument) == expected

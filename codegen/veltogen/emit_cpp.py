@@ -283,10 +283,12 @@ class TypeEmitter:
         self.convert_or_discard(pad, "values[%d]" % k, form.convert.format(value), outs)
         for n, (i, out) in enumerate(outs):
             self.convert_or_discard(pad, "values[%d]" % n, out.convert.format("r%d" % i), outs[n + 1:])
-        for n, i in enumerate(refs):
-            w("%sif (fn_push_parbyref_outvalue(b%d.list, values[%d]) < 0) return nullptr;" % (pad, i, n))
+        # All lists are written or none: a failure half-way would leave the
+        # caller with some lists holding new values and others not.
+        w("%sPyParamByRef* const refs[] = {%s};" % (pad, ", ".join("&b%d" % i for i in refs)))
+        w("%sif (fn_push_parbyref_outvalues(refs, values.get_buffer(), %d) < 0) return nullptr;" % (pad, k))
+        for _ in range(k + 1):
             w("%s++values;" % pad)
-        w("%s++values;" % pad)
         w("%sreturn values[%d];" % (pad, k))
 
     def convert_or_discard(self, pad, target, conversion, later):
@@ -698,8 +700,22 @@ def emit_enum(e, out):
     w("    static PyObject* cls() { return %s; }" % slot)
     w("    static PyObject* member_of(long value) { return %s(value); }" % member_fn)
     w("};")
-    w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
-    w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
+    if e.base == "IntFlag" and not e.unsigned8:
+        # A flag word is the same 32 bits on every interpreter, and refused
+        # beyond them.
+        members = 0
+        for _, v in e.members:
+            members |= v & 0xFFFFFFFF
+        w("int %s(PyObject* obj, void* out) {" % e.arg_converter)
+        w("    PyObject* cls = %s;" % slot)
+        w("    if (!cls || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls))) return fn_refuse_argument(%s, obj);"
+          % c_string(e.name))
+        w("    return fn_flag_enum_value(obj, %s, 0x%08Xu, static_cast<int32_t*>(out));" % (c_string(e.name), members))
+        w("}")
+    else:
+        w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
+    if e.result_function:
+        w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
     w("static PyMethodDef wrpPy_amml_%s_%s[] = {VELTO_ENUM_HELPER_ROWS(%s), {nullptr, nullptr, 0, nullptr}};"
       % (e.H, e.name, traits))
     w("static const PyEnumMemberDef wrpPy_emdf_%s_%s[] = {" % (e.H, e.name))
@@ -787,7 +803,8 @@ def type_declarations(t):
         v = "uint8_t" if t.unsigned8 else "int32_t"
         out.append(("wrpPy_eypi_%s_%s" % (t.H, t.name), "PyObject* wrpPy_eypi_%s_%s();" % (t.H, t.name)))
         out.append((t.arg_converter, "int %s(PyObject* obj, void* out);" % t.arg_converter))
-        out.append((t.result_converter, "PyObject* %s(%s value);" % (t.result_converter, v)))
+        if t.result_function:
+            out.append((t.result_converter, "PyObject* %s(%s value);" % (t.result_converter, v)))
         out.append((t.gate, "bool %s();" % t.gate))
         out.append(("wrpPy_ecls_%s_%s" % (t.H, t.name), "extern PyObject* wrpPy_ecls_%s_%s;" % (t.H, t.name)))
         return out

@@ -232,7 +232,7 @@ class WrappedType:
 
 class EnumType(WrappedType):
     def __init__(self, decl, module):
-        check_annotations(decl.note, {"H", "N", "converters", "delegate", "width"}, "an enumeration")
+        check_annotations(decl.note, {"H", "N", "converters", "delegate", "width", "result"}, "an enumeration")
         super().__init__(decl, module)
         self.kind = "enum"
         if decl.base not in ("IntEnum", "IntFlag"):
@@ -244,6 +244,13 @@ class EnumType(WrappedType):
             fail(decl.note.where, "converters=%s: expected arg, result, arg+result or none" % conv)
         self.has_arg = "arg" in parts
         self.has_result = "result" in parts
+        # result=none: no result converter function at all, where nothing in
+        # the whole system returns the enumeration.
+        if decl.note.get("result") not in (None, "none"):
+            fail(decl.note.where, "result=%s: only none is known" % decl.note.get("result"))
+        self.result_function = decl.note.get("result") != "none"
+        if self.has_result and not self.result_function:
+            fail(decl.note.where, "%s: converters=...result and result=none contradict" % decl.name)
         self.unsigned8 = decl.note.get("width") == "uint8"
         if decl.note.get("width") not in (None, "uint8"):
             fail(decl.note.where, "width=%s: only uint8 differs from the default" % decl.note.get("width"))

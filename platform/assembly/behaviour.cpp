@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -70,6 +71,65 @@ bool is_assignable(const std::string& object_type, const std::string& target) {
 ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
 
 ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }
+
+uint64_t new_identity(const std::string& type_name) {
+    ClrObject object(type_name);
+    return object.id;
+}
+
+ClrHandle handle_to(uint64_t id, const std::string& type_name) { return handle_for(id, type_name); }
+
+uint64_t copy_state(uint64_t id) {
+    std::vector<ClrPyObject> held;  // references the copy takes, counted outside the lock
+    uint64_t copy;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        std::map<uint64_t, uint64_t> copies;
+        std::function<uint64_t(uint64_t)> copy_of = [&](uint64_t from) -> uint64_t {
+            auto done = copies.find(from);
+            if (done != copies.end()) return done->second;
+            uint64_t to = new_identity("");
+            copies[from] = to;
+            auto& values = world().values;
+            std::vector<std::pair<std::string, Stored>> own;
+            for (auto it = values.lower_bound({from, std::string()}); it != values.end() && it->first.first == from; ++it)
+                own.emplace_back(it->first.second, it->second);
+            for (auto& [property, stored] : own) {
+                if (stored.child && stored.child != UINT64_MAX) stored.child = copy_of(stored.child);
+                if (stored.object) held.push_back(stored.object);
+                values[{to, property}] = stored;
+            }
+            return to;
+        };
+        copy = copy_of(id);
+    }
+    for (ClrPyObject object : held) python().obj_api->xinc_ref(object);
+    return copy;
+}
+
+std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = world().values[{id, property}];
+    if (stored.null_text) return std::nullopt;
+    return stored.text;
+}
+
+void store_text(uint64_t id, const char* property, const std::u16string& text) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = world().values[{id, property}];
+    stored.null_text = false;
+    stored.text = text;
+}
+
+void store_int(uint64_t id, const char* property, int64_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().values[{id, property}].integer = value;
+}
+
+int64_t stored_int(uint64_t id, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return world().values[{id, property}].integer;
+}
 
 int64_t get_int(const ClrObject* object, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);

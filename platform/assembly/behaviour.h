@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -38,6 +39,17 @@ ClrHandle construct(const std::string& type_name);
 // A new handle to the same object: the module owns and releases each handle.
 ClrHandle alias(const ClrObject* object);
 
+// Identities without a handle yet, for objects that .NET keeps in its own
+// lists (a workbook's names, a sheet's watches): handle_to makes a new
+// handle to one each time it is handed out.
+uint64_t new_identity(const std::string& type_name);
+ClrHandle handle_to(uint64_t id, const std::string& type_name);
+// A new identity whose properties are a copy of those of `id`, children
+// copied in turn (each once, however often it is referred to), so that a
+// later change on either side stays on that side: a style given to a cell
+// and the style read back from it are copies, as in .NET.
+uint64_t copy_state(uint64_t id);
+
 // ---- properties ----------------------------------------------------------------
 int64_t get_int(const ClrObject* object, const char* property);
 void set_int(const ClrObject* object, const char* property, int64_t value);
@@ -48,6 +60,12 @@ ClrPyObject get_string(const ClrObject* object, const char* property);
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
 // The text a string property holds; false for a null string.
 bool get_text(const ClrObject* object, const char* property, std::u16string& out);
+// The text a string property holds, as UTF-16 units; nullopt for a null
+// string (and before anything was set).
+std::optional<std::u16string> stored_text(uint64_t id, const char* property);
+void store_text(uint64_t id, const char* property, const std::u16string& text);
+void store_int(uint64_t id, const char* property, int64_t value);
+int64_t stored_int(uint64_t id, const char* property);
 // A finished Python object (None when never set).
 ClrPyObject get_object(const ClrObject* object, const char* property);
 void set_object(const ClrObject* object, const char* property, const VariantArg* value);

@@ -1,4 +1,6 @@
 // By-reference, nullable and version arguments, and the reference stack.
+#include <vector>
+
 #include "../../../runtime/handle_args.h"
 #include "probe.h"
 
@@ -40,6 +42,29 @@ PyObject* probe_push_outvalue(PyObject*, PyObject* args) {
     Py_INCREF(value);
     if (fn_push_parbyref_outvalue(list, value) < 0) {
         Py_DECREF(value);
+        return nullptr;
+    }
+    Py_RETURN_NONE;
+}
+
+// Several by-reference lists of one call at once: (targets, values), one
+// value per target; the values are handed over only on success.
+PyObject* probe_push_outvalues(PyObject*, PyObject* args) {
+    PyObject *targets, *values;
+    if (!PyArg_ParseTuple(args, "O!O!", &PyTuple_Type, &targets, &PyTuple_Type, &values)) return nullptr;
+    int count = static_cast<int>(PyTuple_GET_SIZE(targets));
+    if (PyTuple_GET_SIZE(values) != count) return PyErr_Format(PyExc_ValueError, "one value per target");
+    std::vector<PyParamByRef> records(count);
+    std::vector<PyParamByRef*> refs;
+    std::vector<PyObject*> owned;
+    for (int i = 0; i < count; ++i) {
+        records[i].list = PyTuple_GET_ITEM(targets, i);
+        refs.push_back(&records[i]);
+        owned.push_back(PyTuple_GET_ITEM(values, i));
+        Py_INCREF(owned.back());
+    }
+    if (fn_push_parbyref_outvalues(refs.data(), owned.data(), count) < 0) {
+        for (PyObject* value : owned) Py_DECREF(value);
         return nullptr;
     }
     Py_RETURN_NONE;
@@ -104,6 +129,7 @@ PyObject* probe_object_stack(PyObject*, PyObject* args) {
 PyMethodDef arg_methods[] = {
     {"byref", probe_byref, METH_VARARGS, nullptr},
     {"push_outvalue", probe_push_outvalue, METH_VARARGS, nullptr},
+    {"push_outvalues", probe_push_outvalues, METH_VARARGS, nullptr},
     {"nullable", probe_nullable, METH_VARARGS, nullptr},
     {"version", probe_version, METH_O, nullptr},
     {"version_result", probe_version_result, METH_VARARGS, nullptr},

@@ -1,0 +1,373 @@
+"""Formatting through the module against the stand-in: a style given to a
+cell and read back, the colour and border overloads, the by-reference lists
+of the gradient reader, signed ARGB words and the enumerations."""
+import gc
+import sys
+
+import pytest
+
+STYLE = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Style_1CFC247A"
+
+
+@pytest.fixture
+def pc():
+    import zorvex.pycanvas
+
+    return zorvex.pycanvas
+
+
+@pytest.fixture
+def cell(velto):
+    return velto.Workbook().worksheets.get(0).vevad.get("B2")
+
+
+@pytest.fixture
+def calls(standin):
+    """Entry points of one delegate class called since the fixture was made,
+    with their arguments after the object's own handle."""
+    standin.clear_log()
+
+    def of(delegate):
+        return [(m.rsplit(".", 1)[1], args[1:]) for m, args in standin.call_log() if m.startswith(delegate + ".")]
+
+    return of
+
+
+def settled_handles(standin):
+    gc.collect()
+    return standin.live_handles()
+
+
+# ---- the main road: a cell's style -------------------------------------------------------
+def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
+    before = settled_handles(standin)
+    style = cell.get_style()
+    font = style.font
+    font.name, font.size, font.is_bold, font.color = "Arial", 14, True, pc.Color(0xFF102030)
+    style.custom = "0.00%"
+    style.background_argb_color = -16777216
+    style.horizontal_alignment = velto.TextAlignmentType.CENTER
+    style.borders.get(velto.BorderType.TOP_BORDER).line_style = velto.CellBorderType.THICK
+    assert cell.get_style().font.name is None  # not the cell's until it is set
+    cell.set_style(style)
+    style.font.name = "changed later"
+
+    back = cell.get_style()
+    assert (back.font.name, back.font.size, back.font.is_bold, back.font.color.argb) == ("Arial", 14, True, 0xFF102030)
+    assert (back.custom, back.background_argb_color) == ("0.00%", -16777216)
+    assert back.horizontal_alignment is velto.TextAlignmentType.CENTER
+    borders = back.borders
+    assert borders.get(velto.BorderType.TOP_BORDER).line_style is velto.CellBorderType.THICK
+    assert borders.get(velto.BorderType.LEFT_BORDER).line_style is velto.CellBorderType.NONE
+    other = cell.worksheet.vevad.get("B3").get_style()
+    assert other.font.name is None and other.custom is None
+    del style, font, back, borders, other
+    assert settled_handles(standin) == before
+
+
+def test_set_style_refuses_what_is_no_style(velto, cell):
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        cell.set_style(None)
+    with pytest.raises(TypeError, match="can't build Style value from 'zorvex.velto.Font'"):
+        cell.set_style(velto.Style().font)
+
+
+# ---- set_border: two colour converters in trial order -------------------------------------
+def test_set_border_picks_the_overload_by_the_colour_kind(velto, pc, calls):
+    style, colour = velto.Style(), velto.Workbook().create_vevad_color()
+    top, thin = velto.BorderType.TOP_BORDER, velto.CellBorderType.THIN
+    assert style.set_border(top, thin, pc.Color(0xFF0000FF)) is False
+    assert style.set_border(border_type=top | velto.BorderType.LEFT_BORDER, border_style=thin, border_color=colour) is False
+    assert style.set_border(top, thin, None) is False  # the colour converter refuses None, the handle one takes it
+    assert [(m, a[:2]) for m, a in calls(STYLE) if m.endswith("SetBorder")] == [
+        ("call_000_SetBorder", ["4", "1"]), ("call_001_SetBorder", ["5", "1"]), ("call_001_SetBorder", ["4", "1"])]
+
+
+@pytest.mark.parametrize("args, messages", [
+    (lambda v: (v.BorderType.TOP_BORDER, v.CellBorderType.THIN, "red"),
+     ["can't build Color value from 'str'", "can't build VevadColor value from 'str'"]),
+    (lambda v: (4, v.CellBorderType.THIN, None),
+     ["can't build BorderType value from 'int'", "can't build BorderType value from 'int'"]),
+])
+def test_set_border_refused_by_both_raises_both_messages_in_trial_order(velto, calls, args, messages):
+    with pytest.raises(TypeError) as caught:
+        velto.Style().set_border(*args(velto))
+    assert caught.value.args == (messages,)
+    assert [m for m, _ in calls(STYLE) if m.endswith("SetBorder")] == []
+
+
+def test_a_dotnet_error_in_the_first_overload_ends_the_group(velto, standin, pc, calls):
+    style = velto.Style()
+    standin.raise_next(STYLE + ".call_000_SetBorder", "System.ArgumentException", "no such border")
+    with pytest.raises(RuntimeError, match="no such border"):
+        style.set_border(velto.BorderType.TOP_BORDER, velto.CellBorderType.THIN, pc.Color(1))
+    assert [m for m, _ in calls(STYLE) if m.endswith("SetBorder")] == ["call_000_SetBorder"]
+
+
+# ---- get_two_color_gradient: four by-reference lists ------------------------------------------
+class ListSubclass(list):
+    pass
+
+
+@pytest.mark.parametrize("make, expected", [
+    # Empty lists: zero inputs, and the stand-in answers them changed.
+    (lambda pc, G: ([], [], [], []), lambda pc, G: (0, 0, G.DIAGONAL_UP, 1)),
+    # Element 0 is the input and is replaced; the colours come back swapped.
+    (lambda pc, G: ([pc.Color(7)], [pc.Color(9)], [G.FROM_CENTER], [5]), lambda pc, G: (9, 7, G.FROM_CORNER, 6)),
+    # None is as good as an empty list.
+    (lambda pc, G: ([None], [None], [None], [None]), lambda pc, G: (0, 0, G.DIAGONAL_UP, 1)),
+    # Only element 0 is read and replaced.
+    (lambda pc, G: ([pc.Color(3), "x", "y"], [], [], [2, "z"]), lambda pc, G: (0, 3, G.DIAGONAL_UP, 3)),
+])
+def test_gradient_lists_carry_values_both_ways(velto, pc, make, expected):
+    from zorvex.velto.drawing import GradientStyleType as G
+    lists = make(pc, G)
+    tails = [list(x[1:]) for x in lists]
+    assert velto.Style().get_two_color_gradient(*lists) is None
+    c1, c2, kind, variant = expected(pc, G)
+    assert (lists[0][0].argb, lists[1][0].argb, lists[2][0], lists[3][0]) == (c1, c2, kind, variant)
+    assert [list(x[1:]) for x in lists] == tails
+
+
+@pytest.mark.parametrize("bad", [(), ListSubclass(), ("x",)])
+def test_gradient_lists_must_be_exact_lists(velto, bad):
+    name = type(bad).__name__
+    others = [[], [], []]
+    with pytest.raises(TypeError, match=r"argument should be empty list or list contains default value, not '%s'" % name):
+        velto.Style().get_two_color_gradient(*others[:1], bad, *others[1:])
+    assert others == [[], [], []]
+
+
+def test_a_refused_input_leaves_every_list_untouched(velto, pc):
+    lists = [[pc.Color(1)], [], [2], []]  # 2 is no GradientStyleType
+    with pytest.raises(TypeError, match="can't build GradientStyleType value from 'int'"):
+        velto.Style().get_two_color_gradient(*lists)
+    assert [len(x) for x in lists] == [1, 0, 1, 0] and lists[2] == [2]
+
+
+def test_the_stored_gradient_comes_back_and_references_balance(velto, pc):
+    from zorvex.velto.drawing import GradientStyleType as G
+    style = velto.Style()
+    style.set_two_color_gradient(pc.Color(0xFF000001), pc.Color(0xFF000002), G.VERTICAL, -3)
+    lists = [[], [], [G.HORIZONTAL], [7]]
+    style.get_two_color_gradient(*lists)
+    before = [sys.getrefcount(G.HORIZONTAL), sys.getrefcount(G.VERTICAL)]
+    for _ in range(5):
+        style.get_two_color_gradient(*lists)
+    assert (lists[0][0].argb, lists[1][0].argb, lists[2][0], lists[3][0]) == (0xFF000001, 0xFF000002, G.VERTICAL, -3)
+    assert style.is_gradient is True
+    assert [sys.getrefcount(G.HORIZONTAL), sys.getrefcount(G.VERTICAL)] == before
+
+
+# ---- signed ARGB words ---------------------------------------------------------------
+@pytest.mark.parametrize("owner, prop", [
+    (lambda v: v.Style(), "background_argb_color"), (lambda v: v.Style(), "foreground_argb_color"),
+    (lambda v: v.Style().font, "argb_color"), (lambda v: v.Style().borders.get(v.BorderType.TOP_BORDER), "argb_color"),
+    (lambda v: v.Workbook().create_vevad_color(), "argb"),
+])
+def test_argb_words_are_signed_32_bits(velto, owner, prop):
+    target = owner(velto)
+    setattr(target, prop, -16777216)
+    assert getattr(target, prop) == -16777216
+    with pytest.raises(OverflowError):
+        setattr(target, prop, 0xFF000000)
+    with pytest.raises(TypeError, match="integer argument expected, got 'bool'"):
+        setattr(target, prop, True)
+    assert getattr(target, prop) == -16777216
+
+
+# ---- enumerations ------------------------------------------------------------------------
+# Each enumeration with a property that reads it back and a handle-free way
+# to hand it to .NET.
+ENUM_PROPERTIES = {
+    "BackgroundType": (lambda v: v.Style(), "pattern", "Pattern"),
+    "CellBorderType": (lambda v: v.Style().borders, "diagonal_style", "DiagonalStyle"),
+    "ColorType": (lambda v: v.Workbook().create_vevad_color(), "type", "Type"),  # read only
+    "ThemeColorType": (lambda v: v.ThemeColor(v.ThemeColorType.ACCENT1, 0.5), "color_type", "ColorType"),
+    "TextAlignmentType": (lambda v: v.Style(), "vertical_alignment", "VerticalAlignment"),
+    "TextDirectionType": (lambda v: v.Style(), "text_direction", "TextDirection"),
+    "FontUnderlineType": (lambda v: v.Style().font, "underline", "Underline"),
+    "TextCapsType": (lambda v: v.Style().font, "caps_type", "CapsType"),
+    "TextStrikeType": (lambda v: v.Style().font, "strike_type", "StrikeType"),
+    "FontSchemeType": (lambda v: v.Style().font, "scheme_type", "SchemeType"),
+    "CalcModeType": (lambda v: v.Workbook().settings.formula_settings, "calculation_mode", "CalculationMode"),
+    "CalculationPrecisionStrategy": (lambda v: v.CalculationOptions(), "precision_strategy", "PrecisionStrategy"),
+}
+# The arguments-only ones: a call that takes the enumeration.
+ENUM_ARGUMENTS = {
+    "BorderType": lambda v, x: v.Style().borders.get(x),
+    "StyleModifyFlag": lambda v, x: v.Style().is_modified(x),
+    "ConsolidationFunction": lambda v, x: v.GlobalizationSettings().get_total_name(x),
+    "NameScopeType": lambda v, x: v.Workbook().worksheets.names.filter(x, 0),
+}
+
+
+def hand_over(velto, name, value):
+    if name in ENUM_ARGUMENTS:
+        return ENUM_ARGUMENTS[name](velto, value)
+    make, prop, _ = ENUM_PROPERTIES[name]
+    target = make(velto)
+    setattr(target, prop, value)
+    return getattr(target, prop)
+
+
+@pytest.mark.parametrize("name", sorted(set(ENUM_PROPERTIES) - {"ColorType"} | set(ENUM_ARGUMENTS)))
+def test_every_enumeration_takes_only_its_members(velto, name):
+    cls = getattr(velto, name)
+    other = velto.SaveFormat.CSV
+    first = list(cls.__members__.values())[0]
+    for wrong in (int(first), True, other):
+        with pytest.raises(TypeError, match="can't build %s value from '%s'" % (name, type(wrong).__name__)):
+            hand_over(velto, name, wrong)
+    result = hand_over(velto, name, first)
+    if name in ENUM_PROPERTIES:
+        assert result is first
+
+
+@pytest.mark.parametrize("name", sorted(ENUM_PROPERTIES))
+def test_a_value_that_is_no_member_fails_with_the_class_s_error(velto, standin, probe, name):
+    make, prop, dotnet = ENUM_PROPERTIES[name]
+    target = make(velto)
+    cls = getattr(velto, name)
+    stray = max(int(m) for m in cls) + 1000
+    assert standin.store_int(probe.refobj_handle(target)[1], dotnet, stray)
+    before = sys.getrefcount(cls)
+    for _ in range(3):
+        with pytest.raises(ValueError):
+            getattr(target, prop)
+    assert sys.getrefcount(cls) == before
+
+
+@pytest.mark.parametrize("value, sent", [
+    (lambda B: B.TOP_BORDER, 4),
+    (lambda B: B.TOP_BORDER | B.BOTTOM_BORDER, 12),
+    # ~ is the complement within the members' bits on every interpreter.
+    (lambda B: ~B.TOP_BORDER, 0xFB),
+    (lambda B: ~(B.LEFT_BORDER | B.VERTICAL), 0xBE),
+])
+def test_flag_values_reach_dotnet_as_the_union_of_their_bits(velto, calls, value, sent):
+    borders = velto.Style().borders
+    calls(STYLE)
+    borders.get(value(velto.BorderType))
+    log = [a for m, a in calls("WrpNs_Zorvex.WrpNs_Velto.WrpCs_BorderCo_1174823A") if m == "call_000_Get"]
+    assert log == [[str(sent)]]
+
+
+def test_flag_values_beyond_32_bits_overflow_instead_of_losing_bits(velto):
+    too_wide = velto.StyleModifyFlag(velto.StyleModifyFlag.FONT_SIZE | (1 << 40))
+    with pytest.raises(OverflowError, match="StyleModifyFlag value does not fit 32 bits"):
+        velto.Style().is_modified(too_wide)
+    assert velto.Style().is_modified(velto.StyleModifyFlag.ALL) is False
+
+
+# ---- each type as a user meets it: values of every kind, constructors, casts -------------
+def font(v):
+    return v.Style().font
+
+
+ROUND_TRIPS = [
+    (font, "script_offset", 1.5), (font, "double_size", 11.5), (font, "size", 11), (font, "is_italic", True),
+    (font, "name", "Sch\u00f6n \u2713 \U0001F600"), (font, "name", None),
+    (font, "strike_type", "TextStrikeType.NONE"), (font, "theme_color", "theme"), (font, "color", "colour"),
+    (lambda v: v.Workbook().create_vevad_color(), "transparency", 0.25),
+    (lambda v: v.Workbook().create_vevad_color(), "is_shape_color", True),
+    (lambda v: v.Workbook().create_vevad_color(), "color_index", -3),
+    (lambda v: v.Workbook().create_vevad_color(), "theme_color", None),
+    (lambda v: v.Style().borders.get(v.BorderType.DIAGONAL_UP), "color", "colour"),
+    (lambda v: v.Style().borders, "diagonal_color", "colour"),
+    (lambda v: v.Style(), "foreground_theme_color", "theme"),
+    (lambda v: v.Style(), "is_locked", True), (lambda v: v.Style(), "rotation_angle", -90),
+    (lambda v: v.ThemeColor(v.ThemeColorType.TEXT1, 0.0), "tint", -0.5),
+    (lambda v: v.Workbook().settings.default_style_settings, "font_size", 11.0),
+    (lambda v: v.Workbook().settings.default_style_settings, "font_name", "Calibri"),
+    (lambda v: v.Workbook().settings.default_style_settings, "horizontal_alignment", "TextAlignmentType.LEFT"),
+    (lambda v: v.StyleFlag(), "font_bold", True), (lambda v: v.StyleFlag(), "quote_prefix", True),
+    (lambda v: v.Workbook().worksheets.dxfs, "capacity", 7),
+    (lambda v: v.FormulaParseOptions(), "r1c1_style", True),
+    (lambda v: v.FormulaParseOptions(), "custom_function_definition", "definition"),
+    (lambda v: v.Workbook().settings.formula_settings, "max_change", 0.001),
+    (lambda v: v.Workbook().settings.formula_settings, "calculation_id", "191029"),
+    (lambda v: v.Workbook().settings.formula_settings, "max_iteration", 100),
+]
+
+
+def value_for(v, pc, token):
+    if token == "theme":
+        return v.ThemeColor(v.ThemeColorType.ACCENT2, 0.25)
+    if token == "colour":
+        return pc.Color(0x80FF00FF)
+    if token == "definition":
+        return v.CustomFunctionDefinition()
+    if isinstance(token, str) and token.split(".")[0] in ("TextStrikeType", "TextAlignmentType"):
+        enum_name, member = token.split(".")
+        return getattr(getattr(v, enum_name), member)
+    return token
+
+
+@pytest.mark.parametrize("make, prop, token", ROUND_TRIPS)
+def test_values_of_every_kind_round_trip(velto, standin, pc, make, prop, token):
+    before = settled_handles(standin)
+    target, value = make(velto), value_for(velto, pc, token)
+    setattr(target, prop, value)
+    back = getattr(target, prop)
+    if token == "colour":
+        assert (type(back), back.argb) == (pc.Color, 0x80FF00FF)
+    elif token in ("theme", "definition"):
+        assert back == value and back is not value and type(back) is type(value)
+    else:
+        assert back == value and type(back) is type(value)
+    del target, value, back
+    assert settled_handles(standin) == before
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda v: v.Font(), "type has no available constructor"),
+    (lambda v: v.Border(), "type has no available constructor"),
+    (lambda v: v.DxfCollection(), "type has no available constructor"),
+    (lambda v: v.Style(1), None),
+    (lambda v: v.StyleFlag(all=True), None),
+    (lambda v: v.ThemeColor(v.ThemeColorType.TEXT1, 1), "numeric argument expected, got 'int'"),
+    (lambda v: v.FontSetting(0, 5), None),
+    (lambda v: v.FontSetting(0, 5, v.Workbook()), "can't build WorksheetCollection value from 'zorvex.velto.Workbook'"),
+])
+def test_constructors_refuse_what_they_cannot_take(velto, standin, call, message):
+    before = settled_handles(standin)
+    with pytest.raises(TypeError) as caught:
+        call(velto)
+    if message:
+        assert str(caught.value) == message
+    assert settled_handles(standin) == before
+
+
+def test_constructors_with_arguments_pass_them_on(velto, standin, pc):
+    from zorvex.velto.drawing import GradientStyleType as G
+    standin.clear_log()
+    gradient = velto.TwoColorGradient(pc.Color(0xFF000001), pc.Color(0xFF000002), G.FROM_CORNER, -1)
+    run = velto.FontSetting(start_index=0, length=5, sheets=velto.Workbook().worksheets)
+    theme = velto.ThemeColor(tint=0.5, type=velto.ThemeColorType.ACCENT6)
+    log = {m.rsplit(".", 1)[1]: a for m, a in standin.call_log()}
+    assert log["ctor_000_TwoColorGradient"] == ["#FF000001", "#FF000002", "3", "-1"]
+    assert log["ctor_000_FontSetting"][:2] == ["0", "5"] and log["ctor_000_ThemeColor"] == ["9", "0.5"]
+    assert (type(run.font), run.start_index, type(gradient), type(theme)) == (velto.Font, 0, velto.TwoColorGradient,
+                                                                              velto.ThemeColor)
+
+
+def test_a_failing_constructor_leaves_no_handle(velto, standin):
+    before = settled_handles(standin)
+    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_ThemeCol_E75E5F6B.ctor_000_ThemeColor",
+                       "System.ArgumentException", "no such slot")
+    with pytest.raises(RuntimeError, match="no such slot"):
+        velto.ThemeColor(velto.ThemeColorType.TEXT1, 0.0)
+    assert settled_handles(standin) == before
+
+
+def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto):
+    wb = velto.Workbook()
+    wb.interrupt_monitor = velto.ThreadInterruptMonitor(True)
+    declared = wb.interrupt_monitor
+    assert type(declared) is velto.AbstractInterruptMonitor
+    assert velto.ThreadInterruptMonitor._is_assignable(declared) is True
+    cast = velto.ThreadInterruptMonitor._cast_to(declared)
+    assert cast.status != 0 and type(cast.value) is velto.ThreadInterruptMonitor and cast.value == declared
+    assert velto.Style._cast_as(declared).value is None
+    assert type(velto.VevadFactory().create_style()) is velto.Style
