@@ -8,10 +8,10 @@ VELTO_WRITE_MANIFEST=1 (then review the diff)."""
 import enum
 import importlib
 import os
-import sys
-
 import shutil
 import subprocess
+import sys
+
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
