@@ -46,3 +46,8 @@ ZVX_TYPED_LIST_DECL(85366E53)
 ZVX_TYPED_LIST_DECL(64F7D7B5)
 // Column, the element of ColumnCollection.
 ZVX_TYPED_LIST_DECL(BD541765)
+// HtmlTableLoadOption, QueryTable and XmlMap, the elements of the HTML table
+// choices, the query tables and the XML maps.
+ZVX_TYPED_LIST_DECL(0579982B)
+ZVX_TYPED_LIST_DECL(1FAE5656)
+ZVX_TYPED_LIST_DECL(2EF75410)

@@ -269,12 +269,15 @@ class StandinType:
                 obj = "object" if needs_self else "static_object_%s()" % t.H
                 self.function(entry.name, "void", params, log, [store(m.setter_kind, m.name, obj, "value")], needs_self)
             elif entry.role == "sq_item":
-                params += ["int32_t index", "ClrHandle* element"]
+                gives_class = isinstance(m.result, ClassType)
+                params += ["int32_t index", "%s* element" % ("ClrHandle" if gives_class else "ClrPyObject")]
                 log.append("show_int(index)")
+                read = ("get_child(object, item.c_str(), %s)" % c_string(m.result.net_name) if gives_class
+                        else "get_object(object, item.c_str())")
                 self.function(entry.name, "int32_t", params, log, [
                     "if (index < 0) return 2;",
                     "std::string item = \"Item[\" + std::to_string(index) + \"]\";",
-                    "*element = get_child(object, item.c_str(), %s);" % c_string(m.result.net_name),
+                    "*element = %s;" % read,
                     "return 0;"], True)
 
     def btp(self, name):
