@@ -335,6 +335,11 @@ def emit_standin_file(api, module):
     out.append("const MemberEntry kMembers[] = {")
     out.extend(members or ["    {nullptr, nullptr, nullptr},"])
     out.append("};")
+    enums = [t for t in module.enums]
+    for t in enums:
+        out.append("const EnumMember kEnum_%s[] = {" % t.H)
+        out.extend('    {%s, %d},' % (c_string(name), value) for name, value in t.members)
+        out.append("};")
     out.append("const TypeInfo kTypes[] = {")
     out.extend(infos or ['    {"", "", ""},'])
     out.append("};")
@@ -344,6 +349,9 @@ def emit_standin_file(api, module):
     if members:
         out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
         out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    for t in enums:
+        out.append("        register_enum(%s, kEnum_%s, sizeof kEnum_%s / sizeof kEnum_%s[0]);"
+                   % (c_string(t.net_name), t.H, t.H, t.H))
     out.append("    }")
     out.append("} g_registrar;")
     out.append("")

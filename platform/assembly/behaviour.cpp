@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace standin {
 
@@ -30,6 +31,7 @@ struct World {
     std::map<std::string, TypeInfo> types;
     std::map<std::pair<uint64_t, std::string>, Stored> values;
     std::map<std::string, void*> behaviour;
+    std::map<std::string, std::vector<EnumMember>> enums;
 };
 
 World& world() {
@@ -122,6 +124,32 @@ void set_string(const ClrObject* object, const char* property, const PyStringArg
     Stored& stored = slot(object, property);
     stored.null_text = !value || value->length < 0;
     stored.text = stored.null_text ? std::u16string() : units_of(value);
+}
+
+std::optional<std::u16string> get_units(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    if (stored.null_text) return std::nullopt;
+    return stored.text;
+}
+
+void register_enum(const char* enum_type, const EnumMember* members, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().enums[enum_type].assign(members, members + count);
+}
+
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (name == m.name) return out = m.value, true;
+    return false;
+}
+
+const char* enum_name(const std::string& enum_type, int32_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (m.value == value) return m.name;
+    return nullptr;
 }
 
 ClrPyObject get_object(const ClrObject* object, const char* property) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "standin.h"
@@ -45,6 +46,8 @@ void set_double(const ClrObject* object, const char* property, double value);
 // A finished Python str, or None for a null string.
 ClrPyObject get_string(const ClrObject* object, const char* property);
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
+// The same string as its UTF-16 code units, for behaviour that reads it.
+std::optional<std::u16string> get_units(const ClrObject* object, const char* property);
 // A finished Python object (None when never set).
 ClrPyObject get_object(const ClrObject* object, const char* property);
 void set_object(const ClrObject* object, const char* property, const VariantArg* value);
@@ -68,6 +71,17 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
 // a property never set leaves the caller's record as it started.
 void get_record(const ClrObject* object, const char* property, void* out, size_t size);
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
+
+// ---- enumerations, by member name ----------------------------------------------------
+struct EnumMember {
+    const char* name;
+    int32_t value;
+};
+void register_enum(const char* enum_type, const EnumMember* members, size_t count);
+// The value of a member of a described enumeration; false when it has none.
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out);
+// The first-registered name of a value, or null.
+const char* enum_name(const std::string& enum_type, int32_t value);
 
 // ---- the call log ----------------------------------------------------------------
 std::string show(const PyStringArg* value);
