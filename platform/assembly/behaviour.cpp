@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -24,6 +25,7 @@ struct Stored {
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
     std::string bytes;
+    std::shared_ptr<std::vector<Element>> array;  // null: a null array
 };
 
 struct World {
@@ -225,6 +227,87 @@ void empty_array_list(CollectionOutRecord* out) {
 
 ClrHandle empty_array() { return new_handle(new_collection("array", {})); }
 
+namespace {
+
+bool element_fits(const Element& item, const std::string& element) {
+    if (element == "object") return true;
+    if (element == "int") return item.kind == 6;
+    if (element == "string") return item.kind == 3 || item.kind == 0;
+    if (element == "bool") return item.kind == 5;
+    if (element == "double") return item.kind == 7;
+    return item.kind == 0 || ((item.kind == 1 || item.kind == 2) && is_assignable(item.clr_type, element));
+}
+
+constexpr unsigned kArrayCapabilities = kEnumerable | kCollection | kList | kArray;
+
+}  // namespace
+
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element) {
+    std::shared_ptr<std::vector<Element>> items;
+    if (value && value->value && value->kind <= 1) {
+        auto* array = dynamic_cast<InteropCollection*>(object_of(value->value));
+        if (!array || !(array->capabilities & kArray)) {
+            raise_exception("System.InvalidCastException", "The object is not an array of the stand-in.");
+            return;
+        }
+        items = array->items;
+    } else if (value && value->value) {
+        std::vector<Element> read;
+        const bool ok = value->kind == 2 ? read_python_list(value->value, read) : read_python_sequence(value->value, read);
+        if (!ok) return;  // the callback's Python error stays pending
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (element_fits(read[i], element)) continue;
+            const std::string message = "Item " + std::to_string(i) + " cannot be stored in an array of " + element;
+            raise_exception("System.InvalidCastException", message.c_str());
+            return;
+        }
+        items = std::make_shared<std::vector<Element>>(std::move(read));
+    }
+    std::shared_ptr<std::vector<Element>> old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        old = std::exchange(slot(object, property).array, std::move(items));
+    }
+    // The old elements may release Python references: outside the lock.
+}
+
+ClrHandle get_array(const ClrObject* object, const char* property) {
+    std::shared_ptr<std::vector<Element>> items;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        items = slot(object, property).array;
+    }
+    return items ? new_handle(new InteropCollection("System.Object[]", kArrayCapabilities, items)) : nullptr;
+}
+
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
+    ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
+    ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = std::exchange(stored.object, keep);
+        stored.child = target ? target->id : 0;
+        stored.child_type = target ? target->type_name : "";
+    }
+    if (old) python().obj_api->xdec_ref(old);
+}
+
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    out->kind = stored.object ? 2 : 0;
+    out->result.type_id = 0;
+    if (stored.object) {
+        python().obj_api->xinc_ref(stored.object);
+        out->result.handle = stored.object;
+    } else {
+        out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
+    }
+}
+
 ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {
@@ -277,6 +360,8 @@ std::string show(const PySysVersionArg* value) {
     for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
     return out + ")";
 }
+
+std::string show_secret(const PyStringArg* value) { return !value || value->length < 0 ? "None" : "<password>"; }
 
 std::string show(const PyStringArg* value) {
     if (!value || value->length < 0) return "None";

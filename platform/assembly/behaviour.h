@@ -63,6 +63,18 @@ void empty_enumerator(CollectionOutRecord* out);
 void empty_array_list(CollectionOutRecord* out);
 // A new empty .NET array, as a typed array result.
 ClrHandle empty_array();
+// An array property: what a list or sequence holds is read and checked
+// against the element type when it is set ("int", "string", "bool",
+// "double", "object" or a described type's .NET name), so a bad item fails
+// the set and later changes of the list do not reach the stored array. A
+// .NET array is kept as it is. Null until set; each read is a new handle
+// over the stored elements.
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element);
+ClrHandle get_array(const ClrObject* object, const char* property);
+// A stream property: a Python stream is kept (with a reference) and comes
+// back as the same object; a .NET stream is kept by identity.
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value);
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out);
 // A byte array: a finished bytearray through the bytes builder, None for a
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);
@@ -85,6 +97,8 @@ const char* enum_name(const std::string& enum_type, int32_t value);
 
 // ---- the call log ----------------------------------------------------------------
 std::string show(const PyStringArg* value);
+// A password: "<password>", or None for a null one; never its text.
+std::string show_secret(const PyStringArg* value);
 std::string show(const VariantArg* value);
 std::string show(const ShlColorObject* value);
 std::string show_handle(ClrHandle handle);

@@ -181,8 +181,8 @@ ClrHandle detect_000(const VariantArg* stream) {
     if (call_watched() && enter(kFileFormatUtil, "call_000_DetectFileFormat", {show(stream)})) return nullptr;
     return detect_in_stream(stream);
 }
-ClrHandle detect_001(const VariantArg* stream, const PyStringArg*) {
-    if (call_watched() && enter(kFileFormatUtil, "call_001_DetectFileFormat", {show(stream), "<password>"}))
+ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, "call_001_DetectFileFormat", {show(stream), show_secret(password)}))
         return nullptr;
     return detect_in_stream(stream);
 }
@@ -190,13 +190,13 @@ ClrHandle detect_002(const PyStringArg* path) {
     if (call_watched() && enter(kFileFormatUtil, "call_002_DetectFileFormat", {show(path)})) return nullptr;
     return detect_in_file(path);
 }
-ClrHandle detect_003(const PyStringArg* path, const PyStringArg*) {
-    if (call_watched() && enter(kFileFormatUtil, "call_003_DetectFileFormat", {show(path), "<password>"}))
+ClrHandle detect_003(const PyStringArg* path, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, "call_003_DetectFileFormat", {show(path), show_secret(password)}))
         return nullptr;
     return detect_in_file(path);
 }
-bool verify_password(const VariantArg* stream, const PyStringArg*) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_VerifyPassword", {show(stream), "<password>"}))
+bool verify_password(const VariantArg* stream, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, "call_000_VerifyPassword", {show(stream), show_secret(password)}))
         return false;
     stream_of(stream);
     return false;
