@@ -242,27 +242,34 @@ constexpr unsigned kArrayCapabilities = kEnumerable | kCollection | kList | kArr
 
 }  // namespace
 
-void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element) {
-    std::shared_ptr<std::vector<Element>> items;
-    if (value && value->value && value->kind <= 1) {
+bool read_array(const VariantArg* value, const char* element, std::shared_ptr<std::vector<Element>>& out) {
+    out.reset();
+    if (!value || !value->value) return true;
+    if (value->kind <= 1) {
         auto* array = dynamic_cast<InteropCollection*>(object_of(value->value));
         if (!array || !(array->capabilities & kArray)) {
             raise_exception("System.InvalidCastException", "The object is not an array of the stand-in.");
-            return;
+            return false;
         }
-        items = array->items;
-    } else if (value && value->value) {
-        std::vector<Element> read;
-        const bool ok = value->kind == 2 ? read_python_list(value->value, read) : read_python_sequence(value->value, read);
-        if (!ok) return;  // the callback's Python error stays pending
-        for (size_t i = 0; i < read.size(); ++i) {
-            if (element_fits(read[i], element)) continue;
-            const std::string message = "Item " + std::to_string(i) + " cannot be stored in an array of " + element;
-            raise_exception("System.InvalidCastException", message.c_str());
-            return;
-        }
-        items = std::make_shared<std::vector<Element>>(std::move(read));
+        out = array->items;
+        return true;
     }
+    std::vector<Element> read;
+    const bool ok = value->kind == 2 ? read_python_list(value->value, read) : read_python_sequence(value->value, read);
+    if (!ok) return false;  // the callback's Python error stays pending
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (element_fits(read[i], element)) continue;
+        const std::string message = "Item " + std::to_string(i) + " cannot be stored in an array of " + element;
+        raise_exception("System.InvalidCastException", message.c_str());
+        return false;
+    }
+    out = std::make_shared<std::vector<Element>>(std::move(read));
+    return true;
+}
+
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element) {
+    std::shared_ptr<std::vector<Element>> items;
+    if (!read_array(value, element, items)) return;
     std::shared_ptr<std::vector<Element>> old;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
@@ -271,13 +278,17 @@ void set_array(const ClrObject* object, const char* property, const VariantArg* 
     // The old elements may release Python references: outside the lock.
 }
 
+ClrHandle array_handle(std::shared_ptr<std::vector<Element>> items) {
+    return new_handle(new InteropCollection("System.Object[]", kArrayCapabilities, std::move(items)));
+}
+
 ClrHandle get_array(const ClrObject* object, const char* property) {
     std::shared_ptr<std::vector<Element>> items;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         items = slot(object, property).array;
     }
-    return items ? new_handle(new InteropCollection("System.Object[]", kArrayCapabilities, items)) : nullptr;
+    return items ? array_handle(std::move(items)) : nullptr;
 }
 
 void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {

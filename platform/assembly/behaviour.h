@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "standin.h"
@@ -23,6 +25,8 @@ struct CollectionOutRecord {
 };
 
 namespace standin {
+
+struct Element;  // interop_python.h
 
 // ---- the described types ---------------------------------------------------
 struct TypeInfo {
@@ -70,6 +74,11 @@ ClrHandle empty_array();
 // .NET array is kept as it is. Null until set; each read is a new handle
 // over the stored elements.
 void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element);
+// The reading and checking behind set_array, for array arguments: null for a
+// null array; false with the error raised (or left pending) on failure.
+bool read_array(const VariantArg* value, const char* element, std::shared_ptr<std::vector<Element>>& out);
+// A new .NET array handle over the elements.
+ClrHandle array_handle(std::shared_ptr<std::vector<Element>> items);
 ClrHandle get_array(const ClrObject* object, const char* property);
 // A stream property: a Python stream is kept (with a reference) and comes
 // back as the same object; a .NET stream is kept by identity.
