@@ -804,6 +804,13 @@ def emit_enum(e, out):
       % (slot, slot, c_string(e.name)))
     w("    long value = PyLong_AsLong(obj);")
     w("    if (value == -1 && PyErr_Occurred()) return 0;")
+    if e.base == "IntFlag":
+        # Combinations and complements are bit patterns of the 32-bit value;
+        # wider ones would lose bits on the way.
+        w("    if (value < INT32_MIN || value > static_cast<long>(UINT32_MAX)) {")
+        w('        PyErr_Format(PyExc_OverflowError, "value \'%li\' is out of the INT32 range", value);')
+        w("        return 0;")
+        w("    }")
     w("    *static_cast<%s*>(out) = static_cast<%s>(value);" % (value, value))
     w("    return 1;")
     w("}")

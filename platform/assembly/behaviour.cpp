@@ -312,8 +312,7 @@ void get_stream(const ClrObject* object, const char* property, CollectionOutReco
     out->kind = stored.object ? 2 : 0;
     out->result.type_id = 0;
     if (stored.object) {
-        python().obj_api->xinc_ref(stored.object);
-        out->result.handle = stored.object;
+        out->result.handle = stored.object;  // lent: .NET keeps its reference
     } else {
         out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
     }

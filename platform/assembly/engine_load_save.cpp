@@ -77,12 +77,13 @@ namespace {
 struct OptionsType {
     const char* delegate;
     const char* name;
-    const char* format_property;  // LoadFormat or SaveFormat
-    int32_t format;               // what the constructor without a format stands for
+    const char* format_property;  // LoadFormat or SaveFormat (the filter's parts for LoadFilter)
+    int32_t format;               // what the constructor without an argument stands for
 };
 
 constexpr OptionsType kOptionsTypes[] = {
     {"WrpCs_LoadOpti_35662940", "LoadOptions", "LoadFormat", 0},
+    {"WrpCs_LoadFilt_2D8DA46D", "LoadFilter", "LoadDataFilterOptions", 2147483647},  // ALL
     {"WrpCs_TxtLoadO_35D9FD58", "TxtLoadOptions", "LoadFormat", 1},
     {"WrpCs_HtmlLoad_C0D92FEA", "HtmlLoadOptions", "LoadFormat", 12},
     {"WrpCs_EbookLoa_29EA77FE", "EbookLoadOptions", "LoadFormat", 52},
@@ -103,6 +104,19 @@ constexpr OptionsType kOptionsTypes[] = {
 };
 constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
 
+// Enumeration properties whose .NET default is no zero member: read back
+// before they are set, a zero would be no member at all.
+struct Default {
+    const char* type;
+    const char* property;
+    int32_t value;
+};
+constexpr Default kDefaults[] = {
+    {"HtmlSaveOptions", "ExportDataOptions", 255},  // ALL
+    {"XlsbSaveOptions", "CompressionType", 6},      // LEVEL6
+    {"OoxmlSaveOptions", "CompressionType", 6},
+};
+
 std::string delegate_of(const OptionsType& type) { return std::string("WrpNs_Zorvex.WrpNs_Velto.") + type.delegate; }
 
 // A new options object of the family, with .NET's defaults where the
@@ -115,6 +129,8 @@ ClrHandle new_options(const OptionsType& type, int32_t format) {
         set_int(object, "ConvertNumericData", 1);
         set_int(object, "ConvertDateTimeData", 1);
     }
+    for (const Default& d : kDefaults)
+        if (!std::strcmp(d.type, type.name)) set_int(object, d.property, d.value);
     if (derives_from(object, "TxtLoadOptions") || derives_from(object, "TxtSaveOptions"))
         set_int(object, "Separator", format == engine::formats::kTsv ? u'\t' : u',');
     return handle;
@@ -134,6 +150,20 @@ ClrHandle options_ctor_001(int32_t format) {
     const std::string member = std::string("ctor_001_") + type.name;
     if (call_watched() && enter(delegate_of(type).c_str(), member.c_str(), {show_int(format)})) return nullptr;
     return new_options(type, format);
+}
+
+// The resource record a stream provider is handed: its loading type and
+// default path come from the constructor.
+constexpr const char* kStreamProviderOptions = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_StreamPr_DEE6508B";
+
+ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path) {
+    if (call_watched() && enter(kStreamProviderOptions, "ctor_000_StreamProviderOptions",
+                                {show_int(loading_type), show(default_path)}))
+        return nullptr;
+    ClrHandle handle = construct("Zorvex.Velto.StreamProviderOptions");
+    set_int(object_of(handle), "ResourceLoadingType", loading_type);
+    set_string(object_of(handle), "DefaultPath", default_path);
+    return handle;
 }
 
 // ---- format detection -------------------------------------------------------------------
@@ -321,6 +351,7 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_000_LoadFormatToSaveFormat", load_format_to_save_format),
     ZVX_ENTRY("call_000_SaveFormatToExtension", save_format_to_extension),
     ZVX_ENTRY("call_000_SaveFormatToLoadFormat", save_format_to_load_format),
+    {kStreamProviderOptions, "ctor_000_StreamProviderOptions", reinterpret_cast<void*>(resource_options)},
 };
 #undef ZVX_ENTRY
 
