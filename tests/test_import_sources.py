@@ -325,3 +325,24 @@ def test_a_python_stream_comes_back_as_itself(velto, obtain):
     assert type(html.stream_provider) is velto.IStreamProvider and html.stream_provider == provider
     with pytest.raises(TypeError, match="^can't build StreamProviderOptions value from 'zorvex.velto.LoadOptions'$"):
         provider.init_stream(velto.LoadOptions())
+
+
+def test_every_object_of_the_import_side_releases_its_handle(velto, standin, obtain):
+    gc.collect()
+    before = standin.live_handles()
+    wb = velto.Workbook()
+    maps = wb.worksheets.xml_maps
+    maps.add("a.xml")
+    target = [None]
+    maps.copy_to(target)
+    target[0].data_binding.url
+    choices = velto.HtmlLoadOptions().table_load_options
+    choices.add(velto.HtmlTableLoadOption())
+    designer = velto.WorkbookDesigner(wb)
+    designer.set_data_source("d", wb.vevad_data_table_factory.get_instance([1]))
+    designer.call_back = obtain("ISmartMarkerCallBack")
+    designer.call_back
+    velto.FileFormatInfo().load_format
+    del wb, maps, target, choices, designer
+    gc.collect()
+    assert standin.live_handles() == before

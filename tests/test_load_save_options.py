@@ -333,22 +333,27 @@ def test_filter_flags_combine_and_refuse_what_32_bits_cannot_hold(velto, standin
 
 
 # ---- a type whose base fails to bind -------------------------------------------------------------
-def test_a_base_that_fails_to_bind_fails_its_family(run, standin):
-    hidden = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_SaveOpti_127A22EC.get_SaveFormat"
+@pytest.mark.parametrize("hidden, failing, working", [
+    ("WrpCs_SaveOpti_127A22EC.get_SaveFormat", ["HtmlSaveOptions", "TxtSaveOptions", "DifSaveOptions"],
+     ["ExportTableOptions"]),
+    ("WrpCs_LoadOpti_35662940.btp_IsAssignable", ["TxtLoadOptions", "EbookLoadOptions", "XmlLoadOptions"],
+     ["LoadFilter", "FileFormatInfo"]),
+])
+def test_a_base_that_fails_to_bind_fails_its_family(run, standin, hidden, failing, working):
+    member = hidden.split(".")[1]
     result = run("""
-        import zorvex.velto as v
-        for cls in (v.HtmlSaveOptions, v.TxtSaveOptions, v.ExportTableOptions):
+        import sys, zorvex.velto as v
+        for name in sys.argv[1:]:
             try:
-                cls()
-                print(cls.__name__, "ok")
+                getattr(v, name)()
+                print(name, "ok")
             except TypeError as e:
-                print(cls.__name__, "|", e, "|", e.__cause__.args[0].split(" - ")[1])
-        print(int(v.SaveFormat.CSV))
-    """, env=standin.startup_env(hide={hidden: None}))
+                print(name, "|", e, "|", e.__cause__.args[0].split(" - ")[1])
+    """.replace("sys.argv[1:]", repr(failing + working)),
+        env=standin.startup_env(hide={"WrpNs_Zorvex.WrpNs_Velto." + hidden: None}))
     assert result.returncode == 0, result
-    chained = "one or more refereced type is not initialized | Method 'get_SaveFormat' not found (error=-2146233069)"
-    assert result.lines == ["HtmlSaveOptions | " + chained, "TxtSaveOptions | " + chained, "ExportTableOptions ok",
-                            "1"]
+    chained = "one or more refereced type is not initialized | Method '%s' not found (error=-2146233069)" % member
+    assert result.lines == ["%s | %s" % (name, chained) for name in failing] + ["%s ok" % name for name in working]
 
 
 def test_an_enumeration_without_its_host_still_converts(run, standin):
