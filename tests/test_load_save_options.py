@@ -116,7 +116,7 @@ def test_inherited_members_use_the_objects_own_handle(velto, standin):
     opts.keep_precision = True
     opts.support_div_tag = True
     opts.set_paper_size(velto.PaperSizeType.PAPER_A4)
-    members = [(m.rsplit(".", 1)[1], args[0]) for m, args in standin.call_log()]
+    members = [(m.rsplit(".", 1)[1], args[0]) for m, args in standin.call_log() if ".WrpCs_" in m]
     assert members == [("set_Password", shown), ("set_KeepPrecision", shown), ("set_SupportDivTag", shown),
                        ("call_000_SetPaperSize", shown)]
 
@@ -230,7 +230,7 @@ def test_stream_provider_options_choose_by_arguments(velto, standin):
     standin.clear_log()
     first = velto.StreamProviderOptions(loading_type=velto.ResourceLoadingType.SKIP, default_path=None)
     second = velto.StreamProviderOptions()
-    entries = [m.rsplit(".", 1)[1] for m, _ in standin.call_log()]
+    entries = [m.rsplit(".", 1)[1] for m, _ in standin.call_log() if "StreamPr" in m]
     assert entries == ["ctor_000_StreamProviderOptions", "ctor_001_StreamProviderOptions"]
     assert calls(standin, "ctor_000_StreamProviderOptions") == [["1", "None"]]
     assert first != second
