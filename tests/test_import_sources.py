@@ -31,18 +31,21 @@ def entries(standin, delegate_part):
 # ---- data tables --------------------------------------------------------------------------
 @pytest.mark.parametrize("args, kwargs, entry", [
     (([1, 2], ["a", "b"]), {}, "call_000_GetInstance"),
-    (([1.5, 2.5], ["a", "b"]), {}, "call_000_GetInstance"),  # a list always takes the int[] form
     (([1, 2],), {"vertial": True}, "call_001_GetInstance"),
     (([1, 2],), {}, "call_006_GetInstance"),
     ((), {"collection": (("x", 1),)}, "call_006_GetInstance"),
 ])
 def test_get_instance_takes_the_first_form_that_converts(factory, standin, args, kwargs, entry):
     standin.clear_log()
-    try:
-        factory.get_instance(*args, **kwargs)
-    except RuntimeError:
-        pass  # float items refused by the int[] form when .NET reads them
+    factory.get_instance(*args, **kwargs)
     assert entries(standin, "VevadDat_") == [entry]
+
+
+def test_a_list_always_takes_the_int_form(factory, standin):
+    standin.clear_log()
+    with pytest.raises(RuntimeError, match=r"InvalidCastException\): Item 0 cannot be stored in an array of int$"):
+        factory.get_instance([1.5, 2.5], ["a", "b"])
+    assert entries(standin, "VevadDat_") == ["call_000_GetInstance"]
 
 
 def test_get_instance_lists_every_failed_form(factory):
@@ -81,8 +84,6 @@ def test_a_data_table_with_columns(factory):
     assert vertical.count == 2
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): The number of column names"):
         factory.get_instance([1, 2, 3], ["a"])
-    with pytest.raises(RuntimeError, match=r"InvalidCastException\): Item 0 cannot be stored in an array of int$"):
-        factory.get_instance([1.5], ["a"])
 
 
 def test_data_tables_release_everything(velto, factory, standin):

@@ -89,4 +89,7 @@ def test_registered_types_show_the_contract(velto, contract):
             member, _, shape = word.replace("/", ":").partition(":")
             found = t.__dict__.get(member)
             assert found is not None, (name, member)
-            assert type(found).__name__ == ("getset_descriptor" if shape in ("r", "rw") else found.__class__.__name__)
+            if shape in ("r", "rw"):
+                assert type(found).__name__ == "getset_descriptor", (name, member)
+            else:
+                assert callable(getattr(t, member)), (name, member)

@@ -159,6 +159,15 @@ def test_detection_from_a_path_and_from_a_stream(velto, tmp_path, content, forma
         assert (info.is_encrypted, info.is_protected_by_rms) == (False, False)
 
 
+def test_a_detected_stream_loads_from_where_it_was(velto):
+    stream = io.BytesIO(b"skip\r\na\tb\r\n")
+    stream.readline()
+    info = velto.FileFormatUtil.detect_file_format(stream)
+    assert info.load_format is velto.LoadFormat.TSV and stream.tell() == 6
+    wb = velto.Workbook(stream, velto.LoadOptions(info.load_format))
+    assert wb.worksheets.get(0).vevad.get("B1").value == "b"
+
+
 def test_detection_chooses_stream_before_path_and_reports_failures(velto, standin, tmp_path):
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.IO.FileNotFoundException\): Could not find file"):
         velto.FileFormatUtil.detect_file_format(str(tmp_path / "missing.csv"))

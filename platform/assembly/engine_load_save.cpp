@@ -195,9 +195,13 @@ ClrHandle detect_in_stream(const VariantArg* stream) {
     ClrPyObject source = stream_of(stream);
     const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
     if (!io) return nullptr;
+    // Detection only looks: the stream is left where it was, for the load.
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
-        return format_info(engine::read_to_end(input));
+        const int64_t start = input.tell();
+        const std::string bytes = engine::read_to_end(input);
+        input.seek(start, engine::SeekOrigin::Begin);
+        return format_info(bytes);
     });
 }
 
