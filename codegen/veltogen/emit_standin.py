@@ -19,7 +19,14 @@ def native_arg(kind):
     return "const VariantArg*"
 
 
-def show(kind, var):
+def secret(name):
+    """Passwords are logged as present or absent, never as their text."""
+    return "password" in name.lower()
+
+
+def show(kind, var, name=""):
+    if isinstance(kind, kinds.Kind) and kind.name == "string" and secret(name):
+        return "show_secret(%s)" % var
     if isinstance(kind, kinds.Kind):
         name = kind.name
         if kind.array:
@@ -194,8 +201,9 @@ def failure_value(ret):
 
 
 class StandinType:
-    def __init__(self, t, out):
+    def __init__(self, t, out, api):
         self.t = t
+        self.api = api
         self.out = out
         self.entries = []
 
@@ -242,7 +250,7 @@ class StandinType:
             if entry.role in ("ctor", "call"):
                 for i, p in enumerate(m.params):
                     params.append("%s a%d" % (native_arg(p.kind), i))
-                    log.append(show(p.kind, "a%d" % i))
+                    log.append(show(p.kind, "a%d" % i, p.name))
                     if p.ref:
                         params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
@@ -262,20 +270,43 @@ class StandinType:
                 if record:
                     params.append("%s* out" % record)
                 obj = "object" if needs_self else "static_object_%s()" % t.H
-                self.function(entry.name, ret, params, log, default_result(m.result, m.name, obj), needs_self)
+                body = default_result(m.result, m.name, obj)
+                if m.writable and getattr(m.result, "array", False):
+                    body = ["return get_array(%s, %s);" % (obj, c_string(m.name))]
+                elif m.writable and m.result is kinds.BUILTIN["Stream"]:
+                    body = ["get_stream(%s, %s, out);" % (obj, c_string(m.name))]
+                self.function(entry.name, ret, params, log, body, needs_self)
             elif entry.role in ("set", "setsa"):
                 params.append("%s value" % native_arg(m.setter_kind))
-                log.append(show(m.setter_kind, "value"))
+                log.append(show(m.setter_kind, "value", m.name))
                 obj = "object" if needs_self else "static_object_%s()" % t.H
-                self.function(entry.name, "void", params, log, [store(m.setter_kind, m.name, obj, "value")], needs_self)
+                kind = m.setter_kind
+                if getattr(kind, "array", False):
+                    body = ["set_array(%s, %s, value, %s);" % (obj, c_string(m.name), c_string(self.element_of(kind)))]
+                elif kind is kinds.BUILTIN["Stream"]:
+                    body = ["set_stream(%s, %s, value);" % (obj, c_string(m.name))]
+                else:
+                    body = [store(kind, m.name, obj, "value")]
+                self.function(entry.name, "void", params, log, body, needs_self)
             elif entry.role == "sq_item":
-                params += ["int32_t index", "ClrHandle* element"]
+                gives_class = isinstance(m.result, ClassType)
+                params += ["int32_t index", "%s* element" % ("ClrHandle" if gives_class else "ClrPyObject")]
                 log.append("show_int(index)")
+                read = ("get_child(object, item.c_str(), %s)" % c_string(m.result.net_name) if gives_class
+                        else "get_object(object, item.c_str())")
                 self.function(entry.name, "int32_t", params, log, [
                     "if (index < 0) return 2;",
                     "std::string item = \"Item[\" + std::to_string(index) + \"]\";",
-                    "*element = get_child(object, item.c_str(), %s);" % c_string(m.result.net_name),
+                    "*element = %s;" % read,
                     "return 0;"], True)
+
+    def element_of(self, kind):
+        """What the stand-in checks the items of an array against."""
+        name = kind.name[:-2]
+        builtin = {"int": "int", "string": "string", "bool": "bool", "double": "double", "object": "object"}
+        if name in builtin:
+            return builtin[name]
+        return self.api.lookup(name, None, self.t.namespace).net_name
 
     def btp(self, name):
         t = self.t
@@ -322,7 +353,7 @@ def emit_standin_file(api, module):
             out.append("    static const ClrObject* object = new ClrObject(%s);" % c_string(t.net_name + " (static)"))
             out.append("    return object;")
             out.append("}")
-        st = StandinType(t, out)
+        st = StandinType(t, out, api)
         st.emit()
         out.append("")
         for entry, fname in st.entries:
@@ -332,6 +363,11 @@ def emit_standin_file(api, module):
     out.append("const MemberEntry kMembers[] = {")
     out.extend(members or ["    {nullptr, nullptr, nullptr},"])
     out.append("};")
+    enums = [t for t in module.enums]
+    for t in enums:
+        out.append("const EnumMember kEnum_%s[] = {" % t.H)
+        out.extend('    {%s, %d},' % (c_string(name), value) for name, value in t.members)
+        out.append("};")
     out.append("const TypeInfo kTypes[] = {")
     out.extend(infos or ['    {"", "", ""},'])
     out.append("};")
@@ -341,6 +377,9 @@ def emit_standin_file(api, module):
     if members:
         out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
         out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    for t in enums:
+        out.append("        register_enum(%s, kEnum_%s, sizeof kEnum_%s / sizeof kEnum_%s[0]);"
+                   % (c_string(t.net_name), t.H, t.H, t.H))
     out.append("    }")
     out.append("} g_registrar;")
     out.append("")

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -23,6 +25,7 @@ struct Stored {
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
     std::string bytes;
+    std::shared_ptr<std::vector<Element>> array;  // null: a null array
 };
 
 struct World {
@@ -30,6 +33,7 @@ struct World {
     std::map<std::string, TypeInfo> types;
     std::map<std::pair<uint64_t, std::string>, Stored> values;
     std::map<std::string, void*> behaviour;
+    std::map<std::string, std::vector<EnumMember>> enums;
 };
 
 World& world() {
@@ -124,6 +128,32 @@ void set_string(const ClrObject* object, const char* property, const PyStringArg
     stored.text = stored.null_text ? std::u16string() : units_of(value);
 }
 
+std::optional<std::u16string> get_units(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    if (stored.null_text) return std::nullopt;
+    return stored.text;
+}
+
+void register_enum(const char* enum_type, const EnumMember* members, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().enums[enum_type].assign(members, members + count);
+}
+
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (name == m.name) return out = m.value, true;
+    return false;
+}
+
+const char* enum_name(const std::string& enum_type, int32_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (m.value == value) return m.name;
+    return nullptr;
+}
+
 ClrPyObject get_object(const ClrObject* object, const char* property) {
     ClrPyObject held;
     {
@@ -197,6 +227,97 @@ void empty_array_list(CollectionOutRecord* out) {
 
 ClrHandle empty_array() { return new_handle(new_collection("array", {})); }
 
+namespace {
+
+bool element_fits(const Element& item, const std::string& element) {
+    if (element == "object") return true;
+    if (element == "int") return item.kind == 6;
+    if (element == "string") return item.kind == 3 || item.kind == 0;
+    if (element == "bool") return item.kind == 5;
+    if (element == "double") return item.kind == 7;
+    return item.kind == 0 || ((item.kind == 1 || item.kind == 2) && is_assignable(item.clr_type, element));
+}
+
+constexpr unsigned kArrayCapabilities = kEnumerable | kCollection | kList | kArray;
+
+}  // namespace
+
+bool read_array(const VariantArg* value, const char* element, std::shared_ptr<std::vector<Element>>& out) {
+    out.reset();
+    if (!value || !value->value) return true;
+    if (value->kind <= 1) {
+        auto* array = dynamic_cast<InteropCollection*>(object_of(value->value));
+        if (!array || !(array->capabilities & kArray)) {
+            raise_exception("System.InvalidCastException", "The object is not an array of the stand-in.");
+            return false;
+        }
+        out = array->items;
+        return true;
+    }
+    std::vector<Element> read;
+    const bool ok = value->kind == 2 ? read_python_list(value->value, read) : read_python_sequence(value->value, read);
+    if (!ok) return false;  // the callback's Python error stays pending
+    for (size_t i = 0; i < read.size(); ++i) {
+        if (element_fits(read[i], element)) continue;
+        const std::string message = "Item " + std::to_string(i) + " cannot be stored in an array of " + element;
+        raise_exception("System.InvalidCastException", message.c_str());
+        return false;
+    }
+    out = std::make_shared<std::vector<Element>>(std::move(read));
+    return true;
+}
+
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element) {
+    std::shared_ptr<std::vector<Element>> items;
+    if (!read_array(value, element, items)) return;
+    std::shared_ptr<std::vector<Element>> old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        old = std::exchange(slot(object, property).array, std::move(items));
+    }
+    // The old elements may release Python references: outside the lock.
+}
+
+ClrHandle array_handle(std::shared_ptr<std::vector<Element>> items) {
+    return new_handle(new InteropCollection("System.Object[]", kArrayCapabilities, std::move(items)));
+}
+
+ClrHandle get_array(const ClrObject* object, const char* property) {
+    std::shared_ptr<std::vector<Element>> items;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        items = slot(object, property).array;
+    }
+    return items ? array_handle(std::move(items)) : nullptr;
+}
+
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
+    ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
+    ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = std::exchange(stored.object, keep);
+        stored.child = target ? target->id : 0;
+        stored.child_type = target ? target->type_name : "";
+    }
+    if (old) python().obj_api->xdec_ref(old);
+}
+
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    out->kind = stored.object ? 2 : 0;
+    out->result.type_id = 0;
+    if (stored.object) {
+        out->result.handle = stored.object;  // lent: .NET keeps its reference
+    } else {
+        out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
+    }
+}
+
 ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {
@@ -249,6 +370,8 @@ std::string show(const PySysVersionArg* value) {
     for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
     return out + ")";
 }
+
+std::string show_secret(const PyStringArg* value) { return !value || value->length < 0 ? "None" : "<password>"; }
 
 std::string show(const PyStringArg* value) {
     if (!value || value->length < 0) return "None";

@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "standin.h"
@@ -22,6 +25,8 @@ struct CollectionOutRecord {
 };
 
 namespace standin {
+
+struct Element;  // interop_python.h
 
 // ---- the described types ---------------------------------------------------
 struct TypeInfo {
@@ -45,6 +50,8 @@ void set_double(const ClrObject* object, const char* property, double value);
 // A finished Python str, or None for a null string.
 ClrPyObject get_string(const ClrObject* object, const char* property);
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
+// The same string as its UTF-16 code units, for behaviour that reads it.
+std::optional<std::u16string> get_units(const ClrObject* object, const char* property);
 // A finished Python object (None when never set).
 ClrPyObject get_object(const ClrObject* object, const char* property);
 void set_object(const ClrObject* object, const char* property, const VariantArg* value);
@@ -60,6 +67,23 @@ void empty_enumerator(CollectionOutRecord* out);
 void empty_array_list(CollectionOutRecord* out);
 // A new empty .NET array, as a typed array result.
 ClrHandle empty_array();
+// An array property: what a list or sequence holds is read and checked
+// against the element type when it is set ("int", "string", "bool",
+// "double", "object" or a described type's .NET name), so a bad item fails
+// the set and later changes of the list do not reach the stored array. A
+// .NET array is kept as it is. Null until set; each read is a new handle
+// over the stored elements.
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element);
+// The reading and checking behind set_array, for array arguments: null for a
+// null array; false with the error raised (or left pending) on failure.
+bool read_array(const VariantArg* value, const char* element, std::shared_ptr<std::vector<Element>>& out);
+// A new .NET array handle over the elements.
+ClrHandle array_handle(std::shared_ptr<std::vector<Element>> items);
+ClrHandle get_array(const ClrObject* object, const char* property);
+// A stream property: a Python stream is kept (with a reference) and comes
+// back as the same object; a .NET stream is kept by identity.
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value);
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out);
 // A byte array: a finished bytearray through the bytes builder, None for a
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);
@@ -69,8 +93,21 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
 void get_record(const ClrObject* object, const char* property, void* out, size_t size);
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
 
+// ---- enumerations, by member name ----------------------------------------------------
+struct EnumMember {
+    const char* name;
+    int32_t value;
+};
+void register_enum(const char* enum_type, const EnumMember* members, size_t count);
+// The value of a member of a described enumeration; false when it has none.
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out);
+// The first-registered name of a value, or null.
+const char* enum_name(const std::string& enum_type, int32_t value);
+
 // ---- the call log ----------------------------------------------------------------
 std::string show(const PyStringArg* value);
+// A password: "<password>", or None for a null one; never its text.
+std::string show_secret(const PyStringArg* value);
 std::string show(const VariantArg* value);
 std::string show(const ShlColorObject* value);
 std::string show_handle(ClrHandle handle);

@@ -221,6 +221,10 @@ int32_t load_format_for_bytes(int32_t format, const std::string& bytes) {
 
 }  // namespace
 
+std::string read_text_file(const std::string& file_name) { return read_file(file_name); }
+void write_text_file(const std::string& file_name, const std::string& bytes) { write_file(file_name, bytes); }
+std::string loaded_sheet_name(const std::string& file_name) { return sheet_name_for(file_name); }
+
 std::string format_name(int32_t format) {
     for (const FormatName& f : kFormatNames)
         if (f.value == format) return f.name;
