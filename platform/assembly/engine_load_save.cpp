@@ -41,9 +41,8 @@ std::string separator_of(const ClrObject* object) {
 
 }  // namespace
 
-engine::TextLoadOptions text_load_options(ClrHandle options, bool& steers) {
+engine::TextLoadOptions text_load_options(ClrHandle options) {
     engine::TextLoadOptions out;
-    steers = false;
     const ClrObject* object = options ? object_of(options) : nullptr;
     if (!object) return out;
     out.format = static_cast<int32_t>(get_int(object, "LoadFormat"));
@@ -52,8 +51,6 @@ engine::TextLoadOptions text_load_options(ClrHandle options, bool& steers) {
         out.convert_values = get_int(object, "ConvertNumericData") != 0;
     }
     if (derives_from(object, "TxtLoadOptions")) out.separator = separator_of(object);
-    steers = out.format != engine::formats::kAuto || !out.separator.empty() || !out.encoding.empty() ||
-             !out.convert_values;
     return out;
 }
 

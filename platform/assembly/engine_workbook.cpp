@@ -15,41 +15,33 @@ ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
     return new_handle(new BookObject(BookPtr(std::move(book))));
 }
 
-// Options that name nothing beyond the engine's own guess leave the plain road.
+// Without options, or with options that name nothing, the engine tells the
+// format from the file name or the text.
 ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
     std::string path;
     if (!require_text(file, "file", path)) return nullptr;
-    bool steers = false;
-    const engine::TextLoadOptions settings = text_load_options(options, steers);
-    return answer<ClrHandle>(nullptr, [&] {
-        return book_handle(steers ? engine::open_text(path, settings) : engine::Workbook::open(path));
-    });
+    const engine::TextLoadOptions settings = text_load_options(options);
+    return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::open_text(path, settings)); });
 }
 
 ClrHandle open_stream(const VariantArg* stream, ClrHandle options = nullptr) {
     ClrPyObject source = stream_of(stream);
     const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
     if (!io) return nullptr;
-    bool steers = false;
-    const engine::TextLoadOptions settings = text_load_options(options, steers);
+    const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
-        return book_handle(steers ? engine::open_text(input, settings) : engine::Workbook::open(input));
+        return book_handle(engine::open_text(input, settings));
     });
 }
 
-// A format the options name is written with their separator, encoding and
-// quoting; without one the engine tells the format from the file name.
+// Written with the options' separator, encoding and quoting; without a
+// format the engine tells it from the file name.
 void save_path(ClrHandle self, const PyStringArg* file, const engine::TextSaveOptions& settings) {
     BookObject* object = target<BookObject>(self);
     std::string path;
     if (!object || !require_text(file, "fileName", path)) return;
-    answer_void([&] {
-        if (settings.format == engine::formats::kAuto)
-            object->book->save(path, settings.format);
-        else
-            engine::save_text(*object->book, path, settings);
-    });
+    answer_void([&] { engine::save_text(*object->book, path, settings); });
 }
 
 void save_stream(ClrHandle self, const VariantArg* stream, const engine::TextSaveOptions& settings) {

@@ -2,60 +2,30 @@
 
 #include <cstring>
 
-#include "delimited_text.h"
+#include "ascii_case.h"
 #include "errors.h"
-#include "number_text.h"
-#include "workbook_io.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
 
-bool delimited(int32_t format) { return format == formats::kCsv || format == formats::kTsv; }
-
-[[noreturn]] void not_available(const char* verb, int32_t format) {
-    fail(exception_types::kNotSupported, std::string(verb) + " " + format_name(format) +
-                                             " is not available in the stand-in; it reads and writes CSV and TSV only");
-}
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return text;
-}
-
-bool ends_with(const std::string& text, const char* suffix) {
-    const size_t n = std::strlen(suffix);
-    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
-}
-
-// The format a file name names by its extension, -1 for none the engine reads.
-int32_t format_by_name(const std::string& file_name) {
-    const std::string name = lower(file_name);
-    if (ends_with(name, ".csv")) return formats::kCsv;
-    if (ends_with(name, ".tsv") || ends_with(name, ".tab") || ends_with(name, ".txt")) return formats::kTsv;
-    return -1;
-}
-
-char separator_for(const std::string& separator, int32_t format) {
-    if (separator.empty()) return format == formats::kTsv ? '\t' : ',';
-    if (static_cast<unsigned char>(separator[0]) >= 0x80)
-        fail(exception_types::kNotSupported, "The stand-in splits text at ASCII separators only");
-    if (separator.size() > 1)
-        fail(exception_types::kNotSupported, "The stand-in splits text at separators of one character only, not '" +
-                                                 separator + "'");
-    return splitter_character(separator);
-}
-
 // ---- encodings ------------------------------------------------------------------
 enum class Encoding { kUtf8, kUtf16Le, kUtf16Be, kLatin1, kAscii };
 
+struct EncodingName {
+    const char* name;
+    Encoding encoding;
+};
+const EncodingName kEncodingNames[] = {
+    {"utf-8", Encoding::kUtf8},          {"utf8", Encoding::kUtf8},          {"utf-16", Encoding::kUtf16Le},
+    {"utf-16le", Encoding::kUtf16Le},    {"unicode", Encoding::kUtf16Le},    {"utf-16be", Encoding::kUtf16Be},
+    {"unicodefffe", Encoding::kUtf16Be}, {"latin-1", Encoding::kLatin1},     {"latin1", Encoding::kLatin1},
+    {"iso-8859-1", Encoding::kLatin1},   {"ascii", Encoding::kAscii},        {"us-ascii", Encoding::kAscii},
+};
+
 Encoding encoding_named(const std::string& name) {
-    const std::string n = lower(name);
-    if (n == "utf-8" || n == "utf8") return Encoding::kUtf8;
-    if (n == "utf-16" || n == "utf-16le" || n == "unicode") return Encoding::kUtf16Le;
-    if (n == "utf-16be" || n == "unicodefffe") return Encoding::kUtf16Be;
-    if (n == "latin-1" || n == "latin1" || n == "iso-8859-1") return Encoding::kLatin1;
-    if (n == "ascii" || n == "us-ascii") return Encoding::kAscii;
+    for (const EncodingName& e : kEncodingNames)
+        if (equals_ignoring_case(name, e.name)) return e.encoding;
     fail(exception_types::kArgument, "'" + name + "' is not a supported encoding name");
 }
 
@@ -126,71 +96,27 @@ std::string starting_after(const std::string& bytes, const char* mark) {
     return bytes.compare(0, n, mark) == 0 ? bytes.substr(n) : bytes;
 }
 
-// ---- writing --------------------------------------------------------------------
-bool has_structure(const std::string& text, char separator) {
-    return text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string::npos;
-}
-
-bool quote_field(const std::string& text, char separator, int32_t rule) {
-    switch (rule) {
-        case quoting::kAlways: return true;
-        case quoting::kNever: return false;
-        case quoting::kMinimum: return has_structure(text, separator);
-        default:
-            if (text.empty() || text.front() == ' ' || text.back() == ' ' || has_structure(text, separator)) return true;
-            return !std::holds_alternative<std::string>(convert_text(text));
-    }
-}
-
-void append_field(std::string& out, const CellValue& value, char separator, int32_t rule) {
-    if (is_empty(value)) return;
-    const bool text = std::holds_alternative<std::string>(value);
-    const std::string shown = text                                   ? std::get<std::string>(value)
-                              : std::holds_alternative<double>(value) ? format_round_trip(std::get<double>(value))
-                                                                      : read_string(value);
-    // Only text needs quotes to read back as itself; ALWAYS quotes every value.
-    if (!(text ? quote_field(shown, separator, rule) : rule == quoting::kAlways)) {
-        out += shown;
-        return;
-    }
-    out += '"';
-    for (char c : shown) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-std::unique_ptr<Workbook> from_text(const std::string& bytes, int32_t format, const TextLoadOptions& options,
-                                    const std::string& sheet_name) {
-    const std::string text = decode_text(bytes, options.encoding);
-    if (format == formats::kAuto) format = sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
-    ValueBlock block = parse_delimited(text, separator_for(options.separator, format), options.convert_values);
-    auto workbook = std::make_unique<Workbook>(format);
-    WorksheetPtr sheet = workbook->worksheets().get(0);
-    if (sheet_name != sheet->name()) sheet->set_name(sheet_name);
-    sheet->vevad().write_block(0, 0, block);
-    return workbook;
-}
-
-std::string to_text(const Workbook& workbook, int32_t format, const TextSaveOptions& options) {
-    if (!delimited(format)) not_available("Saving", format);
-    const Vevad& vevad = workbook.worksheets().get(workbook.worksheets().active_sheet_index())->vevad();
-    const std::string text = write_text(vevad, separator_for(options.separator, format), options.quoting);
-    return encode_text(text, options.encoding);
-}
-
 }  // namespace
+
+char separator_for(const std::string& separator, int32_t format) {
+    if (separator.empty()) return format == formats::kTsv ? '\t' : ',';
+    if (static_cast<unsigned char>(separator[0]) >= 0x80)
+        fail(exception_types::kNotSupported, "The stand-in splits text at ASCII separators only");
+    if (separator.size() > 1)
+        fail(exception_types::kNotSupported, "The stand-in splits text at separators of one character only, not '" +
+                                                 separator + "'");
+    return splitter_character(separator);
+}
 
 std::string decode_text(const std::string& bytes, const std::string& encoding) {
     if (encoding.empty()) {
         if (bytes.compare(0, 2, "\xFF\xFE") == 0) return from_utf16(bytes.substr(2), false);
         if (bytes.compare(0, 2, "\xFE\xFF") == 0) return from_utf16(bytes.substr(2), true);
-        return bytes;
+        return text_of_file(bytes);
     }
     std::string out;
     switch (encoding_named(encoding)) {
-        case Encoding::kUtf8: return bytes;
+        case Encoding::kUtf8: return text_of_file(bytes);
         case Encoding::kUtf16Le: return from_utf16(starting_after(bytes, "\xFF\xFE"), false);
         case Encoding::kUtf16Be: return from_utf16(starting_after(bytes, "\xFE\xFF"), true);
         case Encoding::kLatin1:
@@ -236,72 +162,23 @@ std::string encode_text(const std::string& utf8, const std::string& encoding) {
     return out;
 }
 
-std::string write_text(const Vevad& vevad, char separator, int32_t quote_rule) {
-    std::string out;
-    const int32_t last_row = vevad.max_data_row(), last_column = vevad.max_data_column();
-    auto it = vevad.cells().begin();
-    for (int32_t row = 0; row <= last_row; ++row) {
-        for (int32_t column = 0; column <= last_column; ++column) {
-            if (column > 0) out += separator;
-            if (it != vevad.cells().end() && it->first == CellKey{row, column}) {
-                append_field(out, it->second.value, separator, quote_rule);
-                ++it;
-            }
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
 int32_t detect_text_format(const std::string& bytes) {
     if (bytes.empty()) return -1;
+    // Decoding mends ill-formed UTF-8, which detection must see as no text.
+    const bool wide = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
+    std::u32string points;
+    if (!wide && !code_points(bytes, points)) return -1;
     std::string text;
     try {
         text = decode_text(bytes, "");
     } catch (const EngineError&) {
         return -1;
     }
-    std::u32string points;
+    points.clear();
     if (!code_points(text, points)) return -1;
     for (char32_t c : points)
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return -1;
     return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
-}
-
-std::unique_ptr<Workbook> open_text(const std::string& file_name, const TextLoadOptions& options) {
-    if (file_name.empty()) fail(exception_types::kArgument, "The file name to load is empty");
-    int32_t format = options.format;
-    if (format == formats::kAuto) {
-        const int32_t by_name = format_by_name(file_name);
-        if (by_name >= 0) format = by_name;
-    }
-    if (format != formats::kAuto && !delimited(format)) not_available("Loading", format);
-    auto workbook = from_text(read_text_file(file_name), format, options, loaded_sheet_name(file_name));
-    workbook->set_file_name(file_name);
-    return workbook;
-}
-
-std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& options) {
-    if (options.format != formats::kAuto && !delimited(options.format)) not_available("Loading", options.format);
-    return from_text(read_to_end(stream), options.format, options, "Sheet1");
-}
-
-void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options) {
-    if (file_name.empty()) fail(exception_types::kArgument, "The file name to save to is empty");
-    int32_t format = options.format;
-    if (format == formats::kAuto) {
-        format = format_by_name(file_name);
-        if (format < 0)
-            fail(exception_types::kNotSupported, "Cannot tell the format to save '" + file_name +
-                                                     "' in from its extension; the stand-in writes .csv, .tsv and .txt");
-    }
-    write_text_file(file_name, to_text(workbook, format, options));
-}
-
-void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options) {
-    const int32_t format = options.format == formats::kAuto ? workbook.file_format() : options.format;
-    const std::string bytes = to_text(workbook, format, options);
-    stream.write(bytes.data(), bytes.size());
 }
 
 }  // namespace engine
