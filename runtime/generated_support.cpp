@@ -61,11 +61,10 @@ PyObject* fn_take_finished_out(ClrPyObject value) {
 
 void fn_discard_out_record(const PyObjectOutArg& record) { fn_release_clr_handle(record.handle); }
 
+// A Python object in the record (kind 2) is lent by .NET, which keeps its
+// own reference, as on success: nothing of it is the caller's to release.
 void fn_discard_collection_record(const PyCollectionArg& record) {
-    if (record.kind == 2)
-        Py_XDECREF(static_cast<PyObject*>(record.result.handle));
-    else
-        fn_release_clr_handle(record.result.handle, record.kind == 1);
+    if (record.kind != 2) fn_release_clr_handle(record.result.handle, record.kind == 1);
 }
 
 PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject* type, const char* operation) {

@@ -237,6 +237,14 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
         if (!cls || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls))) return fn_refuse_argument(T::name, obj);
         long value = PyLong_AsLong(obj);
         if (value == -1 && PyErr_Occurred()) return 0;
+        if constexpr (T::flags) {
+            // Combinations and complements are bit patterns of the 32-bit
+            // value; wider ones would lose bits on the way.
+            if (value < INT32_MIN || value > static_cast<long>(UINT32_MAX)) {
+                PyErr_Format(PyExc_OverflowError, "value '%li' is out of the INT32 range", value);
+                return 0;
+            }
+        }
         *static_cast<Value*>(out) = static_cast<Value>(value);
         return 1;
     }
