@@ -65,11 +65,10 @@ PyObject* fn_take_finished_out(ClrPyObject value) {
 
 void fn_discard_out_record(const PyObjectOutArg& record) { fn_release_clr_handle(record.handle); }
 
+// A Python object in the record (kind 2) is lent by .NET, which keeps its
+// own reference, as on success: nothing of it is the caller's to release.
 void fn_discard_collection_record(const PyCollectionArg& record) {
-    if (record.kind == 2)
-        Py_XDECREF(static_cast<PyObject*>(record.result.handle));
-    else
-        fn_release_clr_handle(record.result.handle, record.kind == 1);
+    if (record.kind != 2) fn_release_clr_handle(record.result.handle, record.kind == 1);
 }
 
 PyObject* fn_make_class_cast_result(int32_t status, ClrHandle out, PyTypeObject* type, const char* operation) {
@@ -106,13 +105,16 @@ int fn_refuse_argument(const char* type_name, PyObject* obj) {
     return 0;
 }
 
-int fn_flag_enum_value(PyObject* obj, const char* type_name, uint32_t members, int32_t* out) {
+int fn_flag_enum_value(PyObject* obj, uint32_t members, int32_t* out) {
     int overflow = 0;
     long long value = PyLong_AsLongLongAndOverflow(obj, &overflow);
     if (value == -1 && PyErr_Occurred()) return 0;
-    if (!overflow && value < 0) value &= static_cast<long long>(members);
-    if (overflow || value > 0xFFFFFFFFLL) {
-        PyErr_Format(PyExc_OverflowError, "%s value does not fit 32 bits", type_name);
+    if (!overflow && value < 0 && value >= INT32_MIN) value &= static_cast<long long>(members);
+    if (overflow || value < 0 || value > 0xFFFFFFFFLL) {
+        // The number itself, not the flag's own text.
+        PyObject* number = PyNumber_Index(obj);
+        if (number) PyErr_Format(PyExc_OverflowError, "value '%S' is out of the INT32 range", number);
+        Py_XDECREF(number);
         return 0;
     }
     *out = static_cast<int32_t>(static_cast<uint32_t>(value));

@@ -51,11 +51,6 @@ void fn_discard_out_record(const PyObjectOutArg& record);
 void fn_discard_collection_record(const PyCollectionArg& record);
 
 
-// The 32-bit word of an IntFlag argument, the same on every interpreter: a
-// negative value (what ~flag gives before 3.11) becomes its complement within
-// the members' bits, as ~flag is from 3.11 on, and a value beyond 32 bits
-// raises OverflowError instead of losing its high bits. 1, or 0 with an error.
-int fn_flag_enum_value(PyObject* obj, const char* type_name, uint32_t members, int32_t* out);
 // TypeError for deleting a property.
 int fn_refuse_property_delete(const char* property, const char* type_name);
 

@@ -66,6 +66,11 @@ PyObject* fn_make_enum_cast_result(int32_t status, long value, PyObject* (*to_me
 // TypeError "can't build <name> value from '<type of obj>'", replacing any
 // pending error.
 int fn_refuse_argument(const char* type_name, PyObject* obj);
+// The 32-bit word of an IntFlag argument, the same on every interpreter: a
+// negative value (what ~flag gives before 3.11) becomes its complement within
+// the members' bits, as ~flag is from 3.11 on, and a value beyond 32 bits
+// raises OverflowError instead of losing its high bits. 1, or 0 with an error.
+int fn_flag_enum_value(PyObject* obj, uint32_t members, int32_t* out);
 // TypeError of _reinterpret_obj for an argument that is no .NET object; null.
 PyObject* fn_refuse_reinterpret(PyObject* obj);
 // A new reference to an object the capsule gave as its opaque type.
@@ -235,6 +240,7 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
     static int from_python(PyObject* obj, void* out) {
         PyObject* cls = T::cls();
         if (!cls || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls))) return fn_refuse_argument(T::name, obj);
+        if constexpr (T::flags) return fn_flag_enum_value(obj, T::member_bits, static_cast<int32_t*>(out));
         long value = PyLong_AsLong(obj);
         if (value == -1 && PyErr_Occurred()) return 0;
         *static_cast<Value*>(out) = static_cast<Value>(value);

@@ -76,6 +76,9 @@ def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_pa
     lambda velto, folder: velto.Workbook().save(folder + "/report.pdf\0.csv"),
     lambda velto, folder: velto.Workbook().save(folder + "/report\0.pdf", velto.SaveFormat.CSV),
     lambda velto, folder: velto.Workbook(folder + "/old.csv\0.xlsx"),
+    lambda velto, folder: velto.Workbook().save(folder + "/report.pdf\0.csv", velto.TxtSaveOptions()),
+    lambda velto, folder: velto.Workbook(folder + "/old.csv\0.xlsx", velto.TxtLoadOptions()),
+    lambda velto, folder: velto.FileFormatUtil.detect_file_format(folder + "/old.csv\0.xlsx"),
 ])
 def test_a_path_with_a_nul_is_refused_before_anything_is_opened(velto, tmp_path, act):
     (tmp_path / "old.csv").write_text("a,b\r\n")
@@ -117,7 +120,26 @@ def by_stream(velto, book, fmt, folder):
     return velto.Workbook(io.BytesIO(out.getvalue()))
 
 
-@pytest.mark.parametrize("road", [by_extension, by_other_extension, by_stream])
+def by_options_quoting_little(velto, book, fmt, folder):
+    saving = velto.TxtSaveOptions(getattr(velto.SaveFormat, fmt))
+    saving.quote_type = velto.TxtValueQuoteType.MINIMUM
+    out = io.BytesIO()
+    book.save(out, saving)
+    return velto.Workbook(io.BytesIO(out.getvalue()), velto.TxtLoadOptions(getattr(velto.LoadFormat, fmt)))
+
+
+def by_options_in_utf16(velto, book, fmt, folder):
+    path = os.path.join(folder, "book.dat")
+    saving = velto.TxtSaveOptions(getattr(velto.SaveFormat, fmt))
+    saving.encoding = "utf-16"
+    book.save(path, saving)
+    loading = velto.TxtLoadOptions(getattr(velto.LoadFormat, fmt))
+    loading.encoding = "utf-16"
+    return velto.Workbook(path, loading)
+
+
+@pytest.mark.parametrize("road", [by_extension, by_other_extension, by_stream, by_options_quoting_little,
+                                  by_options_in_utf16])
 @pytest.mark.parametrize("fmt", ["CSV", "TSV"])
 @pytest.mark.parametrize("text", AWKWARD)
 def test_awkward_text_reads_back_as_written(velto, tmp_path, road, fmt, text):
@@ -134,9 +156,22 @@ def test_a_single_column_keeps_the_other_delimiter(velto):
     assert [again.get(r, 0).value for r in range(2)] == ["a,b", "c,d"] and again.get(0, 1).value is None
 
 
-def test_a_byte_order_mark_is_dropped_only_at_the_start_of_the_file(velto):
+def utf8_options(velto):
+    options = velto.TxtLoadOptions()
+    options.encoding = "utf-8"
+    return options
+
+
+# Every load reads UTF-8 alike, with or without options that name it.
+LOADS = [lambda velto, data: velto.Workbook(io.BytesIO(data)),
+         lambda velto, data: velto.Workbook(io.BytesIO(data), velto.TxtLoadOptions()),
+         lambda velto, data: velto.Workbook(io.BytesIO(data), utf8_options(velto))]
+
+
+@pytest.mark.parametrize("load", LOADS)
+def test_a_byte_order_mark_is_dropped_only_at_the_start_of_the_file(velto, load):
     data = "\ufeffa,\ufeffb\r\n\ufeffc,d\r\n".encode()
-    grid = sheet_of(velto.Workbook(io.BytesIO(data)))
+    grid = sheet_of(load(velto, data))
     assert [grid.get(r, c).value for r in range(2) for c in range(2)] == ["a", "\ufeffb", "\ufeffc", "d"]
 
 
@@ -169,5 +204,6 @@ def test_a_binary_workbook_is_refused_by_stream_as_by_path(velto, tmp_path, data
     (b"\xf0\x9f\x98\x80\x80", "\U0001F600\ufffd"),  # a stray continuation byte
 ])
 def test_text_that_is_not_utf8_becomes_replacement_characters(velto, data, text):
-    grid = sheet_of(velto.Workbook(io.BytesIO(data + b",end\r\n")))
-    assert (grid.get("A1").value, grid.get("B1").value) == (text, "end")
+    for load in LOADS:
+        grid = sheet_of(load(velto, data + b",end\r\n"))
+        assert (grid.get("A1").value, grid.get("B1").value) == (text, "end")

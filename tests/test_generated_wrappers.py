@@ -137,6 +137,7 @@ def test_settings_setters_refuse_other_kinds(settings, standin, name, value, mes
 
 def test_deleting_a_property_is_refused_before_net_is_called(settings, standin):
     settings.window_top = 3.0
+    gc.collect()  # garbage of earlier tests would log its releases below
     standin.clear_log()
     with pytest.raises(TypeError):
         del settings.window_top

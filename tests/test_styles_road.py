@@ -255,7 +255,7 @@ def test_flag_values_reach_dotnet_as_the_union_of_their_bits(velto, calls, value
 
 def test_flag_values_beyond_32_bits_overflow_instead_of_losing_bits(velto):
     too_wide = velto.StyleModifyFlag(velto.StyleModifyFlag.FONT_SIZE | (1 << 40))
-    with pytest.raises(OverflowError, match="StyleModifyFlag value does not fit 32 bits"):
+    with pytest.raises(OverflowError, match=r"^value '%d' is out of the INT32 range$" % int(too_wide)):
         velto.Style().is_modified(too_wide)
     assert velto.Style().is_modified(velto.StyleModifyFlag.ALL) is False
 

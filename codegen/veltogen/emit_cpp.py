@@ -149,7 +149,7 @@ class TypeEmitter:
             params = [] if entry.role == "setsa" else ["ClrHandle self"]
             return "void", params + ["%s value" % form.native]
         if entry.role == "sq_item":
-            return "int32_t", ["ClrHandle self", "int32_t index", "ClrHandle* element"]
+            return "int32_t", ["ClrHandle self", "int32_t index", "%s* element" % out_form(m.result).slot]
         raise AssertionError(entry.role)
 
     def host_class(self):
@@ -467,23 +467,25 @@ class TypeEmitter:
         t, w = self.t, self.w
         if not t.indexer:
             return
-        element = t.indexer.result
+        element = out_form(t.indexer.result)
         w("PyObject* %s(PyObject* self, Py_ssize_t index) {" % t.fn("bltp", "sq_item_" + t.H))
         w("    if (index < INT32_MIN || index > INT32_MAX) {")
         w('        PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);')
         w("        return nullptr;")
         w("    }")
-        w("    ClrHandle element = nullptr;")
+        w("    %s element = nullptr;" % element.slot)
         w("    int32_t status = %s::get_instance().sq_item(fn_handle_of(self), static_cast<int32_t>(index), &element);" % t.host)
+        # Past the end, .NET answers 2 and leaves nothing behind.
         w("    if (status == 2 && !PyErr_Occurred()) {")
+        w("        %s;" % element.discard.format("element"))
         w('        PyErr_SetString(PyExc_IndexError, "list index out of range");')
         w("        return nullptr;")
         w("    }")
         w("    if (fn_clr_call_failed(status == 0, %s)) {" % c_string(t.name + ".btp_SqGetItem"))
-        w("        fn_release_clr_handle(element);")
+        w("        %s;" % element.discard.format("element"))
         w("        return nullptr;")
         w("    }")
-        w("    return %s(element);" % element.result_converter)
+        w("    return %s;" % element.convert.format("element"))
         w("}")
         w()
 
@@ -696,24 +698,18 @@ def emit_enum(e, out):
     w("    using Host = %s;" % e.host)
     w("    using Value = %s;" % value)
     w("    static constexpr const char* name = %s;" % c_string(e.name))
+    # A flag word is the same 32 bits on every interpreter: the template
+    # complements within the members' bits and refuses what is wider.
+    members = 0
+    for _, v in e.members:
+        members |= v & 0xFFFFFFFF
+    w("    static constexpr bool flags = %s;" % ("true" if e.base == "IntFlag" and not e.unsigned8 else "false"))
+    w("    static constexpr uint32_t member_bits = 0x%08Xu;" % members)
     w("    static bool gate() { return %s(); }" % e.gate)
     w("    static PyObject* cls() { return %s; }" % slot)
     w("    static PyObject* member_of(long value) { return %s(value); }" % member_fn)
     w("};")
-    if e.base == "IntFlag" and not e.unsigned8:
-        # A flag word is the same 32 bits on every interpreter, and refused
-        # beyond them.
-        members = 0
-        for _, v in e.members:
-            members |= v & 0xFFFFFFFF
-        w("int %s(PyObject* obj, void* out) {" % e.arg_converter)
-        w("    PyObject* cls = %s;" % slot)
-        w("    if (!cls || !PyObject_TypeCheck(obj, reinterpret_cast<PyTypeObject*>(cls))) return fn_refuse_argument(%s, obj);"
-          % c_string(e.name))
-        w("    return fn_flag_enum_value(obj, %s, 0x%08Xu, static_cast<int32_t*>(out));" % (c_string(e.name), members))
-        w("}")
-    else:
-        w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
+    w("int %s(PyObject* obj, void* out) { return PyWrappedEnum<%s>::from_python(obj, out); }" % (e.arg_converter, traits))
     if e.result_function:
         w("PyObject* %s(%s value) { return %s(value); }" % (e.result_converter, value, member_fn))
     w("static PyMethodDef wrpPy_amml_%s_%s[] = {VELTO_ENUM_HELPER_ROWS(%s), {nullptr, nullptr, 0, nullptr}};"

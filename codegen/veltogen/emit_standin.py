@@ -15,9 +15,12 @@ def native_arg(kind):
     return "const VariantArg*"
 
 
-def logged(kind, var):
+def logged(kind, var, name=""):
     """The argument as the log hook takes it: its native type chooses how it
-    is shown, except where the kind says otherwise."""
+    is shown, except where the kind says otherwise; passwords are shown as
+    present or absent, never as their text."""
+    if isinstance(kind, kinds.Kind) and kind.name == "string" and "password" in name.lower():
+        return "as_secret(%s)" % var
     if isinstance(kind, kinds.Kind) and kind.logged_as_collection:
         return "as_collection(%s)" % var
     return var
@@ -38,11 +41,12 @@ def fill(forms, **names):
     return [form.format(**names) for form in forms]
 
 
-def default_result(kind, prop, obj):
-    """Statements that produce the result of a getter (prop given) or method."""
+def default_result(kind, prop, obj, writable=False):
+    """Statements that produce the result of a getter (prop given; writable
+    when it has a setter) or method."""
     ret, _ = result_native(kind)
     if isinstance(kind, kinds.Kind):
-        forms = kind.standin.get if prop else kind.standin.default
+        forms = (kind.standin.kept if writable else kind.standin.get) if prop else kind.standin.default
         return fill(forms, obj=obj, prop=c_string(prop) if prop else "", ret=ret)
     if kind.kind == "enum":
         return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
@@ -158,7 +162,7 @@ class StandinType:
             if entry.role in ("ctor", "call"):
                 for i, p in enumerate(m.params):
                     params.append("%s a%d" % (native_arg(p.kind), i))
-                    log.append(logged(p.kind, "a%d" % i))
+                    log.append(logged(p.kind, "a%d" % i, p.name))
                     if p.ref:
                         params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
@@ -178,19 +182,23 @@ class StandinType:
                 if record:
                     params.append("%s* out" % record)
                 obj = "object" if needs_self else "static_object_%s()" % t.H
-                self.function(entry.name, ret, params, log, default_result(m.result, m.name, obj), needs_self)
+                self.function(entry.name, ret, params, log, default_result(m.result, m.name, obj, m.writable),
+                              needs_self)
             elif entry.role in ("set", "setsa"):
                 params.append("%s value" % native_arg(m.setter_kind))
-                log.append(logged(m.setter_kind, "value"))
+                log.append(logged(m.setter_kind, "value", m.name))
                 obj = "object" if needs_self else "static_object_%s()" % t.H
                 self.function(entry.name, "void", params, log, [store(m.setter_kind, m.name, obj, "value")], needs_self)
             elif entry.role == "sq_item":
-                params += ["int32_t index", "ClrHandle* element"]
+                gives_class = isinstance(m.result, ClassType)
+                params += ["int32_t index", "%s* element" % ("ClrHandle" if gives_class else "ClrPyObject")]
                 log.append("index")
+                read = ("get_child(object, item.c_str(), %s)" % c_string(m.result.net_name) if gives_class
+                        else "get_object(object, item.c_str())")
                 self.function(entry.name, "int32_t", params, log, [
                     "if (index < 0) return 2;",
                     "std::string item = \"Item[\" + std::to_string(index) + \"]\";",
-                    "*element = get_child(object, item.c_str(), %s);" % c_string(m.result.net_name),
+                    "*element = %s;" % read,
                     "return 0;"], True)
 
     def btp(self, name):
@@ -245,6 +253,11 @@ def emit_standin_unit(unit):
     out.append("const MemberEntry kMembers[] = {")
     out.extend(members)
     out.append("};")
+    enums = [t for t in unit.types if isinstance(t, EnumType)]
+    for t in enums:
+        out.append("const EnumMember kEnum_%s[] = {" % t.H)
+        out.extend('    {%s, %d},' % (c_string(name), value) for name, value in t.members)
+        out.append("};")
     out.append("const TypeInfo kTypes[] = {")
     out.extend(infos)
     out.append("};")
@@ -253,6 +266,9 @@ def emit_standin_unit(unit):
     out.append("    Registrar() {")
     out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
     out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    for t in enums:
+        out.append("        register_enum(%s, kEnum_%s, sizeof kEnum_%s / sizeof kEnum_%s[0]);"
+                   % (c_string(t.net_name), t.H, t.H, t.H))
     out.append("    }")
     out.append("} g_registrar;")
     out.append("")

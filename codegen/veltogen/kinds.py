@@ -15,8 +15,9 @@ class Standin:
     incoming value), {a} and {r} (a by-reference parameter's incoming value
     and outgoing slot)."""
 
-    def __init__(self, get=None, default=None, store=None, echo=None):
+    def __init__(self, get=None, default=None, store=None, echo=None, kept=None):
         self.get = get          # a getter's result
+        self.kept = kept        # a getter's result where a setter stores the value (None: as get)
         self.default = default  # a method's result
         self.store = store      # a setter keeping the value
         self.echo = echo        # the outgoing value of a by-reference parameter (None: left unset)
@@ -29,6 +30,8 @@ def _standin_defaults(kind, standin):
         standin.get = ["return static_cast<{ret}>(get_int({obj}, {prop}));"]
     if standin.default is None:
         standin.default = ["return static_cast<{ret}>(0);"]
+    if standin.kept is None:
+        standin.kept = standin.get
     if standin.store is None:
         standin.store = ["set_int({obj}, {prop}, {var});" if kind.passing == "value" else "(void){var};"]
     return standin
@@ -149,7 +152,8 @@ _add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", 
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
           out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
-          standin=Standin(get=["return;"], default=["return;"])))
+          standin=Standin(get=["return;"], default=["return;"], kept=["get_stream({obj}, {prop}, out);"],
+                          store=["set_stream({obj}, {prop}, {var});"])))
 _add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
           result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
           out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
@@ -181,6 +185,8 @@ def typed_array(name, element_id, converter, result):
                 logged_as_collection=True,
                 standin=Standin(get=['return empty_array("%s");' % element_id],
                                 default=['return empty_array("%s");' % element_id],
+                                kept=["return get_array({obj}, {prop});"],
+                                store=['set_array({obj}, {prop}, {var}, "%s");' % element_id],
                                 echo=["*{r} = {a} && {a}->kind == 0 && {a}->value ? alias(object_of({a}->value)) : nullptr;"]))
     kind.array = True
     kind.element_id = element_id

@@ -612,8 +612,9 @@ def _resolve_members(api, t):
         if member.kind == "indexer":
             if member.writable or len(member.params) != 1 or member.params[0].kind is not kinds.BUILTIN["int"]:
                 fail(member.where, "%s: the indexer is read-only over one int" % t.name)
-            if not isinstance(member.result, ClassType) or member.result.kind != "class":
-                fail(member.where, "%s: the indexer gives a wrapped class" % t.name)
+            gives_class = isinstance(member.result, ClassType) and member.result.kind == "class"
+            if not gives_class and member.result is not kinds.BUILTIN["object"]:
+                fail(member.where, "%s: the indexer gives a wrapped class or an object" % t.name)
 
 
 def _check_converter(kind, direction, where, what):

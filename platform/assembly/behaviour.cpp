@@ -1,5 +1,6 @@
 #include "behaviour.h"
 
+#include "generic_elements.h"
 #include "generic_lists.h"
 #include "interop_collections.h"
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace standin {
 
@@ -25,6 +28,7 @@ struct Stored {
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
     std::string bytes;
+    std::shared_ptr<ArrayData> array;  // null: a null array
 };
 
 struct World {
@@ -32,6 +36,7 @@ struct World {
     std::map<std::string, TypeInfo> types;
     std::map<std::pair<uint64_t, std::string>, Stored> values;
     std::map<std::string, void*> behaviour;
+    std::map<std::string, std::vector<EnumMember>> enums;
 };
 
 World& world() {
@@ -193,6 +198,25 @@ bool get_text(const ClrObject* object, const char* property, std::u16string& out
     return true;
 }
 
+void register_enum(const char* enum_type, const EnumMember* members, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().enums[enum_type].assign(members, members + count);
+}
+
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (name == m.name) return out = m.value, true;
+    return false;
+}
+
+const char* enum_name(const std::string& enum_type, int32_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (m.value == value) return m.name;
+    return nullptr;
+}
+
 ClrPyObject get_object(const ClrObject* object, const char* property) {
     ClrPyObject held;
     {
@@ -264,6 +288,71 @@ void empty_array_list(CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
 }
 
+bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out) {
+    out.reset();
+    const GenericElement* element = generic_element(element_id);
+    if (!element) {
+        raise_exception("System.NotSupportedException",
+                        (std::string("the stand-in has no arrays of element ") + element_id).c_str());
+        return false;
+    }
+    std::vector<Slot> items;
+    bool is_null = false;
+    if (!read_array_argument(*element, value, items, is_null)) return false;
+    if (is_null) return true;
+    out = std::make_shared<ArrayData>();
+    out->element = element;
+    out->items = std::move(items);
+    return true;
+}
+
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
+    std::shared_ptr<ArrayData> data;
+    if (!read_typed_array(value, element_id, data)) return;
+    std::shared_ptr<ArrayData> old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        old = std::exchange(slot(object, property).array, std::move(data));
+    }
+    // The old elements may release handles and Python references: outside the lock.
+}
+
+ClrHandle get_array(const ClrObject* object, const char* property) {
+    std::shared_ptr<ArrayData> data;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        data = slot(object, property).array;
+    }
+    return data ? new_array_handle(std::move(data)) : nullptr;
+}
+
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
+    ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
+    ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = std::exchange(stored.object, keep);
+        stored.child = target ? target->id : 0;
+        stored.child_type = target ? target->type_name : "";
+    }
+    if (old) python().obj_api->xdec_ref(old);
+}
+
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    out->kind = stored.object ? 2 : 0;
+    out->result.type_id = 0;
+    if (stored.object) {
+        out->result.handle = stored.object;  // lent: .NET keeps its reference
+    } else {
+        out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
+    }
+}
+
 ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {
@@ -324,6 +413,11 @@ std::string show(const PySysVersionArg* value) {
     std::string out = "(";
     for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
     return out + ")";
+}
+
+std::string show_secret(const PyStringArg* value) {
+    if (quiet()) return {};
+    return !value || value->length < 0 ? "None" : "<password>";
 }
 
 std::string show(const PyStringArg* value) {

@@ -5,11 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
 
 #include "standin.h"
+
+namespace standin {
+struct ArrayData;
+}
 
 // The result records as the host assembly writes them (layouts fixed with
 // the module's PyObjectOutArg and PyCollectionArg).
@@ -24,6 +29,8 @@ struct CollectionOutRecord {
 };
 
 namespace standin {
+
+struct Element;  // interop_python.h
 
 // ---- the described types ---------------------------------------------------
 struct TypeInfo {
@@ -58,7 +65,8 @@ void set_double(const ClrObject* object, const char* property, double value);
 // A finished Python str, or None for a null string.
 ClrPyObject get_string(const ClrObject* object, const char* property);
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value);
-// The text a string property holds; false for a null string.
+// The text a string property holds, as UTF-16 code units, for behaviour
+// that reads it; false for a null string.
 bool get_text(const ClrObject* object, const char* property, std::u16string& out);
 // The text a string property holds, as UTF-16 units; nullopt for a null
 // string (and before anything was set).
@@ -82,6 +90,21 @@ void empty_array_list(CollectionOutRecord* out);
 // A new empty .NET array of the element type with this identifier, as a
 // typed array result (generic_arrays.cpp).
 ClrHandle empty_array(const char* element_id);
+// An array property of the element type with this identifier: a list or
+// sequence is read through the element readers and checked when it is set,
+// so a bad item fails the set and later changes of the list do not reach
+// the stored array; a .NET array is copied as well. Null until set; each
+// read is a new handle over the stored array.
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id);
+// The reading and checking behind set_array, for array arguments: a copy of
+// the elements, null for a null array; false with a .NET exception raised or
+// the reader's error pending.
+bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out);
+ClrHandle get_array(const ClrObject* object, const char* property);
+// A stream property: a Python stream is kept (with a reference) and comes
+// back as the same object; a .NET stream is kept by identity.
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value);
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out);
 // A byte array: a finished bytearray through the bytes builder, None for a
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);
@@ -91,9 +114,22 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
 void get_record(const ClrObject* object, const char* property, void* out, size_t size);
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
 
+// ---- enumerations, by member name ----------------------------------------------------
+struct EnumMember {
+    const char* name;
+    int32_t value;
+};
+void register_enum(const char* enum_type, const EnumMember* members, size_t count);
+// The value of a member of a described enumeration; false when it has none.
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out);
+// The first-registered name of a value, or null.
+const char* enum_name(const std::string& enum_type, int32_t value);
+
 // ---- the call log ----------------------------------------------------------------
 // Each text is empty while no call is watched (call_watched()).
 std::string show(const PyStringArg* value);
+// A password: "<password>", or None for a null one; never its text.
+std::string show_secret(const PyStringArg* value);
 std::string show(const VariantArg* value);
 std::string show(const ShlColorObject* value);
 std::string show_handle(ClrHandle handle);
@@ -117,6 +153,11 @@ struct LoggedCollection {
     const VariantArg* value;
 };
 inline LoggedCollection as_collection(const VariantArg* value) { return {value}; }
+// A password argument, which the log shows as present or absent only.
+struct LoggedSecret {
+    const PyStringArg* value;
+};
+inline LoggedSecret as_secret(const PyStringArg* value) { return {value}; }
 
 // One argument as the log shows it, chosen by its native type.
 template <typename T>
@@ -129,6 +170,7 @@ std::string show_value(const T& value) {
     else if constexpr (std::is_same_v<T, ClrGuidValue>) return show_record(&value, sizeof value);
     else if constexpr (std::is_same_v<T, const ClrDecimalValue*>) return show_record(value, sizeof *value);
     else if constexpr (std::is_same_v<T, LoggedCollection>) return show_collection(value.value);
+    else if constexpr (std::is_same_v<T, LoggedSecret>) return show_secret(value.value);
     else return show(value);  // strings, objects, colours, byte arrays, versions
 }
 

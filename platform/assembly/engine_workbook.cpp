@@ -1,6 +1,7 @@
 // Workbook entry points that answer from the engine: a new workbook, one
 // loaded from a path or a Python stream, saving it back, and its sheet list.
 #include "behaviour.h"
+#include "engine_load_save.h"
 #include "engine_objects.h"
 #include "engine_streams.h"
 
@@ -14,38 +15,50 @@ ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
     return new_handle(new BookObject(BookPtr(std::move(book))));
 }
 
-ClrHandle open_path(const PyStringArg* file) {
+// Without options, or with options that name nothing, the engine tells the
+// format from the file name or the text.
+ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
     std::string path;
     if (!require_text(file, "file", path)) return nullptr;
-    return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::Workbook::open(path)); });
+    const engine::TextLoadOptions settings = text_load_options(options);
+    return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::open_text(path, settings)); });
 }
 
-ClrHandle open_stream(const VariantArg* stream) {
+ClrHandle open_stream(const VariantArg* stream, ClrHandle options = nullptr) {
     ClrPyObject source = stream_of(stream);
     const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
     if (!io) return nullptr;
+    const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
-        return book_handle(engine::Workbook::open(input));
+        return book_handle(engine::open_text(input, settings));
     });
 }
 
-void save_path(ClrHandle self, const PyStringArg* file, int32_t format) {
+// Written with the options' separator, encoding and quoting; without a
+// format the engine tells it from the file name.
+void save_path(ClrHandle self, const PyStringArg* file, const engine::TextSaveOptions& settings) {
     BookObject* object = target<BookObject>(self);
     std::string path;
     if (!object || !require_text(file, "fileName", path)) return;
-    answer_void([&] { object->book->save(path, format); });
+    answer_void([&] { engine::save_text(*object->book, path, settings); });
 }
 
-void save_stream(ClrHandle self, const VariantArg* stream, int32_t format) {
+void save_stream(ClrHandle self, const VariantArg* stream, const engine::TextSaveOptions& settings) {
     BookObject* object = target<BookObject>(self);
     ClrPyObject sink = object ? stream_of(stream) : nullptr;
     const PyRawioCallbacks* io = sink ? PythonStream::callbacks() : nullptr;
     if (!io) return;
     answer_void([&] {
         PythonStream output(*io, sink);
-        object->book->save(output, format);
+        engine::save_text(*object->book, output, settings);
     });
+}
+
+engine::TextSaveOptions in_format(int32_t format) {
+    engine::TextSaveOptions settings;
+    settings.format = format;
+    return settings;
 }
 
 // ---- constructors ------------------------------------------------------
@@ -65,38 +78,35 @@ ClrHandle ctor_003(const VariantArg* stream) {
     if (call_watched() && enter(kWorkbook, "ctor_003_Workbook", {show(stream)})) return nullptr;
     return open_stream(stream);
 }
-// The stand-in's load options carry nothing: the format is told from the
-// file's extension or the stream's first line.
 ClrHandle ctor_004(const PyStringArg* file, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, "ctor_004_Workbook", {show(file), show_handle(options)})) return nullptr;
-    return open_path(file);
+    return open_path(file, options);
 }
 ClrHandle ctor_005(const VariantArg* stream, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, "ctor_005_Workbook", {show(stream), show_handle(options)})) return nullptr;
-    return open_stream(stream);
+    return open_stream(stream, options);
 }
 
 // ---- save ----------------------------------------------------------------
 void save_000(ClrHandle self, const PyStringArg* file, int32_t format) {
     if (call_watched() && enter(kWorkbook, "call_000_Save", {show_handle(self), show(file), show_int(format)})) return;
-    save_path(self, file, format);
+    save_path(self, file, in_format(format));
 }
 void save_001(ClrHandle self, const PyStringArg* file) {
     if (call_watched() && enter(kWorkbook, "call_001_Save", {show_handle(self), show(file)})) return;
-    save_path(self, file, engine::formats::kAuto);
+    save_path(self, file, in_format(engine::formats::kAuto));
 }
-// Save options carry nothing in the stand-in either.
 void save_002(ClrHandle self, const PyStringArg* file, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, "call_002_Save", {show_handle(self), show(file), show_handle(options)})) return;
-    save_path(self, file, engine::formats::kAuto);
+    save_path(self, file, text_save_options(options));
 }
 void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
     if (call_watched() && enter(kWorkbook, "call_003_Save", {show_handle(self), show(stream), show_int(format)})) return;
-    save_stream(self, stream, format);
+    save_stream(self, stream, in_format(format));
 }
 void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, "call_004_Save", {show_handle(self), show(stream), show_handle(options)})) return;
-    save_stream(self, stream, engine::formats::kAuto);
+    save_stream(self, stream, text_save_options(options));
 }
 
 // ---- replace -------------------------------------------------------------------

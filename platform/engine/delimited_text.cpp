@@ -8,37 +8,49 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+bool starts_with_mark(const std::string& text) {
+    return std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+}
+
 // Both delimiters are quoted whichever one is written, so that a reader
 // that has to guess the delimiter finds only the one that splits fields; a
 // leading U+FEFF is quoted so that it cannot pass for a file's byte-order
-// mark.
-bool needs_quotes(const std::string& text, char delimiter) {
-    if (text.empty() || text.front() == ' ' || text.back() == ' ') return true;
-    if (text.find_first_of(std::string{delimiter, ',', '\t', '"', '\r', '\n'}) != std::string::npos) return true;
-    if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark) return true;
-    return !std::holds_alternative<std::string>(convert_text(text));
+// mark. The minimum quoting keeps only what the delimiter, a quote, a line
+// break and that mark would otherwise break or lose.
+bool needs_quotes(const std::string& text, char delimiter, int32_t rule) {
+    switch (rule) {
+        case quoting::kAlways: return true;
+        case quoting::kNever: return false;
+        case quoting::kMinimum:
+            return text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos ||
+                   starts_with_mark(text);
+        default:
+            if (text.empty() || text.front() == ' ' || text.back() == ' ') return true;
+            if (text.find_first_of(std::string{delimiter, ',', '\t', '"', '\r', '\n'}) != std::string::npos)
+                return true;
+            if (starts_with_mark(text)) return true;
+            return !std::holds_alternative<std::string>(convert_text(text));
+    }
 }
 
-void append_field(std::string& out, const CellValue& value, char delimiter) {
-    switch (value.index()) {
-        case 0: return;
-        case 1: {
-            const std::string& text = std::get<std::string>(value);
-            if (!needs_quotes(text, delimiter)) {
-                out += text;
-                return;
-            }
-            out += '"';
-            for (char c : text) {
-                if (c == '"') out += '"';
-                out += c;
-            }
-            out += '"';
-            return;
-        }
-        case 4: out += format_round_trip(std::get<double>(value)); return;
-        default: out += read_string(value); return;
+// Only text needs quotes to read back as itself; the quoting that always
+// quotes quotes every value.
+void append_field(std::string& out, const CellValue& value, char delimiter, int32_t rule) {
+    if (is_empty(value)) return;
+    const bool text = std::holds_alternative<std::string>(value);
+    const std::string shown = text                                   ? std::get<std::string>(value)
+                              : std::holds_alternative<double>(value) ? format_round_trip(std::get<double>(value))
+                                                                      : read_string(value);
+    if (!(text ? needs_quotes(shown, delimiter, rule) : rule == quoting::kAlways)) {
+        out += shown;
+        return;
     }
+    out += '"';
+    for (char c : shown) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 [[noreturn]] void bad_text(size_t line, const std::string& why) {
@@ -47,7 +59,7 @@ void append_field(std::string& out, const CellValue& value, char delimiter) {
 
 }  // namespace
 
-std::string write_delimited(const Vevad& vevad, char delimiter) {
+std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule) {
     std::string out;
     const int32_t last_row = vevad.max_data_row(), last_column = vevad.max_data_column();
     auto it = vevad.cells().begin();
@@ -55,7 +67,7 @@ std::string write_delimited(const Vevad& vevad, char delimiter) {
         for (int32_t column = 0; column <= last_column; ++column) {
             if (column > 0) out += delimiter;
             if (it != vevad.cells().end() && it->first == CellKey{row, column}) {
-                append_field(out, it->second.value, delimiter);
+                append_field(out, it->second.value, delimiter, quote_rule);
                 ++it;
             }
         }

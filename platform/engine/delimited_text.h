@@ -1,12 +1,14 @@
-// Comma- and tab-separated text.
+// Comma- and tab-separated text, and text split by any other one-byte
+// delimiter.
 //
-// Written text reads back as the same values, also where the reader has to
-// guess the delimiter: a text value is quoted when it holds a comma, a tab,
-// the delimiter, a quote, a line break or edge spaces, starts with U+FEFF, is
-// empty, or would otherwise read back as a number, boolean, date-time or
-// error; quoted fields always read back as text.
+// With the normal quoting, written text reads back as the same values, also
+// where the reader has to guess the delimiter: a text value is quoted when it
+// holds a comma, a tab, the delimiter, a quote, a line break or edge spaces,
+// starts with U+FEFF, is empty, or would otherwise read back as a number,
+// boolean, date-time or error; quoted fields always read back as text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,16 @@
 
 namespace engine {
 
+// How written fields are quoted; the values of TxtValueQuoteType.
+namespace quoting {
+inline constexpr int32_t kNormal = 0;   // when the text would not read back as itself
+inline constexpr int32_t kAlways = 1;   // every field that holds a value
+inline constexpr int32_t kMinimum = 2;  // only where the text would split or end the field
+inline constexpr int32_t kNever = 3;
+}  // namespace quoting
+
 // The rectangle from A1 to the last data cell, one line per row, "\r\n" after each.
-std::string write_delimited(const Vevad& vevad, char delimiter);
+std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule = quoting::kNormal);
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With

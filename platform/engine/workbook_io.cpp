@@ -1,6 +1,7 @@
-// Workbooks as comma- and tab-separated text, in files and streams. Only
-// these two formats exist in the stand-in; every other format is refused
-// with a NotSupportedException that says so.
+// Workbooks as comma- and tab-separated text, in files and streams, with
+// the separator, encoding and quoting that options ask for. Only these two
+// formats exist in the stand-in; every other format is refused with a
+// NotSupportedException that says so.
 #include "workbook_io.h"
 
 #include <fcntl.h>
@@ -63,7 +64,6 @@ int32_t format_of_extension(const std::string& file_name) {
 }
 
 bool delimited(int32_t format) { return format == formats::kCsv || format == formats::kTsv; }
-char delimiter_of(int32_t format) { return format == formats::kTsv ? '\t' : ','; }
 
 [[noreturn]] void not_available(const char* verb, int32_t format) {
     fail(exception_types::kNotSupported, std::string(verb) + " " + format_name(format) +
@@ -198,9 +198,20 @@ int32_t format_of_content(std::string_view bytes) {
     return -1;
 }
 
-// Built completely before it is handed out: a failed load leaves nothing behind.
-std::unique_ptr<Workbook> workbook_from_text(const std::string& text, int32_t format, const std::string& sheet_name) {
-    ValueBlock block = parse_delimited(text, delimiter_of(format), true);
+// A named format wins; otherwise the content decides: a binary workbook is
+// refused as it would be by its extension, text is CSV or TSV by its first
+// record, guessed from the decoded text so that UTF-16 counts characters,
+// not bytes. Built completely before it is handed out: a failed load leaves
+// nothing behind.
+std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t format, const TextLoadOptions& options,
+                                              const std::string& sheet_name) {
+    if (format == formats::kAuto) {
+        const int32_t binary = format_of_content(bytes);
+        if (binary >= 0) not_available("Loading", binary);
+    }
+    const std::string text = decode_text(bytes, options.encoding);
+    if (format == formats::kAuto) format = sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
+    ValueBlock block = parse_delimited(text, separator_for(options.separator, format), options.convert_values);
     auto workbook = std::make_unique<Workbook>(format);
     WorksheetPtr sheet = workbook->worksheets().get(0);
     if (sheet_name != sheet->name()) sheet->set_name(sheet_name);
@@ -208,18 +219,19 @@ std::unique_ptr<Workbook> workbook_from_text(const std::string& text, int32_t fo
     return workbook;
 }
 
-// A named format wins; otherwise the content decides: a binary workbook is
-// refused as it would be by its extension, text is CSV or TSV by its first
-// record (the guess looks at ASCII only, so the bytes serve as well as the
-// decoded text).
-int32_t load_format_for_bytes(int32_t format, const std::string& bytes) {
-    if (format != formats::kAuto) return format;
-    const int32_t binary = format_of_content(bytes);
-    if (binary >= 0) not_available("Loading", binary);
-    return sniff_delimiter(bytes) == '\t' ? formats::kTsv : formats::kCsv;
+std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const TextSaveOptions& options) {
+    if (!delimited(format)) not_available("Saving", format);
+    const Vevad& vevad = workbook.worksheets().get(workbook.worksheets().active_sheet_index())->vevad();
+    const std::string text = write_delimited(vevad, separator_for(options.separator, format), options.quoting);
+    return encode_text(text, options.encoding);
 }
 
 }  // namespace
+
+std::string read_text_file(const std::string& file_name) {
+    refuse_null_character(file_name);
+    return read_file(file_name);
+}
 
 std::string format_name(int32_t format) {
     for (const FormatName& f : kFormatNames)
@@ -227,46 +239,59 @@ std::string format_name(int32_t format) {
     return "format " + std::to_string(format);
 }
 
-void Workbook::save(const std::string& file_name, int32_t save_format) const {
-    if (file_name.empty()) fail(exception_types::kArgument, "The file name to save to is empty");
-    refuse_null_character(file_name);
-    const int32_t format = save_format_for_file(file_name, save_format);
-    if (!delimited(format)) not_available("Saving", format);
-    const Vevad& vevad = worksheets_.get(worksheets_.active_sheet_index())->vevad();
-    write_file(file_name, write_delimited(vevad, delimiter_of(format)));
-}
-
-void Workbook::save(ByteStream& stream, int32_t save_format) const {
-    const int32_t format = save_format == formats::kAuto ? file_format_ : save_format;
-    if (!delimited(format)) not_available("Saving", format);
-    const Vevad& vevad = worksheets_.get(worksheets_.active_sheet_index())->vevad();
-    const std::string text = write_delimited(vevad, delimiter_of(format));
-    stream.write(text.data(), text.size());
-}
-
-std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t load_format) {
+std::unique_ptr<Workbook> open_text(const std::string& file_name, const TextLoadOptions& options) {
     if (file_name.empty()) fail(exception_types::kArgument, "The file name to load is empty");
     refuse_null_character(file_name);
-    int32_t format = load_format;
+    int32_t format = options.format;
     if (format == formats::kAuto) {
         const int32_t by_extension = format_of_extension(file_name);
-        if (by_extension >= 0 && !delimited(by_extension)) not_available("Loading", by_extension);
-        format = by_extension;  // -1: look at the text
-    } else if (!delimited(format)) {
-        not_available("Loading", format);
+        if (by_extension >= 0) format = by_extension;  // else the content decides
     }
-    const std::string bytes = read_file(file_name);
-    const int32_t text_format = load_format_for_bytes(format < 0 ? formats::kAuto : format, bytes);
-    auto workbook = workbook_from_text(text_of_file(bytes), text_format, sheet_name_for(file_name));
+    if (format != formats::kAuto && !delimited(format)) not_available("Loading", format);
+    auto workbook = workbook_from_bytes(read_file(file_name), format, options, sheet_name_for(file_name));
     workbook->set_file_name(file_name);
     return workbook;
 }
 
+std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& options) {
+    if (options.format != formats::kAuto && !delimited(options.format)) not_available("Loading", options.format);
+    return workbook_from_bytes(read_to_end(stream), options.format, options, "Sheet1");
+}
+
+void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options) {
+    if (file_name.empty()) fail(exception_types::kArgument, "The file name to save to is empty");
+    refuse_null_character(file_name);
+    write_file(file_name, workbook_to_bytes(workbook, save_format_for_file(file_name, options.format), options));
+}
+
+void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options) {
+    const int32_t format = options.format == formats::kAuto ? workbook.file_format() : options.format;
+    const std::string bytes = workbook_to_bytes(workbook, format, options);
+    stream.write(bytes.data(), bytes.size());
+}
+
+void Workbook::save(const std::string& file_name, int32_t save_format) const {
+    TextSaveOptions options;
+    options.format = save_format;
+    save_text(*this, file_name, options);
+}
+
+void Workbook::save(ByteStream& stream, int32_t save_format) const {
+    TextSaveOptions options;
+    options.format = save_format;
+    save_text(*this, stream, options);
+}
+
+std::unique_ptr<Workbook> Workbook::open(const std::string& file_name, int32_t load_format) {
+    TextLoadOptions options;
+    options.format = load_format;
+    return open_text(file_name, options);
+}
+
 std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format) {
-    if (load_format != formats::kAuto && !delimited(load_format)) not_available("Loading", load_format);
-    const std::string bytes = read_to_end(stream);
-    const int32_t text_format = load_format_for_bytes(load_format, bytes);
-    return workbook_from_text(text_of_file(bytes), text_format, "Sheet1");
+    TextLoadOptions options;
+    options.format = load_format;
+    return open_text(stream, options);
 }
 
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
@@ -280,8 +305,7 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     const char delimiter = splitter_character(splitter);
     check_row_index(first_row);
     check_column_index(first_column);
-    refuse_null_character(file_name);
-    const std::string text = text_of_file(read_file(file_name));
+    const std::string text = text_of_file(read_text_file(file_name));
     vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data));
 }
 

@@ -2,14 +2,27 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "byte_stream.h"
+#include "text_options.h"
 #include "vevad.h"
 
 namespace engine {
 
 // The name of a FileFormatType/SaveFormat/LoadFormat value in messages ("XLSX").
 std::string format_name(int32_t format);
+
+// Every load and save of a workbook: Workbook::open and Workbook::save are
+// these with options that name only the format.
+std::unique_ptr<Workbook> open_text(const std::string& file_name, const TextLoadOptions& options);
+std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& options);
+void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options);
+void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options);
+
+// The bytes of a file, for format detection; a path with a NUL is refused.
+std::string read_text_file(const std::string& file_name);
 
 // Vevad.import_csv: the text of a file, split by a one-character splitter,
 // written with its first field at (first_row, first_column).

@@ -1,0 +1,236 @@
+"""Delimited text as options steer it: the separator, quoting and encoding of
+a save read back by a load with the same options, through files and Python
+streams; a named format over the file's own hints; format detection and the
+translations between the format vocabularies."""
+import io
+
+import pytest
+
+
+@pytest.fixture
+def book(velto):
+    """One sheet: a text with the separator in it, a number, a numeric text, a
+    text with a quote, and an empty cell before a last value."""
+    wb = velto.Workbook()
+    cells = wb.worksheets.get(0).vevad
+    for name, value in (("A1", "a;b"), ("B1", 12), ("C1", "007"), ("A2", 'say "hi"'), ("C2", True)):
+        cells.get(name).value = value
+    return wb
+
+
+def values(wb):
+    cells = wb.worksheets.get(0).vevad
+    return [[cells.get(row, column).value for column in range(3)] for row in range(2)]
+
+
+SAVED = [
+    # (separator, quoting, encoding, the bytes written)
+    (";", "NORMAL", None, b'"a;b";12;"007"\r\n"say ""hi""";;TRUE\r\n'),
+    (",", "NORMAL", None, b'a;b,12,"007"\r\n"say ""hi""",,TRUE\r\n'),
+    (";", "ALWAYS", None, b'"a;b";"12";"007"\r\n"say ""hi""";;"TRUE"\r\n'),
+    (";", "MINIMUM", None, b'"a;b";12;007\r\n"say ""hi""";;TRUE\r\n'),
+    (",", "NEVER", None, b'a;b,12,007\r\nsay "hi",,TRUE\r\n'),
+    ("\t", "NORMAL", "utf-16", "a;b\t12\t\"007\"\r\n\"say \"\"hi\"\"\"\t\tTRUE\r\n".encode("utf-16")),
+    ("|", "NORMAL", "latin-1", b'a;b|12|"007"\r\n"say ""hi"""||TRUE\r\n'),
+]
+
+
+def save_options(velto, separator, quoting, encoding):
+    opts = velto.TxtSaveOptions(velto.SaveFormat.CSV)
+    opts.separator = separator
+    opts.quote_type = velto.TxtValueQuoteType[quoting]
+    opts.encoding = encoding
+    return opts
+
+
+def load_options(velto, separator, encoding):
+    opts = velto.TxtLoadOptions(velto.LoadFormat.CSV)
+    opts.separator = separator
+    opts.encoding = encoding
+    return opts
+
+
+@pytest.mark.parametrize("separator, quoting, encoding, expected", SAVED)
+def test_save_writes_what_the_options_say_and_a_load_reads_it_back(velto, book, tmp_path, separator, quoting,
+                                                                    encoding, expected):
+    stream = io.BytesIO()
+    book.save(stream, save_options(velto, separator, quoting, encoding))
+    assert stream.getvalue() == expected
+    path = tmp_path / "book.txt"
+    book.save(str(path), save_options(velto, separator, quoting, encoding))
+    assert path.read_bytes() == expected
+    if quoting == "NORMAL":  # the one that keeps every value as it was
+        for source in (str(path), io.BytesIO(expected)):
+            again = velto.Workbook(source, load_options(velto, separator, encoding))
+            assert values(again) == [["a;b", 12, "007"], ['say "hi"', None, True]]
+
+
+def test_always_quoted_quotes_every_value(velto, book):
+    opts = velto.TxtSaveOptions()
+    opts.always_quoted = True
+    stream = io.BytesIO()
+    book.save(stream, opts)
+    assert stream.getvalue().startswith(b'"a;b","12","007"\r\n')
+
+
+def test_a_utf16_file_reads_by_its_byte_order_mark(velto, tmp_path):
+    path = tmp_path / "wide.csv"
+    path.write_bytes("x,\u00e9t\u00e9\r\n".encode("utf-16"))
+    wb = velto.Workbook(str(path), velto.TxtLoadOptions())
+    assert wb.worksheets.get(0).vevad.get("B1").value == "\u00e9t\u00e9"
+
+
+def test_a_named_format_wins_over_the_name_and_the_text(velto, tmp_path):
+    path = tmp_path / "looks.csv"
+    path.write_text("a,b\tc\r\n")
+    tsv = velto.Workbook(str(path), velto.LoadOptions(velto.LoadFormat.TSV)).worksheets.get(0).vevad
+    assert [tsv.get("A1").value, tsv.get("B1").value] == ["a,b", "c"]
+    plain = velto.Workbook(str(path), velto.LoadOptions()).worksheets.get(0).vevad
+    assert [plain.get("A1").value, plain.get("B1").value] == ["a", "b\tc"]
+    converted = velto.TxtLoadOptions()
+    converted.convert_numeric_data = False
+    path.write_text("1,2\r\n")
+    assert velto.Workbook(str(path), converted).worksheets.get(0).vevad.get("A1").value == "1"
+
+
+@pytest.mark.parametrize("make, message", [
+    (lambda v: v.LoadOptions(v.LoadFormat.XLSX),
+     "Proxy error(System.NotSupportedException): Loading XLSX is not available in the stand-in; it reads and writes"
+     " CSV and TSV only"),
+    (lambda v: v.HtmlLoadOptions(),
+     "Proxy error(System.NotSupportedException): Loading HTML is not available in the stand-in; it reads and writes"
+     " CSV and TSV only"),
+    (lambda v: load_options(v, ";", "klingon"),
+     "Proxy error(System.ArgumentException): 'klingon' is not a supported encoding name"),
+    (lambda v: load_options(v, "\u00a7", None),
+     "Proxy error(System.NotSupportedException): The stand-in splits text at ASCII separators only"),
+])
+def test_loads_the_engine_cannot_do_say_so(velto, tmp_path, make, message):
+    path = tmp_path / "a.csv"
+    path.write_text("1\r\n")
+    with pytest.raises(RuntimeError) as info:
+        velto.Workbook(str(path), make(velto))
+    assert str(info.value) == message
+
+
+def test_a_separator_string_wins_over_the_separator(velto, book):
+    opts = velto.TxtSaveOptions()
+    opts.separator = ","
+    opts.separator_string = "!"
+    stream = io.BytesIO()
+    book.save(stream, opts)
+    assert stream.getvalue().splitlines()[0] == b'a;b!12!"007"'
+    opts.separator_string = "!!"
+    with pytest.raises(RuntimeError, match="separators of one character only, not '!!'"):
+        book.save(io.BytesIO(), opts)
+
+
+def test_text_an_encoding_cannot_hold_fails_the_save(velto, tmp_path):
+    wb = velto.Workbook()
+    wb.worksheets.get(0).vevad.get("A1").value = "\u20ac"
+    opts = velto.TxtSaveOptions()
+    opts.encoding = "ascii"
+    path = tmp_path / "euro.csv"
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): The text holds characters"):
+        wb.save(str(path), opts)
+    assert not path.exists()
+
+
+# ---- detection -------------------------------------------------------------------------------
+@pytest.mark.parametrize("content, format_type, load_format", [
+    (b"a,b\r\n1,2\r\n", "CSV", "CSV"),
+    (b"a\tb\r\n1\t2\r\n", "TSV", "TSV"),
+    (b"just one line", "CSV", "CSV"),
+    ("x\ty\r\n".encode("utf-16"), "TSV", "TSV"),
+    (b"", "UNKNOWN", "UNKNOWN"),
+    (b"PK\x03\x04\x00\x00binary", "UNKNOWN", "UNKNOWN"),
+])
+def test_detection_from_a_path_and_from_a_stream(velto, tmp_path, content, format_type, load_format):
+    path = tmp_path / "data.bin"
+    path.write_bytes(content)
+    found = [velto.FileFormatUtil.detect_file_format(str(path)),
+             velto.FileFormatUtil.detect_file_format(file_path=str(path), password="pw"),
+             velto.FileFormatUtil.detect_file_format(io.BytesIO(content)),
+             velto.FileFormatUtil.detect_file_format(io.BytesIO(content), None)]
+    for info in found:
+        assert type(info) is velto.FileFormatInfo
+        assert (info.file_format_type, info.load_format) == (velto.FileFormatType[format_type],
+                                                             velto.LoadFormat[load_format])
+        assert (info.is_encrypted, info.is_protected_by_rms) == (False, False)
+
+
+def test_a_detected_stream_loads_from_where_it_was(velto):
+    stream = io.BytesIO(b"skip\r\na\tb\r\n")
+    stream.readline()
+    info = velto.FileFormatUtil.detect_file_format(stream)
+    assert info.load_format is velto.LoadFormat.TSV and stream.tell() == 6
+    wb = velto.Workbook(stream, velto.LoadOptions(info.load_format))
+    assert wb.worksheets.get(0).vevad.get("B1").value == "b"
+
+
+def test_detection_chooses_stream_before_path_and_reports_failures(velto, standin, tmp_path):
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.IO.FileNotFoundException\): Could not find file"):
+        velto.FileFormatUtil.detect_file_format(str(tmp_path / "missing.csv"))
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentNullException\)"):
+        velto.FileFormatUtil.detect_file_format(None)
+    with pytest.raises(TypeError) as info:
+        velto.FileFormatUtil.detect_file_format(tmp_path / "x.csv")
+    assert info.value.args[0] == ["can't build Stream from 'PosixPath'"] * 2 + ["can't build String from 'PosixPath'"] * 2
+    with pytest.raises(TypeError) as info:
+        velto.FileFormatUtil.detect_file_format()
+    assert len(info.value.args[0]) == 4
+    with pytest.raises(TypeError, match="^type has no available constructor$"):
+        velto.FileFormatUtil()
+    assert velto.FileFormatUtil.verify_password(io.BytesIO(b"a,b"), "pw") is False
+
+
+def test_detection_leaves_no_handle_behind(velto, standin, tmp_path):
+    path = tmp_path / "d.csv"
+    path.write_text("a,b\r\n")
+    infos = [velto.FileFormatUtil.detect_file_format(str(path)) for _ in range(3)]
+    live = standin.live_handles()
+    del infos
+    assert standin.live_handles() == live - 3
+    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_FileForm_6A88ECB2.call_002_DetectFileFormat",
+                       "System.IO.IOException", "disk gone")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.IO.IOException\): disk gone$"):
+        velto.FileFormatUtil.detect_file_format(str(path))
+    assert standin.live_handles() == live - 3
+
+
+# ---- the vocabularies, translated by name ------------------------------------------------------
+@pytest.mark.parametrize("call, expected", [
+    (lambda v: v.FileFormatUtil.load_format_to_save_format(v.LoadFormat.M_HTML), lambda v: v.SaveFormat.M_HTML),
+    (lambda v: v.FileFormatUtil.save_format_to_load_format(save_format=v.SaveFormat.M_HTML),
+     lambda v: v.LoadFormat.M_HTML),
+    (lambda v: v.FileFormatUtil.save_format_to_load_format(v.SaveFormat.PDF), lambda v: v.LoadFormat.UNKNOWN),
+    (lambda v: v.FileFormatUtil.save_format_to_load_format(v.SaveFormat.TAB_DELIMITED), lambda v: v.LoadFormat.TSV),
+    (lambda v: v.FileFormatUtil.load_format_to_save_format(v.LoadFormat.CHM), lambda v: v.SaveFormat.UNKNOWN),
+    (lambda v: v.FileFormatUtil.file_format_to_save_format(v.FileFormatType.EXCEL_97_TO_2003),
+     lambda v: v.SaveFormat.EXCEL_97_TO_2003),
+    (lambda v: v.FileFormatUtil.extension_to_save_format(".XLS"), lambda v: v.SaveFormat.EXCEL_97_TO_2003),
+    (lambda v: v.FileFormatUtil.extension_to_save_format("md"), lambda v: v.SaveFormat.MARKDOWN),
+    (lambda v: v.FileFormatUtil.extension_to_save_format(".nope"), lambda v: v.SaveFormat.UNKNOWN),
+    (lambda v: v.FileFormatUtil.save_format_to_extension(format=v.SaveFormat.M_HTML), lambda v: ".mht"),
+    (lambda v: v.FileFormatUtil.load_format_to_extension(v.LoadFormat.TAB_DELIMITED), lambda v: ".tsv"),
+    (lambda v: v.FileFormatUtil.is_template_format(".xltx"), lambda v: True),
+    (lambda v: v.FileFormatUtil.is_template_format("csv"), lambda v: False),
+])
+def test_formats_translate_by_name(velto, call, expected):
+    result = call(velto)
+    assert result == expected(velto) and type(result) is type(expected(velto))
+
+
+@pytest.mark.parametrize("call, error, message", [
+    (lambda v: v.FileFormatUtil.load_format_to_save_format(6), TypeError, "can't build LoadFormat value from 'int'"),
+    (lambda v: v.FileFormatUtil.save_format_to_extension(save_format=v.SaveFormat.CSV), TypeError, None),
+    (lambda v: v.FileFormatUtil.load_format_to_extension(v.LoadFormat.AUTO), RuntimeError,
+     "Proxy error(System.ArgumentException): The format AUTO has no file extension"),
+    (lambda v: v.FileFormatUtil.is_template_format(None), RuntimeError,
+     "Proxy error(System.ArgumentNullException): Value cannot be null. (Parameter 'extension')"),
+])
+def test_translations_refuse_what_they_cannot_take(velto, call, error, message):
+    with pytest.raises(error) as info:
+        call(velto)
+    if message:
+        assert str(info.value) == message
