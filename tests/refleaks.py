@@ -30,6 +30,10 @@ NOT_THE_MODULE = {
         "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
     "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_generator_units.py::test_listed_files_are_the_written_ones_largest_units_first":
+        "runs the generator in this process; the module is not involved",
+    "tests/test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors":
+        "the fuzz run is a child process; this process only waits for it",
     "tests/test_chart_roads.py::test_axis_bounds_are_variants_both_ways":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
     "tests/test_chart_roads.py::test_a_frame_road_leaves_no_handle_behind":

@@ -141,7 +141,8 @@ def test_deleting_a_property_is_refused_before_net_is_called(settings, standin):
     standin.clear_log()
     with pytest.raises(TypeError):
         del settings.window_top
-    assert standin.call_log() == []
+    # Releases of other tests' objects may come at any time; no member ran.
+    assert [c for c in standin.call_log() if not c[0].endswith(".FreeInstance")] == []
     assert settings.window_top == 3.0
 
 

@@ -258,10 +258,13 @@ class FailingZone(datetime.tzinfo):
 
 # Only a conversion failure moves the trial on; anything else ends it with
 # that very error, although the last overload would take any object.
-@pytest.mark.parametrize("error", [MemoryError("no room"), KeyboardInterrupt(), Boom("user code")],
+# Each run raises an error of its own: one raised again and again would keep
+# every run's traceback.
+@pytest.mark.parametrize("make_error", [lambda: MemoryError("no room"), KeyboardInterrupt, lambda: Boom("user code")],
                          ids=["MemoryError", "KeyboardInterrupt", "user exception"])
 @pytest.mark.parametrize("keyword", [False, True], ids=["positional", "keyword"])
-def test_error_that_is_no_conversion_failure_ends_the_overload_group(grid, calls, error, keyword):
+def test_error_that_is_no_conversion_failure_ends_the_overload_group(grid, calls, make_error, keyword):
+    error = make_error()
     cell = grid.get("B2")
     value = datetime.datetime(2024, 1, 2, tzinfo=FailingZone(error))
     with pytest.raises(type(error)) as info:
