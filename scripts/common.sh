@@ -147,7 +147,10 @@ suite_env() {
         *-sanitize)
             # The interpreter itself is not instrumented, so the sanitizer runtimes are preloaded.
             echo "LD_PRELOAD=$(g++ -print-file-name=libasan.so):$(g++ -print-file-name=libubsan.so)"
-            echo "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            # A request beyond 2 GiB fails as it would in a plain build
+            # (std::bad_alloc, MemoryError) instead of being backed page by page.
+            echo "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:allocator_may_return_null=1:max_allocation_size_mb=2048"
+            echo "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             ;;
     esac
 }
