@@ -1,8 +1,11 @@
-// The pivot tables of a sheet with their fields. A pivot table made from a
-// range of the sheet takes its base fields from the range's first row; one
-// made from another pivot table takes that one's base fields. Placing a base
+// The pivot tables of a sheet with their fields and items. A pivot table
+// made from a range of the sheet takes its base fields from the range's
+// first row and each field's items from the distinct values below it; one
+// made from another pivot table takes that one's fields. Placing a base
 // field in the row, column, page or data area puts it at the end of that
-// area, and each area's field collection shows what it holds now.
+// area, and each area's field collection shows what it holds now. The data
+// source and the page fields of a consolidation keep the strings they were
+// given, read from a Python list or sequence through the element readers.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "../engine/cell_names.h"
 #include "engine_objects.h"
+#include "generic_elements.h"
 #include "generic_lists.h"
 #include "sheet_members.h"
 
@@ -25,6 +29,10 @@ constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53
 constexpr const char* kTables = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotTab_5DF1A988";
 constexpr const char* kTable = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotTab_1344F7D2";
 constexpr const char* kFieldsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_A12743AE";
+constexpr const char* kField = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_FF503923";
+constexpr const char* kItemsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotIte_6E210F05";
+constexpr const char* kPages = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotPag_1F323A3D";
+constexpr const char* kStringElement = "CBE911FC";
 const std::string kPivot = "Zorvex.Velto.Pivot.";
 
 constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
@@ -34,11 +42,16 @@ struct Table {
     std::vector<std::string> names;     // of the base fields
     std::vector<uint64_t> field_ids;    // one object per base field
     std::map<int32_t, std::vector<int32_t>> areas;  // base indices in place order
+    std::vector<std::vector<uint64_t>> item_ids;    // of each base field
+    std::vector<Slot> data_source;
+    bool null_source = true;
 };
 
 struct State {
     std::mutex mutex;
     std::map<uint64_t, Table> tables;  // by pivot table identity
+    std::map<uint64_t, std::pair<uint64_t, size_t>> fields;  // field identity: its table and base index
+    std::map<uint64_t, std::vector<std::vector<Slot>>> pages;  // page fields, by identity
     std::map<uint64_t, std::pair<BookPtr, std::weak_ptr<engine::Worksheet>>> sheets;  // by collection identity
 };
 State& state() {
@@ -78,8 +91,14 @@ std::string cell_text(const engine::CellValue& value) {
     return {};
 }
 
-// The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9").
-std::vector<std::string> header_of(uint64_t collection, std::string source) {
+struct Source {
+    std::vector<std::string> names;
+    std::vector<std::vector<std::string>> items;  // distinct values of each column, in order
+};
+
+// The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
+// and the values below them.
+Source header_of(uint64_t collection, std::string source) {
     source.erase(std::remove(source.begin(), source.end(), '$'), source.end());
     if (!source.empty() && source[0] == '=') source.erase(0, 1);
     BookPtr book;
@@ -107,17 +126,23 @@ std::vector<std::string> header_of(uint64_t collection, std::string source) {
     engine::CellPosition last = engine::cell_name_to_index(source.substr(colon + 1));
     if (last.row <= first.row || last.column < first.column)
         engine::fail("System.ArgumentException", "The source data must be a range of at least two rows.");
-    std::vector<std::string> names;
+    Source out;
     for (int32_t c = first.column; c <= last.column; ++c) {
-        names.push_back(cell_text(sheet->vevad().value(first.row, c)));
-        if (names.back().empty()) engine::fail("System.ArgumentException", "The pivot table field name is not valid.");
+        out.names.push_back(cell_text(sheet->vevad().value(first.row, c)));
+        if (out.names.back().empty()) engine::fail("System.ArgumentException", "The pivot table field name is not valid.");
+        std::vector<std::string> values;
+        for (int32_t r = first.row + 1; r <= last.row; ++r) {
+            std::string value = cell_text(sheet->vevad().value(r, c));
+            if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+        }
+        out.items.push_back(std::move(values));
     }
-    return names;
+    return out;
 }
 
 // A new pivot table at the end of the collection, with these base fields:
 // its position.
-int32_t add_table(ClrHandle self, const PyStringArg* table_name, std::vector<std::string> names) {
+int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
     ClrObject* collection = object_of(self);
     auto list = element_list_of(self);
     if (!list) throw PythonErrorPending{};
@@ -125,15 +150,25 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, std::vector<std
     ClrObject* table = object_of(made);
     set_string(table, "Name", table_name);
     Table fresh;
-    fresh.names = std::move(names);
+    fresh.names = std::move(source.names);
+    source.items.resize(fresh.names.size());
     for (size_t i = 0; i < fresh.names.size(); ++i) {
         ClrObject field(kPivot + "PivotField");
         set_text(&field, "Name", fresh.names[i]);
         set_int(&field, "BaseIndex", static_cast<int64_t>(i));
         fresh.field_ids.push_back(field.id);
+        std::vector<uint64_t> items;
+        for (size_t k = 0; k < source.items[i].size(); ++k) {
+            ClrObject item(kPivot + "PivotItem");
+            set_text(&item, "Name", source.items[i][k]);
+            set_int(&item, "Index", static_cast<int64_t>(k));
+            items.push_back(item.id);
+        }
+        fresh.item_ids.push_back(std::move(items));
     }
     {
         std::lock_guard<std::mutex> lock(state().mutex);
+        for (size_t i = 0; i < fresh.field_ids.size(); ++i) state().fields[fresh.field_ids[i]] = {table->id, i};
         state().tables[table->id] = std::move(fresh);
     }
     (void)collection;
@@ -144,16 +179,17 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, std::vector<std
     return at;
 }
 
-std::vector<std::string> names_of_table(ClrHandle source) {
+// The fields of another table, with no items: a copy is refreshed to get them.
+Source names_of_table(ClrHandle source) {
     ClrObject* other = object_of(source);
     if (!other) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().tables.find(other->id);
-    return found == state().tables.end() ? std::vector<std::string>{} : found->second.names;
+    return {found == state().tables.end() ? std::vector<std::string>{} : found->second.names, {}};
 }
 
 // Consolidation ranges give the fields a consolidation always has.
-std::vector<std::string> consolidation_fields() { return {"Row", "Column", "Value", "Page1"}; }
+Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}}; }
 
 std::string required(const PyStringArg* text, const char* parameter) {
     std::string out;
@@ -390,6 +426,143 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 
+// ---- the items of a field ----------------------------------------------------------------
+struct ItemsObject : ClrObject, Enumerable {
+    explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
+    std::vector<uint64_t> ids;
+    std::shared_ptr<const ElementSource> enumerate() const override {
+        struct Items {
+            std::vector<uint64_t> ids;
+            int32_t size() const { return static_cast<int32_t>(ids.size()); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
+        };
+        return std::make_shared<ElementsSource<Items>>(Items{ids});
+    }
+};
+
+// The items of the field behind the handle; false with the .NET exception raised.
+bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
+    ClrObject* field = require_object(self);
+    if (!field) return false;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto owner = state().fields.find(field->id);
+        if (owner != state().fields.end()) {
+            auto table = state().tables.find(owner->second.first);
+            if (table != state().tables.end() && owner->second.second < table->second.item_ids.size())
+                ids = table->second.item_ids[owner->second.second];
+        }
+    }
+    return true;
+}
+
+ClrHandle pivot_items(ClrHandle self) {
+    if (call_watched() && enter(kField, "get_PivotItems", {show_handle(self)})) return nullptr;
+    std::vector<uint64_t> ids;
+    return item_ids_of(self, ids) ? new_handle(new ItemsObject(std::move(ids))) : nullptr;
+}
+
+// The names of the items, as the string array .NET gives.
+ClrHandle item_names(ClrHandle self) {
+    if (call_watched() && enter(kField, "get_Items", {show_handle(self)})) return nullptr;
+    std::vector<uint64_t> ids;
+    if (!item_ids_of(self, ids)) return nullptr;
+    ClrHandle array = new_typed_array(*generic_element(kStringElement), ids.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ClrObject item(kPivot + "PivotItem");
+        item.id = ids[i];
+        slots[i].null_text = !get_text(&item, "Name", slots[i].text);
+    }
+    return array;
+}
+
+ItemsObject* items_object(ClrHandle self) {
+    ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    auto* items = dynamic_cast<ItemsObject*>(object);
+    if (!items) raise_exception("System.NotSupportedException", "The stand-in holds items only in the collections of a pivot field.");
+    return items;
+}
+
+int32_t items_count(ClrHandle self) {
+    if (call_watched() && enter(kItemsDelegate, "get_Count", {show_handle(self)})) return 0;
+    ItemsObject* i = items_object(self);
+    return i ? static_cast<int32_t>(i->ids.size()) : 0;
+}
+
+int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kItemsDelegate, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
+    ItemsObject* i = items_object(self);
+    if (!i) return 1;
+    if (index < 0 || size_t(index) >= i->ids.size()) return 2;
+    *element = handle_with(i->ids[size_t(index)], kPivot + "PivotItem");
+    return 0;
+}
+
+// ---- strings handed over as arrays ---------------------------------------------------------
+bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
+    const GenericElement* strings = generic_element(kStringElement);
+    if (!strings) {
+        raise_exception("System.NotSupportedException", "The stand-in has no string arrays.");
+        return false;
+    }
+    return read_array_argument(*strings, value, out, is_null);
+}
+
+void set_data_source(ClrHandle self, const VariantArg* value) {
+    if (call_watched() && enter(kTable, "set_DataSource", {show_handle(self), show_collection(value)})) return;
+    ClrObject* table = require_object(self);
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!table || !read_strings(value, read, is_null)) return;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    Table& t = state().tables[table->id];
+    t.data_source = std::move(read);
+    t.null_source = is_null;
+}
+
+ClrHandle get_data_source(ClrHandle self) {
+    if (call_watched() && enter(kTable, "get_DataSource", {show_handle(self)})) return nullptr;
+    ClrObject* table = require_object(self);
+    if (!table) return nullptr;
+    std::vector<Slot> kept;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(table->id);
+        if (found == state().tables.end() || found->second.null_source) return nullptr;
+        kept = found->second.data_source;
+    }
+    ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
+    static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
+    return array;
+}
+
+void add_page_field(ClrHandle self, const VariantArg* value) {
+    if (call_watched() && enter(kPages, "call_000_AddPageField", {show_handle(self), show_collection(value)})) return;
+    ClrObject* pages = require_object(self);
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!pages || !read_strings(value, read, is_null)) return;
+    if (is_null) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'pageItems')");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().pages[pages->id].push_back(std::move(read));
+}
+
+int32_t page_field_count(ClrHandle self) {
+    if (call_watched() && enter(kPages, "get_PageFieldCount", {show_handle(self)})) return 0;
+    ClrObject* pages = require_object(self);
+    if (!pages) return 0;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().pages.find(pages->id);
+    return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
+}
+
 #define ZVX_FN(f) reinterpret_cast<void*>(f)
 const MemberEntry kEntries[] = {
     {kSheet, "get_PivotTables", ZVX_FN(sheet_pivot_tables)},
@@ -418,6 +591,14 @@ const MemberEntry kEntries[] = {
     {kTable, "call_000_Fields", ZVX_FN(fields)},
     {kFieldsDelegate, "get_Count", ZVX_FN(fields_count)},
     {kFieldsDelegate, "btp_SqGetItem", ZVX_FN(fields_item)},
+    {kField, "get_PivotItems", ZVX_FN(pivot_items)},
+    {kField, "get_Items", ZVX_FN(item_names)},
+    {kItemsDelegate, "get_Count", ZVX_FN(items_count)},
+    {kItemsDelegate, "btp_SqGetItem", ZVX_FN(items_item)},
+    {kTable, "get_DataSource", ZVX_FN(get_data_source)},
+    {kTable, "set_DataSource", ZVX_FN(set_data_source)},
+    {kPages, "call_000_AddPageField", ZVX_FN(add_page_field)},
+    {kPages, "get_PageFieldCount", ZVX_FN(page_field_count)},
 };
 #undef ZVX_FN
 
