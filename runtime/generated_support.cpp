@@ -19,6 +19,12 @@ PyObject* fn_fetch_error_value() {
 }
 
 bool PyOverloadMessages::take_pending() {
+    // Running out of memory or stack, and what is no Exception at all (an
+    // interrupt, an exit), say nothing about whether the arguments fit: the
+    // next form must not run over them.
+    if (PyErr_ExceptionMatches(PyExc_MemoryError) || PyErr_ExceptionMatches(PyExc_RecursionError) ||
+        !PyErr_ExceptionMatches(PyExc_Exception))
+        return false;
     return keep(fn_fetch_error_value());
 }
 

@@ -41,8 +41,9 @@ public:
     PyOverloadMessages& operator=(const PyOverloadMessages&) = delete;
     ~PyOverloadMessages() { Py_XDECREF(m_list); }
 
-    // Takes the pending parse error apart and keeps its value; false when
-    // memory ran out (an error is then pending).
+    // Takes the pending parse error apart and keeps its value; false, with
+    // the error left pending, when it is no conversion failure (memory or
+    // stack ran out, an interrupt) or memory ran out keeping it.
     bool take_pending();
     // Keeps an error value that an attempt handed out, taking its reference.
     bool keep(PyObject* value);

@@ -136,6 +136,18 @@ def test_picture_add_that_fits_no_form_lists_all_six(sheet, calls, tmp_path, arg
     assert calls("PictureCollection") == []
 
 
+@pytest.mark.parametrize("error", [MemoryError, KeyboardInterrupt, RecursionError])
+def test_an_error_that_is_no_conversion_failure_ends_the_group_at_once(sheet, calls, error):
+    class Source:
+        @property
+        def __class__(self):  # what the stream converter's isinstance test reads
+            raise error("while converting")
+
+    with pytest.raises(error, match="while converting"):
+        sheet.pictures.add(1, 2, Source())
+    assert calls("PictureCollection") == []
+
+
 def test_picture_properties_of_each_kind_and_its_cast_from_a_shape(sheet, drawing, standin):
     sheet.shapes.add_picture(0, 0, 4, 4, io.BytesIO(PNG))
     shape = sheet.shapes[0]
