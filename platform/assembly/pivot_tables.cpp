@@ -143,7 +143,6 @@ Source header_of(uint64_t collection, std::string source) {
 // A new pivot table at the end of the collection, with these base fields:
 // its position.
 int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
-    ClrObject* collection = object_of(self);
     auto list = element_list_of(self);
     if (!list) throw PythonErrorPending{};
     ClrHandle made = construct(kPivot + "PivotTable");
@@ -171,7 +170,6 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
         for (size_t i = 0; i < fresh.field_ids.size(); ++i) state().fields[fresh.field_ids[i]] = {table->id, i};
         state().tables[table->id] = std::move(fresh);
     }
-    (void)collection;
     int32_t at = list->count();
     bool put = list->insert(at, made);
     free_handle(made);
