@@ -112,7 +112,7 @@ int fn_flag_enum_value(PyObject* obj, uint32_t members, int32_t* out) {
     if (!overflow && value < 0 && value >= INT32_MIN) value &= static_cast<long long>(members);
     if (overflow || value < 0 || value > 0xFFFFFFFFLL) {
         // The number itself, not the flag's own text.
-        PyObject* number = PyNumber_Index(obj);
+        PyObject* number = PyNumber_Long(obj);
         if (number) PyErr_Format(PyExc_OverflowError, "value '%S' is out of the INT32 range", number);
         Py_XDECREF(number);
         return 0;

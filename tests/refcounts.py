@@ -68,3 +68,18 @@ def expect(function, *args, error=None, message=None):
     if message is not None:
         assert str(value) == message
     return value
+
+
+def steady(standin, road, repeat=3):
+    """Runs the road once to warm up, then checks that more runs leave no
+    handle and no reference on the objects they were given."""
+    road()
+    gc.collect()
+    handles = standin.live_handles()
+    count = sys.gettotalrefcount() if hasattr(sys, "gettotalrefcount") else None
+    for _ in range(repeat):
+        road()
+    gc.collect()
+    assert standin.live_handles() == handles
+    if count is not None:
+        assert sys.gettotalrefcount() - count < 10 * repeat

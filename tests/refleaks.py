@@ -30,6 +30,8 @@ NOT_THE_MODULE = {
         "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
     "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_member_forms.py::test_error_that_is_no_conversion_failure_ends_the_overload_group":
+        "an error raised from tzinfo.utcoffset grows the total count by as much in plain Python, without the module",
     "tests/test_generator_units.py::test_listed_files_are_the_written_ones_largest_units_first":
         "runs the generator in this process; the module is not involved",
     "tests/test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors":

@@ -2,12 +2,13 @@
 module against the stand-in: the roads a script takes, with the entry points
 each step reaches and the handles and references it leaves behind."""
 import datetime
-import gc
 import io
 import pathlib
 import sys
 
 import pytest
+
+from refcounts import steady
 
 NS = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts."
 DELEGATES = {
@@ -74,21 +75,6 @@ def member_of(charts, value):
         cls, member = value.split(".")
         return getattr(charts, cls)[member]
     return value
-
-
-def steady(standin, road, repeat=3):
-    """Runs the road once to warm up, then checks that more runs leave no
-    handle and no reference on the objects they were given."""
-    road()
-    gc.collect()
-    handles = standin.live_handles()
-    count = sys.gettotalrefcount() if hasattr(sys, "gettotalrefcount") else None
-    for _ in range(repeat):
-        road()
-    gc.collect()
-    assert standin.live_handles() == handles
-    if count is not None:
-        assert sys.gettotalrefcount() - count < 10 * repeat
 
 
 # ---- a sheet's charts ------------------------------------------------------------------------

@@ -583,6 +583,7 @@ def test_each_failing_step_of_the_drawing_module_ends_the_import(run, code, name
 @pytest.mark.parametrize("status, outcome", [(-1, "failed without raising an error"), (0, 0), (3, 3)])
 def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
     stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)
+    gc.collect()  # garbage of earlier tests must not go during the count
     live = standin.live_handles()
     standin.answer_next("Zorvex.Velto.Drawing.TextBox.btp_CastAs", status)
     if status == -1:

@@ -16,6 +16,7 @@
 #include "generic_lists.h"
 #include "interop_python.h"
 #include "interop_stream.h"
+#include "sheet_members.h"
 
 using namespace standin;
 
@@ -44,6 +45,10 @@ SheetCollections& sheet_collections() {
     return *s;
 }
 
+}  // namespace
+
+namespace standin {
+
 ClrHandle per_sheet(const char* member, ClrHandle self) {
     ClrHandle made = generated<ClrHandle (*)(ClrHandle)>(kSheet, member)(self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
@@ -57,6 +62,31 @@ ClrHandle per_sheet(const char* member, ClrHandle self) {
         collection->id = entry.second;
     return made;
 }
+
+bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
+    return answer(false, [&] {
+        if (stream && stream->kind == 0 && stream->value) {
+            auto* memory = dynamic_cast<InteropStream*>(object_of(stream->value));
+            if (!memory) engine::fail("System.NotSupportedException", "The stand-in reads pictures only from memory or Python streams.");
+            out.assign(memory->data.begin() + std::min<int64_t>(memory->position, memory->data.size()), memory->data.end());
+            memory->position = static_cast<int64_t>(memory->data.size());
+            return true;
+        }
+        ClrPyObject py = stream_of(stream);
+        if (!py) return false;
+        const PyRawioCallbacks* io = PythonStream::callbacks();
+        if (!io) return false;
+        PythonStream source(*io, py);
+        uint8_t block[4096];
+        for (size_t n; (n = source.read(block, sizeof block)) > 0;) out.insert(out.end(), block, block + n);
+        return true;
+    });
+}
+
+}  // namespace standin
+
+namespace {
+
 ClrHandle sheet_shapes(ClrHandle self) { return per_sheet("get_Shapes", self); }
 ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet("get_TextBoxes", self); }
 
@@ -134,28 +164,6 @@ inline void take(Args& a, const VariantArg* v) { a.collections.push_back(v); }
 inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
 template <class T>
 void take(Args&, T) {}
-
-// Reads a picture's bytes the way .NET does: a Python stream through the
-// raw I/O callbacks, a .NET memory stream from its buffer.
-bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
-    return answer(false, [&] {
-        if (stream && stream->kind == 0 && stream->value) {
-            auto* memory = dynamic_cast<InteropStream*>(object_of(stream->value));
-            if (!memory) engine::fail("System.NotSupportedException", "The stand-in reads pictures only from memory or Python streams.");
-            out.assign(memory->data.begin() + std::min<int64_t>(memory->position, memory->data.size()), memory->data.end());
-            memory->position = static_cast<int64_t>(memory->data.size());
-            return true;
-        }
-        ClrPyObject py = stream_of(stream);
-        if (!py) return false;
-        const PyRawioCallbacks* io = PythonStream::callbacks();
-        if (!io) return false;
-        PythonStream source(*io, py);
-        uint8_t block[4096];
-        for (size_t n; (n = source.read(block, sizeof block)) > 0;) out.insert(out.end(), block, block + n);
-        return true;
-    });
-}
 
 void set_anchor(const ClrObject& shape, const std::vector<int64_t>& ints, int first) {
     static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left", "Height", "Width"};

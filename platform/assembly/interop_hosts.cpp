@@ -20,7 +20,7 @@ std::string pointer_text(const void* p) {
 // ---- ExchangeHost -------------------------------------------------------
 ShlU16String* GetTypeName(ClrHandle handle) {
     if (call_watched() && enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     if (!object || !python().u16_builder) return nullptr;
     std::u16string units = to_utf16(object->type_name);
     return python().u16_builder(units.data(), static_cast<int32_t>(units.size()));
@@ -66,14 +66,14 @@ int32_t InitServices() {
 
 ClrHandle BoxStcTarget(ClrHandle handle) {
     if (call_watched() && enter(kExchange, "BoxStcTarget", {describe_handle(handle)})) return nullptr;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     return object ? new_handle(new ClrObject(object->type_name)) : nullptr;
 }
 
 // ---- ObjectHost ---------------------------------------------------------
 int32_t to_string(const char* member, ClrHandle handle, ClrPyObject* out) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     std::string text;
     if (!object || !object->to_text(text)) return 0;
     *out = make_py_string(text);
@@ -84,7 +84,7 @@ int32_t ToStringOfStc(ClrHandle h, ClrPyObject* out) { return to_string("ToStrin
 
 int32_t hash_of(const char* member, ClrHandle handle) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     return object ? object->hash_code() : 0;
 }
 int32_t GetHashOfObj(ClrHandle h) { return hash_of("GetHashOfObj", h); }
@@ -92,7 +92,7 @@ int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
 
 int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     if (!object) return 0;
     return object->equals(other ? object_of(other->value) : nullptr) ? 1 : 0;
 }
@@ -106,7 +106,7 @@ int32_t IsTypeOf(ClrHandle handle, const VariantArg* type) {
 
 int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
     if (call_watched() && enter(kObject, "GetTypeName", {arg ? describe_handle(arg->value) : "null"})) return 0;
-    ClrObject* object = arg ? require_object(arg->value) : nullptr;
+    ClrObject* object = arg ? require_handle(arg->value) : nullptr;
     if (!object) return 0;
     *out = make_py_string(object->type_name);
     return *out ? 1 : 0;
@@ -114,7 +114,7 @@ int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
 
 int32_t type_of(const char* member, ClrHandle handle, ClrHandle* out) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     if (!object) return 0;
     *out = new_handle(new ClrObject("System.Type"));
     return 1;
@@ -124,7 +124,7 @@ int32_t GetStcType(ClrHandle h, ClrHandle* out) { return type_of("GetStcType", h
 
 int32_t Dispose(ClrHandle handle) {
     if (call_watched() && enter(kObject, "Dispose", {describe_handle(handle)})) return 0;
-    ClrObject* object = require_object(handle);
+    ClrObject* object = require_handle(handle);
     if (object) object->disposed = true;
     return object ? 1 : 0;
 }

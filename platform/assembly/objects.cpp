@@ -102,6 +102,15 @@ ClrObject* object_of(ClrHandle handle) {
 }
 
 ClrObject* require_object(ClrHandle handle) {
+    ClrObject* object = require_handle(handle);
+    if (object && object->disposed) {
+        raise_exception("System.ObjectDisposedException", ("Cannot access a disposed object.\nObject name: '" + object->type_name + "'.").c_str());
+        return nullptr;
+    }
+    return object;
+}
+
+ClrObject* require_handle(ClrHandle handle) {
     if (!handle) {
         raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
         return nullptr;

@@ -29,8 +29,11 @@ ClrHandle new_handle(ClrObject* object);
 // The live object behind a handle, or null for null and unknown handles.
 ClrObject* object_of(ClrHandle handle);
 // The live object behind a handle, or null with the .NET exception raised
-// that a call on a null or released handle raises.
+// that a call on a null or released handle, or on a disposed object, raises.
 ClrObject* require_object(ClrHandle handle);
+// The same without the disposed test: what System.Object answers (text,
+// hash, equality, type) and Dispose itself work on a disposed object too.
+ClrObject* require_handle(ClrHandle handle);
 // Releases a handle; false when it was not live (released twice or never made).
 bool free_handle(ClrHandle handle);
 int64_t live_handle_count();

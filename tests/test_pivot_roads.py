@@ -1,0 +1,369 @@
+"""Pictures, form controls and pivot tables run through the module against the
+stand-in: the roads a script takes, the entry points each step reaches, and
+the handles and references it leaves behind."""
+import datetime
+import io
+import uuid
+
+import pytest
+
+from refcounts import steady
+
+DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
+PIVOT = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot."
+DELEGATES = {
+    "PictureCollection": DRAWING + "WrpCs_PictureC_0FC365A3",
+    "PivotTableCollection": PIVOT + "WrpCs_PivotTab_5DF1A988",
+    "PivotTable": PIVOT + "WrpCs_PivotTab_1344F7D2",
+    "PivotFieldCollection": PIVOT + "WrpCs_PivotFie_A12743AE",
+    "PivotItemCollection": PIVOT + "WrpCs_PivotIte_6E210F05",
+    "ObjectHost": "Zorvex.Skeinor.Interop.ObjectHost",
+}
+SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Pen", 4], ["East", "Ink", 5]]
+
+
+@pytest.fixture
+def pivot(velto):
+    import zorvex.velto.pivot
+
+    return zorvex.velto.pivot
+
+
+@pytest.fixture
+def drawing(velto):
+    return velto.drawing
+
+
+@pytest.fixture
+def sheet(velto):
+    sheet = velto.Workbook().worksheets.get(0)
+    for r, row in enumerate(SOURCE):
+        for c, value in enumerate(row):
+            sheet.vevad.get(r, c).put_value(value)
+    return sheet
+
+
+@pytest.fixture
+def table(sheet):
+    sheet.pivot_tables.add("A1:C4", "E3", "Sales")
+    return sheet.pivot_tables[0]
+
+
+@pytest.fixture
+def calls(standin):
+    """The entry points called since the last look, as (owner, member,
+    arguments after the object's handle); releases are left out."""
+    standin.clear_log()
+    owners = {v + ".": k for k, v in DELEGATES.items()}
+
+    def log(owner=None):
+        out = []
+        for member, args in standin.call_log():
+            for prefix, name in owners.items():
+                if member.startswith(prefix) and owner in (None, name):
+                    out.append((name, member[len(prefix):], args[1:]))
+        standin.clear_log()
+        return out
+
+    return log
+
+
+# ---- pictures -------------------------------------------------------------------------------
+PNG = b"\x89PNG picture"
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    ((1, 2, "STREAM"), {}, "call_002_Add"),
+    ((1, 2, 5, 6, "STREAM"), {}, "call_000_Add"),
+    ((1, 2, "STREAM", 50, 60), {}, "call_004_Add"),
+    ((1, 2, "FILE"), {}, "call_003_Add"),
+    ((1, 2, 5, 6, "FILE"), {}, "call_001_Add"),
+    ((1, 2, "FILE", 50, 60), {}, "call_005_Add"),
+    ((), {"upper_left_row": 1, "upper_left_column": 2, "file_name": "FILE"}, "call_003_Add"),
+    ((), {"upper_left_row": 1, "upper_left_column": 2, "stream": "STREAM"}, "call_002_Add"),
+])
+def test_picture_add_picks_its_form_by_the_source_and_keeps_the_bytes(sheet, drawing, calls, tmp_path, args, kwargs,
+                                                                       entry):
+    path = tmp_path / "p.png"
+    path.write_bytes(PNG)
+    source = {"STREAM": lambda: io.BytesIO(PNG), "FILE": lambda: str(path)}
+    args = tuple(source[a]() if a in source else a for a in args)
+    kwargs = {k: source[v]() if v in source else v for k, v in kwargs.items()}
+    pictures = sheet.pictures
+    assert pictures.add(*args, **kwargs) == 0
+    assert [c[1] for c in calls("PictureCollection")] == [entry]
+    picture = sheet.pictures[0]  # the sheet keeps it, whichever collection object asks
+    assert type(picture) is drawing.Picture and picture.data == bytearray(PNG) and type(picture.data) is bytearray
+    assert (picture.upper_left_row, picture.upper_left_column) == (1, 2)
+
+
+def test_picture_add_none_is_a_null_stream_and_a_net_failure_ends_the_group(sheet, standin, calls):
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        sheet.pictures.add(1, 2, None)
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        sheet.pictures.add(1, 2, None, 1, 1)
+    assert [(c[1], c[2][-1] if c[1] == "call_002_Add" else c[2][2]) for c in calls("PictureCollection")] == [
+        ("call_002_Add", "variant(0,null)"), ("call_004_Add", "variant(0,null)")]
+    standin.raise_next(DELEGATES["PictureCollection"] + ".call_002_Add", "System.IO.IOException", "disk gone")
+    with pytest.raises(RuntimeError, match="disk gone"):
+        sheet.pictures.add(1, 2, io.BytesIO(PNG))
+    assert [c[1] for c in calls("PictureCollection")] == ["call_002_Add"]
+    with pytest.raises(RuntimeError, match="FileNotFoundException"):
+        sheet.pictures.add(0, 0, "/no/such/picture.png")
+    assert len(sheet.pictures) == 0
+
+
+@pytest.mark.parametrize("args, first", [
+    ((1, 2, b"bytes"), "integer argument expected, got 'bytes'"),
+    ((1.0, 2, "p.png"), "integer argument expected, got 'float'"),
+    ((True, 2, "p.png"), "integer argument expected, got 'bool'"),
+    ((2**31, 2, "p.png"), "value '2147483648' is out of the INT32 range"),
+    ((1, 2, "TEXT"), None),
+])
+def test_picture_add_that_fits_no_form_lists_all_six(sheet, calls, tmp_path, args, first):
+    if "TEXT" in args:
+        args = (1, 2, open(tmp_path / "t.txt", "w"))
+    with pytest.raises(TypeError) as refused:
+        sheet.pictures.add(*args)
+    messages = refused.value.args[0]
+    assert len(messages) == 6 and all(type(m) is str for m in messages)
+    if first:
+        assert messages[0] == first
+    if args[0] == 2**31:
+        assert set(messages) == {first}
+    if args[2] == b"bytes":
+        assert messages[2] == "can't build Stream from 'bytes'" and messages[3] == "can't build String from 'bytes'"
+    assert calls("PictureCollection") == []
+
+
+@pytest.mark.parametrize("error", [MemoryError, KeyboardInterrupt, RecursionError])
+def test_an_error_that_is_no_conversion_failure_ends_the_group_at_once(sheet, calls, error):
+    class Source:
+        @property
+        def __class__(self):  # what the stream converter's isinstance test reads
+            raise error("while converting")
+
+    with pytest.raises(error, match="while converting"):
+        sheet.pictures.add(1, 2, Source())
+    assert calls("PictureCollection") == []
+
+
+def test_picture_properties_of_each_kind_and_its_cast_from_a_shape(sheet, drawing, standin):
+    sheet.shapes.add_picture(0, 0, 4, 4, io.BytesIO(PNG))
+    shape = sheet.shapes[0]
+    cast = drawing.Picture._cast_as(shape)
+    picture = cast.value
+    assert type(shape) is drawing.Shape and cast.status == 1 and type(picture) is drawing.Picture
+    line = drawing.SignatureLine()
+    values = [("border_weight", 1.5), ("source_full_name", None), ("formula", "=A1"), ("is_link", True),
+              ("data", bytearray(b"\x00\x01")), ("signature_line", line)]
+    for name, value in values:
+        setattr(picture, name, value)
+    for name, value in values:
+        got = getattr(picture, name)
+        assert got == value and type(got) is type(value), name
+    assert picture.image_type is drawing.ImageType.UNKNOWN and picture.original_height_cm == 0.0
+    with pytest.raises(TypeError, match="can't build SignatureLine value from 'int'"):
+        picture.signature_line = 5
+    assert picture.is_same_setting(picture) is False
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        drawing.Picture()
+    steady(standin, lambda: (drawing.Picture._cast_as(sheet.shapes[0]).value.data, sheet.pictures.add(1, 1, io.BytesIO(PNG))))
+
+
+def test_signature_line_is_made_with_no_argument_and_keeps_its_identifiers(drawing, standin):
+    line = drawing.SignatureLine()
+    with pytest.raises(TypeError):
+        drawing.SignatureLine("signer")
+    ident = uuid.UUID("12345678-1234-5678-1234-567812345678")
+    line.id, line.signer, line.signature_line_type = ident, "Ann", drawing.SignatureType.STAMP
+    assert (line.id, line.signer, line.signature_line_type) == (ident, "Ann", drawing.SignatureType.STAMP)
+    with pytest.raises(TypeError, match="can't build SignatureType value from 'int'"):
+        line.signature_line_type = 1
+
+    def again():
+        line.__init__()  # a new .NET object; the old handle goes
+    steady(standin, again)
+
+
+# ---- form controls ---------------------------------------------------------------------------
+def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawing, standin):
+    assert sheet.check_boxes.add(1, 1, 10, 20) == 0
+    box = sheet.check_boxes[0]
+    box.value, box.check_value = True, drawing.CheckValueType.MIXED
+    again = sheet.check_boxes[0]
+    assert (again.value, again.check_value, again.upper_left_row, again.width) == (
+        True, drawing.CheckValueType.MIXED, 1, 20)
+    bar = sheet.shapes.add_scroll_bar(0, 0, 0, 0, 10, 100)
+    spinner = sheet.shapes.add_spinner(0, 0, 0, 0, 10, 10)
+    bar.min, bar.max, bar.is_horizontal = -2**31, 5, True
+    assert (bar.min, bar.max, bar.is_horizontal) == (-2**31, 5, True)
+    for target, name, value, error in [(bar, "max", 2**31, OverflowError), (bar, "current_value", True, TypeError),
+                                       (bar, "is_horizontal", 1, TypeError), (box, "check_value", 1, TypeError)]:
+        with pytest.raises(error):
+            setattr(target, name, value)
+    with pytest.raises(AttributeError):
+        spinner.page_change
+    with pytest.raises(TypeError):
+        del bar.min
+    lst = sheet.shapes.add_list_box(0, 0, 0, 0, 10, 10)
+    lst.selection_type = drawing.SelectionType.MULTI
+    assert lst.selection_type is drawing.SelectionType.MULTI and lst.is_selected(0) is False
+    radio = sheet.shapes.add_radio_button(0, 0, 0, 0, 10, 10)
+    assert radio.get_option_index() == 0 and radio.group_box is not None
+    assert type(radio.group_box) is drawing.GroupBox
+    refused = drawing.DialogBox._cast_as(radio)  # a radio button is no dialog box
+    assert (refused.status, refused.value) == (0, None)
+    steady(standin, lambda: (sheet.check_boxes[0].value, sheet.shapes.add_spinner(0, 0, 0, 0, 1, 1).max))
+
+
+# ---- pivot tables ----------------------------------------------------------------------------
+@pytest.mark.parametrize("args, entry", [
+    (("A1:C4", "E3", "T"), "call_000_Add"),
+    (("A1:C4", "E3", "T", True), "call_001_Add"),
+    (("A1:C4", 2, 4, "T"), "call_002_Add"),
+    (("A1:C4", 2, 4, "T", False), "call_003_Add"),
+    (("A1:C4", 2, 4, "T", False, True), "call_004_Add"),
+    (("A1:C4", "E3", "T", False, True), "call_005_Add"),
+    (("TABLE", "E9", "T"), "call_006_Add"),
+    (("TABLE", 8, 4, "T"), "call_007_Add"),
+    ((["A1:C4", "A1:C2"], True, "PAGES", "E9", "T"), "call_008_Add"),
+    ((("A1:C4",), False, None, 8, 4, "T"), "call_009_Add"),
+])
+def test_pivot_add_picks_its_form_and_the_sheet_keeps_the_table(sheet, table, pivot, calls, args, entry):
+    given = {"TABLE": table, "PAGES": pivot.PivotPageFields()}
+    args = tuple(given.get(a, a) if isinstance(a, str) else a for a in args)
+    calls()
+    assert sheet.pivot_tables.add(*args) == 1
+    assert [c[1] for c in calls("PivotTableCollection")] == [entry]
+    added = sheet.pivot_tables[1]
+    assert type(added) is pivot.PivotTable and added.name == "T"
+    fields = [f.name for f in added.base_fields]
+    assert fields == (["Row", "Column", "Value", "Page1"] if entry in ("call_008_Add", "call_009_Add")
+                      else ["Region", "Item", "Sales"])
+
+
+def test_pivot_add_that_fits_no_form_lists_all_ten_and_a_net_failure_ends_the_group(sheet, standin, calls):
+    with pytest.raises(TypeError) as refused:
+        sheet.pivot_tables.add(1, "E3", "T")
+    assert len(refused.value.args[0]) == 10
+    assert calls("PivotTableCollection") == []
+    with pytest.raises(RuntimeError, match="at least two rows"):
+        sheet.pivot_tables.add("A1", "E3", "T")
+    standin.raise_next(DELEGATES["PivotTableCollection"] + ".call_000_Add", "System.Exception", "refused")
+    with pytest.raises(RuntimeError, match="refused"):
+        sheet.pivot_tables.add("A1:C4", "E3", "T")
+    assert [c[1] for c in calls("PivotTableCollection")] == ["call_000_Add", "call_000_Add"]
+    assert len(sheet.pivot_tables) == 0
+
+
+def test_fields_placed_in_areas_show_in_their_collections(table, pivot, calls, standin):
+    kind = pivot.PivotFieldType
+    assert table.add_field_to_area(kind.ROW, "Region") == 0
+    assert table.add_field_to_area(kind.COLUMN, 1) == 0
+    sales = table.base_fields[2]
+    assert table.add_field_to_area(kind.DATA, sales) == 0 and table.add_field_to_area(kind.DATA, "Sales") == 1
+    assert [f.name for f in table.row_fields] == ["Region"] and table.column_fields[0].name == "Item"
+    assert [f.name for f in table.get_fields(kind.DATA)] == ["Sales", "Sales"] and table.fields(kind.PAGE).count == 0
+    table.add_field_to_area(kind.PAGE, "Region")  # a field stands in one of row, column and page
+    assert table.row_fields.count == 0 and table.page_fields[0].base_index == 0
+    table.remove_field(kind.DATA, "Sales")
+    assert table.data_fields.count == 1
+    for call, message in [(lambda: table.add_field_to_area(kind.ROW, "Cost"), "no field named 'Cost'"),
+                          (lambda: table.add_field_to_area(kind.ROW, 3), "ArgumentOutOfRangeException"),
+                          (lambda: table.add_field_to_area(kind.UNDEFINED, 0), "not an area"),
+                          (lambda: table.remove_field(kind.ROW, 1), "not in this area")]:
+        with pytest.raises(RuntimeError, match=message):
+            call()
+    with pytest.raises(TypeError):
+        table.add_field_to_area(1, "Region")  # a plain int is no PivotFieldType
+    steady(standin, lambda: [f.name for f in table.base_fields] + [table.data_fields[0].name])
+
+
+def test_field_and_item_collections_index_only(table, calls):
+    fields, items = table.base_fields, table.base_fields[0].pivot_items
+    for collection, owner, names in [(fields, "PivotFieldCollection", ["Region", "Item", "Sales"]),
+                                     (items, "PivotItemCollection", ["East", "West"])]:
+        calls()
+        assert [x.name for x in collection] == names and collection[1].name == names[1]
+        with pytest.raises(IndexError, match="list index out of range"):
+            collection[-1]  # no length slot: the index reaches .NET as it is
+        with pytest.raises(OverflowError, match="the index \\(2147483648\\) is out of the INT32 range"):
+            collection[2**31]
+        assert [c[2] for c in calls(owner) if c[1] == "btp_SqGetItem"] == [["1"], ["-1"]]
+        with pytest.raises(TypeError):
+            len(collection)
+    assert list(table.base_fields[1].items) == ["Pen", "Ink"]
+
+
+def test_pivot_table_properties_of_each_kind_read_back(velto, table, pivot):
+    values = [("column_grand", True), ("indent", 3), ("name", "Totals"), ("null_string", None),
+              ("pivot_table_style_type", pivot.PivotTableStyleType.PIVOT_TABLE_STYLE_DARK28),
+              ("auto_format_type", pivot.PivotTableAutoFormatType(1)), ("page_field_order", velto.PrintOrderType.OVER_THEN_DOWN),
+              ("missing_items_limit", pivot.PivotMissingItemLimitType(1))]
+    for name, value in values:
+        setattr(table, name, value)
+    for name, value in values:
+        got = getattr(table, name)
+        assert got == value and type(got) is type(value), name
+    assert table.refresh_date == datetime.datetime(1, 1, 1)
+    with pytest.raises(ValueError):
+        table.source_type  # the stand-in's 0 is no member
+    for name, value, error in [("column_grand", 1, TypeError), ("indent", 2**31, OverflowError),
+                               ("pivot_table_style_type", 0, TypeError), ("name", b"x", TypeError)]:
+        with pytest.raises(error):
+            setattr(table, name, value)
+    field = table.base_fields[0]
+    field.current_page_item = 32767
+    assert field.current_page_item == 32767
+    with pytest.raises(OverflowError, match="INT16"):
+        field.current_page_item = 40000
+
+
+def test_string_arrays_are_read_through_the_element_readers(table, pivot):
+    table.data_source = ["A1:C4", "Sheet2!A1:B2"]
+    assert list(table.data_source) == ["A1:C4", "Sheet2!A1:B2"]
+    table.data_source = None
+    assert table.data_source is None
+    table.data_source = "AB"  # a str is a sequence of one-character strings
+    assert list(table.data_source) == ["A", "B"]
+    pages = pivot.PivotPageFields()
+    pages.add_page_field(("East", "West"))
+    with pytest.raises(TypeError, match="can't build String from 'int'"):
+        pages.add_page_field(["East", 1])
+    with pytest.raises(TypeError):
+        pages.add_page_field(5)
+    assert pages.page_field_count == 1
+
+
+def test_with_disposes_once_and_later_calls_raise(sheet, table, pivot, calls, standin):
+    calls()
+    with pytest.raises(KeyError):
+        with table as entered:
+            assert entered is table
+            raise KeyError("body")
+    assert [c[1] for c in calls("ObjectHost")] == ["Dispose"]
+    with pytest.raises(RuntimeError, match="ObjectDisposedException"):
+        table.name
+    assert repr(table).startswith("Zorvex.Velto.Pivot.PivotTable")  # what System.Object answers still works
+    with sheet.pivot_tables as tables:
+        assert tables is not None
+    with pytest.raises(RuntimeError, match="ObjectDisposedException"):
+        tables.add("A1:C4", "E3", "T")
+    assert len(sheet.pivot_tables) == 1  # another collection object of the same sheet
+
+    def road():
+        with sheet.pivot_tables[0]:
+            pass
+    steady(standin, road)
+
+
+def test_caption_texts_are_asked_of_net(velto, calls, standin):
+    import zorvex.velto.settings as settings
+
+    texts = settings.PivotGlobalizationSettings()
+    assert texts.get_text_of_total() is None and texts.get_text_of_protected_name("x") is None
+    assert list(texts.get_short_text_of_12_months()) == [] and list(texts.get_text_of_4_quaters()) == []
+    with pytest.raises(TypeError):
+        settings.PivotGlobalizationSettings(1)
+    steady(standin, lambda: settings.PivotGlobalizationSettings().get_text_of_all())
