@@ -22,3 +22,22 @@ def entry_points(methods="", properties="", ctors=(), indexer=False, static=Fals
     if indexer:
         out.append("btp_SqGetItem")
     return out + CAST
+
+
+def delegate_name(full):
+    """The host assembly's delegate class of the type with this .NET name
+    and N: WrpNs_ per namespace part, WrpCs_ with the name's first eight
+    characters."""
+    def name(N):
+        namespace, _, simple = full.rpartition(".")
+        return "%s.WrpCs_%s_%s" % (".".join("WrpNs_" + p for p in namespace.split(".")), simple[:8], N)
+    return name
+
+
+def check_class(t, full, row):
+    """A described class against its row (H, N, base, interfaces, element
+    id, binding order) of a table taken from the contract."""
+    H, N, base, interfaces, element, entries = row
+    assert (t.H, t.N, t.kind, t.delegate) == (H, N, "class", delegate_name(full)(N))
+    assert (t.base.name if t.base else None, t.interfaces, t.list_element) == (base, interfaces, element)
+    assert [e.name for e in t.entries] == entries

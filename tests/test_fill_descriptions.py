@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from binding_orders import ENUM_CAST, entry_points  # noqa: E402
+from binding_orders import ENUM_CAST, check_class, delegate_name, entry_points  # noqa: E402
 
 GRADIENTS = "SetTwoColorGradient:2 SetOneColorGradient SetPresetColorGradient"
 FILL_FORMAT = entry_points(GRADIENTS, """Type+ FillType+ Transparency+ SetType+ GradientFill TextureFill SolidFill
@@ -128,11 +128,6 @@ def full_name(name):
     return "Zorvex.Velto." + (name if "." in name else "Drawing." + name)
 
 
-def delegate(name, N):
-    namespace, _, simple = full_name(name).rpartition(".")
-    return "%s.WrpCs_%s_%s" % (".".join("WrpNs_" + p for p in namespace.split(".")), simple[:8], N)
-
-
 @pytest.fixture(scope="module")
 def api():
     return model.load(os.path.join(ROOT, "api"))
@@ -140,18 +135,14 @@ def api():
 
 @pytest.mark.parametrize("name", sorted(TYPES))
 def test_class_identity_base_interfaces_and_binding_order(api, name):
-    H, N, base, interfaces, element, entries = TYPES[name]
-    t = api.by_full[full_name(name)]
-    assert (t.H, t.N, t.kind, t.delegate) == (H, N, "class", delegate(name, N))
-    assert (t.base.name if t.base else None, t.interfaces, t.list_element) == (base, interfaces, element)
-    assert [e.name for e in t.entries] == entries
+    check_class(api.by_full[full_name(name)], full_name(name), TYPES[name])
 
 
 @pytest.mark.parametrize("name", sorted(ENUMS))
 def test_enumeration_identity_members_and_binding_order(api, name):
     H, N, converters, members = ENUMS[name]
     e = api.by_full[full_name(name)]
-    assert (e.H, e.N, e.base, e.delegate) == (H, N, "IntEnum", delegate(name, N))
+    assert (e.H, e.N, e.base, e.delegate) == (H, N, "IntEnum", delegate_name(full_name(name))(N))
     assert (e.has_arg, e.has_result) == ("arg" in converters, "result" in converters)
     assert e.members == members
     assert [x.name for x in e.entries] == ENUM_CAST

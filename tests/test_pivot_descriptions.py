@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from binding_orders import ENUM_CAST, entry_points  # noqa: E402
+from binding_orders import ENUM_CAST, check_class, delegate_name, entry_points  # noqa: E402
 
 # name: (H, N, wrapped base, interfaces, typed-list element, binding order)
 TYPES = {
@@ -136,11 +136,6 @@ def full_name(name):
     return "Zorvex.Velto." + name
 
 
-def delegate(name, N):
-    namespace, _, simple = full_name(name).rpartition(".")
-    return "%s.WrpCs_%s_%s" % (".".join("WrpNs_" + p for p in namespace.split(".")), simple[:8], N)
-
-
 @pytest.fixture(scope="module")
 def api():
     return model.load(os.path.join(ROOT, "api"))
@@ -148,11 +143,7 @@ def api():
 
 @pytest.mark.parametrize("name", sorted(TYPES))
 def test_class_identity_base_interfaces_and_binding_order(api, name):
-    H, N, base, interfaces, element, entries = TYPES[name]
-    t = api.by_full[full_name(name)]
-    assert (t.H, t.N, t.kind, t.delegate) == (H, N, "class", delegate(name, N))
-    assert (t.base.name if t.base else None, t.interfaces, t.list_element) == (base, interfaces, element)
-    assert [e.name for e in t.entries] == entries
+    check_class(api.by_full[full_name(name)], full_name(name), TYPES[name])
 
 
 def test_the_largest_hosts_bind_every_entry_point():
@@ -164,7 +155,7 @@ def test_the_largest_hosts_bind_every_entry_point():
 def test_enumeration_identity_members_and_binding_order(api, name):
     H, N, base, converters, members = ENUMS[name]
     e = api.by_full[full_name(name)]
-    assert (e.H, e.N, e.base, e.delegate) == (H, N, base, delegate(name, N))
+    assert (e.H, e.N, e.base, e.delegate) == (H, N, base, delegate_name(full_name(name))(N))
     assert (e.has_arg, e.has_result) == ("arg" in converters, "result" in converters)
     if members is None:
         assert len(e.members) == SIZES[name.rpartition(".")[2]]
