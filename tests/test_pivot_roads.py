@@ -122,9 +122,15 @@ def test_picture_add_none_is_a_null_stream_and_a_net_failure_ends_the_group(shee
 ])
 def test_picture_add_that_fits_no_form_lists_all_six(sheet, calls, tmp_path, args, first):
     if "TEXT" in args:
-        args = (1, 2, open(tmp_path / "t.txt", "w"))
-    with pytest.raises(TypeError) as refused:
-        sheet.pictures.add(*args)
+        # A text stream is refused by every form; closed here, so no
+        # warning of an unclosed file outlives the case.
+        with open(tmp_path / "t.txt", "w") as text:
+            args = (1, 2, text)
+            with pytest.raises(TypeError) as refused:
+                sheet.pictures.add(*args)
+    else:
+        with pytest.raises(TypeError) as refused:
+            sheet.pictures.add(*args)
     messages = refused.value.args[0]
     assert len(messages) == 6 and all(type(m) is str for m in messages)
     if first:

@@ -2,6 +2,7 @@
 other namespaces (pivot tables, charts, shapes, properties, ...), which exist
 so far only as identity entries: each member reaches its entry point, and what
 it returns is an object of the right type in the right module."""
+import gc
 import importlib
 
 import pytest
@@ -157,12 +158,14 @@ def test_a_result_object_goes_back_as_its_own_handle(objects, calls):
 def test_identity_arguments_refuse_other_values_before_net_is_called(objects, standin, owner, method, make_args,
                                                                      message):
     args = make_args(objects)
+    gc.collect()
     standin.clear_log()
     with pytest.raises(TypeError) as info:
         getattr(objects[owner], method)(*args)
     assert str(info.value) == message
     # only the assignability question may reach .NET, never the member itself
-    assert [m for m, _ in standin.call_log() if not m.endswith(".btp_IsAssignable")] == []
+    # (releases of other objects may come at any time)
+    assert [m for m, _ in standin.call_log() if not m.endswith((".btp_IsAssignable", ".FreeInstance"))] == []
 
 
 @pytest.mark.parametrize("owner", ["Worksheet", "WorksheetCollection"])
