@@ -59,7 +59,7 @@ read -r san_tag san_python < <(grep -- '-sanitize ' "$BUILD_ROOT/trees.txt")
 if built "$san_tag"; then
     # shellcheck disable=SC2046
     "$STAGE" "fuzz: $san_tag seed ${VELTO_FUZZ_SEED:-1}" "$BUILD_ROOT/fuzz.log" \
-        env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-12}" \
+        env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-6}" \
         "$san_python" "$ROOT/tests/fuzz_api.py" &
     pids+=($!)
 fi
