@@ -1,0 +1,45 @@
+"""Each failing step of a namespace module's initialisation ends the import
+with its number and the module or type it names (ZORVEX_VELTO_FAULT_INIT
+fails the step named in it)."""
+import pytest
+
+MODULE_ERROR = "Module initialization internal error (%d) <%s>"
+TYPE_ERROR = "Type initialization internal error (%d) <%s>"
+
+
+def cases(module, enum, cls, collection):
+    # (code, the name the fault is set on, the message of the failure)
+    return [
+        (-1003, module, MODULE_ERROR % (-1003, module)),
+        (-1022, module + ".__package__", MODULE_ERROR % (-1022, module)),
+        (-1013, module + "." + enum, TYPE_ERROR % (-1013, module + "." + enum)),
+        (-1014, module + "." + enum, TYPE_ERROR % (-1014, module + "," + module + "." + enum)),
+        (-1015, module + "." + cls, TYPE_ERROR % (-1015, module + "." + cls)),
+        (-1016, module + "." + cls, TYPE_ERROR % (-1016, module + "." + cls)),
+        (-1021, module + "." + cls, TYPE_ERROR % (-1021, module + "." + cls)),
+        (-1014, module + "." + cls, TYPE_ERROR % (-1014, module + "," + module + "." + cls)),
+        (-1017, module + "." + collection, TYPE_ERROR % (-1017, module + "." + collection)),
+        (-1018, module + "." + collection, TYPE_ERROR % (-1018, module + "." + collection)),
+    ]
+
+
+CASES = (cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
+         + cases("zorvex.velto.pivot", "PivotFieldType", "PivotTable", "PivotTableCollection")
+         + [(-1003, "zorvex.velto.settings", MODULE_ERROR % (-1003, "zorvex.velto.settings")),
+            (-1015, "zorvex.velto.settings.PivotGlobalizationSettings",
+             TYPE_ERROR % (-1015, "zorvex.velto.settings.PivotGlobalizationSettings"))])
+
+
+@pytest.mark.parametrize("code, name, message", CASES, ids=["%d-%s" % (c[0], c[1]) for c in CASES])
+def test_each_failing_step_of_a_namespace_module_ends_the_import(run, code, name, message):
+    result = run("""
+        try:
+            import zorvex.velto
+        except ImportError as e:
+            while e is not None:
+                print(e)
+                e = e.__cause__
+    """, env={"ZORVEX_VELTO_FAULT_INIT": "%d:%s" % (code, name)})
+    assert result.returncode == 0, result
+    assert result.lines == ["One or more errors occurred while loading the module 'zorvex.velto' (-1006)",
+                            message, "injected initialization fault (%d) <%s>" % (code, name)]
