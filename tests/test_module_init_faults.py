@@ -23,7 +23,26 @@ def cases(module, enum, cls, collection):
     ]
 
 
-CASES = (cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
+DRAWING_MODULE = "zorvex.velto.drawing"
+# The drawing module also creates its nested modules.
+DRAWING = [
+    (-1003, DRAWING_MODULE, MODULE_ERROR % (-1003, DRAWING_MODULE)),
+    (-1003, DRAWING_MODULE + ".equations", MODULE_ERROR % (-1003, DRAWING_MODULE + ".equations")),
+    (-1002, DRAWING_MODULE + ".texts", MODULE_ERROR % (-1002, DRAWING_MODULE + "," + DRAWING_MODULE + ".texts")),
+    (-1015, DRAWING_MODULE + ".ArcShape", TYPE_ERROR % (-1015, DRAWING_MODULE + ".ArcShape")),
+    (-1013, DRAWING_MODULE + ".AutoShapeType", TYPE_ERROR % (-1013, DRAWING_MODULE + ".AutoShapeType")),
+    (-1014, DRAWING_MODULE + ".MsoDrawingType",
+     TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".MsoDrawingType")),
+    (-1017, DRAWING_MODULE + ".ShapeCollection", TYPE_ERROR % (-1017, DRAWING_MODULE + ".ShapeCollection")),
+    (-1018, DRAWING_MODULE + ".TextBoxCollection", TYPE_ERROR % (-1018, DRAWING_MODULE + ".TextBoxCollection")),
+    (-1016, DRAWING_MODULE + ".Shape", TYPE_ERROR % (-1016, DRAWING_MODULE + ".Shape")),
+    (-1021, DRAWING_MODULE + ".GroupShape", TYPE_ERROR % (-1021, DRAWING_MODULE + ".GroupShape")),
+    (-1014, DRAWING_MODULE + ".TextBox", TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".TextBox")),
+    (-1022, DRAWING_MODULE + ".__package__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
+    (-1022, DRAWING_MODULE + ".__path__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
+]
+
+CASES = (DRAWING + cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
          + cases("zorvex.velto.pivot", "PivotFieldType", "PivotTable", "PivotTableCollection")
          + [(-1003, "zorvex.velto.settings", MODULE_ERROR % (-1003, "zorvex.velto.settings")),
             (-1015, "zorvex.velto.settings.PivotGlobalizationSettings",

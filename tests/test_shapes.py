@@ -544,42 +544,6 @@ def test_an_item_status_without_an_error_is_reported(velto, standin, sheet):
     assert type(group[0]) is velto.drawing.Shape
 
 
-# ---- the drawing module's initialisation failures --------------------------------------------------
-MODULE_ERROR = "Module initialization internal error (%d) <%s>"
-TYPE_ERROR = "Type initialization internal error (%d) <%s>"
-DRAWING_MODULE = "zorvex.velto.drawing"
-
-
-@pytest.mark.parametrize("code, name, message", [
-    (-1003, DRAWING_MODULE, MODULE_ERROR % (-1003, DRAWING_MODULE)),
-    (-1003, DRAWING_MODULE + ".equations", MODULE_ERROR % (-1003, DRAWING_MODULE + ".equations")),
-    (-1002, DRAWING_MODULE + ".texts", MODULE_ERROR % (-1002, DRAWING_MODULE + "," + DRAWING_MODULE + ".texts")),
-    (-1015, DRAWING_MODULE + ".ArcShape", TYPE_ERROR % (-1015, DRAWING_MODULE + ".ArcShape")),
-    (-1013, DRAWING_MODULE + ".AutoShapeType", TYPE_ERROR % (-1013, DRAWING_MODULE + ".AutoShapeType")),
-    (-1014, DRAWING_MODULE + ".MsoDrawingType",
-     TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".MsoDrawingType")),
-    (-1017, DRAWING_MODULE + ".ShapeCollection", TYPE_ERROR % (-1017, DRAWING_MODULE + ".ShapeCollection")),
-    (-1018, DRAWING_MODULE + ".TextBoxCollection", TYPE_ERROR % (-1018, DRAWING_MODULE + ".TextBoxCollection")),
-    (-1016, DRAWING_MODULE + ".Shape", TYPE_ERROR % (-1016, DRAWING_MODULE + ".Shape")),
-    (-1021, DRAWING_MODULE + ".GroupShape", TYPE_ERROR % (-1021, DRAWING_MODULE + ".GroupShape")),
-    (-1014, DRAWING_MODULE + ".TextBox", TYPE_ERROR % (-1014, DRAWING_MODULE + "," + DRAWING_MODULE + ".TextBox")),
-    (-1022, DRAWING_MODULE + ".__package__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
-    (-1022, DRAWING_MODULE + ".__path__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
-])
-def test_each_failing_step_of_the_drawing_module_ends_the_import(run, code, name, message):
-    result = run("""
-        try:
-            import zorvex.velto
-        except ImportError as e:
-            while e is not None:
-                print(e)
-                e = e.__cause__
-    """, env={"ZORVEX_VELTO_FAULT_INIT": "%d:%s" % (code, name)})
-    assert result.returncode == 0, result
-    assert result.lines == ["One or more errors occurred while loading the module 'zorvex.velto' (-1006)",
-                            message, "injected initialization fault (%d) <%s>" % (code, name)]
-
-
 @pytest.mark.parametrize("status, outcome", [(-1, "failed without raising an error"), (0, 0), (3, 3)])
 def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
     stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)

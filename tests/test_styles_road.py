@@ -230,7 +230,7 @@ def test_a_value_that_is_no_member_fails_with_the_class_s_error(velto, standin, 
     target = make(velto)
     cls = getattr(velto, name)
     stray = max(int(m) for m in cls) + 1000
-    assert standin.store_int(probe.refobj_handle(target)[1], dotnet, stray)
+    assert standin.set_int_property(probe.refobj_handle(target)[1], dotnet, stray)
     before = sys.getrefcount(cls)
     for _ in range(3):
         with pytest.raises(ValueError):

@@ -136,14 +136,8 @@ int64_t stored_int(uint64_t id, const char* property) {
     return world().values[{id, property}].integer;
 }
 
-int64_t get_int(const ClrObject* object, const char* property) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    return slot(object, property).integer;
-}
-void set_int(const ClrObject* object, const char* property, int64_t value) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    slot(object, property).integer = value;
-}
+int64_t get_int(const ClrObject* object, const char* property) { return stored_int(object->id, property); }
+void set_int(const ClrObject* object, const char* property, int64_t value) { store_int(object->id, property, value); }
 double get_double(const ClrObject* object, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
     return slot(object, property).real;
@@ -191,11 +185,9 @@ void set_string(const ClrObject* object, const char* property, const PyStringArg
 }
 
 bool get_text(const ClrObject* object, const char* property, std::u16string& out) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    Stored& stored = slot(object, property);
-    if (stored.null_text) return false;
-    out = stored.text;
-    return true;
+    std::optional<std::u16string> text = stored_text(object->id, property);
+    if (text) out = std::move(*text);
+    return text.has_value();
 }
 
 void register_enum(const char* enum_type, const EnumMember* members, size_t count) {

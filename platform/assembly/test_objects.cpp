@@ -86,13 +86,3 @@ extern "C" __attribute__((visibility("default"))) int32_t standin_is_live(ClrHan
     return object_of(handle) ? 1 : 0;
 }
 
-// Writes a property that the generic behaviour keeps, as .NET may hold a
-// value that no setter of the module could have written (an enumeration
-// value that is no member); 0 for a handle that is not live.
-extern "C" __attribute__((visibility("default"))) int32_t standin_store_int(ClrHandle handle, const char* property,
-                                                                             int64_t value) {
-    ClrObject* object = object_of(handle);
-    if (!object) return 0;
-    store_int(object->id, property, value);
-    return 1;
-}

@@ -61,7 +61,6 @@ class _Assembly:
         lib.standin_object_id.argtypes = [ctypes.c_void_p]
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
-        lib.standin_store_int.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int64]
         self.lib = lib
 
 
@@ -159,12 +158,6 @@ def set_int_property(handle, name, value):
     """Stores ``value`` in the integer property ``name`` (the .NET name) of the
     object, as its setter would; False for a handle that is not live."""
     return bool(_lib().standin_set_int_property(handle, name.encode(), value))
-
-
-def store_int(handle, prop, value):
-    """Puts an integer into a property the object keeps (by its .NET name),
-    bypassing every converter of the module."""
-    return bool(_lib().standin_store_int(handle, prop.encode(), value))
 
 
 def is_live(handle):
