@@ -2,6 +2,7 @@
 // id: len(), length, in, append, remove, clear and contains.
 #include "typed_list.h"
 
+#include "../runtime/disposed_objects.h"
 #include "../runtime/object_base.h"
 
 namespace {
@@ -30,6 +31,7 @@ int membership(const PyTypedElement& e, PyObject* self, PyObject* value) {
 // A negative count is an error whether or not .NET raised one: every caller
 // sizes lists and slices by it.
 Py_ssize_t fn_gn_icol_sq_length(const PyTypedElement& e, PyObject* self) {
+    if (fn_refuse_disposed(self)) return -1;
     int32_t length = e.col().sq_length(fn_handle_of(self));
     if (PyErr_Occurred()) return -1;
     if (length >= 0) return length;
@@ -39,11 +41,13 @@ Py_ssize_t fn_gn_icol_sq_length(const PyTypedElement& e, PyObject* self) {
 }
 
 PyObject* fn_gn_icol_length(const PyTypedElement& e, PyObject* self) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t length = fn_gn_icol_sq_length(e, self);
     return length < 0 ? nullptr : PyLong_FromSsize_t(length);
 }
 
 PyObject* fn_gn_icol_append(const PyTypedElement& e, PyObject* self, PyObject* value) {
+    if (fn_refuse_disposed(self)) return nullptr;
     ClrHandle element;
     if (!convert(e, value, &element)) return nullptr;
     e.col().add(fn_handle_of(self), element);
@@ -52,6 +56,7 @@ PyObject* fn_gn_icol_append(const PyTypedElement& e, PyObject* self, PyObject* v
 }
 
 PyObject* fn_gn_icol_remove(const PyTypedElement& e, PyObject* self, PyObject* value) {
+    if (fn_refuse_disposed(self)) return nullptr;
     ClrHandle element;
     if (!convert(e, value, &element)) return nullptr;
     int32_t removed = e.col().remove(fn_handle_of(self), element);
@@ -64,16 +69,19 @@ PyObject* fn_gn_icol_remove(const PyTypedElement& e, PyObject* self, PyObject* v
 }
 
 PyObject* fn_gn_icol_clear(const PyTypedElement& e, PyObject* self) {
+    if (fn_refuse_disposed(self)) return nullptr;
     e.col().clear(fn_handle_of(self));
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
 }
 
 int fn_gn_icol_sq_contains(const PyTypedElement& e, PyObject* self, PyObject* value) {
+    if (fn_refuse_disposed(self)) return -1;
     return membership(e, self, value);
 }
 
 PyObject* fn_gn_icol_contains(const PyTypedElement& e, PyObject* self, PyObject* value) {
+    if (fn_refuse_disposed(self)) return nullptr;
     int answer = membership(e, self, value);
     return answer < 0 ? nullptr : PyBool_FromLong(answer);
 }

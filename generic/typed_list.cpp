@@ -9,6 +9,7 @@
 #include "typed_list.h"
 
 #include "../runtime/arg_count.h"
+#include "../runtime/disposed_objects.h"
 #include "../runtime/interop_types.h"
 #include "../runtime/object_base.h"
 
@@ -265,6 +266,7 @@ bool append_one(const PyTypedElement& e, PyObject* self, PyObject* item) {
 
 // ---- reading -------------------------------------------------------------------
 PyObject* fn_gn_ilist_sq_item(const PyTypedElement& e, PyObject* self, Py_ssize_t index) {
+    if (fn_refuse_disposed(self)) return nullptr;
     if (!check_index(index)) return nullptr;
     ClrHandle element = nullptr;
     int32_t status = e.list().sq_item(handle_of(self), static_cast<int32_t>(index), &element);
@@ -279,6 +281,7 @@ PyObject* fn_gn_ilist_sq_item(const PyTypedElement& e, PyObject* self, Py_ssize_
 }
 
 PyObject* fn_gn_ilist_mp_subscript(const PyTypedElement& e, PyObject* self, PyObject* key) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t length = fn_gn_icol_sq_length(e, self);
     if (length < 0) return nullptr;
     if (PyIndex_Check(key)) {
@@ -301,6 +304,7 @@ PyObject* fn_gn_ilist_mp_subscript(const PyTypedElement& e, PyObject* self, PyOb
 }
 
 PyObject* fn_gn_ilist_sq_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t length = fn_gn_icol_sq_length(e, self);
     if (length < 0) return nullptr;
     if (count <= 0 || length == 0) return PyList_New(0);
@@ -327,6 +331,7 @@ PyObject* fn_gn_ilist_copy(const PyTypedElement& e, PyObject* self) { return fn_
 
 // ---- writing ---------------------------------------------------------------------
 int fn_gn_ilist_sq_ssitem(const PyTypedElement& e, PyObject* self, Py_ssize_t index, PyObject* value) {
+    if (fn_refuse_disposed(self)) return -1;
     if (!check_index(index)) return -1;
     int32_t status;
     if (!value) {
@@ -347,6 +352,7 @@ int fn_gn_ilist_sq_ssitem(const PyTypedElement& e, PyObject* self, Py_ssize_t in
 }
 
 int fn_gn_ilist_mp_ssubscript(const PyTypedElement& e, PyObject* self, PyObject* key, PyObject* value) {
+    if (fn_refuse_disposed(self)) return -1;
     Py_ssize_t length = fn_gn_icol_sq_length(e, self);
     if (length < 0) return -1;
     if (PyIndex_Check(key)) {
@@ -367,6 +373,7 @@ int fn_gn_ilist_mp_ssubscript(const PyTypedElement& e, PyObject* self, PyObject*
 
 // ---- insert, pop, index -------------------------------------------------------------
 PyObject* fn_gn_ilist_insert(const PyTypedElement& e, PyObject* self, PyObject* args) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t index;
     ClrHandle element = nullptr;
     if (!PyArg_ParseTuple(args, "nO&", &index, e.to_clr, &element) || !check_index(index)) return nullptr;
@@ -376,6 +383,7 @@ PyObject* fn_gn_ilist_insert(const PyTypedElement& e, PyObject* self, PyObject* 
 }
 
 PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* args) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t given = PyTuple_GET_SIZE(args);
     if (fn_check_args_count_out_of_range(given, "pop", 0, 1)) return nullptr;
     // None asks for the default, the last element, as no argument does.
@@ -401,6 +409,7 @@ PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* arg
 }
 
 PyObject* fn_gn_ilist_index(const PyTypedElement& e, PyObject* self, PyObject* args) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t given = PyTuple_GET_SIZE(args);
     Py_ssize_t start = 0, stop = 0;
     ClrHandle element = nullptr;
@@ -419,6 +428,7 @@ PyObject* fn_gn_ilist_index(const PyTypedElement& e, PyObject* self, PyObject* a
 
 // ---- count, sort, reverse -------------------------------------------------------------
 PyObject* fn_gn_ilist_count(const PyTypedElement& e, PyObject* self, PyObject* value) {
+    if (fn_refuse_disposed(self)) return nullptr;
     ClrHandle element;
     if (!convert(e, value, &element)) return nullptr;
     int32_t count = e.list().count_of(handle_of(self), element);
@@ -427,6 +437,7 @@ PyObject* fn_gn_ilist_count(const PyTypedElement& e, PyObject* self, PyObject* v
 }
 
 PyObject* fn_gn_ilist_sort(const PyTypedElement& e, PyObject* self, PyObject* args, PyObject* kwargs) {
+    if (fn_refuse_disposed(self)) return nullptr;
     static const char* keywords[] = {"key", "reverse", nullptr};
     PyObject* key = nullptr;
     int reversed = 0;
@@ -442,6 +453,7 @@ PyObject* fn_gn_ilist_sort(const PyTypedElement& e, PyObject* self, PyObject* ar
 }
 
 PyObject* fn_gn_ilist_reverse(const PyTypedElement& e, PyObject* self) {
+    if (fn_refuse_disposed(self)) return nullptr;
     e.list().reverse(handle_of(self));
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
@@ -449,6 +461,7 @@ PyObject* fn_gn_ilist_reverse(const PyTypedElement& e, PyObject* self) {
 
 // ---- concatenation and growth ------------------------------------------------------------
 PyObject* fn_gn_ilist_sq_concat(const PyTypedElement& e, PyObject* self, PyObject* other) {
+    if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t length = fn_gn_icol_sq_length(e, self);
     if (length < 0) return nullptr;
     switch (kind_of(other)) {
@@ -506,6 +519,7 @@ PyObject* fn_gn_ilist_sq_concat(const PyTypedElement& e, PyObject* self, PyObjec
 }
 
 PyObject* fn_gn_ilist_extend(const PyTypedElement& e, PyObject* self, PyObject* other) {
+    if (fn_refuse_disposed(self)) return nullptr;
     VariantArg source{0, 0, nullptr};
     if (wrapped_source(other, &source)) {
         int32_t done = e.list().sq_inplace_concat(handle_of(self), &source);
@@ -556,6 +570,7 @@ PyObject* fn_gn_ilist_extend(const PyTypedElement& e, PyObject* self, PyObject* 
 }
 
 PyObject* fn_gn_ilist_sq_inplace_concat(const PyTypedElement& e, PyObject* self, PyObject* other) {
+    if (fn_refuse_disposed(self)) return nullptr;
     PyObject* result = fn_gn_ilist_extend(e, self, other);
     if (!result) return nullptr;
     Py_DECREF(result);
@@ -564,6 +579,7 @@ PyObject* fn_gn_ilist_sq_inplace_concat(const PyTypedElement& e, PyObject* self,
 }
 
 PyObject* fn_gn_ilist_sq_inplace_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count) {
+    if (fn_refuse_disposed(self)) return nullptr;
     if (!fits_int32(count)) {
         PyErr_Format(PyExc_OverflowError, "the value of 'count' (%zi) is out of the INT32 range", count);
         return nullptr;

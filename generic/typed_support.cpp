@@ -3,6 +3,7 @@
 
 #include "../runtime/capsules.h"
 #include "../runtime/color_args.h"
+#include "../runtime/disposed_objects.h"
 #include "../runtime/errors.h"
 #include "../runtime/handle_args.h"
 #include "../runtime/object_base.h"
@@ -10,6 +11,7 @@
 #include "typed_arrays.h"
 
 bool fn_generic_refuse_null_handle(PyObject* self) {
+    if (fn_refuse_disposed(self)) return true;
     if (fn_handle_of(self)) return false;
     PyErr_Format(PyExc_TypeError, "the %.100s object holds no .NET object", Py_TYPE(self)->tp_name);
     return true;

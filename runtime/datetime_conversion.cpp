@@ -264,6 +264,20 @@ PyObject* fn_conv_clr_datetime_to_py_datetime(const ClrDateTimeValue* value) {
     return create_py_datetime_from_tz_ticks(fields, value->offset);
 }
 
+// The bare 64-bit word, with no offset beside it: a local value takes the
+// offset this machine's clock gives that wall time.
+PyObject* fn_conv_clr_datetime_word_to_py_datetime(int64_t word) {
+    if (!import_datetime_capi()) return nullptr;
+    DateTimeArgBuilder fields(word);
+    if (fields.kind == 1) return create_py_utc_datetime(fields);
+    PyObject* naive = PyDateTime_FromDateAndTime(fields.year, fields.month, fields.day, fields.hour, fields.minute,
+                                                 fields.second, fields.microsecond);
+    if (!naive || fields.kind == 0) return naive;
+    PyObject* local = PyObject_CallMethod(naive, "astimezone", nullptr);
+    Py_DECREF(naive);
+    return local;
+}
+
 PyObject* fn_conv_clr_datetimeoffset_to_py_datetime(const ClrDateTimeOffsetValue* value) {
     if (!import_datetime_capi()) return nullptr;
     DateTimeArgBuilder fields(value->ticks);

@@ -30,6 +30,7 @@ int fn_py_datetime_variant_kind(PyObject* object);
 
 // Result converters: new references, or null with an error.
 PyObject* fn_conv_clr_datetime_to_py_datetime(const ClrDateTimeValue* value);
+PyObject* fn_conv_clr_datetime_word_to_py_datetime(int64_t word);
 PyObject* fn_conv_clr_datetimeoffset_to_py_datetime(const ClrDateTimeOffsetValue* value);
 PyObject* fn_conv_clr_timespan_to_py_datetimedelta(ClrTimeSpanArg ticks);
 

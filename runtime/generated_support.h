@@ -14,6 +14,7 @@
 #include "bytes_conversion.h"
 #include "call_check.h"
 #include "capsules.h"
+#include "disposed_objects.h"
 #include "color_args.h"
 #include "datetime_conversion.h"
 #include "decimal_conversion.h"

@@ -4,6 +4,7 @@
 #include <Python.h>
 
 #include "../host/exchange_host.h"
+#include "disposed_objects.h"
 #include "interop_type_setup.h"
 #include "interop_validity.h"
 #include "object_base.h"
@@ -51,9 +52,13 @@ PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject*) {
 }
 
 // Disposes but keeps the handle; an exception of the with-body propagates.
+// Leaving a second block on the same wrapper does nothing: .NET's Dispose may
+// be called any number of times, and the object is already gone.
 PyObject* wrpPye_bltp_idisposable_exit(PyObject* self, PyObject*) {
+    if (fn_is_disposed(self)) Py_RETURN_NONE;
     ObjectHost::get_instance().dispose(fn_handle_of(self));
     if (PyErr_Occurred()) return nullptr;
+    fn_mark_disposed(self);
     Py_RETURN_NONE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "../host/exchange_host.h"
 #include "call_check.h"
+#include "disposed_objects.h"
 #include "handle_args.h"
 #include "identifiers.h"
 
@@ -12,6 +13,7 @@ using EqualsEntry = int32_t (ObjectHost::*)(ClrHandle, const VariantArg*) const;
 using TextEntry = int32_t (ObjectHost::*)(ClrHandle, ClrPyObject*) const;
 
 void release_and_free(PyObject* self, bool value_type) {
+    fn_forget_disposed(self);
     ClrHandle handle = fn_handle_of(self);
     fn_set_handle_of(self, nullptr);
     fn_release_clr_handle(handle, value_type);

@@ -74,6 +74,10 @@ CASES = [
      5, "unknown annotation 'finished' on a property"),
     ("handwritten with a value", "[H=33333333, N=44444444]\nclass A\n{\n    [handwritten=yes] void Put(int v);\n}\n",
      5, "handwritten takes no value"),
+    ("ticks on another kind", "[H=33333333, N=44444444]\nclass A\n{\n    [ticks] long Stamp();\n}\n",
+     5, "[ticks] takes a DateTime result without a setter"),
+    ("ticks on a settable property", "[H=33333333, N=44444444]\nclass A\n{\n    [ticks] DateTime Stamp { get; set; }\n}\n",
+     5, "[ticks] takes a DateTime result without a setter"),
 ]
 
 

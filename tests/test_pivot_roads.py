@@ -17,6 +17,7 @@ DELEGATES = {
     "PivotTable": PIVOT + "WrpCs_PivotTab_1344F7D2",
     "PivotFieldCollection": PIVOT + "WrpCs_PivotFie_A12743AE",
     "PivotItemCollection": PIVOT + "WrpCs_PivotIte_6E210F05",
+    "PivotItem": PIVOT + "WrpCs_PivotIte_2001AEBD",
     "ObjectHost": "Zorvex.Skeinor.Interop.ObjectHost",
 }
 SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Pen", 4], ["East", "Ink", 5]]
@@ -302,6 +303,30 @@ def test_field_and_item_collections_index_only(table, calls):
     assert list(table.base_fields[1].items) == ["Pen", "Ink"]
 
 
+UTC_KIND, LOCAL_KIND = 1 << 62, 2 << 62
+TICKS_2024_05_06_0708 = 638505760800000000  # 2024-05-06 07:08 as .NET ticks
+
+
+@pytest.mark.parametrize("word, expected", [
+    (TICKS_2024_05_06_0708, datetime.datetime(2024, 5, 6, 7, 8)),
+    (TICKS_2024_05_06_0708 | UTC_KIND, datetime.datetime(2024, 5, 6, 7, 8, tzinfo=datetime.timezone.utc)),
+    # No offset crosses beside the word: a local date takes this machine's.
+    (TICKS_2024_05_06_0708 | LOCAL_KIND, datetime.datetime(2024, 5, 6, 7, 8).astimezone()),
+    (0, datetime.datetime(1, 1, 1)),
+])
+def test_item_date_time_value_is_the_word_net_writes(sheet, probe, standin, calls, word, expected):
+    sheet.vevad.get(1, 1).put_value(datetime.datetime(2024, 5, 6, 7, 8))
+    sheet.pivot_tables.add("A1:C4", "E3", "Dates")
+    item = sheet.pivot_tables[0].base_fields[1].pivot_items[0]
+    assert item.get_date_time_value() == datetime.datetime(2024, 5, 6, 7, 8)  # from the date cell
+    assert standin.set_int_property(probe.handle_of(item), "DateTimeValue", word - (1 << 64) if word >> 63 else word)
+    calls()
+    value = item.get_date_time_value()
+    assert (value, value.utcoffset()) == (expected, expected.utcoffset())
+    assert calls("PivotItem") == [("PivotItem", "call_000_GetDateTimeValue", [])]
+    assert sheet.pivot_tables[0].base_fields[1].pivot_items[1].get_date_time_value() == datetime.datetime(1, 1, 1)
+
+
 def test_pivot_table_properties_of_each_kind_read_back(velto, table, pivot):
     values = [("column_grand", True), ("indent", 3), ("name", "Totals"), ("null_string", None),
               ("pivot_table_style_type", pivot.PivotTableStyleType.PIVOT_TABLE_STYLE_DARK28),
@@ -342,26 +367,63 @@ def test_string_arrays_are_read_through_the_element_readers(table, pivot):
     assert pages.page_field_count == 1
 
 
-def test_with_disposes_once_and_later_calls_raise(sheet, table, pivot, calls, standin):
+DISPOSED = "ObjectDisposedException"
+
+
+def _set_name(obj):
+    obj.name = "T2"
+
+
+# What a disposed wrapper refuses before .NET sees the call, for each kind
+# of member: properties read and written, overload groups, the list protocol.
+AFTER_DISPOSE = {
+    "table": [lambda t: t.name, _set_name, lambda t: t.refresh_data(), lambda t: t.move(1, 1),
+              lambda t: t.get_fields(0)],
+    "tables": [len, lambda c: c[0], iter, lambda c: c.add("A1:C4", "E3", "T"), lambda c: 0 in c,
+               lambda c: c.clear()],
+}
+
+
+def test_with_disposes_once_and_later_calls_are_refused(sheet, table, pivot, calls, standin):
     calls()
     with pytest.raises(KeyError):
         with table as entered:
             assert entered is table
             raise KeyError("body")
     assert [c[1] for c in calls("ObjectHost")] == ["Dispose"]
-    with pytest.raises(RuntimeError, match="ObjectDisposedException"):
-        table.name
-    assert repr(table).startswith("Zorvex.Velto.Pivot.PivotTable")  # what System.Object answers still works
     with sheet.pivot_tables as tables:
-        assert tables is not None
-    with pytest.raises(RuntimeError, match="ObjectDisposedException"):
-        tables.add("A1:C4", "E3", "T")
+        assert len(tables) == 1
+    assert [c[1] for c in calls("ObjectHost")] == ["Dispose"]
+    for target, steps in (("table", AFTER_DISPOSE["table"]), ("tables", AFTER_DISPOSE["tables"])):
+        obj = table if target == "table" else tables
+        for step in steps:
+            with pytest.raises(RuntimeError, match=DISPOSED):
+                step(obj)
+    assert calls() == []  # none of them reached .NET
+    with table:  # leaving again does not dispose twice
+        pass
+    assert calls("ObjectHost") == []
+    assert repr(table).startswith("Zorvex.Velto.Pivot.PivotTable")  # what System.Object answers still works
+    assert table == table and isinstance(hash(table), int)
     assert len(sheet.pivot_tables) == 1  # another collection object of the same sheet
 
     def road():
         with sheet.pivot_tables[0]:
             pass
     steady(standin, road)
+
+
+def test_a_freed_disposed_wrapper_leaves_no_mark_behind(sheet, pivot):
+    # New wrappers take the memory of freed ones; none of them may inherit
+    # the refusal of a disposed wrapper that lived there before.
+    sheet.pivot_tables.add("A1:C4", "E3", "Gone")
+    sheet.pivot_tables.add("A1:C4", "H3", "Live")
+    for _ in range(20):
+        with sheet.pivot_tables[0]:
+            pass
+        live = sheet.pivot_tables[1]
+        assert live.name == "Live"
+        del live
 
 
 def test_caption_texts_are_asked_of_net(velto, calls, standin):

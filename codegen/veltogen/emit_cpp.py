@@ -324,11 +324,18 @@ class TypeEmitter:
         if first.static:
             w("    (void)self;")
             w("    if (%s()) return nullptr;" % t.gate)
+        else:
+            self.disposed_guard("nullptr")
         self.overloads_body(group, "nullptr", "fn_handle_of(self)")
         w("}")
         w()
         if len(group) == 1 and first.offered:
             self.inherited_overload(first)
+
+    def disposed_guard(self, fail_value):
+        """A disposed wrapper refuses its members before .NET sees the call."""
+        if self.t.disposable:
+            self.w("    if (fn_refuse_disposed(self)) return %s;" % fail_value)
 
     def inherited_overload(self, member):
         """The method as one overload of a derived type's group, in the form
@@ -420,6 +427,8 @@ class TypeEmitter:
             if static:
                 w("    (void)self;")
                 w("    if (%s()) return nullptr;" % t.gate)
+            else:
+                self.disposed_guard("nullptr")
             args = [] if static else ["fn_handle_of(self)"]
             w("    const %s& host = %s::get_instance();" % (t.host, t.host))
             if form.record:
@@ -450,6 +459,7 @@ class TypeEmitter:
             else:
                 w("int %s(PyObject* self, PyObject* value, void*) {" % self.prop_fn(family, prop, "set"))
                 w("    if (!value) return fn_refuse_property_delete(%s, %s);" % (c_string(prop.python), c_string(t.full_name)))
+                self.disposed_guard("-1")
                 fail = "-1"
             w("    %s slot%s;" % (aform.slot, (" = " + aform.init) if aform.init else ""))
             w("    if (!%s(value, &slot)) return %s;" % (aform.converter, fail))
@@ -469,6 +479,7 @@ class TypeEmitter:
             return
         element = out_form(t.indexer.result)
         w("PyObject* %s(PyObject* self, Py_ssize_t index) {" % t.fn("bltp", "sq_item_" + t.H))
+        self.disposed_guard("nullptr")
         w("    if (index < INT32_MIN || index > INT32_MAX) {")
         w('        PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);')
         w("        return nullptr;")

@@ -119,6 +119,10 @@ _add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", fast_accepts
 _add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
           result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}",
           standin=Standin(get=["out->ticks = get_int({obj}, {prop});"], default=["return;"], echo=["{r}->ticks = {a};"])))
+# A DateTime handed back as the bare word through an out-parameter, with no
+# offset beside it ([ticks] on the member).
+_add(Kind("DateTimeTicks", result="fn_conv_clr_datetime_word_to_py_datetime({0})", out_record="int64_t", out_init="0",
+          standin=Standin(get=["*out = get_int({obj}, {prop});"], default=["return;"])))
 _add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan",
           result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg",
           standin=Standin(echo=["*{r} = {a};"])))

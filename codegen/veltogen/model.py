@@ -128,9 +128,9 @@ class Member:
         elif decl.kind in ("ctor", "indexer"):
             allowed = set()
         elif decl.kind == "method":
-            allowed = {"python", "handwritten", "base"}
+            allowed = {"python", "handwritten", "base", "ticks"}
         else:
-            allowed = {"python", "handwritten"}
+            allowed = {"python", "handwritten", "ticks"}
         check_annotations(decl.note, allowed, "a member described later" if decl.pending else {
             "ctor": "a constructor", "indexer": "an indexer", "method": "a method", "property": "a property"}[decl.kind])
         if decl.note.get("handwritten") not in (None, True):
@@ -591,6 +591,10 @@ def _resolve_members(api, t):
             member.result = _resolve_kind(api, member.result_ref, member.where, t, what)
             if member.kind in ("property", "indexer") and member.result is kinds.BUILTIN["void"]:
                 fail(member.where, "%s: a property has a value kind" % what)
+            if member.note.get("ticks"):
+                if member.result is not kinds.BUILTIN["DateTime"] or member.writable:
+                    fail(member.where, "%s: [ticks] takes a DateTime result without a setter" % what)
+                member.result = kinds.BUILTIN["DateTimeTicks"]
         if member.setter_kind_ref:
             member.setter_kind = kinds.BUILTIN[member.setter_kind_ref]
         else:

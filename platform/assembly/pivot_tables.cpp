@@ -31,6 +31,8 @@ constexpr const char* kTable = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_Pivot
 constexpr const char* kFieldsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_A12743AE";
 constexpr const char* kField = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_FF503923";
 constexpr const char* kItemsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotIte_6E210F05";
+constexpr const char* kItem = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotIte_2001AEBD";
+constexpr const char* kDateWord = "DateTimeValue";
 constexpr const char* kPages = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotPag_1F323A3D";
 constexpr const char* kStringElement = "CBE911FC";
 const std::string kPivot = "Zorvex.Velto.Pivot.";
@@ -88,12 +90,26 @@ std::string cell_text(const engine::CellValue& value) {
     if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
     if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l);
     if (auto* d = std::get_if<double>(&value)) return std::to_string(*d);
+    if (auto* date = std::get_if<engine::DateTime>(&value)) return engine::format_date_time(*date);
     return {};
+}
+
+// One distinct value of a source column: its text, and the date word when
+// the cell holds a date (what the item's date-time value answers).
+struct ItemValue {
+    std::string text;
+    uint64_t date_word = 0;
+    bool operator==(const ItemValue& other) const { return text == other.text && date_word == other.date_word; }
+};
+
+ItemValue item_value(const engine::CellValue& value) {
+    auto* date = std::get_if<engine::DateTime>(&value);
+    return {cell_text(value), date ? date->word : 0};
 }
 
 struct Source {
     std::vector<std::string> names;
-    std::vector<std::vector<std::string>> items;  // distinct values of each column, in order
+    std::vector<std::vector<ItemValue>> items;  // distinct values of each column, in order
 };
 
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
@@ -130,9 +146,9 @@ Source header_of(uint64_t collection, std::string source) {
     for (int32_t c = first.column; c <= last.column; ++c) {
         out.names.push_back(cell_text(sheet->vevad().value(first.row, c)));
         if (out.names.back().empty()) engine::fail("System.ArgumentException", "The pivot table field name is not valid.");
-        std::vector<std::string> values;
+        std::vector<ItemValue> values;
         for (int32_t r = first.row + 1; r <= last.row; ++r) {
-            std::string value = cell_text(sheet->vevad().value(r, c));
+            ItemValue value = item_value(sheet->vevad().value(r, c));
             if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
         }
         out.items.push_back(std::move(values));
@@ -159,8 +175,9 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
         std::vector<uint64_t> items;
         for (size_t k = 0; k < source.items[i].size(); ++k) {
             ClrObject item(kPivot + "PivotItem");
-            set_text(&item, "Name", source.items[i][k]);
+            set_text(&item, "Name", source.items[i][k].text);
             set_int(&item, "Index", static_cast<int64_t>(k));
+            set_int(&item, kDateWord, static_cast<int64_t>(source.items[i][k].date_word));
             items.push_back(item.id);
         }
         fresh.item_ids.push_back(std::move(items));
@@ -500,6 +517,14 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 
+// The date of an item made from a date cell, the word as the cell keeps it;
+// .NET's smallest date for any other item.
+void item_date_time(ClrHandle self, int64_t* out) {
+    if (call_watched() && enter(kItem, "call_000_GetDateTimeValue", {show_handle(self)})) return;
+    ClrObject* item = require_object(self);
+    if (item) *out = get_int(item, kDateWord);
+}
+
 // ---- strings handed over as arrays ---------------------------------------------------------
 bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
     const GenericElement* strings = generic_element(kStringElement);
@@ -593,6 +618,7 @@ const MemberEntry kEntries[] = {
     {kField, "get_Items", ZVX_FN(item_names)},
     {kItemsDelegate, "get_Count", ZVX_FN(items_count)},
     {kItemsDelegate, "btp_SqGetItem", ZVX_FN(items_item)},
+    {kItem, "call_000_GetDateTimeValue", ZVX_FN(item_date_time)},
     {kTable, "get_DataSource", ZVX_FN(get_data_source)},
     {kTable, "set_DataSource", ZVX_FN(set_data_source)},
     {kPages, "call_000_AddPageField", ZVX_FN(add_page_field)},
