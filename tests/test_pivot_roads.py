@@ -178,6 +178,33 @@ def test_picture_properties_of_each_kind_and_its_cast_from_a_shape(sheet, drawin
     steady(standin, lambda: (drawing.Picture._cast_as(sheet.shapes[0]).value.data, sheet.pictures.add(1, 1, io.BytesIO(PNG))))
 
 
+def test_pictures_ole_objects_and_check_boxes_are_shapes_of_the_sheet(sheet, drawing, standin):
+    shapes = sheet.shapes
+    shapes.add_rectangle(0, 0, 0, 0, 10, 10)
+    assert sheet.pictures.add(1, 1, io.BytesIO(PNG)) == 0
+    assert sheet.ole_objects.add(2, 2, 10, 10, b"img") == 0
+    assert sheet.check_boxes.add(3, 3, 10, 10) == 0
+    shapes.add_check_box(4, 0, 4, 0, 10, 10)
+    shapes.add_picture(5, 5, 6, 6, io.BytesIO(b"second"))
+    kinds = [drawing.RectangleShape, drawing.Picture, drawing.OleObject, drawing.CheckBox, drawing.CheckBox,
+             drawing.Picture]
+    assert len(shapes) == len(kinds)
+    assert [k._cast_as(shape).status for k, shape in zip(kinds, shapes)] == [1] * len(kinds)
+    views = [(sheet.pictures, 2), (sheet.ole_objects, 1), (sheet.check_boxes, 2)]
+    assert [len(view) for view, _ in views] == [2, 1, 2]
+    assert [p.data for p in sheet.pictures] == [bytearray(PNG), bytearray(b"second")]
+    assert (sheet.ole_objects[0].upper_left_row, [b.upper_left_row for b in sheet.check_boxes]) == (2, [3, 4])
+    # Taking out of a view takes the shape out of the sheet, and back.
+    del sheet.check_boxes[0]
+    assert len(shapes) == 5 and [b.upper_left_row for b in sheet.check_boxes] == [4]
+    shapes.delete_shape(sheet.pictures[0])
+    assert [p.data for p in sheet.pictures] == [bytearray(b"second")] and len(shapes) == 4
+    with pytest.raises(TypeError, match="can't build Picture value"):
+        sheet.pictures.append(sheet.check_boxes[0])
+    assert len(shapes) == 4
+    steady(standin, lambda: [len(v) for v, _ in views] + [sheet.check_boxes.add(1, 1, 1, 1)])
+
+
 def test_signature_line_is_made_with_no_argument_and_keeps_its_identifiers(drawing, standin):
     line = drawing.SignatureLine()
     with pytest.raises(TypeError):
@@ -435,3 +462,41 @@ def test_caption_texts_are_asked_of_net(velto, calls, standin):
     with pytest.raises(TypeError):
         settings.PivotGlobalizationSettings(1)
     steady(standin, lambda: settings.PivotGlobalizationSettings().get_text_of_all())
+
+
+# ---- validity chains -------------------------------------------------------------------------
+NOT_FOUND = "Method '%s' not found (error=-2146233069)"
+CHAINED = "one or more refereced type is not initialized"
+SHAPE_SPID = DRAWING + "WrpCs_Shape_225A181B.get_Spid"
+DISPOSABLE = "Zorvex.Skeinor.Interop.SiApiDisposable.btp_TypeOf"
+TABLE_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_1344F7D2.SqGetItem"
+
+
+@pytest.mark.parametrize("hidden, attempt, outcome", [
+    (SHAPE_SPID, "d.Picture", "chained"),
+    (SHAPE_SPID, "d.OleObject", "chained"),
+    (SHAPE_SPID, "d.CheckBox", "chained"),
+    (DRAWING + "WrpCs_Picture_A16A6E7D.call_000_Copy", "d.Picture", "own"),
+    (DRAWING + "WrpCs_Picture_A16A6E7D.call_000_Copy", "d.Shape", "valid"),
+    (PIVOT + "WrpCs_PivotTab_1344F7D2.get_Name", "p.PivotTable", "own"),
+    (DISPOSABLE, "p.PivotTable", "chained"),
+    (DISPOSABLE, "p.PivotTableCollection", "chained"),
+    (TABLE_LIST, "p.PivotTableCollection", "chained"),
+    (TABLE_LIST, "p.PivotTable", "valid"),  # the element type is never part of a chain
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
+    result = run("""
+        import zorvex.velto.drawing as d, zorvex.velto.pivot as p
+        try:
+            %s._type_of()
+            print("valid")
+        except TypeError as e:
+            print(e.__cause__ or e)
+            print(e if e.__cause__ else None)
+    """ % attempt, env=standin.startup_env(hide={hidden: None}))
+    assert result.returncode == 0, result
+    if outcome == "valid":
+        assert result.lines == ["valid"]
+        return
+    assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
+    assert result.lines[1] == (CHAINED if outcome == "chained" else "None")

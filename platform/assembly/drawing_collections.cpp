@@ -1,6 +1,6 @@
-// The pictures, OLE objects and check boxes of a sheet, each kind in its own
-// collection: the sheet keeps one collection of each kind, and `Add` puts a
-// new object of the kind at the end of it and answers its position. A
+// The pictures, OLE objects and check boxes of a sheet, each kind a view of
+// the sheet's shapes: `Add` puts a new shape of the kind at the end of the
+// shape collection and answers its position in the view. A
 // picture added from a stream or a file holds the bytes it was read from.
 #include <fstream>
 #include <iterator>
@@ -21,9 +21,13 @@ constexpr const char* kPictures = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_
 constexpr const char* kOleObjects = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_OleObjec_D0829082";
 constexpr const char* kCheckBoxes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_CheckBox_48457122";
 
-ClrHandle sheet_pictures(ClrHandle self) { return per_sheet("get_Pictures", self); }
-ClrHandle sheet_ole_objects(ClrHandle self) { return per_sheet("get_OleObjects", self); }
-ClrHandle sheet_check_boxes(ClrHandle self) { return per_sheet("get_CheckBoxes", self); }
+ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind("get_Pictures", self, "Zorvex.Velto.Drawing.Picture"); }
+ClrHandle sheet_ole_objects(ClrHandle self) {
+    return per_sheet_kind("get_OleObjects", self, "Zorvex.Velto.Drawing.OleObject");
+}
+ClrHandle sheet_check_boxes(ClrHandle self) {
+    return per_sheet_kind("get_CheckBoxes", self, "Zorvex.Velto.Drawing.CheckBox");
+}
 
 struct Placed {
     const char* name;

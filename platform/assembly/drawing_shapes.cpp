@@ -63,6 +63,15 @@ ClrHandle per_sheet(const char* member, ClrHandle self) {
     return made;
 }
 
+uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name) {
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    if (!sheet) return 0;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
+    if (entry.first.expired()) entry = {sheet->sheet, ClrObject(type_name).id};
+    return entry.second;
+}
+
 bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
     return answer(false, [&] {
         if (stream && stream->kind == 0 && stream->value) {

@@ -433,6 +433,11 @@ void register_element_list_adapter(ElementListAdapter adapter) {
 
 std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return view_of(collection); }
 
+std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
+    PlainStore* store = collection ? store_of(collection) : nullptr;
+    return store ? std::make_unique<PlainList>(*store) : nullptr;
+}
+
 bool take_answer(const std::string& key, int32_t& value) {
     std::lock_guard<std::mutex> lock(answers_mutex());
     auto it = answers().find(key);

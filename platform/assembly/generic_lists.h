@@ -62,6 +62,10 @@ void register_generic_collections(const GenericCollection* collections, size_t c
 // take from them; null when the object is no collection of the table.
 std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
 
+// The elements a collection object of the table holds itself, past the
+// adapters: for an adapter whose list is a view of another collection.
+std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection);
+
 // The one-shot answer the tests gave a member ("delegate class.member"), if
 // any; taking it uses it up.
 bool take_answer(const std::string& key, int32_t& value);

@@ -10,6 +10,13 @@ namespace standin {
 // The generated sheet getter `member`, with the collection it gives keeping
 // one identity per engine sheet however often the sheet is read.
 ClrHandle per_sheet(const char* member, ClrHandle self);
+// The identity that collection has or will have, without reading it; 0 when
+// self is no sheet. type_name: the collection's .NET type.
+uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name);
+
+// The same for a collection of one kind of shape (kind: its .NET type),
+// which shows the shapes of that kind in the sheet's shape collection.
+ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind);
 
 // A picture's bytes as .NET reads them: a Python stream through the raw I/O
 // callbacks, a .NET memory stream from its buffer. False with the error
