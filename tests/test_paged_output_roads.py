@@ -212,6 +212,7 @@ REFUSALS = [
     ("PdfSaveOptions", "compliance", 0, TypeError, "can't build PdfCompliance value from 'int'"),
     ("PptxSaveOptions", "export_view_type", 1, TypeError, "can't build SlideViewType value from 'int'"),
     ("SvgSaveOptions", "sheet_index", 2**31, OverflowError, "value '2147483648' is out of the INT32 range"),
+    ("SvgSaveOptions", "sheet_index", True, TypeError, "integer argument expected, got 'bool'"),
     ("ImageSaveOptions", "stream_provider", Plain(), TypeError, "can't build IStreamProvider value from 'Plain'"),
     ("PdfSaveOptions", "page_index", None, TypeError,
      "the property 'page_index' of 'zorvex.velto.PaginatedSaveOptions' objects cannot be deleted"),
