@@ -39,9 +39,7 @@ TYPES = {
                              entry_points("", "EvaluatedPageCount", ctors=["SheetPrintingPreview"])),
     "WorkbookPrintingPreview": ("class", "DCCF5833", "3CF6B6B8", None,
                                 entry_points("", "EvaluatedPageCount", ctors=["WorkbookPrintingPreview"])),
-    # Constructible, with class attributes: described as a static class so
-    # that the module init installs them.
-    "SheetSet": ("static", "5A34D1B9", "BAEFF7A7", None,
+    "SheetSet": ("class", "5A34D1B9", "BAEFF7A7", None,
                  entry_points("", "Active Visible All", ctors=["SheetSet", "SheetSet"], static=True)),
     "DrawObjectEventHandler": ("class", "56296E76", "B6BF1AC4", None, entry_points("Draw")),
     "DrawObject": ("class", "52B9D293", "324AF6F9", None,
