@@ -45,7 +45,11 @@ def calls(standin):
 def obtain(probe, standin):
     """A wrapper of a new .NET object of a rendering type that no member of
     the system returns: .NET hands it over by its run-time type."""
-    return lambda name: probe.write_tpo(standin.new_object("Zorvex.Velto.Rendering." + name), next(_type_ids))
+    def obtain(name):
+        full = name if "." in name else "Zorvex.Velto.Rendering." + name
+        return probe.write_tpo(standin.new_object(full), next(_type_ids))
+
+    return obtain
 
 
 @pytest.fixture
@@ -77,6 +81,7 @@ def option_values(velto, r, obtain):
         ("default_edit_language", velto.DefaultEditLanguage.CJK),
         ("sheet_set", r.SheetSet([1])), ("draw_object_event_handler", obtain("DrawObjectEventHandler")),
         ("page_saving_callback", obtain("IPageSavingCallback")),
+        ("warning_callback", obtain("Zorvex.Velto.IWarningCallback")),
     ]
 
 
@@ -523,28 +528,26 @@ def test_bookmark_road_leaves_no_handle_or_reference(r, standin):
 
 
 # ---- watermarks and fonts -----------------------------------------------------------------------------
-@pytest.mark.parametrize("args, kwargs, entry, logged", [
-    (("Draft", "FONT"), {}, "ctor_000_RenderingWatermark", ["'Draft'", "<Zorvex.Velto.Rendering.RenderingFont"]),
-    ((), {"text": None, "rendering_font": None}, "ctor_000_RenderingWatermark", ["None", "null"]),
-    ((b"\x01\x02",), {}, "ctor_001_RenderingWatermark", ["b'0102'"]),
-    ((bytearray(b"\x01\x02"),), {}, "ctor_001_RenderingWatermark", ["b'0102'"]),
-    ((memoryview(b"\x01\x02"),), {}, "ctor_001_RenderingWatermark", ["b'0102'"]),
-    ((), {"image_data": b"\x07"}, "ctor_001_RenderingWatermark", ["b'07'"]),
-    ((None,), {}, "ctor_001_RenderingWatermark", ["None"]),
+@pytest.mark.parametrize("args, kwargs, entry, logged, kept", [
+    (("Draft", "FONT"), {}, "ctor_000_RenderingWatermark", ["'Draft'", "<Zorvex.Velto.Rendering.RenderingFont"],
+     ("text", "Draft")),
+    ((), {"text": None, "rendering_font": None}, "ctor_000_RenderingWatermark", ["None", "null"], ("text", None)),
+    ((b"\x01\x02",), {}, "ctor_001_RenderingWatermark", ["b'0102'"], ("image", bytearray(b"\x01\x02"))),
+    ((bytearray(b"\x01\x02"),), {}, "ctor_001_RenderingWatermark", ["b'0102'"], ("image", bytearray(b"\x01\x02"))),
+    ((memoryview(b"\x01\x02"),), {}, "ctor_001_RenderingWatermark", ["b'0102'"], ("image", bytearray(b"\x01\x02"))),
+    ((), {"image_data": b"\x07"}, "ctor_001_RenderingWatermark", ["b'07'"], ("image", bytearray(b"\x07"))),
+    ((None,), {}, "ctor_001_RenderingWatermark", ["None"], ("image", None)),
 ])
-def test_watermark_is_made_from_a_text_and_font_or_from_image_bytes(r, calls, args, kwargs, entry, logged):
+def test_watermark_is_made_from_a_text_and_font_or_from_image_bytes(r, calls, args, kwargs, entry, logged, kept):
     font = r.RenderingFont("Arial", 20.0)
     args = tuple(font if a == "FONT" else a for a in args)
     calls()
     mark = r.RenderingWatermark(*args, **kwargs)
     [(_, member, shown)] = calls("RenderingWatermark")
-    assert member == entry and [s[:len(x)] for s, x in zip(shown, logged)] == logged
-    if entry.startswith("ctor_001"):
-        image = mark.image
-        assert image == bytearray(bytes(args[0]) if args and args[0] is not None else kwargs.get("image_data", b"")) \
-            or args == (None,)
-    else:
-        assert mark.text == args[0] if args else mark.text is None
+    assert member == entry and len(shown) == len(logged)
+    assert [s[:len(x)] for s, x in zip(shown, logged)] == logged
+    name, value = kept
+    assert getattr(mark, name) == value and type(getattr(mark, name)) is type(value)
 
 
 @pytest.mark.parametrize("args, first, second", [
