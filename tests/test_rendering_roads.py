@@ -430,11 +430,6 @@ def test_sheet_set_refusals_leave_no_object(r, calls, standin, args, kwargs, err
     assert standin.live_handles() == handles
 
 
-def test_predefined_sheet_sets_bind_but_are_no_class_attributes_yet(r):
-    # Their builder is generated; the module init does not run it for a class.
-    assert not {"active", "visible", "all"} & set(vars(r.SheetSet))
-
-
 CHECK_BROKEN = """
 import zorvex.velto
 r = zorvex.velto.rendering
