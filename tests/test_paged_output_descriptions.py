@@ -66,7 +66,7 @@ TYPES = {
                          entry_points("", "FontData Type", ctors=["MemoryFontSource"]), "", "font_data type"),
     # Every member but the constructor is static: the settings bind as
     # getsa_/setsa_ and are written through set_ methods after get_type.
-    "FontConfigs": ("A14B2BF2", "A155DA9E", "static", None,
+    "FontConfigs": ("A14B2BF2", "A155DA9E", "class", None,
                     entry_points("""IsFontAvailable SetFontSubstitutes GetFontSubstitutes SetFontFolder
         SetFontFolders SetFontSources GetFontSources""", "DefaultFontName+ PreferSystemFontSubstitutes+",
                                  ctors=["FontConfigs"], static=True),
@@ -107,13 +107,14 @@ def test_the_hosts_bind_as_many_entry_points_as_the_contract_counts():
 
 @pytest.mark.parametrize("name", sorted(TYPES))
 def test_the_module_shows_each_table_in_order(velto, name):
-    _, _, kind, base, _, methods, properties = TYPES[name]
+    _, _, _, base, _, methods, properties = TYPES[name]
     cls = getattr(velto, name)
     assert cls.__module__ == "zorvex.velto" and cls.__name__ == name
     assert cls.__bases__[0].__name__ == (base or "object")
     shown = [n for n in vars(cls) if not n.startswith(("__", "_zorvex_"))]
-    setters = ["set_default_font_name", "set_prefer_system_font_substitutes"] if kind == "static" else []
-    statics = ["default_font_name", "prefer_system_font_substitutes"] if kind == "static" else []
+    settings = name == "FontConfigs"  # the static settings: class attributes and set_ methods
+    setters = ["set_default_font_name", "set_prefer_system_font_substitutes"] if settings else []
+    statics = ["default_font_name", "prefer_system_font_substitutes"] if settings else []
     assert shown == methods.split() + CASTS[:1] + setters + CASTS[1:] + properties.split() + statics
 
 
