@@ -408,6 +408,25 @@ def test_a_break_collection_is_a_python_list_of_its_breaks(velto, sheet, standin
     steady(standin, road)
 
 
+@pytest.mark.parametrize("type_name, call", [
+    ("PageSetup", lambda o: o.set_header(0, "x")),
+    ("PageSetup", lambda o: o.get_commands("&P")),
+    ("PageSetup", lambda o: o.set_picture(True, False, True, 0, b"x")),
+    ("PageSetup", lambda o: o.get_picture(True, 0)),
+    ("PageSetup", lambda o: o.clear_header_footer()),
+    ("PageSetup", lambda o: o.custom_paper_size(1.0, 1.0)),
+    ("HorizontalPageBreakCollection", lambda o: o.add(1)),
+    ("VerticalPageBreakCollection", lambda o: o.add("A1")),
+])
+def test_an_object_that_holds_no_net_object_gets_nets_null_reference_error(velto, standin, type_name, call):
+    cls = getattr(velto, type_name)
+    empty = cls.__new__(cls)
+    handles = standin.live_handles()
+    with pytest.raises(RuntimeError, match="NullReferenceException"):
+        call(empty)
+    assert standin.live_handles() == handles
+
+
 # ---- validity --------------------------------------------------------------------------------
 BROKEN = """
 import zorvex.velto as v
