@@ -41,3 +41,13 @@ def check_class(t, full, row):
     assert (t.H, t.N, t.kind, t.delegate) == (H, N, "class", delegate_name(full)(N))
     assert (t.base.name if t.base else None, t.interfaces, t.list_element) == (base, interfaces, element)
     assert [e.name for e in t.entries] == entries
+
+
+def check_enum(e, full, row):
+    """A described IntEnum against its row (H, N, converters, members in
+    generator order) of a table taken from the contract."""
+    H, N, converters, members = row
+    assert (e.H, e.N, e.base, e.delegate) == (H, N, "IntEnum", delegate_name(full)(N))
+    assert (e.has_arg, e.has_result) == ("arg" in converters, "result" in converters)
+    assert e.members == members
+    assert [x.name for x in e.entries] == ENUM_CAST
