@@ -65,10 +65,16 @@ def pc():
 
 
 # ---- conditional formats ------------------------------------------------------------------
-def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, sheet, fmt, area, standin):
+def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, sheet, fmt, area, calls, standin):
     formats = sheet.conditional_formattings
     assert len(formats) == 1 and formats.add() == 1 and len(sheet.conditional_formattings) == 2
     assert type(formats[-1]) is velto.FormatConditionCollection and type(formats[0:1]) is list
+    for refused, name in [(5, "int"), (fmt[0], "zorvex.velto.FormatCondition")]:
+        with pytest.raises(TypeError, match="can't build FormatConditionCollection value from '%s'" % name):
+            formats.index_of(refused, 0)
+    calls()
+    formats.index_of(None, 3)
+    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "3"])]
     kind = velto.FormatConditionType
     assert fmt.add_condition(kind.TOP10) == 1 and fmt.add_condition(type=kind.DUPLICATE_VALUES) == 2
     assert fmt.count == 3 and fmt.range_count == 1
@@ -110,33 +116,32 @@ def test_a_format_is_indexed_only(fmt, calls, standin):
     ((), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
     ((), {"row": 3, "column": 4}, "call_002_GetFormula1"),
 ])
-def test_a_rule_s_formula_reader_picks_its_form(fmt, calls, args, kwargs, entry):
+def test_a_condition_s_formula_reader_picks_its_form(fmt, calls, args, kwargs, entry):
     rule = fmt[0]
     calls()
     assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
     assert [m for m, _ in calls("FormatCondition")] == [entry]
 
 
-def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, calls):
-    rule = fmt[0]
+def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin):
+    rule, rules = fmt[0], sheet.validations
     cases = [
         (lambda: rule.get_formula2("x"), ["can't build bool from 'str'", "can't build bool from 'str'",
                                           "integer argument expected, got 'str'"]),
         (lambda: fmt.add_condition(1), ["can't build FormatConditionType value from 'int'"] * 2),
-        (lambda: fmt.remove_area(True), ["integer argument expected, got 'bool'", "function takes exactly 4 arguments (1 given)"]),
-        (lambda: sheet.validations.add(1, 2), ["function takes at most 0 arguments (2 given)",
-                                               "function takes at most 1 argument (2 given)"]),
+        (lambda: fmt.remove_area(True), ["integer argument expected, got 'bool'"] * 2),
+        (lambda: rules.add(1, 2), ["function takes at most 0 arguments (2 given)",
+                                   "function takes at most 1 argument (2 given)"]),
     ]
-    calls()
+    standin.clear_log()
     for call, messages in cases:
         with pytest.raises(TypeError) as refused:
             call()
-        assert len(refused.value.args[0]) == len(messages)
-        assert refused.value.args[0][:1] == messages[:1]
-    assert calls("FormatCondition") == [] and calls("FormatConditionCollection") == []
+        assert refused.value.args[0] == messages
+    assert [m for m, _ in standin.call_log() if not m.startswith("Zorvex.Skeinor.")] == []
 
 
-def test_rule_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, fmt, calls):
+def test_condition_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, fmt, calls):
     rule = fmt[0]
     style = velto.VevadFactory().create_style()
     values = [("formula1", "=A1>2"), ("formula2", None), ("operator", velto.OperatorType.GREATER_OR_EQUAL),
@@ -201,7 +206,7 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     steady(standin, lambda: (icons.cfvos.add(kind.MIN, "0"), icons.cfvos[0].value, len(icons.cf_icons)))
 
 
-def test_built_in_icon_images_are_asked_of_the_class(velto, calls, standin):
+def test_built_in_icon_images_are_asked_of_the_class(velto, standin):
     icon = velto.ConditionalFormattingIcon
     shapes = velto.IconSetType
     standin.clear_log()
@@ -315,7 +320,7 @@ def test_the_sheet_keeps_its_rules_and_finds_the_rule_of_a_cell(velto, sheet, ar
                              rules.get_validation_in_cell(9, 9), rules.get_validation_in_cell(99, 99)))
 
 
-def test_rule_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
+def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
     sheet.validations.add()
     rule = sheet.validations[0]
     values = [("type", velto.ValidationType.LIST), ("alert_style", velto.ValidationAlertType.WARNING),
@@ -380,10 +385,14 @@ def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, 
 
 # ---- broken bindings -------------------------------------------------------------------------------
 BROKEN = """
+import gc
+import velto_standin
 import zorvex.velto as v
 wb = v.Workbook()
 ws = wb.worksheets.get(0)
 def attempt(name, call):
+    gc.collect()
+    handles = velto_standin.live_handles()
     try:
         call()
         print(name, "ok")
@@ -393,6 +402,10 @@ def attempt(name, call):
             print(name, "chained" if "{member}" in cause else "chained to " + cause)
         else:
             print(name, "refused" if "{member}" in text else "refused with " + text)
+        del error
+        gc.collect()
+        if velto_standin.live_handles() != handles:
+            print(name + "_handles", "kept")
 attempt("formats", lambda: ws.conditional_formattings)
 attempt("format", lambda: v.FormatConditionCollection._type_of())
 attempt("rule", lambda: v.FormatCondition._type_of())
