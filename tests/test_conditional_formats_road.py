@@ -90,6 +90,15 @@ def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, 
     assert fmt.get_cell_area(1) == area(7, 0, 8, 0) and type(fmt.get_cell_area(0)) is velto.CellArea
     assert fmt.remove_area(0) is None and fmt.range_count == 1
     assert fmt.remove_area(0, 0, 10, 5) is True and fmt.remove_area(0, 0, 10, 5) is False and fmt.range_count == 0
+    fmt.add_area(area(2, 2, 2, 2))
+    fmt.add_area(area(4, 0, 6, 0))
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        formats.remove_area(5, 0, 1, 1)  # it would cut an area: nothing changes
+    formats.remove_area(0, 0, 3, 3)
+    assert [fmt.get_cell_area(i) for i in range(fmt.range_count)] == [area(4, 0, 6, 0)]
+    for refused in (lambda: formats.remove_area(0, 0, 0, 1), lambda: fmt.remove_area(2**31 - 1, 0, 2, 1)):
+        with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+            refused()
     steady(standin, lambda: ([r.formula1 for r in fmt], fmt.add_area(area(0, 0, 0, 0)), list(fmt.add(
         area(1, 1, 1, 1), kind.TOP10, velto.OperatorType.EQUAL, None, None)), fmt.get_cell_area(0)))
 
@@ -316,6 +325,12 @@ def test_the_sheet_keeps_its_rules_and_finds_the_rule_of_a_cell(velto, sheet, ar
     with pytest.raises(TypeError):
         rule.add_areas([area(0, 0, 0, 0), 5], False, False)
     assert len(rule.areas) == 2
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        rules.remove_a_cell(5, 9)  # it would cut the third rule's area: nothing changes
+    rules.remove_area(area(5, 0, 6, 9))
+    assert rules.get_validation_in_cell(5, 0) is None and rules.get_validation_in_cell(2, 2) is not None
+    rule.remove_a_cell(row=3, column=3)
+    assert list(rule.areas) == [area(4, 4, 4, 4)]
     steady(standin, lambda: (sheet.validations.add(area(9, 9, 9, 9)), list(rules[0].areas),
                              rules.get_validation_in_cell(9, 9), rules.get_validation_in_cell(99, 99)))
 

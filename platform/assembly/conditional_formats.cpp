@@ -3,7 +3,8 @@
 // element at its end and answers its position. A conditional format holds
 // its rules (read through the indexer, which ends at the first position out
 // of range) and its cell areas; a validation rule and an error-check option
-// hold their cell areas, so that the rule of a cell can be found. An icon
+// hold their cell areas, so that the rule of a cell can be found; removing
+// an area or a cell takes out the areas that lie inside it. An icon
 // set's icons and a colour scale's or icon set's thresholds are added with
 // what they are made from. Built-in icons answer a small payload naming the
 // set and the icon.
@@ -122,19 +123,45 @@ void remove_area_at(ClrHandle self, int32_t index) {
         return 0;
     });
 }
-// Removes the areas that lie inside `region`: whether there were any. An
-// area only partly inside would have to be cut, which the stand-in does not.
+// An area only partly inside `region` would have to be cut, which the
+// stand-in does not do: it refuses before anything changes.
+void refuse_cuts(const std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
+    for (const engine::CellArea& a : areas)
+        if (a.intersects(region) && !region.contains(a))
+            engine::fail("System.NotSupportedException", "The stand-in removes only areas that lie wholly inside the given one.");
+}
+// Removes the areas that lie inside `region`: whether there were any.
+bool drop_inside(std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
+    size_t before = areas.size();
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [&](const engine::CellArea& a) { return region.contains(a); }),
+                areas.end());
+    return areas.size() != before;
+}
 bool remove_areas_inside(ClrHandle self, const engine::CellArea& region) {
     return on_areas(self, false, [&](std::vector<engine::CellArea>& areas) {
-        for (const engine::CellArea& a : areas)
-            if (a.intersects(region) && !region.contains(a))
-                engine::fail("System.NotSupportedException", "The stand-in removes only areas that lie wholly inside the given one.");
-        size_t before = areas.size();
-        areas.erase(std::remove_if(areas.begin(), areas.end(), [&](const engine::CellArea& a) { return region.contains(a); }),
-                    areas.end());
-        return areas.size() != before;
+        refuse_cuts(areas, region);
+        return drop_inside(areas, region);
     });
 }
+// The same over every element of a collection of formats or rules.
+void remove_inside_elements(ClrHandle self, const engine::CellArea& region) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return;
+    answer_void([&] {
+        auto list = element_list_of(collection);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in removes areas only in a collection it holds.");
+        std::vector<uint64_t> ids;
+        for (int32_t i = 0; i < list->count(); ++i) {
+            ClrHandle element = list->handle_at(i);
+            if (ClrObject* object = object_of(element)) ids.push_back(object->id);
+            if (element) free_handle(element);
+        }
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t id : ids) refuse_cuts(state().areas[id], region);
+        for (uint64_t id : ids) drop_inside(state().areas[id], region);
+    });
+}
+engine::CellArea one_cell(int32_t row, int32_t column) { return engine::CellArea::create(row, column, row, column); }
 
 // The boxed areas of a CellArea[] argument; false with the exception raised
 // or the reader's error pending.
@@ -171,6 +198,11 @@ ClrHandle sheet_formats(ClrHandle self) { return per_sheet("get_ConditionalForma
 int32_t formats_add(ClrHandle self) {
     ZVX_ENTER0(kFormats, "call_000_Add", 0);
     return append_new(self, "Zorvex.Velto.FormatConditionCollection", nothing_more);
+}
+
+void formats_remove_area(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    ZVX_ENTER(kFormats, "call_000_RemoveArea", , show_int(row), show_int(column), show_int(rows), show_int(columns));
+    answer_void([&] { remove_inside_elements(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 
 // A new rule at the end of the format's rules: its position.
@@ -250,7 +282,7 @@ void format_remove_area_at(ClrHandle self, int32_t index) {
 }
 bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
     ZVX_ENTER(kFormat, "call_001_RemoveArea", false, show_int(row), show_int(column), show_int(rows), show_int(columns));
-    return remove_areas_inside(self, engine::CellArea::create(row, column, row + rows - 1, column + columns - 1));
+    return answer(false, [&] { return remove_areas_inside(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 // An area and a rule at once: the positions of both, as an int[].
 ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
@@ -339,6 +371,16 @@ int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
         state().areas[rule->id].push_back(*given);
     });
 }
+void rules_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
+    ZVX_ENTER(kRules, "call_000_RemoveACell", , show_int(row), show_int(column));
+    remove_inside_elements(self, one_cell(row, column));
+}
+void rules_remove_area(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kRules, "call_000_RemoveArea", , show(area));
+    if (!require_object(self)) return;
+    std::optional<engine::CellArea> given = area_of(area);
+    if (given) remove_inside_elements(self, *given);
+}
 // The first rule whose areas hold the cell, or null.
 ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
     ZVX_ENTER(kRules, "call_000_GetValidationInCell", nullptr, show_int(row), show_int(column));
@@ -349,7 +391,7 @@ ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
         raise_exception("System.NotSupportedException", "The stand-in finds rules only in a collection it holds.");
         return nullptr;
     }
-    engine::CellArea cell = engine::CellArea::create(row, column, row, column);
+    engine::CellArea cell = one_cell(row, column);
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle rule = list->handle_at(i);
         ClrObject* object = object_of(rule);
@@ -404,6 +446,10 @@ void rule_remove_areas(ClrHandle self, const VariantArg* areas) {
     ZVX_ENTER(kRule, "call_000_RemoveAreas", , show_collection(areas));
     std::vector<engine::CellArea> read;
     if (require_object(self) && areas_of(areas, read)) remove_exact(self, read);
+}
+void rule_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
+    ZVX_ENTER(kRule, "call_000_RemoveACell", , show_int(row), show_int(column));
+    remove_areas_inside(self, one_cell(row, column));
 }
 ClrHandle rule_areas(ClrHandle self) {
     ZVX_ENTER0(kRule, "get_Areas", nullptr);
@@ -467,6 +513,7 @@ const MemberEntry kEntries[] = {
     {kSheet, "get_ErrorCheckOptions", ZVX_FN(sheet_error_checks)},
     {kSheet, "get_ConditionalFormattings", ZVX_FN(sheet_formats)},
     {kFormats, "call_000_Add", ZVX_FN(formats_add)},
+    {kFormats, "call_000_RemoveArea", ZVX_FN(formats_remove_area)},
     {kFormat, "call_000_AddCondition", ZVX_FN(add_condition_0)},
     {kFormat, "call_001_AddCondition", ZVX_FN(add_condition_1)},
     {kFormat, "call_000_RemoveCondition", ZVX_FN(remove_condition)},
@@ -485,11 +532,14 @@ const MemberEntry kEntries[] = {
     {kRules, "call_000_Add", ZVX_FN(rules_add)},
     {kRules, "call_001_Add", ZVX_FN(rules_add_area)},
     {kRules, "call_000_GetValidationInCell", ZVX_FN(rule_in_cell)},
+    {kRules, "call_000_RemoveACell", ZVX_FN(rules_remove_a_cell)},
+    {kRules, "call_000_RemoveArea", ZVX_FN(rules_remove_area)},
     {kRule, "call_000_AddArea", ZVX_FN(rule_add_area_0)},
     {kRule, "call_001_AddArea", ZVX_FN(rule_add_area_1)},
     {kRule, "call_000_AddAreas", ZVX_FN(rule_add_areas)},
     {kRule, "call_000_RemoveArea", ZVX_FN(rule_remove_area)},
     {kRule, "call_000_RemoveAreas", ZVX_FN(rule_remove_areas)},
+    {kRule, "call_000_RemoveACell", ZVX_FN(rule_remove_a_cell)},
     {kRule, "get_Areas", ZVX_FN(rule_areas)},
     {kChecks, "call_000_Add", ZVX_FN(checks_add)},
     {kCheck, "call_000_IsErrorCheck", ZVX_FN(is_error_check)},
