@@ -423,8 +423,8 @@ void rule_add_areas(ClrHandle self, const VariantArg* areas, bool intersection, 
         return 0;
     });
 }
-// Takes out an area the rule holds as it was added; cutting a part out of an
-// area is more than the stand-in does.
+// Takes out an area the rule holds as it was added; cutting a smaller one out of
+// an area is more than the stand-in does.
 void remove_exact(ClrHandle self, const std::vector<engine::CellArea>& gone) {
     on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
         for (const engine::CellArea& a : gone) {
