@@ -350,3 +350,21 @@ def test_an_enumeration_whose_host_is_missing_still_serves_its_properties(run, s
     """, env=standin.startup_env(hide={EQUATIONS + "WrpCs_Equation_928BFFF7.btp_TypeOf": None,
                                        EQUATIONS + "WrpCs_Equation_C8F91627.btp_CastTo": None}))
     assert result.lines == ["True True"], result
+
+
+def test_the_node_kinds_outlive_their_name_in_the_module(run):
+    # The converters hold the enumeration class themselves: taking it out of
+    # the module and collecting leaves the accessors working.
+    result = run("""
+        import gc
+        import zorvex.velto as v
+        from zorvex.velto.drawing import equations as eq
+        p = v.Workbook().worksheets.get(0).shapes.add_equation(0, 0, 0, 0, 9, 9).get_equation_paragraph()
+        kinds = type(p.equation_type)
+        kinds_name, fraction = kinds.__name__, kinds.FRACTION.value
+        del eq.EquationNodeType, kinds
+        gc.collect()
+        node = p.add_child(type(p.equation_type)(fraction))
+        print(kinds_name, node.equation_type.name, type(node.equation_type).__module__)
+    """)
+    assert result.lines == ["EquationNodeType FRACTION_EQUATION zorvex.velto.drawing.equations"], result
