@@ -260,6 +260,10 @@ def test_cast_helpers_of_the_node_family_with_values_that_are_no_nodes(eq, parag
     for cls in (eq.EquationNode, eq.EquationNodeParagraph, eq.NaryEquationNode):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
+    blank = eq.EquationNode.__new__(eq.EquationNode)  # no .NET object behind it
+    for call in (blank.to_la_te_x, lambda: blank.add_child(eq.EquationNodeType.TEXT), lambda: blank.parent_node):
+        with pytest.raises(RuntimeError, match="NullReferenceException"):
+            call()
     again = paragraph.add_child(eq.EquationNodeType.TEXT).parent_node  # a new wrapper of the same node
     assert again is not paragraph and again == paragraph and hash(again) == hash(paragraph) and paragraph != 5
     with pytest.raises(TypeError):
