@@ -42,6 +42,10 @@ NOT_THE_MODULE = {
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
     "tests/test_chart_series.py::test_a_series_road_leaves_handles_and_references_as_they_were":
         "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_conditional_formats_road.py::test_an_icon_set_holds_its_thresholds_and_icons":
+        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+    "tests/test_conditional_formats_road.py::test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds":
+        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
 }
 
 

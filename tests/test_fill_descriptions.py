@@ -12,7 +12,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from binding_orders import ENUM_CAST, check_class, delegate_name, entry_points  # noqa: E402
+from binding_orders import check_class, check_enum, entry_points  # noqa: E402
 
 GRADIENTS = "SetTwoColorGradient:2 SetOneColorGradient SetPresetColorGradient"
 FILL_FORMAT = entry_points(GRADIENTS, """Type+ FillType+ Transparency+ SetType+ GradientFill TextureFill SolidFill
@@ -140,12 +140,7 @@ def test_class_identity_base_interfaces_and_binding_order(api, name):
 
 @pytest.mark.parametrize("name", sorted(ENUMS))
 def test_enumeration_identity_members_and_binding_order(api, name):
-    H, N, converters, members = ENUMS[name]
-    e = api.by_full[full_name(name)]
-    assert (e.H, e.N, e.base, e.delegate) == (H, N, "IntEnum", delegate_name(full_name(name))(N))
-    assert (e.has_arg, e.has_result) == ("arg" in converters, "result" in converters)
-    assert e.members == members
-    assert [x.name for x in e.entries] == ENUM_CAST
+    check_enum(api.by_full[full_name(name)], full_name(name), ENUMS[name])
 
 
 # ---- what the modules register --------------------------------------------------------------

@@ -42,7 +42,22 @@ DRAWING = [
     (-1022, DRAWING_MODULE + ".__path__", MODULE_ERROR % (-1022, DRAWING_MODULE)),
 ]
 
-CASES = (DRAWING + cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
+RENDERING_MODULE = "zorvex.velto.rendering"
+SECURITY_MODULE = RENDERING_MODULE + ".pdfsecurity"
+SECURITY_OPTIONS = SECURITY_MODULE + ".PdfSecurityOptions"
+# The rendering module creates pdfsecurity first; neither has a collection.
+RENDERING = [case for case in cases(RENDERING_MODULE, "PdfCompliance", "SheetSet", "") if case[0] not in (-1017, -1018)] + [
+    (-1022, RENDERING_MODULE + ".__path__", MODULE_ERROR % (-1022, RENDERING_MODULE)),
+    (-1003, SECURITY_MODULE, MODULE_ERROR % (-1003, SECURITY_MODULE)),
+    (-1002, SECURITY_MODULE, MODULE_ERROR % (-1002, RENDERING_MODULE + "," + SECURITY_MODULE)),
+    (-1015, SECURITY_OPTIONS, TYPE_ERROR % (-1015, SECURITY_OPTIONS)),
+    (-1016, SECURITY_OPTIONS, TYPE_ERROR % (-1016, SECURITY_OPTIONS)),
+    (-1021, SECURITY_OPTIONS, TYPE_ERROR % (-1021, SECURITY_OPTIONS)),
+    (-1014, SECURITY_OPTIONS, TYPE_ERROR % (-1014, SECURITY_MODULE + "," + SECURITY_OPTIONS)),
+    (-1022, SECURITY_MODULE + ".__package__", MODULE_ERROR % (-1022, SECURITY_MODULE)),
+]
+
+CASES = (DRAWING + RENDERING + cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
          + cases("zorvex.velto.pivot", "PivotFieldType", "PivotTable", "PivotTableCollection")
          + [(-1003, "zorvex.velto.settings", MODULE_ERROR % (-1003, "zorvex.velto.settings")),
             (-1015, "zorvex.velto.settings.PivotGlobalizationSettings",

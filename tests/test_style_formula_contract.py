@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "styles_formulas.txt")
+from binding_orders import block_of, reviewed_manifest  # noqa: E402
 
 CLASSES = """
     Style VevadFactory StyleFlag Font FontSetting Border BorderCollection VevadColor ThemeColor
@@ -47,37 +47,6 @@ def described(api, name):
     return api.by_full["Zorvex.Velto." + name]
 
 
-def python_members(cls):
-    """Methods, then properties, in the order of the class's tables."""
-    kinds = {"method_descriptor": "methods", "staticmethod": "methods", "getset_descriptor": "properties"}
-    out = {"methods": [], "properties": []}
-    for name, value in vars(cls).items():
-        group = kinds.get(type(value).__name__)
-        if group and not name.startswith("__"):
-            out[group].append(name)
-    return out
-
-
-def block_of(t, velto):
-    """The manifest lines of one type: identity from the description, Python
-    names from the built module."""
-    cls = getattr(velto, t.name)
-    head = "%s %s H=%s N=%s" % (t.name, t.base if t.kind == "enum" else t.kind, t.H, t.N)
-    if t.kind != "enum":
-        base = cls.__bases__[0]
-        head += " base=%s interfaces=%s element=%s" % (
-            "-" if base is object else base.__module__ + "." + base.__name__,
-            ",".join(t.interfaces) or "-", t.list_element or "-")
-    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
-    if t.kind == "enum":
-        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
-    else:
-        members = python_members(cls)
-        lines.append("  methods: " + " ".join(members["methods"]))
-        lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
-    return lines
-
-
 def render(api, velto):
     lines = []
     for name in CLASSES + ENUMS:
@@ -87,11 +56,7 @@ def render(api, velto):
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
     text = render(api, velto)
-    if os.environ.get("VELTO_WRITE_MANIFEST"):
-        with open(MANIFEST, "w") as f:
-            f.write(text)
-    with open(MANIFEST) as f:
-        reviewed = f.read()
+    reviewed = reviewed_manifest("styles_formulas.txt", text)
     assert text.splitlines() == reviewed.splitlines()
 
 

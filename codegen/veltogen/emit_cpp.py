@@ -791,7 +791,7 @@ def emit_module_init(module, out):
         w("    };")
         w("    for (const PyTypeRegistration& entry : registrations) {")
         w("        if (!fn_register_type(module, %s, entry)) return Py_DECREF(module), nullptr;" % mname)
-        statics = [t for t in module.types if t.kind == "static" and t.static_properties]
+        statics = [t for t in module.types if t.static_properties]
         for t in statics:
             w("        if (entry.type == &%s && %s() < 0) return Py_DECREF(module), nullptr;" % (t.tyds, t.fn("eypi", "")[:-1]))
         w("    }")

@@ -206,6 +206,8 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         set_bytes(shape, "Data", &data);
     }
     set_anchor(*shape, args.ints, factory.anchor);
+    if (std::string(factory.member) == "call_000_AddActiveXControl" && !args.ints.empty())
+        attach_active_x_control(*shape, args.ints[0]);
     set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
     set_child(shape, "Group", nullptr);
     auto list = element_list_of(object_of(self));

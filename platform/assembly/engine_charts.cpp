@@ -306,24 +306,9 @@ Format format_of_path(const std::string& path) {
     engine::fail("System.NotSupportedException", "The stand-in renders charts as PNG or JPEG only.");
 }
 
-void write_path(const PyStringArg* file, Format format) {
-    std::string path;
-    if (!require_text(file, "fileName", path)) throw PythonErrorPending{};
-    std::string data = payload(format);
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) engine::fail("System.IO.IOException", "Could not open the file for writing.");
-    bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    if (std::fclose(out) != 0 || !written) engine::fail("System.IO.IOException", "Could not write the file.");
-}
+void write_path(const PyStringArg* file, Format format) { write_file(file, "fileName", payload(format)); }
 
-void write_stream(const VariantArg* stream, Format format) {
-    ClrPyObject sink = stream_of(stream);
-    const PyRawioCallbacks* io = sink ? PythonStream::callbacks() : nullptr;
-    if (!io) throw PythonErrorPending{};
-    PythonStream output(*io, sink);
-    std::string data = payload(format);
-    output.write(data.data(), data.size());
-}
+void write_stream(const VariantArg* stream, Format format) { standin::write_stream(stream, payload(format)); }
 
 template <class F>
 void render(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <string>
 
 namespace standin {
@@ -81,6 +82,23 @@ ClrPyObject stream_of(const VariantArg* value) {
         return nullptr;
     }
     return value->value;
+}
+
+void write_file(const PyStringArg* file, const char* parameter, const std::string& data) {
+    std::string path;
+    if (!require_text(file, parameter, path)) throw PythonErrorPending{};
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) engine::fail("System.IO.IOException", "Could not open the file for writing.");
+    bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
+    if (std::fclose(out) != 0 || !written) engine::fail("System.IO.IOException", "Could not write the file.");
+}
+
+void write_stream(const VariantArg* stream, const std::string& data) {
+    ClrPyObject sink = stream_of(stream);
+    const PyRawioCallbacks* io = sink ? PythonStream::callbacks() : nullptr;
+    if (!io) throw PythonErrorPending{};
+    PythonStream output(*io, sink);
+    output.write(data.data(), data.size());
 }
 
 }  // namespace standin

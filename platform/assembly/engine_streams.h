@@ -28,4 +28,11 @@ private:
 // for a null one and returns null.
 ClrPyObject stream_of(const VariantArg* value);
 
+// Rendered output: `data` written to the file that a path argument names
+// (`parameter` for the ArgumentNullException of a null one), or through the
+// Python stream of a stream argument. A failed callback throws
+// PythonErrorPending; a refused file or stream raises its engine error.
+void write_file(const PyStringArg* file, const char* parameter, const std::string& data);
+void write_stream(const VariantArg* stream, const std::string& data);
+
 }  // namespace standin

@@ -23,4 +23,8 @@ ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind);
 // raised or pending.
 bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out);
 
+// Gives a shape the ActiveX control of this ControlType value
+// (activex_controls.cpp).
+void attach_active_x_control(const ClrObject& shape, int64_t control_type);
+
 }  // namespace standin

@@ -1,0 +1,70 @@
+// The ActiveX control that a shape made by the shape collection's
+// add_active_x_control holds: an object of the class its control type stands
+// for (a bar code, having none, is an unknown control), whose type reads
+// back as that control type, so that the kind's cast helpers answer as .NET
+// would. Removing the control leaves the shape without one. A control's
+// persisted data is a byte array that .NET hands over as a new bytearray.
+#include <string>
+
+#include "behaviour.h"
+#include "sheet_members.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kShape = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Shape_225A181B";
+constexpr const char* kControlBase = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_ActiveXC_4590C09B";
+constexpr const char* kControl = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_ActiveXC_00533AF6";
+constexpr const char* kUnknown = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_UnknownC_6C3602B6";
+
+// By ControlType value.
+constexpr const char* kKinds[] = {
+    "CommandButtonActiveXControl", "ComboBoxActiveXControl", "CheckBoxActiveXControl", "ListBoxActiveXControl",
+    "TextBoxActiveXControl",       "SpinButtonActiveXControl", "RadioButtonActiveXControl", "LabelActiveXControl",
+    "ImageActiveXControl",         "ToggleButtonActiveXControl", "ScrollBarActiveXControl",
+};
+
+void remove_control(ClrHandle self) {
+    if (announce(kShape, "call_000_RemoveActiveXControl", self)) return;
+    if (ClrObject* shape = require_object(self)) set_child(shape, "ActiveXControl", nullptr);
+}
+
+template <const char* const* Delegate>
+ClrPyObject control_data(ClrHandle self) {
+    if (announce(*Delegate, "get_Data", self)) return nullptr;
+    ClrObject* control = require_object(self);
+    return control ? get_bytes(control, "Data") : nullptr;
+}
+
+#define ZVX_FN(f) reinterpret_cast<void*>(f)
+const MemberEntry kEntries[] = {
+    {kShape, "call_000_RemoveActiveXControl", ZVX_FN(remove_control)},
+    {kControlBase, "get_Data", ZVX_FN(control_data<&kControlBase>)},
+    {kControl, "get_Data", ZVX_FN(control_data<&kControl>)},
+    {kUnknown, "get_Data", ZVX_FN(control_data<&kUnknown>)},
+};
+#undef ZVX_FN
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
+
+namespace standin {
+
+void attach_active_x_control(const ClrObject& shape, int64_t control_type) {
+    bool known = control_type >= 0 && control_type < int64_t(sizeof kKinds / sizeof kKinds[0]);
+    std::string kind = std::string("Zorvex.Velto.Drawing.ActiveXControls.") + (known ? kKinds[control_type] : "UnknownControl");
+    ClrHandle control = construct(kind);
+    ClrObject* object = object_of(control);
+    set_int(object, "Type", control_type);
+    static const char nothing = 0;
+    PyBytesArg empty{0, 0, &nothing};
+    set_bytes(object, "Data", &empty);
+    set_child(&shape, "ActiveXControl", control);
+    free_handle(control);
+}
+
+}  // namespace standin

@@ -1,0 +1,118 @@
+// The manual page breaks of a sheet, held for real: each form of a break
+// collection's Add puts a new break into the collection it was called on and
+// answers its index. A bound the form does not give spans the whole sheet
+// (a horizontal break from column 0 to the last column, a vertical one from
+// row 0 to the last row).
+#include "engine_objects.h"
+#include "generic_lists.h"
+
+using namespace standin;
+
+namespace {
+
+// One direction: its collection, the element type and the names of its
+// three bounds, the position first.
+struct Direction {
+    const char* delegate;  // the collection's
+    const char* element_type;
+    const char* at;     // Row or Column
+    const char* start;  // StartColumn or StartRow
+    const char* end;    // EndColumn or EndRow
+    int32_t last;       // the last index across
+    bool rows;          // a horizontal break, at a row
+};
+constexpr Direction kRows{"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Horizont_9F7F375B",
+                          "Zorvex.Velto.HorizontalPageBreak",
+                          "Row",
+                          "StartColumn",
+                          "EndColumn",
+                          engine::kMaxColumn,
+                          true};
+constexpr Direction kColumns{"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vertical_0BACF9B5",
+                             "Zorvex.Velto.VerticalPageBreak",
+                             "Column",
+                             "StartRow",
+                             "EndRow",
+                             engine::kMaxRow,
+                             false};
+
+int32_t add_break(ClrHandle self, const Direction& d, int32_t at, int32_t start, int32_t end) {
+    auto list = element_list_of(self);
+    if (!list) return 0;
+    return answer(0, [&] {
+        if (d.rows) engine::check_row_index(at, "row");
+        else engine::check_column_index(at, "column");
+        if (start < 0 || end < start || end > d.last)
+            engine::fail("System.ArgumentOutOfRangeException", "The break's bounds lie outside the sheet.");
+        ClrHandle element = construct(d.element_type);
+        ClrObject* made = object_of(element);
+        set_int(made, d.at, at);
+        set_int(made, d.start, start);
+        set_int(made, d.end, end);
+        int32_t index = list->count();
+        bool put = list->insert(index, element);
+        free_handle(element);
+        if (!put) throw PythonErrorPending{};
+        return index;
+    });
+}
+
+// At a cell: a horizontal break above its row from its column on, a
+// vertical one left of its column from its row on.
+int32_t add_at_cell(ClrHandle self, const Direction& d, int32_t row, int32_t column) {
+    return d.rows ? add_break(self, d, row, column, d.last) : add_break(self, d, column, row, d.last);
+}
+
+int32_t add_by_name(ClrHandle self, const Direction& d, const PyStringArg* cell_name) {
+    std::string name;
+    if (!require_text(cell_name, "cellName", name)) return 0;
+    engine::CellPosition cell{};
+    if (!done([&] { cell = engine::cell_name_to_index(name); })) return 0;
+    return add_at_cell(self, d, cell.row, cell.column);
+}
+
+// The forms whose arguments mean the same in both directions.
+template <const Direction& D>
+int32_t add_across(ClrHandle self, int32_t at) {
+    if (announce(D.delegate, "call_001_Add", self, at)) return 0;
+    return add_break(self, D, at, 0, D.last);
+}
+template <const Direction& D>
+int32_t add_cell(ClrHandle self, int32_t row, int32_t column) {
+    if (announce(D.delegate, "call_002_Add", self, row, column)) return 0;
+    return add_at_cell(self, D, row, column);
+}
+template <const Direction& D>
+int32_t add_named(ClrHandle self, const PyStringArg* cell_name) {
+    if (announce(D.delegate, "call_003_Add", self, cell_name)) return 0;
+    return add_by_name(self, D, cell_name);
+}
+
+// The three-bound form names the position first across rows, last down columns.
+int32_t h_add_000(ClrHandle self, int32_t row, int32_t start_column, int32_t end_column) {
+    if (announce(kRows.delegate, "call_000_Add", self, row, start_column, end_column)) return 0;
+    return add_break(self, kRows, row, start_column, end_column);
+}
+int32_t v_add_000(ClrHandle self, int32_t start_row, int32_t end_row, int32_t column) {
+    if (announce(kColumns.delegate, "call_000_Add", self, start_row, end_row, column)) return 0;
+    return add_break(self, kColumns, column, start_row, end_row);
+}
+
+#define ZVX_FN(f) reinterpret_cast<void*>(f)
+const MemberEntry kEntries[] = {
+    {kRows.delegate, "call_000_Add", ZVX_FN(h_add_000)},
+    {kRows.delegate, "call_001_Add", ZVX_FN(add_across<kRows>)},
+    {kRows.delegate, "call_002_Add", ZVX_FN(add_cell<kRows>)},
+    {kRows.delegate, "call_003_Add", ZVX_FN(add_named<kRows>)},
+    {kColumns.delegate, "call_000_Add", ZVX_FN(v_add_000)},
+    {kColumns.delegate, "call_001_Add", ZVX_FN(add_across<kColumns>)},
+    {kColumns.delegate, "call_002_Add", ZVX_FN(add_cell<kColumns>)},
+    {kColumns.delegate, "call_003_Add", ZVX_FN(add_named<kColumns>)},
+};
+#undef ZVX_FN
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

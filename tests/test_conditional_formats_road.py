@@ -1,0 +1,447 @@
+"""Conditional formats, validation rules and error checks run through the
+module against the stand-in: the roads a script takes, the entry points each
+step reaches, and the handles and references it leaves behind."""
+import pytest
+
+from refcounts import steady
+
+NS = "WrpNs_Zorvex.WrpNs_Velto."
+DELEGATES = {
+    "ConditionalFormattingCollection": NS + "WrpCs_Conditio_8CFAFC79",
+    "FormatConditionCollection": NS + "WrpCs_FormatCo_4DF6E4EF",
+    "FormatCondition": NS + "WrpCs_FormatCo_23110A58",
+    "ConditionalFormattingIcon": NS + "WrpCs_Conditio_B188DE31",
+    "ConditionalFormattingValue": NS + "WrpCs_Conditio_11338BB2",
+    "DataBar": NS + "WrpCs_DataBar_B20405EC",
+    "Validation": NS + "WrpCs_Validati_60400D60",
+    "ValidationCollection": NS + "WrpCs_Validati_AEB6C9CB",
+    "ErrorCheckOption": NS + "WrpCs_ErrorChe_FEDC199F",
+    "ErrorCheckOptionCollection": NS + "WrpCs_ErrorChe_C0CDD488",
+}
+
+
+@pytest.fixture
+def sheet(velto):
+    return velto.Workbook().worksheets.get(0)
+
+
+@pytest.fixture
+def area(velto):
+    return velto.CellArea.create_cell_area
+
+
+@pytest.fixture
+def calls(standin):
+    """Entry points of one described type called since the last look, with
+    their arguments after the object's own handle; with no type, only
+    forgets what was logged."""
+    standin.clear_log()
+
+    def of(owner=None):
+        prefix = DELEGATES[owner] + "." if owner else "\0"
+        out = [(m[len(prefix):], args[1:]) for m, args in standin.call_log() if m.startswith(prefix)]
+        standin.clear_log()
+        return out
+
+    return of
+
+
+@pytest.fixture
+def fmt(velto, sheet, area):
+    """A sheet's first conditional format over B2:D4 with one cell-value rule."""
+    formats = sheet.conditional_formattings
+    formats.add()
+    f = formats[0]
+    f.add_area(area(1, 1, 3, 3))
+    f.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.BETWEEN, "=1", "=5")
+    return f
+
+
+@pytest.fixture
+def pc():
+    import zorvex.pycanvas
+
+    return zorvex.pycanvas
+
+
+# ---- conditional formats ------------------------------------------------------------------
+def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, sheet, fmt, area, calls, standin):
+    formats = sheet.conditional_formattings
+    assert len(formats) == 1 and formats.add() == 1 and len(sheet.conditional_formattings) == 2
+    assert type(formats[-1]) is velto.FormatConditionCollection and type(formats[0:1]) is list
+    for refused, name in [(5, "int"), (fmt[0], "zorvex.velto.FormatCondition")]:
+        with pytest.raises(TypeError, match="can't build FormatConditionCollection value from '%s'" % name):
+            formats.index_of(refused, 0)
+    calls()
+    formats.index_of(None, 3)
+    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "3"])]
+    kind = velto.FormatConditionType
+    assert fmt.add_condition(kind.TOP10) == 1 and fmt.add_condition(type=kind.DUPLICATE_VALUES) == 2
+    assert fmt.count == 3 and fmt.range_count == 1
+    rule = fmt[0]
+    assert (rule.type, rule.operator, rule.formula1, rule.formula2) == (kind.CELL_VALUE, velto.OperatorType.BETWEEN, "=1", "=5")
+    assert [r.type for r in fmt] == [kind.CELL_VALUE, kind.TOP10, kind.DUPLICATE_VALUES]
+    fmt.remove_condition(1)
+    assert [r.type for r in fmt] == [kind.CELL_VALUE, kind.DUPLICATE_VALUES]
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        fmt.remove_condition(5)
+    placed = fmt.add(area(7, 0, 8, 0), kind.EXPRESSION, velto.OperatorType.NONE, "=A8>0", None)
+    assert type(placed) is velto._skeinor._generic._ArrayWrapper_A4A29720 and list(placed) == [1, 2]
+    assert fmt.get_cell_area(1) == area(7, 0, 8, 0) and type(fmt.get_cell_area(0)) is velto.CellArea
+    assert fmt.remove_area(0) is None and fmt.range_count == 1
+    assert fmt.remove_area(0, 0, 10, 5) is True and fmt.remove_area(0, 0, 10, 5) is False and fmt.range_count == 0
+    fmt.add_area(area(2, 2, 2, 2))
+    fmt.add_area(area(4, 0, 6, 0))
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        formats.remove_area(5, 0, 1, 1)  # it would cut an area: nothing changes
+    formats.remove_area(0, 0, 3, 3)
+    assert [fmt.get_cell_area(i) for i in range(fmt.range_count)] == [area(4, 0, 6, 0)]
+    for refused in (lambda: formats.remove_area(0, 0, 0, 1), lambda: fmt.remove_area(2**31 - 1, 0, 2, 1)):
+        with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+            refused()
+    steady(standin, lambda: ([r.formula1 for r in fmt], fmt.add_area(area(0, 0, 0, 0)), list(fmt.add(
+        area(1, 1, 1, 1), kind.TOP10, velto.OperatorType.EQUAL, None, None)), fmt.get_cell_area(0)))
+
+
+def test_a_format_is_indexed_only(fmt, calls, standin):
+    calls()
+    assert [r.formula1 for r in fmt] == ["=1"]  # stops at the first index out of range
+    with pytest.raises(IndexError, match="list index out of range"):
+        fmt[-1]  # no length slot: the index reaches .NET as it is
+    with pytest.raises(OverflowError, match="the index \\(2147483648\\) is out of the INT32 range"):
+        fmt[2**31]
+    assert [a for m, a in calls("FormatConditionCollection") if m == "btp_SqGetItem"] == [["0"], ["1"], ["-1"]]
+    for refused in (lambda: len(fmt), lambda: fmt[0:1]):
+        with pytest.raises(TypeError):
+            refused()
+    standin.answer_next(DELEGATES["FormatConditionCollection"] + ".btp_SqGetItem", 2)
+    assert list(fmt) == []
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    ((True, False), {}, "call_000_GetFormula1"),
+    ((True, False, 3, 4), {}, "call_001_GetFormula1"),
+    ((3, 4), {}, "call_002_GetFormula1"),
+    ((), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
+    ((), {"row": 3, "column": 4}, "call_002_GetFormula1"),
+])
+def test_a_condition_s_formula_reader_picks_its_form(fmt, calls, args, kwargs, entry):
+    rule = fmt[0]
+    calls()
+    assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
+    assert [m for m, _ in calls("FormatCondition")] == [entry]
+
+
+def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin):
+    rule, rules = fmt[0], sheet.validations
+    cases = [
+        (lambda: rule.get_formula2("x"), ["can't build bool from 'str'", "can't build bool from 'str'",
+                                          "integer argument expected, got 'str'"]),
+        (lambda: fmt.add_condition(1), ["can't build FormatConditionType value from 'int'"] * 2),
+        (lambda: fmt.remove_area(True), ["integer argument expected, got 'bool'"] * 2),
+        (lambda: rules.add(1, 2), ["function takes at most 0 arguments (2 given)",
+                                   "function takes at most 1 argument (2 given)"]),
+    ]
+    standin.clear_log()
+    for call, messages in cases:
+        with pytest.raises(TypeError) as refused:
+            call()
+        assert refused.value.args[0] == messages
+    assert [m for m, _ in standin.call_log() if not m.startswith("Zorvex.Skeinor.")] == []
+
+
+def test_condition_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, fmt, calls):
+    rule = fmt[0]
+    style = velto.VevadFactory().create_style()
+    values = [("formula1", "=A1>2"), ("formula2", None), ("operator", velto.OperatorType.GREATER_OR_EQUAL),
+              ("stop_if_true", True), ("priority", -2**31), ("type", velto.FormatConditionType.TIME_PERIOD),
+              ("text", "due"), ("time_period", velto.TimePeriodType.LAST_7_DAYS)]
+    for name, value in values:
+        setattr(rule, name, value)
+    for name, value in values:
+        got = getattr(rule, name)
+        assert got == value and type(got) is type(value), name
+    rule.style = style
+    assert type(rule.style) is velto.Style
+    settings = {"icon_set": velto.IconSet, "data_bar": velto.DataBar, "color_scale": velto.ColorScale,
+                "top10": velto.Top10, "above_average": velto.AboveAverage}
+    for name, kind in settings.items():
+        assert type(getattr(rule, name)) is kind
+        with pytest.raises(AttributeError):
+            setattr(rule, name, None)
+    for name, value, error, text in [
+        ("operator", 1, TypeError, "can't build OperatorType value from 'int'"),
+        ("type", velto.FormatConditionType.TOP10 | velto.FormatConditionType.CELL_VALUE, TypeError,
+         "can't build FormatConditionType value from 'int'"),
+        ("time_period", velto.OperatorType.EQUAL, TypeError, "can't build TimePeriodType value from 'OperatorType'"),
+        ("priority", 2**31, OverflowError, None), ("stop_if_true", 1, TypeError, "can't build bool from 'int'"),
+        ("style", 5, TypeError, "can't build Style value from 'int'"),
+    ]:
+        with pytest.raises(error, match=text):
+            setattr(rule, name, value)
+    calls()
+    rule.operator = velto.OperatorType(9)  # a flag value no member has still goes to .NET as its number
+    assert calls("FormatCondition") == [("set_Operator", ["9"])] and int(rule.operator) == 9
+
+
+# ---- thresholds, icons, data bars and colour scales -----------------------------------------------
+def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
+    icons = fmt[0].icon_set
+    values, kind = icons.cfvos, velto.FormatConditionValueType
+    assert values.add(kind.PERCENT, "33") == 0 and values.add(type=kind.NUMBER, value=None) == 1
+    first = icons.cfvos[0]
+    assert (first.type, first.value, values[1].value) == (kind.PERCENT, "33", None)
+    for value in (1.5, True, "x", None, 7):
+        first.value = value
+        assert first.value == value and type(first.value) is type(value)
+    with pytest.raises(TypeError):
+        first.value = object()
+    first.is_gte = True
+    assert icons.cfvos[0].is_gte is True
+    with pytest.raises(TypeError, match="can't build ConditionalFormattingValue value from 'int'"):
+        values.append(5)
+    values.append(None)
+    assert len(values) == 3 and values[2] is None
+    shapes = velto.IconSetType
+    cf_icons = icons.cf_icons
+    assert cf_icons.add(shapes.RATING4, 2) == 0 and cf_icons.add(cf_icons[0]) == 1
+    assert [(i.type, i.index) for i in cf_icons] == [(shapes.RATING4, 2)] * 2
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        cf_icons.add(None)
+    icons.type = shapes.CUSTOM_SET
+    assert icons.type is shapes.CUSTOM_SET and icons.is_custom is False
+    with pytest.raises(TypeError, match="can't build IconSetType value from 'int'"):
+        icons.type = 21
+    steady(standin, lambda: (icons.cfvos.add(kind.MIN, "0"), icons.cfvos[0].value, len(icons.cf_icons)))
+
+
+def test_built_in_icon_images_are_asked_of_the_class(velto, standin):
+    icon = velto.ConditionalFormattingIcon
+    shapes = velto.IconSetType
+    standin.clear_log()
+    data = icon.get_icon_image_data(shapes.ARROWS5, 4)
+    assert type(data) is bytearray and data == bytearray(b"ICON\x0d\x04")
+    assert icon.get_icon_image_data(type=shapes.FLAGS3, index=0) == bytearray(b"ICON\x02\x00")
+    member = DELEGATES["ConditionalFormattingIcon"] + ".call_000_GetIconImageData"
+    assert standin.call_log() == [(member, ["13", "4"]), (member, ["2", "0"])]  # no handle goes first
+    for args, error, text in [((shapes.NONE, 0), RuntimeError, "no built-in icons"),
+                              ((shapes.ARROWS3, 3), RuntimeError, "ArgumentOutOfRangeException"),
+                              ((20, 0), TypeError, "can't build IconSetType value from 'int'")]:
+        with pytest.raises(error, match=text):
+            icon.get_icon_image_data(*args)
+    steady(standin, lambda: icon.get_icon_image_data(shapes.STARS3, 1))
+
+
+def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin):
+    bar, scale = fmt[0].data_bar, fmt[0].color_scale
+    border, negative = bar.bar_border, bar.negative_bar_format
+    targets = [(bar, "axis_color"), (bar, "color"), (border, "color"), (negative, "border_color"),
+               (negative, "color"), (scale, "min_color"), (scale, "mid_color"), (scale, "max_color")]
+    for n, (owner, name) in enumerate(targets):
+        setattr(owner, name, pc.Color(0xFF000000 + n))
+    for n, (owner, name) in enumerate(targets):
+        got = getattr(owner, name)
+        assert (type(got).__module__, got.argb) == ("zorvex.pycanvas", 0xFF000000 + n), name
+        with pytest.raises(TypeError):
+            setattr(owner, name, "red")
+    result = sheet.vevad.get("B2").get_conditional_formatting_result()
+    assert type(result.color_scale_result) is pc.Color and type(result.conditional_style) is velto.Style
+    assert type(result.conditional_formatting_data_bar) is velto.DataBar
+    steady(standin, lambda: (scale.max_color, setattr(bar, "color", pc.Color(1)), bar.bar_border.color))
+
+
+def test_data_bar_settings_keep_their_kinds(velto, fmt, sheet, calls):
+    bar = fmt[0].data_bar
+    values = [("axis_position", velto.DataBarAxisPosition.MIDPOINT), ("bar_fill_type", velto.DataBarFillType.GRADIENT),
+              ("direction", velto.TextDirectionType(1)), ("min_length", 10), ("max_length", 90), ("show_value", False)]
+    for name, value in values:
+        setattr(bar, name, value)
+        assert getattr(bar, name) == value and type(getattr(bar, name)) is type(value), name
+    negative = bar.negative_bar_format
+    negative.color_type = negative.border_color_type = velto.DataBarNegativeColorType.SAME_AS_POSITIVE
+    assert bar.negative_bar_format.border_color_type is velto.DataBarNegativeColorType.SAME_AS_POSITIVE
+    bar.bar_border.type = velto.DataBarBorderType.SOLID
+    assert bar.bar_border.type is velto.DataBarBorderType.SOLID
+    assert bar.bar_border is not bar.bar_border and bar.bar_border == bar.bar_border
+    assert type(bar.min_cfvo) is velto.ConditionalFormattingValue and type(bar.max_cfvo) is velto.ConditionalFormattingValue
+    for name, text in [("axis_position", "DataBarAxisPosition"), ("bar_fill_type", "DataBarFillType"),
+                       ("direction", "TextDirectionType")]:
+        with pytest.raises(TypeError, match="can't build %s value from 'int'" % text):
+            setattr(bar, name, 0)
+    calls()
+    bar.to_image(sheet.vevad.get("A1"), None)
+    assert [m for m, _ in calls("DataBar")] == ["call_000_ToImage"]
+    with pytest.raises(TypeError):
+        bar.to_image("A1", None)
+
+
+def test_average_and_top_ten_rules_are_made_empty(velto, standin):
+    for kind, names in [(velto.AboveAverage, ("is_above_average", "is_equal_average", "std_dev")),
+                        (velto.Top10, ("is_percent", "is_bottom", "rank"))]:
+        rule = kind()
+        assert [getattr(rule, n) for n in names] == [False, False, 0]
+        setattr(rule, names[0], True)
+        setattr(rule, names[2], -7)
+        assert (getattr(rule, names[0]), getattr(rule, names[2])) == (True, -7)
+        for bad in ((True,), (1, 2)):
+            with pytest.raises(TypeError):
+                kind(*bad)
+        with pytest.raises(TypeError):
+            kind(x=1)
+        assert kind._is_assignable(5) is False
+        steady(standin, lambda: (rule.__init__(), kind().rank if kind is velto.Top10 else kind().std_dev))
+    average = velto.AboveAverage()
+    for value, error, text in [(1.5, TypeError, "integer argument expected, got 'float'"),
+                               (2**31, OverflowError, "out of the INT32 range")]:
+        with pytest.raises(error, match=text):
+            average.std_dev = value
+    with pytest.raises(TypeError, match="can't build bool from 'int'"):
+        average.is_above_average = 1
+
+
+# ---- validation rules -----------------------------------------------------------------------------
+def test_the_sheet_keeps_its_rules_and_finds_the_rule_of_a_cell(velto, sheet, area, standin):
+    rules = sheet.validations
+    assert rules.add() == 0 and rules.add(area(1, 1, 2, 2)) == 1 and rules.add(ca=area(5, 0, 5, 9)) == 2
+    assert len(sheet.validations) == 3 and type(rules[0]) is velto.Validation
+    assert rules[0] is not rules[0]
+    found = rules.get_validation_in_cell(2, 2)
+    assert list(found.areas) == [area(1, 1, 2, 2)] and rules.get_validation_in_cell(4, 4) is None
+    assert list(rules.get_validation_in_cell(row=5, column=9).areas) == [area(5, 0, 5, 9)]
+    with pytest.raises(TypeError, match="can't build Validation value from 'int'"):
+        5 in rules
+    rule = rules[0]
+    rule.add_area(area(0, 0, 0, 0))
+    rule.add_area(cell_area=area(3, 3, 3, 3), check_intersection=True, check_edge=False)
+    rule.add_areas([area(4, 4, 4, 4), area(6, 6, 6, 6)], False, False)
+    rule.remove_areas((area(0, 0, 0, 0),))
+    rule.remove_area(area(6, 6, 6, 6))
+    shown = rule.areas
+    assert type(shown) is velto._skeinor._generic._ArrayWrapper_FAC80651
+    assert list(shown) == [area(3, 3, 3, 3), area(4, 4, 4, 4)]
+    assert rules.get_validation_in_cell(4, 4) == rule
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        rule.remove_area(area(3, 3, 4, 4))
+    with pytest.raises(TypeError):
+        rule.add_areas([area(0, 0, 0, 0), 5], False, False)
+    assert len(rule.areas) == 2
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        rules.remove_a_cell(5, 9)  # it would cut the third rule's area: nothing changes
+    rules.remove_area(area(5, 0, 6, 9))
+    assert rules.get_validation_in_cell(5, 0) is None and rules.get_validation_in_cell(2, 2) is not None
+    rule.remove_a_cell(row=3, column=3)
+    assert list(rule.areas) == [area(4, 4, 4, 4)]
+    steady(standin, lambda: (sheet.validations.add(area(9, 9, 9, 9)), list(rules[0].areas),
+                             rules.get_validation_in_cell(9, 9), rules.get_validation_in_cell(99, 99)))
+
+
+def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
+    sheet.validations.add()
+    rule = sheet.validations[0]
+    values = [("type", velto.ValidationType.LIST), ("alert_style", velto.ValidationAlertType.WARNING),
+              ("operator", velto.OperatorType.NOT_BETWEEN), ("input_message", "pick one"), ("error_title", None),
+              ("show_error", True), ("in_cell_drop_down", False), ("formula1", "=$A$1:$A$4"),
+              ("value1", 3), ("value2", "z")]
+    for name, value in values:
+        setattr(rule, name, value)
+    for name, value in values:
+        got = getattr(rule, name)
+        assert got == value and type(got) is type(value), name
+    for name, value, text in [("type", 3, "can't build ValidationType value from 'int'"),
+                              ("alert_style", velto.ValidationType.LIST, "can't build ValidationAlertType value from 'ValidationType'"),
+                              ("operator", 0, "can't build OperatorType value from 'int'"),
+                              ("show_input", None, "can't build bool from 'NoneType'")]:
+        with pytest.raises(TypeError, match=text):
+            setattr(rule, name, value)
+    with pytest.raises(AttributeError):
+        rule.areas = None
+    calls()
+    rule.set_formula1("=B1", False, True)
+    rule.get_formula2(True, True, 1, 2)
+    rule.get_value(row=1, column=2, is_value1=True)
+    rule.remove_a_cell(4, 5)
+    assert calls("Validation") == [
+        ("call_000_SetFormula1", ["'=B1'", "False", "True"]), ("call_001_GetFormula2", ["True", "True", "1", "2"]),
+        ("call_000_GetValue", ["1", "2", "True"]), ("call_000_RemoveACell", ["4", "5"])]
+    rule.copy(sheet.validations[0], None)
+    assert [m for m, _ in calls("Validation")] == ["call_000_Copy"]
+    with pytest.raises(TypeError, match="can't build Validation value from 'int'"):
+        rule.copy(5, None)
+
+
+# ---- error checks -------------------------------------------------------------------------------
+def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, standin):
+    options = sheet.error_check_options
+    assert options.add() == 0 and len(sheet.error_check_options) == 1
+    with pytest.raises(TypeError, match="takes no arguments"):
+        options.add(0)
+    option = options[0]
+    kind = velto.ErrorCheckType
+    assert option.is_error_check(kind.TEXT_DATE) is True  # on until switched off
+    calls()
+    option.set_error_check(kind.EVALUATION_ERROR, False)
+    assert option.is_error_check(error_check_type=kind.CALC) is False and option.is_error_check(kind.VALIDATION) is True
+    assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["1", "False"]), ("call_000_IsErrorCheck", ["1"]),
+                                         ("call_000_IsErrorCheck", ["128"])]
+    with pytest.raises(TypeError, match="can't build ErrorCheckType value from 'int'"):
+        option.is_error_check(1)
+    assert option.add_range(area(0, 0, 9, 9)) == 0 and option.add_range(ca=area(20, 0, 20, 0)) == 1
+    assert option.get_count_of_range() == 2 and option.get_range(1) == area(20, 0, 20, 0)
+    option.remove_range(0)
+    assert option.get_count_of_range() == 1 and type(option.get_range(0)) is velto.CellArea
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        option.get_range(1)
+    assert (None in options) is False
+    with pytest.raises(TypeError, match="can't build ErrorCheckOption value from 'int'"):
+        5 in options
+    steady(standin, lambda: (option.add_range(area(1, 1, 1, 1)), option.get_range(0), option.is_error_check(kind.CALC),
+                             sheet.error_check_options[0]))
+
+
+# ---- broken bindings -------------------------------------------------------------------------------
+BROKEN = """
+import gc
+import velto_standin
+import zorvex.velto as v
+wb = v.Workbook()
+ws = wb.worksheets.get(0)
+def attempt(name, call):
+    gc.collect()
+    handles = velto_standin.live_handles()
+    try:
+        call()
+        print(name, "ok")
+    except TypeError as error:
+        text, cause = str(error), str(error.__cause__)
+        if text == "one or more refereced type is not initialized":
+            print(name, "chained" if "{member}" in cause else "chained to " + cause)
+        else:
+            print(name, "refused" if "{member}" in text else "refused with " + text)
+        del error
+        gc.collect()
+        if velto_standin.live_handles() != handles:
+            print(name + "_handles", "kept")
+attempt("formats", lambda: ws.conditional_formattings)
+attempt("format", lambda: v.FormatConditionCollection._type_of())
+attempt("rule", lambda: v.FormatCondition._type_of())
+attempt("values", lambda: v.ConditionalFormattingValueCollection._type_of())
+attempt("value", lambda: v.ConditionalFormattingValue._type_of())
+attempt("icon_image", lambda: v.ConditionalFormattingIcon.get_icon_image_data(v.IconSetType.ARROWS3, 0))
+attempt("validations", lambda: ws.validations)
+attempt("validation", lambda: v.Validation._type_of())
+"""
+
+
+@pytest.mark.parametrize("hidden, outcome", [
+    ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained"}),
+    ("Zorvex.Skeinor.Generic.SiApiEnumerable_11338BB2.GetEnumerator", {"values": "chained"}),
+    (NS + "WrpCs_Conditio_B188DE31.get_Index", {"icon_image": "refused"}),
+    (NS + "WrpCs_Validati_60400D60.btp_IsAssignable", {"validation": "refused"}),
+])
+def test_a_missing_entry_point_breaks_only_the_types_that_depend_on_it(run, standin, hidden, outcome):
+    result = run(BROKEN.replace("{member}", hidden.rpartition(".")[2]), env=standin.startup_env(hide={hidden: None}))
+    assert result.returncode == 0, result
+    lines = dict(line.split(" ", 1) for line in result.lines)
+    expected = {name: "ok" for name in lines}
+    expected.update(outcome)
+    assert lines == expected, result
