@@ -1,10 +1,8 @@
 """The formatting and calculation vocabulary: every class and enumeration
 against a reviewed manifest of its identity, its binding order and the Python
 names the built module gives it. The manifest was checked once against the
-host-assembly contract; the tests keep descriptions and module from drifting.
-
-Rewrite the manifest after a deliberate change with
-VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+host-assembly contract; the tests keep descriptions and module from drifting
+(tests/contract_manifest.py says how to rewrite it)."""
 import enum
 import importlib
 import os
@@ -18,6 +16,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
+
+from contract_manifest import block_of, matches_manifest  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "styles_formulas.txt")
 
@@ -47,52 +47,15 @@ def described(api, name):
     return api.by_full["Zorvex.Velto." + name]
 
 
-def python_members(cls):
-    """Methods, then properties, in the order of the class's tables."""
-    kinds = {"method_descriptor": "methods", "staticmethod": "methods", "getset_descriptor": "properties"}
-    out = {"methods": [], "properties": []}
-    for name, value in vars(cls).items():
-        group = kinds.get(type(value).__name__)
-        if group and not name.startswith("__"):
-            out[group].append(name)
-    return out
-
-
-def block_of(t, velto):
-    """The manifest lines of one type: identity from the description, Python
-    names from the built module."""
-    cls = getattr(velto, t.name)
-    head = "%s %s H=%s N=%s" % (t.name, t.base if t.kind == "enum" else t.kind, t.H, t.N)
-    if t.kind != "enum":
-        base = cls.__bases__[0]
-        head += " base=%s interfaces=%s element=%s" % (
-            "-" if base is object else base.__module__ + "." + base.__name__,
-            ",".join(t.interfaces) or "-", t.list_element or "-")
-    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
-    if t.kind == "enum":
-        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
-    else:
-        members = python_members(cls)
-        lines.append("  methods: " + " ".join(members["methods"]))
-        lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
-    return lines
-
-
 def render(api, velto):
     lines = []
     for name in CLASSES + ENUMS:
-        lines += block_of(described(api, name), velto)
+        lines += block_of(described(api, name), getattr(velto, name))
     return "\n".join(lines) + "\n"
 
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    text = render(api, velto)
-    if os.environ.get("VELTO_WRITE_MANIFEST"):
-        with open(MANIFEST, "w") as f:
-            f.write(text)
-    with open(MANIFEST) as f:
-        reviewed = f.read()
-    assert text.splitlines() == reviewed.splitlines()
+    matches_manifest(render(api, velto), MANIFEST)
 
 
 def test_the_vocabulary_is_complete(api):
