@@ -1,0 +1,237 @@
+"""Tables, their columns and styles, slicers and timelines through the
+module against the stand-in: the road a script takes, the entry point each
+step reaches with what it passes, and the handles it leaves behind."""
+import gc
+import importlib
+
+import pytest
+
+from refcounts import steady
+
+NET = {"tables": "Zorvex.Velto.Tables.", "slicers": "Zorvex.Velto.Slicers.", "timelines": "Zorvex.Velto.Timelines.",
+       "pivot": "Zorvex.Velto.Pivot."}
+
+
+@pytest.fixture
+def mods(velto):
+    class Mods:
+        pass
+
+    out = Mods()
+    for name in NET:
+        setattr(out, name, importlib.import_module("zorvex.velto." + name))
+    return out
+
+
+@pytest.fixture
+def made(probe, standin, mods):
+    """A new wrapper over a fresh stand-in object of the class ("tables.ListObject");
+    a collection class with `count` fresh elements."""
+    def made(path, count=None):
+        module, _, name = path.partition(".")
+        full = NET[module] + name
+        handle = standin.new_object(full) if count is None else standin.new_element_list(full, count)
+        return probe.wrap(handle, getattr(getattr(mods, module), name))
+
+    return made
+
+
+@pytest.fixture
+def entries(standin):
+    """The entry points called since the last look on the delegate class of
+    the .NET type with that N, with their arguments after the handle."""
+    standin.clear_log()
+
+    def log(N):
+        out = []
+        for member, args in standin.call_log():
+            owner, _, name = member.rpartition(".")
+            if owner.endswith("_" + N):
+                out.append((name, args[1:] if name.startswith(("call_", "get_", "set_")) else args))
+        standin.clear_log()
+        return out
+
+    return log
+
+
+@pytest.fixture
+def sheet(velto):
+    return velto.Workbook().worksheets.get(0)
+
+
+# ---- the typed collections ---------------------------------------------------------------
+# collection, its N, the element's class name
+COLLECTIONS = [
+    ("tables.ListObjectCollection", "B1D7D8E2", "ListObject"),
+    ("tables.ListColumnCollection", "EA7FD9BD", "ListColumn"),
+    ("tables.TableStyleCollection", "FFE9226C", "TableStyle"),
+    ("tables.TableStyleElementCollection", "61295315", "TableStyleElement"),
+    ("slicers.SlicerCollection", "1866712B", "Slicer"),
+    ("slicers.SlicerCacheItemCollection", "112FC00D", "SlicerCacheItem"),
+    ("timelines.TimelineCollection", "A8D8FCE0", "Timeline"),
+    ("pivot.PivotFilterCollection", "AB7DC2E9", "PivotFilter"),
+    ("pivot.PivotTableFormatCollection", "BE05F747", "PivotTableFormat"),
+    ("pivot.PivotAreaFilterCollection", "846D8A93", "PivotAreaFilter"),
+    ("pivot.PivotFormatConditionCollection", "0B3D8250", "PivotFormatCondition"),
+]
+
+
+@pytest.mark.parametrize("path, N, element", COLLECTIONS)
+def test_collections_search_copy_and_refuse_what_fits_no_form(made, entries, standin, path, N, element):
+    items = made(path, 3)
+    first, last = items[0], items[2]
+    assert type(first).__name__ == element and len(items) == 3
+    assert (items.index_of(last, 0), items.index_of(first, 1), items.index_of(None, 0)) == (2, -1, -1)
+    assert (items.index_of(last, 0, 2), items.last_index_of(first), items.last_index_of(last, 1)) == (-1, 0, -1)
+    assert items.last_index_of(item=first, index=2, count=3) == 0
+    out = [None] * 4
+    assert items.copy_to(out) is None
+    assert [type(x).__name__ for x in out] == [element] * 3 + ["NoneType"]
+    items.copy_to(1, out, 0, 1)
+    assert [e[0] for e in entries(N)] == ["call_000_IndexOf", "call_000_IndexOf", "call_000_IndexOf",
+                                          "call_001_IndexOf", "call_000_LastIndexOf", "call_001_LastIndexOf",
+                                          "call_002_LastIndexOf", "call_000_CopyTo", "call_001_CopyTo"]
+    # .NET refuses what a .NET array would not take: nothing is written.
+    for call, text in [(lambda: items.copy_to([]), "Destination array was not long enough"),
+                       (lambda: items.index_of(first, 4), "ArgumentOutOfRange"),
+                       (lambda: items.binary_search(first), "Failed to compare two elements")]:
+        with pytest.raises(RuntimeError, match=text):
+            call()
+    refused = [(lambda: items.index_of(first), 2, None),
+               (lambda: items.last_index_of(first, count=2), 3, None),
+               (lambda: items.index_of(5, 0), 2, "can't build %s value from 'int'" % element),
+               (lambda: items.copy_to(0), 2, None)]
+    for call, count, text in refused:
+        with pytest.raises(TypeError) as error:
+            call()
+        assert len(error.value.args[0]) == count and all(type(m) is str for m in error.value.args[0])
+        if text:
+            assert error.value.args[0] == [text] * count
+    with pytest.raises(TypeError, match="^can't build %s value from 'int'$" % element):
+        items.binary_search(5)
+    for value, error in [(True, TypeError), (2**31, OverflowError), ("8", TypeError)]:
+        with pytest.raises(error):
+            items.capacity = value
+    with pytest.raises(TypeError):
+        del items.capacity
+    items.capacity = 16
+    assert items.capacity == 16 and entries(N)[-2:] == [("set_Capacity", ["16"]), ("get_Capacity", [])]
+    steady(standin, lambda: (items.index_of(last, 0), items.copy_to([None] * 3), list(items)))
+
+
+@pytest.mark.parametrize("path", [p for p, _, _ in COLLECTIONS if p != "pivot.PivotAreaFilterCollection"])
+def test_collections_cannot_be_made_from_python(mods, path):
+    module, _, name = path.partition(".")
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        getattr(getattr(mods, module), name)()
+
+
+class Fake:
+    """Carries the host marker of a wrapper, without being one."""
+    _zorvex_clr_host = None
+
+
+def test_an_object_with_the_host_marker_alone_is_no_wrapper(made, mods, entries):
+    tables = made("tables.ListObjectCollection", 1)
+    with pytest.raises(TypeError, match="can't build ListObject value from 'Fake'"):
+        tables.binary_search(Fake())
+    with pytest.raises(TypeError, match="can't build ListObject value from 'Fake'"):
+        tables.append(Fake())
+    assert mods.tables.ListObject._is_assignable(Fake()) is False
+    assert mods.tables.ListObject._cast_to(Fake()).status == 0
+    assert entries("B1D7D8E2") == [] and len(tables) == 1
+
+
+# ---- tables ------------------------------------------------------------------------------
+@pytest.mark.parametrize("args, kwargs, entry, area", [
+    ((0, 0, 4, 2, True), {}, "call_000_Add", (0, 0, 4, 2)),
+    (("B2", "D5", False), {}, "call_001_Add", (1, 1, 4, 3)),
+    ((), {"start_cell": "A1", "end_cell": "C5", "has_headers": True}, "call_001_Add", (0, 0, 4, 2)),
+    ((), {"start_row": 1, "start_column": 0, "end_row": 2, "end_column": 0, "has_headers": True}, "call_000_Add",
+     (1, 0, 2, 0)),
+])
+def test_a_sheet_adds_tables_over_a_cell_area(sheet, mods, entries, args, kwargs, entry, area):
+    tables = sheet.list_objects
+    assert tables.add(*args, **kwargs) == 0 and tables.add(*args, **kwargs) == 1
+    assert [e[0] for e in entries("B1D7D8E2")] == [entry, entry]
+    table = sheet.list_objects[1]
+    assert type(table) is mods.tables.ListObject and len(sheet.list_objects) == 2
+    assert (table.start_row, table.start_column, table.end_row, table.end_column) == area
+    columns = table.list_columns
+    assert type(columns) is mods.tables.ListColumnCollection and columns is not table.list_columns
+    assert [c.name for c in columns] == ["Column%d" % n for n in range(1, area[3] - area[1] + 2)]
+
+
+@pytest.mark.parametrize("args, message", [
+    ((None, None, True), "ArgumentNullException"),  # two null strings reach .NET
+    (("A1", "??", True), "Invalid cell name"),
+    ((3, 0, 1, 0, True), "no cell area"),
+])
+def test_a_table_over_no_area_is_refused_by_net(sheet, entries, args, message):
+    with pytest.raises(RuntimeError, match=message):
+        sheet.list_objects.add(*args)
+    assert len(sheet.list_objects) == 0
+    if args[0] is None:
+        assert entries("B1D7D8E2") == [("call_001_Add", ["None", "None", "True"])]
+
+
+def test_table_add_that_fits_no_form_lists_both(sheet, entries):
+    with pytest.raises(TypeError) as refused:
+        sheet.list_objects.add(0, 0, 4, 2, 1)
+    assert len(refused.value.args[0]) == 2 and refused.value.args[0][0] == "can't build bool from 'int'"
+    assert entries("B1D7D8E2") == []
+
+
+@pytest.mark.parametrize("call, entry, shown", [
+    (lambda t: t.put_cell_value(0, 1, "x"), "call_000_PutCellValue", ["0", "1", "variant("]),
+    (lambda t: t.put_cell_value(0, 1, "x", True), "call_001_PutCellValue", ["0", "1", "variant(", "True"]),
+    (lambda t: t.put_cell_value(row_offset=0, column_offset=1, value=2.5, is_totals_row_label=False),
+     "call_001_PutCellValue", ["0", "1", "variant(", "False"]),
+    (lambda t: t.put_cell_value(0, 0, None), "call_000_PutCellValue", ["0", "0", "variant(0,"]),
+    (lambda t: t.put_cell_formula(0, 0, None), "call_000_PutCellFormula", ["0", "0", "None"]),
+    (lambda t: t.put_cell_formula(1, 2, "=A1", True), "call_001_PutCellFormula", ["1", "2", "'=A1'", "True"]),
+    (lambda t: t.convert_to_range(), "call_000_ConvertToRange", []),
+    (lambda t: t.convert_to_range(None), "call_001_ConvertToRange", ["null"]),
+    (lambda t: t.resize(0, 0, 3, 3, False), "call_000_Resize", ["0", "0", "3", "3", "False"]),
+    (lambda t: t.apply_style_to_range(), "call_000_ApplyStyleToRange", []),
+])
+def test_table_methods_reach_their_form(made, entries, call, entry, shown):
+    table = made("tables.ListObject")
+    assert call(table) is None
+    (name, args), = entries("AF254F48")
+    assert name == entry and len(args) == len(shown) and all(a.startswith(s) for a, s in zip(args, shown))
+
+
+def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, standin, probe):
+    table = made("tables.ListObject")
+    T = mods.tables
+    values = [("show_header_row", True), ("show_totals", False), ("display_name", "Sales"), ("comment", None),
+              ("table_style_type", T.TableStyleType.TABLE_STYLE_MEDIUM2), ("table_style_name", ""),
+              ("alternative_text", "alt"), ("show_table_style_row_stripes", True)]
+    for name, value in values:
+        setattr(table, name, value)
+    for name, value in values:
+        got = getattr(table, name)
+        assert got == value and type(got) is type(value), name
+    assert ("set_TableStyleType", ["23"]) in entries("AF254F48")
+    assert table.data_source_type is T.TableDataSourceType.WORKSHEET and table.data_source_type == 0
+    results = [table.filter(), table.auto_filter, table.xml_map, table.query_table, table.data_range]
+    assert [type(r).__name__ for r in results] == ["AutoFilter", "AutoFilter", "XmlMap", "QueryTable", "Range"]
+    refusals = [("table_style_type", 3, TypeError, "can't build TableStyleType value from 'int'"),
+                ("table_style_type", T.TotalsCalculation.SUM, TypeError, "from 'TotalsCalculation'"),
+                ("show_totals", 1, TypeError, "can't build bool from 'int'"),
+                ("display_name", 5, TypeError, "can't build String from 'int'"),
+                ("start_row", 1, AttributeError, None)]
+    entries("AF254F48")
+    for name, value, error, text in refusals:
+        with pytest.raises(error, match=text):
+            setattr(table, name, value)
+    assert entries("AF254F48") == []
+    with pytest.raises(TypeError) as refused:
+        table.convert_to_range(5)
+    assert refused.value.args[0][1] == "can't build TableToRangeOptions value from 'int'"
+    # A value .NET gives that is no member is the enumeration's own refusal.
+    assert standin.set_int_property(probe.handle_of(table), "DataSourceType", 9)
+    with pytest.raises(ValueError, match="9 is not a valid TableDataSourceType"):
+        table.data_source_type
+    steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
