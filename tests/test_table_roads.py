@@ -235,3 +235,113 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     with pytest.raises(ValueError, match="9 is not a valid TableDataSourceType"):
         table.data_source_type
     steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
+
+
+def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries, standin, probe):
+    T = mods.tables
+    options = T.TableToRangeOptions()
+    assert options.last_row == 0
+    options.last_row = 10
+    assert options.last_row == 10
+    for args, kwargs in [((5,), {}), ((), {"last_row": 5})]:
+        with pytest.raises(TypeError):
+            T.TableToRangeOptions(*args, **kwargs)
+    for value, error in [(True, TypeError), (2**31, OverflowError)]:
+        with pytest.raises(error):
+            options.last_row = value
+    assert options.last_row == 10
+    table = made("tables.ListObject")
+    entries("AF254F48")
+    table.convert_to_range(options)
+    assert entries("AF254F48") == [("call_001_ConvertToRange", ["<Zorvex.Velto.Tables.TableToRangeOptions#%d>"
+                                                                % standin.object_id(probe.handle_of(options))])]
+    # Running the initialiser again gives a new .NET object and frees the old one.
+    gc.collect()
+    live = standin.live_handles()
+    old = standin.object_id(probe.handle_of(options))
+    options.__init__()
+    assert standin.live_handles() == live and standin.object_id(probe.handle_of(options)) != old
+    assert options.last_row == 0
+    steady(standin, lambda: (T.TableToRangeOptions().__init__(), table.convert_to_range(T.TableToRangeOptions())))
+
+
+def test_column_members_and_their_refusals(made, mods, entries):
+    column = made("tables.ListColumn")
+    T = mods.tables
+    column.totals_calculation = T.TotalsCalculation.SUM
+    column.name = None
+    assert column.totals_calculation is T.TotalsCalculation.SUM and column.name is None
+    assert column.get_custom_totals_row_formula(is_local=False, is_r1c1=True) is None
+    column.set_custom_calculated_formula("=[@A]*2", False, True)
+    column.set_data_style(None)
+    assert [e for e in entries("645CD677") if e[0].startswith(("set_", "call_000_S", "call_000_GetCustomT"))] == [
+        ("set_TotalsCalculation", ["6"]), ("set_Name", ["None"]), ("call_000_GetCustomTotalsRowFormula", ["True", "False"]),
+        ("call_000_SetCustomCalculatedFormula", ["'=[@A]*2'", "False", "True"]), ("call_000_SetDataStyle", ["null"])]
+    for call, text in [(lambda: setattr(column, "totals_calculation", 6), "can't build TotalsCalculation value from 'int'"),
+                       (lambda: setattr(column, "name", 5), "can't build String from 'int'"),
+                       (lambda: column.get_custom_totals_row_formula(True), None),
+                       (lambda: column.get_custom_totals_row_formula(1, 0), "can't build bool from 'int'"),
+                       (lambda: column.get_data_style(None), None),
+                       (lambda: column.set_data_style(5), "can't build Style value from 'int'"),
+                       (lambda: T.ListColumn(), "type has no available constructor")]:
+        with pytest.raises(TypeError, match=text):
+            call()
+    with pytest.raises(AttributeError):
+        column.range = None
+    assert entries("645CD677") == []
+
+
+def test_enumerations_keep_their_order_and_refuse_unknown_values(mods):
+    T, P = mods.tables, mods.pivot
+    assert [m.name for m in T.TotalsCalculation][:3] == ["SUM", "COUNT", "AVERAGE"] and T.TotalsCalculation(3).name == "COUNT_NUMS"
+    assert (list(T.TableStyleElementType)[0].name, T.TableStyleElementType(0).name) == ("BLANK_ROW", "WHOLE_TABLE")
+    assert [m.name for m in P.PivotTableSelectionType] == ["DATA_AND_LABEL", "DATA_ONLY", "LABEL_ONLY"]
+    groups = P.PivotGroupByType
+    assert len(groups) == 8 and groups.NUMBERS is groups.RANGE_OF_VALUES and groups(0).name == "RANGE_OF_VALUES"
+    assert len(groups.__members__) == 9 and [m.name for m in groups][-1] == "YEARS"
+    assert (len(T.TableStyleType), T.TableStyleType(60).name, P.PivotFilterType.M10) == (62, "TABLE_STYLE_DARK11", 36)
+    for cls in (T.TotalsCalculation, P.PivotAreaType, mods.slicers.SlicerStyleType):
+        with pytest.raises(ValueError):
+            cls(99)
+
+
+# ---- styles ------------------------------------------------------------------------------
+def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods, entries, standin):
+    T = mods.tables
+    book = velto.Workbook()
+    styles = book.worksheets.table_styles
+    assert type(styles) is T.TableStyleCollection
+    assert (styles.add_table_style("Mine"), styles.add_pivot_table_style("Pivots")) == (0, 1)
+    assert [s.name for s in book.worksheets.table_styles] == ["Mine", "Pivots"]
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        styles.add_table_style(None)
+    assert len(styles) == 2
+    entries("FFE9226C")
+    built_in = styles.get_builtin_table_style(T.TableStyleType.TABLE_STYLE_MEDIUM2)
+    assert type(built_in) is T.TableStyle and entries("FFE9226C") == [("call_000_GetBuiltinTableStyle", ["23"])]
+    with pytest.raises(TypeError, match="can't build TableStyleType value from 'int'"):
+        styles.get_builtin_table_style(23)
+    with pytest.raises(TypeError, match="list indices must be integers or slices, not str"):
+        styles["Mine"]
+    styles.default_table_style_name = None
+    assert styles.default_table_style_name is None
+    elements = styles[0].table_style_elements
+    assert type(elements) is T.TableStyleElementCollection and elements is not styles[0].table_style_elements
+    assert elements.add(T.TableStyleElementType.HEADER_ROW) == 0 and elements.add(T.TableStyleElementType.WHOLE_TABLE) == 1
+    assert entries("61295315")[:2] == [("call_000_Add", ["9"]), ("call_000_Add", ["0"])]
+    element = styles[0].table_style_elements[0]
+    assert element.type is T.TableStyleElementType.HEADER_ROW
+    with pytest.raises(TypeError, match="can't build TableStyleElementType value from 'int'"):
+        elements.add(9)
+    element.size = 3
+    element.set_element_style(style=velto.Style())
+    assert element.size == 3 and type(element.get_element_style()).__name__ == "Style"
+    for call, error in [(lambda: setattr(element, "size", 2**31), OverflowError),
+                        (lambda: delattr(element, "size"), TypeError),
+                        (lambda: setattr(element, "type", T.TableStyleElementType.TOTAL_ROW), AttributeError),
+                        (lambda: delattr(styles[0], "name"), AttributeError),
+                        (lambda: element.get_element_style(1), TypeError)]:
+        with pytest.raises(error):
+            call()
+    steady(standin, lambda: (styles[0].table_style_elements[0].type, styles.get_builtin_table_style(
+        T.TableStyleType.NONE), styles.add_table_style("More")))

@@ -1,6 +1,6 @@
-// The lists .NET keeps of its own objects: the defined names of a workbook,
-// the cell watches and the scenarios of a sheet and the input cells of a
-// scenario. Every list belongs to one identity (the collection's), which a
+// The lists .NET keeps of its own objects: the defined names and the table
+// styles of a workbook, the cell watches and the scenarios of a sheet and
+// the input cells of a scenario. Every list belongs to one identity (the collection's), which a
 // workbook or sheet hands out again and again; the elements are identities
 // whose properties the generic behaviour keeps.
 #include <algorithm>
@@ -84,6 +84,10 @@ ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, c
 }
 ClrHandle sheets_names(ClrHandle self) {
     return owned_list<SheetsObject>(kSheets, "get_Names", self, "Zorvex.Velto.NameCollection",
+                                    [](SheetsObject& o) { return o.book; });
+}
+ClrHandle sheets_table_styles(ClrHandle self) {
+    return owned_list<SheetsObject>(kSheets, "get_TableStyles", self, "Zorvex.Velto.Tables.TableStyleCollection",
                                     [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheet_watches(ClrHandle self) {
@@ -251,6 +255,7 @@ struct Registrar {
     Registrar() {
         std::vector<MemberEntry> entries = {
             ZVX_ENTRY(kSheets, "get_Names", sheets_names),
+            ZVX_ENTRY(kSheets, "get_TableStyles", sheets_table_styles),
             ZVX_ENTRY(kSheet, "get_CellWatches", sheet_watches),
             ZVX_ENTRY(kSheet, "get_Scenarios", sheet_scenarios),
             ZVX_ENTRY(kNames, "call_000_Get", names_get_index),
