@@ -345,3 +345,150 @@ def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods,
             call()
     steady(standin, lambda: (styles[0].table_style_elements[0].type, styles.get_builtin_table_style(
         T.TableStyleType.NONE), styles.add_table_style("More")))
+
+
+# ---- slicers and timelines ---------------------------------------------------------------
+SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Ink", 4]]
+
+
+@pytest.fixture
+def sources(sheet, made):
+    """A pivot table, one of its fields, a table and one of its columns."""
+    for r, row in enumerate(SOURCE):
+        for c, value in enumerate(row):
+            sheet.vevad.get(r, c).put_value(value)
+    sheet.pivot_tables.add("A1:C3", "E3", "Sales")
+    sheet.list_objects.add(0, 0, 2, 2, True)
+    pt, table = sheet.pivot_tables[0], sheet.list_objects[0]
+    return {"pt": pt, "f": pt.base_fields[0], "t": table, "c": table.list_columns[1], "sheet": sheet}
+
+
+def resolved(values, args, kwargs):
+    return tuple(values.get(a, a) for a in args), {k: values.get(v, v) for k, v in kwargs.items()}
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    (("pt", "A1", "Region"), {}, "call_000_Add"),
+    (("pt", 3, 0, "Region"), {}, "call_001_Add"),
+    (("pt", 3, 0, 1), {}, "call_002_Add"),
+    (("pt", "A1", 0), {}, "call_003_Add"),
+    (("pt", 3, 0, "f"), {}, "call_004_Add"),
+    (("pt", "A1", "f"), {}, "call_005_Add"),
+    (("t", 0, "A1"), {}, "call_006_Add"),
+    (("t", "c", "A1"), {}, "call_007_Add"),
+    (("t", "c", 3, 0), {}, "call_008_Add"),
+    ((), {"pivot": "pt", "dest_cell_name": "A1", "base_field_index": 2}, "call_003_Add"),
+    ((), {"table": "t", "list_column": "c", "row": 3, "column": 0}, "call_008_Add"),
+    ((None, "A1", "Region"), {}, "call_000_Add"),  # a null pivot table
+    ((None, 0, "A1"), {}, "call_006_Add"),  # None fails the pivot forms' cell or field
+])
+def test_slicers_add_picks_its_form_by_the_source_and_the_place(sources, entries, args, kwargs, entry):
+    args, kwargs = resolved(sources, args, kwargs)
+    assert sources["sheet"].slicers.add(*args, **kwargs) == 0
+    (name, shown), = entries("1866712B")
+    assert name == entry and (shown[0] == "null") == (args[:1] == (None,))
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    (("pt", 0, 0, "Region"), {}, "call_000_Add"),
+    (("pt", "A1", "Region"), {}, "call_001_Add"),
+    (("pt", 0, 0, 2), {}, "call_002_Add"),
+    (("pt", "A1", 2), {}, "call_003_Add"),
+    (("pt", 0, 0, "f"), {}, "call_004_Add"),
+    (("pt", "A1", "f"), {}, "call_005_Add"),
+    (("pt", 0, 0, None), {}, "call_000_Add"),
+    (("pt", "A1", None), {}, "call_001_Add"),
+    ((), {"pivot": "pt", "dest_cell_name": "A1", "base_field_index": 1}, "call_003_Add"),
+    ((), {"pivot": "pt", "row": 1, "column": 2, "base_field": "f"}, "call_004_Add"),
+])
+def test_timelines_add_picks_its_form_by_the_field_and_the_place(sources, entries, args, kwargs, entry):
+    args, kwargs = resolved(sources, args, kwargs)
+    assert sources["sheet"].timelines.add(*args, **kwargs) == 0
+    assert [e[0] for e in entries("A8D8FCE0")] == [entry]
+
+
+@pytest.mark.parametrize("collection, args, count, first", [
+    ("slicers", ("pt", "A1", 1.5), 9, "can't build String from 'float'"),
+    ("slicers", ("t", "A1", "c"), 9, "can't build PivotTable value from 'zorvex.velto.tables.ListObject'"),
+    ("timelines", ("pt", 0, 0, True), 6, "can't build String from 'bool'"),
+    ("timelines", ("pt", "A1"), 6, None),
+])
+def test_adds_that_fit_no_form_list_every_form(sources, entries, collection, args, count, first):
+    args, _ = resolved(sources, args, {})
+    with pytest.raises(TypeError) as refused:
+        getattr(sources["sheet"], collection).add(*args)
+    messages = refused.value.args[0]
+    assert len(messages) == count and all(type(m) is str for m in messages)
+    assert first is None or messages[0] == first
+    assert entries("1866712B") == [] and entries("A8D8FCE0") == []
+
+
+def test_slicer_properties_of_each_kind_and_their_refusals(made, mods, velto, sources, entries, standin, probe):
+    slicer = made("slicers.Slicer")
+    S, drawing = mods.slicers, velto.drawing
+    values = [("width", 100.0), ("left_pixel", 10), ("is_printable", True), ("title", None), ("caption", "Region"),
+              ("style_type", S.SlicerStyleType.SLICER_STYLE_LIGHT4), ("placement", drawing.PlacementType.FREE_FLOATING),
+              ("row_height", 0.5), ("number_of_columns", 2)]
+    for name, value in values:
+        setattr(slicer, name, value)
+    for name, value in values:
+        got = getattr(slicer, name)
+        assert got == value and type(got) is type(value), name
+    assert ("set_StyleType", ["3"]) in entries("7682F9D5")
+    refusals = [("width", 100, "numeric argument expected, got 'int'"),
+                ("left_pixel", 10.0, "integer argument expected, got 'float'"),
+                ("is_printable", 1, "can't build bool from 'int'"),
+                ("style_type", 3, "can't build SlicerStyleType value from 'int'"),
+                ("placement", 1, "can't build PlacementType value from 'int'"),
+                ("title", b"x", "can't build String from 'bytes'")]
+    for name, value, text in refusals:
+        with pytest.raises(TypeError, match=text):
+            setattr(slicer, name, value)
+    with pytest.raises(OverflowError, match="value '2147483648' is out of the INT32 range"):
+        slicer.top_pixel = 2**31
+    for name in ("slicer_cache", "parent"):
+        with pytest.raises(AttributeError):
+            setattr(slicer, name, None)
+    assert entries("7682F9D5") == []
+    cache = slicer.slicer_cache
+    assert type(cache) is S.SlicerCache and cache is not slicer.slicer_cache
+    slicer.add_pivot_connection(sources["pt"])
+    slicer.remove_pivot_connection(pivot=None)
+    slicer.refresh()
+    assert [(n, a[0] if a else None) for n, a in entries("7682F9D5") if n.startswith("call_")] == [
+        ("call_000_AddPivotConnection", "<Zorvex.Velto.Pivot.PivotTable#%d>" % standin.object_id(
+            probe.handle_of(sources["pt"]))),
+        ("call_000_RemovePivotConnection", "null"), ("call_000_Refresh", None)]
+    for call in (lambda: slicer.refresh(1), lambda: slicer.add_pivot_connection(sources["t"])):
+        with pytest.raises(TypeError):
+            call()
+    steady(standin, lambda: (slicer.slicer_cache.slicer_cache_items, slicer.parent, slicer.width))
+
+
+def test_slicer_cache_and_its_items(made, mods, entries):
+    S = mods.slicers
+    cache = made("slicers.SlicerCache")
+    cache.cross_filter_type = S.SlicerCacheCrossFilterType.SHOW_ITEMS_WITH_NO_DATA
+    assert cache.cross_filter_type is S.SlicerCacheCrossFilterType.SHOW_ITEMS_WITH_NO_DATA
+    assert ("set_CrossFilterType", ["2"]) in entries("A2ABB5D4")
+    with pytest.raises(TypeError, match="can't build SlicerCacheCrossFilterType value from 'int'"):
+        cache.cross_filter_type = 2
+    assert (cache.list, cache.name, type(cache.slicer_cache_items)) == (False, None, S.SlicerCacheItemCollection)
+    item = made("slicers.SlicerCacheItemCollection", 2)[1]
+    item.selected = True
+    assert item.selected is True and item.value is None
+    with pytest.raises(TypeError, match="can't build bool from 'int'"):
+        item.selected = 1
+    with pytest.raises(AttributeError):
+        item.value = 1
+
+
+def test_timeline_properties(made, entries):
+    timeline = made("timelines.Timeline")
+    timeline.caption = None
+    timeline.left_pixel = -5
+    assert (timeline.caption, timeline.left_pixel) == (None, -5)
+    assert entries("A6982769")[:2] == [("set_Caption", ["None"]), ("set_LeftPixel", ["-5"])]
+    for value, error in [(2**31, OverflowError), (True, TypeError)]:
+        with pytest.raises(error):
+            timeline.left_pixel = value

@@ -1,8 +1,8 @@
 // The lists .NET keeps of its own objects: the defined names and the table
 // styles of a workbook, the cell watches and the scenarios of a sheet and
-// the input cells of a scenario. Every list belongs to one identity (the collection's), which a
-// workbook or sheet hands out again and again; the elements are identities
-// whose properties the generic behaviour keeps.
+// the input cells of a scenario. Every list belongs to one identity (the
+// collection's), which a workbook or sheet hands out again and again; the
+// elements are identities whose properties the generic behaviour keeps.
 #include <algorithm>
 #include <map>
 
