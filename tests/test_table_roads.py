@@ -2,57 +2,10 @@
 module against the stand-in: the road a script takes, the entry point each
 step reaches with what it passes, and the handles it leaves behind."""
 import gc
-import importlib
 
 import pytest
 
 from refcounts import steady
-
-NET = {"tables": "Zorvex.Velto.Tables.", "slicers": "Zorvex.Velto.Slicers.", "timelines": "Zorvex.Velto.Timelines.",
-       "pivot": "Zorvex.Velto.Pivot."}
-
-
-@pytest.fixture
-def mods(velto):
-    class Mods:
-        pass
-
-    out = Mods()
-    for name in NET:
-        setattr(out, name, importlib.import_module("zorvex.velto." + name))
-    return out
-
-
-@pytest.fixture
-def made(probe, standin, mods):
-    """A new wrapper over a fresh stand-in object of the class ("tables.ListObject");
-    a collection class with `count` fresh elements."""
-    def made(path, count=None):
-        module, _, name = path.partition(".")
-        full = NET[module] + name
-        handle = standin.new_object(full) if count is None else standin.new_element_list(full, count)
-        return probe.wrap(handle, getattr(getattr(mods, module), name))
-
-    return made
-
-
-@pytest.fixture
-def entries(standin):
-    """The entry points called since the last look on the delegate class of
-    the .NET type with that N, with their arguments after the handle."""
-    standin.clear_log()
-
-    def log(N):
-        out = []
-        for member, args in standin.call_log():
-            owner, _, name = member.rpartition(".")
-            if owner.endswith("_" + N):
-                out.append((name, args[1:] if name.startswith(("call_", "get_", "set_")) else args))
-        standin.clear_log()
-        return out
-
-    return log
-
 
 @pytest.fixture
 def sheet(velto):
