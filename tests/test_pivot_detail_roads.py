@@ -7,6 +7,7 @@ import gc
 import pytest
 
 from refcounts import steady
+from test_table_roads import kept
 
 SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Ink", 4], ["East", "Ink", 5]]
 
@@ -44,9 +45,7 @@ def test_pivot_filters_are_added_to_fields_and_cleared_by_field(pt, mods, entrie
     one = filters[0]
     values = [("value1", "10"), ("value2", None), ("name", ""), ("measure_fld_index", -1), ("evaluation_order", 3),
               ("member_property_field_index", 2)]
-    for name, value in values:
-        setattr(one, name, value)
-    assert [getattr(one, name) for name, _ in values] == [v for _, v in values]
+    kept(one, values)
     assert type(one.auto_filter).__name__ == "AutoFilter"
     for name in ("filter_type", "field_index", "auto_filter"):
         with pytest.raises(AttributeError):
@@ -184,3 +183,107 @@ def test_pivot_format_conditions_try_the_field_name_first(pt, mods, entries, sta
         with pytest.raises((TypeError, AttributeError)):
             call()
     steady(standin, lambda: (condition.add_row_area_condition(field), conditions.add(), condition.format_conditions))
+
+
+def test_a_grouped_field_reports_its_settings_through_the_view_of_its_kind(pt, mods, standin):
+    P = mods.pivot
+    field = pt.base_fields[0]
+    days, numbers = P.PivotGroupByType.DAYS, P.PivotGroupByType.NUMBERS
+    start, end = datetime.datetime(2024, 1, 2, 3, 4, 5), datetime.datetime(2024, 3, 4)
+    assert field.group_by(start, end, [days, numbers], 1.0, True) is True
+    settings = field.group_settings
+    # Always the base class, whatever .NET made; the view comes from a cast.
+    assert type(settings) is P.PivotFieldGroupSettings and settings.type is P.PivotFieldGroupType.DATE_TIME_RANGE
+    assert not hasattr(settings, "start") and not isinstance(settings, P.PivotDateTimeRangeGroupSettings)
+    assert P.PivotDateTimeRangeGroupSettings._is_assignable(settings) is True
+    assert (P.PivotDiscreteGroupSettings._is_assignable(settings), P.PivotDiscreteGroupSettings._is_assignable(1)) == (
+        False, False)
+    assert P.PivotNumbericRangeGroupSettings._cast_as(settings).status == 0
+    view = P.PivotDateTimeRangeGroupSettings._cast_as(settings).value
+    assert type(view) is P.PivotDateTimeRangeGroupSettings and isinstance(view, P.PivotFieldGroupSettings)
+    assert (view.start, view.end, view.interval, view.type) == (start, end, 1.0, P.PivotFieldGroupType.DATE_TIME_RANGE)
+    units = view.group_by_types
+    assert type(units).__name__ == "_ArrayWrapper_4124538C" and list(units) == [days, P.PivotGroupByType.RANGE_OF_VALUES]
+    assert units[1] is P.PivotGroupByType.RANGE_OF_VALUES and view.group_by_types is not units
+    with pytest.raises(ValueError, match="elements removing not supported"):
+        del units[0]
+    assert view.is_grouped_by(type=numbers) is False
+    assert refused(lambda: view.is_grouped_by(4)) == "can't build PivotGroupByType value from 'int'"
+    # A list that .NET cannot read as the units fails the grouping and keeps the old settings.
+    with pytest.raises(TypeError, match="can't build PivotGroupByType value from 'int'"):
+        field.group_by(start, end, [days, 4], 1.0, True)
+    assert field.group_settings.type is P.PivotFieldGroupType.DATE_TIME_RANGE
+
+    assert field.group_by(1.0, 10.0, 2.0, False) is True
+    numeric = P.PivotNumbericRangeGroupSettings._cast_to(field.group_settings).value
+    assert (numeric.start, numeric.end, numeric.interval) == (1.0, 10.0, 2.0) and type(numeric.start) is float
+
+    items = [P.CustomPiovtFieldGroupItem("East", [0, 2]), P.CustomPiovtFieldGroupItem("West", (1,))]
+    assert field.group_by(items, True) is True
+    discrete = P.PivotDiscreteGroupSettings._cast_as(field.group_settings).value
+    read = discrete.items
+    assert discrete.type is P.PivotFieldGroupType.DISCRETE and [type(i) for i in read] == [P.CustomPiovtFieldGroupItem] * 2
+    assert field.group_by(custom_group_items=list(read), new_field=False) is True  # read back, accepted again
+    for cls in (P.PivotDateTimeRangeGroupSettings, P.PivotNumbericRangeGroupSettings, P.PivotDiscreteGroupSettings):
+        with pytest.raises(TypeError, match="type has no available constructor"):
+            cls()
+        with pytest.raises(AttributeError):
+            setattr(discrete, "type", P.PivotFieldGroupType.NONE)
+    made_here = P.PivotFieldGroupSettings()
+    assert made_here.type is P.PivotFieldGroupType.NONE
+    with pytest.raises(TypeError):
+        P.PivotFieldGroupSettings(1)
+    steady(standin, lambda: (field.group_by(start, end, (days,), 0.5, False),
+                             list(P.PivotDateTimeRangeGroupSettings._cast_as(field.group_settings).value.group_by_types)))
+
+
+def test_custom_group_items_take_a_name_and_the_item_indexes(mods, entries, standin, probe):
+    P = mods.pivot
+    item = P.CustomPiovtFieldGroupItem("g", [1, 2])
+    P.CustomPiovtFieldGroupItem(item_indexes=(1, 2), name="g")
+    P.CustomPiovtFieldGroupItem(None, None)
+    assert entries("F6CE60FD") == [("ctor_000_CustomPiovtFieldGroupItem", ["'g'", "variant(2,<python object>)"]),
+                                   ("ctor_000_CustomPiovtFieldGroupItem", ["'g'", "variant(3,<python object>)"]),
+                                   ("ctor_000_CustomPiovtFieldGroupItem", ["None", "variant(0,null)"])]
+    for args, text in [(("g",), None), (("g", [1], 3), None), ((5, [1]), "can't build String from 'int'"),
+                       (("g", 5), "can't build Array value from 'int'")]:
+        with pytest.raises(TypeError, match=text):
+            P.CustomPiovtFieldGroupItem(*args)
+    gc.collect()
+    live, old = standin.live_handles(), standin.object_id(probe.handle_of(item))
+    item.__init__("h", [3])
+    assert standin.live_handles() == live and standin.object_id(probe.handle_of(item)) != old
+    steady(standin, lambda: P.CustomPiovtFieldGroupItem("g", [1, 2]).__init__("h", (3,)))
+
+
+def test_the_range_of_a_grouped_field_is_as_net_built_it(pt, mods, standin):
+    P = mods.pivot
+    grouping = pt.base_fields[2].range
+    assert type(grouping) is P.SxRng
+    assert (grouping.is_auto_start, grouping.start, grouping.by) == (None, None, None)
+    flags = grouping.group_by_types
+    assert type(flags).__name__ == "_ArrayWrapper_3AC634AC" and len(flags) == 0
+    for name in ("start", "group_by_types"):
+        with pytest.raises(AttributeError):
+            setattr(grouping, name, None)
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        P.SxRng()
+
+
+def test_a_deleted_enumeration_keeps_serving_its_conversions(run):
+    result = run("""
+import gc
+import zorvex.velto as velto
+import zorvex.velto.tables as tables
+members = tables.TotalsCalculation
+del tables.TotalsCalculation, members
+gc.collect()
+column = velto.Workbook().worksheets.get(0).list_objects
+column.add(0, 0, 1, 1, True)
+column = column[0].list_columns[0]
+value = column.totals_calculation
+column.totals_calculation = type(value).SUM
+print(column.totals_calculation.name, type(value).__module__, type(value)(3).name)
+""")
+    assert result.returncode == 0, result
+    assert result.lines == ["SUM zorvex.velto.tables COUNT_NUMS"]

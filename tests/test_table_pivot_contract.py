@@ -6,6 +6,7 @@ three modules of tables, slicers and timelines register at import."""
 import enum
 import importlib
 import os
+import pickle
 import sys
 
 import pytest
@@ -88,6 +89,8 @@ def test_modules_register_their_types_with_their_markers(velto, name):
         assert cls.__module__ == module.__name__, attr
         if isinstance(cls, enum.EnumMeta):
             assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
+            member = list(cls)[-1]
+            assert pickle.loads(pickle.dumps(member)) is member
             continue
         assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
         assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type

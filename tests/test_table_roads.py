@@ -7,6 +7,16 @@ import pytest
 
 from refcounts import steady
 
+def kept(target, values):
+    """Sets each (name, value) and then reads them all back: equal, and of
+    the same type."""
+    for name, value in values:
+        setattr(target, name, value)
+    for name, value in values:
+        got = getattr(target, name)
+        assert got == value and type(got) is type(value), name
+
+
 @pytest.fixture
 def sheet(velto):
     return velto.Workbook().worksheets.get(0)
@@ -161,11 +171,7 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     values = [("show_header_row", True), ("show_totals", False), ("display_name", "Sales"), ("comment", None),
               ("table_style_type", T.TableStyleType.TABLE_STYLE_MEDIUM2), ("table_style_name", ""),
               ("alternative_text", "alt"), ("show_table_style_row_stripes", True)]
-    for name, value in values:
-        setattr(table, name, value)
-    for name, value in values:
-        got = getattr(table, name)
-        assert got == value and type(got) is type(value), name
+    kept(table, values)
     assert ("set_TableStyleType", ["23"]) in entries("AF254F48")
     assert table.data_source_type is T.TableDataSourceType.WORKSHEET and table.data_source_type == 0
     results = [table.filter(), table.auto_filter, table.xml_map, table.query_table, table.data_range]
@@ -382,11 +388,7 @@ def test_slicer_properties_of_each_kind_and_their_refusals(made, mods, velto, so
     values = [("width", 100.0), ("left_pixel", 10), ("is_printable", True), ("title", None), ("caption", "Region"),
               ("style_type", S.SlicerStyleType.SLICER_STYLE_LIGHT4), ("placement", drawing.PlacementType.FREE_FLOATING),
               ("row_height", 0.5), ("number_of_columns", 2)]
-    for name, value in values:
-        setattr(slicer, name, value)
-    for name, value in values:
-        got = getattr(slicer, name)
-        assert got == value and type(got) is type(value), name
+    kept(slicer, values)
     assert ("set_StyleType", ["3"]) in entries("7682F9D5")
     refusals = [("width", 100, "numeric argument expected, got 'int'"),
                 ("left_pixel", 10.0, "integer argument expected, got 'float'"),
