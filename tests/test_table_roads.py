@@ -5,7 +5,7 @@ import gc
 
 import pytest
 
-from refcounts import steady
+from refcounts import expect, steady
 
 def kept(target, values):
     """Sets each (name, value) and then reads them all back: equal, and of
@@ -193,6 +193,9 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     assert standin.set_int_property(probe.handle_of(table), "DataSourceType", 9)
     with pytest.raises(ValueError, match="9 is not a valid TableDataSourceType"):
         table.data_source_type
+    # The value converted for a form that then fails is let go with it.
+    value = ["kept", 2.5]
+    expect(table.put_cell_value, 70001, 70002, value, 70003, error=TypeError)
     steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
 
 
@@ -221,6 +224,14 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     options.__init__()
     assert standin.live_handles() == live and standin.object_id(probe.handle_of(options)) != old
     assert options.last_row == 0
+    # A constructor .NET refuses leaves the object with no handle, freed once.
+    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpNs_Tables.WrpCs_TableToR_0AF6F310.ctor_000_TableToRangeOptions",
+                       "System.InvalidOperationException", "no options now")
+    with pytest.raises(RuntimeError, match="no options now"):
+        options.__init__()
+    del options
+    gc.collect()
+    assert standin.live_handles() == live - 1
     steady(standin, lambda: (T.TableToRangeOptions().__init__(), table.convert_to_range(T.TableToRangeOptions())))
 
 
