@@ -108,3 +108,65 @@ def test_the_grouping_views_derive_from_the_settings_and_nothing_else_derives(ve
     assert [v.__mro__[1:] for v in views] == [(pivot.PivotFieldGroupSettings, object)] * 3
     # Each view has its own type property, bound to its own host.
     assert all("type" in vars(v) and vars(v)["type"] is not vars(pivot.PivotFieldGroupSettings)["type"] for v in views)
+
+
+NOT_FOUND = "Method '%s' not found (error=-2146233069)"
+CHAINED = "one or more refereced type is not initialized"
+SLICER_TITLE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Slicers.WrpCs_Slicer_7682F9D5.get_Title"
+SETTINGS_TYPE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_0D85D347.get_Type"
+DATES_START = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotDat_F9CF2A40.get_Start"
+SLICER_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_7682F9D5.SqGetItem"
+TABLE_COUNT = "Zorvex.Skeinor.Generic.SiApiCntCollection_AF254F48.SqLength"
+
+
+@pytest.mark.parametrize("hidden, attempt, outcome", [
+    (SLICER_TITLE, "s.Slicer", "own"),
+    (SLICER_TITLE, "s.SlicerCollection", "valid"),  # the element type is not part of the chain
+    (SLICER_LIST, "s.SlicerCollection", "chained"),
+    (SLICER_LIST, "s.Slicer", "valid"),
+    (TABLE_COUNT, "t.ListObjectCollection", "chained"),
+    (SETTINGS_TYPE, "p.PivotFieldGroupSettings", "own"),
+    (SETTINGS_TYPE, "p.PivotDateTimeRangeGroupSettings", "chained"),  # a view depends on its base
+    (SETTINGS_TYPE, "p.PivotDiscreteGroupSettings", "chained"),
+    (DATES_START, "p.PivotDateTimeRangeGroupSettings", "own"),
+    (DATES_START, "p.PivotFieldGroupSettings", "valid"),
+    (DATES_START, "p.PivotNumbericRangeGroupSettings", "valid"),
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
+    result = run("""
+        import zorvex.velto.tables as t, zorvex.velto.slicers as s, zorvex.velto.pivot as p
+        try:
+            %s._type_of()
+            print("valid")
+        except TypeError as e:
+            print(e.__cause__ or e)
+            print(e if e.__cause__ else None)
+    """ % attempt, env=standin.startup_env(hide={hidden: None}))
+    assert result.returncode == 0, result
+    if outcome == "valid":
+        assert result.lines == ["valid"]
+        return
+    assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
+    assert result.lines[1] == (CHAINED if outcome == "chained" else "None")
+
+
+def test_slicers_count_while_the_slicer_type_is_broken_and_refuse_their_items(run, standin):
+    result = run("""
+        import gc, os, sys
+        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
+        import zorvex.velto.slicers as s
+        import velto_standin, _velto_probe as probe
+        slicers = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Slicers.SlicerCollection", 2), s.SlicerCollection)
+        gc.collect()
+        live = velto_standin.live_handles()
+        print(len(slicers))
+        try:
+            slicers[0]
+        except TypeError as e:
+            print(e)
+        gc.collect()
+        print(velto_standin.live_handles() - live)
+    """, env=standin.startup_env(hide={SLICER_TITLE: None}))
+    assert result.returncode == 0, result
+    count, refusal, left = result.lines
+    assert count == "2" and refusal.endswith(NOT_FOUND % "get_Title") and left == "0"
