@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 from veltogen import model  # noqa: E402
 
 from contract_manifest import block_of, matches_manifest  # noqa: E402
+from startup import NOT_FOUND, check_missing_member  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
 
@@ -110,8 +111,6 @@ def test_the_grouping_views_derive_from_the_settings_and_nothing_else_derives(ve
     assert all("type" in vars(v) and vars(v)["type"] is not vars(pivot.PivotFieldGroupSettings)["type"] for v in views)
 
 
-NOT_FOUND = "Method '%s' not found (error=-2146233069)"
-CHAINED = "one or more refereced type is not initialized"
 SLICER_TITLE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Slicers.WrpCs_Slicer_7682F9D5.get_Title"
 SETTINGS_TYPE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_0D85D347.get_Type"
 DATES_START = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotDat_F9CF2A40.get_Start"
@@ -133,21 +132,8 @@ TABLE_COUNT = "Zorvex.Skeinor.Generic.SiApiCntCollection_AF254F48.SqLength"
     (DATES_START, "p.PivotNumbericRangeGroupSettings", "valid"),
 ])
 def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
-    result = run("""
-        import zorvex.velto.tables as t, zorvex.velto.slicers as s, zorvex.velto.pivot as p
-        try:
-            %s._type_of()
-            print("valid")
-        except TypeError as e:
-            print(e.__cause__ or e)
-            print(e if e.__cause__ else None)
-    """ % attempt, env=standin.startup_env(hide={hidden: None}))
-    assert result.returncode == 0, result
-    if outcome == "valid":
-        assert result.lines == ["valid"]
-        return
-    assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
-    assert result.lines[1] == (CHAINED if outcome == "chained" else "None")
+    check_missing_member(run, standin, "import zorvex.velto.tables as t, zorvex.velto.slicers as s, zorvex.velto.pivot as p",
+                         hidden, attempt, outcome)
 
 
 def test_slicers_count_while_the_slicer_type_is_broken_and_refuse_their_items(run, standin):
