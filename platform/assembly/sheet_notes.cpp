@@ -257,10 +257,9 @@ int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* 
     if (entered(kAuthors, "call_000_Add", self, [&] { return Shown{show(name), show(user_id), show(provider_id)}; }))
         return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
-    std::string text;
-    if (!list || !require_text(name, "name", text)) return 0;
+    if (!list) return 0;
     uint64_t author = new_identity(kAuthorType);
-    store_text(author, "Name", to_utf16(text));
+    store_string(author, "Name", name);
     store_string(author, "UserId", user_id);
     store_string(author, "ProviderId", provider_id);
     return append(*list, author, kAuthorType);
