@@ -154,3 +154,43 @@ def test_only_the_write_protection_and_the_author_list_are_made_from_python(velt
     else:
         with pytest.raises(TypeError, match="^type has no available constructor$"):
             cls()
+
+
+# ---- a host that cannot bind ----------------------------------------------------------------
+HOSTS = "While initializing the host for the '%s (Assembly=WrpInterop.Zorvex.Velto)' type, an error occurred - " \
+        "Method '%s' not found (error=-2146233069)"
+
+
+@pytest.mark.parametrize("hidden, reach, chained", [
+    # A typed container host of the element: the collection is refused, chained.
+    ("Zorvex.Skeinor.Generic.SiApiCntList_887196B7.SqGetItem", "sheet.comments", True),
+    ("Zorvex.Skeinor.Generic.SiApiCntCollection_BAF6A64C.SqLength", "v.ThreadedCommentAuthorCollection()", True),
+    ("Zorvex.Skeinor.Generic.SiApiEnumerable_35864FCA.GetEnumerator", "sheet.hyperlinks", True),
+    # The untyped enumerable host: the external links, which iterate through it.
+    ("Zorvex.Skeinor.Interop.SiApiEnumerable.GetEnumerator", "book.worksheets.external_links", True),
+    # The type's own host: refused with its own text alone.
+    ("WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecti_E82F90DE.btp_IsAssignable", "sheet.protection", False),
+    ("WrpNs_Zorvex.WrpNs_Velto.WrpCs_WritePro_B5279791.ctor_000_WriteProtection", "v.WriteProtection()", False),
+])
+def test_a_host_that_cannot_bind_refuses_the_type(run, standin, hidden, reach, chained):
+    outcome = run("""
+        import gc
+        import velto_standin as s, zorvex.velto as v
+        book = v.Workbook()
+        sheet = book.worksheets[0]
+        handles = s.live_handles()
+        for attempt in range(2):
+            try:
+                %s
+            except TypeError as e:
+                print(e)
+                print(e.__cause__)
+        gc.collect()
+        print(s.live_handles() - handles)
+        print(len(sheet.comments) if "887196B7" not in %r else "-")
+    """ % (reach, hidden), env=standin.startup_env(hide={hidden: None}))
+    assert outcome.returncode == 0, outcome
+    owner, _, member = hidden.rpartition(".")
+    text = HOSTS % (owner, member)
+    first = ["one or more refereced type is not initialized", text] if chained else [text, "None"]
+    assert outcome.lines == first * 2 + ["0", "-" if "887196B7" in hidden else "0"]

@@ -6,27 +6,9 @@ import datetime
 
 import pytest
 
-from logged_calls import logged_calls
+from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
 from refcounts import steady
 
-DELEGATES = {"Comment": "Comment_887196B7", "CommentCollection": "CommentC_F63478F7",
-             "ThreadedComment": "Threaded_97E79F80", "ThreadedCommentCollection": "Threaded_19A30742",
-             "ThreadedCommentAuthorCollection": "Threaded_44D9513F"}
-
-
-@pytest.fixture
-def calls(standin):
-    return logged_calls(standin, DELEGATES)
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
-
-
-@pytest.fixture
-def sheet(book):
-    return book.worksheets[0]
 
 
 @pytest.fixture
@@ -65,14 +47,6 @@ def test_comments_are_added_found_and_removed_through_the_sheet(velto, sheet, st
     (lambda c, x: c.get_threaded_comments("C2"), "call_001_GetThreadedComments"),
     (lambda c, x: c.add_threaded_comment(4, 4, "t", None), "call_000_AddThreadedComment"),
     (lambda c, x: c.add_threaded_comment("E5", None, None), "call_001_AddThreadedComment"),
-    (lambda c, x: c.index_of(x, 0), "call_000_IndexOf"),
-    (lambda c, x: c.index_of(item=x, index=0, count=1), "call_001_IndexOf"),
-    (lambda c, x: c.last_index_of(x), "call_000_LastIndexOf"),
-    (lambda c, x: c.last_index_of(None, 0), "call_001_LastIndexOf"),
-    (lambda c, x: c.last_index_of(x, 0, 1), "call_002_LastIndexOf"),
-    (lambda c, x: c.copy_to([]), "call_000_CopyTo"),
-    (lambda c, x: c.copy_to(0, None, 0, 0), "call_001_CopyTo"),
-    (lambda c, x: c.binary_search(None), "call_000_BinarySearch"),
 ])
 def test_each_overload_is_reached_by_its_arguments(sheet, comment, calls, call, entry):
     comments = sheet.comments
@@ -84,13 +58,9 @@ def test_each_overload_is_reached_by_its_arguments(sheet, comment, calls, call, 
 @pytest.mark.parametrize("call, texts", [
     # The cell-name form is tried first, so its text leads.
     (lambda c, x: c.remove_at(2), ["can't build String from 'int'", "function missing required argument 'column' (pos 2)"]),
-    # There is no one-argument index_of: the list's own index() is that.
-    (lambda c, x: c.index_of(x), ["function missing required argument 'index' (pos 2)"] * 2),
     (lambda c, x: c.add(True, 1), ["integer argument expected, got 'bool'", "function takes at most 1 argument (2 given)"]),
     (lambda c, x: c.add_threaded_comment(1, 1, "t", 5),
      ["can't build ThreadedCommentAuthor value from 'int'", "function takes at most 3 arguments (4 given)"]),
-    (lambda c, x: c.copy_to(5), ["can't build Array value from 'int'", "function missing required argument 'array' (pos 2)"]),
-    (lambda c, x: c.last_index_of("x"), ["can't build Comment value from 'str'"] * 3),
 ])
 def test_a_call_that_fits_no_form_lists_each_attempt(sheet, comment, calls, call, texts):
     comments = sheet.comments
@@ -99,17 +69,6 @@ def test_a_call_that_fits_no_form_lists_each_attempt(sheet, comment, calls, call
         call(comments, comment)
     assert refused.value.args[0] == texts
     assert calls() == []
-
-
-def test_capacity_is_a_32_bit_integer(sheet):
-    comments = sheet.comments
-    comments.capacity = 7
-    assert comments.capacity == 7
-    with pytest.raises(TypeError, match="^integer argument expected, got 'bool'$"):
-        comments.capacity = True
-    with pytest.raises(OverflowError, match="^value '2147483648' is out of the INT32 range$"):
-        comments.capacity = 2**31
-    assert comments.capacity == 7
 
 
 # ---- one comment -----------------------------------------------------------------------------
@@ -276,3 +235,4 @@ def test_created_time_reads_back_by_the_kind_of_the_net_value(sheet, probe, stan
     standin.set_int_property(probe.handle_of(reply), "CreatedTime", (ticks(moment) + 5) | kind << 62)
     got = reply.created_time
     assert got == moment.replace(tzinfo=tz) and got.tzinfo is tz  # the 5 ticks below a microsecond are dropped
+

@@ -5,6 +5,7 @@
 // protocol. A hyperlink remembers its collection so that it can delete
 // itself; the areas of hyperlinks and ranges are kept here and handed out as
 // CellArea boxes, whose fields the CellArea members read.
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include "../engine/cell_area.h"
 #include "../engine/cell_names.h"
+#include "array_copy.h"
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
@@ -23,15 +25,15 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kComment = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Comment_887196B7";
-constexpr const char* kComments = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CommentC_F63478F7";
-constexpr const char* kThread = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_19A30742";
-constexpr const char* kAuthors = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_44D9513F";
-constexpr const char* kLink = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_35864FCA";
-constexpr const char* kLinks = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_7BC149BE";
-constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_D6B1EFD9";
-constexpr const char* kRanges = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_B8B60824";
+constexpr char kSheet[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
+constexpr char kComment[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Comment_887196B7";
+constexpr char kComments[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CommentC_F63478F7";
+constexpr char kThread[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_19A30742";
+constexpr char kAuthors[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_44D9513F";
+constexpr char kLink[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_35864FCA";
+constexpr char kLinks[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_7BC149BE";
+constexpr char kRange[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_D6B1EFD9";
+constexpr char kRanges[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_B8B60824";
 
 constexpr const char* kCommentType = "Zorvex.Velto.Comment";
 constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
@@ -427,6 +429,37 @@ ClrHandle range_areas(ClrHandle self) {
     return array;
 }
 
+// CopyTo fills a Python list as .NET fills an array, so that a list handed
+// over is not left as it was while the call reports success.
+template <const char* Delegate>
+struct Copies {
+    static void whole(ClrHandle self, const VariantArg* array) {
+        if (entered(Delegate, "call_000_CopyTo", self, [&] { return Shown{show_collection(array)}; })) return;
+        copy(self, array, -1, 0, 0);
+    }
+    static void part(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
+        if (entered(Delegate, "call_001_CopyTo", self, [&] {
+                return Shown{show_int(index), show_collection(array), show_int(array_index), show_int(count)};
+            }))
+            return;
+        copy(self, array, index, array_index, count);
+    }
+    // index -1: the whole list from the array's start.
+    static void copy(ClrHandle self, const VariantArg* array, int32_t index, int32_t array_index, int32_t count) {
+        std::unique_ptr<ElementList> list = elements_of(self);
+        if (!list) return;
+        int32_t size = list->count();
+        answer_void([&] {
+            copy_into_array(array, size, index < 0 ? 0 : index, array_index, index < 0 ? size : count,
+                            [&](int32_t i) { return list->handle_at(i); });
+        });
+    }
+    static void add_to(std::vector<MemberEntry>& entries) {
+        entries.push_back({Delegate, "call_000_CopyTo", reinterpret_cast<void*>(whole)});
+        entries.push_back({Delegate, "call_001_CopyTo", reinterpret_cast<void*>(part)});
+    }
+};
+
 ClrHandle sheet_comments(ClrHandle self) { return per_sheet("get_Comments", self); }
 ClrHandle sheet_links(ClrHandle self) { return per_sheet("get_Hyperlinks", self); }
 ClrHandle sheet_ranges(ClrHandle self) { return per_sheet("get_AllowEditRanges", self); }
@@ -462,7 +495,15 @@ const MemberEntry kEntries[] = {
 #undef ZVX_ENTRY
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        static std::vector<MemberEntry> entries(std::begin(kEntries), std::end(kEntries));
+        Copies<kComments>::add_to(entries);
+        Copies<kThread>::add_to(entries);
+        Copies<kAuthors>::add_to(entries);
+        Copies<kLinks>::add_to(entries);
+        Copies<kRanges>::add_to(entries);
+        register_behaviour(entries.data(), entries.size());
+    }
 } g_registrar;
 
 }  // namespace
