@@ -4,6 +4,7 @@ typed-list elements, binding orders, enumeration members), and what the root
 module registers from them."""
 import enum
 import os
+import re
 import sys
 
 import pytest
@@ -194,3 +195,57 @@ def test_a_host_that_cannot_bind_refuses_the_type(run, standin, hidden, reach, c
     text = HOSTS % (owner, member)
     first = ["one or more refereced type is not initialized", text] if chained else [text, "None"]
     assert outcome.lines == first * 2 + ["0", "-" if "887196B7" in hidden else "0"]
+
+
+# ---- the Python face: method and property tables in order ---------------------------------------
+LIST_METHODS = "extend insert pop index count sort reverse copy append remove clear contains".split()
+CASTS = "get_type _type_of _cast_to _cast_from _reinterpret_obj _cast_as _is_assignable".split()
+SEARCH_METHODS = "copy_to index_of last_index_of add binary_search"
+
+
+def snake(dotnet):
+    return "_".join(part.lower() for part in re.findall(r"[A-Z][a-z]*", dotnet))
+
+
+PROTECTION_PROPERTIES = " ".join(
+    ["allow_" + snake(a), "is_" + snake(b) + "_allowed"][k] for a, b in PERMISSIONS for k in (0, 1)) \
+    + " password is_protected_with_password " + " ".join(
+    ["allow_" + snake(a), "is_" + snake(b) + "_allowed"][k] for a, b in SELECTING for k in (0, 1))
+
+# name: (own methods, properties), in table order; typed lists have the list methods first
+FACES = {
+    "Comment": ("format_characters characters get_characters get_rich_formattings",
+                """author comment_shape row column is_threaded_comment threaded_comments note html_note font
+                is_visible text_orientation_type text_horizontal_alignment text_vertical_alignment auto_size
+                height_cm width_cm width height width_inch height_inch"""),
+    "CommentCollection": ("add_threaded_comment get_threaded_comments add remove_at copy_to index_of last_index_of "
+                          "get binary_search", "length capacity"),
+    "ThreadedComment": ("", "row column notes author created_time"),
+    "ThreadedCommentAuthor": ("", "name user_id provider_id"),
+    "ThreadedCommentCollection": (SEARCH_METHODS, "length capacity"),
+    "ThreadedCommentAuthorCollection": (SEARCH_METHODS, "length current_person capacity"),
+    "Hyperlink": ("delete", "address text_to_display area screen_tip link_type"),
+    "HyperlinkCollection": ("add copy_to index_of last_index_of binary_search", "length capacity"),
+    "ExternalLink": ("add_external_name", "type path_type original_data_source data_source is_referred is_visible"),
+    "ExternalLinkCollection": ("add clear remove_at", "count"),
+    "Protection": ("copy get_password_hash verify_password", PROTECTION_PROPERTIES),
+    "ProtectedRange": ("get_areas add_area", "name cell_area is_protected_with_password password security_descriptor"),
+    "ProtectedRangeCollection": (SEARCH_METHODS, "length capacity"),
+    "WriteProtection": ("validate_password", "author recommend_read_only is_write_protected password"),
+}
+
+
+@pytest.mark.parametrize("name", sorted(FACES))
+def test_python_methods_and_properties_in_table_order(velto, name):
+    cls = getattr(velto, name)
+    methods, properties = FACES[name]
+    listed = LIST_METHODS if TYPES[name][4] else []
+    assert [n for n, d in vars(cls).items() if type(d).__name__ in ("method_descriptor", "classmethod_descriptor",
+                                                                     "staticmethod")] == \
+        listed + methods.split() + CASTS
+    assert [n for n, d in vars(cls).items() if type(d).__name__ == "getset_descriptor"] == properties.split()
+
+
+def test_protection_has_the_thirty_four_properties():
+    assert len(PROTECTION_PROPERTIES.split()) == 34
+    assert PROTECTION_PROPERTIES.split()[6:8] == ["allow_formatting_cell", "is_formatting_vevad_allowed"]

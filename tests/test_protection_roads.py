@@ -2,31 +2,20 @@
 through the module against the stand-in: every permission pair bound on its
 own, passwords checked by .NET, the editable ranges as a typed list, and the
 handles and references a road leaves behind."""
-import re
-
 import pytest
 
 from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
 from refcounts import steady
+from test_comment_link_descriptions import PROTECTION_PROPERTIES
 
-PERMISSIONS = ["deleting_column(s)", "deleting_row(s)", "filtering", "formatting_cell/vevad", "formatting_column(s)",
-               "formatting_row(s)", "inserting_column(s)", "inserting_hyperlink(s)", "inserting_row(s)", "sorting",
-               "using_pivot_table(s)", "editing_content(s)", "editing_object(s)", "editing_scenario(s)",
-               "selecting_locked_cell/vevad", "selecting_unlocked_cell/vevad"]
-
-
-def pair(permission):
-    """The allow_ name (object singular) and the is_..._allowed name (object plural)."""
-    if "/" in permission:
-        action, plural = permission.split("/")
-        return "allow_" + action, "is_" + action.rsplit("_", 1)[0] + "_" + plural + "_allowed"
-    return "allow_" + re.sub(r"\(s\)", "", permission), "is_" + permission.replace("(s)", "s") + "_allowed"
+# The permission pairs (allow_ name, is_..._allowed name), in table order.
+NAMES = [n for n in PROTECTION_PROPERTIES.split() if "password" not in n]
+PAIRS = list(zip(NAMES[::2], NAMES[1::2]))
 
 
 # ---- sheet protection -------------------------------------------------------------------------
-@pytest.mark.parametrize("permission", PERMISSIONS)
-def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, permission):
-    allow, allowed = pair(permission)
+@pytest.mark.parametrize("allow, allowed", PAIRS)
+def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, allow, allowed):
     protection = sheet.protection
     calls()
     setattr(protection, allow, True)
@@ -40,12 +29,6 @@ def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, permiss
     assert getattr(protection, allow) is False
 
 
-def test_the_pairs_are_all_the_boolean_properties(velto):
-    names = {n for n, d in vars(velto.Protection).items() if type(d).__name__ == "getset_descriptor"
-             and not n.startswith("_")}
-    assert names == {n for p in PERMISSIONS for n in pair(p)} | {"password", "is_protected_with_password"}
-
-
 def test_the_password_is_checked_by_net(sheet, calls, standin):
     protection = sheet.protection
     assert protection.is_protected_with_password is False and protection.get_password_hash() == 0
@@ -55,8 +38,13 @@ def test_the_password_is_checked_by_net(sheet, calls, standin):
     hashes = {p: (setattr(protection, "password", p), protection.get_password_hash())[1] for p in ("a", "b", "zz")}
     assert len(set(hashes.values())) == 3 and all(-2**31 <= h < 2**31 for h in hashes.values())
     calls()
+    protection.password = "hidden"
+    protection.verify_password("hidden")
     protection.password = None
-    assert calls() == [("Protection", "set_Password", ["None"])]
+    # The log shows whether a password was given, never its text.
+    assert calls() == [("Protection", "set_Password", ["<password>"]),
+                       ("Protection", "call_000_VerifyPassword", ["<password>"]),
+                       ("Protection", "set_Password", ["None"])]
     assert protection.is_protected_with_password is False and protection.verify_password(None) is True
     with pytest.raises(TypeError):
         protection.get_password_hash(1)
