@@ -249,3 +249,16 @@ def test_python_methods_and_properties_in_table_order(velto, name):
 def test_protection_has_the_thirty_four_properties():
     assert len(PROTECTION_PROPERTIES.split()) == 34
     assert PROTECTION_PROPERTIES.split()[6:8] == ["allow_formatting_cell", "is_formatting_vevad_allowed"]
+
+
+@pytest.mark.parametrize("name", sorted(TYPES))
+def test_cast_helpers_accept_their_own_objects_only(velto, probe, standin, name):
+    cls = getattr(velto, name)
+    other = getattr(velto, "Hyperlink" if name != "Hyperlink" else "Comment")
+    obj = probe.write_tpo(standin.new_object(full_name(name)), 0x3D0000000 + sorted(TYPES).index(name))
+    cast = cls._cast_as(obj)
+    assert cast.status == 1 and type(cast.value) is cls and cast.value == obj
+    assert (cls._is_assignable(obj), other._is_assignable(obj)) == (True, False)
+    assert (other._cast_as(obj).status, other._cast_as(obj).value) == (0, None)
+    with pytest.raises(RuntimeError, match="InvalidCastException"):
+        other._cast_to(obj)
