@@ -1,9 +1,7 @@
 """The binding order of a described type, written compactly, as the host
 assembly's contract lists it, and the reviewed manifests of whole
 vocabularies."""
-import os
 
-MANIFESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "manifests")
 
 CAST = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
 ENUM_CAST = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs",
@@ -57,43 +55,3 @@ def check_enum(e, full, row):
     assert [x.name for x in e.entries] == ENUM_CAST
 
 
-def python_members(cls):
-    """Methods, then properties, in the order of the class's tables."""
-    kinds = {"method_descriptor": "methods", "staticmethod": "methods", "getset_descriptor": "properties"}
-    out = {"methods": [], "properties": []}
-    for name, value in vars(cls).items():
-        group = kinds.get(type(value).__name__)
-        if group and not name.startswith("__"):
-            out[group].append(name)
-    return out
-
-
-def block_of(t, velto):
-    """The manifest lines of one type: identity from the description, Python
-    names from the built module."""
-    cls = getattr(velto, t.name)
-    head = "%s %s H=%s N=%s" % (t.name, t.base if t.kind == "enum" else t.kind, t.H, t.N)
-    if t.kind != "enum":
-        base = cls.__bases__[0]
-        head += " base=%s interfaces=%s element=%s" % (
-            "-" if base is object else base.__module__ + "." + base.__name__,
-            ",".join(t.interfaces) or "-", t.list_element or "-")
-    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
-    if t.kind == "enum":
-        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
-    else:
-        members = python_members(cls)
-        lines.append("  methods: " + " ".join(members["methods"]))
-        lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
-    return lines
-
-
-def reviewed_manifest(name, text):
-    """The reviewed manifest `name`, to compare with the text made now; with
-    VELTO_WRITE_MANIFEST set the text is written over it first."""
-    path = os.path.join(MANIFESTS, name)
-    if os.environ.get("VELTO_WRITE_MANIFEST"):
-        with open(path, "w") as f:
-            f.write(text)
-    with open(path) as f:
-        return f.read()

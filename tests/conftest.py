@@ -5,10 +5,12 @@ and VELTO_VARIANTS the test-only platform variants beside it (scripts/test.sh
 sets both). Start-up behaviour is tested in subprocesses, since the module
 starts only once per process.
 """
+import importlib
 import os
 import subprocess
 import sys
 import textwrap
+import types
 
 import pytest
 
@@ -136,3 +138,45 @@ def typed_array(probe, standin, generic):
         return probe.wrap(handle, getattr(generic, "_ArrayWrapper_" + element))
 
     return make
+
+
+# ---- the submodules of tables, slicers, timelines and pivot tables ----------------------
+_NET = {"tables": "Zorvex.Velto.Tables.", "slicers": "Zorvex.Velto.Slicers.", "timelines": "Zorvex.Velto.Timelines.",
+        "pivot": "Zorvex.Velto.Pivot."}
+
+
+@pytest.fixture
+def mods(velto):
+    """The submodules, as attributes: mods.tables, mods.pivot, ..."""
+    return types.SimpleNamespace(**{name: importlib.import_module("zorvex.velto." + name) for name in _NET})
+
+
+@pytest.fixture
+def made(probe, standin, mods):
+    """A new wrapper over a fresh stand-in object of the class ("tables.ListObject");
+    a collection class with `count` fresh elements."""
+    def made(path, count=None):
+        module, _, name = path.partition(".")
+        full = _NET[module] + name
+        handle = standin.new_object(full) if count is None else standin.new_element_list(full, count)
+        return probe.wrap(handle, getattr(getattr(mods, module), name))
+
+    return made
+
+
+@pytest.fixture
+def entries(standin):
+    """The entry points called since the last look on the delegate class of
+    the .NET type with that N, with their arguments after the handle."""
+    standin.clear_log()
+
+    def log(N):
+        out = []
+        for member, args in standin.call_log():
+            owner, _, name = member.rpartition(".")
+            if owner.endswith("_" + N):
+                out.append((name, args[1:] if name.startswith(("call_", "get_", "set_")) else args))
+        standin.clear_log()
+        return out
+
+    return log

@@ -55,3 +55,29 @@ def import_outcome(env=None, code="", executable=None):
     run = run_python(code + IMPORT_AND_REPORT, env=env, executable=executable)
     assert run.returncode == 0, run
     return Outcome(run)
+
+
+NOT_FOUND = "Method '%s' not found (error=-2146233069)"
+CHAINED = "one or more refereced type is not initialized"
+
+
+def check_missing_member(run, standin, imports, hidden, attempt, outcome):
+    """With the entry point `hidden` left out of the host assembly, the
+    import still succeeds and `attempt` (a class, as the imports name it)
+    is "valid", fails with its "own" binding text, or is "chained" to the
+    text of the type it is built on."""
+    result = run("""
+        %s
+        try:
+            %s._type_of()
+            print("valid")
+        except TypeError as e:
+            print(e.__cause__ or e)
+            print(e if e.__cause__ else None)
+    """ % (imports, attempt), env=standin.startup_env(hide={hidden: None}))
+    assert result.returncode == 0, result
+    if outcome == "valid":
+        assert result.lines == ["valid"]
+        return
+    assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
+    assert result.lines[1] == (CHAINED if outcome == "chained" else "None")

@@ -16,7 +16,8 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from binding_orders import block_of, delegate_name, reviewed_manifest  # noqa: E402
+from binding_orders import delegate_name  # noqa: E402
+from contract_manifest import block_of, matches_manifest  # noqa: E402
 
 CLASSES = """
     ConditionalFormattingCollection FormatConditionCollection FormatCondition ConditionalFormattingIcon
@@ -52,15 +53,13 @@ def render(api, velto):
     lines = []
     for name in CLASSES + ENUMS:
         t = described(api, name)
-        lines += block_of(t, velto)
+        lines += block_of(t, getattr(velto, t.name))
         lines.append("  delegate: " + t.delegate)
     return "\n".join(lines) + "\n"
 
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    text = render(api, velto)
-    reviewed = reviewed_manifest("conditional_formats.txt", text)
-    assert text.splitlines() == reviewed.splitlines()
+    matches_manifest(render(api, velto), os.path.join(ROOT, "tests", "manifests", "conditional_formats.txt"))
 
 
 def test_the_vocabulary_is_complete_and_named_by_rule(api):

@@ -166,13 +166,16 @@ def test_enumeration_identity_members_and_binding_order(api, name):
 
 
 # ---- what the modules register --------------------------------------------------------------
-PIVOT_CLASSES = """CustomPiovtFieldGroupItem PivotArea PivotField PivotFieldCollection PivotFieldGroupSettings
-    PivotFieldSortSetting PivotFilter PivotFilterCollection PivotFormatConditionCollection PivotItem
-    PivotItemCollection PivotPageFields PivotShowValuesSetting PivotTable PivotTableCalculateOption
-    PivotTableCollection PivotTableFormatCollection PivotTableRefreshOption SxRng""".split()
-PIVOT_ENUMS = """PivotFieldDataDisplayFormat PivotFieldSubtotalType PivotFieldType PivotFilterType
+PIVOT_CLASSES = """CustomPiovtFieldGroupItem PivotArea PivotAreaFilter PivotAreaFilterCollection
+    PivotDateTimeRangeGroupSettings PivotDiscreteGroupSettings PivotField PivotFieldCollection
+    PivotFieldGroupSettings PivotFieldSortSetting PivotFilter PivotFilterCollection PivotFormatCondition
+    PivotFormatConditionCollection PivotItem PivotItemCollection PivotNumbericRangeGroupSettings PivotPageFields
+    PivotShowValuesSetting PivotTable PivotTableCalculateOption PivotTableCollection PivotTableFormat
+    PivotTableFormatCollection PivotTableRefreshOption SxRng""".split()
+PIVOT_ENUMS = """PivotAreaType PivotConditionFormatRuleType PivotConditionFormatScopeType
+    PivotFieldDataDisplayFormat PivotFieldGroupType PivotFieldSubtotalType PivotFieldType PivotFilterType
     PivotGroupByType PivotItemPosition PivotItemPositionType PivotLineType PivotMissingItemLimitType
-    PivotRefreshState PivotTableAutoFormatType PivotTableSourceType PivotTableStyleType
+    PivotRefreshState PivotTableAutoFormatType PivotTableSelectionType PivotTableSourceType PivotTableStyleType
     ReserveMissingPivotItemType""".split()
 
 

@@ -8,6 +8,7 @@ import uuid
 import pytest
 
 from refcounts import steady
+from startup import check_missing_member
 
 DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
 PIVOT = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot."
@@ -465,8 +466,6 @@ def test_caption_texts_are_asked_of_net(velto, calls, standin):
 
 
 # ---- validity chains -------------------------------------------------------------------------
-NOT_FOUND = "Method '%s' not found (error=-2146233069)"
-CHAINED = "one or more refereced type is not initialized"
 SHAPE_SPID = DRAWING + "WrpCs_Shape_225A181B.get_Spid"
 DISPOSABLE = "Zorvex.Skeinor.Interop.SiApiDisposable.btp_TypeOf"
 TABLE_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_1344F7D2.SqGetItem"
@@ -485,18 +484,5 @@ TABLE_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_1344F7D2.SqGetItem"
     (TABLE_LIST, "p.PivotTable", "valid"),  # the element type is never part of a chain
 ])
 def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
-    result = run("""
-        import zorvex.velto.drawing as d, zorvex.velto.pivot as p
-        try:
-            %s._type_of()
-            print("valid")
-        except TypeError as e:
-            print(e.__cause__ or e)
-            print(e if e.__cause__ else None)
-    """ % attempt, env=standin.startup_env(hide={hidden: None}))
-    assert result.returncode == 0, result
-    if outcome == "valid":
-        assert result.lines == ["valid"]
-        return
-    assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
-    assert result.lines[1] == (CHAINED if outcome == "chained" else "None")
+    check_missing_member(run, standin, "import zorvex.velto.drawing as d, zorvex.velto.pivot as p", hidden, attempt,
+                         outcome)

@@ -1,10 +1,8 @@
 """The formatting and calculation vocabulary: every class and enumeration
 against a reviewed manifest of its identity, its binding order and the Python
 names the built module gives it. The manifest was checked once against the
-host-assembly contract; the tests keep descriptions and module from drifting.
-
-Rewrite the manifest after a deliberate change with
-VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+host-assembly contract; the tests keep descriptions and module from drifting
+(tests/contract_manifest.py says how to rewrite it)."""
 import enum
 import importlib
 import os
@@ -19,7 +17,9 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from binding_orders import block_of, reviewed_manifest  # noqa: E402
+from contract_manifest import block_of, matches_manifest  # noqa: E402
+
+MANIFEST = os.path.join(ROOT, "tests", "manifests", "styles_formulas.txt")
 
 CLASSES = """
     Style VevadFactory StyleFlag Font FontSetting Border BorderCollection VevadColor ThemeColor
@@ -50,14 +50,12 @@ def described(api, name):
 def render(api, velto):
     lines = []
     for name in CLASSES + ENUMS:
-        lines += block_of(described(api, name), velto)
+        lines += block_of(described(api, name), getattr(velto, name))
     return "\n".join(lines) + "\n"
 
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    text = render(api, velto)
-    reviewed = reviewed_manifest("styles_formulas.txt", text)
-    assert text.splitlines() == reviewed.splitlines()
+    matches_manifest(render(api, velto), MANIFEST)
 
 
 def test_the_vocabulary_is_complete(api):

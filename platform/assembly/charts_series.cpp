@@ -35,26 +35,8 @@ void series_set_values(ClrHandle self, const PyStringArg* values) {
     if (ClrObject* series = require_object(self)) set_values(*series, values);
 }
 
-// Appends a new element made by `fill` and answers its index.
-template <class F>
-int32_t add_to(ClrHandle self, const char* element_type, F&& fill) {
-    ClrObject* object = require_object(self);
-    if (!object) return 0;
-    return answer(0, [&] {
-        auto list = element_list_of(object);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
-        ClrHandle element = construct(element_type);
-        fill(*object_of(element));
-        int32_t at = list->count();
-        bool put = list->insert(at, element);
-        free_handle(element);
-        if (!put) throw PythonErrorPending{};
-        return at;
-    });
-}
-
 int32_t add_series(ClrHandle self, const PyStringArg* area) {
-    return add_to(self, kSeriesType, [&](ClrObject& series) { set_values(series, area); });
+    return append_new_element(self, kSeriesType, [&](ClrObject& series) { set_values(series, area); });
 }
 int32_t series_add_000(ClrHandle self, const PyStringArg* area, bool vertical) {
     if (call_watched() && enter(kSeriesList, "call_000_Add", {show_handle(self), show(area), show_bool(vertical)})) return 0;
@@ -74,7 +56,7 @@ int32_t series_add_r1c1(ClrHandle self, const PyStringArg* area, bool vertical) 
 
 // A trend line's kind is chosen when it is added, and only then.
 int32_t add_trendline(ClrHandle self, int32_t type, const PyStringArg* name) {
-    return add_to(self, "Zorvex.Velto.Charts.Trendline", [&](ClrObject& line) {
+    return append_new_element(self, "Zorvex.Velto.Charts.Trendline", [&](ClrObject& line) {
         set_int(&line, "Type", type);
         set_string(&line, "Name", name);
     });

@@ -1,13 +1,14 @@
-// The lists .NET keeps of its own objects: the defined names of a workbook,
-// the cell watches and the scenarios of a sheet and the input cells of a
-// scenario. Every list belongs to one identity (the collection's), which a
-// workbook or sheet hands out again and again; the elements are identities
-// whose properties the generic behaviour keeps.
+// The lists .NET keeps of its own objects: the defined names and the table
+// styles of a workbook, the cell watches and the scenarios of a sheet and
+// the input cells of a scenario. Every list belongs to one identity (the
+// collection's), which a workbook or sheet hands out again and again; the
+// elements are identities whose properties the generic behaviour keeps.
 #include <algorithm>
 #include <map>
 
 #include "array_copy.h"
 #include "engine_objects.h"
+#include "list_searches.h"
 
 using namespace standin;
 
@@ -73,12 +74,6 @@ int32_t find_name(const std::vector<uint64_t>& list, const std::u16string& text)
     return -1;
 }
 
-[[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail(engine::exception_types::kArgumentOutOfRange,
-                 std::string("Index was out of range. Must be non-negative and less than the size of the "
-                             "collection. (Parameter '") + parameter + "')");
-}
-
 // ---- the owners -------------------------------------------------------------------
 // A new handle to the list that `owner` of the called object keeps.
 template <class T, class OwnerOf>
@@ -89,6 +84,10 @@ ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, c
 }
 ClrHandle sheets_names(ClrHandle self) {
     return owned_list<SheetsObject>(kSheets, "get_Names", self, "Zorvex.Velto.NameCollection",
+                                    [](SheetsObject& o) { return o.book; });
+}
+ClrHandle sheets_table_styles(ClrHandle self) {
+    return owned_list<SheetsObject>(kSheets, "get_TableStyles", self, "Zorvex.Velto.Tables.TableStyleCollection",
                                     [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheet_watches(ClrHandle self) {
@@ -105,7 +104,7 @@ ClrHandle names_get_index(ClrHandle self, int32_t index) {
     std::vector<uint64_t>* list = list_of(kNames, "call_000_Get", self, {show_int(index)});
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
-        if (index < 0 || index >= static_cast<int32_t>(list->size())) out_of_range("index");
+        if (index < 0 || index >= static_cast<int32_t>(list->size())) fail_out_of_range("index");
         return handle_to((*list)[index], kNameType);
     });
 }
@@ -188,42 +187,19 @@ int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringAr
 }
 
 // ---- what every one of the lists answers ------------------------------------------------
-// List<T>'s searches: from `index` onwards (backwards for the last), over
-// `count` elements; a null item or a foreign one is simply not found.
+// List<T>'s searches, over the identities the list holds.
 template <const char* Type>
 struct Searches {
-    static int32_t index_in(const std::vector<uint64_t>& list, ClrHandle item, int32_t index, int32_t count,
-                            bool backwards) {
-        int32_t size = static_cast<int32_t>(list.size());
-        if (backwards) {
-            if (size == 0) return -1;
-            if (index < 0 || index >= size) out_of_range("index");
-            if (count < 0 || index - count + 1 < 0) out_of_range("count");
-        } else {
-            if (index < 0 || index > size) out_of_range("index");
-            if (count < 0 || index > size - count) out_of_range("count");
-        }
-        ClrObject* wanted = object_of(item);
-        if (!wanted) return -1;
-        for (int32_t n = 0; n < count; ++n) {
-            int32_t i = backwards ? index - n : index + n;
-            if (list[i] == wanted->id) return i;
-        }
-        return -1;
-    }
-    // Which of the arguments the overload has; the others follow from the size.
-    enum Given { kIndex, kIndexCount, kNothingBackwards, kIndexBackwards, kIndexCountBackwards };
+    using Given = SearchForm;
+    static constexpr Given kIndex = Given::kIndex, kIndexCount = Given::kIndexCount,
+                           kNothingBackwards = Given::kNothingBackwards, kIndexBackwards = Given::kIndexBackwards,
+                           kIndexCountBackwards = Given::kIndexCountBackwards;
     static int32_t run(const char* delegate, const char* member, ClrHandle self, ClrHandle item, int32_t index,
                        int32_t count, Given given, std::vector<std::string> args) {
         args.insert(args.begin(), show_handle(item));
         std::vector<uint64_t>* list = list_of(delegate, member, self, std::move(args));
         if (!list) return 0;
-        int32_t size = static_cast<int32_t>(list->size());
-        bool backwards = given >= kNothingBackwards;
-        if (given == kIndex) count = size - index;
-        if (given == kNothingBackwards) index = size - 1, count = size;
-        if (given == kIndexBackwards) count = index + 1;
-        return answer(0, [&] { return index_in(*list, item, index, count, backwards); });
+        return answer(0, [&] { return search_identities(*list, item, given, index, count); });
     }
     static void copy(const char* delegate, const char* member, ClrHandle self, const VariantArg* array,
                      int32_t index, int32_t array_index, int32_t count, bool whole, std::vector<std::string> args) {
@@ -279,6 +255,7 @@ struct Registrar {
     Registrar() {
         std::vector<MemberEntry> entries = {
             ZVX_ENTRY(kSheets, "get_Names", sheets_names),
+            ZVX_ENTRY(kSheets, "get_TableStyles", sheets_table_styles),
             ZVX_ENTRY(kSheet, "get_CellWatches", sheet_watches),
             ZVX_ENTRY(kSheet, "get_Scenarios", sheet_scenarios),
             ZVX_ENTRY(kNames, "call_000_Get", names_get_index),

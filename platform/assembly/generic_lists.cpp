@@ -447,6 +447,22 @@ bool take_answer(const std::string& key, int32_t& value) {
     return true;
 }
 
+int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill) {
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    return answer(0, [&] {
+        auto list = element_list_of(object);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        ClrHandle element = construct(element_type);
+        fill(*object_of(element));
+        int32_t at = list->count();
+        bool put = list->insert(at, element);
+        free_handle(element);
+        if (!put) throw PythonErrorPending{};
+        return at;
+    });
+}
+
 void register_generic_collections(const GenericCollection* collections, size_t count) {
     std::lock_guard<std::mutex> lock(plain().mutex);
     for (size_t i = 0; i < count; ++i)

@@ -75,6 +75,11 @@ bool take_answer(const std::string& key, int32_t& value);
 // it is none.
 std::unique_ptr<ElementList> element_list_of(ClrHandle handle);
 
+// Makes a new element of `element_type`, lets `fill` give it its state and
+// appends it to the collection behind `self`: its position, or 0 with the
+// .NET exception raised (also for an object that holds no elements).
+int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 

@@ -1,0 +1,39 @@
+#include "list_searches.h"
+
+#include <string>
+
+#include "engine_objects.h"
+
+namespace standin {
+
+[[noreturn]] void fail_out_of_range(const char* parameter) {
+    engine::fail(engine::exception_types::kArgumentOutOfRange,
+                 std::string("Index was out of range. Must be non-negative and less than the size of the "
+                             "collection. (Parameter '") + parameter + "')");
+}
+
+int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
+                          int32_t count) {
+    int32_t size = static_cast<int32_t>(ids.size());
+    bool backwards = form >= SearchForm::kNothingBackwards;
+    if (form == SearchForm::kIndex) count = size - index;
+    if (form == SearchForm::kNothingBackwards) index = size - 1, count = size;
+    if (form == SearchForm::kIndexBackwards) count = index + 1;
+    if (backwards) {
+        if (size == 0) return -1;
+        if (index < 0 || index >= size) fail_out_of_range("index");
+        if (count < 0 || index - count + 1 < 0) fail_out_of_range("count");
+    } else {
+        if (index < 0 || index > size) fail_out_of_range("index");
+        if (count < 0 || index > size - count) fail_out_of_range("count");
+    }
+    ClrObject* wanted = object_of(item);
+    if (!wanted) return -1;
+    for (int32_t n = 0; n < count; ++n) {
+        int32_t i = backwards ? index - n : index + n;
+        if (ids[i] == wanted->id) return i;
+    }
+    return -1;
+}
+
+}  // namespace standin

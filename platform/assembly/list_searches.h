@@ -1,0 +1,25 @@
+// List<T>'s IndexOf and LastIndexOf over the identities of a list's
+// elements, for every stand-in list that answers its searches itself.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "standin.h"
+
+namespace standin {
+
+// Fails with List<T>'s ArgumentOutOfRange for that parameter.
+[[noreturn]] void fail_out_of_range(const char* parameter);
+
+// Which of the arguments an overload has; the others follow from the size.
+enum class SearchForm { kIndex, kIndexCount, kNothingBackwards, kIndexBackwards, kIndexCountBackwards };
+
+// The position of `item` among `ids`, from `index` onwards (backwards for
+// the last) over `count` elements, or -1; a null item or a foreign one is
+// simply not found. Positions outside the list fail with .NET's
+// ArgumentOutOfRange (engine::fail), as List<T> checks them first.
+int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
+                          int32_t count);
+
+}  // namespace standin

@@ -1,0 +1,46 @@
+"""A reviewed manifest of described types: each type's identity, binding
+order and the Python names the built module gives it, rendered the same way
+for every part of the API that keeps one. Rewrite a manifest after a
+deliberate change with VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+import os
+
+
+def python_members(cls):
+    """Methods, then properties, in the order of the class's tables."""
+    kinds = {"method_descriptor": "methods", "staticmethod": "methods", "getset_descriptor": "properties"}
+    out = {"methods": [], "properties": []}
+    for name, value in vars(cls).items():
+        group = kinds.get(type(value).__name__)
+        if group and not name.startswith("__"):
+            out[group].append(name)
+    return out
+
+
+def block_of(t, cls):
+    """The manifest lines of one type: identity from the description, Python
+    names from the built class."""
+    head = "%s %s H=%s N=%s" % (t.name, t.base if t.kind == "enum" else t.kind, t.H, t.N)
+    if t.kind != "enum":
+        base = cls.__bases__[0]
+        head += " base=%s interfaces=%s element=%s" % (
+            "-" if base is object else base.__module__ + "." + base.__name__,
+            ",".join(t.interfaces) or "-", t.list_element or "-")
+    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
+    if t.kind == "enum":
+        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
+    else:
+        members = python_members(cls)
+        lines.append("  methods: " + " ".join(members["methods"]))
+        lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
+    return lines
+
+
+def matches_manifest(text, path):
+    """The rendered text against the reviewed one, line by line; written
+    first when VELTO_WRITE_MANIFEST is set."""
+    if os.environ.get("VELTO_WRITE_MANIFEST"):
+        with open(path, "w") as f:
+            f.write(text)
+    with open(path) as f:
+        reviewed = f.read()
+    assert text.splitlines() == reviewed.splitlines()

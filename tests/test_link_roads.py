@@ -1,0 +1,147 @@
+"""Hyperlinks of a sheet and links to other workbooks run through the module
+against the stand-in: the roads a script takes, which overload each call
+reaches, the item slot and untyped iteration of the external links, and the
+handles and references a road leaves behind."""
+import pytest
+
+from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
+from refcounts import steady
+
+
+
+# ---- hyperlinks ------------------------------------------------------------------------------
+@pytest.mark.parametrize("args, kwargs, entry, area, mode", [
+    ((0, 0, 2, 3, "https://example.org"), {}, "call_000_Add", (0, 0, 1, 2), "EXTERNAL"),
+    (("B2", 1, 1, "mailto:ann@example.org"), {}, "call_001_Add", (1, 1, 1, 1), "EMAIL"),
+    (("A1", "B5", "#Sheet1!A1", "text", "tip"), {}, "call_002_Add", (0, 0, 4, 1), "CELL_REFERENCE"),
+    ((), {"cell_name": "C3", "total_rows": 2, "total_columns": 1, "address": "notes.txt"}, "call_001_Add",
+     (2, 2, 3, 2), "FILE_PATH"),
+])
+def test_hyperlink_add_picks_its_form_and_the_link_covers_its_area(velto, sheet, calls, args, kwargs, entry, area,
+                                                                   mode):
+    assert sheet.hyperlinks.add(*args, **kwargs) == 0
+    assert [c[1] for c in calls("HyperlinkCollection")] == [entry]
+    link = sheet.hyperlinks[-1]
+    assert type(link) is velto.Hyperlink and link.link_type is velto.TargetModeType[mode]
+    first, second = link.area, link.area
+    assert first is not second and type(first) is velto.CellArea
+    assert (first.start_row, first.start_column, first.end_row, first.end_column) == area
+
+
+def test_hyperlink_add_that_fits_no_form_lists_all_three(sheet, calls):
+    with pytest.raises(TypeError) as refused:
+        sheet.hyperlinks.add(True, 0, 1, 1, "a")
+    assert refused.value.args[0] == ["integer argument expected, got 'bool'",
+                                     "function takes at most 4 arguments (5 given)", "can't build String from 'bool'"]
+    assert calls() == []
+
+
+def test_a_hyperlink_keeps_its_texts_and_deletes_itself(velto, sheet, standin, calls):
+    links = sheet.hyperlinks
+    for n in range(3):
+        links.add(n, 0, 1, 1, "https://example.org/%d" % n)
+    link = links[1]
+    link.text_to_display, link.screen_tip, link.address = "second", None, "file.xlsx"
+    assert (link.text_to_display, link.screen_tip, link.address) == ("second", None, "file.xlsx")
+    assert links[-1].address == "https://example.org/2" and [h.address for h in links[:1]] == ["https://example.org/0"]
+    with pytest.raises(TypeError, match="^can't build Hyperlink value from 'int'$"):
+        5 in links
+    assert (None in links) is False and (link in links) is True
+    calls()
+    link.delete()
+    assert calls() == [("Hyperlink", "call_000_Delete", [])]
+    assert [h.address for h in sheet.hyperlinks] == ["https://example.org/0", "https://example.org/2"]
+    link.delete()  # no longer in a collection: nothing to do
+    assert len(sheet.hyperlinks) == 2
+    for name in ("area", "link_type"):
+        with pytest.raises(AttributeError):
+            setattr(link, name, None)
+    for name in ("address", "text_to_display", "screen_tip"):
+        with pytest.raises(TypeError):
+            delattr(link, name)
+    steady(standin, lambda: (sheet.hyperlinks.add("D4", "D5", "x", "y", "z"), sheet.hyperlinks[-1].area.end_row,
+                             sheet.hyperlinks[-1].delete()))
+
+
+# ---- external links -----------------------------------------------------------------------
+def test_external_links_are_added_read_by_position_and_iterated(velto, book, calls, standin):
+    links = book.worksheets.external_links
+    assert links.count == 0
+    with pytest.raises(IndexError, match="^list index out of range$"):
+        links[0]
+    assert links.add("book.xlsx", ["Sheet1", "Sheet2"]) == 0
+    assert links.add(velto.DirectoryType.SAME_VOLUME, "other.xlsx", ("A",)) == 1
+    assert links.add(file_name="third.xlsx", sheet_names=None) == 2
+    assert [c[1] for c in calls("ExternalLinkCollection") if "Add" in c[1]] == ["call_000_Add", "call_001_Add",
+                                                                                 "call_000_Add"]
+    again = book.worksheets.external_links
+    assert again.count == 3 and again is not links
+    link = again[1]
+    assert type(link) is velto.ExternalLink and link.data_source == "other.xlsx"
+    assert link.type is velto.ExternalLinkType.EXTERNAL and link.is_referred is True and link.is_visible is True
+    assert link.path_type is None  # whatever .NET hands back, unconverted
+    link.data_source, link.original_data_source = "moved.xlsx", None
+    assert (again[1].data_source, again[1].original_data_source) == ("moved.xlsx", None)
+    items = list(again)
+    assert [type(i) for i in items] == [velto.ExternalLink] * 3
+    assert [i.data_source for i in items] == ["book.xlsx", "moved.xlsx", "third.xlsx"]
+    assert (again[2] in again) is True  # by iteration and ==
+    link.add_external_name("Rate", "=Sheet1!A1")
+    assert calls("ExternalLink")[-1] == ("ExternalLink", "call_000_AddExternalName", ["'Rate'", "'=Sheet1!A1'"])
+    steady(standin, lambda: ([i.data_source for i in book.worksheets.external_links],
+                             book.worksheets.external_links[0].type))
+
+
+def test_the_item_slot_sends_any_index_to_net_and_has_no_length(book, calls):
+    links = book.worksheets.external_links
+    links.add("a.xlsx", [])
+    with pytest.raises(TypeError):
+        len(links)
+    with pytest.raises(IndexError, match="^list index out of range$"):
+        links[-1]  # no length slot, so -1 is not counted from the end
+    with pytest.raises(OverflowError, match=r"^the index \(2147483648\) is out of the INT32 range$"):
+        links[2**31]
+    assert [(c[1], c[2]) for c in calls("ExternalLinkCollection")][-1] == ("btp_SqGetItem", ["-1"])
+    with pytest.raises(TypeError):
+        links["0"]
+
+
+@pytest.mark.parametrize("call, texts", [
+    (lambda l, d: l.add(1, "book", ["S"]),
+     ["function takes at most 2 arguments (3 given)", "can't build DirectoryType value from 'int'"]),
+    (lambda l, d: l.add("book", 5), ["can't build Array value from 'int'", "can't build DirectoryType value from 'str'"]),
+    (lambda l, d: l.remove_at(0, 1), ["function takes at most 1 argument (2 given)", "can't build bool from 'int'"]),
+    (lambda l, d: l.clear(1), ["function takes at most 0 arguments (1 given)", "can't build bool from 'int'"]),
+])
+def test_a_link_call_that_fits_no_form_lists_both(velto, book, calls, call, texts):
+    links = book.worksheets.external_links
+    calls()
+    with pytest.raises(TypeError) as refused:
+        call(links, velto.DirectoryType)
+    assert refused.value.args[0] == texts
+    assert [c for c in calls() if c[1] != "get_ExternalLinks"] == []
+
+
+def test_removing_and_clearing_links(book, calls):
+    links = book.worksheets.external_links
+    for name in "abc":
+        links.add(name, [name])
+    links.remove_at(0)
+    links.remove_at(0, True)
+    assert [l.data_source for l in links] == ["c"]
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        links.remove_at(5)
+    links.clear(update_references_as_local=True)
+    links.clear()
+    assert links.count == 0
+    assert [c[1] for c in calls("ExternalLinkCollection") if "Remove" in c[1] or "Clear" in c[1]] == [
+        "call_000_RemoveAt", "call_001_RemoveAt", "call_000_RemoveAt", "call_001_Clear", "call_000_Clear"]
+
+
+def test_sheet_names_are_read_during_the_call(book):
+    links = book.worksheets.external_links
+    with pytest.raises(TypeError, match="^can't build String from 'int'$"):
+        links.add("book", ["Sheet1", 2])
+    assert links.count == 0  # the bad item failed the call before anything was added
+    # A str is a sequence with a length: each character becomes one name.
+    assert links.add("book", "Sheet1") == 0

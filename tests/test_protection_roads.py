@@ -1,0 +1,124 @@
+"""Sheet protection, editable ranges and a workbook's write protection run
+through the module against the stand-in: every permission pair bound on its
+own, passwords checked by .NET, the editable ranges as a typed list, and the
+handles and references a road leaves behind."""
+import pytest
+
+from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
+from refcounts import steady
+from test_comment_link_descriptions import PROTECTION_PROPERTIES
+
+# The permission pairs (allow_ name, is_..._allowed name), in table order.
+NAMES = [n for n in PROTECTION_PROPERTIES.split() if "password" not in n]
+PAIRS = list(zip(NAMES[::2], NAMES[1::2]))
+
+
+# ---- sheet protection -------------------------------------------------------------------------
+@pytest.mark.parametrize("allow, allowed", PAIRS)
+def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, allow, allowed):
+    protection = sheet.protection
+    calls()
+    setattr(protection, allow, True)
+    assert calls() == [("Protection", "set_" + "".join(p.title() for p in allow.split("_")), ["True"])]
+    assert getattr(protection, allow) is True and getattr(protection, allowed) is False
+    setattr(protection, allowed, True)
+    setattr(protection, allow, False)
+    assert (getattr(protection, allow), getattr(protection, allowed)) == (False, True)
+    with pytest.raises(TypeError, match="^can't build bool from 'int'$"):
+        setattr(protection, allow, 1)
+    assert getattr(protection, allow) is False
+
+
+def test_the_password_is_checked_by_net(sheet, calls, standin):
+    protection = sheet.protection
+    assert protection.is_protected_with_password is False and protection.get_password_hash() == 0
+    protection.password = "s3cret"
+    assert sheet.protection.is_protected_with_password is True  # another wrapper, the same .NET object
+    assert protection.verify_password("s3cret") is True and protection.verify_password(password=None) is False
+    hashes = {p: (setattr(protection, "password", p), protection.get_password_hash())[1] for p in ("a", "b", "zz")}
+    assert len(set(hashes.values())) == 3 and all(-2**31 <= h < 2**31 for h in hashes.values())
+    calls()
+    protection.password = "hidden"
+    protection.verify_password("hidden")
+    protection.password = None
+    # The log shows whether a password was given, never its text.
+    assert calls() == [("Protection", "set_Password", ["<password>"]),
+                       ("Protection", "call_000_VerifyPassword", ["<password>"]),
+                       ("Protection", "set_Password", ["None"])]
+    assert protection.is_protected_with_password is False and protection.verify_password(None) is True
+    with pytest.raises(TypeError):
+        protection.get_password_hash(1)
+    with pytest.raises(TypeError, match="^can't build String from 'int'$"):
+        protection.verify_password(5)
+    with pytest.raises(AttributeError):
+        protection.is_protected_with_password = True
+    steady(standin, lambda: (sheet.protection.verify_password("x"), sheet.protection.get_password_hash()))
+
+
+def test_copy_takes_another_protection_or_none(velto, sheet, calls, standin, probe):
+    protection = sheet.protection
+    other = velto.Workbook().worksheets[0].protection
+    calls()
+    assert protection.copy(other) is None and protection.copy(source=None) is None
+    (first, source), (second, null) = [(c[1], c[2][0]) for c in calls("Protection")]
+    assert (first, second, null) == ("call_000_Copy", "call_000_Copy", "null")
+    assert source == "<Zorvex.Velto.Protection#%d>" % standin.object_id(probe.handle_of(other))
+    with pytest.raises(TypeError, match="^can't build Protection value from 'zorvex.velto.Worksheet'$"):
+        protection.copy(sheet)
+    assert protection != other and sheet.protection == protection and sheet.protection is not protection
+
+
+# ---- editable ranges ---------------------------------------------------------------------------
+def test_editable_ranges_behave_as_a_list_of_ranges(velto, sheet, calls, standin):
+    ranges = sheet.allow_edit_ranges
+    assert ranges.add("r1", 0, 0, 3, 2) == 0 and ranges.add(None, 5, 5, 5, 5) == 1
+    assert calls("ProtectedRangeCollection")[0][1:] == ("call_000_Add", ["'r1'", "0", "0", "3", "2"])
+    ranges = sheet.allow_edit_ranges
+    assert len(ranges) == ranges.length == 2 and [r.name for r in ranges] == ["r1", None]
+    first = ranges[0]
+    area = first.cell_area
+    assert type(first) is velto.ProtectedRange and type(area) is velto.CellArea
+    assert (area.start_row, area.start_column, area.end_row, area.end_column) == (0, 0, 3, 2)
+    assert first.add_area(10, 1, 12, 2) is None
+    areas = first.get_areas()
+    assert type(areas) is velto._skeinor._generic._ArrayWrapper_FAC80651
+    assert [(a.start_row, a.end_column) for a in areas] == [(0, 2), (10, 2)]
+    with pytest.raises(ValueError, match="^elements removing not supported$"):
+        del areas[0]
+    with pytest.raises(TypeError, match="^integer argument expected, got 'float'$"):
+        first.add_area(1.0, 2, 3, 4)
+    first.password, first.security_descriptor = "pw", "O:BA"
+    assert (first.is_protected_with_password, first.security_descriptor) == (True, "O:BA")
+    assert ranges[-1].name is None and [r.name for r in ranges[0:1]] == ["r1"]
+    popped = ranges.pop()
+    assert type(popped) is velto.ProtectedRange and len(sheet.allow_edit_ranges) == 1
+    with pytest.raises(AttributeError):
+        first.is_protected_with_password = False
+    steady(standin, lambda: (sheet.allow_edit_ranges.add("x", 1, 1, 1, 1), sheet.allow_edit_ranges.pop().get_areas()))
+
+
+# ---- write protection ---------------------------------------------------------------------
+def test_write_protection_is_made_from_python_and_checks_its_password(velto, book_settings_protection, standin,
+                                                                     calls):
+    made = velto.WriteProtection()
+    for protection in (made, book_settings_protection):
+        assert protection.is_write_protected is False
+        protection.author, protection.recommend_read_only, protection.password = "Ann", True, "pw"
+        assert (protection.author, protection.recommend_read_only, protection.is_write_protected) == ("Ann", True, True)
+        assert protection.validate_password("pw") is True and protection.validate_password(None) is False
+    with pytest.raises(TypeError, match="^can't build bool from 'int'$"):
+        made.recommend_read_only = 1
+    with pytest.raises(AttributeError):
+        made.is_write_protected = False
+    calls()
+    handles = standin.live_handles()
+    made.__init__()  # a new .NET object; the first handle goes
+    assert standin.live_handles() == handles
+    assert calls("WriteProtection") == [("WriteProtection", "ctor_000_WriteProtection", [])]
+    assert made.author is None and made.is_write_protected is False
+    steady(standin, lambda: (velto.WriteProtection().validate_password("x"), made.__init__()))
+
+
+@pytest.fixture
+def book_settings_protection(velto):
+    return velto.Workbook().settings.write_protection

@@ -1,0 +1,158 @@
+"""Tables, slicers, timelines and the pivot tables' filters, formats, areas,
+conditional formats and grouping: every class and enumeration against a
+reviewed manifest of its identity, binding order, Python names and enum
+members (checked once against the host-assembly contract), and what the
+three modules of tables, slicers and timelines register at import."""
+import enum
+import importlib
+import os
+import pickle
+import sys
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
+
+from veltogen import model  # noqa: E402
+
+from contract_manifest import block_of, matches_manifest  # noqa: E402
+from startup import NOT_FOUND, check_missing_member  # noqa: E402
+
+MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
+
+TYPES = {
+    "Tables": """ListObjectCollection ListObject TableDataSourceType TableToRangeOptions ListColumn
+        ListColumnCollection TotalsCalculation TableStyleCollection TableStyle TableStyleType
+        TableStyleElementCollection TableStyleElement TableStyleElementType""",
+    "Timelines": "Timeline TimelineCollection",
+    "Slicers": """SlicerCollection Slicer SlicerStyleType SlicerCache SlicerCacheItem SlicerCacheItemCollection
+        SlicerCacheCrossFilterType SlicerCacheItemSortType""",
+    "Pivot": """PivotFilterCollection PivotFilter PivotFilterType PivotTableFormatCollection PivotTableFormat
+        PivotArea PivotAreaType PivotTableSelectionType PivotAreaFilter PivotAreaFilterCollection
+        PivotFormatCondition PivotFormatConditionCollection PivotConditionFormatRuleType
+        PivotConditionFormatScopeType PivotFieldGroupSettings PivotDateTimeRangeGroupSettings
+        PivotNumbericRangeGroupSettings PivotDiscreteGroupSettings PivotFieldGroupType PivotGroupByType
+        CustomPiovtFieldGroupItem SxRng""",
+}
+NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
+
+
+@pytest.fixture(scope="module")
+def api():
+    return model.load(os.path.join(ROOT, "api"))
+
+
+def module_of(ns):
+    return importlib.import_module("zorvex.velto." + ns.lower())
+
+
+def render(api):
+    lines = []
+    for ns, name in NAMES:
+        t = api.by_full["Zorvex.Velto.%s.%s" % (ns, name)]
+        lines += block_of(t, getattr(module_of(ns), name))
+        if t.kind == "enum":
+            lines.append("  converters: " + (" ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on) or "-"))
+    return "\n".join(lines) + "\n"
+
+
+def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
+    matches_manifest(render(api), MANIFEST)
+
+
+def test_the_part_is_complete(api):
+    types = [api.by_full["Zorvex.Velto.%s.%s" % n] for n in NAMES]
+    assert (len(types), sum(t.kind == "enum" for t in types)) == (45, 14)
+    assert sum(len(t.entries) for t in types) == 607
+
+
+# name: the module's public attributes in the order they are added.
+MODULES = {
+    "tables": """TableDataSourceType TableStyleElementType TableStyleType TotalsCalculation ListColumn
+        ListColumnCollection ListObject ListObjectCollection TableStyle TableStyleCollection TableStyleElement
+        TableStyleElementCollection TableToRangeOptions""",
+    "slicers": """SlicerCacheCrossFilterType SlicerCacheItemSortType SlicerStyleType Slicer SlicerCache
+        SlicerCacheItem SlicerCacheItemCollection SlicerCollection""",
+    "timelines": "Timeline TimelineCollection",
+}
+
+
+@pytest.mark.parametrize("name", sorted(MODULES))
+def test_modules_register_their_types_with_their_markers(velto, name):
+    module = getattr(velto, name)
+    assert module is importlib.import_module("zorvex.velto." + name) and module.__name__ == "zorvex.velto." + name
+    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
+    public = [n for n in vars(module) if not n.startswith("_")]
+    assert public == MODULES[name].split()
+    for attr in public:
+        cls = getattr(module, attr)
+        assert cls.__module__ == module.__name__, attr
+        if isinstance(cls, enum.EnumMeta):
+            assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
+            member = list(cls)[-1]
+            assert pickle.loads(pickle.dumps(member)) is member
+            continue
+        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
+        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
+        if attr.endswith("Collection"):
+            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
+            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
+        else:
+            assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
+
+
+def test_the_grouping_views_derive_from_the_settings_and_nothing_else_derives(velto):
+    pivot = importlib.import_module("zorvex.velto.pivot")
+    views = [pivot.PivotDateTimeRangeGroupSettings, pivot.PivotNumbericRangeGroupSettings,
+             pivot.PivotDiscreteGroupSettings]
+    assert [v.__mro__[1:] for v in views] == [(pivot.PivotFieldGroupSettings, object)] * 3
+    # Each view has its own type property, bound to its own host.
+    assert all("type" in vars(v) and vars(v)["type"] is not vars(pivot.PivotFieldGroupSettings)["type"] for v in views)
+
+
+SLICER_TITLE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Slicers.WrpCs_Slicer_7682F9D5.get_Title"
+SETTINGS_TYPE = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_0D85D347.get_Type"
+DATES_START = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotDat_F9CF2A40.get_Start"
+SLICER_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_7682F9D5.SqGetItem"
+TABLE_COUNT = "Zorvex.Skeinor.Generic.SiApiCntCollection_AF254F48.SqLength"
+
+
+@pytest.mark.parametrize("hidden, attempt, outcome", [
+    (SLICER_TITLE, "s.Slicer", "own"),
+    (SLICER_TITLE, "s.SlicerCollection", "valid"),  # the element type is not part of the chain
+    (SLICER_LIST, "s.SlicerCollection", "chained"),
+    (SLICER_LIST, "s.Slicer", "valid"),
+    (TABLE_COUNT, "t.ListObjectCollection", "chained"),
+    (SETTINGS_TYPE, "p.PivotFieldGroupSettings", "own"),
+    (SETTINGS_TYPE, "p.PivotDateTimeRangeGroupSettings", "chained"),  # a view depends on its base
+    (SETTINGS_TYPE, "p.PivotDiscreteGroupSettings", "chained"),
+    (DATES_START, "p.PivotDateTimeRangeGroupSettings", "own"),
+    (DATES_START, "p.PivotFieldGroupSettings", "valid"),
+    (DATES_START, "p.PivotNumbericRangeGroupSettings", "valid"),
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
+    check_missing_member(run, standin, "import zorvex.velto.tables as t, zorvex.velto.slicers as s, zorvex.velto.pivot as p",
+                         hidden, attempt, outcome)
+
+
+def test_slicers_count_while_the_slicer_type_is_broken_and_refuse_their_items(run, standin):
+    result = run("""
+        import gc, os, sys
+        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
+        import zorvex.velto.slicers as s
+        import velto_standin, _velto_probe as probe
+        slicers = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Slicers.SlicerCollection", 2), s.SlicerCollection)
+        gc.collect()
+        live = velto_standin.live_handles()
+        print(len(slicers))
+        try:
+            slicers[0]
+        except TypeError as e:
+            print(e)
+        gc.collect()
+        print(velto_standin.live_handles() - live)
+    """, env=standin.startup_env(hide={SLICER_TITLE: None}))
+    assert result.returncode == 0, result
+    count, refusal, left = result.lines
+    assert count == "2" and refusal.endswith(NOT_FOUND % "get_Title") and left == "0"

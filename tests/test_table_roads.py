@@ -1,0 +1,460 @@
+"""Tables, their columns and styles, slicers and timelines through the
+module against the stand-in: the road a script takes, the entry point each
+step reaches with what it passes, and the handles it leaves behind."""
+import gc
+
+import pytest
+
+from refcounts import expect, steady
+
+def kept(target, values):
+    """Sets each (name, value) and then reads them all back: equal, and of
+    the same type."""
+    for name, value in values:
+        setattr(target, name, value)
+    for name, value in values:
+        got = getattr(target, name)
+        assert got == value and type(got) is type(value), name
+
+
+@pytest.fixture
+def sheet(velto):
+    return velto.Workbook().worksheets.get(0)
+
+
+# ---- the typed collections ---------------------------------------------------------------
+# collection, its N, the element's class name
+COLLECTIONS = [
+    ("tables.ListObjectCollection", "B1D7D8E2", "ListObject"),
+    ("tables.ListColumnCollection", "EA7FD9BD", "ListColumn"),
+    ("tables.TableStyleCollection", "FFE9226C", "TableStyle"),
+    ("tables.TableStyleElementCollection", "61295315", "TableStyleElement"),
+    ("slicers.SlicerCollection", "1866712B", "Slicer"),
+    ("slicers.SlicerCacheItemCollection", "112FC00D", "SlicerCacheItem"),
+    ("timelines.TimelineCollection", "A8D8FCE0", "Timeline"),
+    ("pivot.PivotFilterCollection", "AB7DC2E9", "PivotFilter"),
+    ("pivot.PivotTableFormatCollection", "BE05F747", "PivotTableFormat"),
+    ("pivot.PivotAreaFilterCollection", "846D8A93", "PivotAreaFilter"),
+    ("pivot.PivotFormatConditionCollection", "0B3D8250", "PivotFormatCondition"),
+]
+
+
+@pytest.mark.parametrize("path, N, element", COLLECTIONS)
+def test_collections_search_copy_and_refuse_what_fits_no_form(made, entries, standin, path, N, element):
+    items = made(path, 3)
+    first, last = items[0], items[2]
+    assert type(first).__name__ == element and len(items) == 3
+    assert (items.index_of(last, 0), items.index_of(first, 1), items.index_of(None, 0)) == (2, -1, -1)
+    assert (items.index_of(last, 0, 2), items.last_index_of(first), items.last_index_of(last, 1)) == (-1, 0, -1)
+    assert items.last_index_of(item=first, index=2, count=3) == 0
+    out = [None] * 4
+    assert items.copy_to(out) is None
+    assert [type(x).__name__ for x in out] == [element] * 3 + ["NoneType"]
+    items.copy_to(1, out, 0, 1)
+    assert [e[0] for e in entries(N)] == ["call_000_IndexOf", "call_000_IndexOf", "call_000_IndexOf",
+                                          "call_001_IndexOf", "call_000_LastIndexOf", "call_001_LastIndexOf",
+                                          "call_002_LastIndexOf", "call_000_CopyTo", "call_001_CopyTo"]
+    # .NET refuses what a .NET array would not take: nothing is written.
+    for call, text in [(lambda: items.copy_to([]), "Destination array was not long enough"),
+                       (lambda: items.index_of(first, 4), "ArgumentOutOfRange"),
+                       (lambda: items.binary_search(first), "Failed to compare two elements")]:
+        with pytest.raises(RuntimeError, match=text):
+            call()
+    refused = [(lambda: items.index_of(first), 2, None),
+               (lambda: items.last_index_of(first, count=2), 3, None),
+               (lambda: items.index_of(5, 0), 2, "can't build %s value from 'int'" % element),
+               (lambda: items.copy_to(0), 2, None)]
+    for call, count, text in refused:
+        with pytest.raises(TypeError) as error:
+            call()
+        assert len(error.value.args[0]) == count and all(type(m) is str for m in error.value.args[0])
+        if text:
+            assert error.value.args[0] == [text] * count
+    with pytest.raises(TypeError, match="^can't build %s value from 'int'$" % element):
+        items.binary_search(5)
+    for value, error in [(True, TypeError), (2**31, OverflowError), ("8", TypeError)]:
+        with pytest.raises(error):
+            items.capacity = value
+    with pytest.raises(TypeError):
+        del items.capacity
+    items.capacity = 16
+    assert items.capacity == 16 and entries(N)[-2:] == [("set_Capacity", ["16"]), ("get_Capacity", [])]
+    steady(standin, lambda: (items.index_of(last, 0), items.copy_to([None] * 3), list(items)))
+
+
+@pytest.mark.parametrize("path", [p for p, _, _ in COLLECTIONS if p != "pivot.PivotAreaFilterCollection"])
+def test_collections_cannot_be_made_from_python(mods, path):
+    module, _, name = path.partition(".")
+    with pytest.raises(TypeError, match="type has no available constructor"):
+        getattr(getattr(mods, module), name)()
+
+
+class Fake:
+    """Carries the host marker of a wrapper, without being one."""
+    _zorvex_clr_host = None
+
+
+def test_an_object_with_the_host_marker_alone_is_no_wrapper(made, mods, entries):
+    tables = made("tables.ListObjectCollection", 1)
+    with pytest.raises(TypeError, match="can't build ListObject value from 'Fake'"):
+        tables.binary_search(Fake())
+    with pytest.raises(TypeError, match="can't build ListObject value from 'Fake'"):
+        tables.append(Fake())
+    assert mods.tables.ListObject._is_assignable(Fake()) is False
+    assert mods.tables.ListObject._cast_to(Fake()).status == 0
+    assert entries("B1D7D8E2") == [] and len(tables) == 1
+
+
+# ---- tables ------------------------------------------------------------------------------
+@pytest.mark.parametrize("args, kwargs, entry, area", [
+    ((0, 0, 4, 2, True), {}, "call_000_Add", (0, 0, 4, 2)),
+    (("B2", "D5", False), {}, "call_001_Add", (1, 1, 4, 3)),
+    ((), {"start_cell": "A1", "end_cell": "C5", "has_headers": True}, "call_001_Add", (0, 0, 4, 2)),
+    ((), {"start_row": 1, "start_column": 0, "end_row": 2, "end_column": 0, "has_headers": True}, "call_000_Add",
+     (1, 0, 2, 0)),
+])
+def test_a_sheet_adds_tables_over_a_cell_area(sheet, mods, entries, args, kwargs, entry, area):
+    tables = sheet.list_objects
+    assert tables.add(*args, **kwargs) == 0 and tables.add(*args, **kwargs) == 1
+    assert [e[0] for e in entries("B1D7D8E2")] == [entry, entry]
+    table = sheet.list_objects[1]
+    assert type(table) is mods.tables.ListObject and len(sheet.list_objects) == 2
+    assert (table.start_row, table.start_column, table.end_row, table.end_column) == area
+    columns = table.list_columns
+    assert type(columns) is mods.tables.ListColumnCollection and columns is not table.list_columns
+    assert [c.name for c in columns] == ["Column%d" % n for n in range(1, area[3] - area[1] + 2)]
+
+
+@pytest.mark.parametrize("args, message", [
+    ((None, None, True), "ArgumentNullException"),  # two null strings reach .NET
+    (("A1", "??", True), "Invalid cell name"),
+    ((3, 0, 1, 0, True), "no cell area"),
+])
+def test_a_table_over_no_area_is_refused_by_net(sheet, entries, args, message):
+    with pytest.raises(RuntimeError, match=message):
+        sheet.list_objects.add(*args)
+    assert len(sheet.list_objects) == 0
+    if args[0] is None:
+        assert entries("B1D7D8E2") == [("call_001_Add", ["None", "None", "True"])]
+
+
+def test_table_add_that_fits_no_form_lists_both(sheet, entries):
+    with pytest.raises(TypeError) as refused:
+        sheet.list_objects.add(0, 0, 4, 2, 1)
+    assert len(refused.value.args[0]) == 2 and refused.value.args[0][0] == "can't build bool from 'int'"
+    assert entries("B1D7D8E2") == []
+
+
+@pytest.mark.parametrize("call, entry, shown", [
+    (lambda t: t.put_cell_value(0, 1, "x"), "call_000_PutCellValue", ["0", "1", "variant("]),
+    (lambda t: t.put_cell_value(0, 1, "x", True), "call_001_PutCellValue", ["0", "1", "variant(", "True"]),
+    (lambda t: t.put_cell_value(row_offset=0, column_offset=1, value=2.5, is_totals_row_label=False),
+     "call_001_PutCellValue", ["0", "1", "variant(", "False"]),
+    (lambda t: t.put_cell_value(0, 0, None), "call_000_PutCellValue", ["0", "0", "variant(0,"]),
+    (lambda t: t.put_cell_formula(0, 0, None), "call_000_PutCellFormula", ["0", "0", "None"]),
+    (lambda t: t.put_cell_formula(1, 2, "=A1", True), "call_001_PutCellFormula", ["1", "2", "'=A1'", "True"]),
+    (lambda t: t.convert_to_range(), "call_000_ConvertToRange", []),
+    (lambda t: t.convert_to_range(None), "call_001_ConvertToRange", ["null"]),
+    (lambda t: t.resize(0, 0, 3, 3, False), "call_000_Resize", ["0", "0", "3", "3", "False"]),
+    (lambda t: t.apply_style_to_range(), "call_000_ApplyStyleToRange", []),
+])
+def test_table_methods_reach_their_form(made, entries, call, entry, shown):
+    table = made("tables.ListObject")
+    assert call(table) is None
+    (name, args), = entries("AF254F48")
+    assert name == entry and len(args) == len(shown) and all(a.startswith(s) for a, s in zip(args, shown))
+
+
+def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, standin, probe):
+    table = made("tables.ListObject")
+    T = mods.tables
+    values = [("show_header_row", True), ("show_totals", False), ("display_name", "Sales"), ("comment", None),
+              ("table_style_type", T.TableStyleType.TABLE_STYLE_MEDIUM2), ("table_style_name", ""),
+              ("alternative_text", "alt"), ("show_table_style_row_stripes", True)]
+    kept(table, values)
+    assert ("set_TableStyleType", ["23"]) in entries("AF254F48")
+    assert table.data_source_type is T.TableDataSourceType.WORKSHEET and table.data_source_type == 0
+    results = [table.filter(), table.auto_filter, table.xml_map, table.query_table, table.data_range]
+    assert [type(r).__name__ for r in results] == ["AutoFilter", "AutoFilter", "XmlMap", "QueryTable", "Range"]
+    refusals = [("table_style_type", 3, TypeError, "can't build TableStyleType value from 'int'"),
+                ("table_style_type", T.TotalsCalculation.SUM, TypeError, "from 'TotalsCalculation'"),
+                ("show_totals", 1, TypeError, "can't build bool from 'int'"),
+                ("display_name", 5, TypeError, "can't build String from 'int'"),
+                ("start_row", 1, AttributeError, None)]
+    entries("AF254F48")
+    for name, value, error, text in refusals:
+        with pytest.raises(error, match=text):
+            setattr(table, name, value)
+    assert entries("AF254F48") == []
+    with pytest.raises(TypeError) as refused:
+        table.convert_to_range(5)
+    assert refused.value.args[0][1] == "can't build TableToRangeOptions value from 'int'"
+    # A value .NET gives that is no member is the enumeration's own refusal.
+    assert standin.set_int_property(probe.handle_of(table), "DataSourceType", 9)
+    with pytest.raises(ValueError, match="9 is not a valid TableDataSourceType"):
+        table.data_source_type
+    # The value converted for a form that then fails is let go with it.
+    value = ["kept", 2.5]
+    expect(table.put_cell_value, 70001, 70002, value, 70003, error=TypeError)
+    steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
+
+
+def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries, standin, probe):
+    T = mods.tables
+    options = T.TableToRangeOptions()
+    assert options.last_row == 0
+    options.last_row = 10
+    assert options.last_row == 10
+    for args, kwargs in [((5,), {}), ((), {"last_row": 5})]:
+        with pytest.raises(TypeError):
+            T.TableToRangeOptions(*args, **kwargs)
+    for value, error in [(True, TypeError), (2**31, OverflowError)]:
+        with pytest.raises(error):
+            options.last_row = value
+    assert options.last_row == 10
+    table = made("tables.ListObject")
+    entries("AF254F48")
+    table.convert_to_range(options)
+    assert entries("AF254F48") == [("call_001_ConvertToRange", ["<Zorvex.Velto.Tables.TableToRangeOptions#%d>"
+                                                                % standin.object_id(probe.handle_of(options))])]
+    # Running the initialiser again gives a new .NET object and frees the old one.
+    gc.collect()
+    live = standin.live_handles()
+    old = standin.object_id(probe.handle_of(options))
+    options.__init__()
+    assert standin.live_handles() == live and standin.object_id(probe.handle_of(options)) != old
+    assert options.last_row == 0
+    # A constructor .NET refuses leaves the object with no handle, freed once.
+    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpNs_Tables.WrpCs_TableToR_0AF6F310.ctor_000_TableToRangeOptions",
+                       "System.InvalidOperationException", "no options now")
+    with pytest.raises(RuntimeError, match="no options now"):
+        options.__init__()
+    del options
+    gc.collect()
+    assert standin.live_handles() == live - 1
+    steady(standin, lambda: (T.TableToRangeOptions().__init__(), table.convert_to_range(T.TableToRangeOptions())))
+
+
+def test_column_members_and_their_refusals(made, mods, entries):
+    column = made("tables.ListColumn")
+    T = mods.tables
+    column.totals_calculation = T.TotalsCalculation.SUM
+    column.name = None
+    assert column.totals_calculation is T.TotalsCalculation.SUM and column.name is None
+    assert column.get_custom_totals_row_formula(is_local=False, is_r1c1=True) is None
+    column.set_custom_calculated_formula("=[@A]*2", False, True)
+    column.set_data_style(None)
+    assert [e for e in entries("645CD677") if e[0].startswith(("set_", "call_000_S", "call_000_GetCustomT"))] == [
+        ("set_TotalsCalculation", ["6"]), ("set_Name", ["None"]), ("call_000_GetCustomTotalsRowFormula", ["True", "False"]),
+        ("call_000_SetCustomCalculatedFormula", ["'=[@A]*2'", "False", "True"]), ("call_000_SetDataStyle", ["null"])]
+    for call, text in [(lambda: setattr(column, "totals_calculation", 6), "can't build TotalsCalculation value from 'int'"),
+                       (lambda: setattr(column, "name", 5), "can't build String from 'int'"),
+                       (lambda: column.get_custom_totals_row_formula(True), None),
+                       (lambda: column.get_custom_totals_row_formula(1, 0), "can't build bool from 'int'"),
+                       (lambda: column.get_data_style(None), None),
+                       (lambda: column.set_data_style(5), "can't build Style value from 'int'"),
+                       (lambda: T.ListColumn(), "type has no available constructor")]:
+        with pytest.raises(TypeError, match=text):
+            call()
+    with pytest.raises(AttributeError):
+        column.range = None
+    assert entries("645CD677") == []
+
+
+def test_enumerations_keep_their_order_and_refuse_unknown_values(mods):
+    T, P = mods.tables, mods.pivot
+    assert [m.name for m in T.TotalsCalculation][:3] == ["SUM", "COUNT", "AVERAGE"] and T.TotalsCalculation(3).name == "COUNT_NUMS"
+    assert (list(T.TableStyleElementType)[0].name, T.TableStyleElementType(0).name) == ("BLANK_ROW", "WHOLE_TABLE")
+    assert [m.name for m in P.PivotTableSelectionType] == ["DATA_AND_LABEL", "DATA_ONLY", "LABEL_ONLY"]
+    groups = P.PivotGroupByType
+    assert len(groups) == 8 and groups.NUMBERS is groups.RANGE_OF_VALUES and groups(0).name == "RANGE_OF_VALUES"
+    assert len(groups.__members__) == 9 and [m.name for m in groups][-1] == "YEARS"
+    assert (len(T.TableStyleType), T.TableStyleType(60).name, P.PivotFilterType.M10) == (62, "TABLE_STYLE_DARK11", 36)
+    for cls in (T.TotalsCalculation, P.PivotAreaType, mods.slicers.SlicerStyleType):
+        with pytest.raises(ValueError):
+            cls(99)
+
+
+# ---- styles ------------------------------------------------------------------------------
+def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods, entries, standin):
+    T = mods.tables
+    book = velto.Workbook()
+    styles = book.worksheets.table_styles
+    assert type(styles) is T.TableStyleCollection
+    assert (styles.add_table_style("Mine"), styles.add_pivot_table_style("Pivots")) == (0, 1)
+    assert [s.name for s in book.worksheets.table_styles] == ["Mine", "Pivots"]
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        styles.add_table_style(None)
+    assert len(styles) == 2
+    entries("FFE9226C")
+    built_in = styles.get_builtin_table_style(T.TableStyleType.TABLE_STYLE_MEDIUM2)
+    assert type(built_in) is T.TableStyle and entries("FFE9226C") == [("call_000_GetBuiltinTableStyle", ["23"])]
+    with pytest.raises(TypeError, match="can't build TableStyleType value from 'int'"):
+        styles.get_builtin_table_style(23)
+    with pytest.raises(TypeError, match="list indices must be integers or slices, not str"):
+        styles["Mine"]
+    styles.default_table_style_name = None
+    assert styles.default_table_style_name is None
+    elements = styles[0].table_style_elements
+    assert type(elements) is T.TableStyleElementCollection and elements is not styles[0].table_style_elements
+    assert elements.add(T.TableStyleElementType.HEADER_ROW) == 0 and elements.add(T.TableStyleElementType.WHOLE_TABLE) == 1
+    assert entries("61295315")[:2] == [("call_000_Add", ["9"]), ("call_000_Add", ["0"])]
+    element = styles[0].table_style_elements[0]
+    assert element.type is T.TableStyleElementType.HEADER_ROW
+    with pytest.raises(TypeError, match="can't build TableStyleElementType value from 'int'"):
+        elements.add(9)
+    element.size = 3
+    element.set_element_style(style=velto.Style())
+    assert element.size == 3 and type(element.get_element_style()).__name__ == "Style"
+    for call, error in [(lambda: setattr(element, "size", 2**31), OverflowError),
+                        (lambda: delattr(element, "size"), TypeError),
+                        (lambda: setattr(element, "type", T.TableStyleElementType.TOTAL_ROW), AttributeError),
+                        (lambda: delattr(styles[0], "name"), AttributeError),
+                        (lambda: element.get_element_style(1), TypeError)]:
+        with pytest.raises(error):
+            call()
+    steady(standin, lambda: (styles[0].table_style_elements[0].type, styles.get_builtin_table_style(
+        T.TableStyleType.NONE), styles.add_table_style("More")))
+
+
+# ---- slicers and timelines ---------------------------------------------------------------
+SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Ink", 4]]
+
+
+@pytest.fixture
+def sources(sheet, made):
+    """A pivot table, one of its fields, a table and one of its columns."""
+    for r, row in enumerate(SOURCE):
+        for c, value in enumerate(row):
+            sheet.vevad.get(r, c).put_value(value)
+    sheet.pivot_tables.add("A1:C3", "E3", "Sales")
+    sheet.list_objects.add(0, 0, 2, 2, True)
+    pt, table = sheet.pivot_tables[0], sheet.list_objects[0]
+    return {"pt": pt, "f": pt.base_fields[0], "t": table, "c": table.list_columns[1], "sheet": sheet}
+
+
+def resolved(values, args, kwargs):
+    return tuple(values.get(a, a) for a in args), {k: values.get(v, v) for k, v in kwargs.items()}
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    (("pt", "A1", "Region"), {}, "call_000_Add"),
+    (("pt", 3, 0, "Region"), {}, "call_001_Add"),
+    (("pt", 3, 0, 1), {}, "call_002_Add"),
+    (("pt", "A1", 0), {}, "call_003_Add"),
+    (("pt", 3, 0, "f"), {}, "call_004_Add"),
+    (("pt", "A1", "f"), {}, "call_005_Add"),
+    (("t", 0, "A1"), {}, "call_006_Add"),
+    (("t", "c", "A1"), {}, "call_007_Add"),
+    (("t", "c", 3, 0), {}, "call_008_Add"),
+    ((), {"pivot": "pt", "dest_cell_name": "A1", "base_field_index": 2}, "call_003_Add"),
+    ((), {"table": "t", "list_column": "c", "row": 3, "column": 0}, "call_008_Add"),
+    ((None, "A1", "Region"), {}, "call_000_Add"),  # a null pivot table
+    ((None, 0, "A1"), {}, "call_006_Add"),  # None fails the pivot forms' cell or field
+])
+def test_slicers_add_picks_its_form_by_the_source_and_the_place(sources, entries, args, kwargs, entry):
+    args, kwargs = resolved(sources, args, kwargs)
+    assert sources["sheet"].slicers.add(*args, **kwargs) == 0
+    (name, shown), = entries("1866712B")
+    assert name == entry and (shown[0] == "null") == (args[:1] == (None,))
+
+
+@pytest.mark.parametrize("args, kwargs, entry", [
+    (("pt", 0, 0, "Region"), {}, "call_000_Add"),
+    (("pt", "A1", "Region"), {}, "call_001_Add"),
+    (("pt", 0, 0, 2), {}, "call_002_Add"),
+    (("pt", "A1", 2), {}, "call_003_Add"),
+    (("pt", 0, 0, "f"), {}, "call_004_Add"),
+    (("pt", "A1", "f"), {}, "call_005_Add"),
+    (("pt", 0, 0, None), {}, "call_000_Add"),
+    (("pt", "A1", None), {}, "call_001_Add"),
+    ((), {"pivot": "pt", "dest_cell_name": "A1", "base_field_index": 1}, "call_003_Add"),
+    ((), {"pivot": "pt", "row": 1, "column": 2, "base_field": "f"}, "call_004_Add"),
+])
+def test_timelines_add_picks_its_form_by_the_field_and_the_place(sources, entries, args, kwargs, entry):
+    args, kwargs = resolved(sources, args, kwargs)
+    assert sources["sheet"].timelines.add(*args, **kwargs) == 0
+    assert [e[0] for e in entries("A8D8FCE0")] == [entry]
+
+
+@pytest.mark.parametrize("collection, args, count, first", [
+    ("slicers", ("pt", "A1", 1.5), 9, "can't build String from 'float'"),
+    ("slicers", ("t", "A1", "c"), 9, "can't build PivotTable value from 'zorvex.velto.tables.ListObject'"),
+    ("timelines", ("pt", 0, 0, True), 6, "can't build String from 'bool'"),
+    ("timelines", ("pt", "A1"), 6, None),
+])
+def test_adds_that_fit_no_form_list_every_form(sources, entries, collection, args, count, first):
+    args, _ = resolved(sources, args, {})
+    with pytest.raises(TypeError) as refused:
+        getattr(sources["sheet"], collection).add(*args)
+    messages = refused.value.args[0]
+    assert len(messages) == count and all(type(m) is str for m in messages)
+    assert first is None or messages[0] == first
+    assert entries("1866712B") == [] and entries("A8D8FCE0") == []
+
+
+def test_slicer_properties_of_each_kind_and_their_refusals(made, mods, velto, sources, entries, standin, probe):
+    slicer = made("slicers.Slicer")
+    S, drawing = mods.slicers, velto.drawing
+    values = [("width", 100.0), ("left_pixel", 10), ("is_printable", True), ("title", None), ("caption", "Region"),
+              ("style_type", S.SlicerStyleType.SLICER_STYLE_LIGHT4), ("placement", drawing.PlacementType.FREE_FLOATING),
+              ("row_height", 0.5), ("number_of_columns", 2)]
+    kept(slicer, values)
+    assert ("set_StyleType", ["3"]) in entries("7682F9D5")
+    refusals = [("width", 100, "numeric argument expected, got 'int'"),
+                ("left_pixel", 10.0, "integer argument expected, got 'float'"),
+                ("is_printable", 1, "can't build bool from 'int'"),
+                ("style_type", 3, "can't build SlicerStyleType value from 'int'"),
+                ("placement", 1, "can't build PlacementType value from 'int'"),
+                ("title", b"x", "can't build String from 'bytes'")]
+    for name, value, text in refusals:
+        with pytest.raises(TypeError, match=text):
+            setattr(slicer, name, value)
+    with pytest.raises(OverflowError, match="value '2147483648' is out of the INT32 range"):
+        slicer.top_pixel = 2**31
+    for name in ("slicer_cache", "parent"):
+        with pytest.raises(AttributeError):
+            setattr(slicer, name, None)
+    assert entries("7682F9D5") == []
+    cache = slicer.slicer_cache
+    assert type(cache) is S.SlicerCache and cache is not slicer.slicer_cache
+    slicer.add_pivot_connection(sources["pt"])
+    slicer.remove_pivot_connection(pivot=None)
+    slicer.refresh()
+    assert [(n, a[0] if a else None) for n, a in entries("7682F9D5") if n.startswith("call_")] == [
+        ("call_000_AddPivotConnection", "<Zorvex.Velto.Pivot.PivotTable#%d>" % standin.object_id(
+            probe.handle_of(sources["pt"]))),
+        ("call_000_RemovePivotConnection", "null"), ("call_000_Refresh", None)]
+    for call in (lambda: slicer.refresh(1), lambda: slicer.add_pivot_connection(sources["t"])):
+        with pytest.raises(TypeError):
+            call()
+    steady(standin, lambda: (slicer.slicer_cache.slicer_cache_items, slicer.parent, slicer.width))
+
+
+def test_slicer_cache_and_its_items(made, mods, entries):
+    S = mods.slicers
+    cache = made("slicers.SlicerCache")
+    cache.cross_filter_type = S.SlicerCacheCrossFilterType.SHOW_ITEMS_WITH_NO_DATA
+    assert cache.cross_filter_type is S.SlicerCacheCrossFilterType.SHOW_ITEMS_WITH_NO_DATA
+    assert ("set_CrossFilterType", ["2"]) in entries("A2ABB5D4")
+    with pytest.raises(TypeError, match="can't build SlicerCacheCrossFilterType value from 'int'"):
+        cache.cross_filter_type = 2
+    assert (cache.list, cache.name, type(cache.slicer_cache_items)) == (False, None, S.SlicerCacheItemCollection)
+    item = made("slicers.SlicerCacheItemCollection", 2)[1]
+    item.selected = True
+    assert item.selected is True and item.value is None
+    with pytest.raises(TypeError, match="can't build bool from 'int'"):
+        item.selected = 1
+    with pytest.raises(AttributeError):
+        item.value = 1
+
+
+def test_timeline_properties(made, entries):
+    timeline = made("timelines.Timeline")
+    timeline.caption = None
+    timeline.left_pixel = -5
+    assert (timeline.caption, timeline.left_pixel) == (None, -5)
+    assert entries("A6982769")[:2] == [("set_Caption", ["None"]), ("set_LeftPixel", ["-5"])]
+    for value, error in [(2**31, OverflowError), (True, TypeError)]:
+        with pytest.raises(error):
+            timeline.left_pixel = value
