@@ -3,6 +3,7 @@
 #include "generic_elements.h"
 #include "generic_lists.h"
 #include "interop_collections.h"
+#include "interop_python.h"
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@ struct Stored {
     bool null_text = true;
     std::u16string text;
     ClrPyObject object = nullptr;  // a Python object .NET keeps
+    ClrHandle net_object = nullptr;  // or a .NET object, by a handle of its own
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
     ShlColorObject color{};
@@ -211,28 +213,38 @@ const char* enum_name(const std::string& enum_type, int32_t value) {
 
 ClrPyObject get_object(const ClrObject* object, const char* property) {
     ClrPyObject held;
+    ClrHandle net = nullptr;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         held = slot(object, property).object;
+        if (!held && slot(object, property).net_object) net = copy_handle(slot(object, property).net_object);
     }
+    // A .NET object comes back as the module's wrapper of its own type.
+    if (net) return wrap_handle(net);
     if (!held) return none();
     python().obj_api->xinc_ref(held);
     return held;
 }
 
 void set_object(const ClrObject* object, const char* property, const VariantArg* value) {
-    // Python values (kinds 3 and up) are kept as they are; .NET objects and
-    // null read back as None, the stand-in keeps no boxed copies.
+    // Python values (kinds 3 and up) are kept as they are, a .NET reference
+    // object by a handle of its own; null and boxed values read back as None,
+    // the stand-in keeps no boxed copies.
     ClrPyObject keep = value && value->kind >= 3 ? value->value : nullptr;
+    ClrHandle net = value && value->kind == 1 && value->value ? copy_handle(static_cast<ClrHandle>(value->value)) : nullptr;
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
+    ClrHandle old_net;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
         old = stored.object;
+        old_net = stored.net_object;
         stored.object = keep;
+        stored.net_object = net;
     }
     if (old) python().obj_api->xdec_ref(old);
+    if (old_net) free_handle(old_net);
 }
 
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type) {

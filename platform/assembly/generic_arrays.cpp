@@ -9,6 +9,7 @@
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
+#include "interop_collections.h"
 
 namespace standin {
 
@@ -146,7 +147,7 @@ ClrHandle copy_handle(ClrHandle handle) {
         try_copy<RangeObject>(object, out) || try_copy<RowObject>(object, out) || try_copy<ColumnObject>(object, out) ||
         try_copy<CellAreaObject>(object, out) || try_copy<RowsObject>(object, out) ||
         try_copy<ColumnsObject>(object, out) || try_copy<RangesObject>(object, out) || try_copy<ChartsObject>(object, out) ||
-        try_copy<TypedEnumerator>(object, out))
+        try_copy<TypedEnumerator>(object, out) || try_copy<InteropCollection>(object, out))
         return out;
     return alias(object);
 }
