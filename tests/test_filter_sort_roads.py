@@ -1,0 +1,413 @@
+"""Filtering, sorting and the option records run through the module against
+the stand-in: which form of each overload group a call reaches, what crosses
+to .NET, what comes back, what is refused before .NET sees it, and the
+handles and references each road leaves behind."""
+import datetime
+
+import pytest
+
+from interop_helpers import owner_calls
+from refcounts import steady
+
+ROOT = "WrpNs_Zorvex.WrpNs_Velto."
+DELEGATES = {
+    "AutoFilter": ROOT + "WrpCs_AutoFilt_5C944889",
+    "DataSorter": ROOT + "WrpCs_DataSort_9E4D900C",
+    "FilterColumn": ROOT + "WrpCs_FilterCo_65F8090A",
+    "MultipleFilterCollection": ROOT + "WrpCs_Multiple_5D335722",
+    "DateTimeGroupItem": ROOT + "WrpCs_DateTime_C8492D63",
+    "FindOptions": ROOT + "WrpCs_FindOpti_6E23F192",
+    "DeleteOptions": ROOT + "WrpCs_DeleteOp_72DC5540",
+    "DeleteBlankOptions": ROOT + "WrpCs_DeleteBl_E826E5DF",
+    "Vevad": ROOT + "WrpCs_Vevad_968CBA03",
+}
+
+
+@pytest.fixture
+def calls(standin):
+    return owner_calls(standin, DELEGATES)
+
+
+@pytest.fixture
+def book(velto):
+    return velto.Workbook()
+
+
+@pytest.fixture
+def auto_filter(book):
+    return book.worksheets[0].auto_filter
+
+
+def equal(velto):
+    return velto.FilterOperatorType.EQUAL
+
+
+# ---- the autofilter ------------------------------------------------------------------------
+@pytest.mark.parametrize("call, entry, args", [
+    (lambda f, v: f.remove_filter(2), "call_001_RemoveFilter", ["2"]),
+    (lambda f, v: f.remove_filter(2, None), "call_000_RemoveFilter", ["2", "None"]),
+    (lambda f, v: f.remove_filter(field_index=1, criteria="x"), "call_000_RemoveFilter", ["1", "'x'"]),
+    (lambda f, v: f.refresh(), "call_000_Refresh", []),
+    (lambda f, v: f.refresh(hide_rows=False), "call_001_Refresh", ["False"]),
+    (lambda f, v: f.custom(0, equal(v), 10), "call_000_Custom", None),
+    (lambda f, v: f.custom(0, equal(v), 10, True, v.FilterOperatorType.LESS_THAN, 20), "call_001_Custom", None),
+    (lambda f, v: f.add_date_filter(0, v.DateTimeGroupingType.MONTH, 2024, 1, 2, 3, 4, 5), "call_000_AddDateFilter",
+     ["0", "3", "2024", "1", "2", "3", "4", "5"]),
+    (lambda f, v: f.add_date_filter(second=5, minute=4, hour=3, day=2, month=1, year=2024, field_index=0,
+                                    date_time_grouping_type=v.DateTimeGroupingType.MONTH), "call_000_AddDateFilter",
+     ["0", "3", "2024", "1", "2", "3", "4", "5"]),
+    (lambda f, v: f.add_fill_color_filter(0, v.BackgroundType.SOLID, None, None), "call_000_AddFillColorFilter", None),
+    (lambda f, v: f.dynamic_filter(1, v.DynamicFilterType.OCTOBER), "call_000_DynamicFilter", ["1", "7"]),
+    (lambda f, v: f.add_icon_filter(1, v.IconSetType.ARROWS4, 2), "call_000_AddIconFilter", ["1", "8", "2"]),
+])
+def test_auto_filter_members_reach_their_form_with_their_arguments_in_order(velto, auto_filter, calls, call, entry,
+                                                                           args):
+    calls()
+    call(auto_filter, velto)
+    logged = calls("AutoFilter")
+    assert [m for _, m, _ in logged] == [entry]
+    if args is not None:
+        assert logged[0][2] == args
+
+
+# (call, the texts of the attempts; None where only their number matters)
+@pytest.mark.parametrize("call, texts", [
+    (lambda f, v: f.remove_filter(), [None, None]),
+    (lambda f, v: f.refresh(1), [None, "can't build bool from 'int'"]),
+    (lambda f, v: f.custom(0, equal(v), 10, True), [None, None]),
+    (lambda f, v: f.custom(0, 2, 10), ["can't build FilterOperatorType value from 'int'"] * 2),
+])
+def test_auto_filter_groups_that_fit_no_form_list_every_attempt(velto, auto_filter, calls, call, texts):
+    calls()
+    with pytest.raises(TypeError) as raised:
+        call(auto_filter, velto)
+    attempts = raised.value.args[0]
+    assert isinstance(attempts, list) and len(attempts) == len(texts)
+    assert [t for t in texts if t] == [a for a, t in zip(attempts, texts) if t]
+    assert calls() == []
+
+
+@pytest.mark.parametrize("call, error, text", [
+    (lambda f, v: f.filter_top10(0, 1, False, 10), TypeError, "can't build bool from 'int'"),
+    (lambda f, v: f.filter_top10(0, True, False, 2**31), OverflowError, "out of the INT32 range"),
+    (lambda f, v: f.add_fill_color_filter(0, 1, None, None), TypeError, "can't build BackgroundType value from 'int'"),
+    (lambda f, v: f.add_icon_filter(0, 8, 1), TypeError, "can't build IconSetType value from 'int'"),
+    (lambda f, v: f.add_font_color_filter(0, 5), TypeError, "can't build VevadColor value from 'int'"),
+    (lambda f, v: setattr(f, "show_filter_button", 1), TypeError, "can't build bool from 'int'"),
+    (lambda f, v: delattr(f, "range"), TypeError, None),
+])
+def test_auto_filter_refuses_values_of_other_kinds_before_net(velto, auto_filter, calls, call, error, text):
+    calls()
+    with pytest.raises(error, match=text):
+        call(auto_filter, velto)
+    assert calls("AutoFilter") == []
+
+
+def test_auto_filter_reads_back_and_hands_out_new_wrappers(velto, auto_filter, standin):
+    auto_filter.range = "A1:C9"
+    auto_filter.show_filter_button = True
+    assert (auto_filter.range, auto_filter.show_filter_button) == ("A1:C9", True)
+    auto_filter.range = None
+    assert auto_filter.range is None
+    assert type(auto_filter.sorter) is velto.DataSorter and type(auto_filter.filter_columns) is velto.FilterColumnCollection
+    assert auto_filter.filter_columns is not auto_filter.filter_columns
+    area = auto_filter.get_cell_area()
+    assert type(area) is velto.CellArea and area is not auto_filter.get_cell_area()
+    rows = auto_filter.refresh(True)
+    assert type(rows).__name__ == "_ArrayWrapper_A4A29720" and all(type(r) is int for r in rows)
+    for cls in (velto.AutoFilter, velto.AdvancedFilter):
+        with pytest.raises(TypeError, match="type has no available constructor"):
+            cls()
+    steady(standin, lambda: (auto_filter.refresh(), auto_filter.filter_columns, auto_filter.get_cell_area()))
+
+
+# ---- filter columns and the filter kinds ------------------------------------------------------
+@pytest.fixture
+def column(velto, standin, probe):
+    return probe.wrap(standin.new_object("Zorvex.Velto.FilterColumn"), velto.FilterColumn)
+
+
+def test_a_column_filter_comes_back_as_the_type_net_holds(velto, column, standin):
+    values = velto.MultipleFilterCollection()
+    values.add("East")
+    values.append(5)
+    values.add(None)
+    column.filter = values
+    back = column.filter
+    assert type(back) is velto.MultipleFilterCollection and list(back) == ["East", 5, None]
+    column.filter = "plain"  # any value crosses as a variant
+    assert column.filter == "plain"
+    column.filter = None
+    assert column.filter is None
+    column.filter_type = velto.FilterType.MULTIPLE_FILTERS
+    assert column.filter_type is velto.FilterType.MULTIPLE_FILTERS
+    for value, text in [(3, "can't build FilterType value from 'int'"),
+                        (velto.FilterOperatorType.EQUAL, "can't build FilterType value from 'FilterOperatorType'")]:
+        with pytest.raises(TypeError, match=text):
+            column.filter_type = value
+    assert column.filter_type is velto.FilterType.MULTIPLE_FILTERS
+
+    def road():
+        column.filter = values
+        return column.filter
+    steady(standin, road)
+
+
+def test_multiple_filter_list_is_an_untyped_list_with_its_own_add(velto, calls, standin):
+    calls()
+    values = velto.MultipleFilterCollection()
+    assert [m for _, m, _ in calls("MultipleFilterCollection")] == ["ctor_000_MultipleFilterCollection"]
+    values.add("a")
+    values.extend([1.5, "b"])
+    values.insert(0, True)
+    assert list(values) == [True, "a", 1.5, "b"] and len(values) == values.length == 4
+    assert values.pop() == "b" and values.index("a") == 1 and "a" in values
+    values.match_blank = True
+    assert values.match_blank is True
+    with pytest.raises(TypeError):
+        values.add(5)
+    with pytest.raises(TypeError):
+        velto.MultipleFilterCollection(1)
+    assert [m for _, m, _ in calls("MultipleFilterCollection")] == ["call_000_Add", "set_MatchBlank",
+                                                                  "get_MatchBlank"]
+    steady(standin, lambda: velto.MultipleFilterCollection().add("x"))
+
+
+def test_filter_kinds_keep_their_settings(velto, standin, probe):
+    def made(name):
+        return probe.wrap(standin.new_object("Zorvex.Velto." + name), getattr(velto, name))
+    custom, top, color, icon, dynamic = (made(n) for n in ("CustomFilter", "Top10Filter", "ColorFilter", "IconFilter",
+                                                           "DynamicFilter"))
+    settings = [(custom, "filter_operator_type", velto.FilterOperatorType.CONTAINS), (custom, "criteria", "x*"),
+                (top, "is_top", True), (top, "items", 2**31 - 1), (top, "criteria", 2.5),
+                (color, "filter_by_fill_color", True), (icon, "icon_set_type", velto.IconSetType.FLAGS3),
+                (icon, "icon_id", -1), (dynamic, "dynamic_filter_type", velto.DynamicFilterType.NONE),
+                (dynamic, "value", datetime.datetime(2024, 5, 6)), (dynamic, "max_value", None)]
+    for obj, name, value in settings:
+        setattr(obj, name, value)
+    for obj, name, value in settings:
+        got = getattr(obj, name)
+        assert got == value and type(got) is type(value), name
+    refused = [(top, "items", True, TypeError, "integer argument expected, got 'bool'"),
+               (top, "items", 2**31, OverflowError, "out of the INT32 range"),
+               (icon, "icon_set_type", 0, TypeError, "can't build IconSetType value from 'int'"),
+               (dynamic, "value", object(), TypeError, "unknown variant type")]
+    for obj, name, value, error, text in refused:
+        with pytest.raises(error, match=text):
+            setattr(obj, name, value)
+    custom.set_criteria(velto.FilterOperatorType.NONE, None)
+    with pytest.raises(TypeError, match="can't build WorksheetCollection value from 'int'"):
+        color.get_color(1)
+    assert type(color.get_color(None)).__module__ == "zorvex.pycanvas"
+    for cls in (velto.CustomFilter, velto.Top10Filter, velto.ColorFilter, velto.IconFilter, velto.DynamicFilter):
+        with pytest.raises(TypeError, match="type has no available constructor"):
+            cls()
+
+
+def test_custom_filter_collection_is_constructible_and_its_searches_need_their_index(velto, standin, probe):
+    filters = velto.CustomFilterCollection()
+    one = probe.wrap(standin.new_object("Zorvex.Velto.CustomFilter"), velto.CustomFilter)
+    filters.append(one)
+    assert len(filters) == filters.length == 1 and filters[0] == one
+    filters.both = True
+    assert filters.both is True
+    with pytest.raises(TypeError) as raised:
+        filters.index_of(one)
+    assert len(raised.value.args[0]) == 2  # both forms need an index
+    assert type(filters.index_of(one, 0)) is int and type(filters.last_index_of(item=one, index=0)) is int
+    with pytest.raises(TypeError, match="can't build CustomFilter value from 'int'"):
+        filters.append(5)
+    with pytest.raises(TypeError):
+        velto.CustomFilterCollection(1)
+    with pytest.raises(TypeError, match="can't build bool from 'int'"):
+        filters.both = 1
+
+
+def test_date_group_item_keeps_its_moment_and_its_smallest_value(velto, calls, standin):
+    kinds = velto.DateTimeGroupingType
+    calls()
+    item = velto.DateTimeGroupItem(kinds.MONTH, 2024, 2, 29, 5, 6, 7)
+    assert calls("DateTimeGroupItem")[0][1:] == ("ctor_000_DateTimeGroupItem", ["3", "2024", "2", "29", "5", "6", "7"])
+    assert (item.year, item.month, item.day, item.hour, item.minute, item.second) == (2024, 2, 29, 5, 6, 7)
+    cases = [(kinds.YEAR, datetime.datetime(2024, 1, 1)), (kinds.MONTH, datetime.datetime(2024, 2, 1)),
+             (kinds.DAY, datetime.datetime(2024, 2, 29)), (kinds.HOUR, datetime.datetime(2024, 2, 29, 5)),
+             (kinds.MINUTE, datetime.datetime(2024, 2, 29, 5, 6)), (kinds.SECOND, datetime.datetime(2024, 2, 29, 5, 6, 7))]
+    for unit, smallest in cases:
+        item.date_time_grouping_type = unit
+        assert item.min_value == smallest and item.min_value.tzinfo is None, unit
+    by_keyword = velto.DateTimeGroupItem(second=0, minute=0, hour=0, day=1, month=1, year=2000, type=kinds.DAY)
+    assert by_keyword.min_value == datetime.datetime(2000, 1, 1)
+    for args, error in [((kinds.DAY, 2024, 2, 29, 0, 0), TypeError), ((0, 2024, 2, 29, 0, 0, 0), TypeError)]:
+        calls()
+        with pytest.raises(error):
+            velto.DateTimeGroupItem(*args)
+        assert calls("DateTimeGroupItem") == []
+    for value, error in [(True, TypeError), (2**31, OverflowError)]:
+        with pytest.raises(error):
+            item.year = value
+    with pytest.raises(AttributeError):
+        item.min_value = datetime.datetime(2024, 1, 1)
+    steady(standin, lambda: velto.DateTimeGroupItem(kinds.DAY, 2024, 1, 1, 0, 0, 0).min_value)
+
+
+# ---- the data sorter -----------------------------------------------------------------------------
+@pytest.mark.parametrize("args, entry", [
+    ((1, "ASCENDING"), "call_000_AddKey"),
+    ((1, "DESCENDING", None), "call_001_AddKey"),
+    ((1, "DESCENDING", "a,b"), "call_001_AddKey"),
+    ((1, "DESCENDING", ["a", "b"]), "call_003_AddKey"),
+    ((1, "DESCENDING", ("a",)), "call_003_AddKey"),
+    ((1, "ICON", "NATURAL", ["a"]), "call_002_AddKey"),
+    ((1, "VALUE", "ASCENDING", 5), "call_002_AddKey"),
+])
+def test_add_key_picks_its_form_by_the_custom_list(velto, book, calls, args, entry):
+    def member(value):
+        if value in velto.SortOrder.__members__:
+            return velto.SortOrder[value]
+        if value in velto.SortOnType.__members__:
+            return velto.SortOnType[value]
+        return value
+    calls()
+    book.data_sorter.add_key(*[member(a) if isinstance(a, str) else a for a in args])
+    assert [m for _, m, _ in calls("DataSorter")] == [entry]
+
+
+def test_add_key_with_a_plain_order_lists_all_four_attempts(velto, book, calls):
+    calls()
+    with pytest.raises(TypeError) as raised:
+        book.data_sorter.add_key(1, 0)
+    assert raised.value.args[0] == ["can't build SortOrder value from 'int'"] * 2 + [
+        "can't build SortOnType value from 'int'", "can't build SortOrder value from 'int'"]
+    assert calls("DataSorter") == []
+
+
+def test_sorter_sorts_by_each_form_and_keeps_its_keys_and_orders(velto, book, calls, standin):
+    sorter = book.data_sorter
+    vevad = book.worksheets[0].vevad
+    calls()
+    results = [sorter.sort(vevad, 0, 0, 3, 1), sorter.sort(vevad, velto.CellArea()), sorter.sort()]
+    assert [m for _, m, _ in calls("DataSorter")] == ["call_000_Sort", "call_001_Sort", "call_002_Sort"]
+    assert all(r is None or type(r).__name__ == "_ArrayWrapper_A4A29720" for r in results)
+    sorter.key1, sorter.order1, sorter.has_headers = 2, velto.SortOrder.DESCENDING, True
+    assert (sorter.key1, sorter.order1, sorter.has_headers) == (2, velto.SortOrder.DESCENDING, True)
+    assert type(sorter.order1) is velto.SortOrder
+    for value, text in [(1, "can't build SortOrder value from 'int'"),
+                        (velto.SortOnType.VALUE, "can't build SortOrder value from 'SortOnType'")]:
+        with pytest.raises(TypeError, match=text):
+            sorter.order1 = value
+    assert sorter.order1 is velto.SortOrder.DESCENDING
+    assert type(sorter.keys) is velto.DataSorterKeyCollection
+    steady(standin, lambda: (sorter.sort(), sorter.keys))
+
+
+def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, probe, calls):
+    keys = velto.DataSorterKeyCollection()
+    key = probe.wrap(standin.new_object("Zorvex.Velto.DataSorterKey"), velto.DataSorterKey)
+    keys.append(key)
+    assert len(keys) == 1 and keys.index(key) == 0
+    with pytest.raises(TypeError) as raised:
+        keys.index_of(key)
+    assert len(raised.value.args[0]) == 2
+    assert type(keys.binary_search(None)) is int
+    with pytest.raises(TypeError):
+        velto.DataSorterKeyCollection(1)
+    assert (key.order, key.type, key.icon_set_type) == (velto.SortOrder.ASCENDING, velto.SortOnType.VALUE,
+                                                        velto.IconSetType.ARROWS3)
+    assert type(key.color).__module__ == "zorvex.pycanvas"
+    for name in ("order", "index", "type", "icon_set_type", "icon_id", "color"):
+        with pytest.raises(AttributeError):
+            setattr(key, name, None)
+
+
+# ---- the option records ---------------------------------------------------------------------------
+def test_find_options_pairs_of_like_names_reach_their_own_net_properties(velto, calls):
+    options = velto.FindOptions()
+    calls()
+    options.seach_order_by_rows = True
+    options.search_order_by_rows = False
+    options.is_case_sensitive = True
+    options.case_sensitive = False
+    assert [m for _, m, _ in calls("FindOptions")] == ["set_SeachOrderByRows", "set_SearchOrderByRows",
+                                                      "set_IsCaseSensitive", "set_CaseSensitive"]
+    assert (options.seach_order_by_rows, options.search_order_by_rows) == (True, False)
+    assert (options.is_case_sensitive, options.case_sensitive) == (True, False)
+
+
+@pytest.mark.parametrize("make, name, good, bad, text", [
+    ("FindOptions", "look_in_type", "LookInType.VALUES", "1", "can't build LookInType value from 'int'"),
+    ("FindOptions", "look_at_type", "LookAtType.ENTIRE_CONTENT", "LookInType.VALUES",
+     "can't build LookAtType value from 'LookInType'"),
+    ("FindOptions", "regex_key", "True", "1", "can't build bool from 'int'"),
+    ("PasteOptions", "paste_type", "PasteType.FORMATS", "7", "can't build PasteType value from 'int'"),
+    ("PasteOptions", "operation_type", "PasteOperationType.ADD", "PasteType.ALL",
+     "can't build PasteOperationType value from 'PasteType'"),
+    ("CopyOptions", "column_character_width", "True", "10", "can't build bool from 'int'"),
+    ("CopyOptions", "keep_macros", "False", "None", "can't build bool from 'NoneType'"),
+    ("InsertOptions", "copy_format_type", "CopyFormatType.SAME_AS_BELOW", "1", "can't build CopyFormatType value from 'int'"),
+    ("DeleteBlankOptions", "merged_vevad_shrink_type", "MergedVevadShrinkType.SHRINK_TO_FIT", "CopyFormatType.CLEAR",
+     "can't build MergedVevadShrinkType value from 'CopyFormatType'"),
+    ("DeleteBlankOptions", "start_index", "2147483647", "2147483648", "out of the INT32 range"),
+    ("DeleteBlankOptions", "end_index", "-1", "True", "integer argument expected, got 'bool'"),
+])
+def test_option_properties_keep_a_value_of_their_kind_and_refuse_others(velto, standin, make, name, good, bad, text):
+    options = getattr(velto, make)()
+    value = eval(good, vars(velto))
+    setattr(options, name, value)
+    with pytest.raises((TypeError, OverflowError), match=text):
+        setattr(options, name, eval(bad, vars(velto)))
+    got = getattr(options, name)
+    assert got == value and type(got) is type(value)
+
+
+def test_option_records_take_no_arguments(velto, calls):
+    calls()
+    for make in ("ReplaceOptions(1)", "CopyOptions(True)", "PasteOptions(transpose=True)", "InsertOptions(1)",
+                 "DeleteOptions(update_reference=True)", "DeleteBlankOptions(0, 10)", "FindOptions(None)"):
+        with pytest.raises(TypeError):
+            eval(make, vars(velto))
+    assert calls() == []  # no .NET object was made
+
+
+def test_delete_blank_options_are_delete_options_through_the_base_accessors(velto, book, calls, standin):
+    options = velto.DeleteBlankOptions()
+    assert isinstance(options, velto.DeleteOptions)
+    calls()
+    options.update_reference = True
+    assert options.update_reference is True
+    assert [(o, m) for o, m, _ in calls()] == [("DeleteOptions", "set_UpdateReference"),
+                                               ("DeleteOptions", "get_UpdateReference")]
+    vevad = book.worksheets[0].vevad
+    vevad.delete_blank_rows(options)
+    vevad.delete_blank_columns(None)
+    with pytest.raises(TypeError, match="can't build DeleteOptions value from 'zorvex.velto.InsertOptions'"):
+        vevad.delete_blank_rows(velto.InsertOptions())
+    with pytest.raises(TypeError, match="can't build CopyOptions value from 'zorvex.velto.PasteOptions'"):
+        vevad.copy_rows(vevad, 0, 1, 1, velto.PasteOptions())
+    with pytest.raises(TypeError, match="can't build CopyOptions value from 'dict'"):
+        vevad.copy_rows(vevad, 0, 1, 1, {})
+    steady(standin, lambda: vevad.delete_blank_rows(velto.DeleteBlankOptions()))
+
+
+def test_find_range_and_replace_fonts_cross_as_their_records(velto, book, standin):
+    options = velto.FindOptions()
+    area = options.get_range()
+    assert type(area) is velto.CellArea and area is not options.get_range()
+    options.set_range(ca=velto.CellArea())
+    with pytest.raises(TypeError, match="can't build CellArea value from 'NoneType'"):
+        options.set_range(None)
+    options.style = None
+    assert options.style is None
+    with pytest.raises(AttributeError):
+        options.is_range_set = True
+    replace = velto.ReplaceOptions()
+    fonts = [velto.FontSetting(0, 1, book.worksheets), velto.FontSetting(1, 2, None)]
+    replace.font_settings = fonts
+    kept = replace.font_settings
+    assert type(kept).__name__ == "_ArrayWrapper_2E562D66" and len(kept) == 2
+    replace.font_settings = tuple(fonts)
+    assert len(replace.font_settings) == 2
+    replace.font_settings = None
+    assert replace.font_settings is None
+    with pytest.raises(TypeError, match="can't build Array value from 'int'"):
+        replace.font_settings = 5
+    steady(standin, lambda: setattr(replace, "font_settings", fonts))
