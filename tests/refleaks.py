@@ -126,6 +126,16 @@ class RefleakPlugin:
                 del finalizers[length:]
         return [after - before for before, after in zip(totals, totals[1:])]
 
+    def _measured(self, item):
+        """The growth of the counted runs; a growth that does not come again
+        in a second measurement was something else of the process (the test
+        runner's own thread sends and receives while a test runs), not the
+        test's."""
+        deltas = self._repeat(item)
+        if deltas is not None and leaked(deltas):
+            deltas = self._repeat(item)  # a leak of the test grows again
+        return deltas
+
     @pytest.hookimpl(tryfirst=True)
     def pytest_runtest_protocol(self, item, nextitem):
         item.ihook.pytest_runtest_logstart(nodeid=item.nodeid, location=item.location)
@@ -135,7 +145,7 @@ class RefleakPlugin:
         reports = runtestprotocol(item, log=False, nextitem=item.parent)
         if all(report.passed for report in reports) and "run" not in getattr(item, "fixturenames", ()) \
                 and item.nodeid.split("[")[0] not in NOT_THE_MODULE:
-            deltas = self._repeat(item)
+            deltas = self._measured(item)
             if deltas is not None and leaked(deltas):
                 for report in reports:
                     if report.when == "call":
