@@ -23,13 +23,17 @@ DEFAULT_RUNS = 3
 
 # Tests whose growth is known not to be the module's, by test function. The
 # same calls repeated within one run leave the count flat in each.
+# The stand-in's object identities never end, so what a test sets on a new
+# object stays for the process.
+KEPT_BY_THE_STAND_IN = "the stand-in keeps a value set on an object for the life of the process, as its objects never die"
+
 NOT_THE_MODULE = {
     "tests/test_handle_args.py::test_check_after_a_net_call":
         "raises the same exception object in every run, and its traceback grows by each run's frames",
     "tests/test_error_bridge.py::test_failing_formatter_falls_back_to_the_plain_text":
         "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
     "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_member_forms.py::test_error_that_is_no_conversion_failure_ends_the_overload_group":
         "an error raised from tzinfo.utcoffset grows the total count by as much in plain Python, without the module",
     "tests/test_generator_units.py::test_listed_files_are_the_written_ones_largest_units_first":
@@ -37,19 +41,19 @@ NOT_THE_MODULE = {
     "tests/test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors":
         "the fuzz run is a child process; this process only waits for it",
     "tests/test_chart_roads.py::test_axis_bounds_are_variants_both_ways":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_chart_roads.py::test_a_frame_road_leaves_no_handle_behind":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_chart_series.py::test_a_series_road_leaves_handles_and_references_as_they_were":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_conditional_formats_road.py::test_an_icon_set_holds_its_thresholds_and_icons":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_conditional_formats_road.py::test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_filter_sort_roads.py::test_a_column_filter_comes_back_as_the_type_net_holds":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
     "tests/test_filter_sort_roads.py::test_filter_kinds_keep_their_settings":
-        "the stand-in keeps a value set on an object for the life of the process, as its objects never die",
+        KEPT_BY_THE_STAND_IN,
 }
 
 
