@@ -21,12 +21,12 @@ from _pytest.runner import runtestprotocol
 DEFAULT_WARMUPS = 2
 DEFAULT_RUNS = 3
 
-# Tests whose growth is known not to be the module's, by test function. The
-# same calls repeated within one run leave the count flat in each.
 # The stand-in's object identities never end, so what a test sets on a new
 # object stays for the process.
 KEPT_BY_THE_STAND_IN = "the stand-in keeps a value set on an object for the life of the process, as its objects never die"
 
+# Tests whose growth is known not to be the module's, by test function. The
+# same calls repeated within one run leave the count flat in each.
 NOT_THE_MODULE = {
     "tests/test_handle_args.py::test_check_after_a_net_call":
         "raises the same exception object in every run, and its traceback grows by each run's frames",
