@@ -208,8 +208,9 @@ def test_a_geometry_road_leaves_handles_and_references_as_it_found_them(shape, d
 
 # ---- validity ----------------------------------------------------------------------------
 CHECKS = """
-import gc, sys
-import zorvex.velto as v, zorvex.velto.drawing as d
+import gc, os, sys
+sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
+import zorvex.velto as v, zorvex.velto.drawing as d, _velto_probe as probe
 t = d.texts
 def attempt(call):
     try:
@@ -222,12 +223,14 @@ shape = v.Workbook().worksheets.get(0).shapes.add_rectangle(1, 0, 1, 0, 9, 9)
 guides = d.ShapeGuideCollection(); guides.add("g", 1.0)
 body = shape.text_body; body.text = "a"
 import velto_standin
+bullet = probe.wrap(velto_standin.new_object("Zorvex.Velto.Drawing.Texts.Bullet"), t.Bullet)
 gc.collect(); before = velto_standin.live_handles()
 for call in [
     lambda: d.CustomGeometry._type_of(), lambda: d.Geometry._type_of(), lambda: shape.geometry,
     lambda: d.ShapeGuide._type_of(), lambda: d.VmlShapeGuide._type_of(), lambda: guides[0], lambda: len(guides),
     lambda: d.ShapeSegmentPathCollection(), lambda: d.ShapeSegmentPath._type_of(),
-    lambda: t.CharacterBulletValue(), lambda: t.Bullet._type_of(), lambda: shape.text_body.text_paragraphs.count,
+    lambda: t.CharacterBulletValue(), lambda: t.Bullet._type_of(), lambda: bullet.bullet_value,
+    lambda: bullet.font_name, lambda: shape.text_body.text_paragraphs.count,
     lambda: t.TextParagraph._type_of(), lambda: list(shape.text_body.text_paragraphs),
     lambda: shape.text_options, lambda: t.TextOptions._type_of(), lambda: v.FontSetting._type_of(),
     lambda: d.BevelType._type_of(), lambda: setattr(shape.three_d_format, "top_bevel_type", d.BevelType.ANGLE),
@@ -250,7 +253,7 @@ def test_a_missing_member_fails_its_type_and_the_types_built_on_it_only(run, sta
         chained % "get_ShapeAdjustValues", own % "get_ShapeAdjustValues", own % "get_ShapeAdjustValues",
         chained % "btp_CastAs", chained % "btp_CastAs", chained % "btp_CastAs", "ok",
         chained % "SqLength", "ok",
-        chained % "get_Type", "ok", "ok",
+        chained % "get_Type", "ok", own % "get_Type", "ok", "ok",
         chained % "get_Length", chained % "get_Length",
         chained % "get_Name", chained % "get_Name", own % "get_Length",
         own % "btp_GetType", "ok",

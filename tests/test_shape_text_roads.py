@@ -318,3 +318,16 @@ def test_a_text_road_leaves_handles_and_references_as_it_found_them(body, texts,
                 list(stops), body.text_alignment.text_vertical_type, paragraph.text_options.name, body.html_string)
 
     steady(standin, road)
+
+
+@pytest.mark.parametrize("runtime, type_id, result", [
+    ("TextTabStopCollection", 0x7E5F0001, "TextTabStopCollection"),
+    ("FontSettingCollection", 0x7E5F0002, "FontSettingCollection"),
+    ("TextParagraphCollection", 0x7E5F0003, None),  # a collection without interface markers
+])
+def test_a_collection_behind_an_interface_result_comes_back_as_its_own_class(velto, texts, standin, probe, runtime,
+                                                                              type_id, result):
+    declared = velto._skeinor._interop._IColWrapper
+    handle = standin.new_object("Zorvex.Velto.Drawing.Texts." + runtime)
+    obj = probe.wrap_interface(0, handle, type_id, declared)
+    assert type(obj) is (getattr(texts, result) if result else declared) and probe.handle_of(obj) == handle
