@@ -65,6 +65,10 @@ def test_the_text_operations_edit_the_text_net_holds(body, texts, calls, velto, 
     body.format(0, 2, font, None)
     assert set_style + calls("FontSettingCollection") == [
         ("call_000_SetWordArtStyle", ["1"]), ("call_000_Format", ["0", "2", "<Zorvex.Velto.Drawing.Texts.TextOptions#%d>" % standin.object_id(probe.handle_of(font)), "null"])]
+    body.text = "x" * (1 << 16)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*at most 65536 characters"):
+        body.append_text("x")
+    assert len(body.text) == 1 << 16
     body.text = None
     assert body.text is None and body.text_paragraphs.count == 0
     with pytest.raises(TypeError, match="type has no available constructor"):

@@ -42,6 +42,10 @@ std::u16string units(const PyStringArg* value) {
                  std::string("Specified argument was out of the range of valid values. (Parameter '") + parameter + "')");
 }
 
+// The longest text the stand-in keeps: a text that appends itself again
+// and again would otherwise double until memory runs out.
+constexpr size_t kLongestText = size_t(1) << 16;
+
 // Runs `edit` on the body's text and keeps what it leaves.
 template <class Args, class Edit>
 void edit_text(const char* member, ClrHandle self, Args&& args, Edit&& edit) {
@@ -51,6 +55,9 @@ void edit_text(const char* member, ClrHandle self, Args&& args, Edit&& edit) {
     answer_void([&] {
         std::u16string text = text_of_body(body->id);
         edit(text);
+        if (text.size() > kLongestText)
+            engine::fail("System.NotSupportedException", "The stand-in keeps texts of at most " +
+                                                             std::to_string(kLongestText) + " characters.");
         store_text(body->id, "Text", text);
     });
 }
