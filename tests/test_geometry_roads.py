@@ -173,6 +173,25 @@ def test_the_generic_list_members_search_and_copy_the_elements_held(velto, drawi
     assert coll.capacity == 8 and len(coll) == coll.length == 2
 
 
+@pytest.mark.parametrize("array, shown, error", [
+    ([None], "variant(2,<python object>)", None),
+    ((None,), "variant(3,<python object>)", "Collection is read-only"),
+    ("a", "variant(3,<python object>)", "Collection is read-only"),
+    (None, "variant(0,null)", "ArgumentNullException"),
+])
+def test_copy_to_hands_lists_and_other_sequences_over_as_they_are(drawing, calls, array, shown, error):
+    points = drawing.ShapePathPointCollection()
+    points.add(1, 2)
+    calls("ShapePathPointCollection")
+    if error:
+        with pytest.raises(RuntimeError, match=error):
+            points.copy_to(array)
+    else:
+        points.copy_to(array)
+        assert (array[0].x, array[0].y) == (1, 2)
+    assert calls("ShapePathPointCollection") == [("call_000_CopyTo", [shown])]
+
+
 @pytest.mark.parametrize("name", LISTS)
 def test_the_list_protocol_departs_from_python_s_where_net_s_list_does(velto, drawing, texts, name):
     coll, stranger = filled(velto, drawing, texts, name)
