@@ -151,7 +151,10 @@ class Fuzzer:
                     if hasattr(descriptor, "__get__") else None
             else:
                 bound = self.attempt(what + " lookup", getattr, target, name)
-                if callable(bound):
+                # Only the API's own members are called: a value of another
+                # type would run its own method (a shared bytearray atom's
+                # __init__ grows it to gigabytes).
+                if callable(bound) and (target is kind or isinstance(target, kind)):
                     self.call(what + " call", bound)
                     self.call(what + " call", bound)
             if hasattr(descriptor, "__get__") and callable(descriptor):

@@ -59,6 +59,7 @@ RENDERING = [case for case in cases(RENDERING_MODULE, "PdfCompliance", "SheetSet
 
 CASES = (DRAWING + RENDERING + cases("zorvex.velto.charts", "ChartType", "Chart", "ChartCollection")
          + cases("zorvex.velto.pivot", "PivotFieldType", "PivotTable", "PivotTableCollection")
+         + cases(DRAWING_MODULE + ".texts", "BulletType", "TextParagraph", "TextTabStopCollection")
          + [(-1003, "zorvex.velto.settings", MODULE_ERROR % (-1003, "zorvex.velto.settings")),
             (-1015, "zorvex.velto.settings.PivotGlobalizationSettings",
              TYPE_ERROR % (-1015, "zorvex.velto.settings.PivotGlobalizationSettings"))])

@@ -27,11 +27,12 @@ int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, Sear
         if (index < 0 || index > size) fail_out_of_range("index");
         if (count < 0 || index > size - count) fail_out_of_range("count");
     }
+    // A null item finds the null elements (identity 0), as List<T> finds them.
     ClrObject* wanted = object_of(item);
-    if (!wanted) return -1;
+    uint64_t id = wanted ? wanted->id : 0;
     for (int32_t n = 0; n < count; ++n) {
         int32_t i = backwards ? index - n : index + n;
-        if (ids[i] == wanted->id) return i;
+        if (ids[i] == id) return i;
     }
     return -1;
 }

@@ -16,8 +16,7 @@ namespace standin {
 enum class SearchForm { kIndex, kIndexCount, kNothingBackwards, kIndexBackwards, kIndexCountBackwards };
 
 // The position of `item` among `ids`, from `index` onwards (backwards for
-// the last) over `count` elements, or -1; a null item or a foreign one is
-// simply not found. Positions outside the list fail with .NET's
+// the last) over `count` elements, or -1; a null item finds a null element. Positions outside the list fail with .NET's
 // ArgumentOutOfRange (engine::fail), as List<T> checks them first.
 int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
                           int32_t count);
