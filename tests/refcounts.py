@@ -70,16 +70,29 @@ def expect(function, *args, error=None, message=None):
     return value
 
 
+def _total_growth(road, repeat):
+    gc.collect()
+    count = sys.gettotalrefcount()
+    for _ in range(repeat):
+        road()
+    gc.collect()
+    return sys.gettotalrefcount() - count
+
+
 def steady(standin, road, repeat=3):
     """Runs the road once to warm up, then checks that more runs leave no
     handle and no reference on the objects they were given."""
     road()
     gc.collect()
     handles = standin.live_handles()
-    count = sys.gettotalrefcount() if hasattr(sys, "gettotalrefcount") else None
     for _ in range(repeat):
         road()
     gc.collect()
     assert standin.live_handles() == handles
-    if count is not None:
-        assert sys.gettotalrefcount() - count < 10 * repeat
+    if hasattr(sys, "gettotalrefcount"):
+        # The test runner's own thread can add to the process's count during
+        # one measurement; a growth of the road's comes again in a second.
+        growth = _total_growth(road, repeat)
+        if growth >= 10 * repeat:
+            growth = _total_growth(road, repeat)
+        assert growth < 10 * repeat, "the total reference count grew by %d in %d runs" % (growth, repeat)

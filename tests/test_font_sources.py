@@ -73,7 +73,9 @@ def test_sources_refuse_other_arguments_before_net_is_called(velto, standin, mak
     with pytest.raises(error) as refused:
         make(velto)
     if message:
-        assert str(refused.value) == message
+        # Before 3.10 the interpreter names a method without its class.
+    texts = message if isinstance(message, tuple) else (message, message.replace("FontConfigs.", ""))
+    assert str(refused.value) in texts
     assert not [m for m, _ in standin.call_log() if ".ctor_" in m]
 
 
@@ -184,7 +186,9 @@ def test_static_members_work_on_the_class_and_on_an_object(velto, standin, confi
 
 @pytest.mark.parametrize("act, error, message", [
     (lambda c: setattr(c, "default_font_name", "x"), TypeError,
-     "cannot set 'default_font_name' attribute of immutable type 'zorvex.velto.FontConfigs'"),
+     # the interpreter's own words, before and since 3.10
+     ("can't set attributes of built-in/extension type 'zorvex.velto.FontConfigs'",
+      "cannot set 'default_font_name' attribute of immutable type 'zorvex.velto.FontConfigs'")),
     (lambda c: setattr(c(), "default_font_name", "x"), AttributeError,
      "'zorvex.velto.FontConfigs' object attribute 'default_font_name' is read-only"),
     (lambda c: delattr(c(), "prefer_system_font_substitutes"), AttributeError,

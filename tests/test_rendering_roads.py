@@ -3,6 +3,7 @@ values of every kind, sheets and workbooks drawn to files and Python
 streams, sheet sets, the .NET-only handler and callback objects, bookmarks,
 watermarks, fonts and PDF security options; the entry points each step
 reaches and the handles and references it leaves behind."""
+import gc
 import io
 import itertools
 import pathlib
@@ -433,6 +434,7 @@ def test_the_named_sheet_sets_are_class_attributes_read_from_net(r, calls, stand
     (({0, 1},), {}, TypeError, r"\[\"can't build Array value from 'set'\", \"can't build Array value from 'set'\"\]", []),
 ])
 def test_sheet_set_refusals_leave_no_object(r, calls, standin, args, kwargs, error, message, entries):
+    gc.collect()  # what earlier tests left to the collector goes first
     handles = standin.live_handles()
     calls()
     with pytest.raises(error, match=message):
