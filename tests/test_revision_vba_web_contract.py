@@ -125,3 +125,44 @@ IMPORTS = "import zorvex.velto.revisions as r, zorvex.velto.vba as v, zorvex.vel
 ])
 def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
     check_missing_member(run, standin, IMPORTS, hidden, attempt, outcome)
+
+
+def test_records_count_while_their_base_is_broken_and_a_kind_keeps_its_other_members(run, standin):
+    result = run("""
+        import gc, os, sys
+        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
+        import zorvex.velto.revisions as r
+        import velto_standin, _velto_probe as probe
+        records = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Revisions.RevisionCollection", 2),
+                             r.RevisionCollection)
+        gc.collect()
+        live = velto_standin.live_handles()
+        print(len(records))
+        try:
+            records[0]
+        except TypeError as e:
+            print(e)
+        gc.collect()
+        print(velto_standin.live_handles() - live)
+    """, env=standin.startup_env(hide={R + "WrpCs_Revision_66822B09.get_Id": None}))
+    assert result.returncode == 0, result
+    count, refusal, left = result.lines
+    assert count == "2" and refusal.endswith("Method 'get_Id' not found (error=-2146233069)") and left == "0"
+
+
+def test_a_result_type_that_is_broken_fails_only_the_member_that_returns_it(run, standin):
+    result = run("""
+        import os, sys
+        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
+        import zorvex.velto.revisions as r
+        import velto_standin, _velto_probe as probe
+        change = probe.wrap(velto_standin.new_object("Zorvex.Velto.Revisions.RevisionCellChange"), r.RevisionCellChange)
+        try:
+            change.new_style
+        except TypeError as e:
+            print(e)
+        print(change.row, change.type.name)
+    """, env=standin.startup_env(hide={"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Style_1CFC247A.get_Name": None}))
+    assert result.returncode == 0, result
+    refusal, rest = result.lines
+    assert refusal.endswith("Method 'get_Name' not found (error=-2146233069)") and rest == "0 CHANGE_VEVAD"
