@@ -2,6 +2,7 @@
 order and the Python names the built module gives it, rendered the same way
 for every part of the API that keeps one. Rewrite a manifest after a
 deliberate change with VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+import importlib
 import os
 
 
@@ -33,6 +34,18 @@ def block_of(t, cls):
         lines.append("  methods: " + " ".join(members["methods"]))
         lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
     return lines
+
+
+def render_types(api, names):
+    """The manifest of the (namespace, simple name) pairs, in that order:
+    each block, and an enumeration's converters after it."""
+    lines = []
+    for ns, name in names:
+        t = api.by_full["Zorvex.Velto.%s.%s" % (ns, name)]
+        lines += block_of(t, getattr(importlib.import_module("zorvex.velto." + ns.lower()), name))
+        if t.kind == "enum":
+            lines.append("  converters: " + (" ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on) or "-"))
+    return "\n".join(lines) + "\n"
 
 
 def matches_manifest(text, path):

@@ -73,9 +73,7 @@ def test_sources_refuse_other_arguments_before_net_is_called(velto, standin, mak
     with pytest.raises(error) as refused:
         make(velto)
     if message:
-        # Before 3.10 the interpreter names a method without its class.
-    texts = message if isinstance(message, tuple) else (message, message.replace("FontConfigs.", ""))
-    assert str(refused.value) in texts
+        assert str(refused.value) == message
     assert not [m for m, _ in standin.call_log() if ".ctor_" in m]
 
 
@@ -207,7 +205,9 @@ def test_static_settings_change_only_through_their_set_methods(velto, standin, c
     standin.clear_log()
     with pytest.raises(error) as refused:
         act(configs)
-    assert str(refused.value) == message
+    # Before 3.10 the interpreter names a method without its class.
+    texts = message if isinstance(message, tuple) else (message, message.replace("FontConfigs.", ""))
+    assert str(refused.value) in texts
     assert not [m for m, _ in standin.call_log() if m.startswith((CONFIGS + "set", CONFIGS + "call"))]
     assert configs.default_font_name == "Arial"
 

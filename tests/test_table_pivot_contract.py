@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from contract_manifest import block_of, matches_manifest  # noqa: E402
+from contract_manifest import matches_manifest, render_types  # noqa: E402
 from startup import NOT_FOUND, check_missing_member  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
@@ -43,22 +43,8 @@ def api():
     return model.load(os.path.join(ROOT, "api"))
 
 
-def module_of(ns):
-    return importlib.import_module("zorvex.velto." + ns.lower())
-
-
-def render(api):
-    lines = []
-    for ns, name in NAMES:
-        t = api.by_full["Zorvex.Velto.%s.%s" % (ns, name)]
-        lines += block_of(t, getattr(module_of(ns), name))
-        if t.kind == "enum":
-            lines.append("  converters: " + (" ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on) or "-"))
-    return "\n".join(lines) + "\n"
-
-
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render(api), MANIFEST)
+    matches_manifest(render_types(api, NAMES), MANIFEST)
 
 
 def test_the_part_is_complete(api):

@@ -36,7 +36,19 @@ COLLECTIONS = [
     ("pivot.PivotTableFormatCollection", "BE05F747", "PivotTableFormat"),
     ("pivot.PivotAreaFilterCollection", "846D8A93", "PivotAreaFilter"),
     ("pivot.PivotFormatConditionCollection", "0B3D8250", "PivotFormatCondition"),
+    ("revisions.RevisionLogCollection", "F4EAE682", "RevisionLog"),
+    ("revisions.RevisionCollection", "681CDA98", "Revision"),
+    ("vba.VbaModuleCollection", "21AE929B", "VbaModule"),
+    ("vba.VbaProjectReferenceCollection", "4DDD795C", "VbaProjectReference"),
+    ("webextensions.WebExtensionCollection", "18F6131A", "WebExtension"),
+    ("webextensions.WebExtensionTaskPaneCollection", "DF8DC51E", "WebExtensionTaskPane"),
+    ("webextensions.WebExtensionBindingCollection", "A95AECD7", "WebExtensionBinding"),
+    ("webextensions.WebExtensionPropertyCollection", "37C1CCB3", "WebExtensionProperty"),
+    ("webextensions.WebExtensionReferenceCollection", "EB15ACE7", "WebExtensionReference"),
 ]
+# The collections that Python makes itself.
+CONSTRUCTIBLE = {"pivot.PivotAreaFilterCollection", "webextensions.WebExtensionBindingCollection",
+                 "webextensions.WebExtensionPropertyCollection", "webextensions.WebExtensionReferenceCollection"}
 
 
 @pytest.mark.parametrize("path, N, element", COLLECTIONS)
@@ -82,7 +94,7 @@ def test_collections_search_copy_and_refuse_what_fits_no_form(made, entries, sta
     steady(standin, lambda: (items.index_of(last, 0), items.copy_to([None] * 3), list(items)))
 
 
-@pytest.mark.parametrize("path", [p for p, _, _ in COLLECTIONS if p != "pivot.PivotAreaFilterCollection"])
+@pytest.mark.parametrize("path", [p for p, _, _ in COLLECTIONS if p not in CONSTRUCTIBLE])
 def test_collections_cannot_be_made_from_python(mods, path):
     module, _, name = path.partition(".")
     with pytest.raises(TypeError, match="type has no available constructor"):
