@@ -129,6 +129,21 @@ def test_connection_settings_keep_each_kind_and_refuse_what_does_not_convert(ec,
         c.reconnection_method
 
 
+def test_credentials_in_connection_texts_stay_out_of_the_call_log(ec, connections, standin):
+    c = connections[0]
+    views = [c, ec.DBConnection._cast_to(c).value, ec.DataModelConnection._cast_to(connections[2]).value]
+    standin.clear_log()
+    for view in views:
+        view.connection_string = "Server=db;Password=hunter2"
+    c.sso_id, c.command = "sso-hunter2", "SELECT 1"
+    assert [(v.connection_string, c.sso_id) for v in views[:2]] == [("Server=db;Password=hunter2", "sso-hunter2")] * 2
+    shown = [(m.rsplit(".", 1)[1], args[1:]) for m, args in standin.call_log() if m.rsplit(".", 1)[1].startswith("set_")]
+    assert shown == [("set_ConnectionString", ["<password>"])] * 3 + [("set_SSOId", ["<password>"]),
+                                                                    ("set_Command", ["'SELECT 1'"])]
+    c.connection_string = None
+    assert c.connection_string is None
+
+
 def test_web_query_settings_on_the_kind(ec, connections, entries):
     web = ec.WebQueryConnection._cast_to(connections[1]).value
     H = ec.HtmlFormatHandlingType
@@ -173,7 +188,9 @@ def test_connections_are_found_by_id_searched_copied_and_sized(ec, connections, 
     assert [e[0] for e in entries("48E8B482")] == ["set_Capacity", "get_Capacity", "set_Capacity", "get_Capacity"]
 
 
-def test_a_connection_road_leaves_no_handle_or_reference(ec, connections, standin):
+def test_a_connection_road_leaves_no_handle_or_reference(ec, connections, parameter, new, standin):
+    other = new("externalconnections.WebQueryConnection")
+
     def road():
         for c in connections:
             db = ec.DBConnection._cast_as(c).value
@@ -183,6 +200,9 @@ def test_a_connection_road_leaves_no_handle_or_reference(ec, connections, standi
             c.parameters.capacity
         connections.copy_to([None] * 3)
         connections.get_external_connection_by_id(0)
+        parameter.value = other
+        assert type(parameter.value) is ec.WebQueryConnection
+        parameter.value = 1
 
     steady(standin, road)
 

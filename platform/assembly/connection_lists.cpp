@@ -3,7 +3,8 @@
 // hold, a connection is found by its id, and a connection or formula
 // reports the kind of the .NET object it is, whichever class the module
 // wraps it as. A connection parameter's value may be a .NET object, which
-// reads back as its own wrapper.
+// reads back as its own wrapper. Connection strings and single sign-on ids
+// often carry credentials: the call log shows only whether one was given.
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -135,6 +136,27 @@ ClrPyObject get_value(ClrHandle self) {
     return wrap_handle(handle_to(kept.first, kept.second));
 }
 
+// ---- texts that carry credentials ------------------------------------------------------
+// A property and its setter's entry point.
+struct Secret {
+    const char* property;
+    const char* setter;
+};
+constexpr Secret kConnectionString{"ConnectionString", "set_ConnectionString"};
+constexpr Secret kSSOId{"SSOId", "set_SSOId"};
+
+template <const char* Delegate, const Secret& Text>
+void set_secret(ClrHandle self, const PyStringArg* value) {
+    if (announce(Delegate, Text.setter, self, as_secret(value))) return;
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    set_string(object, Text.property, value);
+}
+template <const char* Delegate, const Secret& Text>
+MemberEntry secret_setter() {
+    return {Delegate, Text.setter, reinterpret_cast<void*>(set_secret<Delegate, Text>)};
+}
+
 template <const char* Delegate>
 void add_list_members(std::vector<MemberEntry>& entries) {
     Lists<Delegate>::add_to(entries);
@@ -154,6 +176,10 @@ struct Registrar {
             formula_kind<kFormula>(),
             formula_kind<kFunction>(),
             formula_kind<kParameterFormula>(),
+            secret_setter<kConnection, kConnectionString>(),
+            secret_setter<kConnection, kSSOId>(),
+            secret_setter<kDBConnection, kConnectionString>(),
+            secret_setter<kModelConnection, kConnectionString>(),
         };
         add_list_members<kConnections>(entries);
         add_list_members<kParameters>(entries);
