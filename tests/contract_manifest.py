@@ -2,8 +2,10 @@
 order and the Python names the built module gives it, rendered the same way
 for every part of the API that keeps one. Rewrite a manifest after a
 deliberate change with VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+import enum
 import importlib
 import os
+import pickle
 
 
 def python_members(cls):
@@ -57,3 +59,28 @@ def matches_manifest(text, path):
     with open(path) as f:
         reviewed = f.read()
     assert text.splitlines() == reviewed.splitlines()
+
+
+def check_registered_module(module, public):
+    """A submodule of zorvex.velto adds exactly `public` (names, in order),
+    each enumeration an IntEnum with the castable marker, each class its
+    host and castable markers, and only the collections the interface
+    markers of a list."""
+    assert module is importlib.import_module(module.__name__) and module.__name__.startswith("zorvex.velto.")
+    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
+    assert [n for n in vars(module) if not n.startswith("_")] == public
+    for attr in public:
+        cls = getattr(module, attr)
+        assert cls.__module__ == module.__name__, attr
+        if isinstance(cls, enum.EnumMeta):
+            assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
+            member = list(cls)[-1]
+            assert pickle.loads(pickle.dumps(member)) is member
+            continue
+        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
+        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
+        if attr.endswith("Collection"):
+            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
+            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
+        else:
+            assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)

@@ -3,10 +3,8 @@ conditional formats and grouping: every class and enumeration against a
 reviewed manifest of its identity, binding order, Python names and enum
 members (checked once against the host-assembly contract), and what the
 three modules of tables, slicers and timelines register at import."""
-import enum
 import importlib
 import os
-import pickle
 import sys
 
 import pytest
@@ -16,7 +14,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from contract_manifest import matches_manifest, render_types  # noqa: E402
+from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
 from startup import NOT_FOUND, check_missing_member  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
@@ -66,26 +64,7 @@ MODULES = {
 
 @pytest.mark.parametrize("name", sorted(MODULES))
 def test_modules_register_their_types_with_their_markers(velto, name):
-    module = getattr(velto, name)
-    assert module is importlib.import_module("zorvex.velto." + name) and module.__name__ == "zorvex.velto." + name
-    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
-    public = [n for n in vars(module) if not n.startswith("_")]
-    assert public == MODULES[name].split()
-    for attr in public:
-        cls = getattr(module, attr)
-        assert cls.__module__ == module.__name__, attr
-        if isinstance(cls, enum.EnumMeta):
-            assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
-            member = list(cls)[-1]
-            assert pickle.loads(pickle.dumps(member)) is member
-            continue
-        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
-        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
-        if attr.endswith("Collection"):
-            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
-            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
-        else:
-            assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
+    check_registered_module(getattr(velto, name), MODULES[name].split())
 
 
 def test_the_grouping_views_derive_from_the_settings_and_nothing_else_derives(velto):

@@ -1,0 +1,116 @@
+"""Data connections, their parameters, Power Query formulas, the data model
+and the rich-value error kinds: every class and enumeration against a
+reviewed manifest of its identity, binding order, Python names and enum
+members, what the four modules register at import, and which types a
+missing member fails."""
+import importlib
+import os
+import sys
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
+
+from veltogen import model  # noqa: E402
+
+from contract_manifest import block_of, check_registered_module, matches_manifest  # noqa: E402
+from startup import check_missing_member  # noqa: E402
+
+MANIFEST = os.path.join(ROOT, "tests", "manifests", "connections_data_model.txt")
+
+# module: the public attributes in the order the module adds them.
+MODULES = {
+    "externalconnections": """ConnectionDataSourceType ConnectionParameterType CredentialsMethodType
+        ExternalConnectionClassType HtmlFormatHandlingType OLEDBCommandType ReConnectionMethodType SqlDataType
+        ConnectionParameter ConnectionParameterCollection DBConnection DataModelConnection ExternalConnection
+        ExternalConnectionCollection WebQueryConnection""",
+    "querytables": """PowerQueryFormulaType DataMashup PowerQueryFormula PowerQueryFormulaCollection
+        PowerQueryFormulaFunction PowerQueryFormulaItem PowerQueryFormulaItemCollection PowerQueryFormulaParameter
+        PowerQueryFormulaParameterCollection""",
+    "datamodels": "DataModel DataModelRelationship DataModelRelationshipCollection DataModelTable DataModelTableCollection",
+    "richdatas": "ErrorCellValueType",
+}
+NAMESPACES = {"externalconnections": "ExternalConnections", "querytables": "QueryTables", "datamodels": "DataModels",
+              "richdatas": "RichDatas"}
+NAMES = [(module, name) for module, names in MODULES.items() for name in names.split()]
+
+
+@pytest.fixture(scope="module")
+def api():
+    return model.load(os.path.join(ROOT, "api"))
+
+
+def described(api, module, name):
+    return api.by_full["Zorvex.Velto.%s.%s" % (NAMESPACES[module], name)]
+
+
+def render(api):
+    lines = []
+    for module, name in NAMES:
+        t = described(api, module, name)
+        lines += block_of(t, getattr(importlib.import_module("zorvex.velto." + module), name))
+        if t.kind == "enum":
+            lines.append("  converters: " + " ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on))
+    return "\n".join(lines) + "\n"
+
+
+def test_descriptions_and_modules_match_the_reviewed_manifest(api, velto):
+    matches_manifest(render(api), MANIFEST)
+
+
+def test_every_type_is_described_with_all_its_entry_points(api):
+    types = [described(api, *n) for n in NAMES]
+    assert (len(types), sum(t.kind == "enum" for t in types)) == (30, 10)
+    counts = {t.name: len(t.entries) for t in types}
+    assert (counts["ExternalConnection"], counts["ExternalConnectionCollection"]) == (59, 16)
+    assert (counts["DBConnection"], counts["DataModelConnection"], counts["WebQueryConnection"]) == (19, 12, 35)
+    assert (counts["ConnectionParameter"], counts["PowerQueryFormulaParameterCollection"]) == (19, 16)
+    assert sum(counts.values()) == 388
+
+
+@pytest.mark.parametrize("module", sorted(MODULES))
+def test_modules_register_their_types_with_their_markers(velto, module):
+    check_registered_module(getattr(velto, module), MODULES[module].split())
+
+
+def test_the_kinds_derive_from_their_base_and_shadow_only_what_they_declare(velto):
+    ec, qt = velto.externalconnections, velto.querytables
+    kinds = {ec.DBConnection: ec.ExternalConnection, ec.DataModelConnection: ec.ExternalConnection,
+             ec.WebQueryConnection: ec.ExternalConnection, qt.PowerQueryFormulaFunction: qt.PowerQueryFormula,
+             qt.PowerQueryFormulaParameter: qt.PowerQueryFormula}
+    for kind, base in kinds.items():
+        assert kind.__mro__[1:] == (base, object)
+    shadowed = {name for name, value in vars(ec.WebQueryConnection).items() if type(value).__name__ == "getset_descriptor"}
+    assert shadowed & set(vars(ec.ExternalConnection)) == {"class_type", "connection_file"}
+    assert {"name", "formula_definition"} & set(vars(qt.PowerQueryFormulaFunction)) == set()
+
+
+EC = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_ExternalConnections."
+QT = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_QueryTables."
+CONNECTION_NAME = EC + "WrpCs_External_06494B91.get_Name"
+CONNECTIONS_BY_ID = EC + "WrpCs_External_48E8B482.call_000_GetExternalConnectionById"
+CONNECTION_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_06494B91.SqGetItem"
+PARAMETER_COUNT = "Zorvex.Skeinor.Generic.SiApiCntCollection_DA848F13.SqLength"
+FORMULA_NAME = QT + "WrpCs_PowerQue_D9DEC3E6.get_Name"
+TABLE_ENUMERATOR = "Zorvex.Skeinor.Generic.SiApiEnumerable_4053686B.GetEnumerator"
+IMPORTS = ("import zorvex.velto.externalconnections as e, zorvex.velto.querytables as q, "
+           "zorvex.velto.datamodels as d")
+
+
+@pytest.mark.parametrize("hidden, attempt, outcome", [
+    (CONNECTION_NAME, "e.ExternalConnection", "own"),
+    (CONNECTION_NAME, "e.DBConnection", "chained"),
+    (CONNECTION_NAME, "e.WebQueryConnection", "chained"),
+    (CONNECTION_NAME, "e.ExternalConnectionCollection", "valid"),  # the element type is not part of the chain
+    (CONNECTIONS_BY_ID, "e.ExternalConnectionCollection", "own"),
+    (CONNECTION_LIST, "e.ExternalConnectionCollection", "chained"),
+    (CONNECTION_LIST, "e.ExternalConnection", "valid"),
+    (PARAMETER_COUNT, "e.ConnectionParameterCollection", "chained"),
+    (FORMULA_NAME, "q.PowerQueryFormulaParameter", "chained"),
+    (FORMULA_NAME, "q.PowerQueryFormulaItem", "valid"),
+    (TABLE_ENUMERATOR, "d.DataModelTableCollection", "chained"),
+    (TABLE_ENUMERATOR, "d.DataModelRelationshipCollection", "valid"),
+])
+def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin, hidden, attempt, outcome):
+    check_missing_member(run, standin, IMPORTS, hidden, attempt, outcome)
