@@ -73,8 +73,8 @@ def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, 
         with pytest.raises(TypeError, match="can't build FormatConditionCollection value from '%s'" % name):
             formats.index_of(refused, 0)
     calls()
-    formats.index_of(None, 3)
-    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "3"])]
+    assert formats.index_of(None, 2) == -1  # a null element is looked for, and not found
+    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "2"])]
     kind = velto.FormatConditionType
     assert fmt.add_condition(kind.TOP10) == 1 and fmt.add_condition(type=kind.DUPLICATE_VALUES) == 2
     assert fmt.count == 3 and fmt.range_count == 1
