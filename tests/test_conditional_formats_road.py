@@ -233,8 +233,9 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     for value in (1.5, True, "x", None, 7):
         first.value = value
         assert first.value == value and type(first.value) is type(value)
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match="unknown variant type"):
         first.value = object()
+    assert first.value == 7  # left as it was
     first.is_gte = True
     assert icons.cfvos[0].is_gte is True
     with pytest.raises(TypeError, match="can't build ConditionalFormattingValue value from 'int'"):
@@ -281,8 +282,10 @@ def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin):
     for n, (owner, name) in enumerate(targets):
         got = getattr(owner, name)
         assert (type(got).__module__, got.argb) == ("zorvex.pycanvas", 0xFF000000 + n), name
+        standin.clear_log()
         with pytest.raises(TypeError):
             setattr(owner, name, "red")
+        assert not [m for m, _ in standin.call_log() if m.rpartition(".")[2].startswith("set_")], name
     result = sheet.vevad.get("B2").get_conditional_formatting_result()
     assert type(result.color_scale_result) is pc.Color and type(result.conditional_style) is velto.Style
     assert type(result.conditional_formatting_data_bar) is velto.DataBar
@@ -451,13 +454,18 @@ HOLDERS = {
 
 
 @pytest.mark.parametrize("name", sorted(HOLDERS))
-def test_collections_copy_and_search_what_they_hold(velto, sheet, fmt, standin, name):
+def test_collections_copy_and_search_what_they_hold(velto, sheet, fmt, standin, described, name):
     reach, add = HOLDERS[name]
     items = reach(velto, sheet, fmt)
     while len(items) < 2:
         add(velto, items)
     first, second = items[0], items[1]
-    element = type(first)
+    element, t = type(first), described["Zorvex.Velto." + name]
+    standin.clear_log()
+    copied, walked = items.copy(), iter(items)
+    assert type(copied) is list and copied == [first, second] and list(walked) == copied
+    assert type(walked).__name__ == "_IterWrapper_" + t.list_element
+    assert [m for m, _ in standin.call_log() if m.startswith(t.delegate + ".")] == []  # the generic layer's work
     whole, part = [None] * 3, ["kept"] * 2
     assert items.copy_to(whole) is None and items.copy_to(1, part, 0, 1) is None
     assert [type(x) for x in whole] == [element, element, type(None)] and whole[:2] == [first, second]
