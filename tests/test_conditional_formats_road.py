@@ -133,23 +133,32 @@ def test_a_format_is_indexed_only(fmt, calls, standin):
     assert list(fmt) == []
 
 
-@pytest.mark.parametrize("args, kwargs, entry", [
-    ((True, False), {}, "call_000_GetFormula1"),
-    ((True, False, 3, 4), {}, "call_001_GetFormula1"),
-    ((3, 4), {}, "call_002_GetFormula1"),
-    ((), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
-    ((), {"row": 3, "column": 4}, "call_002_GetFormula1"),
+@pytest.mark.parametrize("owner, args, kwargs, entry", [
+    ("FormatCondition", (True, False), {}, "call_000_GetFormula1"),
+    ("FormatCondition", (True, False, 3, 4), {}, "call_001_GetFormula1"),
+    ("FormatCondition", (3, 4), {}, "call_002_GetFormula1"),
+    ("FormatCondition", (), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
+    ("FormatCondition", (), {"row": 3, "column": 4}, "call_002_GetFormula1"),
+    ("Validation", (True, False), {}, "call_000_GetFormula1"),
+    ("Validation", (True, False, 3, 4), {}, "call_001_GetFormula1"),
+    # The two-keyword form refuses the extra keywords, so the four-keyword one is taken.
+    ("Validation", (), {"is_r1c1": True, "is_local": False, "row": 3, "column": 4}, "call_001_GetFormula1"),
 ])
-def test_a_condition_s_formula_reader_picks_its_form(fmt, calls, args, kwargs, entry):
-    rule = fmt[0]
+def test_a_condition_s_formula_reader_picks_its_form(fmt, sheet, calls, owner, args, kwargs, entry):
+    if owner == "Validation":
+        sheet.validations.add()
+        rule = sheet.validations[0]
+    else:
+        rule = fmt[0]
     calls()
     assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
-    assert [m for m, _ in calls("FormatCondition")] == [entry]
+    assert [m for m, _ in calls(owner)] == [entry]
 
 
 def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin, area):
     rule, rules = fmt[0], sheet.validations
-    icons, values, formats, checks = rule.icon_set.cf_icons, rule.icon_set.cfvos, sheet.conditional_formattings, sheet.error_check_options
+    icons, values = rule.icon_set.cf_icons, rule.icon_set.cfvos
+    formats, checks = sheet.conditional_formattings, sheet.error_check_options
     rules.add()
     checks.add()
     validation, check, corner = rules[0], checks[0], area(0, 0, 0, 0)
@@ -166,8 +175,10 @@ def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standi
         (lambda: formats.index_of(None), [unnamed] * 2),
         (lambda: values.index_of(None), [unnamed] * 2),
         (lambda: checks.last_index_of("x"), ["can't build ErrorCheckOption value from 'str'"] * 3),
-        (lambda: icons.add(1, 2), ["can't build IconSetType value from 'int'", "function takes at most 1 argument (2 given)"]),
-        (lambda: icons.copy_to(5), ["can't build Array value from 'int'", "function missing required argument 'array' (pos 2)"]),
+        (lambda: icons.add(1, 2), ["can't build IconSetType value from 'int'",
+                                   "function takes at most 1 argument (2 given)"]),
+        (lambda: icons.copy_to(5), ["can't build Array value from 'int'",
+                                    "function missing required argument 'array' (pos 2)"]),
         (lambda: validation.get_formula1(1, 0), ["can't build bool from 'int'"] * 2),
         (lambda: validation.add_area(None), ["can't build CellArea value from 'NoneType'"] * 2),
         # Methods of one form raise their converter's own error.
@@ -245,7 +256,8 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     shapes = velto.IconSetType
     cf_icons = icons.cf_icons
     assert cf_icons.add(shapes.RATING4, 2) == 0 and cf_icons.add(cf_icons[0]) == 1
-    assert [(i.type, i.index) for i in cf_icons] == [(shapes.RATING4, 2)] * 2
+    assert cf_icons.add(cficon=cf_icons[1]) == 2
+    assert [(i.type, i.index) for i in cf_icons] == [(shapes.RATING4, 2)] * 3
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         cf_icons.add(None)
     icons.type = shapes.CUSTOM_SET
@@ -425,6 +437,8 @@ def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, 
     assert option.is_error_check(error_check_type=kind.CALC) is False and option.is_error_check(kind.VALIDATION) is True
     assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["1", "False"]), ("call_000_IsErrorCheck", ["1"]),
                                          ("call_000_IsErrorCheck", ["128"])]
+    option.set_error_check(kind.CALCULATED_COLUMN, True)  # a value that is no single bit
+    assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["129", "True"])]
     with pytest.raises(TypeError, match="can't build ErrorCheckType value from 'int'"):
         option.is_error_check(1)
     assert option.add_range(area(0, 0, 9, 9)) == 0 and option.add_range(ca=area(20, 0, 20, 0)) == 1
@@ -531,17 +545,22 @@ OWNERS = {
 
 @pytest.mark.parametrize("name", sorted(OWNERS))
 def test_setters_take_only_their_own_enumeration_or_a_bool(velto, sheet, fmt, standin, described, name):
-    """Every settable enumeration and bool property: a plain int, a bool, a
-    member of another enumeration with the same value and an out-of-range
-    flag value are refused before .NET is called; deletion too."""
+    """Every settable enumeration, bool and int property: a plain int, a
+    bool, a member of another enumeration with the same value, an
+    out-of-range value are refused before .NET is called; deletion too."""
     owner = OWNERS[name](velto, sheet, fmt)
     t = described["Zorvex.Velto." + name]
     delegate = t.delegate + "."
     settable = [m for m in t.members if m.kind == "property" and m.writable
-                and (m.result.name == "bool" or isinstance(m.result, model.EnumType))]
+                and (m.result.name in ("bool", "int") or isinstance(m.result, model.EnumType))]
     assert settable
     for prop in settable:
-        if prop.result.name == "bool":
+        if prop.result.name == "int":
+            given, shown = -7, "-7"
+            refused = [(True, TypeError, "integer argument expected, got 'bool'"),
+                       (1.0, TypeError, "integer argument expected, got 'float'"),
+                       (2**31, OverflowError, "value '2147483648' is out of the INT32 range")]
+        elif prop.result.name == "bool":
             given, shown = True, "True"
             refused = [(1, TypeError, "can't build bool from 'int'"), (None, TypeError, "can't build bool from 'NoneType'")]
         else:
