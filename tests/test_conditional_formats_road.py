@@ -526,8 +526,8 @@ def test_icons_and_data_bars_draw_as_bytes(velto, fmt, sheet, calls, standin):
 
 
 # ---- strict setters -----------------------------------------------------------------------------
-# An object of each type whose properties take enumeration members or
-# booleans, reached as a script reaches it.
+# An object of each type whose properties take enumeration members,
+# booleans or integers, reached as a script reaches it.
 OWNERS = {
     "FormatCondition": lambda v, s, f: f[0],
     "Top10": lambda v, s, f: v.Top10(),
@@ -544,7 +544,7 @@ OWNERS = {
 
 
 @pytest.mark.parametrize("name", sorted(OWNERS))
-def test_setters_take_only_their_own_enumeration_or_a_bool(velto, sheet, fmt, standin, described, name):
+def test_setters_take_only_values_of_their_own_kind(velto, sheet, fmt, standin, described, name):
     """Every settable enumeration, bool and int property: a plain int, a
     bool, a member of another enumeration with the same value, an
     out-of-range value are refused before .NET is called; deletion too."""
