@@ -617,15 +617,25 @@ attempt("icon_image", lambda: v.ConditionalFormattingIcon.get_icon_image_data(v.
 attempt("icon_image_unparsed", lambda: v.ConditionalFormattingIcon.get_icon_image_data(0, 0))
 attempt("validations", lambda: ws.validations)
 attempt("validation", lambda: v.Validation._type_of())
+def operator_kept():
+    ws.conditional_formattings.add()
+    rule = ws.conditional_formattings[0]
+    rule.add_condition(v.FormatConditionType.CELL_VALUE)
+    rule[0].operator = v.OperatorType.LESS_THAN
+    assert rule[0].operator is v.OperatorType.LESS_THAN
+attempt("operator_members", operator_kept)
+attempt("operator_cast", lambda: v.OperatorType._cast_to(None))
 """
 
 
 @pytest.mark.parametrize("hidden, outcome", [
-    ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained"}),
+    ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained", "operator_members": "chained"}),
     ("Zorvex.Skeinor.Generic.SiApiEnumerable_11338BB2.GetEnumerator", {"values": "chained"}),
     # The static method asks for its type's validity before it looks at its arguments.
     (NS + "WrpCs_Conditio_B188DE31.get_Index", {"icon_image": "refused", "icon_image_unparsed": "refused"}),
     (NS + "WrpCs_Validati_60400D60.btp_IsAssignable", {"validation": "refused"}),
+    # An enumeration builds and converts without its host; only its cast helpers need it.
+    (NS + "WrpCs_Operator_13D77B79.btp_GetType", {"operator_cast": "refused"}),
 ])
 def test_a_missing_entry_point_breaks_only_the_types_that_depend_on_it(run, standin, hidden, outcome):
     result = run(BROKEN.replace("{member}", hidden.rpartition(".")[2]), env=standin.startup_env(hide={hidden: None}))
