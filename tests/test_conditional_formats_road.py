@@ -1,9 +1,18 @@
 """Conditional formats, validation rules and error checks run through the
 module against the stand-in: the roads a script takes, the entry points each
 step reaches, and the handles and references it leaves behind."""
+import enum
+import os
+import sys
+
 import pytest
 
 from refcounts import steady
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
+
+from veltogen import model  # noqa: E402
 
 NS = "WrpNs_Zorvex.WrpNs_Velto."
 DELEGATES = {
@@ -18,6 +27,12 @@ DELEGATES = {
     "ErrorCheckOption": NS + "WrpCs_ErrorChe_FEDC199F",
     "ErrorCheckOptionCollection": NS + "WrpCs_ErrorChe_C0CDD488",
 }
+
+
+@pytest.fixture(scope="module")
+def described():
+    """The described types by their full .NET name."""
+    return model.load(os.path.join(ROOT, "api")).by_full
 
 
 @pytest.fixture
@@ -73,8 +88,8 @@ def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, 
         with pytest.raises(TypeError, match="can't build FormatConditionCollection value from '%s'" % name):
             formats.index_of(refused, 0)
     calls()
-    formats.index_of(None, 3)
-    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "3"])]
+    assert formats.index_of(None, 2) == -1  # a null element is looked for, and not found
+    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "2"])]
     kind = velto.FormatConditionType
     assert fmt.add_condition(kind.TOP10) == 1 and fmt.add_condition(type=kind.DUPLICATE_VALUES) == 2
     assert fmt.count == 3 and fmt.range_count == 1
@@ -118,22 +133,36 @@ def test_a_format_is_indexed_only(fmt, calls, standin):
     assert list(fmt) == []
 
 
-@pytest.mark.parametrize("args, kwargs, entry", [
-    ((True, False), {}, "call_000_GetFormula1"),
-    ((True, False, 3, 4), {}, "call_001_GetFormula1"),
-    ((3, 4), {}, "call_002_GetFormula1"),
-    ((), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
-    ((), {"row": 3, "column": 4}, "call_002_GetFormula1"),
+@pytest.mark.parametrize("owner, args, kwargs, entry", [
+    ("FormatCondition", (True, False), {}, "call_000_GetFormula1"),
+    ("FormatCondition", (True, False, 3, 4), {}, "call_001_GetFormula1"),
+    ("FormatCondition", (3, 4), {}, "call_002_GetFormula1"),
+    ("FormatCondition", (), {"is_r1c1": False, "is_local": True}, "call_000_GetFormula1"),
+    ("FormatCondition", (), {"row": 3, "column": 4}, "call_002_GetFormula1"),
+    ("Validation", (True, False), {}, "call_000_GetFormula1"),
+    ("Validation", (True, False, 3, 4), {}, "call_001_GetFormula1"),
+    # The two-keyword form refuses the extra keywords, so the four-keyword one is taken.
+    ("Validation", (), {"is_r1c1": True, "is_local": False, "row": 3, "column": 4}, "call_001_GetFormula1"),
 ])
-def test_a_condition_s_formula_reader_picks_its_form(fmt, calls, args, kwargs, entry):
-    rule = fmt[0]
+def test_a_condition_s_formula_reader_picks_its_form(fmt, sheet, calls, owner, args, kwargs, entry):
+    if owner == "Validation":
+        sheet.validations.add()
+        rule = sheet.validations[0]
+    else:
+        rule = fmt[0]
     calls()
     assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
-    assert [m for m, _ in calls("FormatCondition")] == [entry]
+    assert [m for m, _ in calls(owner)] == [entry]
 
 
-def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin):
+def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin, area):
     rule, rules = fmt[0], sheet.validations
+    icons, values = rule.icon_set.cf_icons, rule.icon_set.cfvos
+    formats, checks = sheet.conditional_formattings, sheet.error_check_options
+    rules.add()
+    checks.add()
+    validation, check, corner = rules[0], checks[0], area(0, 0, 0, 0)
+    unnamed = "function missing required argument 'index' (pos 2)"
     cases = [
         (lambda: rule.get_formula2("x"), ["can't build bool from 'str'", "can't build bool from 'str'",
                                           "integer argument expected, got 'str'"]),
@@ -141,12 +170,33 @@ def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standi
         (lambda: fmt.remove_area(True), ["integer argument expected, got 'bool'"] * 2),
         (lambda: rules.add(1, 2), ["function takes at most 0 arguments (2 given)",
                                    "function takes at most 1 argument (2 given)"]),
+        (lambda: rules.add(cell_area=corner), ["function takes at most 0 keyword arguments (1 given)",
+                                               "function missing required argument 'ca' (pos 1)"]),
+        (lambda: formats.index_of(None), [unnamed] * 2),
+        (lambda: values.index_of(None), [unnamed] * 2),
+        (lambda: checks.last_index_of("x"), ["can't build ErrorCheckOption value from 'str'"] * 3),
+        (lambda: icons.add(1, 2), ["can't build IconSetType value from 'int'",
+                                   "function takes at most 1 argument (2 given)"]),
+        (lambda: icons.copy_to(5), ["can't build Array value from 'int'",
+                                    "function missing required argument 'array' (pos 2)"]),
+        (lambda: validation.get_formula1(1, 0), ["can't build bool from 'int'"] * 2),
+        (lambda: validation.add_area(None), ["can't build CellArea value from 'NoneType'"] * 2),
+        # Methods of one form raise their converter's own error.
+        (lambda: values.add(velto.FormatConditionValueType.NUMBER, 10), "can't build String from 'int'"),
+        (lambda: validation.copy(validation, 5), "can't build CopyOptions value from 'int'"),
+        (lambda: check.add_range(None), "can't build CellArea value from 'NoneType'"),
+        (lambda: check.set_error_check(velto.ErrorCheckType.VALIDATION, 1), "can't build bool from 'int'"),
+        (lambda: check.is_error_check(True), "can't build ErrorCheckType value from 'bool'"),
+        (lambda: velto.Top10(rank=5), "function takes at most 0 keyword arguments (1 given)"),
     ]
     standin.clear_log()
     for call, messages in cases:
         with pytest.raises(TypeError) as refused:
             call()
         assert refused.value.args[0] == messages
+    for call in (lambda: check.get_count_of_range(1), lambda: formats.add(1)):
+        with pytest.raises(TypeError, match="takes no arguments \\(1 given\\)"):
+            call()
     assert [m for m, _ in standin.call_log() if not m.startswith("Zorvex.Skeinor.")] == []
 
 
@@ -194,8 +244,9 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     for value in (1.5, True, "x", None, 7):
         first.value = value
         assert first.value == value and type(first.value) is type(value)
-    with pytest.raises(TypeError):
+    with pytest.raises(TypeError, match="unknown variant type"):
         first.value = object()
+    assert first.value == 7  # left as it was
     first.is_gte = True
     assert icons.cfvos[0].is_gte is True
     with pytest.raises(TypeError, match="can't build ConditionalFormattingValue value from 'int'"):
@@ -205,7 +256,8 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     shapes = velto.IconSetType
     cf_icons = icons.cf_icons
     assert cf_icons.add(shapes.RATING4, 2) == 0 and cf_icons.add(cf_icons[0]) == 1
-    assert [(i.type, i.index) for i in cf_icons] == [(shapes.RATING4, 2)] * 2
+    assert cf_icons.add(cficon=cf_icons[1]) == 2
+    assert [(i.type, i.index) for i in cf_icons] == [(shapes.RATING4, 2)] * 3
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         cf_icons.add(None)
     icons.type = shapes.CUSTOM_SET
@@ -242,8 +294,10 @@ def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin):
     for n, (owner, name) in enumerate(targets):
         got = getattr(owner, name)
         assert (type(got).__module__, got.argb) == ("zorvex.pycanvas", 0xFF000000 + n), name
+        standin.clear_log()
         with pytest.raises(TypeError):
             setattr(owner, name, "red")
+        assert not [m for m, _ in standin.call_log() if m.rpartition(".")[2].startswith("set_")], name
     result = sheet.vevad.get("B2").get_conditional_formatting_result()
     assert type(result.color_scale_result) is pc.Color and type(result.conditional_style) is velto.Style
     assert type(result.conditional_formatting_data_bar) is velto.DataBar
@@ -383,6 +437,8 @@ def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, 
     assert option.is_error_check(error_check_type=kind.CALC) is False and option.is_error_check(kind.VALIDATION) is True
     assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["1", "False"]), ("call_000_IsErrorCheck", ["1"]),
                                          ("call_000_IsErrorCheck", ["128"])]
+    option.set_error_check(kind.CALCULATED_COLUMN, True)  # a value that is no single bit
+    assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["129", "True"])]
     with pytest.raises(TypeError, match="can't build ErrorCheckType value from 'int'"):
         option.is_error_check(1)
     assert option.add_range(area(0, 0, 9, 9)) == 0 and option.add_range(ca=area(20, 0, 20, 0)) == 1
@@ -396,6 +452,137 @@ def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, 
         5 in options
     steady(standin, lambda: (option.add_range(area(1, 1, 1, 1)), option.get_range(0), option.is_error_check(kind.CALC),
                              sheet.error_check_options[0]))
+
+
+# ---- what the typed collections hold -----------------------------------------------------------
+# How a script reaches each collection, and adds one element to it.
+HOLDERS = {
+    "ConditionalFormattingCollection": (lambda v, s, f: s.conditional_formattings, lambda v, c: c.add()),
+    "ConditionalFormattingIconCollection": (lambda v, s, f: f[0].icon_set.cf_icons,
+                                            lambda v, c: c.add(v.IconSetType.FLAGS3, 1)),
+    "ConditionalFormattingValueCollection": (lambda v, s, f: f[0].icon_set.cfvos,
+                                             lambda v, c: c.add(v.FormatConditionValueType.NUMBER, "5")),
+    "ValidationCollection": (lambda v, s, f: s.validations, lambda v, c: c.add()),
+    "ErrorCheckOptionCollection": (lambda v, s, f: s.error_check_options, lambda v, c: c.add()),
+}
+
+
+@pytest.mark.parametrize("name", sorted(HOLDERS))
+def test_collections_copy_and_search_what_they_hold(velto, sheet, fmt, standin, described, name):
+    reach, add = HOLDERS[name]
+    items = reach(velto, sheet, fmt)
+    while len(items) < 2:
+        add(velto, items)
+    first, second = items[0], items[1]
+    element, t = type(first), described["Zorvex.Velto." + name]
+    standin.clear_log()
+    copied, walked = items.copy(), iter(items)
+    assert type(copied) is list and copied == [first, second] and list(walked) == copied
+    assert type(walked).__name__ == "_IterWrapper_" + t.list_element
+    assert [m for m, _ in standin.call_log() if m.startswith(t.delegate + ".")] == []  # the generic layer's work
+    whole, part = [None] * 3, ["kept"] * 2
+    assert items.copy_to(whole) is None and items.copy_to(1, part, 0, 1) is None
+    assert [type(x) for x in whole] == [element, element, type(None)] and whole[:2] == [first, second]
+    assert part[0] == second and part[1] == "kept"
+    short = [None]
+    with pytest.raises(RuntimeError, match="System.ArgumentException"):
+        items.copy_to(short)
+    assert short == [None]  # refused before anything is written
+    found = [items.index_of(second, 0), items.index_of(second, 0, 1), items.index_of(None, 0),
+             items.last_index_of(first), items.last_index_of(second, 0), items.last_index_of(second, 1, 2)]
+    assert found == [1, -1, -1, 0, -1, 1]
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        items.index_of(first, 3)
+    with pytest.raises(RuntimeError, match="InvalidOperationException"):
+        items.binary_search(first)  # the elements have no order to search by
+    steady(standin, lambda: (items.copy_to([None] * 2), items.index_of(second, 1), items.last_index_of(first)))
+
+
+# ---- images -------------------------------------------------------------------------------------
+def test_icons_and_data_bars_draw_as_bytes(velto, fmt, sheet, calls, standin):
+    icons, cell = fmt[0].icon_set.cf_icons, sheet.vevad.get("B2")
+    icons.add(velto.IconSetType.RATING5, 3)
+    icon = icons[0]
+    drawn = velto.ConditionalFormattingIcon.get_icon_image_data(velto.IconSetType.RATING5, 3)
+    assert type(icon.image_data) is bytearray and icon.image_data == drawn
+    assert icon.get_image_data(cell) == drawn and icon.get_image_data(cell=None) == drawn
+    bar, options = fmt[0].data_bar, velto.rendering.ImageOrPrintOptions()
+    calls()
+    image = bar.to_image(cell, options)
+    assert type(image) is bytearray and image.startswith(b"\x89PNG") and bar.to_image(cell=cell, img_opts=None) == image
+    assert [m for m, _ in calls("DataBar")] == ["call_000_ToImage"] * 2
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        bar.to_image(None, None)  # two null handles: .NET decides
+    assert calls("DataBar") == [("call_000_ToImage", ["null", "null"])]
+    for args, text in [(("B2", None), "can't build Cell value from 'str'"),
+                       ((cell, 5), "can't build ImageOrPrintOptions value from 'int'")]:
+        with pytest.raises(TypeError, match=text):
+            bar.to_image(*args)
+    assert calls("DataBar") == []
+    steady(standin, lambda: (bar.to_image(cell, options), icons[0].get_image_data(cell)))
+    icon.type = velto.IconSetType.CUSTOM_SET
+    with pytest.raises(RuntimeError, match="no built-in icons"):
+        icon.image_data
+
+
+# ---- strict setters -----------------------------------------------------------------------------
+# An object of each type whose properties take enumeration members,
+# booleans or integers, reached as a script reaches it.
+OWNERS = {
+    "FormatCondition": lambda v, s, f: f[0],
+    "Top10": lambda v, s, f: v.Top10(),
+    "ColorScale": lambda v, s, f: f[0].color_scale,
+    "DataBar": lambda v, s, f: f[0].data_bar,
+    "DataBarBorder": lambda v, s, f: f[0].data_bar.bar_border,
+    "NegativeBarFormat": lambda v, s, f: f[0].data_bar.negative_bar_format,
+    "IconSet": lambda v, s, f: f[0].icon_set,
+    "ConditionalFormattingIcon": lambda v, s, f: (f[0].icon_set.cf_icons.add(v.IconSetType.ARROWS3, 0),
+                                                  f[0].icon_set.cf_icons[0])[1],
+    "ConditionalFormattingValue": lambda v, s, f: f[0].data_bar.min_cfvo,
+    "Validation": lambda v, s, f: (s.validations.add(), s.validations[0])[1],
+}
+
+
+@pytest.mark.parametrize("name", sorted(OWNERS))
+def test_setters_take_only_values_of_their_own_kind(velto, sheet, fmt, standin, described, name):
+    """Every settable enumeration, bool and int property: a plain int, a
+    bool, a member of another enumeration with the same value, an
+    out-of-range value are refused before .NET is called; deletion too."""
+    owner = OWNERS[name](velto, sheet, fmt)
+    t = described["Zorvex.Velto." + name]
+    delegate = t.delegate + "."
+    settable = [m for m in t.members if m.kind == "property" and m.writable
+                and (m.result.name in ("bool", "int") or isinstance(m.result, model.EnumType))]
+    assert settable
+    for prop in settable:
+        if prop.result.name == "int":
+            given, shown = -7, "-7"
+            refused = [(True, TypeError, "integer argument expected, got 'bool'"),
+                       (1.0, TypeError, "integer argument expected, got 'float'"),
+                       (2**31, OverflowError, "value '2147483648' is out of the INT32 range")]
+        elif prop.result.name == "bool":
+            given, shown = True, "True"
+            refused = [(1, TypeError, "can't build bool from 'int'"), (None, TypeError, "can't build bool from 'NoneType'")]
+        else:
+            kind = getattr(velto, prop.result.name)
+            given, shown = kind(1), "1"
+            other = velto.DataBarFillType if kind is velto.DataBarBorderType else velto.DataBarBorderType
+            refused = [(1, TypeError, "can't build %s value from 'int'" % kind.__name__),
+                       (True, TypeError, "can't build %s value from 'bool'" % kind.__name__),
+                       (other(1), TypeError, "can't build %s value from '%s'" % (kind.__name__, other.__name__))]
+            if issubclass(kind, enum.IntFlag):
+                refused.append((kind(2**32 + 1), OverflowError, "out of the INT32 range"))
+        standin.clear_log()
+        for value, error, text in refused:
+            with pytest.raises(error, match=text):
+                setattr(owner, prop.python, value)
+        with pytest.raises(TypeError, match="cannot be deleted"):
+            delattr(owner, prop.python)
+        setattr(owner, prop.python, given)
+        assert [(m, a[1:]) for m, a in standin.call_log() if m.startswith(delegate)] == [
+            (delegate + prop.entries[1], [shown])], prop.python
+        got = getattr(owner, prop.python)
+        assert got == given and type(got) is type(given), prop.python
 
 
 # ---- broken bindings -------------------------------------------------------------------------------
@@ -427,21 +614,34 @@ attempt("rule", lambda: v.FormatCondition._type_of())
 attempt("values", lambda: v.ConditionalFormattingValueCollection._type_of())
 attempt("value", lambda: v.ConditionalFormattingValue._type_of())
 attempt("icon_image", lambda: v.ConditionalFormattingIcon.get_icon_image_data(v.IconSetType.ARROWS3, 0))
+attempt("icon_image_unparsed", lambda: v.ConditionalFormattingIcon.get_icon_image_data(0, 0))
 attempt("validations", lambda: ws.validations)
 attempt("validation", lambda: v.Validation._type_of())
+def operator_kept():
+    ws.conditional_formattings.add()
+    rule = ws.conditional_formattings[0]
+    rule.add_condition(v.FormatConditionType.CELL_VALUE)
+    rule[0].operator = v.OperatorType.LESS_THAN
+    assert rule[0].operator is v.OperatorType.LESS_THAN
+attempt("operator_members", operator_kept)
+attempt("operator_cast", lambda: v.OperatorType._cast_to(None))
 """
 
 
 @pytest.mark.parametrize("hidden, outcome", [
-    ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained"}),
+    ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained", "operator_members": "chained"}),
     ("Zorvex.Skeinor.Generic.SiApiEnumerable_11338BB2.GetEnumerator", {"values": "chained"}),
-    (NS + "WrpCs_Conditio_B188DE31.get_Index", {"icon_image": "refused"}),
+    # The static method asks for its type's validity before it looks at its arguments.
+    (NS + "WrpCs_Conditio_B188DE31.get_Index", {"icon_image": "refused", "icon_image_unparsed": "refused"}),
     (NS + "WrpCs_Validati_60400D60.btp_IsAssignable", {"validation": "refused"}),
+    # An enumeration builds and converts without its host; only its cast helpers need it.
+    (NS + "WrpCs_Operator_13D77B79.btp_GetType", {"operator_cast": "refused"}),
 ])
 def test_a_missing_entry_point_breaks_only_the_types_that_depend_on_it(run, standin, hidden, outcome):
     result = run(BROKEN.replace("{member}", hidden.rpartition(".")[2]), env=standin.startup_env(hide={hidden: None}))
     assert result.returncode == 0, result
     lines = dict(line.split(" ", 1) for line in result.lines)
     expected = {name: "ok" for name in lines}
+    expected["icon_image_unparsed"] = "refused with can't build IconSetType value from 'int'"
     expected.update(outcome)
     assert lines == expected, result

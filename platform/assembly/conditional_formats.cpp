@@ -7,7 +7,8 @@
 // an area or a cell takes out the areas that lie inside it. An icon
 // set's icons and a colour scale's or icon set's thresholds are added with
 // what they are made from. Built-in icons answer a small payload naming the
-// set and the icon.
+// set and the icon, which an icon also draws as; a data bar draws as a
+// small PNG payload.
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -29,6 +30,7 @@ constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53
 constexpr const char* kFormats = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_8CFAFC79";
 constexpr const char* kFormat = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FormatCo_4DF6E4EF";
 constexpr const char* kIcon = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_B188DE31";
+constexpr const char* kBar = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_DataBar_B20405EC";
 constexpr const char* kIcons = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_BF1E440F";
 constexpr const char* kValues = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_5FA928EB";
 constexpr const char* kRule = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Validati_60400D60";
@@ -307,8 +309,9 @@ ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32
 // CUSTOM_SET have no built-in icons.
 constexpr int32_t kIconsInSet[] = {3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 3, 5, 3, 0, 0, 3, 3};
 
-ClrPyObject icon_image_data(int32_t type, int32_t index) {
-    if (call_watched() && enter(kIcon, "call_000_GetIconImageData", {show_int(type), show_int(index)})) return nullptr;
+// The image of icon `index` of a built-in set, or null with the .NET
+// exception raised.
+ClrPyObject built_in_icon(int32_t type, int32_t index) {
     int32_t sets = static_cast<int32_t>(sizeof kIconsInSet / sizeof kIconsInSet[0]);
     if (type < 0 || type >= sets || kIconsInSet[type] == 0) {
         raise_exception("System.ArgumentException", "The icon set has no built-in icons.");
@@ -320,6 +323,38 @@ ClrPyObject icon_image_data(int32_t type, int32_t index) {
     }
     const uint8_t payload[] = {'I', 'C', 'O', 'N', static_cast<uint8_t>(type), static_cast<uint8_t>(index)};
     return python().bytes_builder(payload, static_cast<int32_t>(sizeof payload));
+}
+ClrPyObject icon_image_data(int32_t type, int32_t index) {
+    if (call_watched() && enter(kIcon, "call_000_GetIconImageData", {show_int(type), show_int(index)})) return nullptr;
+    return built_in_icon(type, index);
+}
+// An icon draws as the built-in icon its type and index name, whatever the
+// cell.
+ClrPyObject own_icon(ClrHandle self) {
+    ClrObject* icon = require_object(self);
+    if (!icon) return nullptr;
+    return built_in_icon(static_cast<int32_t>(get_int(icon, "Type")), static_cast<int32_t>(get_int(icon, "Index")));
+}
+ClrPyObject icon_image(ClrHandle self) {
+    ZVX_ENTER0(kIcon, "get_ImageData", nullptr);
+    return own_icon(self);
+}
+ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle cell) {
+    ZVX_ENTER(kIcon, "call_000_GetImageData", nullptr, show_handle(cell));
+    return own_icon(self);
+}
+
+// A data bar draws for a cell it is given, as a small PNG payload; without
+// options it takes the defaults.
+ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
+    ZVX_ENTER(kBar, "call_000_ToImage", nullptr, show_handle(cell), show_handle(options));
+    if (!require_object(self)) return nullptr;
+    if (!object_of(cell)) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
+        return nullptr;
+    }
+    const std::string payload = std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in data bar";
+    return python().bytes_builder(reinterpret_cast<const uint8_t*>(payload.data()), static_cast<int32_t>(payload.size()));
 }
 
 int32_t icons_add_built_in(ClrHandle self, int32_t type, int32_t index) {
@@ -526,6 +561,9 @@ const MemberEntry kEntries[] = {
     {kFormat, "call_001_RemoveArea", ZVX_FN(format_remove_region)},
     {kFormat, "call_000_Add", ZVX_FN(format_add)},
     {kIcon, "call_000_GetIconImageData", ZVX_FN(icon_image_data)},
+    {kIcon, "get_ImageData", ZVX_FN(icon_image)},
+    {kIcon, "call_000_GetImageData", ZVX_FN(icon_image_in_cell)},
+    {kBar, "call_000_ToImage", ZVX_FN(bar_image)},
     {kIcons, "call_000_Add", ZVX_FN(icons_add_built_in)},
     {kIcons, "call_001_Add", ZVX_FN(icons_add)},
     {kValues, "call_000_Add", ZVX_FN(values_add)},
