@@ -2,6 +2,8 @@
 order and the Python names the built module gives it, rendered the same way
 for every part of the API that keeps one. Rewrite a manifest after a
 deliberate change with VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+import enum
+import importlib
 import os
 
 
@@ -35,6 +37,18 @@ def block_of(t, cls):
     return lines
 
 
+def render_blocks(pairs):
+    """The manifest text of (description, built class) pairs; enumerations
+    also show which converters the API uses."""
+    lines = []
+    for t, cls in pairs:
+        lines += block_of(t, cls)
+        if t.kind == "enum":
+            used = [k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on]
+            lines.append("  converters: " + (" ".join(used) or "-"))
+    return "\n".join(lines) + "\n"
+
+
 def matches_manifest(text, path):
     """The rendered text against the reviewed one, line by line; written
     first when VELTO_WRITE_MANIFEST is set."""
@@ -44,3 +58,30 @@ def matches_manifest(text, path):
     with open(path) as f:
         reviewed = f.read()
     assert text.splitlines() == reviewed.splitlines()
+
+
+def check_module_registers(root, name, expected):
+    """The submodule `name` of `root` as its module-init leaves it: not a
+    package, attributes `expected` (names split by blanks) in the order
+    added, each with the markers of its kind. Gives (enumerations, classes)."""
+    module = getattr(root, name)
+    assert module is importlib.import_module("zorvex.velto." + name) and module.__name__ == "zorvex.velto." + name
+    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
+    public = [n for n in vars(module) if not n.startswith("_")]
+    assert public == expected.split()
+    enums, classes = [], []
+    for attr in public:
+        cls = getattr(module, attr)
+        assert cls.__module__ == module.__name__, attr
+        if isinstance(cls, enum.EnumMeta):
+            assert issubclass(cls, enum.IntEnum) and not issubclass(cls, enum.IntFlag), attr
+            assert vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis and "_zorvex_clr_host" not in vars(cls)
+            enums.append(cls)
+            continue
+        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
+        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
+        if attr.endswith("Collection"):
+            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
+            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
+        classes.append(cls)
+    return enums, classes

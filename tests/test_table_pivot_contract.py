@@ -3,7 +3,6 @@ conditional formats and grouping: every class and enumeration against a
 reviewed manifest of its identity, binding order, Python names and enum
 members (checked once against the host-assembly contract), and what the
 three modules of tables, slicers and timelines register at import."""
-import enum
 import importlib
 import os
 import pickle
@@ -16,7 +15,7 @@ sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
 from veltogen import model  # noqa: E402
 
-from contract_manifest import block_of, matches_manifest  # noqa: E402
+from contract_manifest import check_module_registers, matches_manifest, render_blocks  # noqa: E402
 from startup import NOT_FOUND, check_missing_member  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
@@ -48,13 +47,8 @@ def module_of(ns):
 
 
 def render(api):
-    lines = []
-    for ns, name in NAMES:
-        t = api.by_full["Zorvex.Velto.%s.%s" % (ns, name)]
-        lines += block_of(t, getattr(module_of(ns), name))
-        if t.kind == "enum":
-            lines.append("  converters: " + (" ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on) or "-"))
-    return "\n".join(lines) + "\n"
+    return render_blocks((api.by_full["Zorvex.Velto.%s.%s" % (ns, name)], getattr(module_of(ns), name))
+                         for ns, name in NAMES)
 
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
@@ -80,26 +74,10 @@ MODULES = {
 
 @pytest.mark.parametrize("name", sorted(MODULES))
 def test_modules_register_their_types_with_their_markers(velto, name):
-    module = getattr(velto, name)
-    assert module is importlib.import_module("zorvex.velto." + name) and module.__name__ == "zorvex.velto." + name
-    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
-    public = [n for n in vars(module) if not n.startswith("_")]
-    assert public == MODULES[name].split()
-    for attr in public:
-        cls = getattr(module, attr)
-        assert cls.__module__ == module.__name__, attr
-        if isinstance(cls, enum.EnumMeta):
-            assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
-            member = list(cls)[-1]
-            assert pickle.loads(pickle.dumps(member)) is member
-            continue
-        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
-        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
-        if attr.endswith("Collection"):
-            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
-            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
-        else:
-            assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
+    enums, _ = check_module_registers(velto, name, MODULES[name])
+    for cls in enums:
+        member = list(cls)[-1]
+        assert pickle.loads(pickle.dumps(member)) is member
 
 
 def test_the_grouping_views_derive_from_the_settings_and_nothing_else_derives(velto):
