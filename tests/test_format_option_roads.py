@@ -1,0 +1,214 @@
+"""The format-specific options, the one-call conversion and the JSON range
+export and import through the module against the stand-in: the road a
+script takes, what each step passes to .NET, the refusals on the Python
+side, and the handles it leaves behind."""
+import gc
+import os
+
+import pytest
+
+from refcounts import expect, steady
+
+NS = "WrpNs_Zorvex.WrpNs_Velto."
+CONVERSION = "855098AA"
+JSON_UTILITY = "7DDD8CE4"
+SQL_OPTIONS = "D1E98EB9"
+CELL_FIELDS = "9F31F3F5"
+PAGE_BACKGROUND = "C83B1961"
+
+
+@pytest.fixture
+def utility(velto):
+    return velto.utility
+
+
+@pytest.fixture
+def grid(velto):
+    """A sheet's vevad holding a two-column table with a header row."""
+    vevad = velto.Workbook().worksheets[0].vevad
+    for name, value in [("A1", "name"), ("B1", "n"), ("A2", "pen"), ("B2", 3), ("A3", 'say "hi"'), ("B3", 2.5)]:
+        vevad.get(name).put_value(value)
+    return vevad
+
+
+def kept(target, values):
+    """Sets each (name, value), then reads them all back: equal and of the same type."""
+    for name, value in values:
+        setattr(target, name, value)
+    for name, value in values:
+        got = getattr(target, name)
+        assert got == value and type(got) is type(value), name
+
+
+def refused(call, count):
+    """The TypeError of an overload group where no overload parsed: its one
+    argument is the list of each attempt's message."""
+    with pytest.raises(TypeError) as error:
+        call()
+    messages = error.value.args[0]
+    assert len(error.value.args) == 1 and type(messages) is list and len(messages) == count
+    assert all(type(m) is str for m in messages)
+    return messages
+
+
+def static_calls(standin, N):
+    """The static entry points called on the delegate class with that N
+    since the last look, with all their arguments (there is no handle)."""
+    out = [(m.rpartition(".")[2], args) for m, args in standin.call_log() if m.rpartition(".")[0].endswith("_" + N)]
+    standin.clear_log()
+    return out
+
+
+# ---- conversion ------------------------------------------------------------------------
+@pytest.fixture
+def csv_file(velto, tmp_path):
+    book = velto.Workbook()
+    book.worksheets[0].vevad.get("B2").put_value("x")
+    path = str(tmp_path / "in.csv")
+    book.save(path)
+    return path
+
+
+def test_convert_reads_the_source_and_writes_the_result_in_one_call(velto, utility, standin, csv_file, tmp_path):
+    target = str(tmp_path / "out.tsv")
+    convert = utility.ConversionUtility.convert
+    standin.clear_log()
+    assert convert(csv_file, target) is None
+    assert open(target).read().splitlines() == ["\t", "\tx"]
+    assert convert(save_as=target, source=csv_file) is None
+    assert convert(csv_file, None, target, None) is None
+    options = velto.TxtSaveOptions()
+    options.separator = ";"
+    assert convert(source=csv_file, save_as=target, load_options=velto.TxtLoadOptions(), save_options=options) is None
+    assert open(target).read().splitlines() == [";", ";x"]
+    shown = [repr(csv_file), repr(target)]
+    calls = static_calls(standin, CONVERSION)
+    assert calls[:3] == [("call_000_Convert", shown), ("call_000_Convert", shown),
+                         ("call_001_Convert", [shown[0], "null", shown[1], "null"])]
+    member, (source, load, save_as, save) = calls[3]
+    assert (member, source, save_as) == ("call_001_Convert", shown[0], shown[1])
+    assert load.startswith("<Zorvex.Velto.TxtLoadOptions#") and save.startswith("<Zorvex.Velto.TxtSaveOptions#")
+    steady(standin, lambda: convert(csv_file, None, target, options))
+
+
+def test_convert_tries_two_forms_and_lists_both_refusals(velto, utility, standin, csv_file, tmp_path):
+    convert = utility.ConversionUtility.convert
+    standin.clear_log()
+    for call in [lambda: convert(), lambda: convert("a.csv"), lambda: convert("a", "b", "c"),
+                 lambda: convert(source="a", save_as="b", load_options=None)]:
+        refused(call, 2)
+    first, _ = refused(lambda: convert(5, "out.csv"), 2)
+    assert first == "can't build String from 'int'"
+    _, second = refused(lambda: convert("a.csv", velto.utility.JsonLayoutOptions(), "b.csv", None), 2)
+    assert second == "can't build LoadOptions value from 'zorvex.velto.utility.JsonLayoutOptions'"
+    _, second = refused(lambda: convert("a.csv", None, "b.csv", velto.TxtLoadOptions()), 2)
+    assert second == "can't build SaveOptions value from 'zorvex.velto.TxtLoadOptions'"
+    assert static_calls(standin, CONVERSION) == []
+    # What the wrapper passes unchecked, .NET answers: null paths, a missing
+    # source, a format the stand-in cannot write or read.
+    missing, target = str(tmp_path / "none.csv"), str(tmp_path / "b.csv")
+    for call, text in [(lambda: convert(None, None), "ArgumentNullException"),
+                       (lambda: convert(missing, target), "none.csv"),
+                       (lambda: convert(csv_file, None, str(tmp_path / "o.sql"), velto.saving.SqlScriptSaveOptions()),
+                        "format 514 is not available"),
+                       (lambda: convert(csv_file, velto.numbers.NumbersLoadOptions(), target, None),
+                        "Loading NUMBERS is not available")]:
+        with pytest.raises(RuntimeError, match=text):
+            call()
+    assert [c[0] for c in static_calls(standin, CONVERSION)] == ["call_000_Convert"] * 2 + ["call_001_Convert"] * 2
+    assert not os.path.exists(target)
+
+
+# ---- JSON ranges -----------------------------------------------------------------------
+def test_a_range_exports_as_json_through_either_options_type(velto, utility, grid, standin):
+    export = utility.JsonUtility.export_range_to_json
+    area = grid.create_range("A1:B3")
+    standin.clear_log()
+    assert export(area, None) == '[["name","n"],["pen",3],["say \\"hi\\"",2.5]]'
+    options = utility.ExportRangeToJsonOptions()
+    options.has_header_row, options.indent = True, "  "
+    assert export(range=area, options=options).splitlines() == [
+        "[", '  {"name": "pen", "n": 3},', '  {"name": "say \\"hi\\"", "n": 2.5}', "]"]
+    json_options = velto.JsonSaveOptions()
+    json_options.export_as_string = True
+    assert export(area, json_options) == '[["name","n"],["pen","3"],["say \\"hi\\"","2.5"]]'
+    assert [c[0] for c in static_calls(standin, JSON_UTILITY)] == [
+        "call_000_ExportRangeToJson", "call_000_ExportRangeToJson", "call_001_ExportRangeToJson"]
+    first, second = refused(lambda: export(area, 5), 2)
+    assert (first, second) == ("can't build ExportRangeToJsonOptions value from 'int'",
+                               "can't build JsonSaveOptions value from 'int'")
+    assert refused(lambda: export(grid, None), 2)[0] == "can't build Range value from 'zorvex.velto.Vevad'"
+    assert static_calls(standin, JSON_UTILITY) == []
+    # Constructible, with the class's own static methods on its instances.
+    assert utility.JsonUtility().export_range_to_json is export
+    steady(standin, lambda: (export(area, options), export(area, json_options)))
+
+
+def test_json_text_imports_into_vevad_and_answers_the_rows_and_columns_written(utility, grid, generic, standin):
+    import_data = utility.JsonUtility.import_data
+    written = import_data('[{"a": 1, "b": "x"}, {"b": true}]', grid, 5, 1, None)
+    assert type(written) is generic._ArrayWrapper_A4A29720 and list(written) == [3, 2]
+    assert [grid.get(name).value for name in ("B6", "C6", "B7", "C7", "C8")] == ["a", "b", 1, "x", True]
+    layout = utility.JsonLayoutOptions()
+    layout.ignore_title = True
+    assert list(import_data(json="[[1.5, null], [2]]", vevad=grid, row=9, column=0, option=layout)) == [2, 2]
+    assert (grid.get("A10").value, grid.get("A11").value) == (1.5, 2)
+    assert import_data("[]", grid, 0, 0, None) is None
+    standin.clear_log()
+    for args, error, text in [
+        (("[]", grid, True, 0, None), TypeError, "^integer argument expected, got 'bool'$"),
+        (("[]", grid, 2**31, 0, None), OverflowError, "^value '2147483648' is out of the INT32 range$"),
+        ((5, grid, 0, 0, None), TypeError, "^can't build String from 'int'$"),
+        (("[]", grid, 0, 0, grid), TypeError, "^can't build JsonLayoutOptions value from 'zorvex.velto.Vevad'$"),
+        (("[]", grid, 0), TypeError, "argument"),
+    ]:
+        with pytest.raises(error, match=text):
+            import_data(*args)
+    assert static_calls(standin, JSON_UTILITY) == []
+    for args, text in [(("[1]", grid, -1, 0, None), "outside|ArgumentOutOfRange"), (("[1", grid, 0, 0, None), "FormatException"),
+                       ((None, grid, 0, 0, None), "ArgumentNullException"), (("[1]", None, 0, 0, None), "NullReference")]:
+        with pytest.raises(RuntimeError, match=text):
+            import_data(*args)
+    calls = static_calls(standin, JSON_UTILITY)
+    assert [c[0] for c in calls] == ["call_000_ImportData"] * 4
+    assert calls[0][1][2:] == ["-1", "0", "null"] and calls[2][1][0] == "null"  # passed as given
+
+
+@pytest.mark.parametrize("path, values", [
+    ("ExportRangeToJsonOptions", [("has_header_row", True), ("export_as_string", True), ("export_empty_vevad", False),
+                                  ("indent", "\t")]),
+    ("JsonLayoutOptions", [("array_as_table", True), ("ignore_null", True), ("ignore_array_title", False),
+                           ("ignore_object_title", True), ("ignore_title", True), ("convert_numeric_or_date", True),
+                           ("number_format", "0.00"), ("date_format", "yyyy-mm-dd"), ("kept_schema", True)]),
+])
+def test_json_options_keep_their_settings_and_refuse_other_kinds(utility, standin, path, values):
+    options = getattr(utility, path)()
+    kept(options, values)
+    for name, value in values:
+        wrong, text = (1, "can't build bool from 'int'") if type(value) is bool else (1, "can't build String from 'int'")
+        with pytest.raises(TypeError, match="^%s$" % text):
+            setattr(options, name, wrong)
+        with pytest.raises(TypeError):
+            delattr(options, name)
+    text = [name for name, value in values if type(value) is str][0]
+    setattr(options, text, None)
+    assert getattr(options, text) is None
+    steady(standin, lambda: kept(options, values))
+
+
+def test_the_layout_title_style_is_a_style_or_none(velto, utility, standin):
+    layout = utility.JsonLayoutOptions()
+    style = velto.Workbook().create_style()
+    style.name = "Title"
+    layout.title_style = style
+    got = layout.title_style
+    assert type(got) is velto.Style and got == style and got is not style
+    layout.title_style = None
+    assert layout.title_style is None
+    with pytest.raises(TypeError, match="^can't build Style value from 'zorvex.velto.utility.JsonLayoutOptions'$"):
+        layout.title_style = layout
+    # The layout of the JSON load options is the same type, and passes as an import's option.
+    loaded = velto.JsonLoadOptions().layout_options
+    assert type(loaded) is utility.JsonLayoutOptions
+    vevad = velto.Workbook().worksheets[0].vevad
+    assert list(utility.JsonUtility.import_data("[7]", vevad, 0, 0, loaded)) == [1, 1]
