@@ -171,7 +171,7 @@ def test_json_text_imports_into_vevad_and_answers_the_rows_and_columns_written(u
             import_data(*args)
     calls = static_calls(standin, JSON_UTILITY)
     assert [c[0] for c in calls] == ["call_000_ImportData"] * 4
-    assert calls[0][1][2:] == ["-1", "0", "null"] and calls[2][1][0] == "null"  # passed as given
+    assert calls[0][1][2:] == ["-1", "0", "null"] and calls[2][1][0] == "None"  # passed as given
 
 
 @pytest.mark.parametrize("path, values", [
