@@ -212,3 +212,128 @@ def test_the_layout_title_style_is_a_style_or_none(velto, utility, standin):
     assert type(loaded) is utility.JsonLayoutOptions
     vevad = velto.Workbook().worksheets[0].vevad
     assert list(utility.JsonUtility.import_data("[7]", vevad, 0, 0, loaded)) == [1, 1]
+
+
+# ---- SQL script and e-book save options --------------------------------------------------
+def test_sql_script_options_carry_each_value_kind(velto, standin, generic, entries):
+    saving = velto.saving
+    options = saving.SqlScriptSaveOptions()
+    assert isinstance(options, velto.SaveOptions) and options.save_format == velto.SaveFormat.SQL_SCRIPT
+    kept(options, [("check_if_table_exists", True), ("separator", ";"), ("operator_type", saving.SqlScriptOperatorType.UPDATE),
+                   ("primary_key", -2**31), ("start_id", 2**31 - 1), ("id_name", "id"), ("table_name", "T"),
+                   ("has_header_row", True), ("clear_data", True)])
+    options.id_name = options.table_name = None
+    assert (options.id_name, options.table_name) == (None, None)
+    for value in ([0, 2], (1,)):
+        options.sheet_indexes = value
+        got = options.sheet_indexes
+        assert type(got) is generic._ArrayWrapper_A4A29720 and list(got) == list(value)
+    options.sheet_indexes = got
+    assert list(options.sheet_indexes) == [1]
+    options.sheet_indexes = None
+    assert options.sheet_indexes is None
+    area = velto.CellArea.create_cell_area(1, 2, 3, 4)
+    options.export_area = area
+    got = options.export_area
+    assert type(got) is velto.CellArea and got == area and got is not area
+    column_map = saving.SqlScriptColumnTypeMap()
+    options.column_type_map = column_map
+    assert type(options.column_type_map) is saving.SqlScriptColumnTypeMap and options.column_type_map == column_map
+    options.column_type_map = None
+    assert options.column_type_map is None
+    wrapper = velto.saving.EbookSaveOptions()
+    entries(SQL_OPTIONS)
+    for name, value, error, text in [
+        ("separator", "ab", TypeError, "string must contain one UTF-16 code unit"),
+        ("separator", "\U0001F600", TypeError, "string must contain one UTF-16 code unit"),
+        ("separator", 5, TypeError, "can't build Char from 'int'"),
+        ("operator_type", 1, TypeError, "can't build SqlScriptOperatorType value from 'int'"),
+        ("operator_type", velto.ods.OdsGeneratorType.OPEN_OFFICE, TypeError,
+         "can't build SqlScriptOperatorType value from 'OdsGeneratorType'"),
+        ("primary_key", True, TypeError, "integer argument expected, got 'bool'"),
+        ("start_id", 2**31, OverflowError, "value '2147483648' is out of the INT32 range"),
+        ("column_type_map", "map", TypeError, "can't build SqlScriptColumnTypeMap value from 'str'"),
+        ("column_type_map", wrapper, TypeError,
+         "can't build SqlScriptColumnTypeMap value from 'zorvex.velto.saving.EbookSaveOptions'"),
+        ("sheet_indexes", 5, TypeError, "can't build Array value from 'int'"),
+        ("export_area", None, TypeError, "can't build CellArea value from 'NoneType'"),
+        ("check_if_table_exists", 1, TypeError, "can't build bool from 'int'"),
+    ]:
+        with pytest.raises(error) as caught:
+            setattr(options, name, value)
+        assert str(caught.value) == text, name
+    with pytest.raises(TypeError):
+        del options.separator
+    # No refused value reached a setter; only the other wrapper was asked about.
+    assert [m.rsplit(".", 2)[-2:] for m, _ in standin.call_log()] == [["WrpCs_SqlScrip_1AF12AD0", "btp_IsAssignable"]]
+    steady(standin, lambda: kept(options, [("sheet_indexes", None), ("separator", "|"), ("export_area", area)]))
+
+
+def test_the_column_type_map_answers_its_two_names_and_takes_no_argument(velto, entries):
+    column_map = velto.saving.SqlScriptColumnTypeMap()
+    entries("1AF12AD0")
+    assert (column_map.get_string_type(), column_map.get_numberic_type()) == (None, None)
+    with pytest.raises(TypeError, match="argument"):
+        column_map.get_numberic_type(1)
+    assert [e[0] for e in entries("1AF12AD0")] == ["call_000_GetStringType", "call_000_GetNumbericType"]
+
+
+def test_a_workbook_saves_with_the_sql_script_options_as_dotnet_decides(velto, tmp_path):
+    with pytest.raises(RuntimeError, match="format 514 is not available"):
+        velto.Workbook().save(str(tmp_path / "book.sql"), velto.saving.SqlScriptSaveOptions())
+
+
+@pytest.mark.parametrize("args, kwargs, entry, shown", [
+    ((), {}, "ctor_000_EbookSaveOptions", []),
+    (("EPUB",), {}, "ctor_001_EbookSaveOptions", ["772"]),
+    ((), {"save_format": "AZW3"}, "ctor_001_EbookSaveOptions", ["773"]),
+])
+def test_ebook_options_have_two_constructors_of_their_own(velto, standin, args, kwargs, entry, shown):
+    saving, fmt = velto.saving, velto.SaveFormat
+    args = tuple(getattr(fmt, a) for a in args)
+    kwargs = {k: getattr(fmt, v) for k, v in kwargs.items()}
+    standin.clear_log()
+    options = saving.EbookSaveOptions(*args, **kwargs)
+    calls = [(m.rpartition(".")[2], a) for m, a in standin.call_log() if "_F47CA171." in m]
+    assert calls == [(entry, shown)]
+    assert isinstance(options, velto.HtmlSaveOptions) and isinstance(options, velto.SaveOptions)
+    assert options.save_format == (args or list(kwargs.values()) or [fmt.EPUB])[0]
+    kept(options, [("page_title", "Book"), ("export_images_as_base64", True)])
+    with pytest.raises(AttributeError):
+        options.save_format = fmt.EPUB
+    assert type(saving.EbookSaveOptions._cast_to(options).value) is saving.EbookSaveOptions
+    assert type(velto.HtmlSaveOptions._cast_as(options).value) is velto.HtmlSaveOptions
+
+
+def test_ebook_options_list_both_refusals(velto):
+    saving = velto.saving
+    first, second = refused(lambda: saving.EbookSaveOptions(772), 2)
+    assert second == "can't build SaveFormat value from 'int'"
+    refused(lambda: saving.EbookSaveOptions(velto.SaveFormat.EPUB, velto.SaveFormat.AZW3), 2)
+    refused(lambda: saving.EbookSaveOptions(format=velto.SaveFormat.EPUB), 2)
+    refused(lambda: saving.EbookSaveOptions(velto.LoadFormat.EPUB), 2)
+
+
+@pytest.mark.parametrize("path, delegate, ctor, text", [
+    ("saving.EbookSaveOptions", "WrpNs_Saving.WrpCs_EbookSav_F47CA171", "ctor_000_EbookSaveOptions", "page_title"),
+    ("saving.SqlScriptSaveOptions", "WrpNs_Saving.WrpCs_SqlScrip_D1E98EB9", "ctor_000_SqlScriptSaveOptions", "table_name"),
+    ("numbers.NumbersLoadOptions", "WrpNs_Numbers.WrpCs_NumbersL_5335FEEC", "ctor_000_NumbersLoadOptions", "password"),
+    ("ods.OdsPageBackground", "WrpNs_Ods.WrpCs_OdsPageB_C83B1961", "ctor_000_OdsPageBackground", "linked_graphic"),
+    ("utility.JsonLayoutOptions", "WrpNs_Utility.WrpCs_JsonLayo_0F5DE4B5", "ctor_000_JsonLayoutOptions", "date_format"),
+])
+def test_a_second_init_replaces_the_object_and_a_failed_one_keeps_it(velto, standin, path, delegate, ctor, text):
+    module, _, name = path.partition(".")
+    options = getattr(getattr(velto, module), name)()
+    setattr(options, text, "first")
+    gc.collect()
+    live = standin.live_handles()
+    options.__init__()
+    gc.collect()
+    # A new .NET object in place of the first, which is released.
+    assert getattr(options, text) is None and standin.live_handles() == live
+    setattr(options, text, "second")
+    standin.raise_next(NS + delegate + "." + ctor, "System.InvalidOperationException", "no more")
+    with pytest.raises(RuntimeError, match="no more"):
+        options.__init__()
+    gc.collect()
+    assert getattr(options, text) == "second" and standin.live_handles() == live
