@@ -142,7 +142,7 @@ def typed_array(probe, standin, generic):
 
 # ---- the submodules of tables, slicers, timelines and pivot tables ----------------------
 _NET = {"tables": "Zorvex.Velto.Tables.", "slicers": "Zorvex.Velto.Slicers.", "timelines": "Zorvex.Velto.Timelines.",
-        "pivot": "Zorvex.Velto.Pivot."}
+        "pivot": "Zorvex.Velto.Pivot.", "ods": "Zorvex.Velto.Ods."}
 
 
 @pytest.fixture

@@ -74,7 +74,7 @@ def test_modules_register_their_types_with_their_markers(velto, probe, standin, 
         assert type(probe.write_tpo(standin.new_object(net_name(name, attr)), type_id)) is cls
 
 
-@pytest.mark.parametrize("path", ["utility.ConversionUtility", "ods.OdsCellField", "ods.OdsCellFieldCollection"])
+@pytest.mark.parametrize("path", ["utility.ConversionUtility", "ods.OdsCellField"])
 def test_types_without_a_constructor_refuse_one(velto, path):
     module, _, name = path.partition(".")
     with pytest.raises(TypeError, match="^type has no available constructor$"):

@@ -4,10 +4,11 @@ script takes, what each step passes to .NET, the refusals on the Python
 side, and the handles it leaves behind."""
 import gc
 import os
+import sys
 
 import pytest
 
-from refcounts import expect, steady
+from refcounts import steady
 
 NS = "WrpNs_Zorvex.WrpNs_Velto."
 CONVERSION = "855098AA"
@@ -337,3 +338,175 @@ def test_a_second_init_replaces_the_object_and_a_failed_one_keeps_it(velto, stan
         options.__init__()
     gc.collect()
     assert getattr(options, text) == "second" and standin.live_handles() == live
+
+
+# ---- Numbers load options and the enumerations of other types' options ------------------------
+def test_numbers_options_take_only_table_type_members(velto, standin, probe, csv_file):
+    numbers = velto.numbers
+    kind = numbers.LoadNumbersTableType
+    options = numbers.NumbersLoadOptions()
+    assert isinstance(options, velto.LoadOptions) and options.load_format == velto.LoadFormat.NUMBERS
+    options.load_table_type = kind.TILE_TABLES
+    assert options.load_table_type is kind.TILE_TABLES
+    kept(options, [("password", "secret"), ("parsing_formula_on_open", False)])
+    options.set_paper_size(velto.PaperSizeType.PAPER_A4)
+    combined = kind.ONE_TABLE_PER_SHEET | kind.TILE_TABLES
+    assert (type(combined), combined) == (int, 5)
+    for value in (combined, 2, True, velto.SaveFormat.CSV):
+        with pytest.raises(TypeError, match="^can't build LoadNumbersTableType value from '%s'$" % type(value).__name__):
+            options.load_table_type = value
+    with pytest.raises(TypeError):
+        del options.load_table_type
+    assert list(kind) == [kind.ONE_TABLE_PER_SHEET, kind.OVERRIDE_OTHER_TABLES, kind.TILE_TABLES] and kind(4) is kind.TILE_TABLES
+    for value in (0, 3):
+        with pytest.raises(ValueError):
+            kind(value)
+    handle = standin.new_object("Zorvex.Velto.Numbers.NumbersLoadOptions")
+    standin.set_int_property(handle, "LoadTableType", 3)
+    with pytest.raises(ValueError):
+        probe.wrap(handle, numbers.NumbersLoadOptions).load_table_type
+    # A Workbook takes it as its load options: the load asks for the Numbers format.
+    with pytest.raises(RuntimeError, match="Loading NUMBERS is not available"):
+        velto.Workbook(csv_file, options)
+
+
+@pytest.mark.parametrize("owner, name, member, other", [
+    ("JsonSaveOptions", "export_hyperlink_type", "json.JsonExportHyperlinkType.HTML_STRING", "slides.SlideViewType.PRINT"),
+    ("PptxSaveOptions", "adjust_font_size_for_row_type", "slides.AdjustFontSizeForRowType.NONE",
+     "ods.OdsPageBackgroundType.NONE"),
+    ("PptxSaveOptions", "export_view_type", "slides.SlideViewType.VIEW", "json.JsonExportHyperlinkType.DISPLAY_STRING"),
+    ("OdsSaveOptions", "generator_type", "ods.OdsGeneratorType.OPEN_OFFICE", "ods.OdsCellFieldType.SHEET_NAME"),
+    ("OdsSaveOptions", "odf_strict_version", "ods.OpenDocumentFormatVersionType.ODF13", "ods.OdsPageBackgroundType.GRAPHIC"),
+])
+def test_save_options_take_the_members_of_their_own_enumeration_only(velto, owner, name, member, other):
+    def resolve(path):
+        module, cls, attr = path.split(".")
+        return getattr(getattr(getattr(velto, module), cls), attr)
+    options, value, wrong = getattr(velto, owner)(), resolve(member), resolve(other)
+    setattr(options, name, value)
+    # Each read calls the enumeration with a temporary int, which it releases.
+    number = int(value)
+    before = sys.getrefcount(number)
+    for _ in range(20):
+        assert getattr(options, name) is value
+    assert sys.getrefcount(number) == before
+    enum_name = type(value).__name__
+    for bad in (int(value), wrong):
+        with pytest.raises(TypeError, match="^can't build %s value from '%s'$" % (enum_name, type(bad).__name__)):
+            setattr(options, name, bad)
+
+
+# ---- OpenDocument page background and cell fields ------------------------------------------
+def test_a_page_background_carries_each_value_kind(velto, standin, entries):
+    import zorvex.pycanvas
+
+    ods = velto.ods
+    background = ods.OdsPageBackground()
+    kept(background, [("type", ods.OdsPageBackgroundType.GRAPHIC), ("graphic_type", ods.OdsPageBackgroundGraphicType.TILE),
+                      ("graphic_position_type", ods.OdsPageBackgroundGraphicPositionType.BOTTOM_RIGHT),
+                      ("linked_graphic", "pictures/back.png")])
+    background.color = zorvex.pycanvas.Color(0xFF112233, 0)
+    assert (type(background.color), background.color.argb) == (zorvex.pycanvas.Color, 0xFF112233)
+    data = memoryview(b"\x89PNG")
+    background.graphic_data = data
+    first, second = background.graphic_data, background.graphic_data
+    assert type(first) is bytearray and first == b"\x89PNG" and first is not second
+    assert background.is_link is False
+    entries(PAGE_BACKGROUND)
+    background.linked_graphic = None
+    background.graphic_data = None
+    background.graphic_data = b""
+    assert entries(PAGE_BACKGROUND) == [("set_LinkedGraphic", ["None"]), ("set_GraphicData", ["None"]),
+                                        ("set_GraphicData", ["b''"])]
+    assert background.graphic_data == bytearray()
+    entries(PAGE_BACKGROUND)
+    for name, value, text in [
+        ("type", 1, "can't build OdsPageBackgroundType value from 'int'"),
+        ("type", ods.OdsPageBackgroundGraphicType.AREA,
+         "can't build OdsPageBackgroundType value from 'OdsPageBackgroundGraphicType'"),
+        ("type", ods.OpenDocumentFormatVersionType.NONE,
+         "can't build OdsPageBackgroundType value from 'OpenDocumentFormatVersionType'"),
+        ("graphic_type", True, "can't build OdsPageBackgroundGraphicType value from 'bool'"),
+        ("graphic_position_type", 8, "can't build OdsPageBackgroundGraphicPositionType value from 'int'"),
+        ("graphic_data", 5, "can't build byte[] from 'int'"),
+        ("graphic_data", "abc", "can't build byte[] from 'str'"),
+        ("linked_graphic", b"x", "can't build String from 'bytes'"),
+    ]:
+        with pytest.raises(TypeError, match="^%s$" % text.replace("[", "\\[").replace("]", "\\]")):
+            setattr(background, name, value)
+    with pytest.raises(TypeError):
+        background.color = 5
+    with pytest.raises(AttributeError):
+        background.is_link = True
+    with pytest.raises(TypeError):
+        del background.type
+    assert entries(PAGE_BACKGROUND) == []
+    assert ods.OdsPageBackgroundGraphicPositionType(8) is ods.OdsPageBackgroundGraphicPositionType.BOTTOM_RIGHT
+    with pytest.raises(ValueError):
+        ods.OdsPageBackgroundGraphicPositionType(9)
+    assert ods.OpenDocumentFormatVersionType.NONE == ods.OdsPageBackgroundType.NONE == 0
+    steady(standin, lambda: kept(background, [("graphic_data", bytearray(b"ab")), ("type", ods.OdsPageBackgroundType.COLOR)]))
+
+
+def test_a_page_setup_gives_its_background_as_a_new_object_each_read(velto, standin):
+    page_setup = velto.Workbook().worksheets[0].page_setup
+    first, second = page_setup.ods_page_background, page_setup.ods_page_background
+    assert type(first) is velto.ods.OdsPageBackground and first is not second and first == second
+    first.linked_graphic = "b.png"
+    assert second.linked_graphic == "b.png"
+    steady(standin, lambda: page_setup.ods_page_background.type)
+
+
+@pytest.fixture
+def fields(velto):
+    return velto.Workbook().worksheets[0].vevad.ods_cell_fields
+
+
+def test_cell_fields_are_added_with_their_cell_kind_and_format(velto, fields, entries, standin):
+    ods = velto.ods
+    assert type(fields) is ods.OdsCellFieldCollection and len(fields) == 0
+    assert fields.add(0, 0, ods.OdsCellFieldType.DATE, None) == 0
+    assert fields.add(row=1, column=2, field_type=ods.OdsCellFieldType.TITLE, format="x") == 1
+    assert entries(CELL_FIELDS) == [("call_000_Add", ["0", "0", "0", "None"]), ("call_000_Add", ["1", "2", "2", "'x'"])]
+    last = fields[-1]
+    assert type(last) is ods.OdsCellField and (last.row, last.column, last.custom_format) == (1, 2, "x")
+    assert last.field_type is ods.OdsCellFieldType.TITLE and fields[1] == last and fields[1] is not last
+    kept(last, [("row", 7), ("column", -1), ("custom_format", "yyyy"), ("field_type", ods.OdsCellFieldType.SHEET_NAME)])
+    with pytest.raises(TypeError, match="^can't build OdsCellFieldType value from 'OdsGeneratorType'$"):
+        last.field_type = ods.OdsGeneratorType.OPEN_OFFICE
+    for args, error, text in [
+        ((0, 0, 0, "x"), TypeError, "^can't build OdsCellFieldType value from 'int'$"),
+        ((0, 0, ods.OdsCellFieldType.DATE), TypeError, "argument"),
+        ((2**31, 0, ods.OdsCellFieldType.DATE, "x"), OverflowError, "^value '2147483648' is out of the INT32 range$"),
+        ((True, 0, ods.OdsCellFieldType.DATE, "x"), TypeError, "^integer argument expected, got 'bool'$"),
+        ((0, 0, ods.OdsCellFieldType.DATE, 5), TypeError, "^can't build String from 'int'$"),
+    ]:
+        with pytest.raises(error, match=text):
+            fields.add(*args)
+    assert entries(CELL_FIELDS) == [] and len(fields) == 2
+    with pytest.raises(RuntimeError, match="outside the sheet"):
+        fields.add(-1, 0, ods.OdsCellFieldType.DATE, None)
+    assert fields.update_fields_value() is None and entries(CELL_FIELDS)[-1] == ("call_000_UpdateFieldsValue", [])
+    steady(standin, lambda: (fields[0].field_type, [f.row for f in fields]))
+
+
+def test_cell_fields_behave_as_a_list_and_search_by_item(velto, fields):
+    ods = velto.ods
+    assert fields.binary_search(None) == -1  # a null item reaches .NET
+    for row in range(3):
+        fields.add(row, 0, ods.OdsCellFieldType.DATE, None)
+    first, last = fields[0], fields[2]
+    assert [f.row for f in fields] == [0, 1, 2] and [f.row for f in fields[0:2]] == [0, 1]
+    assert (fields.index_of(None, 0), fields.last_index_of(last), fields.last_index_of(first, 1)) == (-1, 2, 0)
+    assert len(refused(lambda: fields.index_of(first), 2)) == 2
+    assert len(refused(lambda: fields.last_index_of(first, 0, 1, 2), 3)) == 3
+    first_text, _ = refused(lambda: fields.copy_to(5), 2)
+    assert first_text == "can't build Array value from 'int'"
+    with pytest.raises(IndexError, match="^list index out of range$"):
+        fields[len(fields)]
+    with pytest.raises(TypeError, match="^list indices must be integers or slices, not str$"):
+        fields["a"]
+    assert fields.pop().row == 2 and len(fields) == 2
+    fields.clear()
+    with pytest.raises(IndexError, match="^pop from empty list$"):
+        fields.pop()

@@ -36,6 +36,7 @@ COLLECTIONS = [
     ("pivot.PivotTableFormatCollection", "BE05F747", "PivotTableFormat"),
     ("pivot.PivotAreaFilterCollection", "846D8A93", "PivotAreaFilter"),
     ("pivot.PivotFormatConditionCollection", "0B3D8250", "PivotFormatCondition"),
+    ("ods.OdsCellFieldCollection", "9F31F3F5", "OdsCellField"),
 ]
 
 
