@@ -143,7 +143,7 @@ def typed_array(probe, standin, generic):
 # ---- the submodules of tables, slicers, timelines and pivot tables ----------------------
 _NET = {"tables": "Zorvex.Velto.Tables.", "slicers": "Zorvex.Velto.Slicers.", "timelines": "Zorvex.Velto.Timelines.",
         "pivot": "Zorvex.Velto.Pivot.", "revisions": "Zorvex.Velto.Revisions.", "vba": "Zorvex.Velto.Vba.",
-        "webextensions": "Zorvex.Velto.WebExtensions."}
+        "webextensions": "Zorvex.Velto.WebExtensions.", "ods": "Zorvex.Velto.Ods."}
 
 
 @pytest.fixture

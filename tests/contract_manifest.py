@@ -38,16 +38,22 @@ def block_of(t, cls):
     return lines
 
 
-def render_types(api, names):
-    """The manifest of the (namespace, simple name) pairs, in that order:
-    each block, and an enumeration's converters after it."""
+def render_blocks(pairs):
+    """The manifest text of (description, built class) pairs; enumerations
+    also show which converters the API uses."""
     lines = []
-    for ns, name in names:
-        t = api.by_full["Zorvex.Velto.%s.%s" % (ns, name)]
-        lines += block_of(t, getattr(importlib.import_module("zorvex.velto." + ns.lower()), name))
+    for t, cls in pairs:
+        lines += block_of(t, cls)
         if t.kind == "enum":
-            lines.append("  converters: " + (" ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on) or "-"))
+            used = [k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on]
+            lines.append("  converters: " + (" ".join(used) or "-"))
     return "\n".join(lines) + "\n"
+
+
+def render_types(api, names):
+    """The manifest of the (namespace, simple name) pairs, in that order."""
+    return render_blocks((api.by_full["Zorvex.Velto.%s.%s" % (ns, name)],
+                          getattr(importlib.import_module("zorvex.velto." + ns.lower()), name)) for ns, name in names)
 
 
 def matches_manifest(text, path):
@@ -65,17 +71,20 @@ def check_registered_module(module, public):
     """A submodule of zorvex.velto adds exactly `public` (names, in order),
     each enumeration an IntEnum with the castable marker, each class its
     host and castable markers, and only the collections the interface
-    markers of a list."""
+    markers of a list. Gives (enumerations, classes)."""
     assert module is importlib.import_module(module.__name__) and module.__name__.startswith("zorvex.velto.")
     assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
     assert [n for n in vars(module) if not n.startswith("_")] == public
+    enums, classes = [], []
     for attr in public:
         cls = getattr(module, attr)
         assert cls.__module__ == module.__name__, attr
         if isinstance(cls, enum.EnumMeta):
             assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
+            assert "_zorvex_clr_host" not in vars(cls), attr
             member = list(cls)[-1]
             assert pickle.loads(pickle.dumps(member)) is member
+            enums.append(cls)
             continue
         assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
         assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
@@ -84,3 +93,5 @@ def check_registered_module(module, public):
             assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
         else:
             assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
+        classes.append(cls)
+    return enums, classes

@@ -45,6 +45,7 @@ COLLECTIONS = [
     ("webextensions.WebExtensionBindingCollection", "A95AECD7", "WebExtensionBinding"),
     ("webextensions.WebExtensionPropertyCollection", "37C1CCB3", "WebExtensionProperty"),
     ("webextensions.WebExtensionReferenceCollection", "EB15ACE7", "WebExtensionReference"),
+    ("ods.OdsCellFieldCollection", "9F31F3F5", "OdsCellField"),
 ]
 # The collections that Python makes itself.
 CONSTRUCTIBLE = {"pivot.PivotAreaFilterCollection", "webextensions.WebExtensionBindingCollection",

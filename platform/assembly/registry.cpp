@@ -62,6 +62,8 @@ bool hidden_status(const std::string& key, int32_t& status) {
     return false;
 }
 
+}  // namespace
+
 std::string json_escape(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
@@ -78,8 +80,6 @@ std::string json_escape(const std::string& text) {
     }
     return out;
 }
-
-}  // namespace
 
 void register_members(const MemberEntry* entries, size_t count) {
     std::lock_guard<std::mutex> lock(state().mutex);

@@ -60,6 +60,9 @@ PythonCallbacks& python();
 std::u16string to_utf16(const std::string& text);
 // A new Python str through the string builder, or null.
 ClrPyObject make_py_string(const std::string& text);
+// The text as the inside of a JSON string: quotes, backslashes and control
+// characters escaped.
+std::string json_escape(const std::string& text);
 
 // Raises a .NET exception the way .NET does: through the exception callback.
 // A null type name or message reaches Python as a missing text.

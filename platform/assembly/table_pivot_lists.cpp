@@ -29,6 +29,7 @@ constexpr char kPivotFilters[] = ZVX_PIVOT "WrpCs_PivotFil_AB7DC2E9";
 constexpr char kPivotFormats[] = ZVX_PIVOT "WrpCs_PivotTab_BE05F747";
 constexpr char kAreaFilters[] = ZVX_PIVOT "WrpCs_PivotAre_846D8A93";
 constexpr char kFormatConditions[] = ZVX_PIVOT "WrpCs_PivotFor_0B3D8250";
+constexpr char kOdsCellFields[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Ods.WrpCs_OdsCellF_9F31F3F5";
 #undef ZVX_TABLES
 #undef ZVX_PIVOT
 
@@ -140,6 +141,7 @@ struct Registrar {
         Lists<kPivotFormats>::add_to(entries);
         Lists<kAreaFilters>::add_to(entries);
         Lists<kFormatConditions>::add_to(entries);
+        Lists<kOdsCellFields>::add_to(entries);
         static std::vector<MemberEntry> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }

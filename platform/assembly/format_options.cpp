@@ -1,0 +1,108 @@
+// The format-specific options and the one-call conversion: the options'
+// constructors record the format their family stands for, as .NET does, so
+// that a save or a conversion with them asks the engine for that format
+// (which refuses every format it cannot write); a conversion loads the
+// source and saves it in one call; an OpenDocument cell-field collection's
+// add puts a real field in.
+#include <string>
+
+#include "engine_load_save.h"
+#include "engine_objects.h"
+#include "generic_lists.h"
+
+using namespace standin;
+
+namespace {
+
+#define ZVX_NS "WrpNs_Zorvex.WrpNs_Velto."
+constexpr char kConversion[] = ZVX_NS "WrpNs_Utility.WrpCs_Conversi_855098AA";
+constexpr char kNumbersOptions[] = ZVX_NS "WrpNs_Numbers.WrpCs_NumbersL_5335FEEC";
+constexpr char kSqlOptions[] = ZVX_NS "WrpNs_Saving.WrpCs_SqlScrip_D1E98EB9";
+constexpr char kEbookOptions[] = ZVX_NS "WrpNs_Saving.WrpCs_EbookSav_F47CA171";
+constexpr char kCellFields[] = ZVX_NS "WrpNs_Ods.WrpCs_OdsCellF_9F31F3F5";
+#undef ZVX_NS
+
+constexpr int32_t kLoadNumbers = 56;
+constexpr int32_t kSaveSqlScript = 514;
+constexpr int32_t kSaveEpub = 772;
+// HtmlExportDataOptions.ALL: the HTML family's default, which a zero would
+// not be a member of.
+constexpr int32_t kExportAllData = 255;
+
+ClrHandle options_in(const char* type, const char* format_property, int32_t format) {
+    ClrHandle handle = construct(type);
+    set_int(object_of(handle), format_property, format);
+    return handle;
+}
+
+ClrHandle numbers_ctor() {
+    if (announce(kNumbersOptions, "ctor_000_NumbersLoadOptions")) return nullptr;
+    return options_in("Zorvex.Velto.Numbers.NumbersLoadOptions", "LoadFormat", kLoadNumbers);
+}
+ClrHandle sql_ctor() {
+    if (announce(kSqlOptions, "ctor_000_SqlScriptSaveOptions")) return nullptr;
+    return options_in("Zorvex.Velto.Saving.SqlScriptSaveOptions", "SaveFormat", kSaveSqlScript);
+}
+ClrHandle ebook_options(int32_t format) {
+    ClrHandle handle = options_in("Zorvex.Velto.Saving.EbookSaveOptions", "SaveFormat", format);
+    set_int(object_of(handle), "ExportDataOptions", kExportAllData);
+    return handle;
+}
+ClrHandle ebook_ctor_000() {
+    if (announce(kEbookOptions, "ctor_000_EbookSaveOptions")) return nullptr;
+    return ebook_options(kSaveEpub);
+}
+ClrHandle ebook_ctor_001(int32_t format) {
+    if (announce(kEbookOptions, "ctor_001_EbookSaveOptions", format)) return nullptr;
+    return ebook_options(format);
+}
+
+// The source is read and the result written as a workbook's load and save
+// would; nothing is written when the source cannot be read.
+void convert(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
+    std::string from, to;
+    if (!require_text(source, "source", from) || !require_text(save_as, "saveAs", to)) return;
+    const engine::TextLoadOptions load = text_load_options(load_options);
+    const engine::TextSaveOptions save = text_save_options(save_options);
+    answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
+}
+void convert_000(const PyStringArg* source, const PyStringArg* save_as) {
+    if (announce(kConversion, "call_000_Convert", source, save_as)) return;
+    convert(source, nullptr, save_as, nullptr);
+}
+void convert_001(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
+    if (announce(kConversion, "call_001_Convert", source, load_options, save_as, save_options)) return;
+    convert(source, load_options, save_as, save_options);
+}
+
+int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t field_type, const PyStringArg* format) {
+    if (announce(kCellFields, "call_000_Add", self, row, column, field_type, format)) return 0;
+    if (row < 0 || column < 0) {
+        raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
+        return 0;
+    }
+    return append_new_element(self, "Zorvex.Velto.Ods.OdsCellField", [&](ClrObject& field) {
+        set_int(&field, "Row", row);
+        set_int(&field, "Column", column);
+        set_int(&field, "FieldType", field_type);
+        set_string(&field, "CustomFormat", format);
+    });
+}
+
+#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
+const MemberEntry kEntries[] = {
+    ZVX_ENTRY(kNumbersOptions, "ctor_000_NumbersLoadOptions", numbers_ctor),
+    ZVX_ENTRY(kSqlOptions, "ctor_000_SqlScriptSaveOptions", sql_ctor),
+    ZVX_ENTRY(kEbookOptions, "ctor_000_EbookSaveOptions", ebook_ctor_000),
+    ZVX_ENTRY(kEbookOptions, "ctor_001_EbookSaveOptions", ebook_ctor_001),
+    ZVX_ENTRY(kConversion, "call_000_Convert", convert_000),
+    ZVX_ENTRY(kConversion, "call_001_Convert", convert_001),
+    ZVX_ENTRY(kCellFields, "call_000_Add", cell_fields_add),
+};
+#undef ZVX_ENTRY
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
