@@ -8,6 +8,7 @@ import uuid
 
 import pytest
 
+from interop_helpers import all_forms_refused
 from refcounts import steady
 
 UTC = datetime.timezone.utc
@@ -24,13 +25,6 @@ def props(velto):
     from zorvex.velto import properties
     return properties
 
-
-def refused_list(call, count):
-    with pytest.raises(TypeError) as refused:
-        call()
-    messages = refused.value.args[0]
-    assert type(messages) is list and len(messages) == count and all(type(m) is str for m in messages)
-    return messages
 
 
 # ---- custom document properties ----------------------------------------------------------
@@ -68,7 +62,7 @@ def test_custom_add_takes_the_form_of_the_value(book, props, entries, value, ent
 def test_custom_add_that_fits_no_form_lists_all_five(book, entries, args, second):
     custom = book.custom_document_properties
     entries(CUSTOM)
-    messages = refused_list(lambda: custom.add(*args), 5)
+    messages = all_forms_refused(lambda: custom.add(*args), 5)
     assert messages[1] == second and entries(CUSTOM) == [] and len(custom) == 0
 
 
@@ -137,7 +131,7 @@ def test_properties_are_found_by_name_and_by_item_through_the_base(book, props, 
     assert [e[0] for e in entries(BASE)] == ["call_000_IndexOf"] * 4 + ["call_001_IndexOf", "call_002_IndexOf",
                                             "call_000_LastIndexOf", "call_001_LastIndexOf", "call_002_LastIndexOf"]
     # One property alone fits no search form: the list's own index serves.
-    messages = refused_list(lambda: custom.index_of(first), 3)
+    messages = all_forms_refused(lambda: custom.index_of(first), 3)
     assert messages[0] == "can't build String from 'zorvex.velto.properties.DocumentProperty'"
     assert custom.index(second) == 1
     with pytest.raises(TypeError, match="list indices must be integers or slices, not str"):
@@ -239,7 +233,7 @@ def test_content_type_properties_add_in_two_forms(book, props, entries):
     first, second = types
     assert type(first) is props.ContentTypeProperty
     assert (first.name, first.value, first.type, second.value, second.type) == ("a", "1", None, None, "xsd:int")
-    refused_list(lambda: types.add("c"), 2)
+    all_forms_refused(lambda: types.add("c"), 2)
     with pytest.raises(TypeError) as refused:
         types.add("c", 5)
     assert refused.value.args[0] == ["can't build String from 'int'"] * 2
@@ -248,7 +242,7 @@ def test_content_type_properties_add_in_two_forms(book, props, entries):
     with pytest.raises(TypeError, match="can't build bool from 'int'"):
         second.is_nillable = 1
     assert (types.index_of(second, 0), types.last_index_of(None), types.index_of(item=first, index=1, count=1)) == (1, -1, -1)
-    refused_list(lambda: types.index_of(first), 2)
+    all_forms_refused(lambda: types.index_of(first), 2)
     with pytest.raises(TypeError, match="^can't build ContentTypeProperty value from 'zorvex.velto.properties.CustomProperty'$"):
         types.binary_search(props.CustomProperty())
 
@@ -355,7 +349,7 @@ def test_metadata_opens_from_a_file_or_a_stream_and_is_never_written(meta, entri
 ])
 def test_metadata_forms_that_fit_nothing_list_each_attempt(meta, entries, tmp_path, call, count, texts):
     entries("4DFCFDBD")
-    messages = refused_list(lambda: call(meta, tmp_path), count)
+    messages = all_forms_refused(lambda: call(meta, tmp_path), count)
     if texts:
         assert messages == texts
     assert entries("4DFCFDBD") == []
