@@ -353,3 +353,20 @@ def test_metadata_forms_that_fit_nothing_list_each_attempt(meta, entries, tmp_pa
     if texts:
         assert messages == texts
     assert entries("4DFCFDBD") == []
+
+
+def test_a_kind_of_collection_casts_to_its_base_and_not_to_its_sibling(book, props, standin):
+    custom, built_in = book.custom_document_properties, book.built_in_document_properties
+    custom.add("n", 1)
+    view = props.DocumentPropertyCollection._cast_as(custom)
+    assert view.status != 0 and type(view.value) is props.DocumentPropertyCollection
+    assert len(view.value) == 1 and view.value[0].name == "n"  # the same .NET list
+    assert props.CustomDocumentPropertyCollection._cast_as(view.value).value == custom
+    for kind, other in [(props.CustomDocumentPropertyCollection, built_in),
+                        (props.BuiltInDocumentPropertyCollection, custom), (props.DocumentProperty, custom)]:
+        assert kind._cast_as(other).status == 0
+        with pytest.raises(RuntimeError, match="InvalidCastException"):
+            kind._cast_to(other)
+    assert props.DocumentProperty._is_assignable(custom[0]) is True
+    assert props.DocumentProperty._is_assignable(custom) is False
+    steady(standin, lambda: props.DocumentPropertyCollection._cast_as(custom).value.index_of("n"))

@@ -253,3 +253,14 @@ def test_the_markup_and_signature_roads_leave_no_handles(book, signing, standin)
         [s.sign_time for s in signatures]
 
     steady(standin, road)
+
+
+def test_parts_tags_and_signatures_cast_to_their_own_type_only(book, markup, signing):
+    setting = book.worksheets[0].smart_tag_setting
+    cast = markup.SmartTagSetting._cast_to(setting)
+    assert cast.status != 0 and type(cast.value) is markup.SmartTagSetting and cast.value == setting
+    assert setting._cast_from(setting).status == 0
+    assert markup.CustomXmlPartCollection._cast_as(setting).status == 0
+    sig = signing.DigitalSignature(b"c", None, WHEN)
+    assert type(signing.DigitalSignature._cast_as(sig).value) is signing.DigitalSignature
+    assert signing.DigitalSignatureCollection._cast_as(sig).status == 0
