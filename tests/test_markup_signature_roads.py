@@ -264,3 +264,27 @@ def test_parts_tags_and_signatures_cast_to_their_own_type_only(book, markup, sig
     sig = signing.DigitalSignature(b"c", None, WHEN)
     assert type(signing.DigitalSignature._cast_as(sig).value) is signing.DigitalSignature
     assert signing.DigitalSignatureCollection._cast_as(sig).status == 0
+
+
+def test_a_workbook_keeps_the_signatures_it_is_given(book, signing, standin):
+    assert list(book.get_digital_signature()) == []
+    first, second = (signing.DigitalSignatureCollection() for _ in range(2))
+    first.add(signing.DigitalSignature(b"a", "one", WHEN))
+    second.add(signing.DigitalSignature(b"b", "two", WHEN))
+    book.set_digital_signature(first)
+    book.add_digital_signature(second)
+    got = book.get_digital_signature()
+    assert type(got) is signing.DigitalSignatureCollection and got is not book.get_digital_signature()
+    assert [s.comments for s in got] == ["one", "two"]
+    second.add(signing.DigitalSignature(b"c", "three", WHEN))  # the workbook took the signatures, not the set
+    book.set_digital_signature(second)
+    assert [s.comments for s in book.get_digital_signature()] == ["two", "three"]
+    # A view made by a cast is no set the stand-in can read.
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        book.add_digital_signature(signing.DigitalSignatureCollection._cast_as(first).value)
+    book.remove_digital_signature()
+    assert list(book.get_digital_signature()) == []
+    book.set_digital_signature(first)
+    book.set_digital_signature(None)
+    assert list(book.get_digital_signature()) == []
+    steady(standin, lambda: (book.add_digital_signature(first), [s.text for s in book.get_digital_signature()]))

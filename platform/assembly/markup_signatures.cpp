@@ -2,8 +2,10 @@
 // collections' add members put a new element of what they were given into
 // the collection and answer its position, a part is found by its
 // identifier, a sheet's smart-tag setting keeps one tag collection per cell,
-// a signature keeps what it was made from (never the password), and a set
-// of signatures enumerates the signatures added to it.
+// a signature keeps what it was made from (never the password), a set of
+// signatures enumerates the signatures added to it, and a workbook keeps
+// the signatures it was given and hands out a new set of them.
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,7 @@ constexpr char kSetting[] = ZVX_MARKUP "WrpCs_SmartTag_B8CF213B";
 constexpr char kSignature[] = ZVX_SIGNATURES "WrpCs_DigitalS_E6BABB90";
 constexpr char kSignatures[] = ZVX_SIGNATURES "WrpCs_DigitalS_E87C6670";
 #undef ZVX_SIGNATURES
+constexpr char kWorkbook[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB";
 constexpr char kTagsType[] = "Zorvex.Velto.Markup.SmartTagCollection";
 constexpr char kSignatureType[] = "Zorvex.Velto.DigitalSignatures.DigitalSignature";
 
@@ -187,6 +190,61 @@ void add_signature(ClrHandle self, ClrHandle signature) {
     set->members.push_back(added->id);
 }
 
+// The signatures of each workbook, by identity.
+struct Signed {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<uint64_t>> by_book;
+};
+Signed& signed_books() {
+    static Signed* kept = new Signed;  // outlives every object
+    return *kept;
+}
+
+// Replaces the workbook's signatures with those of the set, or adds them;
+// no set gives none.
+void give_signatures(const char* member, ClrHandle self, ClrHandle set_handle, bool replace) {
+    if (announce(kWorkbook, member, self, set_handle)) return;
+    ClrObject* book = require_object(self);
+    if (!book) return;
+    std::vector<uint64_t> members;
+    if (ClrObject* given = object_of(set_handle)) {
+        auto* set = dynamic_cast<SignatureSet*>(given);
+        if (!set) {
+            raise_exception(engine::exception_types::kNotSupported,
+                            "The stand-in reads the signatures only of a set its constructor made.");
+            return;
+        }
+        std::lock_guard<std::mutex> lock(set->mutex);
+        members = set->members;
+    }
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    std::vector<uint64_t>& kept = signed_books().by_book[book->id];
+    if (replace) kept.clear();
+    kept.insert(kept.end(), members.begin(), members.end());
+}
+void set_signatures(ClrHandle self, ClrHandle set) { give_signatures("call_000_SetDigitalSignature", self, set, true); }
+void add_signatures(ClrHandle self, ClrHandle set) { give_signatures("call_000_AddDigitalSignature", self, set, false); }
+
+void remove_signatures(ClrHandle self) {
+    if (announce(kWorkbook, "call_000_RemoveDigitalSignature", self)) return;
+    ClrObject* book = require_object(self);
+    if (!book) return;
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    signed_books().by_book.erase(book->id);
+}
+
+// A new set of the workbook's signatures, empty when it has none.
+ClrHandle get_signatures(ClrHandle self) {
+    if (announce(kWorkbook, "call_000_GetDigitalSignature", self)) return nullptr;
+    ClrObject* book = require_object(self);
+    if (!book) return nullptr;
+    auto* set = new SignatureSet;
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    auto found = signed_books().by_book.find(book->id);
+    if (found != signed_books().by_book.end()) set->members = found->second;
+    return new_handle(set);
+}
+
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
@@ -203,6 +261,10 @@ struct Registrar {
             ZVX_ENTRY(kSignature, "ctor_001_DigitalSignature", signature_001),
             ZVX_ENTRY(kSignatures, "ctor_000_DigitalSignatureCollection", new_signatures),
             ZVX_ENTRY(kSignatures, "call_000_Add", add_signature),
+            ZVX_ENTRY(kWorkbook, "call_000_SetDigitalSignature", set_signatures),
+            ZVX_ENTRY(kWorkbook, "call_000_AddDigitalSignature", add_signatures),
+            ZVX_ENTRY(kWorkbook, "call_000_RemoveDigitalSignature", remove_signatures),
+            ZVX_ENTRY(kWorkbook, "call_000_GetDigitalSignature", get_signatures),
         };
         Lists<kParts>::add_to(entries);
         Lists<kTags>::add_to(entries);
