@@ -113,9 +113,34 @@ def test_smart_tag_setting_forms_that_fit_nothing_and_cells_net_refuses(book, en
         setting.add("??")
     with pytest.raises(TypeError):
         setting.get(1)
-    # Its .NET collection is untyped: the stand-in holds no list behind it.
-    with pytest.raises(RuntimeError, match="not a collection of the stand-in"):
-        len(setting)
+    assert len(setting) == 0
+
+
+def test_a_sheet_setting_is_an_untyped_list_of_its_cells_tags(book, markup, standin):
+    sheet = book.worksheets[0]
+    setting = sheet.smart_tag_setting
+    assert isinstance(setting, markup.SmartTagSetting.__mro__[1]) and len(setting) == 0
+    for cell in ((3, 0), (0, 1), (3, 0)):
+        setting.add(*cell)
+    again = sheet.smart_tag_setting  # a new wrapper over the same list
+    assert again is not setting and again == setting and len(again) == 2
+    first = again[0]
+    assert type(first) is markup.SmartTagCollection and (first.row, first.column) == (3, 0)
+    assert [(t.row, t.column) for t in setting] == [(3, 0), (0, 1)] and first in setting
+    # An item is found as that object, not as any object of its type.
+    assert (setting.index(first), setting.index(setting[1]), setting.count(first)) == (0, 1, 1)
+    assert setting.contains(setting[1]) and not setting.contains(markup.SmartTagPropertyCollection())
+    assert (setting * 0, setting * -1, len(setting.copy()), len(setting + [None])) == ([], [], 2, 3)
+    with pytest.raises(IndexError, match="list index out of range"):
+        setting[2]
+    with pytest.raises(OverflowError, match="the index \\(4294967296\\) is out of the INT32 range"):
+        setting[2**32]
+    with pytest.raises(ValueError, match="custom sorting key is not supported"):
+        setting.sort(key=id)
+    setting.reverse()
+    assert setting[0].row == 0 and setting.pop().row == 3 and len(again) == 1
+    first.add("urn:x", "t")
+    assert setting.get(3, 0)[0].name == "t"  # the cell keeps its tags though the list let it go
 
 
 def test_smart_tags_and_their_properties(book, markup, entries, standin, probe):

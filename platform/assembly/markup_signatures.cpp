@@ -1,7 +1,8 @@
 // Custom XML parts, smart tags and digital signatures with real state: the
 // collections' add members put a new element of what they were given into
 // the collection and answer its position, a part is found by its
-// identifier, a sheet's smart-tag setting keeps one tag collection per cell,
+// identifier, a sheet's smart-tag setting is a .NET collection of one tag
+// collection per cell (the same list on every read of the sheet's setting),
 // a signature keeps what it was made from (never the password), a set of
 // signatures enumerates the signatures added to it, and a workbook keeps
 // the signatures it was given and hands out a new set of them.
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "../engine/cell_names.h"
+#include "engine_objects.h"
 #include "interop_collections.h"
 #include "list_members.h"
 
@@ -31,6 +33,8 @@ constexpr char kSignature[] = ZVX_SIGNATURES "WrpCs_DigitalS_E6BABB90";
 constexpr char kSignatures[] = ZVX_SIGNATURES "WrpCs_DigitalS_E87C6670";
 #undef ZVX_SIGNATURES
 constexpr char kWorkbook[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB";
+constexpr char kWorksheet[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
+constexpr char kSettingType[] = "Zorvex.Velto.Markup.SmartTagSetting";
 constexpr char kTagsType[] = "Zorvex.Velto.Markup.SmartTagCollection";
 constexpr char kSignatureType[] = "Zorvex.Velto.DigitalSignatures.DigitalSignature";
 
@@ -84,7 +88,44 @@ void set_link(ClrHandle self, const PyStringArg* uri, const PyStringArg* name) {
 }
 
 // A sheet's setting: one tag collection per cell, in the order the cells
-// were first given one.
+// were first given one, which are also the items of its .NET collection.
+// A sheet read twice is two objects over one engine sheet: the setting
+// belongs to the engine sheet (while it lives), else to the object.
+struct SheetSetting {
+    std::weak_ptr<engine::Worksheet> sheet;
+    uint64_t id = 0;
+};
+struct Settings {
+    std::mutex mutex;
+    std::map<std::pair<const void*, uint64_t>, SheetSetting> of_sheet;
+    std::map<uint64_t, std::shared_ptr<std::vector<Element>>> items;  // by setting identity
+};
+Settings& settings() {
+    static Settings* kept = new Settings;  // outlives every object
+    return *kept;
+}
+
+ClrHandle sheet_setting(ClrHandle self) {
+    if (announce(kWorksheet, "get_SmartTagSetting", self)) return nullptr;
+    ClrObject* sheet = require_object(self);
+    if (!sheet) return nullptr;
+    auto* engine_sheet = dynamic_cast<SheetObject*>(sheet);
+    std::pair<const void*, uint64_t> key{engine_sheet ? engine_sheet->sheet.get() : nullptr,
+                                         engine_sheet ? 0 : sheet->id};
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    SheetSetting& kept = settings().of_sheet[key];
+    if (engine_sheet && kept.sheet.lock() != engine_sheet->sheet) kept = SheetSetting{engine_sheet->sheet, 0};
+    uint64_t& id = kept.id;
+    if (!id) {
+        id = new_identity(kSettingType);
+        settings().items[id] = std::make_shared<std::vector<Element>>();
+    }
+    auto* setting = new InteropCollection(kSettingType, kEnumerable | kCollection | kList | kCollectionBase,
+                                          settings().items[id]);
+    setting->id = id;
+    return new_handle(setting);
+}
+
 std::string cell_key(int32_t row, int32_t column) { return "Cell " + std::to_string(row) + "," + std::to_string(column); }
 
 int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
@@ -95,6 +136,17 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
         uint64_t tags = new_identity(kTagsType);
         store_int(tags, "Row", row);
         store_int(tags, "Column", column);
+        std::shared_ptr<std::vector<Element>> items;
+        {
+            std::lock_guard<std::mutex> lock(settings().mutex);
+            auto found = settings().items.find(setting.id);
+            if (found != settings().items.end()) items = found->second;
+        }
+        if (items) {
+            Element element;
+            if (!wrapped_element(handle_to(tags, kTagsType), element)) throw PythonErrorPending{};
+            items->push_back(element);
+        }
         int64_t count = stored_int(setting.id, "Cells");
         store_int(setting.id, key.c_str(), static_cast<int64_t>(tags));
         store_int(setting.id, ("Position " + key).c_str(), count);
@@ -254,6 +306,7 @@ struct Registrar {
             ZVX_ENTRY(kTag, "call_000_SetLink", set_link),
             ZVX_ENTRY(kTags, "call_000_Add", (add_pair<kTags, kTagType, kUri, kName>)),
             ZVX_ENTRY(kTagProperties, "call_000_Add", (add_pair<kTagProperties, kTagPropertyType, kName, kValue>)),
+            ZVX_ENTRY(kWorksheet, "get_SmartTagSetting", sheet_setting),
             ZVX_ENTRY(kSetting, "call_000_Add", add_at),
             ZVX_ENTRY(kSetting, "call_001_Add", add_named),
             ZVX_ENTRY(kSetting, "call_000_Get", tags_at),
