@@ -37,3 +37,15 @@ def owner_calls(standin, delegates):
         return out
 
     return read
+
+
+def all_forms_refused(call, count):
+    """The messages of an overload group none of whose `count` forms took the
+    arguments: one TypeError whose argument lists one str per form."""
+    import pytest
+
+    with pytest.raises(TypeError) as refused:
+        call()
+    messages = refused.value.args[0]
+    assert type(messages) is list and len(messages) == count and all(type(m) is str for m in messages)
+    return messages

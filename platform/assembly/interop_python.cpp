@@ -16,7 +16,8 @@ PyIterNext iter_next() { return *static_cast<const PyIterNext*>(table(kPyIterCal
 void py_incref(ClrPyObject object) { python().obj_api->xinc_ref(object); }
 void py_decref(ClrPyObject object) { python().obj_api->xdec_ref(object); }
 
-Element::Element(const Element& other) : kind(other.kind), py(other.py), clr_type(other.clr_type) {
+Element::Element(const Element& other)
+    : kind(other.kind), py(other.py), clr_type(other.clr_type), clr_id(other.clr_id) {
     if (py) py_incref(py);
 }
 
@@ -27,6 +28,7 @@ Element& Element::operator=(const Element& other) {
     kind = other.kind;
     py = other.py;
     clr_type = other.clr_type;
+    clr_id = other.clr_id;
     return *this;
 }
 
@@ -40,6 +42,7 @@ Element element_of(const VariantArg* record) {
     if (record->kind == 1 || record->kind == 2) {
         ClrObject* object = object_of(record->value);
         element.clr_type = object ? object->type_name : "<null>";
+        element.clr_id = object ? object->id : 0;
     } else {
         element.py = record->value;
         if (element.py) py_incref(element.py);
@@ -57,6 +60,9 @@ ClrPyObject to_python(const Element& element) {
 }
 
 int elements_equal(const Element& a, const Element& b) {
+    // Two .NET objects are the same element when they are the same object,
+    // not merely of one type.
+    if (a.clr_id && b.clr_id) return a.clr_id == b.clr_id ? 1 : 0;
     if (!a.py || !b.py) return a.kind == b.kind && a.clr_type == b.clr_type ? 1 : 0;
     if (a.py == b.py) return 1;
     ClrPyObject list = nullptr;
@@ -125,10 +131,12 @@ ClrPyObject wrap_handle(ClrHandle handle) {
 bool wrapped_element(ClrHandle handle, Element& out) {
     ClrObject* object = object_of(handle);
     std::string type = object ? object->type_name : "<null>";
+    uint64_t id = object ? object->id : 0;
     ClrPyObject wrapper = wrap_handle(handle);
     if (!wrapper) return false;
     if (out.py) py_decref(out.py);
     out.kind = 1;
+    out.clr_id = id;
     out.clr_type = std::move(type);
     out.py = wrapper;
     return true;

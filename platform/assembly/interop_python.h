@@ -24,6 +24,7 @@ struct Element {
     int32_t kind = 0;
     ClrPyObject py = nullptr;
     std::string clr_type;  // kinds 1 and 2: the type of the .NET object
+    uint64_t clr_id = 0;   // and its identity, which equality compares
     Element() = default;
     Element(const Element& other);
     Element& operator=(const Element& other);
