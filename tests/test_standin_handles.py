@@ -2,6 +2,7 @@
 slot holds another object later, and handles made, read and released from
 several threads at once keep the table whole (ctypes calls run without the
 interpreter lock, so these calls do overlap)."""
+import gc
 import threading
 
 TYPE = "Zorvex.Velto.Tests.RefThing"
@@ -21,6 +22,7 @@ def test_released_handle_stays_invalid_when_its_slot_is_reused(velto, standin):
 
 
 def test_handles_used_from_threads_keep_the_table_whole(velto, standin):
+    gc.collect()  # what earlier tests left to the collector goes first
     before = standin.live_handles()
     failures = []
 
