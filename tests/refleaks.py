@@ -54,6 +54,20 @@ NOT_THE_MODULE = {
         KEPT_BY_THE_STAND_IN,
     "tests/test_filter_sort_roads.py::test_filter_kinds_keep_their_settings":
         KEPT_BY_THE_STAND_IN,
+    "tests/test_conditional_formats_road.py::test_collections_copy_and_search_what_they_hold":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_connection_roads.py::test_a_connection_road_leaves_no_handle_or_reference":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_markup_signature_roads.py::test_the_markup_and_signature_roads_leave_no_handles":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_markup_signature_roads.py::test_a_sheet_keeps_its_smart_tags_per_cell":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_markup_signature_roads.py::test_a_sheet_setting_is_an_untyped_list_of_its_cells_tags":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_markup_signature_roads.py::test_smart_tags_and_their_properties":
+        KEPT_BY_THE_STAND_IN,
+    "tests/test_rendering_roads.py::test_bookmark_entries_keep_their_texts_flags_target_and_children":
+        KEPT_BY_THE_STAND_IN,
 }
 
 

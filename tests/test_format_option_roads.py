@@ -70,18 +70,23 @@ def csv_file(velto, tmp_path):
     return path
 
 
+
+def read_text(path):
+    with open(path) as f:  # closed at once: an unclosed file warns once per path
+        return f.read()
+
 def test_convert_reads_the_source_and_writes_the_result_in_one_call(velto, utility, standin, csv_file, tmp_path):
     target = str(tmp_path / "out.tsv")
     convert = utility.ConversionUtility.convert
     standin.clear_log()
     assert convert(csv_file, target) is None
-    assert open(target).read().splitlines() == ["\t", "\tx"]
+    assert read_text(target).splitlines() == ["\t", "\tx"]
     assert convert(save_as=target, source=csv_file) is None
     assert convert(csv_file, None, target, None) is None
     options = velto.TxtSaveOptions()
     options.separator = ";"
     assert convert(source=csv_file, save_as=target, load_options=velto.TxtLoadOptions(), save_options=options) is None
-    assert open(target).read().splitlines() == [";", ";x"]
+    assert read_text(target).splitlines() == [";", ";x"]
     shown = [repr(csv_file), repr(target)]
     calls = static_calls(standin, CONVERSION)
     assert calls[:3] == [("call_000_Convert", shown), ("call_000_Convert", shown),

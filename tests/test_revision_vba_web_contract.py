@@ -90,7 +90,7 @@ def test_modules_register_their_types_with_their_markers(velto, probe, standin, 
             assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
         # Found by its .NET name when .NET hands one back.
         full = "Zorvex.Velto.%s.%s" % (NET[name], attr)
-        assert type(probe.write_tpo(standin.new_object(full), 0x3D0000000 + 64 * sorted(MODULES).index(name) + n)) is cls
+        assert type(probe.write_tpo(standin.new_object(full), 0x3E0000000 + 64 * sorted(MODULES).index(name) + n)) is cls
 
 
 def test_the_revision_kinds_derive_from_revision_and_answer_their_own_type(velto):
