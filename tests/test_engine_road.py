@@ -73,6 +73,7 @@ class Handles:
 
 @pytest.fixture
 def own(standin):
+    gc.collect()  # what earlier tests left to the collector goes first
     before = standin.live_handles()
     handles = Handles(standin)
     yield handles
