@@ -343,7 +343,7 @@ def test_calculate_takes_options_or_none(velto, charts, chart, calls):
 
 def test_globalization_settings_are_made_and_asked(charts, standin):
     settings = charts.ChartGlobalizationSettings()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     settings.__init__()  # a second construction replaces the object, releasing the first
     assert standin.live_handles() == handles
     assert settings.get_series_name() is None

@@ -243,7 +243,7 @@ def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):
 def test_layout_properties_construct_and_reinitialise_without_leaking(velto, standin):
     charts = velto.charts
     layout = charts.SeriesLayoutProperties()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     layout.__init__()
     assert standin.live_handles() == live
     with pytest.raises(TypeError):
@@ -279,7 +279,7 @@ def test_a_series_road_leaves_handles_and_references_as_they_were(velto, probe, 
         gc.collect()
 
     road()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     road()
     assert standin.live_handles() == live
     gc.collect()

@@ -21,7 +21,7 @@ def sheet(velto, standin):
     three used columns (two with data, one with a width of its own). Once
     the test's objects are gone, every handle must be released."""
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     held = types.SimpleNamespace(grid=velto.Workbook().worksheets.get(0).vevad)
     grid = held.grid
     first = grid.create_range("A1:B2")
@@ -72,7 +72,7 @@ def test_copy_to_fills_the_list(velto, standin, sheet, kind, length, call, entry
 
 
 def test_each_copy_is_a_new_wrapper_of_its_own_handle(standin, sheet):
-    before = standin.live_handles()
+    before = standin.settled_handles()
     first, second = [None] * 3, [None] * 3
     sheet.grid.ranges.copy_to(first)
     sheet.grid.ranges.copy_to(second)

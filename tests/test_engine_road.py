@@ -74,7 +74,7 @@ class Handles:
 @pytest.fixture
 def own(standin):
     gc.collect()  # what earlier tests left to the collector goes first
-    before = standin.live_handles()
+    before = standin.settled_handles()
     handles = Handles(standin)
     yield handles
     handles.release()
@@ -93,7 +93,7 @@ def book(velto, standin):
     """A new workbook and the grid of its first sheet; every handle the test
     made is released once the objects go."""
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     wb = velto.Workbook()
     objects = [wb, wb.worksheets.get(0).vevad]
     del wb
@@ -145,7 +145,7 @@ def test_workbook_refuses_what_the_stand_in_cannot_load(velto, standin, tmp_path
     if name.endswith(".xlsx"):
         path.write_bytes(b"PK\x03\x04")
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     with pytest.raises(RuntimeError, match=message):
         velto.Workbook(str(path))
     # A failed load leaves no half-built workbook behind.
@@ -157,7 +157,7 @@ def test_module_releases_each_workbook_handle_once(velto, standin, tmp_path):
     path = tmp_path / "one.csv"
     path.write_text("1\n")
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     objects = [velto.Workbook(), velto.Workbook(str(path))]
     objects += [wb.worksheets for wb in objects]
     assert standin.live_handles() == before + 4
@@ -355,7 +355,7 @@ def test_bad_cell_name_is_refused_and_changes_nothing(velto, standin, book, name
     _, grid = book
     grid.get(0, 0).value = 7
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     with pytest.raises(RuntimeError, match="Argument"):
         grid.get(name)
     assert standin.live_handles() == before
@@ -717,7 +717,7 @@ def test_null_this_is_a_null_reference_not_a_crash(velto, standin, type_name, us
     cls = getattr(velto, type_name)
     obj = cls.__new__(cls)
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     with pytest.raises(RuntimeError, match="NullReferenceException"):
         use(obj)
     assert standin.live_handles() == before

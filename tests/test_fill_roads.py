@@ -51,7 +51,7 @@ def make(velto, drawing, probe, standin):
 def handles_kept(standin):
     """Checks, after the test, that every handle the test made is released."""
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     yield
     gc.collect()
     assert standin.live_handles() == before
@@ -358,7 +358,7 @@ def test_copy_to_writes_the_stops_into_a_python_list(drawing, make, stops, handl
 @pytest.mark.parametrize("name", ["PicFormatOption", "TilePicOption"])
 def test_options_construct_and_reconstruct_without_losing_handles(drawing, standin, handles_kept, name):
     cls = getattr(drawing, name)
-    before = standin.live_handles()
+    before = standin.settled_handles()
     option = cls()
     assert standin.live_handles() == before + 1
     option.__init__()  # the first object is released, the new one kept

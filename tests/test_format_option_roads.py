@@ -332,7 +332,7 @@ def test_a_second_init_replaces_the_object_and_a_failed_one_keeps_it(velto, stan
     options = getattr(getattr(velto, module), name)()
     setattr(options, text, "first")
     gc.collect()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     options.__init__()
     gc.collect()
     # A new .NET object in place of the first, which is released.

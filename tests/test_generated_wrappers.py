@@ -84,7 +84,7 @@ def test_net_exception_in_the_first_overload_that_parses_ends_the_group(velto, s
 
 def test_second_init_replaces_the_handle_and_a_failed_one_keeps_it(velto, standin, log, in_folder_with_books):
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     wb = velto.Workbook()
     wb.__init__("book.csv")
     assert standin.live_handles() == before + 1
@@ -149,7 +149,7 @@ def test_deleting_a_property_is_refused_before_net_is_called(settings, standin):
 def test_class_valued_getter_returns_the_same_object_with_a_new_handle(velto, standin):
     wb = velto.Workbook()
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     first, second = wb.settings, wb.settings
     assert first is not second and first == second and hash(first) == hash(second)
     assert standin.live_handles() == before + 2
@@ -356,7 +356,7 @@ def test_root_module_attributes(velto):
 ])
 def test_every_handle_is_released_once_and_refcounts_stay(velto, standin, action):
     gc.collect()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     refs = sys.getrefcount(velto.Workbook), sys.getrefcount(velto.FileFormatType)
     for _ in range(3):
         action(velto)

@@ -50,7 +50,7 @@ def test_the_constructible_classes_take_no_arguments_and_a_new_init_frees_the_ol
             cls(*args, **kwargs)
     made = cls()
     assert calls(name) == [("ctor_000_" + name, [])] and type(made) is cls
-    live = standin.live_handles()
+    live = standin.settled_handles()
     made.__init__()
     assert standin.live_handles() == live
 

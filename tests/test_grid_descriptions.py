@@ -297,7 +297,7 @@ def test_static_factory_without_a_fitting_overload_lists_both_failures(velto, st
 
 def test_value_type_releases_its_handle_as_a_value(velto, standin):
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     area = velto.CellArea()
     area.__init__()
     assert standin.live_handles() == before + 1

@@ -14,7 +14,7 @@ def book(velto, standin):
     """A workbook with a second sheet; once the test's objects are gone,
     every handle it made must be released."""
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     held = types.SimpleNamespace(book=velto.Workbook())
     held.book.worksheets.add()
     yield held

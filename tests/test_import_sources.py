@@ -303,7 +303,7 @@ def test_an_item_python_cannot_hand_over_fails_the_set(velto):
 def test_array_properties_release_their_items(velto, standin):
     items = ["a", "b"]
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     opts = velto.ImportTableOptions()
     opts.number_formats = items
     opts.number_formats = items
@@ -334,7 +334,7 @@ def test_a_python_stream_comes_back_as_itself(velto, obtain):
 
 def test_every_object_of_the_import_side_releases_its_handle(velto, standin, obtain):
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     wb = velto.Workbook()
     maps = wb.worksheets.xml_maps
     maps.add("a.xml")

@@ -236,7 +236,7 @@ def test_iteration_and_enumerator_wrapper(make, standin):
 
 
 def test_handles_are_released_once(make, standin):
-    before = standin.live_handles()
+    before = standin.settled_handles()
     lst = make("list", [1, 2])
     it = iter(lst)
     cast = interop()._IListWrapper._cast_to(lst)

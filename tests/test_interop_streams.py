@@ -160,7 +160,7 @@ def test_cast_helpers(stream, standin):
     assert W._is_assignable(s) is True and W._is_assignable(None) is False
     with pytest.raises(TypeError, match="cannot convert from  'int' to 'zorvex.velto._skeinor._interop._IterWrapper'"):
         interop()._IterWrapper._reinterpret_obj(5)
-    before = standin.live_handles()
+    before = standin.settled_handles()
     result = W._cast_as(s)
     del result
     assert standin.live_handles() == before

@@ -307,7 +307,7 @@ def test_casts_and_assignability_follow_the_families(velto, obtain):
 
 def test_objects_release_their_handles(velto, standin):
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     for cls, _ in LOAD + SAVE:
         obj = getattr(velto, cls)()
         obj.load_filter if hasattr(obj, "load_filter") else obj.clear_data

@@ -59,7 +59,7 @@ def calls(standin):
 def no_leaks(velto, standin):
     """Fails the test when a handle stays live or a reference count moved."""
     gc.collect()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     yield
     gc.collect()
     assert standin.live_handles() == handles
@@ -503,7 +503,7 @@ ENUMERATORS = [
 def test_enumerator_results_are_iterator_wrappers(grid, calls, interop, standin, owner, make, call, entry, shown):
     obj = make(grid)
     gc.collect()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     got = call(obj)
     assert type(got) is interop._IterWrapper
     assert list(got) == []
@@ -655,7 +655,7 @@ def test_array_list_property(grid, interop, no_leaks):
         "enumerator of a row"])
 def test_each_form_releases_its_handles_once_and_keeps_type_counts(velto, grid, standin, action):
     gc.collect()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     refs = [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)]
     for _ in range(3):
         action(velto, grid)

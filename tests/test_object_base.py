@@ -33,7 +33,7 @@ def members(standin, prefix=""):
 def test_release_frees_the_handle_once(make, standin, type_name):
     obj, handle = make(type_name)
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     standin.clear_log()
     del obj
     assert not standin.is_live(handle)
@@ -196,7 +196,7 @@ def test_text_form_leaves_a_pending_error_unchanged(make, probe, standin, monkey
 @pytest.mark.parametrize("args, kwargs", [((), {}), ((1, "x"), {"key": 2})])
 def test_types_without_constructor_refuse_to_be_called(probe, standin, args, kwargs):
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     with pytest.raises(TypeError, match="^type has no available constructor$"):
         probe.RefThing(*args, **kwargs)
     assert standin.live_handles() == before
@@ -236,7 +236,7 @@ def test_get_type_gives_the_siblings_type_object(make, standin, type_name, membe
 def test_get_type_failure_raises_and_leaks_nothing(make, standin):
     obj, _ = make()
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     standin.raise_next(OBJECT_HOST + "GetObjType", "System.InvalidOperationException", "no type")
     with pytest.raises(RuntimeError, match="no type"):
         obj.get_type()

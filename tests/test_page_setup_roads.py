@@ -421,7 +421,7 @@ def test_a_break_collection_is_a_python_list_of_its_breaks(velto, sheet, standin
 def test_an_object_that_holds_no_net_object_gets_nets_null_reference_error(velto, standin, type_name, call):
     cls = getattr(velto, type_name)
     empty = cls.__new__(cls)
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     with pytest.raises(RuntimeError, match="NullReferenceException"):
         call(empty)
     assert standin.live_handles() == handles

@@ -111,7 +111,7 @@ def test_write_protection_is_made_from_python_and_checks_its_password(velto, boo
     with pytest.raises(AttributeError):
         made.is_write_protected = False
     calls()
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     made.__init__()  # a new .NET object; the first handle goes
     assert standin.live_handles() == handles
     assert calls("WriteProtection") == [("WriteProtection", "ctor_000_WriteProtection", [])]

@@ -380,7 +380,7 @@ def test_renderers_are_made_from_a_sheet_or_workbook_and_options_only(velto, r, 
             make(*args)
     with pytest.raises(TypeError):
         r.SheetPrintingPreview(worksheet=sheet, options=None)  # the preview names it sheet
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     with pytest.raises(RuntimeError, match=r"ArgumentNullException.*'worksheet'"):
         r.SheetRender(None, None)
     assert standin.live_handles() == handles
@@ -435,7 +435,7 @@ def test_the_named_sheet_sets_are_class_attributes_read_from_net(r, calls, stand
 ])
 def test_sheet_set_refusals_leave_no_object(r, calls, standin, args, kwargs, error, message, entries):
     gc.collect()  # what earlier tests left to the collector goes first
-    handles = standin.live_handles()
+    handles = standin.settled_handles()
     calls()
     with pytest.raises(error, match=message):
         r.SheetSet(*args, **kwargs)

@@ -96,7 +96,7 @@ def test_interface_results(probe, standin, new, type_id, runtime, result):
 def test_value_behind_an_interface_is_boxed(probe, standin, new, type_id):
     handle = new("StructThing")
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     standin.clear_log()
     obj = probe.wrap_interface(1, handle, type_id, probe.IThing)
     assert type(obj) is probe.IThing

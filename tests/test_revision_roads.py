@@ -193,7 +193,7 @@ def test_a_header_and_the_highlighting_options_refuse_what_they_cannot_take(r, p
 def test_initialising_again_replaces_the_object_and_frees_the_old_one(r, probe, standin, make, ctor):
     made = make(r)
     gc.collect()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     old = standin.object_id(probe.handle_of(made))
     args = () if type(made) is r.RevisionHeader else (False, False)
     made.__init__(*args)

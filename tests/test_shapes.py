@@ -497,7 +497,7 @@ def test_a_shape_road_leaves_handles_and_references_as_they_were(velto, standin)
         gc.collect()
 
     road()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     road()
     gc.collect()
     assert standin.live_handles() == live and sys.getrefcount(text) == refs
@@ -548,7 +548,7 @@ def test_an_item_status_without_an_error_is_reported(velto, standin, sheet):
 def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
     stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)
     gc.collect()  # garbage of earlier tests must not go during the count
-    live = standin.live_handles()
+    live = standin.settled_handles()
     standin.answer_next("Zorvex.Velto.Drawing.TextBox.btp_CastAs", status)
     if status == -1:
         with pytest.raises(RuntimeError, match=outcome):

@@ -9,7 +9,7 @@ TYPE = "Zorvex.Velto.Tests.RefThing"
 
 
 def test_released_handle_stays_invalid_when_its_slot_is_reused(velto, standin):
-    before = standin.live_handles()
+    before = standin.settled_handles()
     first = standin.new_object(TYPE)
     assert standin.free_handle(first)
     second = standin.new_object(TYPE)
@@ -23,7 +23,7 @@ def test_released_handle_stays_invalid_when_its_slot_is_reused(velto, standin):
 
 def test_handles_used_from_threads_keep_the_table_whole(velto, standin):
     gc.collect()  # what earlier tests left to the collector goes first
-    before = standin.live_handles()
+    before = standin.settled_handles()
     failures = []
 
     def work():

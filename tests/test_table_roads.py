@@ -232,7 +232,7 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
                                                                 % standin.object_id(probe.handle_of(options))])]
     # Running the initialiser again gives a new .NET object and frees the old one.
     gc.collect()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     old = standin.object_id(probe.handle_of(options))
     options.__init__()
     assert standin.live_handles() == live and standin.object_id(probe.handle_of(options)) != old

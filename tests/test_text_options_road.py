@@ -188,7 +188,7 @@ def test_detection_leaves_no_handle_behind(velto, standin, tmp_path):
     path = tmp_path / "d.csv"
     path.write_text("a,b\r\n")
     infos = [velto.FileFormatUtil.detect_file_format(str(path)) for _ in range(3)]
-    live = standin.live_handles()
+    live = standin.settled_handles()
     del infos
     assert standin.live_handles() == live - 3
     standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_FileForm_6A88ECB2.call_002_DetectFileFormat",

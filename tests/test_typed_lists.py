@@ -35,7 +35,7 @@ def make(velto, probe, standin):
     """Makes collections; afterwards every handle the case made is released."""
     standin.set_bulk_done(True)
     gc.collect()
-    before = standin.live_handles()
+    before = standin.settled_handles()
     made = []
 
     def build(n=3):

@@ -222,7 +222,7 @@ def test_python_makes_bindings_and_their_lists_and_nothing_else(w, probe, standi
     with pytest.raises(TypeError):
         cls(x=1)
     gc.collect()
-    live = standin.live_handles()
+    live = standin.settled_handles()
     old = standin.object_id(probe.handle_of(made))
     made.__init__()
     assert standin.live_handles() == live and standin.object_id(probe.handle_of(made)) != old

@@ -5,6 +5,7 @@ it with ctypes. Switches that only matter at start-up are environment
 variables (see ``startup_env``), so tests that use them run a subprocess.
 """
 import ctypes
+import gc
 import json
 import os
 import sys
@@ -77,6 +78,14 @@ def _lib():
 def live_handles():
     """How many .NET handles are alive in the stand-in."""
     return _lib().standin_live_handles()
+
+
+def settled_handles():
+    """The same, once the collector has freed what earlier code left in
+    cycles: a count to compare a later one with, which a collection of that
+    garbage in between would otherwise move."""
+    gc.collect()
+    return live_handles()
 
 
 def call_log():
