@@ -181,3 +181,14 @@ def entries(standin):
         return out
 
     return log
+
+
+@pytest.fixture(scope="module")
+def api():
+    """The API descriptions as the generator reads them. Read per module, not
+    per session: kept for the session, their many objects would be scanned
+    by every later collection."""
+    sys.path.insert(0, os.path.join(ROOT, "codegen"))
+    from veltogen import model
+
+    return model.load(os.path.join(ROOT, "api"))

@@ -7,9 +7,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 CAST = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
 ENUM_CAST = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs",
@@ -183,11 +181,6 @@ ENUMS = {
 }
 
 NAMESPACES = {"charts": "Zorvex.Velto.Charts", "drawing": "Zorvex.Velto.Drawing"}
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 # ---- the descriptions ----------------------------------------------------------------------

@@ -9,9 +9,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
 
 NS = "Zorvex.Velto.Charts."
@@ -71,11 +69,6 @@ ENUMS = {
     "MapChartRegionType": ("0A58D40A", "2A57D18C", "AUTOMATIC DATA_ONLY COUNTRY_REGION_LIST WORLD"),
     "QuartileCalculationType": ("C0A57324", "60276582", "EXCLUSIVE INCLUSIVE"),
 }
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def calls(standin):

@@ -12,9 +12,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import delegate_name  # noqa: E402
 from contract_manifest import block_of, matches_manifest  # noqa: E402
@@ -38,11 +36,6 @@ COLLECTIONS = {
     "ValidationCollection": "60400D60",
     "ErrorCheckOptionCollection": "FEDC199F",
 }
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def described(api, name):

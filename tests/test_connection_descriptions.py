@@ -36,11 +36,6 @@ NAMESPACES = {"externalconnections": "ExternalConnections", "querytables": "Quer
 NAMES = [(module, name) for module, names in MODULES.items() for name in names.split()]
 
 
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
-
-
 def described(api, module, name):
     return api.by_full["Zorvex.Velto.%s.%s" % (NAMESPACES[module], name)]
 

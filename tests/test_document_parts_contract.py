@@ -11,9 +11,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from contract_manifest import block_of, matches_manifest  # noqa: E402
 from startup import check_missing_member  # noqa: E402
@@ -39,11 +37,6 @@ INTERFACES = {
     "SmartTagSetting": ["_IListWrapper", "_IColWrapper", "_IterableWrapper"],
     "DigitalSignatureCollection": ["_IterableWrapper"],
 }
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def render(api):

@@ -15,9 +15,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "effects_text.txt")
 
@@ -43,11 +41,6 @@ TEXTS_ENUMS = """
 LISTS = {"ShapeGuideCollection", "ShapePathCollection", "ShapeSegmentPathCollection", "ShapePathPointCollection",
          "TextTabStopCollection", "FontSettingCollection"}
 TYPES = [("drawing", n) for n in DRAWING_CLASSES + DRAWING_ENUMS] + [("texts", n) for n in TEXTS_CLASSES + TEXTS_ENUMS]
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.fixture(scope="module")

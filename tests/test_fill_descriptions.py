@@ -8,9 +8,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import check_class, check_enum, entry_points  # noqa: E402
 
@@ -126,11 +124,6 @@ ENUMS = {
 
 def full_name(name):
     return "Zorvex.Velto." + (name if "." in name else "Drawing." + name)
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.mark.parametrize("name", sorted(TYPES))

@@ -10,9 +10,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import CAST, check_class, check_enum, delegate_name, entry_points  # noqa: E402
 
@@ -112,11 +110,6 @@ SHRINK = ("07D9B9E5", "07038E5C", counting("NONE SHRINK_TO_FIT KEEP_HEADER_ONLY"
 
 def full_name(name):
     return "Zorvex.Velto." + name
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.mark.parametrize("name", sorted(TYPES))

@@ -10,9 +10,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from contract_manifest import check_registered_module, matches_manifest, render_blocks  # noqa: E402
 from startup import check_missing_member  # noqa: E402
@@ -34,11 +32,6 @@ NAMES = [(module, name) for module in sorted(MODULES) for name in MODULES[module
 # The Python base of the classes that derive from a root type.
 BASES = {"NumbersLoadOptions": "LoadOptions", "SqlScriptSaveOptions": "SaveOptions",
          "EbookSaveOptions": "HtmlSaveOptions"}
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def net_name(module, name):

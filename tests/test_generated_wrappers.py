@@ -8,17 +8,10 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 WORKBOOK = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB"
 SETTINGS = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_86CA4AD3"
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.fixture

@@ -8,9 +8,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import ENUM_CAST, entry_points  # noqa: E402
 
@@ -130,11 +128,6 @@ ENUMS = {
     "ParameterType": ("7A2A1620", "7AD42B63", [("REFERENCE", 0), ("VALUE", 1), ("ARRAY", 2)]),
     "ShiftType": ("1B41CFE4", "1BAB41DA", [("DOWN", 0), ("LEFT", 1), ("NONE", 2), ("RIGHT", 3), ("UP", 4)]),
 }
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def described(api, name):

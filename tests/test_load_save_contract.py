@@ -40,11 +40,6 @@ def contract_lines(api):
 
 
 @pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
-
-
-@pytest.fixture(scope="module")
 def contract():
     with open(CONTRACT, encoding="utf-8") as f:
         return f.read().splitlines()

@@ -9,9 +9,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import CAST, ENUM_CAST, delegate_name, entry_points  # noqa: E402
 
@@ -81,11 +79,6 @@ ENUMS = {
     "EmfRenderSetting": ("31D1AD50", "312BC6E9", "arg+result", [("EMF_ONLY", 0), ("EMF_PLUS_PREFER", 1)]),
     "FontSourceType": ("2571982C", "252B7F57", "result", [("FONT_FILE", 0), ("FONTS_FOLDER", 1), ("MEMORY_FONT", 2)]),
 }
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.mark.parametrize("name", sorted(TYPES))

@@ -10,9 +10,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from binding_orders import CAST, ENUM_CAST, delegate_name, entry_points  # noqa: E402
 
@@ -91,11 +89,6 @@ ENUMS = {
 
 def full_name(name):
     return "Zorvex.Velto.Rendering." + name
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.mark.parametrize("name", sorted(TYPES))

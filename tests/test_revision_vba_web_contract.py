@@ -11,9 +11,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from contract_manifest import matches_manifest, render_types  # noqa: E402
 from startup import check_missing_member  # noqa: E402
@@ -33,11 +31,6 @@ TYPES = {
         WebExtensionReference WebExtensionReferenceCollection WebExtensionStoreType""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def test_descriptions_and_modules_match_the_reviewed_manifest(api, velto):

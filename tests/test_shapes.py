@@ -11,9 +11,7 @@ import uuid
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
 from test_chart_series import calls, check_described  # noqa: E402
 
@@ -93,11 +91,6 @@ AUTO_SHAPE_NAMES = {"MSOSPT_TEXT_ON_RING": 31, "ELBOW_CONNECTOR": 34, "CURVED_CO
                     "STRAIGHT_CONNECTOR": 32, "FLOW_CHART_PROCESS": 109, "TEXT_PLAIN_TEXT": 136,
                     "LINE_CALLOUT_NO_BORDER1": 178, "BLANK_ACTION_BUTTON": 189, "TEXT_BOX": 202, "PIE": 2064,
                     "TEXT_NO_SHAPE": 2084, "TEXT_ARCH_RIGHT_CURVE": 2112, "LINE": 20, "ARC": 19}
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 @pytest.fixture(scope="module")

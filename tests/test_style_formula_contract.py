@@ -13,9 +13,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from contract_manifest import block_of, matches_manifest  # noqa: E402
 
@@ -36,11 +34,6 @@ ENUMS = """
     TextDirectionType FontUnderlineType TextCapsType TextStrikeType FontSchemeType CalcModeType
     CalculationPrecisionStrategy ConsolidationFunction NameScopeType
 """.split()
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def described(api, name):

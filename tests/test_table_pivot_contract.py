@@ -10,9 +10,7 @@ import sys
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
 
 from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
 from startup import NOT_FOUND, check_missing_member  # noqa: E402
@@ -34,11 +32,6 @@ TYPES = {
         CustomPiovtFieldGroupItem SxRng""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-@pytest.fixture(scope="module")
-def api():
-    return model.load(os.path.join(ROOT, "api"))
 
 
 def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
