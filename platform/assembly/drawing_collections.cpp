@@ -40,20 +40,15 @@ template <class Fill>
 int32_t append_new(ClrHandle self, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
     ClrObject* collection = require_object(self);
     if (!collection) return -1;
-    ClrHandle made = construct(type_name);
-    int32_t at = answer(-1, [&] {
+    return answer(-1, [&] {
         auto list = element_list_of(collection);
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
-        ClrObject* object = object_of(made);
-        for (const Placed& p : placed) set_int(object, p.name, p.value);
-        set_int(object, "MsoDrawingType", drawing_type);
-        if (!fill(object)) throw PythonErrorPending{};
-        int32_t end = list->count();
-        if (!list->insert(end, made)) throw PythonErrorPending{};
-        return end;
+        return append_constructed(*list, type_name, [&](ClrObject* object) {
+            for (const Placed& p : placed) set_int(object, p.name, p.value);
+            set_int(object, "MsoDrawingType", drawing_type);
+            if (!fill(object)) throw PythonErrorPending{};
+        });
     });
-    free_handle(made);
-    return at;
 }
 
 bool from_stream(ClrObject* picture, const VariantArg* stream) {

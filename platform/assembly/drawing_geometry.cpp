@@ -30,7 +30,7 @@ enum PathKind : int32_t { kLineTo = 0, kCubicBezierTo = 1, kMoveTo = 2, kClose =
 
 template <class Fill>
 int32_t add_element(ElementList& list, const std::string& type, Fill&& fill) {
-    return list_members::append_new(list, kDrawing + type, fill);
+    return append_constructed(list, kDrawing + type, fill);
 }
 
 // The list behind a child collection of `owner`, made on first read.

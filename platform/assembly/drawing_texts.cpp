@@ -243,7 +243,7 @@ int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
     return list_members::on_elements(kStops, "call_000_Add", self,
                                      [&] { return Shown{show_int(alignment), show_double(position)}; }, 0,
                                      [&](ElementList& list) {
-                                         return list_members::append_new(list, kTexts + "TextTabStop", [&](ClrObject* stop) {
+                                         return append_constructed(list, kTexts + "TextTabStop", [&](ClrObject* stop) {
                                              set_int(stop, "TabAlignment", alignment);
                                              set_double(stop, "TabPosition", position);
                                          });

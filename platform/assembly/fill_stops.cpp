@@ -21,7 +21,7 @@ R on_stops(const char* member, ClrHandle self, Args&& args, R fallback, F&& oper
 template <class Colour>
 void add_stop(ElementList& list, double position, int32_t alpha, Colour&& keep_colour) {
     if (alpha < 0 || alpha > 255) fail_out_of_range("alpha");
-    list_members::append_new(list, kStopType, [&](ClrObject* stop) {
+    append_constructed(list, kStopType, [&](ClrObject* stop) {
         set_double(stop, "Position", position);
         set_double(stop, "Transparency", 1.0 - alpha / 255.0);
         keep_colour(stop);

@@ -453,14 +453,25 @@ int32_t append_new_element(ClrHandle self, const char* element_type, const std::
     return answer(0, [&] {
         auto list = element_list_of(object);
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
-        ClrHandle element = construct(element_type);
-        fill(*object_of(element));
-        int32_t at = list->count();
-        bool put = list->insert(at, element);
-        free_handle(element);
-        if (!put) throw PythonErrorPending{};
-        return at;
+        return append_constructed(*list, element_type, [&](ClrObject* made) { fill(*made); });
     });
+}
+
+int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill) {
+    ClrHandle element = construct(type);
+    bool put = false;
+    int32_t at = 0;
+    try {
+        fill(object_of(element));
+        at = list.count();
+        put = list.insert(at, element);
+    } catch (...) {
+        free_handle(element);  // a fill that failed leaves no element behind
+        throw;
+    }
+    free_handle(element);
+    if (!put) throw PythonErrorPending{};
+    return at;
 }
 
 void register_generic_collections(const GenericCollection* collections, size_t count) {

@@ -79,6 +79,10 @@ std::unique_ptr<ElementList> element_list_of(ClrHandle handle);
 // appends it to the collection behind `self`: its position, or 0 with the
 // .NET exception raised (also for an object that holds no elements).
 int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill);
+// The core of that: a new element of `type` (its .NET full name) that `fill`
+// sets up, inserted at the end of `list`; its position. Throws
+// PythonErrorPending when the list refused it (the list has raised).
+int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill);
 
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);

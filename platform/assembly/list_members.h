@@ -152,19 +152,6 @@ inline int32_t search_backward(const ElementList& list, ClrHandle item, int32_t 
     return search_identities(identities(list), item, SearchForm::kIndexCountBackwards, index, count);
 }
 
-// A new element of `type` (its .NET full name) whose properties `fill`
-// sets, added at the end of the list; its index.
-template <class Fill>
-int32_t append_new(ElementList& list, const std::string& type, Fill&& fill) {
-    ClrHandle element = construct(type);
-    fill(object_of(element));
-    int32_t at = list.count();
-    bool added = list.insert(at, element);
-    free_handle(element);
-    if (!added) throw PythonErrorPending{};  // the list has raised
-    return at;
-}
-
 // The entry points of one collection class; `Delegate` is its delegate
 // class and `Elements` what its elements are called in the refusal of a
 // binary search, which needs an order the stand-in does not know.
