@@ -4,7 +4,6 @@ Python names and enum members (checked once against the host-assembly
 contract), what the three modules register at import, and how a missing
 entry point spreads along the types built on it."""
 import enum
-import importlib
 import os
 import sys
 
@@ -13,7 +12,7 @@ import pytest
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from contract_manifest import matches_manifest, render_types  # noqa: E402
+from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
 from startup import check_missing_member  # noqa: E402
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "revisions_vba_web.txt")
@@ -63,24 +62,11 @@ NET = {"revisions": "Revisions", "vba": "Vba", "webextensions": "WebExtensions"}
 @pytest.mark.parametrize("name", sorted(MODULES))
 def test_modules_register_their_types_with_their_markers(velto, probe, standin, name):
     module = getattr(velto, name)
-    assert module is importlib.import_module("zorvex.velto." + name) and module.__name__ == "zorvex.velto." + name
-    assert (module.__package__, hasattr(module, "__path__")) == ("zorvex.velto", False)
-    public = [n for n in vars(module) if not n.startswith("_")]
-    assert public == MODULES[name].split()
-    for n, attr in enumerate(public):
+    check_registered_module(module, MODULES[name].split())
+    for n, attr in enumerate(MODULES[name].split()):
         cls = getattr(module, attr)
-        assert cls.__module__ == module.__name__, attr
         if isinstance(cls, enum.EnumMeta):
-            assert issubclass(cls, enum.IntEnum) and vars(cls)["_zorvex_clr_castable_obj"] is Ellipsis
-            assert "_zorvex_clr_host" not in vars(cls)
             continue
-        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
-        assert cls.__flags__ & (1 << 10) == 0, attr  # not a base type
-        if attr.endswith("Collection"):
-            assert {t.__name__ for t in vars(cls)["_additional_interfaces"]} == {"_IterableWrapper", "_IColWrapper"}
-            assert vars(cls)["_implicit_interfaces"] == vars(cls)["_additional_interfaces"]
-        else:
-            assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
         # Found by its .NET name when .NET hands one back.
         full = "Zorvex.Velto.%s.%s" % (NET[name], attr)
         assert type(probe.write_tpo(standin.new_object(full), 0x3E0000000 + 64 * sorted(MODULES).index(name) + n)) is cls
