@@ -16,7 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from veltogen import emit_generic, emit_iter, model  # noqa: E402
 from veltogen import units  # noqa: E402
 from veltogen.emit_cpp import Declarations, emit_header, emit_module_header, emit_module_unit, module_header_name  # noqa: E402,E501
-from veltogen.emit_standin import emit_standin_unit  # noqa: E402
+from veltogen.emit_standin import emit_keys, emit_keys_header, emit_standin_unit  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
 
 
@@ -30,8 +30,11 @@ def outputs(api, out):
     declarations = Declarations(api)
     module_dir, standin_dir = os.path.join(out, "module"), os.path.join(out, "standin")
     files = {os.path.join(module_dir, "velto_generated.h"): (0, lambda: emit_header(api))}
+    key_headers = [file_stem(module) + ".h" for module in api.modules]
+    files[os.path.join(standin_dir, "velto_keys.h")] = (0, lambda: emit_keys_header(api, key_headers))
     for module in api.modules:
         stem = file_stem(module)
+        files[os.path.join(standin_dir, "keys", stem + ".h")] = (0, (lambda m: lambda: emit_keys(m))(module))
         files[os.path.join(module_dir, module_header_name(module))] = (0, (lambda m: lambda: emit_module_header(m))(module))
         module_units = units.split(module)
         if len(module_units) <= 1:

@@ -118,6 +118,7 @@ class StandinType:
         self.t = t
         self.out = out
         self.entries = []
+        self.signatures = []  # (entry point, return type, parameter types)
 
     def w(self, text=""):
         self.out.append(text)
@@ -128,6 +129,7 @@ class StandinType:
     def function(self, entry_name, ret, params, log, body, needs_self):
         fname = self.fn_name(entry_name)
         self.entries.append((entry_name, fname))
+        self.signatures.append((entry_name, ret, [param_type(p) for p in params]))
         fail = failure_value(ret)
         self.w("%s %s(%s) {" % (ret, fname, ", ".join(params)))
         unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
@@ -229,6 +231,52 @@ class StandinType:
             src = "arg ? arg->value : nullptr" if names[0] == "arg" else "object"
             body = ["return assignable(%s, %s);" % (ktype, src)]
         self.function(name, ret, params, log, body, False)
+
+
+def param_type(param):
+    kind, name = param.rsplit(" ", 1)
+    return kind + "*" * (len(name) - len(name.lstrip("*")))
+
+
+def key_name(entry):
+    """The typed key of an entry point within its delegate class: a method's
+    overload number follows its name (PutValue_001), a constructor is
+    ctor_NNN, every other entry point keeps its own name."""
+    role, _, rest = entry.partition("_")
+    if role in ("call", "ctor") and rest[:3].isdigit():
+        return "%s_%s" % (rest[4:], rest[:3]) if role == "call" else "ctor_" + rest[:3]
+    return entry
+
+
+def emit_keys(module):
+    """The typed keys of one module's delegate classes, for hand-written
+    behaviour: api::<namespace>::<Type>::<key> carries the entry point's
+    function type (type), its delegate class (owner::delegate) and name
+    (member), so that a behaviour registered under a key that is gone, or
+    with a function of another signature, fails to compile."""
+    out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
+           '#include "platform/assembly/behaviour.h"', ""]
+    types = [t for t in module.types + module.enums if t.entries]
+    scope = ["api"] + module.namespace.split(".")[2:]
+    # The namespaces below Zorvex.Velto, under api.
+    out.append("namespace %s {" % "::".join(scope))
+    for t in types:
+        st = StandinType(t, [])
+        st.emit()
+        out.append("struct %s {" % t.name)
+        out.append("    static constexpr char delegate[] = %s;" % c_string(t.delegate))
+        for entry, ret, params in st.signatures:
+            out.append("    struct %s { using type = %s(%s); using owner = %s; static constexpr char member[] = %s; };"
+                       % (key_name(entry), ret, ", ".join(params), t.name, c_string(entry)))
+        out.append("};")
+    out.append("}  // namespace %s" % "::".join(scope))
+    return "\n".join(out) + "\n"
+
+
+def emit_keys_header(api, names):
+    out = ["// Generated from the API descriptions; do not edit.", "#pragma once", ""]
+    out.extend('#include "keys/%s"' % name for name in names)
+    return "\n".join(out) + "\n"
 
 
 def emit_standin_unit(unit):

@@ -8,15 +8,14 @@
 
 #include "behaviour.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto_drawing.h"
+#include "keys/zorvex_velto_drawing_activexcontrols.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kShape = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Shape_225A181B";
-constexpr const char* kControlBase = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_ActiveXC_4590C09B";
-constexpr const char* kControl = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_ActiveXC_00533AF6";
-constexpr const char* kUnknown = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls.WrpCs_UnknownC_6C3602B6";
+constexpr const char* kShape = api::Drawing::Shape::delegate;
 
 // By ControlType value.
 constexpr const char* kKinds[] = {
@@ -26,25 +25,23 @@ constexpr const char* kKinds[] = {
 };
 
 void remove_control(ClrHandle self) {
-    if (announce(kShape, "call_000_RemoveActiveXControl", self)) return;
+    if (announce(kShape, api::Drawing::Shape::RemoveActiveXControl_000::member, self)) return;
     if (ClrObject* shape = require_object(self)) set_child(shape, "ActiveXControl", nullptr);
 }
 
-template <const char* const* Delegate>
+template <class T>
 ClrPyObject control_data(ClrHandle self) {
-    if (announce(*Delegate, "get_Data", self)) return nullptr;
+    if (announce(T::delegate, T::get_Data::member, self)) return nullptr;
     ClrObject* control = require_object(self);
     return control ? get_bytes(control, "Data") : nullptr;
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kShape, "call_000_RemoveActiveXControl", ZVX_FN(remove_control)},
-    {kControlBase, "get_Data", ZVX_FN(control_data<&kControlBase>)},
-    {kControl, "get_Data", ZVX_FN(control_data<&kControl>)},
-    {kUnknown, "get_Data", ZVX_FN(control_data<&kUnknown>)},
+const Behaviour kEntries[] = {
+    override<api::Drawing::Shape::RemoveActiveXControl_000>(remove_control),
+    override<api::Drawing::ActiveXControls::ActiveXControlBase::get_Data>(control_data<api::Drawing::ActiveXControls::ActiveXControlBase>),
+    override<api::Drawing::ActiveXControls::ActiveXControl::get_Data>(control_data<api::Drawing::ActiveXControls::ActiveXControl>),
+    override<api::Drawing::ActiveXControls::UnknownControl::get_Data>(control_data<api::Drawing::ActiveXControls::UnknownControl>),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -37,7 +37,6 @@ struct World {
     std::mutex mutex;
     std::map<std::string, TypeInfo> types;
     std::map<std::pair<uint64_t, std::string>, Stored> values;
-    std::map<std::string, void*> behaviour;
     std::map<std::string, std::vector<EnumMember>> enums;
 };
 
@@ -496,18 +495,6 @@ int32_t reinterpret(const char* type, ClrHandle handle, ClrHandle* out) {
 int32_t assignable(const char* type, ClrHandle handle) {
     ClrObject* object = object_of(handle);
     return object && is_assignable(object->type_name, type) ? 1 : 0;
-}
-
-void register_behaviour(const MemberEntry* entries, size_t count) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    for (size_t i = 0; i < count; ++i)
-        world().behaviour[std::string(entries[i].type_name) + "." + entries[i].member] = entries[i].function;
-}
-
-void* behaviour_of(const std::string& key) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    auto it = world().behaviour.find(key);
-    return it == world().behaviour.end() ? nullptr : it->second;
 }
 
 }  // namespace standin

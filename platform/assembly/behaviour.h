@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "standin.h"
 
@@ -192,9 +193,45 @@ int32_t reinterpret(const char* type, ClrHandle object, ClrHandle* out);
 int32_t assignable(const char* type, ClrHandle object);
 
 // ---- hand-written behaviour ----------------------------------------------------------
-// Entry points registered here replace the generated ones of the same
-// "delegate class.member" name, whatever the order of registration.
-void register_behaviour(const MemberEntry* entries, size_t count);
-void* behaviour_of(const std::string& key);
+// The replacement of one generated entry point, made only from the entry
+// point's typed key (api::<namespace>::<Type>::<key>, generated from the
+// descriptions): a key that is gone, or a function of another signature
+// than the entry point's, does not compile.
+class Behaviour {
+public:
+    const char* delegate() const { return delegate_; }
+    const char* member() const { return member_; }
+    void* function() const { return function_; }
+
+private:
+    Behaviour(const char* delegate, const char* member, void* function)
+        : delegate_(delegate), member_(member), function_(function) {}
+    template <class Key>
+    friend Behaviour override(typename Key::type* function);
+    const char* delegate_;
+    const char* member_;
+    void* function_;
+};
+
+template <class Key>
+Behaviour override(typename Key::type* function) {
+    return Behaviour(Key::owner::delegate, Key::member, reinterpret_cast<void*>(function));
+}
+
+// Behaviours registered here replace the generated entry points of their
+// keys, whatever the order of registration. A key registered twice is
+// noted (overridden_twice): which one answers would depend on the order in
+// which the files' registrations run, and the build fails on it.
+void register_behaviour(const Behaviour* entries, size_t count);
+inline void register_behaviour(const std::vector<Behaviour>& entries) {
+    register_behaviour(entries.data(), entries.size());
+}
+
+// The generated entry point of a key, whatever behaviour replaces it, so
+// that a behaviour can do the generated work and add to it.
+template <class Key>
+typename Key::type* generated() {
+    return reinterpret_cast<typename Key::type*>(generated_member(Key::owner::delegate, Key::member));
+}
 
 }  // namespace standin

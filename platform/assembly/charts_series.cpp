@@ -4,16 +4,17 @@
 // of its data text ("1,2,3" has three).
 #include "engine_objects.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
 
 namespace {
 
 constexpr const char* kSeriesType = "Zorvex.Velto.Charts.Series";
-constexpr const char* kSeries = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_Series_21546C07";
-constexpr const char* kSeriesList = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_SeriesCo_8F24BC2F";
-constexpr const char* kTrendlines = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_Trendlin_B313F0D2";
-constexpr const char* kPoints = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_ChartPoi_1490A443";
+constexpr const char* kSeries = api::Charts::Series::delegate;
+constexpr const char* kSeriesList = api::Charts::SeriesCollection::delegate;
+constexpr const char* kTrendlines = api::Charts::TrendlineCollection::delegate;
+constexpr const char* kPoints = api::Charts::ChartPointCollection::delegate;
 
 int32_t value_count(const PyStringArg* text) {
     std::optional<std::string> values = text_of(text);
@@ -31,7 +32,7 @@ void set_values(const ClrObject& series, const PyStringArg* values) {
 }
 
 void series_set_values(ClrHandle self, const PyStringArg* values) {
-    if (call_watched() && enter(kSeries, "set_Values", {show_handle(self), show(values)})) return;
+    if (call_watched() && enter(kSeries, api::Charts::Series::set_Values::member, {show_handle(self), show(values)})) return;
     if (ClrObject* series = require_object(self)) set_values(*series, values);
 }
 
@@ -39,17 +40,17 @@ int32_t add_series(ClrHandle self, const PyStringArg* area) {
     return append_new_element(self, kSeriesType, [&](ClrObject& series) { set_values(series, area); });
 }
 int32_t series_add_000(ClrHandle self, const PyStringArg* area, bool vertical) {
-    if (call_watched() && enter(kSeriesList, "call_000_Add", {show_handle(self), show(area), show_bool(vertical)})) return 0;
+    if (call_watched() && enter(kSeriesList, api::Charts::SeriesCollection::Add_000::member, {show_handle(self), show(area), show_bool(vertical)})) return 0;
     return add_series(self, area);
 }
 int32_t series_add_001(ClrHandle self, const PyStringArg* area, bool vertical, bool labels) {
     if (call_watched() &&
-        enter(kSeriesList, "call_001_Add", {show_handle(self), show(area), show_bool(vertical), show_bool(labels)}))
+        enter(kSeriesList, api::Charts::SeriesCollection::Add_001::member, {show_handle(self), show(area), show_bool(vertical), show_bool(labels)}))
         return 0;
     return add_series(self, area);
 }
 int32_t series_add_r1c1(ClrHandle self, const PyStringArg* area, bool vertical) {
-    if (call_watched() && enter(kSeriesList, "call_000_AddR1C1", {show_handle(self), show(area), show_bool(vertical)}))
+    if (call_watched() && enter(kSeriesList, api::Charts::SeriesCollection::AddR1C1_000::member, {show_handle(self), show(area), show_bool(vertical)}))
         return 0;
     return add_series(self, area);
 }
@@ -62,17 +63,17 @@ int32_t add_trendline(ClrHandle self, int32_t type, const PyStringArg* name) {
     });
 }
 int32_t trendline_add_000(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kTrendlines, "call_000_Add", {show_handle(self), show_int(type)})) return 0;
+    if (call_watched() && enter(kTrendlines, api::Charts::TrendlineCollection::Add_000::member, {show_handle(self), show_int(type)})) return 0;
     return add_trendline(self, type, nullptr);
 }
 int32_t trendline_add_001(ClrHandle self, int32_t type, const PyStringArg* name) {
-    if (call_watched() && enter(kTrendlines, "call_001_Add", {show_handle(self), show_int(type), show(name)})) return 0;
+    if (call_watched() && enter(kTrendlines, api::Charts::TrendlineCollection::Add_001::member, {show_handle(self), show_int(type), show(name)})) return 0;
     return add_trendline(self, type, name);
 }
 
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t point_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kPoints, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    if (call_watched() && enter(kPoints, api::Charts::ChartPointCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
     int32_t steered = 0;
     if (take_answer(std::string(kPoints) + ".btp_SqGetItem", steered)) return steered;
     ClrObject* points = require_object(self);
@@ -83,17 +84,15 @@ int32_t point_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kSeries, "set_Values", ZVX_FN(series_set_values)},
-    {kSeriesList, "call_000_Add", ZVX_FN(series_add_000)},
-    {kSeriesList, "call_001_Add", ZVX_FN(series_add_001)},
-    {kSeriesList, "call_000_AddR1C1", ZVX_FN(series_add_r1c1)},
-    {kTrendlines, "call_000_Add", ZVX_FN(trendline_add_000)},
-    {kTrendlines, "call_001_Add", ZVX_FN(trendline_add_001)},
-    {kPoints, "btp_SqGetItem", ZVX_FN(point_item)},
+const Behaviour kEntries[] = {
+    override<api::Charts::Series::set_Values>(series_set_values),
+    override<api::Charts::SeriesCollection::Add_000>(series_add_000),
+    override<api::Charts::SeriesCollection::Add_001>(series_add_001),
+    override<api::Charts::SeriesCollection::AddR1C1_000>(series_add_r1c1),
+    override<api::Charts::TrendlineCollection::Add_000>(trendline_add_000),
+    override<api::Charts::TrendlineCollection::Add_001>(trendline_add_001),
+    override<api::Charts::ChartPointCollection::btp_SqGetItem>(point_item),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

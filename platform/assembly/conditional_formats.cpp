@@ -21,22 +21,22 @@
 #include "generic_facades.h"
 #include "generic_lists.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kFormats = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_8CFAFC79";
-constexpr const char* kFormat = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FormatCo_4DF6E4EF";
-constexpr const char* kIcon = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_B188DE31";
-constexpr const char* kBar = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_DataBar_B20405EC";
-constexpr const char* kIcons = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_BF1E440F";
-constexpr const char* kValues = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Conditio_5FA928EB";
-constexpr const char* kRule = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Validati_60400D60";
-constexpr const char* kRules = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Validati_AEB6C9CB";
-constexpr const char* kCheck = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_ErrorChe_FEDC199F";
-constexpr const char* kChecks = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_ErrorChe_C0CDD488";
+constexpr const char* kFormats = api::ConditionalFormattingCollection::delegate;
+constexpr const char* kFormat = api::FormatConditionCollection::delegate;
+constexpr const char* kIcon = api::ConditionalFormattingIcon::delegate;
+constexpr const char* kBar = api::DataBar::delegate;
+constexpr const char* kIcons = api::ConditionalFormattingIconCollection::delegate;
+constexpr const char* kValues = api::ConditionalFormattingValueCollection::delegate;
+constexpr const char* kRule = api::Validation::delegate;
+constexpr const char* kRules = api::ValidationCollection::delegate;
+constexpr const char* kCheck = api::ErrorCheckOption::delegate;
+constexpr const char* kChecks = api::ErrorCheckOptionCollection::delegate;
 constexpr const char* kCondition = "Zorvex.Velto.FormatCondition";
 constexpr const char* kAreaElement = "FAC80651";
 constexpr const char* kInt32Element = "A4A29720";
@@ -192,18 +192,18 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     if (call_watched() && enter(type, member, {show_handle(self)})) return fail
 
 // ---- the sheet's collections --------------------------------------------------------------
-ClrHandle sheet_validations(ClrHandle self) { return per_sheet("get_Validations", self); }
-ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet("get_ErrorCheckOptions", self); }
-ClrHandle sheet_formats(ClrHandle self) { return per_sheet("get_ConditionalFormattings", self); }
+ClrHandle sheet_validations(ClrHandle self) { return per_sheet(api::Worksheet::get_Validations::member, self); }
+ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet(api::Worksheet::get_ErrorCheckOptions::member, self); }
+ClrHandle sheet_formats(ClrHandle self) { return per_sheet(api::Worksheet::get_ConditionalFormattings::member, self); }
 
 // ---- conditional formats -------------------------------------------------------------------
 int32_t formats_add(ClrHandle self) {
-    ZVX_ENTER0(kFormats, "call_000_Add", 0);
+    ZVX_ENTER0(kFormats, api::ConditionalFormattingCollection::Add_000::member, 0);
     return append_new(self, "Zorvex.Velto.FormatConditionCollection", nothing_more);
 }
 
 void formats_remove_area(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    ZVX_ENTER(kFormats, "call_000_RemoveArea", , show_int(row), show_int(column), show_int(rows), show_int(columns));
+    ZVX_ENTER(kFormats, api::ConditionalFormattingCollection::RemoveArea_000::member, , show_int(row), show_int(column), show_int(rows), show_int(columns));
     answer_void([&] { remove_inside_elements(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 
@@ -224,15 +224,15 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     return static_cast<int32_t>(rules.size()) - 1;
 }
 int32_t add_condition_0(ClrHandle self, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
-    ZVX_ENTER(kFormat, "call_000_AddCondition", 0, show_int(type), show_int(op), show(f1), show(f2));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_000::member, 0, show_int(type), show_int(op), show(f1), show(f2));
     return new_condition(self, type, op, f1, f2);
 }
 int32_t add_condition_1(ClrHandle self, int32_t type) {
-    ZVX_ENTER(kFormat, "call_001_AddCondition", 0, show_int(type));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_001::member, 0, show_int(type));
     return new_condition(self, type, std::nullopt, nullptr, nullptr);
 }
 void remove_condition(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, "call_000_RemoveCondition", , show_int(index));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveCondition_000::member, , show_int(index));
     std::optional<uint64_t> id = identity(self);
     if (!id) return;
     answer_void([&] {
@@ -243,7 +243,7 @@ void remove_condition(ClrHandle self, int32_t index) {
     });
 }
 int32_t condition_count(ClrHandle self) {
-    ZVX_ENTER0(kFormat, "get_Count", 0);
+    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_Count::member, 0);
     std::optional<uint64_t> id = identity(self);
     if (!id) return 0;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -251,7 +251,7 @@ int32_t condition_count(ClrHandle self) {
 }
 // The module hands negative positions on unchanged: they are out of range here.
 int32_t condition_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    ZVX_ENTER(kFormat, "btp_SqGetItem", 1, show_int(index));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::btp_SqGetItem::member, 1, show_int(index));
     int32_t steered = 0;
     if (take_answer(std::string(kFormat) + ".btp_SqGetItem", steered)) return steered;
     std::optional<uint64_t> id = identity(self);
@@ -267,28 +267,28 @@ int32_t condition_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 int32_t format_add_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kFormat, "call_000_AddArea", 0, show(area));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddArea_000::member, 0, show(area));
     return add_area(self, area);
 }
 ClrHandle format_cell_area(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, "call_000_GetCellArea", nullptr, show_int(index));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::GetCellArea_000::member, nullptr, show_int(index));
     return area_at(self, index);
 }
 int32_t format_range_count(ClrHandle self) {
-    ZVX_ENTER0(kFormat, "get_RangeCount", 0);
+    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_RangeCount::member, 0);
     return area_count(self);
 }
 void format_remove_area_at(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, "call_000_RemoveArea", , show_int(index));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_000::member, , show_int(index));
     remove_area_at(self, index);
 }
 bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    ZVX_ENTER(kFormat, "call_001_RemoveArea", false, show_int(row), show_int(column), show_int(rows), show_int(columns));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_001::member, false, show_int(row), show_int(column), show_int(rows), show_int(columns));
     return answer(false, [&] { return remove_areas_inside(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 // An area and a rule at once: the positions of both, as an int[].
 ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
-    ZVX_ENTER(kFormat, "call_000_Add", nullptr, show(area), show_int(type), show_int(op), show(f1), show(f2));
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::Add_000::member, nullptr, show(area), show_int(type), show_int(op), show(f1), show(f2));
     if (!require_object(self)) return nullptr;
     std::optional<engine::CellArea> given = area_of(area);
     if (!given) return nullptr;
@@ -325,7 +325,7 @@ ClrPyObject built_in_icon(int32_t type, int32_t index) {
     return python().bytes_builder(payload, static_cast<int32_t>(sizeof payload));
 }
 ClrPyObject icon_image_data(int32_t type, int32_t index) {
-    if (call_watched() && enter(kIcon, "call_000_GetIconImageData", {show_int(type), show_int(index)})) return nullptr;
+    if (call_watched() && enter(kIcon, api::ConditionalFormattingIcon::GetIconImageData_000::member, {show_int(type), show_int(index)})) return nullptr;
     return built_in_icon(type, index);
 }
 // An icon draws as the built-in icon its type and index name, whatever the
@@ -336,18 +336,18 @@ ClrPyObject own_icon(ClrHandle self) {
     return built_in_icon(static_cast<int32_t>(get_int(icon, "Type")), static_cast<int32_t>(get_int(icon, "Index")));
 }
 ClrPyObject icon_image(ClrHandle self) {
-    ZVX_ENTER0(kIcon, "get_ImageData", nullptr);
+    ZVX_ENTER0(kIcon, api::ConditionalFormattingIcon::get_ImageData::member, nullptr);
     return own_icon(self);
 }
 ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle cell) {
-    ZVX_ENTER(kIcon, "call_000_GetImageData", nullptr, show_handle(cell));
+    ZVX_ENTER(kIcon, api::ConditionalFormattingIcon::GetImageData_000::member, nullptr, show_handle(cell));
     return own_icon(self);
 }
 
 // A data bar draws for a cell it is given, as a small PNG payload; without
 // options it takes the defaults.
 ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
-    ZVX_ENTER(kBar, "call_000_ToImage", nullptr, show_handle(cell), show_handle(options));
+    ZVX_ENTER(kBar, api::DataBar::ToImage_000::member, nullptr, show_handle(cell), show_handle(options));
     if (!require_object(self)) return nullptr;
     if (!object_of(cell)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
@@ -358,14 +358,14 @@ ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
 }
 
 int32_t icons_add_built_in(ClrHandle self, int32_t type, int32_t index) {
-    ZVX_ENTER(kIcons, "call_000_Add", 0, show_int(type), show_int(index));
+    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_000::member, 0, show_int(type), show_int(index));
     return append_new(self, "Zorvex.Velto.ConditionalFormattingIcon", [&](ClrObject* icon) {
         set_int(icon, "Type", type);
         set_int(icon, "Index", index);
     });
 }
 int32_t icons_add(ClrHandle self, ClrHandle icon) {
-    ZVX_ENTER(kIcons, "call_001_Add", 0, show_handle(icon));
+    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_001::member, 0, show_handle(icon));
     ClrObject* collection = require_object(self);
     if (!collection) return 0;
     return answer(0, [&] {
@@ -379,7 +379,7 @@ int32_t icons_add(ClrHandle self, ClrHandle icon) {
 }
 
 int32_t values_add(ClrHandle self, int32_t type, const PyStringArg* value) {
-    ZVX_ENTER(kValues, "call_000_Add", 0, show_int(type), show(value));
+    ZVX_ENTER(kValues, api::ConditionalFormattingValueCollection::Add_000::member, 0, show_int(type), show(value));
     std::optional<std::string> text = text_of(value);
     return append_new(self, "Zorvex.Velto.ConditionalFormattingValue", [&](ClrObject* threshold) {
         set_int(threshold, "Type", type);
@@ -394,11 +394,11 @@ int32_t values_add(ClrHandle self, int32_t type, const PyStringArg* value) {
 
 // ---- validation rules ----------------------------------------------------------------------
 int32_t rules_add(ClrHandle self) {
-    ZVX_ENTER0(kRules, "call_000_Add", 0);
+    ZVX_ENTER0(kRules, api::ValidationCollection::Add_000::member, 0);
     return append_new(self, "Zorvex.Velto.Validation", nothing_more);
 }
 int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRules, "call_001_Add", 0, show(area));
+    ZVX_ENTER(kRules, api::ValidationCollection::Add_001::member, 0, show(area));
     std::optional<engine::CellArea> given = area_of(area);
     if (!given) return 0;
     return append_new(self, "Zorvex.Velto.Validation", [&](ClrObject* rule) {
@@ -407,18 +407,18 @@ int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
     });
 }
 void rules_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRules, "call_000_RemoveACell", , show_int(row), show_int(column));
+    ZVX_ENTER(kRules, api::ValidationCollection::RemoveACell_000::member, , show_int(row), show_int(column));
     remove_inside_elements(self, one_cell(row, column));
 }
 void rules_remove_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRules, "call_000_RemoveArea", , show(area));
+    ZVX_ENTER(kRules, api::ValidationCollection::RemoveArea_000::member, , show(area));
     if (!require_object(self)) return;
     std::optional<engine::CellArea> given = area_of(area);
     if (given) remove_inside_elements(self, *given);
 }
 // The first rule whose areas hold the cell, or null.
 ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRules, "call_000_GetValidationInCell", nullptr, show_int(row), show_int(column));
+    ZVX_ENTER(kRules, api::ValidationCollection::GetValidationInCell_000::member, nullptr, show_int(row), show_int(column));
     ClrObject* collection = require_object(self);
     if (!collection) return nullptr;
     auto list = element_list_of(collection);
@@ -442,15 +442,15 @@ ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
 }
 
 void rule_add_area_0(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRule, "call_000_AddArea", , show(area));
+    ZVX_ENTER(kRule, api::Validation::AddArea_000::member, , show(area));
     add_area(self, area);
 }
 void rule_add_area_1(ClrHandle self, const VariantArg* area, bool intersection, bool edge) {
-    ZVX_ENTER(kRule, "call_001_AddArea", , show(area), show_bool(intersection), show_bool(edge));
+    ZVX_ENTER(kRule, api::Validation::AddArea_001::member, , show(area), show_bool(intersection), show_bool(edge));
     add_area(self, area);
 }
 void rule_add_areas(ClrHandle self, const VariantArg* areas, bool intersection, bool edge) {
-    ZVX_ENTER(kRule, "call_000_AddAreas", , show_collection(areas), show_bool(intersection), show_bool(edge));
+    ZVX_ENTER(kRule, api::Validation::AddAreas_000::member, , show_collection(areas), show_bool(intersection), show_bool(edge));
     std::vector<engine::CellArea> read;
     if (!require_object(self) || !areas_of(areas, read)) return;
     on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
@@ -472,22 +472,22 @@ void remove_exact(ClrHandle self, const std::vector<engine::CellArea>& gone) {
     });
 }
 void rule_remove_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRule, "call_000_RemoveArea", , show(area));
+    ZVX_ENTER(kRule, api::Validation::RemoveArea_000::member, , show(area));
     if (!require_object(self)) return;
     std::optional<engine::CellArea> given = area_of(area);
     if (given) remove_exact(self, {*given});
 }
 void rule_remove_areas(ClrHandle self, const VariantArg* areas) {
-    ZVX_ENTER(kRule, "call_000_RemoveAreas", , show_collection(areas));
+    ZVX_ENTER(kRule, api::Validation::RemoveAreas_000::member, , show_collection(areas));
     std::vector<engine::CellArea> read;
     if (require_object(self) && areas_of(areas, read)) remove_exact(self, read);
 }
 void rule_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRule, "call_000_RemoveACell", , show_int(row), show_int(column));
+    ZVX_ENTER(kRule, api::Validation::RemoveACell_000::member, , show_int(row), show_int(column));
     remove_areas_inside(self, one_cell(row, column));
 }
 ClrHandle rule_areas(ClrHandle self) {
-    ZVX_ENTER0(kRule, "get_Areas", nullptr);
+    ZVX_ENTER0(kRule, api::Validation::get_Areas::member, nullptr);
     std::optional<std::vector<engine::CellArea>> held =
         on_areas(self, std::optional<std::vector<engine::CellArea>>{},
                  [](std::vector<engine::CellArea>& areas) { return std::optional<std::vector<engine::CellArea>>(areas); });
@@ -503,12 +503,12 @@ ClrHandle rule_areas(ClrHandle self) {
 
 // ---- error-check options --------------------------------------------------------------------
 int32_t checks_add(ClrHandle self) {
-    ZVX_ENTER0(kChecks, "call_000_Add", 0);
+    ZVX_ENTER0(kChecks, api::ErrorCheckOptionCollection::Add_000::member, 0);
     return append_new(self, "Zorvex.Velto.ErrorCheckOption", nothing_more);
 }
 // Every kind of check is on until an option switches it off.
 bool is_error_check(ClrHandle self, int32_t type) {
-    ZVX_ENTER(kCheck, "call_000_IsErrorCheck", false, show_int(type));
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::IsErrorCheck_000::member, false, show_int(type));
     std::optional<uint64_t> id = identity(self);
     if (!id) return false;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -517,77 +517,75 @@ bool is_error_check(ClrHandle self, int32_t type) {
     return found == switched.end() || found->second;
 }
 void set_error_check(ClrHandle self, int32_t type, bool on) {
-    ZVX_ENTER(kCheck, "call_000_SetErrorCheck", , show_int(type), show_bool(on));
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::SetErrorCheck_000::member, , show_int(type), show_bool(on));
     std::optional<uint64_t> id = identity(self);
     if (!id) return;
     std::lock_guard<std::mutex> lock(state().mutex);
     state().checks[*id][type] = on;
 }
 int32_t check_range_count(ClrHandle self) {
-    ZVX_ENTER0(kCheck, "call_000_GetCountOfRange", 0);
+    ZVX_ENTER0(kCheck, api::ErrorCheckOption::GetCountOfRange_000::member, 0);
     return area_count(self);
 }
 int32_t check_add_range(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kCheck, "call_000_AddRange", 0, show(area));
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::AddRange_000::member, 0, show(area));
     return add_area(self, area);
 }
 ClrHandle check_range(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kCheck, "call_000_GetRange", nullptr, show_int(index));
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::GetRange_000::member, nullptr, show_int(index));
     return area_at(self, index);
 }
 void check_remove_range(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kCheck, "call_000_RemoveRange", , show_int(index));
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::RemoveRange_000::member, , show_int(index));
     remove_area_at(self, index);
 }
 #undef ZVX_ENTER
 #undef ZVX_ENTER0
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kSheet, "get_Validations", ZVX_FN(sheet_validations)},
-    {kSheet, "get_ErrorCheckOptions", ZVX_FN(sheet_error_checks)},
-    {kSheet, "get_ConditionalFormattings", ZVX_FN(sheet_formats)},
-    {kFormats, "call_000_Add", ZVX_FN(formats_add)},
-    {kFormats, "call_000_RemoveArea", ZVX_FN(formats_remove_area)},
-    {kFormat, "call_000_AddCondition", ZVX_FN(add_condition_0)},
-    {kFormat, "call_001_AddCondition", ZVX_FN(add_condition_1)},
-    {kFormat, "call_000_RemoveCondition", ZVX_FN(remove_condition)},
-    {kFormat, "get_Count", ZVX_FN(condition_count)},
-    {kFormat, "btp_SqGetItem", ZVX_FN(condition_item)},
-    {kFormat, "call_000_AddArea", ZVX_FN(format_add_area)},
-    {kFormat, "call_000_GetCellArea", ZVX_FN(format_cell_area)},
-    {kFormat, "get_RangeCount", ZVX_FN(format_range_count)},
-    {kFormat, "call_000_RemoveArea", ZVX_FN(format_remove_area_at)},
-    {kFormat, "call_001_RemoveArea", ZVX_FN(format_remove_region)},
-    {kFormat, "call_000_Add", ZVX_FN(format_add)},
-    {kIcon, "call_000_GetIconImageData", ZVX_FN(icon_image_data)},
-    {kIcon, "get_ImageData", ZVX_FN(icon_image)},
-    {kIcon, "call_000_GetImageData", ZVX_FN(icon_image_in_cell)},
-    {kBar, "call_000_ToImage", ZVX_FN(bar_image)},
-    {kIcons, "call_000_Add", ZVX_FN(icons_add_built_in)},
-    {kIcons, "call_001_Add", ZVX_FN(icons_add)},
-    {kValues, "call_000_Add", ZVX_FN(values_add)},
-    {kRules, "call_000_Add", ZVX_FN(rules_add)},
-    {kRules, "call_001_Add", ZVX_FN(rules_add_area)},
-    {kRules, "call_000_GetValidationInCell", ZVX_FN(rule_in_cell)},
-    {kRules, "call_000_RemoveACell", ZVX_FN(rules_remove_a_cell)},
-    {kRules, "call_000_RemoveArea", ZVX_FN(rules_remove_area)},
-    {kRule, "call_000_AddArea", ZVX_FN(rule_add_area_0)},
-    {kRule, "call_001_AddArea", ZVX_FN(rule_add_area_1)},
-    {kRule, "call_000_AddAreas", ZVX_FN(rule_add_areas)},
-    {kRule, "call_000_RemoveArea", ZVX_FN(rule_remove_area)},
-    {kRule, "call_000_RemoveAreas", ZVX_FN(rule_remove_areas)},
-    {kRule, "call_000_RemoveACell", ZVX_FN(rule_remove_a_cell)},
-    {kRule, "get_Areas", ZVX_FN(rule_areas)},
-    {kChecks, "call_000_Add", ZVX_FN(checks_add)},
-    {kCheck, "call_000_IsErrorCheck", ZVX_FN(is_error_check)},
-    {kCheck, "call_000_SetErrorCheck", ZVX_FN(set_error_check)},
-    {kCheck, "call_000_GetCountOfRange", ZVX_FN(check_range_count)},
-    {kCheck, "call_000_AddRange", ZVX_FN(check_add_range)},
-    {kCheck, "call_000_GetRange", ZVX_FN(check_range)},
-    {kCheck, "call_000_RemoveRange", ZVX_FN(check_remove_range)},
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Validations>(sheet_validations),
+    override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
+    override<api::Worksheet::get_ConditionalFormattings>(sheet_formats),
+    override<api::ConditionalFormattingCollection::Add_000>(formats_add),
+    override<api::ConditionalFormattingCollection::RemoveArea_000>(formats_remove_area),
+    override<api::FormatConditionCollection::AddCondition_000>(add_condition_0),
+    override<api::FormatConditionCollection::AddCondition_001>(add_condition_1),
+    override<api::FormatConditionCollection::RemoveCondition_000>(remove_condition),
+    override<api::FormatConditionCollection::get_Count>(condition_count),
+    override<api::FormatConditionCollection::btp_SqGetItem>(condition_item),
+    override<api::FormatConditionCollection::AddArea_000>(format_add_area),
+    override<api::FormatConditionCollection::GetCellArea_000>(format_cell_area),
+    override<api::FormatConditionCollection::get_RangeCount>(format_range_count),
+    override<api::FormatConditionCollection::RemoveArea_000>(format_remove_area_at),
+    override<api::FormatConditionCollection::RemoveArea_001>(format_remove_region),
+    override<api::FormatConditionCollection::Add_000>(format_add),
+    override<api::ConditionalFormattingIcon::GetIconImageData_000>(icon_image_data),
+    override<api::ConditionalFormattingIcon::get_ImageData>(icon_image),
+    override<api::ConditionalFormattingIcon::GetImageData_000>(icon_image_in_cell),
+    override<api::DataBar::ToImage_000>(bar_image),
+    override<api::ConditionalFormattingIconCollection::Add_000>(icons_add_built_in),
+    override<api::ConditionalFormattingIconCollection::Add_001>(icons_add),
+    override<api::ConditionalFormattingValueCollection::Add_000>(values_add),
+    override<api::ValidationCollection::Add_000>(rules_add),
+    override<api::ValidationCollection::Add_001>(rules_add_area),
+    override<api::ValidationCollection::GetValidationInCell_000>(rule_in_cell),
+    override<api::ValidationCollection::RemoveACell_000>(rules_remove_a_cell),
+    override<api::ValidationCollection::RemoveArea_000>(rules_remove_area),
+    override<api::Validation::AddArea_000>(rule_add_area_0),
+    override<api::Validation::AddArea_001>(rule_add_area_1),
+    override<api::Validation::AddAreas_000>(rule_add_areas),
+    override<api::Validation::RemoveArea_000>(rule_remove_area),
+    override<api::Validation::RemoveAreas_000>(rule_remove_areas),
+    override<api::Validation::RemoveACell_000>(rule_remove_a_cell),
+    override<api::Validation::get_Areas>(rule_areas),
+    override<api::ErrorCheckOptionCollection::Add_000>(checks_add),
+    override<api::ErrorCheckOption::IsErrorCheck_000>(is_error_check),
+    override<api::ErrorCheckOption::SetErrorCheck_000>(set_error_check),
+    override<api::ErrorCheckOption::GetCountOfRange_000>(check_range_count),
+    override<api::ErrorCheckOption::AddRange_000>(check_add_range),
+    override<api::ErrorCheckOption::GetRange_000>(check_range),
+    override<api::ErrorCheckOption::RemoveRange_000>(check_remove_range),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -14,32 +14,18 @@
 
 #include "interop_python.h"
 #include "list_members.h"
+#include "keys/zorvex_velto_datamodels.h"
+#include "keys/zorvex_velto_externalconnections.h"
+#include "keys/zorvex_velto_querytables.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_CONNECTIONS "WrpNs_Zorvex.WrpNs_Velto.WrpNs_ExternalConnections."
-#define ZVX_QUERIES "WrpNs_Zorvex.WrpNs_Velto.WrpNs_QueryTables."
-#define ZVX_MODELS "WrpNs_Zorvex.WrpNs_Velto.WrpNs_DataModels."
-constexpr char kConnections[] = ZVX_CONNECTIONS "WrpCs_External_48E8B482";
-constexpr char kParameters[] = ZVX_CONNECTIONS "WrpCs_Connecti_A498CB35";
-constexpr char kParameter[] = ZVX_CONNECTIONS "WrpCs_Connecti_DA848F13";
-constexpr char kConnection[] = ZVX_CONNECTIONS "WrpCs_External_06494B91";
-constexpr char kDBConnection[] = ZVX_CONNECTIONS "WrpCs_DBConnec_853E5642";
-constexpr char kModelConnection[] = ZVX_CONNECTIONS "WrpCs_DataMode_6CFB1606";
-constexpr char kWebConnection[] = ZVX_CONNECTIONS "WrpCs_WebQuery_594B7951";
-constexpr char kFormulas[] = ZVX_QUERIES "WrpCs_PowerQue_07EC6EC8";
-constexpr char kFormulaItems[] = ZVX_QUERIES "WrpCs_PowerQue_0AC4475E";
-constexpr char kFormulaParameters[] = ZVX_QUERIES "WrpCs_PowerQue_7E1B1D45";
-constexpr char kFormula[] = ZVX_QUERIES "WrpCs_PowerQue_D9DEC3E6";
-constexpr char kFunction[] = ZVX_QUERIES "WrpCs_PowerQue_53AC5820";
-constexpr char kParameterFormula[] = ZVX_QUERIES "WrpCs_PowerQue_1006B1DC";
-constexpr char kRelationships[] = ZVX_MODELS "WrpCs_DataMode_54D376DB";
-constexpr char kTables[] = ZVX_MODELS "WrpCs_DataMode_CE1A228E";
-#undef ZVX_CONNECTIONS
-#undef ZVX_QUERIES
-#undef ZVX_MODELS
+namespace connections = api::ExternalConnections;
+namespace queries = api::QueryTables;
+namespace models = api::DataModels;
+constexpr const char* kParameter = connections::ConnectionParameter::delegate;
 
 // ---- the kind of a connection or formula ----------------------------------------------
 // A .NET class and the enumeration value that names it; an object of any
@@ -60,31 +46,32 @@ constexpr Kind kFormulaKinds[] = {
 constexpr char kClassType[] = "ClassType";
 constexpr char kType[] = "Type";
 
-template <const char* Delegate, const char* Property, const Kind* Kinds, size_t N>
+// `Key` is the getter of `Property`.
+template <class Key, const char* Property, const Kind* Kinds, size_t N>
 int32_t kind_of(ClrHandle self) {
-    static const std::string member = std::string("get_") + Property;
-    if (announce(Delegate, member.c_str(), self)) return 0;
+    if (announce(Key::owner::delegate, Key::member, self)) return 0;
     ClrObject* object = require_object(self);
     if (!object) return 0;
     for (size_t i = 0; i < N; ++i)
         if (object->type_name == Kinds[i].type_name) return Kinds[i].value;
     return static_cast<int32_t>(get_int(object, Property));
 }
-template <const char* Delegate>
-MemberEntry connection_kind() {
-    return {Delegate, "get_ClassType",
-            reinterpret_cast<void*>(kind_of<Delegate, kClassType, kConnectionKinds, std::size(kConnectionKinds)>)};
+template <class T>
+Behaviour connection_kind() {
+    using Key = typename T::get_ClassType;
+    return override<Key>(kind_of<Key, kClassType, kConnectionKinds, std::size(kConnectionKinds)>);
 }
-template <const char* Delegate>
-MemberEntry formula_kind() {
-    return {Delegate, "get_Type", reinterpret_cast<void*>(kind_of<Delegate, kType, kFormulaKinds, std::size(kFormulaKinds)>)};
+template <class T>
+Behaviour formula_kind() {
+    using Key = typename T::get_Type;
+    return override<Key>(kind_of<Key, kType, kFormulaKinds, std::size(kFormulaKinds)>);
 }
 
 // ---- a connection by its id -----------------------------------------------------------
 // The first connection whose ConnectionId is `id`, or null: an unknown id is
 // no error.
 ClrHandle connection_by_id(ClrHandle self, int32_t id) {
-    return Lists<kConnections>::over("call_000_GetExternalConnectionById", self, [&](ElementList& list) -> ClrHandle {
+    return Lists<connections::ExternalConnectionCollection>::over(connections::ExternalConnectionCollection::GetExternalConnectionById_000::member, self, [&](ElementList& list) -> ClrHandle {
         for (int32_t i = 0; i < list.count(); ++i) {
             ClrHandle element = list.handle_at(i);
             ClrObject* object = object_of(element);
@@ -108,7 +95,7 @@ HeldObjects& held() {
 }
 
 void set_value(ClrHandle self, const VariantArg* value) {
-    if (announce(kParameter, "set_Value", self, value)) return;
+    if (announce(kParameter, connections::ConnectionParameter::set_Value::member, self, value)) return;
     ClrObject* parameter = require_object(self);
     if (!parameter) return;
     bool dotnet = value && (value->kind == 1 || value->kind == 2) && object_of(value->value);
@@ -123,7 +110,7 @@ void set_value(ClrHandle self, const VariantArg* value) {
     held().by_parameter[parameter->id] = {object->id, object->type_name};
 }
 ClrPyObject get_value(ClrHandle self) {
-    if (announce(kParameter, "get_Value", self)) return nullptr;
+    if (announce(kParameter, connections::ConnectionParameter::get_Value::member, self)) return nullptr;
     ClrObject* parameter = require_object(self);
     if (!parameter) return nullptr;
     std::pair<uint64_t, std::string> kept;
@@ -137,58 +124,54 @@ ClrPyObject get_value(ClrHandle self) {
 }
 
 // ---- texts that carry credentials ------------------------------------------------------
-// A property and its setter's entry point.
-struct Secret {
-    const char* property;
-    const char* setter;
-};
-constexpr Secret kConnectionString{"ConnectionString", "set_ConnectionString"};
-constexpr Secret kSSOId{"SSOId", "set_SSOId"};
+constexpr char kConnectionString[] = "ConnectionString";
+constexpr char kSSOId[] = "SSOId";
 
-template <const char* Delegate, const Secret& Text>
+// `Key` is the setter of `Property`.
+template <class Key, const char* Property>
 void set_secret(ClrHandle self, const PyStringArg* value) {
-    if (announce(Delegate, Text.setter, self, as_secret(value))) return;
+    if (announce(Key::owner::delegate, Key::member, self, as_secret(value))) return;
     ClrObject* object = require_object(self);
     if (!object) return;
-    set_string(object, Text.property, value);
+    set_string(object, Property, value);
 }
-template <const char* Delegate, const Secret& Text>
-MemberEntry secret_setter() {
-    return {Delegate, Text.setter, reinterpret_cast<void*>(set_secret<Delegate, Text>)};
+template <class Key, const char* Property>
+Behaviour secret_setter() {
+    return override<Key>(set_secret<Key, Property>);
 }
 
-template <const char* Delegate>
-void add_list_members(std::vector<MemberEntry>& entries) {
-    Lists<Delegate>::add_to(entries);
-    Lists<Delegate>::add_capacity_to(entries);
+template <class T>
+void add_list_members(std::vector<Behaviour>& entries) {
+    Lists<T>::add_to(entries);
+    Lists<T>::add_capacity_to(entries);
 }
 
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            {kConnections, "call_000_GetExternalConnectionById", reinterpret_cast<void*>(connection_by_id)},
-            {kParameter, "set_Value", reinterpret_cast<void*>(set_value)},
-            {kParameter, "get_Value", reinterpret_cast<void*>(get_value)},
-            connection_kind<kConnection>(),
-            connection_kind<kDBConnection>(),
-            connection_kind<kModelConnection>(),
-            connection_kind<kWebConnection>(),
-            formula_kind<kFormula>(),
-            formula_kind<kFunction>(),
-            formula_kind<kParameterFormula>(),
-            secret_setter<kConnection, kConnectionString>(),
-            secret_setter<kConnection, kSSOId>(),
-            secret_setter<kDBConnection, kConnectionString>(),
-            secret_setter<kModelConnection, kConnectionString>(),
+        std::vector<Behaviour> entries = {
+            override<connections::ExternalConnectionCollection::GetExternalConnectionById_000>(connection_by_id),
+            override<connections::ConnectionParameter::set_Value>(set_value),
+            override<connections::ConnectionParameter::get_Value>(get_value),
+            connection_kind<connections::ExternalConnection>(),
+            connection_kind<connections::DBConnection>(),
+            connection_kind<connections::DataModelConnection>(),
+            connection_kind<connections::WebQueryConnection>(),
+            formula_kind<queries::PowerQueryFormula>(),
+            formula_kind<queries::PowerQueryFormulaFunction>(),
+            formula_kind<queries::PowerQueryFormulaParameter>(),
+            secret_setter<connections::ExternalConnection::set_ConnectionString, kConnectionString>(),
+            secret_setter<connections::ExternalConnection::set_SSOId, kSSOId>(),
+            secret_setter<connections::DBConnection::set_ConnectionString, kConnectionString>(),
+            secret_setter<connections::DataModelConnection::set_ConnectionString, kConnectionString>(),
         };
-        add_list_members<kConnections>(entries);
-        add_list_members<kParameters>(entries);
-        add_list_members<kFormulas>(entries);
-        add_list_members<kFormulaItems>(entries);
-        add_list_members<kFormulaParameters>(entries);
-        add_list_members<kRelationships>(entries);
-        add_list_members<kTables>(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        add_list_members<connections::ExternalConnectionCollection>(entries);
+        add_list_members<connections::ConnectionParameterCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaItemCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaParameterCollection>(entries);
+        add_list_members<models::DataModelRelationshipCollection>(entries);
+        add_list_members<models::DataModelTableCollection>(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;

@@ -16,20 +16,19 @@
 #include "../engine/date_time.h"
 #include "engine_values.h"
 #include "list_members.h"
+#include "keys/zorvex_velto_metadata.h"
+#include "keys/zorvex_velto_properties.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_PROPERTIES "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Properties."
-constexpr char kProperty[] = ZVX_PROPERTIES "WrpCs_Document_FCE75CE4";
-constexpr char kProperties[] = ZVX_PROPERTIES "WrpCs_Document_42F4A1CF";
-constexpr char kCustomProperties[] = ZVX_PROPERTIES "WrpCs_CustomDo_B1E5264D";
-constexpr char kContentTypes[] = ZVX_PROPERTIES "WrpCs_ContentT_84B937CF";
-constexpr char kSheetProperties[] = ZVX_PROPERTIES "WrpCs_CustomPr_E6A2DE4D";
-#undef ZVX_PROPERTIES
-constexpr char kOptions[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Metadata.WrpCs_Metadata_756B79D8";
-constexpr char kMetadata[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Metadata.WrpCs_Workbook_4DFCFDBD";
+constexpr const char* kProperty = api::Properties::DocumentProperty::delegate;
+constexpr const char* kProperties = api::Properties::DocumentPropertyCollection::delegate;
+constexpr const char* kCustomProperties = api::Properties::CustomDocumentPropertyCollection::delegate;
+constexpr const char* kContentTypes = api::Properties::ContentTypePropertyCollection::delegate;
+constexpr const char* kSheetProperties = api::Properties::CustomPropertyCollection::delegate;
+constexpr const char* kMetadata = api::Metadata::WorkbookMetadata::delegate;
 constexpr char kPropertyType[] = "Zorvex.Velto.Properties.DocumentProperty";
 
 // PropertyType values.
@@ -71,14 +70,14 @@ void keep_value(const ClrObject& property, engine::CellValue value) {
 
 // ---- one property ---------------------------------------------------------------
 ClrPyObject get_value(ClrHandle self) {
-    if (announce(kProperty, "get_Value", self)) return nullptr;
+    if (announce(kProperty, api::Properties::DocumentProperty::get_Value::member, self)) return nullptr;
     ClrObject* property = require_object(self);
     if (!property) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_value(value_of(*property)); });
 }
 
 void set_value(ClrHandle self, const VariantArg* value) {
-    if (announce(kProperty, "set_Value", self, value)) return;
+    if (announce(kProperty, api::Properties::DocumentProperty::set_Value::member, self, value)) return;
     ClrObject* property = require_object(self);
     if (!property) return;
     // The variant kinds of None, str, bool, int, float, datetime, date, time.
@@ -106,7 +105,7 @@ R convert(const char* member, ClrHandle self, F&& from) {
 }
 
 int32_t to_int(ClrHandle self) {
-    return convert<int32_t>("call_000_ToInt", self, [](const engine::CellValue& v) {
+    return convert<int32_t>(api::Properties::DocumentProperty::ToInt_000::member, self, [](const engine::CellValue& v) {
         if (auto* number = std::get_if<int32_t>(&v)) return *number;
         if (std::holds_alternative<int64_t>(v))
             engine::fail(engine::exception_types::kOverflow, "Value was either too large or too small for an Int32.");
@@ -115,7 +114,7 @@ int32_t to_int(ClrHandle self) {
 }
 
 double to_double(ClrHandle self) {
-    return convert<double>("call_000_ToDouble", self, [](const engine::CellValue& v) {
+    return convert<double>(api::Properties::DocumentProperty::ToDouble_000::member, self, [](const engine::CellValue& v) {
         if (auto* number = std::get_if<double>(&v)) return *number;
         if (auto* number = std::get_if<int32_t>(&v)) return double(*number);
         if (auto* number = std::get_if<int64_t>(&v)) return double(*number);
@@ -124,14 +123,14 @@ double to_double(ClrHandle self) {
 }
 
 bool to_bool(ClrHandle self) {
-    return convert<bool>("call_000_ToBool", self, [](const engine::CellValue& v) {
+    return convert<bool>(api::Properties::DocumentProperty::ToBool_000::member, self, [](const engine::CellValue& v) {
         if (auto* flag = std::get_if<bool>(&v)) return *flag;
         cannot_convert("flag");
     });
 }
 
 void to_date_time(ClrHandle self, ClrDateTimeValue* out) {
-    convert<bool>("call_000_ToDateTime", self, [&](const engine::CellValue& v) {
+    convert<bool>(api::Properties::DocumentProperty::ToDateTime_000::member, self, [&](const engine::CellValue& v) {
         auto* date = std::get_if<engine::DateTime>(&v);
         if (!date) cannot_convert("date");
         out->ticks = static_cast<int64_t>(date->word);
@@ -173,27 +172,27 @@ ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* na
 }
 
 ClrHandle add_string(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_property("call_000_Add", self, name, show(value), [&](ClrObject& property) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_000::member, self, name, show(value), [&](ClrObject& property) {
         if (auto text = text_of(value)) keep_value(property, *text);
         else set_int(&property, "Type", kString);
     });
 }
 ClrHandle add_int(ClrHandle self, const PyStringArg* name, int32_t value) {
-    return add_property("call_001_Add", self, name, show_int(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_001::member, self, name, show_int(value), [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_date(ClrHandle self, const PyStringArg* name, ClrDateTimeArg value) {
-    return add_property("call_002_Add", self, name, show_int(value), [&](ClrObject& p) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_002::member, self, name, show_int(value), [&](ClrObject& p) {
         keep_value(p, engine::DateTime::from_word(static_cast<uint64_t>(value)));
     });
 }
 ClrHandle add_bool(ClrHandle self, const PyStringArg* name, bool value) {
-    return add_property("call_003_Add", self, name, show_bool(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_003::member, self, name, show_bool(value), [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_double(ClrHandle self, const PyStringArg* name, double value) {
-    return add_property("call_004_Add", self, name, show_double(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_004::member, self, name, show_double(value), [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* source) {
-    return add_property("call_000_AddLinkToContent", self, name, show(source), [&](ClrObject& property) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000::member, self, name, show(source), [&](ClrObject& property) {
         if (!text_of(source)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
         set_string(&property, "Source", source);
         set_int(&property, "IsLinkedToContent", 1);
@@ -218,12 +217,12 @@ void update_links(const char* member, ClrHandle self) {
         }
     }
 }
-void update_values(ClrHandle self) { update_links("call_000_UpdateLinkedPropertyValue", self); }
-void update_range(ClrHandle self) { update_links("call_000_UpdateLinkedRange", self); }
+void update_values(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000::member, self); }
+void update_range(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000::member, self); }
 
 // The position of the first property of that name, or -1.
 int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
-    if (announce(kProperties, "call_000_IndexOf", self, name)) return 0;
+    if (announce(kProperties, api::Properties::DocumentPropertyCollection::IndexOf_000::member, self, name)) return 0;
     std::string wanted;
     if (!require_object(self) || !require_text(name, "name", wanted)) return 0;
     auto list = element_list_of(self);
@@ -239,12 +238,12 @@ int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
 }
 
 // The base collection numbers its searches by item after the one by name.
-using Base = Lists<kProperties>;
+using Base = Lists<api::Properties::DocumentPropertyCollection>;
 int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-    return Base::search("call_001_IndexOf", s, item, SearchForm::kIndex, i, 0, i);
+    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_001::member, s, item, SearchForm::kIndex, i, 0, i);
 }
 int32_t index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-    return Base::search("call_002_IndexOf", s, item, SearchForm::kIndexCount, i, n, i, n);
+    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_002::member, s, item, SearchForm::kIndexCount, i, n, i, n);
 }
 
 // A sheet's custom property keeps its value as its string value too.
@@ -268,26 +267,24 @@ int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, 
 constexpr char kContentType[] = "Zorvex.Velto.Properties.ContentTypeProperty";
 constexpr char kSheetProperty[] = "Zorvex.Velto.Properties.CustomProperty";
 int32_t content_add_000(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kContentTypes, kContentType, false>("call_000_Add", self, name, value, nullptr);
+    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_000::member, self, name, value, nullptr);
 }
 int32_t content_add_001(ClrHandle self, const PyStringArg* name, const PyStringArg* value, const PyStringArg* type) {
-    return add_record<kContentTypes, kContentType, false>("call_001_Add", self, name, value, type);
+    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_001::member, self, name, value, type);
 }
 int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kSheetProperties, kSheetProperty, true>("call_000_Add", self, name, value, nullptr);
+    return add_record<kSheetProperties, kSheetProperty, true>(api::Properties::CustomPropertyCollection::Add_000::member, self, name, value, nullptr);
 }
 
 // ---- a file's metadata --------------------------------------------------------------
-using MakeOptions = ClrHandle (*)(int32_t);
 ClrHandle new_options(int32_t type) {
-    auto generated = reinterpret_cast<MakeOptions>(generated_member(kOptions, "ctor_000_MetadataOptions"));
-    ClrHandle made = generated(type);
+    ClrHandle made = generated<api::Metadata::MetadataOptions::ctor_000>()(type);
     if (made) set_int(object_of(made), "MetadataType", type);
     return made;
 }
 
 ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
-    if (announce(kMetadata, "ctor_000_WorkbookMetadata", file, options)) return nullptr;
+    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_000::member, file, options)) return nullptr;
     std::string path;
     if (!require_text(file, "fileName", path)) return nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -300,7 +297,7 @@ ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
 }
 
 ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
-    if (announce(kMetadata, "ctor_001_WorkbookMetadata", as_collection(stream), options)) return nullptr;
+    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_001::member, as_collection(stream), options)) return nullptr;
     if (!stream || (stream->kind == 0 && !stream->value)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
         return nullptr;
@@ -315,51 +312,49 @@ void save(const char* member, ClrHandle self, Target target) {
     raise_exception(engine::exception_types::kNotSupported,
                     "The stand-in writes no file format that carries document properties.");
 }
-void save_file(ClrHandle self, const PyStringArg* file) { save("call_000_Save", self, file); }
-void save_stream(ClrHandle self, const VariantArg* stream) { save("call_001_Save", self, as_collection(stream)); }
+void save_file(ClrHandle self, const PyStringArg* file) { save(api::Metadata::WorkbookMetadata::Save_000::member, self, file); }
+void save_stream(ClrHandle self, const VariantArg* stream) { save(api::Metadata::WorkbookMetadata::Save_001::member, self, as_collection(stream)); }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            ZVX_ENTRY(kProperty, "get_Value", get_value),
-            ZVX_ENTRY(kProperty, "set_Value", set_value),
-            ZVX_ENTRY(kProperty, "call_000_ToInt", to_int),
-            ZVX_ENTRY(kProperty, "call_000_ToDouble", to_double),
-            ZVX_ENTRY(kProperty, "call_000_ToDateTime", to_date_time),
-            ZVX_ENTRY(kProperty, "call_000_ToBool", to_bool),
-            ZVX_ENTRY(kCustomProperties, "call_000_Add", add_string),
-            ZVX_ENTRY(kCustomProperties, "call_001_Add", add_int),
-            ZVX_ENTRY(kCustomProperties, "call_002_Add", add_date),
-            ZVX_ENTRY(kCustomProperties, "call_003_Add", add_bool),
-            ZVX_ENTRY(kCustomProperties, "call_004_Add", add_double),
-            ZVX_ENTRY(kCustomProperties, "call_000_AddLinkToContent", add_link),
-            ZVX_ENTRY(kCustomProperties, "call_000_UpdateLinkedPropertyValue", update_values),
-            ZVX_ENTRY(kCustomProperties, "call_000_UpdateLinkedRange", update_range),
-            ZVX_ENTRY(kProperties, "call_000_IndexOf", index_of_name),
-            ZVX_ENTRY(kProperties, "call_001_IndexOf", index_of_001),
-            ZVX_ENTRY(kProperties, "call_002_IndexOf", index_of_002),
-            ZVX_ENTRY(kProperties, "call_000_CopyTo", Base::copy_000),
-            ZVX_ENTRY(kProperties, "call_001_CopyTo", Base::copy_001),
-            ZVX_ENTRY(kProperties, "call_000_LastIndexOf", Base::last_index_of_000),
-            ZVX_ENTRY(kProperties, "call_001_LastIndexOf", Base::last_index_of_001),
-            ZVX_ENTRY(kProperties, "call_002_LastIndexOf", Base::last_index_of_002),
-            ZVX_ENTRY(kProperties, "call_000_BinarySearch", Base::binary_search),
-            ZVX_ENTRY(kContentTypes, "call_000_Add", content_add_000),
-            ZVX_ENTRY(kContentTypes, "call_001_Add", content_add_001),
-            ZVX_ENTRY(kSheetProperties, "call_000_Add", sheet_add),
-            ZVX_ENTRY(kOptions, "ctor_000_MetadataOptions", new_options),
-            ZVX_ENTRY(kMetadata, "ctor_000_WorkbookMetadata", open_file),
-            ZVX_ENTRY(kMetadata, "ctor_001_WorkbookMetadata", open_stream),
-            ZVX_ENTRY(kMetadata, "call_000_Save", save_file),
-            ZVX_ENTRY(kMetadata, "call_001_Save", save_stream),
+        std::vector<Behaviour> entries = {
+            override<api::Properties::DocumentProperty::get_Value>(get_value),
+            override<api::Properties::DocumentProperty::set_Value>(set_value),
+            override<api::Properties::DocumentProperty::ToInt_000>(to_int),
+            override<api::Properties::DocumentProperty::ToDouble_000>(to_double),
+            override<api::Properties::DocumentProperty::ToDateTime_000>(to_date_time),
+            override<api::Properties::DocumentProperty::ToBool_000>(to_bool),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_000>(add_string),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_001>(add_int),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_002>(add_date),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_003>(add_bool),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_004>(add_double),
+            override<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000>(add_link),
+            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000>(update_values),
+            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000>(update_range),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_000>(index_of_name),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
+            override<api::Properties::DocumentPropertyCollection::CopyTo_000>(Base::copy_000),
+            override<api::Properties::DocumentPropertyCollection::CopyTo_001>(Base::copy_001),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_000>(Base::last_index_of_000),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_001>(Base::last_index_of_001),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_002>(Base::last_index_of_002),
+            override<api::Properties::DocumentPropertyCollection::BinarySearch_000>(Base::binary_search),
+            override<api::Properties::ContentTypePropertyCollection::Add_000>(content_add_000),
+            override<api::Properties::ContentTypePropertyCollection::Add_001>(content_add_001),
+            override<api::Properties::CustomPropertyCollection::Add_000>(sheet_add),
+            override<api::Metadata::MetadataOptions::ctor_000>(new_options),
+            override<api::Metadata::WorkbookMetadata::ctor_000>(open_file),
+            override<api::Metadata::WorkbookMetadata::ctor_001>(open_stream),
+            override<api::Metadata::WorkbookMetadata::Save_000>(save_file),
+            override<api::Metadata::WorkbookMetadata::Save_001>(save_stream),
         };
-        Lists<kContentTypes>::add_to(entries);
-        Lists<kSheetProperties>::add_to(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
+        Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;
-#undef ZVX_ENTRY
 
 }  // namespace

@@ -11,22 +11,23 @@
 #include "engine_objects.h"
 #include "generic_lists.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kPictures = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_PictureC_0FC365A3";
-constexpr const char* kOleObjects = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_OleObjec_D0829082";
-constexpr const char* kCheckBoxes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_CheckBox_48457122";
+constexpr const char* kPictures = api::Drawing::PictureCollection::delegate;
+constexpr const char* kOleObjects = api::Drawing::OleObjectCollection::delegate;
+constexpr const char* kCheckBoxes = api::Drawing::CheckBoxCollection::delegate;
 
-ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind("get_Pictures", self, "Zorvex.Velto.Drawing.Picture"); }
+ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind(api::Worksheet::get_Pictures::member, self, "Zorvex.Velto.Drawing.Picture"); }
 ClrHandle sheet_ole_objects(ClrHandle self) {
-    return per_sheet_kind("get_OleObjects", self, "Zorvex.Velto.Drawing.OleObject");
+    return per_sheet_kind(api::Worksheet::get_OleObjects::member, self, "Zorvex.Velto.Drawing.OleObject");
 }
 ClrHandle sheet_check_boxes(ClrHandle self) {
-    return per_sheet_kind("get_CheckBoxes", self, "Zorvex.Velto.Drawing.CheckBox");
+    return per_sheet_kind(api::Worksheet::get_CheckBoxes::member, self, "Zorvex.Velto.Drawing.CheckBox");
 }
 
 struct Placed {
@@ -81,42 +82,42 @@ constexpr int32_t kPictureDrawing = 8;
     } while (0)
 
 int32_t picture_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
-    ZVX_LOGGED(kPictures, "call_000_Add", show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show_collection(stream));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_000::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show_collection(stream));
     return append_new(self, kPicture, kPictureDrawing,
                       {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
-    ZVX_LOGGED(kPictures, "call_001_Add", show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show(file));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_001::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show(file));
     return append_new(self, kPicture, kPictureDrawing,
                       {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 int32_t picture_at(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream) {
-    ZVX_LOGGED(kPictures, "call_002_Add", show_handle(self), show_int(row), show_int(column), show_collection(stream));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_002::member, show_handle(self), show_int(row), show_int(column), show_collection(stream));
     return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_at(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file) {
-    ZVX_LOGGED(kPictures, "call_003_Add", show_handle(self), show_int(row), show_int(column), show(file));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_003::member, show_handle(self), show_int(row), show_int(column), show(file));
     return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 int32_t picture_scaled(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
-    ZVX_LOGGED(kPictures, "call_004_Add", show_handle(self), show_int(row), show_int(column), show_collection(stream), show_int(width), show_int(height));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_004::member, show_handle(self), show_int(row), show_int(column), show_collection(stream), show_int(width), show_int(height));
     return append_new(self, kPicture, kPictureDrawing,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_scaled(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
-    ZVX_LOGGED(kPictures, "call_005_Add", show_handle(self), show_int(row), show_int(column), show(file), show_int(width), show_int(height));
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_005::member, show_handle(self), show_int(row), show_int(column), show(file), show_int(width), show_int(height));
     return append_new(self, kPicture, kPictureDrawing,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 
 int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
-    ZVX_LOGGED(kOleObjects, "call_000_Add", show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
+    ZVX_LOGGED(kOleObjects, api::Drawing::OleObjectCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
     return append_new(self, "Zorvex.Velto.Drawing.OleObject", 24,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
                       [&](ClrObject* o) {
@@ -126,28 +127,26 @@ int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
 }
 
 int32_t check_box_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
-    ZVX_LOGGED(kCheckBoxes, "call_000_Add", show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
+    ZVX_LOGGED(kCheckBoxes, api::Drawing::CheckBoxCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
     return append_new(self, "Zorvex.Velto.Drawing.CheckBox", 11,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
                       [](ClrObject*) { return true; });
 }
 #undef ZVX_LOGGED
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kSheet, "get_Pictures", ZVX_FN(sheet_pictures)},
-    {kSheet, "get_OleObjects", ZVX_FN(sheet_ole_objects)},
-    {kSheet, "get_CheckBoxes", ZVX_FN(sheet_check_boxes)},
-    {kPictures, "call_000_Add", ZVX_FN(picture_by_corners)},
-    {kPictures, "call_001_Add", ZVX_FN(picture_file_by_corners)},
-    {kPictures, "call_002_Add", ZVX_FN(picture_at)},
-    {kPictures, "call_003_Add", ZVX_FN(picture_file_at)},
-    {kPictures, "call_004_Add", ZVX_FN(picture_scaled)},
-    {kPictures, "call_005_Add", ZVX_FN(picture_file_scaled)},
-    {kOleObjects, "call_000_Add", ZVX_FN(ole_object_add)},
-    {kCheckBoxes, "call_000_Add", ZVX_FN(check_box_add)},
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Pictures>(sheet_pictures),
+    override<api::Worksheet::get_OleObjects>(sheet_ole_objects),
+    override<api::Worksheet::get_CheckBoxes>(sheet_check_boxes),
+    override<api::Drawing::PictureCollection::Add_000>(picture_by_corners),
+    override<api::Drawing::PictureCollection::Add_001>(picture_file_by_corners),
+    override<api::Drawing::PictureCollection::Add_002>(picture_at),
+    override<api::Drawing::PictureCollection::Add_003>(picture_file_at),
+    override<api::Drawing::PictureCollection::Add_004>(picture_scaled),
+    override<api::Drawing::PictureCollection::Add_005>(picture_file_scaled),
+    override<api::Drawing::OleObjectCollection::Add_000>(ole_object_add),
+    override<api::Drawing::CheckBoxCollection::Add_000>(check_box_add),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -6,19 +6,18 @@
 #include <limits>
 
 #include "list_members.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_DELEGATE(name, last) constexpr char name[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_" last
-ZVX_DELEGATE(kShape, "Shape_225A181B");
-ZVX_DELEGATE(kGuides, "ShapeGui_EE827B2F");
-ZVX_DELEGATE(kPath, "ShapePat_C79EA650");
-ZVX_DELEGATE(kPaths, "ShapePat_69C8EF31");
-ZVX_DELEGATE(kSegments, "ShapeSeg_C257DB44");
-ZVX_DELEGATE(kPoints, "ShapePat_C598E089");
-#undef ZVX_DELEGATE
+constexpr const char* kShape = api::Drawing::Shape::delegate;
+constexpr const char* kGuides = api::Drawing::ShapeGuideCollection::delegate;
+constexpr const char* kPath = api::Drawing::ShapePath::delegate;
+constexpr const char* kPaths = api::Drawing::ShapePathCollection::delegate;
+constexpr const char* kSegments = api::Drawing::ShapeSegmentPathCollection::delegate;
+constexpr const char* kPoints = api::Drawing::ShapePathPointCollection::delegate;
 constexpr char kGuideNames[] = "shape guides";
 constexpr char kPathNames[] = "shape paths";
 constexpr char kSegmentNames[] = "path segments";
@@ -51,7 +50,7 @@ int32_t coordinate(float value) {
 }
 
 int32_t add_guide(ClrHandle self, const PyStringArg* name, double value) {
-    return list_members::on_elements(kGuides, "call_000_Add", self, [&] { return Shown{show(name), show_double(value)}; },
+    return list_members::on_elements(kGuides, api::Drawing::ShapeGuideCollection::Add_000::member, self, [&] { return Shown{show(name), show_double(value)}; },
                                      0, [&](ElementList& list) {
                                          return add_element(list, "ShapeGuide", [&](ClrObject* guide) {
                                              set_string(guide, "Name", name);
@@ -61,13 +60,13 @@ int32_t add_guide(ClrHandle self, const PyStringArg* name, double value) {
 }
 
 int32_t add_path(ClrHandle self) {
-    return list_members::on_elements(kPaths, "call_000_Add", self, no_args, 0, [&](ElementList& list) {
+    return list_members::on_elements(kPaths, api::Drawing::ShapePathCollection::Add_000::member, self, no_args, 0, [&](ElementList& list) {
         return add_element(list, "ShapePath", [](ClrObject*) {});
     });
 }
 
 int32_t add_segment(ClrHandle self, int32_t type) {
-    return list_members::on_elements(kSegments, "call_000_Add", self, [&] { return Shown{show_int(type)}; }, 0,
+    return list_members::on_elements(kSegments, api::Drawing::ShapeSegmentPathCollection::Add_000::member, self, [&] { return Shown{show_int(type)}; }, 0,
                                      [&](ElementList& list) {
                                          return add_element(list, "ShapeSegmentPath",
                                                             [&](ClrObject* segment) { set_int(segment, "Type", type); });
@@ -75,7 +74,7 @@ int32_t add_segment(ClrHandle self, int32_t type) {
 }
 
 int32_t add_point(ClrHandle self, int32_t x, int32_t y) {
-    return list_members::on_elements(kPoints, "call_000_Add", self, [&] { return Shown{show_int(x), show_int(y)}; }, 0,
+    return list_members::on_elements(kPoints, api::Drawing::ShapePathPointCollection::Add_000::member, self, [&] { return Shown{show_int(x), show_int(y)}; }, 0,
                                      [&](ElementList& list) {
                                          return add_element(list, "ShapePathPoint", [&](ClrObject* point) {
                                              set_int(point, "X", x);
@@ -112,16 +111,16 @@ void draw(const char* member, ClrHandle self, int32_t kind, std::vector<float> v
     });
 }
 
-void move_to(ClrHandle self, float x, float y) { draw("call_000_MoveTo", self, kMoveTo, {x, y}); }
-void line_to(ClrHandle self, float x, float y) { draw("call_000_LineTo", self, kLineTo, {x, y}); }
+void move_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::MoveTo_000::member, self, kMoveTo, {x, y}); }
+void line_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::LineTo_000::member, self, kLineTo, {x, y}); }
 void cubic_bezier_to(ClrHandle self, float x1, float y1, float x2, float y2, float x, float y) {
-    draw("call_000_CubicBezierTo", self, kCubicBezierTo, {x1, y1, x2, y2, x, y});
+    draw(api::Drawing::ShapePath::CubicBezierTo_000::member, self, kCubicBezierTo, {x1, y1, x2, y2, x, y});
 }
 // The radii and the two angles travel as the segment's two points.
 void arc_to(ClrHandle self, float w, float h, float start, float sweep) {
-    draw("call_000_ArcTo", self, kArcTo, {w, h, start, sweep});
+    draw(api::Drawing::ShapePath::ArcTo_000::member, self, kArcTo, {w, h, start, sweep});
 }
-void close(ClrHandle self) { draw("call_000_Close", self, kClose, {}); }
+void close(ClrHandle self) { draw(api::Drawing::ShapePath::Close_000::member, self, kClose, {}); }
 
 // Every shape's geometry is a custom one; the shape's paths are its paths.
 ClrHandle shape_geometry_of(ClrObject* shape) {
@@ -129,13 +128,13 @@ ClrHandle shape_geometry_of(ClrObject* shape) {
 }
 
 ClrHandle shape_geometry(ClrHandle self) {
-    if (entered(kShape, "get_Geometry", self, no_args)) return nullptr;
+    if (entered(kShape, api::Drawing::Shape::get_Geometry::member, self, no_args)) return nullptr;
     ClrObject* shape = require_object(self);
     return shape ? shape_geometry_of(shape) : nullptr;
 }
 
 ClrHandle shape_paths(ClrHandle self) {
-    if (entered(kShape, "get_Paths", self, no_args)) return nullptr;
+    if (entered(kShape, api::Drawing::Shape::get_Paths::member, self, no_args)) return nullptr;
     ClrObject* shape = require_object(self);
     if (!shape) return nullptr;
     ClrHandle geometry = shape_geometry_of(shape);
@@ -144,29 +143,27 @@ ClrHandle shape_paths(ClrHandle self) {
     return paths;
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            {kShape, "get_Geometry", ZVX_FN(shape_geometry)},
-            {kShape, "get_Paths", ZVX_FN(shape_paths)},
-            {kGuides, "call_000_Add", ZVX_FN(add_guide)},
-            {kPaths, "call_000_Add", ZVX_FN(add_path)},
-            {kSegments, "call_000_Add", ZVX_FN(add_segment)},
-            {kPoints, "call_000_Add", ZVX_FN(add_point)},
-            {kPath, "call_000_MoveTo", ZVX_FN(move_to)},
-            {kPath, "call_000_LineTo", ZVX_FN(line_to)},
-            {kPath, "call_000_CubicBezierTo", ZVX_FN(cubic_bezier_to)},
-            {kPath, "call_000_ArcTo", ZVX_FN(arc_to)},
-            {kPath, "call_000_Close", ZVX_FN(close)},
+        std::vector<Behaviour> entries = {
+            override<api::Drawing::Shape::get_Geometry>(shape_geometry),
+            override<api::Drawing::Shape::get_Paths>(shape_paths),
+            override<api::Drawing::ShapeGuideCollection::Add_000>(add_guide),
+            override<api::Drawing::ShapePathCollection::Add_000>(add_path),
+            override<api::Drawing::ShapeSegmentPathCollection::Add_000>(add_segment),
+            override<api::Drawing::ShapePathPointCollection::Add_000>(add_point),
+            override<api::Drawing::ShapePath::MoveTo_000>(move_to),
+            override<api::Drawing::ShapePath::LineTo_000>(line_to),
+            override<api::Drawing::ShapePath::CubicBezierTo_000>(cubic_bezier_to),
+            override<api::Drawing::ShapePath::ArcTo_000>(arc_to),
+            override<api::Drawing::ShapePath::Close_000>(close),
         };
-        list_members::Family<kGuides, kGuideNames>::add_entries(entries);
-        list_members::Family<kPaths, kPathNames>::add_entries(entries);
-        list_members::Family<kSegments, kSegmentNames>::add_entries(entries);
-        list_members::Family<kPoints, kPointNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapeGuideCollection, kGuideNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapePathCollection, kPathNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapeSegmentPathCollection, kSegmentNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapePathPointCollection, kPointNames>::add_entries(entries);
         register_behaviour(entries.data(), entries.size());
     }
 } g_registrar;
-#undef ZVX_FN
 
 }  // namespace

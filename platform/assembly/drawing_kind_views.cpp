@@ -11,6 +11,7 @@
 
 #include "behaviour.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto.h"
 #include "sheet_members.h"
 
 using namespace standin;
@@ -113,7 +114,7 @@ namespace standin {
 ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind) {
     ClrHandle made = per_sheet(member, self);
     ClrObject* collection = object_of(made);
-    uint64_t shapes = per_sheet_id("get_Shapes", self, kShapeCollection);
+    uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
     if (collection && shapes) {
         std::lock_guard<std::mutex> lock(views().mutex);
         views().of[collection->id] = View{kind, shapes};

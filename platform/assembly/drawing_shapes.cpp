@@ -17,21 +17,20 @@
 #include "interop_python.h"
 #include "interop_stream.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kShapes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_ShapeCol_EC059FC8";
-constexpr const char* kTextBoxes = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_TextBoxC_53FC46C3";
-constexpr const char* kGroup = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_GroupSha_5D889B77";
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
+constexpr const char* kTextBoxes = api::Drawing::TextBoxCollection::delegate;
+constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
 const std::string kDrawing = "Zorvex.Velto.Drawing.";
 
-template <class F>
-F generated(const char* type, const char* member) {
-    return reinterpret_cast<F>(generated_member(type, member));
-}
+using Shapes = api::Drawing::ShapeCollection;
 
 // ---- what each sheet keeps --------------------------------------------------------
 // The collections stand for the engine's sheet, not for the handle the
@@ -50,7 +49,7 @@ SheetCollections& sheet_collections() {
 namespace standin {
 
 ClrHandle per_sheet(const char* member, ClrHandle self) {
-    ClrHandle made = generated<ClrHandle (*)(ClrHandle)>(kSheet, member)(self);
+    ClrHandle made = reinterpret_cast<ClrHandle (*)(ClrHandle)>(generated_member(kSheet, member))(self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
@@ -96,8 +95,8 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
 
 namespace {
 
-ClrHandle sheet_shapes(ClrHandle self) { return per_sheet("get_Shapes", self); }
-ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet("get_TextBoxes", self); }
+ClrHandle sheet_shapes(ClrHandle self) { return per_sheet(api::Worksheet::get_Shapes::member, self); }
+ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet(api::Worksheet::get_TextBoxes::member, self); }
 
 // ---- kinds ---------------------------------------------------------------------------
 struct Kind {
@@ -206,7 +205,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         set_bytes(shape, "Data", &data);
     }
     set_anchor(*shape, args.ints, factory.anchor);
-    if (std::string(factory.member) == "call_000_AddActiveXControl" && !args.ints.empty())
+    if (std::string(factory.member) == api::Drawing::ShapeCollection::AddActiveXControl_000::member && !args.ints.empty())
         attach_active_x_control(*shape, args.ints[0]);
     set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
     set_child(shape, "Group", nullptr);
@@ -218,73 +217,72 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     return made;
 }
 
+using I32 = int32_t;
+
+constexpr KindRule kDeclared = KindRule::Declared;
+constexpr Factory kFactories[] = {
+    /* 0 */ {Shapes::AddShapeInChart_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 1 */ {Shapes::AddShapeInChart_001::member, KindRule::ByDrawingType, -1, -1},
+    /* 2 */ {Shapes::AddShapeInChartByScale_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 3 */ {Shapes::AddShapeInChartByScale_001::member, KindRule::ByDrawingType, -1, -1},
+    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, -1, 0},
+    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, -1, 0},
+    /* 6 */ {Shapes::AddCopy_000::member, KindRule::LikeSource, -1, -1},
+    /* 7 */ {Shapes::AddCheckBox_000::member, kDeclared, 0, -1},
+    /* 8 */ {Shapes::AddTextBox_000::member, kDeclared, 0, -1},
+    /* 9 */ {Shapes::AddEquation_000::member, kDeclared, 0, -1},
+    /* 10 */ {Shapes::AddSpinner_000::member, kDeclared, 0, -1},
+    /* 11 */ {Shapes::AddScrollBar_000::member, kDeclared, 0, -1},
+    /* 12 */ {Shapes::AddRadioButton_000::member, kDeclared, 0, -1},
+    /* 13 */ {Shapes::AddListBox_000::member, kDeclared, 0, -1},
+    /* 14 */ {Shapes::AddComboBox_000::member, kDeclared, 0, -1},
+    /* 15 */ {Shapes::AddGroupBox_000::member, kDeclared, 0, -1},
+    /* 16 */ {Shapes::AddButton_000::member, kDeclared, 0, -1},
+    /* 17 */ {Shapes::AddLabel_000::member, kDeclared, 0, -1},
+    /* 18 */ {Shapes::AddLabelInChart_000::member, kDeclared, -1, -1},
+    /* 19 */ {Shapes::AddTextBoxInChart_000::member, kDeclared, -1, -1},
+    /* 20 */ {Shapes::AddTextEffectInChart_000::member, kDeclared, -1, -1},
+    /* 21 */ {Shapes::AddTextEffect_000::member, kDeclared, 2, -1},
+    /* 22 */ {Shapes::AddWordArt_000::member, kDeclared, 1, -1},
+    /* 23 */ {Shapes::AddRectangle_000::member, kDeclared, 0, -1},
+    /* 24 */ {Shapes::AddOval_000::member, kDeclared, 0, -1},
+    /* 25 */ {Shapes::AddLine_000::member, kDeclared, 0, -1},
+    /* 26 */ {Shapes::AddFreeFloatingShape_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 27 */ {Shapes::AddArc_000::member, kDeclared, 0, -1},
+    /* 28 */ {Shapes::AddShape_000::member, KindRule::ByDrawingType, 1, -1},
+    /* 29 */ {Shapes::AddAutoShape_000::member, KindRule::ByAutoShape, 1, -1},
+    /* 30 */ {Shapes::AddAutoShapeInChart_000::member, KindRule::ByAutoShape, -1, -1},
+    /* 31 */ {Shapes::AddActiveXControl_000::member, kDeclared, -1, -1},
+    /* 32 */ {Shapes::AddSvg_000::member, kDeclared, 0, -1},
+    /* 33 */ {Shapes::AddIcons_000::member, kDeclared, 0, -1},
+    /* 34 */ {Shapes::AddLinkedPicture_000::member, kDeclared, -1, -1},
+    /* 35 */ {Shapes::AddOleObjectWithLinkedImage_000::member, kDeclared, -1, -1},
+    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, -1, 0},
+    /* 37 */ {Shapes::AddOleObject_000::member, kDeclared, 0, -1},
+    /* 38 */ {Shapes::AddFreeform_000::member, kDeclared, 0, -1},
+    /* 39 */ {Shapes::AddSignatureLine_000::member, kDeclared, -1, -1},
+};
+
 // Several factories share one signature: each gets its own entry point, an
 // instance of this template, which finds its row by its index.
-extern const Factory kFactories[];
-
-template <int I, class Signature>
+template <class Key, int I, class Signature = typename Key::type>
 struct Make;
-template <int I, class... A>
-struct Make<I, ClrHandle(A...)> {
+template <class Key, int I, class... A>
+struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
+    static_assert(kFactories[I].member == Key::member, "the factory's row is another entry point's");
     static ClrHandle call(ClrHandle self, A... a) {
         const Factory& factory = kFactories[I];
-        ClrHandle made = generated<ClrHandle (*)(ClrHandle, A...)>(kShapes, factory.member)(self, a...);
+        ClrHandle made = generated<Key>()(self, a...);
         Args args;
         (take(args, a), ...);
         return keep(self, made, factory, args);
     }
 };
+template <class Key, int I>
+Behaviour make() {
+    return override<Key>(Make<Key, I>::call);
+}
 
-using I32 = int32_t;
-using S = const PyStringArg*;
-using B = const PyBytesArg*;
-using V = const VariantArg*;
-using Anchored = ClrHandle(I32, I32, I32, I32, I32, I32);
-using InChart = ClrHandle(I32, I32, I32, I32);
-
-constexpr KindRule kDeclared = KindRule::Declared;
-const Factory kFactories[] = {
-    /* 0 */ {"call_000_AddShapeInChart", KindRule::ByDrawingType, -1, -1},
-    /* 1 */ {"call_001_AddShapeInChart", KindRule::ByDrawingType, -1, -1},
-    /* 2 */ {"call_000_AddShapeInChartByScale", KindRule::ByDrawingType, -1, -1},
-    /* 3 */ {"call_001_AddShapeInChartByScale", KindRule::ByDrawingType, -1, -1},
-    /* 4 */ {"call_000_AddPicture", kDeclared, -1, 0},
-    /* 5 */ {"call_001_AddPicture", kDeclared, -1, 0},
-    /* 6 */ {"call_000_AddCopy", KindRule::LikeSource, -1, -1},
-    /* 7 */ {"call_000_AddCheckBox", kDeclared, 0, -1},
-    /* 8 */ {"call_000_AddTextBox", kDeclared, 0, -1},
-    /* 9 */ {"call_000_AddEquation", kDeclared, 0, -1},
-    /* 10 */ {"call_000_AddSpinner", kDeclared, 0, -1},
-    /* 11 */ {"call_000_AddScrollBar", kDeclared, 0, -1},
-    /* 12 */ {"call_000_AddRadioButton", kDeclared, 0, -1},
-    /* 13 */ {"call_000_AddListBox", kDeclared, 0, -1},
-    /* 14 */ {"call_000_AddComboBox", kDeclared, 0, -1},
-    /* 15 */ {"call_000_AddGroupBox", kDeclared, 0, -1},
-    /* 16 */ {"call_000_AddButton", kDeclared, 0, -1},
-    /* 17 */ {"call_000_AddLabel", kDeclared, 0, -1},
-    /* 18 */ {"call_000_AddLabelInChart", kDeclared, -1, -1},
-    /* 19 */ {"call_000_AddTextBoxInChart", kDeclared, -1, -1},
-    /* 20 */ {"call_000_AddTextEffectInChart", kDeclared, -1, -1},
-    /* 21 */ {"call_000_AddTextEffect", kDeclared, 2, -1},
-    /* 22 */ {"call_000_AddWordArt", kDeclared, 1, -1},
-    /* 23 */ {"call_000_AddRectangle", kDeclared, 0, -1},
-    /* 24 */ {"call_000_AddOval", kDeclared, 0, -1},
-    /* 25 */ {"call_000_AddLine", kDeclared, 0, -1},
-    /* 26 */ {"call_000_AddFreeFloatingShape", KindRule::ByDrawingType, -1, -1},
-    /* 27 */ {"call_000_AddArc", kDeclared, 0, -1},
-    /* 28 */ {"call_000_AddShape", KindRule::ByDrawingType, 1, -1},
-    /* 29 */ {"call_000_AddAutoShape", KindRule::ByAutoShape, 1, -1},
-    /* 30 */ {"call_000_AddAutoShapeInChart", KindRule::ByAutoShape, -1, -1},
-    /* 31 */ {"call_000_AddActiveXControl", kDeclared, -1, -1},
-    /* 32 */ {"call_000_AddSvg", kDeclared, 0, -1},
-    /* 33 */ {"call_000_AddIcons", kDeclared, 0, -1},
-    /* 34 */ {"call_000_AddLinkedPicture", kDeclared, -1, -1},
-    /* 35 */ {"call_000_AddOleObjectWithLinkedImage", kDeclared, -1, -1},
-    /* 36 */ {"call_000_AddPictureInChart", kDeclared, -1, 0},
-    /* 37 */ {"call_000_AddOleObject", kDeclared, 0, -1},
-    /* 38 */ {"call_000_AddFreeform", kDeclared, 0, -1},
-    /* 39 */ {"call_000_AddSignatureLine", kDeclared, -1, -1},
-};
 
 // ---- finding, removing and grouping ---------------------------------------------------
 struct Member {
@@ -338,12 +336,12 @@ void remove_shape(ClrHandle self, ClrHandle shape, const char* member) {
         list->erase(at);
     });
 }
-void delete_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, "call_000_DeleteShape"); }
-void remove_a_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, "call_000_RemoveAShape"); }
+void delete_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::DeleteShape_000::member); }
+void remove_a_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::RemoveAShape_000::member); }
 
 // Shapes anchored with their upper-left cell inside the area go.
 void delete_in_range(ClrHandle self, const VariantArg* area) {
-    on("call_000_DeleteInRange", {show_handle(self), show(area)}, [&] {
+    on(api::Drawing::ShapeCollection::DeleteInRange_000::member, {show_handle(self), show(area)}, [&] {
         auto list = shapes_of(self);
         std::optional<engine::CellArea> ca = area_of(area);
         if (!ca) throw PythonErrorPending{};  // area_of raised already
@@ -396,7 +394,7 @@ void mark_member(const Member& m, uint64_t group, bool in) {
 
 // The group takes the place of its first member; the others leave the list.
 ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
-    ClrHandle made = generated<ClrHandle (*)(ClrHandle, const VariantArg*)>(kShapes, "call_000_Group")(self, items);
+    ClrHandle made = generated<Shapes::Group_000>()(self, items);
     ClrObject* group = object_of(made);
     if (!group) return made;
     bool ok = answer(false, [&] {
@@ -453,7 +451,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
 }
 
 void ungroup_shapes(ClrHandle self, ClrHandle group) {
-    on("call_000_Ungroup", {show_handle(self), show_handle(group)}, [&] {
+    on(api::Drawing::ShapeCollection::Ungroup_000::member, {show_handle(self), show_handle(group)}, [&] {
         ClrObject* owner = object_of(self);
         ClrObject* g = object_of(group);
         if (!owner) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
@@ -463,7 +461,7 @@ void ungroup_shapes(ClrHandle self, ClrHandle group) {
 }
 
 void group_ungroup(ClrHandle self) {
-    if (call_watched() && enter(kGroup, "call_000_Ungroup", {show_handle(self)})) return;
+    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::Ungroup_000::member, {show_handle(self)})) return;
     ClrObject* g = require_object(self);
     if (!g) return;
     answer_void([&] {
@@ -480,7 +478,7 @@ void group_ungroup(ClrHandle self) {
 
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kGroup, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
     int32_t steered = 0;
     if (take_answer(std::string(kGroup) + ".btp_SqGetItem", steered)) return steered;
     ClrObject* g = require_object(self);
@@ -496,7 +494,7 @@ int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
 // A text box added by position is a text box of the sheet.
 int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
     if (call_watched() &&
-        enter(kTextBoxes, "call_000_Add", {show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width)}))
+        enter(kTextBoxes, api::Drawing::TextBoxCollection::Add_000::member, {show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width)}))
         return 0;
     ClrObject* object = require_object(self);
     if (!object) return 0;
@@ -519,62 +517,58 @@ int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
     });
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-#define ZVX_MAKE(i, sig) {kShapes, kFactories[i].member, ZVX_FN((Make<i, sig>::call))}
-const MemberEntry kEntries[] = {
-    {kSheet, "get_Shapes", ZVX_FN(sheet_shapes)},
-    {kSheet, "get_TextBoxes", ZVX_FN(sheet_text_boxes)},
-    ZVX_MAKE(0, ClrHandle(I32, I32, I32, I32, I32, I32, B)),
-    ZVX_MAKE(1, ClrHandle(I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(2, ClrHandle(I32, I32, double, double, double, double)),
-    ZVX_MAKE(3, ClrHandle(I32, I32, double, double, double, double, B)),
-    ZVX_MAKE(4, ClrHandle(I32, I32, I32, I32, V)),
-    ZVX_MAKE(5, ClrHandle(I32, I32, V, I32, I32)),
-    ZVX_MAKE(6, ClrHandle(ClrHandle, I32, I32, I32, I32)),
-    ZVX_MAKE(7, Anchored),
-    ZVX_MAKE(8, Anchored),
-    ZVX_MAKE(9, Anchored),
-    ZVX_MAKE(10, Anchored),
-    ZVX_MAKE(11, Anchored),
-    ZVX_MAKE(12, Anchored),
-    ZVX_MAKE(13, Anchored),
-    ZVX_MAKE(14, Anchored),
-    ZVX_MAKE(15, Anchored),
-    ZVX_MAKE(16, Anchored),
-    ZVX_MAKE(17, Anchored),
-    ZVX_MAKE(18, InChart),
-    ZVX_MAKE(19, InChart),
-    ZVX_MAKE(20, ClrHandle(I32, S, S, I32, bool, bool, I32, I32, I32, I32)),
-    ZVX_MAKE(21, ClrHandle(I32, S, S, I32, bool, bool, I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(22, ClrHandle(I32, S, I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(23, Anchored),
-    ZVX_MAKE(24, Anchored),
-    ZVX_MAKE(25, Anchored),
-    ZVX_MAKE(26, ClrHandle(I32, I32, I32, I32, I32, B, bool)),
-    ZVX_MAKE(27, Anchored),
-    ZVX_MAKE(28, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(29, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(30, ClrHandle(I32, I32, I32, I32, I32)),
-    ZVX_MAKE(31, ClrHandle(I32, I32, I32, I32, I32, I32, I32)),
-    ZVX_MAKE(32, ClrHandle(I32, I32, I32, I32, I32, I32, B, B)),
-    ZVX_MAKE(33, ClrHandle(I32, I32, I32, I32, I32, I32, B, B)),
-    ZVX_MAKE(34, ClrHandle(I32, I32, I32, I32, S)),
-    ZVX_MAKE(35, ClrHandle(I32, I32, I32, I32, S)),
-    ZVX_MAKE(36, ClrHandle(I32, I32, V, I32, I32)),
-    ZVX_MAKE(37, ClrHandle(I32, I32, I32, I32, I32, I32, B)),
-    ZVX_MAKE(38, ClrHandle(I32, I32, I32, I32, I32, I32, V)),
-    ZVX_MAKE(39, ClrHandle(I32, I32, ClrHandle)),
-    {kShapes, "call_000_DeleteShape", ZVX_FN(delete_shape)},
-    {kShapes, "call_000_RemoveAShape", ZVX_FN(remove_a_shape)},
-    {kShapes, "call_000_DeleteInRange", ZVX_FN(delete_in_range)},
-    {kShapes, "call_000_Group", ZVX_FN(group_shapes)},
-    {kShapes, "call_000_Ungroup", ZVX_FN(ungroup_shapes)},
-    {kGroup, "call_000_Ungroup", ZVX_FN(group_ungroup)},
-    {kGroup, "btp_SqGetItem", ZVX_FN(group_item)},
-    {kTextBoxes, "call_000_Add", ZVX_FN(text_boxes_add)},
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Shapes>(sheet_shapes),
+    override<api::Worksheet::get_TextBoxes>(sheet_text_boxes),
+    make<Shapes::AddShapeInChart_000, 0>(),
+    make<Shapes::AddShapeInChart_001, 1>(),
+    make<Shapes::AddShapeInChartByScale_000, 2>(),
+    make<Shapes::AddShapeInChartByScale_001, 3>(),
+    make<Shapes::AddPicture_000, 4>(),
+    make<Shapes::AddPicture_001, 5>(),
+    make<Shapes::AddCopy_000, 6>(),
+    make<Shapes::AddCheckBox_000, 7>(),
+    make<Shapes::AddTextBox_000, 8>(),
+    make<Shapes::AddEquation_000, 9>(),
+    make<Shapes::AddSpinner_000, 10>(),
+    make<Shapes::AddScrollBar_000, 11>(),
+    make<Shapes::AddRadioButton_000, 12>(),
+    make<Shapes::AddListBox_000, 13>(),
+    make<Shapes::AddComboBox_000, 14>(),
+    make<Shapes::AddGroupBox_000, 15>(),
+    make<Shapes::AddButton_000, 16>(),
+    make<Shapes::AddLabel_000, 17>(),
+    make<Shapes::AddLabelInChart_000, 18>(),
+    make<Shapes::AddTextBoxInChart_000, 19>(),
+    make<Shapes::AddTextEffectInChart_000, 20>(),
+    make<Shapes::AddTextEffect_000, 21>(),
+    make<Shapes::AddWordArt_000, 22>(),
+    make<Shapes::AddRectangle_000, 23>(),
+    make<Shapes::AddOval_000, 24>(),
+    make<Shapes::AddLine_000, 25>(),
+    make<Shapes::AddFreeFloatingShape_000, 26>(),
+    make<Shapes::AddArc_000, 27>(),
+    make<Shapes::AddShape_000, 28>(),
+    make<Shapes::AddAutoShape_000, 29>(),
+    make<Shapes::AddAutoShapeInChart_000, 30>(),
+    make<Shapes::AddActiveXControl_000, 31>(),
+    make<Shapes::AddSvg_000, 32>(),
+    make<Shapes::AddIcons_000, 33>(),
+    make<Shapes::AddLinkedPicture_000, 34>(),
+    make<Shapes::AddOleObjectWithLinkedImage_000, 35>(),
+    make<Shapes::AddPictureInChart_000, 36>(),
+    make<Shapes::AddOleObject_000, 37>(),
+    make<Shapes::AddFreeform_000, 38>(),
+    make<Shapes::AddSignatureLine_000, 39>(),
+    override<api::Drawing::ShapeCollection::DeleteShape_000>(delete_shape),
+    override<api::Drawing::ShapeCollection::RemoveAShape_000>(remove_a_shape),
+    override<api::Drawing::ShapeCollection::DeleteInRange_000>(delete_in_range),
+    override<api::Drawing::ShapeCollection::Group_000>(group_shapes),
+    override<api::Drawing::ShapeCollection::Ungroup_000>(ungroup_shapes),
+    override<api::Drawing::GroupShape::Ungroup_000>(group_ungroup),
+    override<api::Drawing::GroupShape::btp_SqGetItem>(group_item),
+    override<api::Drawing::TextBoxCollection::Add_000>(text_boxes_add),
 };
-#undef ZVX_MAKE
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

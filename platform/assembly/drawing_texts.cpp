@@ -6,22 +6,16 @@
 #include <utility>
 
 #include "list_members.h"
+#include "keys/zorvex_velto_drawing_texts.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_DELEGATE(name, last) \
-    constexpr char name[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_Texts.WrpCs_" last
-ZVX_DELEGATE(kBody, "FontSett_1E1239CF");
-ZVX_DELEGATE(kParagraphs, "TextPara_C00C5A58");
-ZVX_DELEGATE(kBullet, "Bullet_5B630279");
-ZVX_DELEGATE(kStops, "TextTabS_713EC4AF");
-ZVX_DELEGATE(kAutoNumbered, "AutoNumb_DD4FD9D2");
-ZVX_DELEGATE(kCharacter, "Characte_914924E5");
-ZVX_DELEGATE(kNone, "NoneBull_5A2E377E");
-ZVX_DELEGATE(kPicture, "PictureB_ECB80B10");
-#undef ZVX_DELEGATE
+constexpr const char* kBody = api::Drawing::Texts::FontSettingCollection::delegate;
+constexpr const char* kParagraphs = api::Drawing::Texts::TextParagraphCollection::delegate;
+constexpr const char* kBullet = api::Drawing::Texts::Bullet::delegate;
+constexpr const char* kStops = api::Drawing::Texts::TextTabStopCollection::delegate;
 constexpr char kRunNames[] = "text runs";
 constexpr char kStopNames[] = "tab stops";
 
@@ -68,7 +62,7 @@ void check_span(const std::u16string& text, int32_t index, int32_t count) {
 }
 
 void replace_span(ClrHandle self, int32_t index, int32_t count, const PyStringArg* with) {
-    edit_text("call_000_Replace", self, [&] { return Shown{show_int(index), show_int(count), show(with)}; },
+    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_000::member, self, [&] { return Shown{show_int(index), show_int(count), show(with)}; },
               [&](std::u16string& text) {
                   check_span(text, index, count);
                   text.replace(size_t(index), size_t(count), units(with));
@@ -76,7 +70,7 @@ void replace_span(ClrHandle self, int32_t index, int32_t count, const PyStringAr
 }
 
 void replace_all(ClrHandle self, const PyStringArg* old_value, const PyStringArg* new_value) {
-    edit_text("call_001_Replace", self, [&] { return Shown{show(old_value), show(new_value)}; },
+    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_001::member, self, [&] { return Shown{show(old_value), show(new_value)}; },
               [&](std::u16string& text) {
                   if (!text_of(old_value))
                       engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
@@ -89,12 +83,12 @@ void replace_all(ClrHandle self, const PyStringArg* old_value, const PyStringArg
 }
 
 void append_text(ClrHandle self, const PyStringArg* more) {
-    edit_text("call_000_AppendText", self, [&] { return Shown{show(more)}; },
+    edit_text(api::Drawing::Texts::FontSettingCollection::AppendText_000::member, self, [&] { return Shown{show(more)}; },
               [&](std::u16string& text) { text += units(more); });
 }
 
 void insert_text(ClrHandle self, int32_t index, const PyStringArg* more) {
-    edit_text("call_000_InsertText", self, [&] { return Shown{show_int(index), show(more)}; },
+    edit_text(api::Drawing::Texts::FontSettingCollection::InsertText_000::member, self, [&] { return Shown{show_int(index), show(more)}; },
               [&](std::u16string& text) {
                   check_span(text, index, 0);
                   text.insert(size_t(index), units(more));
@@ -102,7 +96,7 @@ void insert_text(ClrHandle self, int32_t index, const PyStringArg* more) {
 }
 
 void delete_text(ClrHandle self, int32_t index, int32_t count) {
-    edit_text("call_000_DeleteText", self, [&] { return Shown{show_int(index), show_int(count)}; },
+    edit_text(api::Drawing::Texts::FontSettingCollection::DeleteText_000::member, self, [&] { return Shown{show_int(index), show_int(count)}; },
               [&](std::u16string& text) {
                   check_span(text, index, count);
                   text.erase(size_t(index), size_t(count));
@@ -161,7 +155,7 @@ void enumerate(uint64_t body, CollectionOutRecord* out) {
 }
 
 ClrHandle body_paragraphs(ClrHandle self) {
-    if (entered(kBody, "get_TextParagraphs", self, no_args)) return nullptr;
+    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::get_TextParagraphs::member, self, no_args)) return nullptr;
     ClrObject* body = require_object(self);
     if (!body) return nullptr;
     ClrHandle collection = get_child(body, "TextParagraphs", (kTexts + "TextParagraphCollection").c_str());
@@ -171,7 +165,7 @@ ClrHandle body_paragraphs(ClrHandle self) {
 }
 
 void body_paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    if (entered(kBody, "call_000_GetParagraphEnumerator", self, no_args)) return;
+    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000::member, self, no_args)) return;
     if (ClrObject* body = require_object(self)) enumerate(body->id, out);
 }
 
@@ -184,14 +178,14 @@ uint64_t body_of(const ClrObject* collection) {
 }
 
 int32_t paragraph_count(ClrHandle self) {
-    if (entered(kParagraphs, "get_Count", self, no_args)) return 0;
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::get_Count::member, self, no_args)) return 0;
     ClrObject* collection = require_object(self);
     return collection ? int32_t(Paragraphs(body_of(collection)).size()) : 0;
 }
 
 // Past either end is status 2, which ends the old sequence protocol's walk.
 int32_t paragraph_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (entered(kParagraphs, "btp_SqGetItem", self, [&] { return Shown{show_int(index)}; })) return 1;
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; })) return 1;
     ClrObject* collection = require_object(self);
     if (!collection) return 1;
     Paragraphs all(body_of(collection));
@@ -201,7 +195,7 @@ int32_t paragraph_item(ClrHandle self, int32_t index, ClrHandle* element) {
 }
 
 void paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    if (entered(kParagraphs, "call_000_GetEnumerator", self, no_args)) return;
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000::member, self, no_args)) return;
     if (ClrObject* collection = require_object(self)) enumerate(body_of(collection), out);
 }
 
@@ -214,7 +208,7 @@ const char* const kKinds[] = {"NoneBulletValue", "CharacterBulletValue", "Pictur
 // One value per kind a bullet has had, so that what was set on the value
 // of a kind is there again when the bullet comes back to it.
 ClrHandle bullet_value(ClrHandle self) {
-    if (entered(kBullet, "get_BulletValue", self, no_args)) return nullptr;
+    if (entered(kBullet, api::Drawing::Texts::Bullet::get_BulletValue::member, self, no_args)) return nullptr;
     ClrObject* bullet = require_object(self);
     if (!bullet) return nullptr;
     int64_t kind = get_int(bullet, "Type");
@@ -229,9 +223,9 @@ ClrHandle bullet_value(ClrHandle self) {
 }
 
 // A kind made on its own reports its kind.
-template <const char* Delegate, int32_t Kind>
+template <class T, int32_t Kind>
 ClrHandle make_kind() {
-    if (call_watched() && enter(Delegate, (std::string("ctor_000_") + kKinds[Kind]).c_str())) return nullptr;
+    if (call_watched() && enter(T::delegate, T::ctor_000::member)) return nullptr;
     ClrHandle value = construct(kTexts + kKinds[Kind]);
     set_int(object_of(value), "Type", Kind);
     return value;
@@ -240,7 +234,7 @@ ClrHandle make_kind() {
 // ---- tab stops ---------------------------------------------------------------------------
 
 int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
-    return list_members::on_elements(kStops, "call_000_Add", self,
+    return list_members::on_elements(kStops, api::Drawing::Texts::TextTabStopCollection::Add_000::member, self,
                                      [&] { return Shown{show_int(alignment), show_double(position)}; }, 0,
                                      [&](ElementList& list) {
                                          return append_constructed(list, kTexts + "TextTabStop", [&](ClrObject* stop) {
@@ -250,32 +244,30 @@ int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
                                      });
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            {kBody, "call_000_Replace", ZVX_FN(replace_span)},
-            {kBody, "call_001_Replace", ZVX_FN(replace_all)},
-            {kBody, "call_000_AppendText", ZVX_FN(append_text)},
-            {kBody, "call_000_InsertText", ZVX_FN(insert_text)},
-            {kBody, "call_000_DeleteText", ZVX_FN(delete_text)},
-            {kBody, "get_TextParagraphs", ZVX_FN(body_paragraphs)},
-            {kBody, "call_000_GetParagraphEnumerator", ZVX_FN(body_paragraph_enumerator)},
-            {kParagraphs, "get_Count", ZVX_FN(paragraph_count)},
-            {kParagraphs, "btp_SqGetItem", ZVX_FN(paragraph_item)},
-            {kParagraphs, "call_000_GetEnumerator", ZVX_FN(paragraph_enumerator)},
-            {kBullet, "get_BulletValue", ZVX_FN(bullet_value)},
-            {kNone, "ctor_000_NoneBulletValue", ZVX_FN((make_kind<kNone, 0>))},
-            {kCharacter, "ctor_000_CharacterBulletValue", ZVX_FN((make_kind<kCharacter, 1>))},
-            {kPicture, "ctor_000_PictureBulletValue", ZVX_FN((make_kind<kPicture, 2>))},
-            {kAutoNumbered, "ctor_000_AutoNumberedBulletValue", ZVX_FN((make_kind<kAutoNumbered, 3>))},
-            {kStops, "call_000_Add", ZVX_FN(add_stop)},
+        std::vector<Behaviour> entries = {
+            override<api::Drawing::Texts::FontSettingCollection::Replace_000>(replace_span),
+            override<api::Drawing::Texts::FontSettingCollection::Replace_001>(replace_all),
+            override<api::Drawing::Texts::FontSettingCollection::AppendText_000>(append_text),
+            override<api::Drawing::Texts::FontSettingCollection::InsertText_000>(insert_text),
+            override<api::Drawing::Texts::FontSettingCollection::DeleteText_000>(delete_text),
+            override<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs>(body_paragraphs),
+            override<api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000>(body_paragraph_enumerator),
+            override<api::Drawing::Texts::TextParagraphCollection::get_Count>(paragraph_count),
+            override<api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem>(paragraph_item),
+            override<api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000>(paragraph_enumerator),
+            override<api::Drawing::Texts::Bullet::get_BulletValue>(bullet_value),
+            override<api::Drawing::Texts::NoneBulletValue::ctor_000>(make_kind<api::Drawing::Texts::NoneBulletValue, 0>),
+            override<api::Drawing::Texts::CharacterBulletValue::ctor_000>(make_kind<api::Drawing::Texts::CharacterBulletValue, 1>),
+            override<api::Drawing::Texts::PictureBulletValue::ctor_000>(make_kind<api::Drawing::Texts::PictureBulletValue, 2>),
+            override<api::Drawing::Texts::AutoNumberedBulletValue::ctor_000>(make_kind<api::Drawing::Texts::AutoNumberedBulletValue, 3>),
+            override<api::Drawing::Texts::TextTabStopCollection::Add_000>(add_stop),
         };
-        list_members::Family<kBody, kRunNames>::add_entries(entries);
-        list_members::Family<kStops, kStopNames>::add_entries(entries);
+        list_members::Family<api::Drawing::Texts::FontSettingCollection, kRunNames>::add_entries(entries);
+        list_members::Family<api::Drawing::Texts::TextTabStopCollection, kStopNames>::add_entries(entries);
         register_behaviour(entries.data(), entries.size());
     }
 } g_registrar;
-#undef ZVX_FN
 
 }  // namespace

@@ -9,13 +9,14 @@
 
 #include "engine_objects.h"
 #include "interop_python.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kOptions = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Calculat_728E7DCD";
-constexpr const char* kMonitor = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Abstract_7658D53C";
+constexpr const char* kOptions = api::CalculationOptions::delegate;
+constexpr const char* kMonitor = api::AbstractCalculationMonitor::delegate;
 
 struct Sources {
     ClrPyObject python = nullptr;  // owned
@@ -34,7 +35,7 @@ void release(Sources& kept) {
 }
 
 void set_sources(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kOptions, "set_LinkedDataSources", {show_handle(self), show_collection(value)})) return;
+    if (call_watched() && enter(kOptions, api::CalculationOptions::set_LinkedDataSources::member, {show_handle(self), show_collection(value)})) return;
     ClrObject* object = require_object(self);
     if (!object) return;
     Sources next;
@@ -52,7 +53,7 @@ void set_sources(ClrHandle self, const VariantArg* value) {
 // Reading a Python sequence back as a Workbook array needs the element
 // readers of the typed containers, which the stand-in does not have yet.
 ClrHandle get_sources(ClrHandle self) {
-    if (call_watched() && enter(kOptions, "get_LinkedDataSources", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kOptions, api::CalculationOptions::get_LinkedDataSources::member, {show_handle(self)})) return nullptr;
     ClrObject* object = require_object(self);
     if (!object) return nullptr;
     const Sources& kept = sources()[object->id];
@@ -70,7 +71,7 @@ ClrHandle get_sources(ClrHandle self) {
 // monitor answers whether there was any cell at all. A failing iterator
 // leaves its Python error pending, which fails the call.
 bool on_circular(ClrHandle self, const VariantArg* cells) {
-    if (call_watched() && enter(kMonitor, "call_000_OnCircular", {show_handle(self), show_collection(cells)})) return false;
+    if (call_watched() && enter(kMonitor, api::AbstractCalculationMonitor::OnCircular_000::member, {show_handle(self), show_collection(cells)})) return false;
     if (!require_object(self)) return false;
     if (!cells || cells->kind != 2 || !cells->value) {
         raise_exception("System.NotSupportedException", "The stand-in walks only Python iterators.");
@@ -87,13 +88,11 @@ bool on_circular(ClrHandle self, const VariantArg* cells) {
     }
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kOptions, "set_LinkedDataSources", set_sources),
-    ZVX_ENTRY(kOptions, "get_LinkedDataSources", get_sources),
-    ZVX_ENTRY(kMonitor, "call_000_OnCircular", on_circular),
+const Behaviour kEntries[] = {
+    override<api::CalculationOptions::set_LinkedDataSources>(set_sources),
+    override<api::CalculationOptions::get_LinkedDataSources>(get_sources),
+    override<api::AbstractCalculationMonitor::OnCircular_000>(on_circular),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -14,14 +14,16 @@
 #include "engine_objects.h"
 #include "engine_streams.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kCharts = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_ChartCol_6041D712";
-constexpr const char* kChart = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts.WrpCs_Chart_5EC83F3F";
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
+constexpr const char* kChart = api::Charts::Chart::delegate;
 constexpr const char* kChartType = "Zorvex.Velto.Charts.Chart";
 
 
@@ -114,18 +116,18 @@ R on(const char* type, const char* member, ClrHandle self, std::vector<std::stri
 
 // ---- Worksheet.Charts ---------------------------------------------------------
 ClrHandle sheet_charts(ClrHandle self) {
-    return on<SheetObject>(kSheet, "get_Charts", self, {}, ClrHandle(nullptr), [](SheetObject& s) {
+    return on<SheetObject>(kSheet, api::Worksheet::get_Charts::member, self, {}, ClrHandle(nullptr), [](SheetObject& s) {
         return new_handle(new ChartsObject(s.book, s.sheet));
     });
 }
 
 // ---- ChartCollection --------------------------------------------------------------
 int32_t add_000(ClrHandle self, int32_t type, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, "call_000_Add", self, {show_int(type), show_int(r1), show_int(c1), show_int(r2), show_int(c2)},
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_000::member, self, {show_int(type), show_int(r1), show_int(c1), show_int(r2), show_int(c2)},
                             0, [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, nullptr); });
 }
 int32_t add_001(ClrHandle self, int32_t type, const PyStringArg* range, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, "call_001_Add", self,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_001::member, self,
                             {show_int(type), show(range), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
                             [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
 }
@@ -133,7 +135,7 @@ int32_t add_001(ClrHandle self, int32_t type, const PyStringArg* range, int32_t 
 // the bytes only as a sign that there is one.
 int32_t add_002(ClrHandle self, const PyBytesArg* data, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1,
                 int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, "call_002_Add", self,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_002::member, self,
                             {show(data), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
                             [&](ChartsObject& c) {
                                 if (!data || data->length < 0) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'data')");
@@ -142,20 +144,20 @@ int32_t add_002(ClrHandle self, const PyBytesArg* data, const PyStringArg* range
 }
 int32_t add_003(ClrHandle self, int32_t type, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1, int32_t r2,
                 int32_t c2) {
-    return on<ChartsObject>(kCharts, "call_003_Add", self,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_003::member, self,
                             {show_int(type), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
                             [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
 }
 // Left, top, width and height are in pixels; a row is 20 and a column 64.
 int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
-    return on<ChartsObject>(kCharts, "call_000_AddFloatingChart", self,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::AddFloatingChart_000::member, self,
                             {show_int(type), show_int(left), show_int(top), show_int(width), show_int(height)}, 0,
                             [&](ChartsObject& c) {
                                 return add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
                             });
 }
 ClrHandle get_by_index(ClrHandle self, int32_t index) {
-    return on<ChartsObject>(kCharts, "call_000_Get", self, {show_int(index)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_000::member, self, {show_int(index)}, ClrHandle(nullptr), [&](ChartsObject& c) {
         ChartElements elements(c);
         if (index < 0 || index >= elements.size())
             engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. (Parameter 'index')");
@@ -165,7 +167,7 @@ ClrHandle get_by_index(ClrHandle self, int32_t index) {
 // An unknown name gives no chart, not an exception.
 ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
     std::string wanted;
-    return on<ChartsObject>(kCharts, "call_001_Get", self, {show(name)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_001::member, self, {show(name)}, ClrHandle(nullptr), [&](ChartsObject& c) {
         if (!require_text(name, "name", wanted)) throw PythonErrorPending{};
         ChartElements elements(c);
         std::u16string units = to_utf16(wanted);
@@ -179,14 +181,14 @@ ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
     });
 }
 void copy_000(ClrHandle self, const VariantArg* array) {
-    on<ChartsObject>(kCharts, "call_000_CopyTo", self, {show_collection(array)}, 0, [&](ChartsObject& c) {
+    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_000::member, self, {show_collection(array)}, 0, [&](ChartsObject& c) {
         ChartElements elements(c);
         copy_into_array(array, elements.size(), 0, 0, elements.size(), elements);
         return 0;
     });
 }
 void copy_001(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-    on<ChartsObject>(kCharts, "call_001_CopyTo", self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
+    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_001::member, self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
                      0, [&](ChartsObject& c) {
                          ChartElements elements(c);
                          copy_into_array(array, elements.size(), index, array_index, count, elements);
@@ -194,34 +196,34 @@ void copy_001(ClrHandle self, int32_t index, const VariantArg* array, int32_t ar
                      });
 }
 int32_t index_of_000(ClrHandle self, ClrHandle item, int32_t index) {
-    return on<ChartsObject>(kCharts, "call_000_IndexOf", self, {show_handle(item), show_int(index)}, 0, [&](ChartsObject& c) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_000::member, self, {show_handle(item), show_int(index)}, 0, [&](ChartsObject& c) {
         ChartElements elements(c);
         return elements.find(item, index, elements.size(), false);
     });
 }
 int32_t index_of_001(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-    return on<ChartsObject>(kCharts, "call_001_IndexOf", self, {show_handle(item), show_int(index), show_int(count)}, 0,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_001::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
                             [&](ChartsObject& c) { return ChartElements(c).find(item, index, index + count, false); });
 }
 int32_t last_index_of_000(ClrHandle self, ClrHandle item) {
-    return on<ChartsObject>(kCharts, "call_000_LastIndexOf", self, {show_handle(item)}, 0, [&](ChartsObject& c) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_000::member, self, {show_handle(item)}, 0, [&](ChartsObject& c) {
         ChartElements elements(c);
         return elements.find(item, 0, elements.size(), true);
     });
 }
 // From `index` backwards, as .NET searches.
 int32_t last_index_of_001(ClrHandle self, ClrHandle item, int32_t index) {
-    return on<ChartsObject>(kCharts, "call_001_LastIndexOf", self, {show_handle(item), show_int(index)}, 0,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_001::member, self, {show_handle(item), show_int(index)}, 0,
                             [&](ChartsObject& c) { return ChartElements(c).find(item, 0, index + 1, true); });
 }
 int32_t last_index_of_002(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-    return on<ChartsObject>(kCharts, "call_002_LastIndexOf", self, {show_handle(item), show_int(index), show_int(count)}, 0,
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_002::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
                             [&](ChartsObject& c) { return ChartElements(c).find(item, index - count + 1, index + 1, true); });
 }
 
 // ---- Chart --------------------------------------------------------------------------------
 ClrHandle chart_sheet(ClrHandle self) {
-    return on<ClrObject>(kChart, "get_Worksheet", self, {}, ClrHandle(nullptr), [](ClrObject& chart) {
+    return on<ClrObject>(kChart, api::Charts::Chart::get_Worksheet::member, self, {}, ClrHandle(nullptr), [](ClrObject& chart) {
         ChartOwner owner;
         {
             std::lock_guard<std::mutex> lock(charts().mutex);
@@ -238,12 +240,12 @@ ClrHandle chart_sheet(ClrHandle self) {
 ClrHandle absent_axis(const char* member, ClrHandle self) {
     return on<ClrObject>(kChart, member, self, {}, ClrHandle(nullptr), [](ClrObject&) { return ClrHandle(nullptr); });
 }
-ClrHandle second_value_axis(ClrHandle self) { return absent_axis("get_SecondValueAxis", self); }
-ClrHandle second_category_axis(ClrHandle self) { return absent_axis("get_SecondCategoryAxis", self); }
-ClrHandle series_axis(ClrHandle self) { return absent_axis("get_SeriesAxis", self); }
+ClrHandle second_value_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondValueAxis::member, self); }
+ClrHandle second_category_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondCategoryAxis::member, self); }
+ClrHandle series_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SeriesAxis::member, self); }
 
 void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    on<ClrObject>(kChart, "call_000_Move", self, {show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0, [&](ClrObject& chart) {
+    on<ClrObject>(kChart, api::Charts::Chart::Move_000::member, self, {show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0, [&](ClrObject& chart) {
         if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
             engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
         set_int(&chart, "UpperLeftRow", r1);
@@ -256,7 +258,7 @@ void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
 
 // The size of the placement in pixels.
 void actual_size(ClrHandle self, ShlSizeObject* out) {
-    on<ClrObject>(kChart, "get_ActualChartSize", self, {}, 0, [&](ClrObject& chart) {
+    on<ClrObject>(kChart, api::Charts::Chart::get_ActualChartSize::member, self, {}, 0, [&](ClrObject& chart) {
         out->width = static_cast<int32_t>((get_int(&chart, "LowerRightColumn") - get_int(&chart, "UpperLeftColumn")) * 64);
         out->height = static_cast<int32_t>((get_int(&chart, "LowerRightRow") - get_int(&chart, "UpperLeftRow")) * 20);
         return 0;
@@ -264,11 +266,11 @@ void actual_size(ClrHandle self, ShlSizeObject* out) {
 }
 
 ClrPyObject data_range(ClrHandle self) {
-    return on<ClrObject>(kChart, "call_000_GetChartDataRange", self, {}, ClrPyObject(nullptr),
+    return on<ClrObject>(kChart, api::Charts::Chart::GetChartDataRange_000::member, self, {}, ClrPyObject(nullptr),
                          [](ClrObject& chart) { return get_string(&chart, "ChartDataRange"); });
 }
 void set_data_range(ClrHandle self, const PyStringArg* area, bool vertical) {
-    on<ClrObject>(kChart, "call_000_SetChartDataRange", self, {show(area), show_bool(vertical)}, 0, [&](ClrObject& chart) {
+    on<ClrObject>(kChart, api::Charts::Chart::SetChartDataRange_000::member, self, {show(area), show_bool(vertical)}, 0, [&](ClrObject& chart) {
         set_string(&chart, "ChartDataRange", area);
         return 0;
     });
@@ -319,84 +321,82 @@ void render(const char* member, ClrHandle self, std::vector<std::string> args, F
 }
 
 void to_image_000(ClrHandle self, const PyStringArg* file) {
-    render("call_000_ToImage", self, {show(file)}, [&] {
+    render(api::Charts::Chart::ToImage_000::member, self, {show(file)}, [&] {
         std::string path;
         if (!require_text(file, "imageFile", path)) throw PythonErrorPending{};
         write_path(file, format_of_path(path));
     });
 }
 void to_image_001(ClrHandle self, const PyStringArg* file, int32_t type) {
-    render("call_001_ToImage", self, {show(file), show_int(type)}, [&] { write_path(file, image_format(type)); });
+    render(api::Charts::Chart::ToImage_001::member, self, {show(file), show_int(type)}, [&] { write_path(file, image_format(type)); });
 }
 void to_image_002(ClrHandle self, const PyStringArg* file, int64_t quality) {
-    render("call_002_ToImage", self, {show(file), show_int(quality)}, [&] { write_path(file, Format::Jpeg); });
+    render(api::Charts::Chart::ToImage_002::member, self, {show(file), show_int(quality)}, [&] { write_path(file, Format::Jpeg); });
 }
 void to_image_003(ClrHandle self, const VariantArg* stream, int64_t quality) {
-    render("call_003_ToImage", self, {show_collection(stream), show_int(quality)}, [&] { write_stream(stream, Format::Jpeg); });
+    render(api::Charts::Chart::ToImage_003::member, self, {show_collection(stream), show_int(quality)}, [&] { write_stream(stream, Format::Jpeg); });
 }
 void to_image_004(ClrHandle self, const VariantArg* stream, int32_t type) {
-    render("call_004_ToImage", self, {show_collection(stream), show_int(type)}, [&] { write_stream(stream, image_format(type)); });
+    render(api::Charts::Chart::ToImage_004::member, self, {show_collection(stream), show_int(type)}, [&] { write_stream(stream, image_format(type)); });
 }
 // The options' image type is not read: the stand-in renders them as PNG.
 void to_image_005(ClrHandle self, const PyStringArg* file, ClrHandle options) {
-    render("call_005_ToImage", self, {show(file), show_handle(options)}, [&] { write_path(file, Format::Png); });
+    render(api::Charts::Chart::ToImage_005::member, self, {show(file), show_handle(options)}, [&] { write_path(file, Format::Png); });
 }
 void to_image_006(ClrHandle self, const VariantArg* stream, ClrHandle options) {
-    render("call_006_ToImage", self, {show_collection(stream), show_handle(options)}, [&] { write_stream(stream, Format::Png); });
+    render(api::Charts::Chart::ToImage_006::member, self, {show_collection(stream), show_handle(options)}, [&] { write_stream(stream, Format::Png); });
 }
 void to_pdf_000(ClrHandle self, const PyStringArg* file) {
-    render("call_000_ToPdf", self, {show(file)}, [&] { write_path(file, Format::Pdf); });
+    render(api::Charts::Chart::ToPdf_000::member, self, {show(file)}, [&] { write_path(file, Format::Pdf); });
 }
 void to_pdf_001(ClrHandle self, const PyStringArg* file, float width, float height, int32_t h, int32_t v) {
-    render("call_001_ToPdf", self, {show(file), show_double(width), show_double(height), show_int(h), show_int(v)},
+    render(api::Charts::Chart::ToPdf_001::member, self, {show(file), show_double(width), show_double(height), show_int(h), show_int(v)},
            [&] { write_path(file, Format::Pdf); });
 }
 void to_pdf_002(ClrHandle self, const VariantArg* stream) {
-    render("call_002_ToPdf", self, {show_collection(stream)}, [&] { write_stream(stream, Format::Pdf); });
+    render(api::Charts::Chart::ToPdf_002::member, self, {show_collection(stream)}, [&] { write_stream(stream, Format::Pdf); });
 }
 void to_pdf_003(ClrHandle self, const VariantArg* stream, float width, float height, int32_t h, int32_t v) {
-    render("call_003_ToPdf", self, {show_collection(stream), show_double(width), show_double(height), show_int(h), show_int(v)},
+    render(api::Charts::Chart::ToPdf_003::member, self, {show_collection(stream), show_double(width), show_double(height), show_int(h), show_int(v)},
            [&] { write_stream(stream, Format::Pdf); });
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kSheet, "get_Charts", sheet_charts),
-    ZVX_ENTRY(kCharts, "call_000_Add", add_000),
-    ZVX_ENTRY(kCharts, "call_001_Add", add_001),
-    ZVX_ENTRY(kCharts, "call_002_Add", add_002),
-    ZVX_ENTRY(kCharts, "call_003_Add", add_003),
-    ZVX_ENTRY(kCharts, "call_000_AddFloatingChart", add_floating),
-    ZVX_ENTRY(kCharts, "call_000_Get", get_by_index),
-    ZVX_ENTRY(kCharts, "call_001_Get", get_by_name),
-    ZVX_ENTRY(kCharts, "call_000_CopyTo", copy_000),
-    ZVX_ENTRY(kCharts, "call_001_CopyTo", copy_001),
-    ZVX_ENTRY(kCharts, "call_000_IndexOf", index_of_000),
-    ZVX_ENTRY(kCharts, "call_001_IndexOf", index_of_001),
-    ZVX_ENTRY(kCharts, "call_000_LastIndexOf", last_index_of_000),
-    ZVX_ENTRY(kCharts, "call_001_LastIndexOf", last_index_of_001),
-    ZVX_ENTRY(kCharts, "call_002_LastIndexOf", last_index_of_002),
-    ZVX_ENTRY(kChart, "get_Worksheet", chart_sheet),
-    ZVX_ENTRY(kChart, "get_SecondValueAxis", second_value_axis),
-    ZVX_ENTRY(kChart, "get_SecondCategoryAxis", second_category_axis),
-    ZVX_ENTRY(kChart, "get_SeriesAxis", series_axis),
-    ZVX_ENTRY(kChart, "call_000_Move", move),
-    ZVX_ENTRY(kChart, "get_ActualChartSize", actual_size),
-    ZVX_ENTRY(kChart, "call_000_GetChartDataRange", data_range),
-    ZVX_ENTRY(kChart, "call_000_SetChartDataRange", set_data_range),
-    ZVX_ENTRY(kChart, "call_000_ToImage", to_image_000),
-    ZVX_ENTRY(kChart, "call_001_ToImage", to_image_001),
-    ZVX_ENTRY(kChart, "call_002_ToImage", to_image_002),
-    ZVX_ENTRY(kChart, "call_003_ToImage", to_image_003),
-    ZVX_ENTRY(kChart, "call_004_ToImage", to_image_004),
-    ZVX_ENTRY(kChart, "call_005_ToImage", to_image_005),
-    ZVX_ENTRY(kChart, "call_006_ToImage", to_image_006),
-    ZVX_ENTRY(kChart, "call_000_ToPdf", to_pdf_000),
-    ZVX_ENTRY(kChart, "call_001_ToPdf", to_pdf_001),
-    ZVX_ENTRY(kChart, "call_002_ToPdf", to_pdf_002),
-    ZVX_ENTRY(kChart, "call_003_ToPdf", to_pdf_003),
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Charts>(sheet_charts),
+    override<api::Charts::ChartCollection::Add_000>(add_000),
+    override<api::Charts::ChartCollection::Add_001>(add_001),
+    override<api::Charts::ChartCollection::Add_002>(add_002),
+    override<api::Charts::ChartCollection::Add_003>(add_003),
+    override<api::Charts::ChartCollection::AddFloatingChart_000>(add_floating),
+    override<api::Charts::ChartCollection::Get_000>(get_by_index),
+    override<api::Charts::ChartCollection::Get_001>(get_by_name),
+    override<api::Charts::ChartCollection::CopyTo_000>(copy_000),
+    override<api::Charts::ChartCollection::CopyTo_001>(copy_001),
+    override<api::Charts::ChartCollection::IndexOf_000>(index_of_000),
+    override<api::Charts::ChartCollection::IndexOf_001>(index_of_001),
+    override<api::Charts::ChartCollection::LastIndexOf_000>(last_index_of_000),
+    override<api::Charts::ChartCollection::LastIndexOf_001>(last_index_of_001),
+    override<api::Charts::ChartCollection::LastIndexOf_002>(last_index_of_002),
+    override<api::Charts::Chart::get_Worksheet>(chart_sheet),
+    override<api::Charts::Chart::get_SecondValueAxis>(second_value_axis),
+    override<api::Charts::Chart::get_SecondCategoryAxis>(second_category_axis),
+    override<api::Charts::Chart::get_SeriesAxis>(series_axis),
+    override<api::Charts::Chart::Move_000>(move),
+    override<api::Charts::Chart::get_ActualChartSize>(actual_size),
+    override<api::Charts::Chart::GetChartDataRange_000>(data_range),
+    override<api::Charts::Chart::SetChartDataRange_000>(set_data_range),
+    override<api::Charts::Chart::ToImage_000>(to_image_000),
+    override<api::Charts::Chart::ToImage_001>(to_image_001),
+    override<api::Charts::Chart::ToImage_002>(to_image_002),
+    override<api::Charts::Chart::ToImage_003>(to_image_003),
+    override<api::Charts::Chart::ToImage_004>(to_image_004),
+    override<api::Charts::Chart::ToImage_005>(to_image_005),
+    override<api::Charts::Chart::ToImage_006>(to_image_006),
+    override<api::Charts::Chart::ToPdf_000>(to_pdf_000),
+    override<api::Charts::Chart::ToPdf_001>(to_pdf_001),
+    override<api::Charts::Chart::ToPdf_002>(to_pdf_002),
+    override<api::Charts::Chart::ToPdf_003>(to_pdf_003),
 };
-#undef ZVX_ENTRY
 
 // ---- the sheet's charts as a typed list --------------------------------------------
 // Charts are made by the collection's add members, so none can be stored or

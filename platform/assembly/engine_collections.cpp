@@ -4,13 +4,11 @@
 #include "array_copy.h"
 #include "engine_objects.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
-
-constexpr const char* kRanges = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RangeCol_EA8A4204";
-constexpr const char* kColumns = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_ColumnCo_E38E5889";
 
 template <class T, class F>
 void on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
@@ -61,31 +59,31 @@ struct CellElements {
     std::vector<engine::CellKey> places;
 };
 
-template <class T, class Elements>
-void copy_all(const char* type, ClrHandle self, const VariantArg* array) {
-    on<T>(type, "call_000_CopyTo", self, {show_collection(array)}, [&](T& c) {
+// `Keys` is the collection's delegate class.
+template <class Keys, class T, class Elements>
+void copy_all(ClrHandle self, const VariantArg* array) {
+    on<T>(Keys::delegate, Keys::CopyTo_000::member, self, {show_collection(array)}, [&](T& c) {
         Elements elements(c);
         copy_into_array(array, elements.size(), 0, 0, elements.size(), elements);
     });
 }
 
-template <class T, class Elements>
-void copy_part(const char* type, ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index,
-               int32_t count) {
-    on<T>(type, "call_001_CopyTo", self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
+template <class Keys, class T, class Elements>
+void copy_part(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
+    on<T>(Keys::delegate, Keys::CopyTo_001::member, self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
           [&](T& c) {
               Elements elements(c);
               copy_into_array(array, elements.size(), index, array_index, count, elements);
           });
 }
 
-void ranges_copy_000(ClrHandle s, const VariantArg* a) { copy_all<RangesObject, RangeElements>(kRanges, s, a); }
+void ranges_copy_000(ClrHandle s, const VariantArg* a) { copy_all<api::RangeCollection, RangesObject, RangeElements>(s, a); }
 void ranges_copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-    copy_part<RangesObject, RangeElements>(kRanges, s, i, a, ai, n);
+    copy_part<api::RangeCollection, RangesObject, RangeElements>(s, i, a, ai, n);
 }
-void columns_copy_000(ClrHandle s, const VariantArg* a) { copy_all<ColumnsObject, ColumnElements>(kColumns, s, a); }
+void columns_copy_000(ClrHandle s, const VariantArg* a) { copy_all<api::ColumnCollection, ColumnsObject, ColumnElements>(s, a); }
 void columns_copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-    copy_part<ColumnsObject, ColumnElements>(kColumns, s, i, a, ai, n);
+    copy_part<api::ColumnCollection, ColumnsObject, ColumnElements>(s, i, a, ai, n);
 }
 
 // ---- the kept ranges and the used columns as typed lists ----------------------------
@@ -196,14 +194,12 @@ std::shared_ptr<const ElementSource> standin::VevadObject::enumerate() const {
 
 namespace {
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kRanges, "call_000_CopyTo", ranges_copy_000),
-    ZVX_ENTRY(kRanges, "call_001_CopyTo", ranges_copy_001),
-    ZVX_ENTRY(kColumns, "call_000_CopyTo", columns_copy_000),
-    ZVX_ENTRY(kColumns, "call_001_CopyTo", columns_copy_001),
+const Behaviour kEntries[] = {
+    override<api::RangeCollection::CopyTo_000>(ranges_copy_000),
+    override<api::RangeCollection::CopyTo_001>(ranges_copy_001),
+    override<api::ColumnCollection::CopyTo_000>(columns_copy_000),
+    override<api::ColumnCollection::CopyTo_001>(columns_copy_001),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

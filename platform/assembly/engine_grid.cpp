@@ -1,12 +1,13 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
 #include "engine_objects.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03";
+constexpr const char* kVevad = api::Vevad::delegate;
 
 std::vector<std::string> shown(std::initializer_list<int64_t> values) {
     std::vector<std::string> out;
@@ -38,10 +39,10 @@ ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column
     edit(member, self, [&] { return shown({row, column}); }, [&](VevadObject& g) { out = cell_handle(g, row, column); });
     return out;
 }
-ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_Get", self, row, column); }
-ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at("call_000_GetCell", self, row, column); }
+ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::Get_000::member, self, row, column); }
+ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::GetCell_000::member, self, row, column); }
 ClrHandle get_001(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kVevad, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kVevad, api::Vevad::Get_001::member, {show_handle(self), show(name)})) return nullptr;
     VevadObject* object = target<VevadObject>(self);
     std::string text;
     if (!object || !require_text(name, "cellName", text)) return nullptr;
@@ -56,12 +57,12 @@ int32_t extent(ClrHandle self, const char* member) {
     VevadObject* object = target<VevadObject>(self);
     return object ? (object->grid().*Read)() : 0;
 }
-int32_t max_data_row(ClrHandle s) { return extent<&engine::Vevad::max_data_row>(s, "get_MaxDataRow"); }
-int32_t max_data_column(ClrHandle s) { return extent<&engine::Vevad::max_data_column>(s, "get_MaxDataColumn"); }
-int32_t max_row(ClrHandle s) { return extent<&engine::Vevad::max_row>(s, "get_MaxRow"); }
-int32_t max_column(ClrHandle s) { return extent<&engine::Vevad::max_column>(s, "get_MaxColumn"); }
+int32_t max_data_row(ClrHandle s) { return extent<&engine::Vevad::max_data_row>(s, api::Vevad::get_MaxDataRow::member); }
+int32_t max_data_column(ClrHandle s) { return extent<&engine::Vevad::max_data_column>(s, api::Vevad::get_MaxDataColumn::member); }
+int32_t max_row(ClrHandle s) { return extent<&engine::Vevad::max_row>(s, api::Vevad::get_MaxRow::member); }
+int32_t max_column(ClrHandle s) { return extent<&engine::Vevad::max_column>(s, api::Vevad::get_MaxColumn::member); }
 int32_t count(ClrHandle self) {
-    if (call_watched() && enter(kVevad, "get_Count", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kVevad, api::Vevad::get_Count::member, {show_handle(self)})) return 0;
     VevadObject* object = target<VevadObject>(self);
     return object ? static_cast<int32_t>(object->grid().count()) : 0;
 }
@@ -85,58 +86,58 @@ void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t tota
 }
 
 void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
-    edit("call_000_InsertRows", s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
+    edit(api::Vevad::InsertRows_000::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
 }
 void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
-    edit("call_002_InsertRows", s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+    edit(api::Vevad::InsertRows_002::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().insert_rows(row, total); });
 }
 void insert_row(ClrHandle s, int32_t row) {
-    edit("call_000_InsertRow", s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
+    edit(api::Vevad::InsertRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
 }
 bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
-    return edit("call_000_DeleteRows", s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+    return edit(api::Vevad::DeleteRows_000::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().delete_rows(row, total); });
 }
 bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
-    return edit("call_001_DeleteRows", s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
+    return edit(api::Vevad::DeleteRows_001::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
                 [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
 }
 void delete_row_000(ClrHandle s, int32_t row) {
-    edit("call_000_DeleteRow", s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+    edit(api::Vevad::DeleteRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
 }
 void delete_row_001(ClrHandle s, int32_t row, bool update) {
-    edit("call_001_DeleteRow", s, [&] { return Shown{show_int(row), show_bool(update)}; },
+    edit(api::Vevad::DeleteRow_001::member, s, [&] { return Shown{show_int(row), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, true, false, row, 1, update); });
 }
 void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
-    edit("call_000_InsertColumns", s, [&] { return shown({column, total}); },
+    edit(api::Vevad::InsertColumns_000::member, s, [&] { return shown({column, total}); },
          [&](VevadObject& g) { g.grid().insert_columns(column, total); });
 }
 void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit("call_001_InsertColumns", s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
+    edit(api::Vevad::InsertColumns_001::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, false, true, column, total, update); });
 }
 void insert_column_000(ClrHandle s, int32_t column, bool update) {
-    edit("call_000_InsertColumn", s, [&] { return Shown{show_int(column), show_bool(update)}; },
+    edit(api::Vevad::InsertColumn_000::member, s, [&] { return Shown{show_int(column), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
 }
 void insert_column_001(ClrHandle s, int32_t column) {
-    edit("call_001_InsertColumn", s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+    edit(api::Vevad::InsertColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
 }
 void delete_column_000(ClrHandle s, int32_t column, bool update) {
-    edit("call_000_DeleteColumn", s, [&] { return Shown{show_int(column), show_bool(update)}; },
+    edit(api::Vevad::DeleteColumn_000::member, s, [&] { return Shown{show_int(column), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
 }
 void delete_column_001(ClrHandle s, int32_t column) {
-    edit("call_001_DeleteColumn", s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+    edit(api::Vevad::DeleteColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
 }
 void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit("call_000_DeleteColumns", s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
+    edit(api::Vevad::DeleteColumns_000::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
 void delete_range(ClrHandle s, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
                   int32_t shift) {
-    edit("call_000_DeleteRange", s, [&] { return shown({start_row, start_column, end_row, end_column, shift}); }, [&](VevadObject& g) {
+    edit(api::Vevad::DeleteRange_000::member, s, [&] { return shown({start_row, start_column, end_row, end_column, shift}); }, [&](VevadObject& g) {
         if (shift < 0 || shift > 4)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
         g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
@@ -153,80 +154,78 @@ VevadObject* source_grid(ClrHandle source) {
     return target<VevadObject>(source);
 }
 void copy_rows_000(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit("call_000_CopyRows", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
+    edit(api::Vevad::CopyRows_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, number);
          });
 }
 void copy_row(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit("call_000_CopyRow", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
+    edit(api::Vevad::CopyRow_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, 1);
     });
 }
 void copy_columns_001(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit("call_001_CopyColumns", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
+    edit(api::Vevad::CopyColumns_001::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, number);
          });
 }
 void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit("call_000_CopyColumn", s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
+    edit(api::Vevad::CopyColumn_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, 1);
     });
 }
 
 // ---- merging ---------------------------------------------------------------------
 void merge_000(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit("call_000_Merge", s, [&] { return shown({r, c, rows, columns}); }, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
+    edit(api::Vevad::Merge_000::member, s, [&] { return shown({r, c, rows, columns}); }, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
 }
 void merge_001(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool merge_conflict) {
-    edit("call_001_Merge", s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)}; },
+    edit(api::Vevad::Merge_001::member, s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)}; },
          [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, true, merge_conflict); });
 }
 void merge_002(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool check, bool merge_conflict) {
-    edit("call_002_Merge", s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)}; },
+    edit(api::Vevad::Merge_002::member, s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)}; },
          [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, check, merge_conflict); });
 }
 void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit("call_000_UnMerge", s, [&] { return shown({r, c, rows, columns}); },
+    edit(api::Vevad::UnMerge_000::member, s, [&] { return shown({r, c, rows, columns}); },
          [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
 }
 
-#define ZVX_ENTRY(member, fn) {kVevad, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("call_000_Get", get_000),
-    ZVX_ENTRY("call_001_Get", get_001),
-    ZVX_ENTRY("call_000_GetCell", get_cell),
-    ZVX_ENTRY("get_MaxDataRow", max_data_row),
-    ZVX_ENTRY("get_MaxDataColumn", max_data_column),
-    ZVX_ENTRY("get_MaxRow", max_row),
-    ZVX_ENTRY("get_MaxColumn", max_column),
-    ZVX_ENTRY("get_Count", count),
-    ZVX_ENTRY("call_000_InsertRows", insert_rows_000),
-    ZVX_ENTRY("call_002_InsertRows", insert_rows_002),
-    ZVX_ENTRY("call_000_InsertRow", insert_row),
-    ZVX_ENTRY("call_000_DeleteRows", delete_rows_000),
-    ZVX_ENTRY("call_001_DeleteRows", delete_rows_001),
-    ZVX_ENTRY("call_000_DeleteRow", delete_row_000),
-    ZVX_ENTRY("call_001_DeleteRow", delete_row_001),
-    ZVX_ENTRY("call_000_InsertColumns", insert_columns_000),
-    ZVX_ENTRY("call_001_InsertColumns", insert_columns_001),
-    ZVX_ENTRY("call_000_InsertColumn", insert_column_000),
-    ZVX_ENTRY("call_001_InsertColumn", insert_column_001),
-    ZVX_ENTRY("call_000_DeleteColumn", delete_column_000),
-    ZVX_ENTRY("call_001_DeleteColumn", delete_column_001),
-    ZVX_ENTRY("call_000_DeleteColumns", delete_columns),
-    ZVX_ENTRY("call_000_DeleteRange", delete_range),
-    ZVX_ENTRY("call_000_CopyRows", copy_rows_000),
-    ZVX_ENTRY("call_000_CopyRow", copy_row),
-    ZVX_ENTRY("call_001_CopyColumns", copy_columns_001),
-    ZVX_ENTRY("call_000_CopyColumn", copy_column),
-    ZVX_ENTRY("call_000_Merge", merge_000),
-    ZVX_ENTRY("call_001_Merge", merge_001),
-    ZVX_ENTRY("call_002_Merge", merge_002),
-    ZVX_ENTRY("call_000_UnMerge", un_merge),
+const Behaviour kEntries[] = {
+    override<api::Vevad::Get_000>(get_000),
+    override<api::Vevad::Get_001>(get_001),
+    override<api::Vevad::GetCell_000>(get_cell),
+    override<api::Vevad::get_MaxDataRow>(max_data_row),
+    override<api::Vevad::get_MaxDataColumn>(max_data_column),
+    override<api::Vevad::get_MaxRow>(max_row),
+    override<api::Vevad::get_MaxColumn>(max_column),
+    override<api::Vevad::get_Count>(count),
+    override<api::Vevad::InsertRows_000>(insert_rows_000),
+    override<api::Vevad::InsertRows_002>(insert_rows_002),
+    override<api::Vevad::InsertRow_000>(insert_row),
+    override<api::Vevad::DeleteRows_000>(delete_rows_000),
+    override<api::Vevad::DeleteRows_001>(delete_rows_001),
+    override<api::Vevad::DeleteRow_000>(delete_row_000),
+    override<api::Vevad::DeleteRow_001>(delete_row_001),
+    override<api::Vevad::InsertColumns_000>(insert_columns_000),
+    override<api::Vevad::InsertColumns_001>(insert_columns_001),
+    override<api::Vevad::InsertColumn_000>(insert_column_000),
+    override<api::Vevad::InsertColumn_001>(insert_column_001),
+    override<api::Vevad::DeleteColumn_000>(delete_column_000),
+    override<api::Vevad::DeleteColumn_001>(delete_column_001),
+    override<api::Vevad::DeleteColumns_000>(delete_columns),
+    override<api::Vevad::DeleteRange_000>(delete_range),
+    override<api::Vevad::CopyRows_000>(copy_rows_000),
+    override<api::Vevad::CopyRow_000>(copy_row),
+    override<api::Vevad::CopyColumns_001>(copy_columns_001),
+    override<api::Vevad::CopyColumn_000>(copy_column),
+    override<api::Vevad::Merge_000>(merge_000),
+    override<api::Vevad::Merge_001>(merge_001),
+    override<api::Vevad::Merge_002>(merge_002),
+    override<api::Vevad::UnMerge_000>(un_merge),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -3,12 +3,13 @@
 // module handed over, as .NET reads it. Every element is read and checked
 // before the grid changes, so a bad element leaves the grid as it was.
 #include "engine_values.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03";
+constexpr const char* kVevad = api::Vevad::delegate;
 
 using Reader = engine::CellValue (*)(const VariantArg*);
 
@@ -31,30 +32,28 @@ void import(const char* member, ClrHandle self, const VariantArg* array, int32_t
 }
 
 void import_strings(ClrHandle s, const VariantArg* a, int32_t r, int32_t c, bool v) {
-    import("call_000_ImportArray", s, a, r, c, v, "stringArray", string_element);
+    import(api::Vevad::ImportArray_000::member, s, a, r, c, v, "stringArray", string_element);
 }
 void import_ints(ClrHandle s, const VariantArg* a, int32_t r, int32_t c, bool v) {
-    import("call_001_ImportArray", s, a, r, c, v, "intArray", int_element);
+    import(api::Vevad::ImportArray_001::member, s, a, r, c, v, "intArray", int_element);
 }
 void import_doubles(ClrHandle s, const VariantArg* a, int32_t r, int32_t c, bool v) {
-    import("call_002_ImportArray", s, a, r, c, v, "doubleArray", double_element);
+    import(api::Vevad::ImportArray_002::member, s, a, r, c, v, "doubleArray", double_element);
 }
 void import_objects(ClrHandle s, const VariantArg* a, int32_t r, int32_t c, bool v) {
-    import("call_000_ImportObjectArray", s, a, r, c, v, "objArray", cell_value_of);
+    import(api::Vevad::ImportObjectArray_000::member, s, a, r, c, v, "objArray", cell_value_of);
 }
 void import_objects_skipping(ClrHandle s, const VariantArg* a, int32_t r, int32_t c, bool v, int32_t skip) {
-    import("call_001_ImportObjectArray", s, a, r, c, v, "objArray", cell_value_of, &skip);
+    import(api::Vevad::ImportObjectArray_001::member, s, a, r, c, v, "objArray", cell_value_of, &skip);
 }
 
-#define ZVX_ENTRY(member, fn) {kVevad, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("call_000_ImportArray", import_strings),
-    ZVX_ENTRY("call_001_ImportArray", import_ints),
-    ZVX_ENTRY("call_002_ImportArray", import_doubles),
-    ZVX_ENTRY("call_000_ImportObjectArray", import_objects),
-    ZVX_ENTRY("call_001_ImportObjectArray", import_objects_skipping),
+const Behaviour kEntries[] = {
+    override<api::Vevad::ImportArray_000>(import_strings),
+    override<api::Vevad::ImportArray_001>(import_ints),
+    override<api::Vevad::ImportArray_002>(import_doubles),
+    override<api::Vevad::ImportObjectArray_000>(import_objects),
+    override<api::Vevad::ImportObjectArray_001>(import_objects_skipping),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

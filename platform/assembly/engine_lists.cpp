@@ -9,17 +9,18 @@
 #include "array_copy.h"
 #include "engine_objects.h"
 #include "list_searches.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F";
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr char kNames[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_NameColl_122BD538";
-constexpr char kWatches[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellWatc_42389AF5";
-constexpr char kScenarios[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Scenario_7B05FB03";
-constexpr char kInputs[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Scenario_23C205B0";
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kNames = api::NameCollection::delegate;
+constexpr const char* kWatches = api::CellWatchCollection::delegate;
+constexpr const char* kScenarios = api::ScenarioCollection::delegate;
+constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
 
 constexpr char kNameType[] = "Zorvex.Velto.Name";
 constexpr char kWatchType[] = "Zorvex.Velto.CellWatch";
@@ -83,25 +84,25 @@ ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, c
     return object ? handle_to(collection_of(owner(*object), type), type) : nullptr;
 }
 ClrHandle sheets_names(ClrHandle self) {
-    return owned_list<SheetsObject>(kSheets, "get_Names", self, "Zorvex.Velto.NameCollection",
+    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_Names::member, self, "Zorvex.Velto.NameCollection",
                                     [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheets_table_styles(ClrHandle self) {
-    return owned_list<SheetsObject>(kSheets, "get_TableStyles", self, "Zorvex.Velto.Tables.TableStyleCollection",
+    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_TableStyles::member, self, "Zorvex.Velto.Tables.TableStyleCollection",
                                     [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheet_watches(ClrHandle self) {
-    return owned_list<SheetObject>(kSheet, "get_CellWatches", self, "Zorvex.Velto.CellWatchCollection",
+    return owned_list<SheetObject>(kSheet, api::Worksheet::get_CellWatches::member, self, "Zorvex.Velto.CellWatchCollection",
                                    [](SheetObject& o) { return o.sheet; });
 }
 ClrHandle sheet_scenarios(ClrHandle self) {
-    return owned_list<SheetObject>(kSheet, "get_Scenarios", self, "Zorvex.Velto.ScenarioCollection",
+    return owned_list<SheetObject>(kSheet, api::Worksheet::get_Scenarios::member, self, "Zorvex.Velto.ScenarioCollection",
                                    [](SheetObject& o) { return o.sheet; });
 }
 
 // ---- names ----------------------------------------------------------------------------
 ClrHandle names_get_index(ClrHandle self, int32_t index) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_Get", self, {show_int(index)});
+    std::vector<uint64_t>* list = list_of(kNames, api::NameCollection::Get_000::member, self, {show_int(index)});
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         if (index < 0 || index >= static_cast<int32_t>(list->size())) fail_out_of_range("index");
@@ -110,14 +111,14 @@ ClrHandle names_get_index(ClrHandle self, int32_t index) {
 }
 // No name of that text (or a null text) gives no name, not an exception.
 ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_001_Get", self, {show(text)});
+    std::vector<uint64_t>* list = list_of(kNames, api::NameCollection::Get_001::member, self, {show(text)});
     std::optional<std::string> wanted = text_of(text);
     if (!list || !wanted) return nullptr;
     int32_t at = find_name(*list, to_utf16(*wanted));
     return at < 0 ? nullptr : handle_to((*list)[at], kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_Add", self, {show(text)});
+    std::vector<uint64_t>* list = list_of(kNames, api::NameCollection::Add_000::member, self, {show(text)});
     std::string name;
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] {
@@ -132,7 +133,7 @@ int32_t names_add(ClrHandle self, const PyStringArg* text) {
 }
 // Removing a name that is not there changes nothing.
 void names_remove(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_RemoveAName", self, {show(text)});
+    std::vector<uint64_t>* list = list_of(kNames, api::NameCollection::RemoveAName_000::member, self, {show(text)});
     std::string name;
     if (!list || !require_text(text, "text", name)) return;
     int32_t at = find_name(*list, to_utf16(name));
@@ -154,11 +155,11 @@ int32_t add_watch(std::vector<uint64_t>& list, int32_t row, int32_t column) {
     return add_element(list, cell_element(kWatchType, row, column, "CellName"));
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
-    std::vector<uint64_t>* list = list_of(kWatches, "call_000_Add", self, {show_int(row), show_int(column)});
+    std::vector<uint64_t>* list = list_of(kWatches, api::CellWatchCollection::Add_000::member, self, {show_int(row), show_int(column)});
     return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
 }
 int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    std::vector<uint64_t>* list = list_of(kWatches, "call_001_Add", self, {show(cell_name)});
+    std::vector<uint64_t>* list = list_of(kWatches, api::CellWatchCollection::Add_001::member, self, {show(cell_name)});
     std::string name;
     if (!list || !require_text(cell_name, "cellName", name)) return 0;
     return answer(0, [&] {
@@ -169,7 +170,7 @@ int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
 
 // ---- scenarios ----------------------------------------------------------------------
 int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
-    std::vector<uint64_t>* list = list_of(kScenarios, "call_000_Add", self, {show(name)});
+    std::vector<uint64_t>* list = list_of(kScenarios, api::ScenarioCollection::Add_000::member, self, {show(name)});
     std::string text;
     if (!list || !require_text(name, "name", text)) return 0;
     uint64_t element = new_identity(kScenarioType);
@@ -177,7 +178,7 @@ int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
     return add_element(*list, element);
 }
 int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
-    std::vector<uint64_t>* list = list_of(kInputs, "call_000_Add", self, {show_int(row), show_int(column), show(value)});
+    std::vector<uint64_t>* list = list_of(kInputs, api::ScenarioInputCellCollection::Add_000::member, self, {show_int(row), show_int(column), show(value)});
     if (!list) return 0;
     return answer(0, [&] {
         uint64_t element = cell_element(kInputType, row, column, "Name");
@@ -214,67 +215,65 @@ struct Searches {
     }
 };
 
-template <const char* Delegate, const char* Type>
+template <class T, const char* Type>
 struct ListMembers {
     using S = Searches<Type>;
     static void copy_000(ClrHandle s, const VariantArg* a) {
-        S::copy(Delegate, "call_000_CopyTo", s, a, 0, 0, 0, true, {show_collection(a)});
+        S::copy(T::delegate, T::CopyTo_000::member, s, a, 0, 0, 0, true, {show_collection(a)});
     }
     static void copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-        S::copy(Delegate, "call_001_CopyTo", s, a, i, ai, n, false, {show_int(i), show_collection(a), show_int(ai), show_int(n)});
+        S::copy(T::delegate, T::CopyTo_001::member, s, a, i, ai, n, false, {show_int(i), show_collection(a), show_int(ai), show_int(n)});
     }
     static int32_t index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
-        return S::run(Delegate, "call_000_IndexOf", s, item, i, 0, S::kIndex, {show_int(i)});
+        return S::run(T::delegate, T::IndexOf_000::member, s, item, i, 0, S::kIndex, {show_int(i)});
     }
     static int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return S::run(Delegate, "call_001_IndexOf", s, item, i, n, S::kIndexCount, {show_int(i), show_int(n)});
+        return S::run(T::delegate, T::IndexOf_001::member, s, item, i, n, S::kIndexCount, {show_int(i), show_int(n)});
     }
     static int32_t last_index_of_000(ClrHandle s, ClrHandle item) {
-        return S::run(Delegate, "call_000_LastIndexOf", s, item, 0, 0, S::kNothingBackwards, {});
+        return S::run(T::delegate, T::LastIndexOf_000::member, s, item, 0, 0, S::kNothingBackwards, {});
     }
     static int32_t last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-        return S::run(Delegate, "call_001_LastIndexOf", s, item, i, 0, S::kIndexBackwards, {show_int(i)});
+        return S::run(T::delegate, T::LastIndexOf_001::member, s, item, i, 0, S::kIndexBackwards, {show_int(i)});
     }
     static int32_t last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return S::run(Delegate, "call_002_LastIndexOf", s, item, i, n, S::kIndexCountBackwards,
+        return S::run(T::delegate, T::LastIndexOf_002::member, s, item, i, n, S::kIndexCountBackwards,
                       {show_int(i), show_int(n)});
     }
-    static void add_to(std::vector<MemberEntry>& entries) {
-        entries.push_back({Delegate, "call_000_CopyTo", reinterpret_cast<void*>(copy_000)});
-        entries.push_back({Delegate, "call_001_CopyTo", reinterpret_cast<void*>(copy_001)});
-        entries.push_back({Delegate, "call_000_IndexOf", reinterpret_cast<void*>(index_of_000)});
-        entries.push_back({Delegate, "call_001_IndexOf", reinterpret_cast<void*>(index_of_001)});
-        entries.push_back({Delegate, "call_000_LastIndexOf", reinterpret_cast<void*>(last_index_of_000)});
-        entries.push_back({Delegate, "call_001_LastIndexOf", reinterpret_cast<void*>(last_index_of_001)});
-        entries.push_back({Delegate, "call_002_LastIndexOf", reinterpret_cast<void*>(last_index_of_002)});
+    static void add_to(std::vector<Behaviour>& entries) {
+        entries.push_back(override<typename T::CopyTo_000>(copy_000));
+        entries.push_back(override<typename T::CopyTo_001>(copy_001));
+        entries.push_back(override<typename T::IndexOf_000>(index_of_000));
+        entries.push_back(override<typename T::IndexOf_001>(index_of_001));
+        entries.push_back(override<typename T::LastIndexOf_000>(last_index_of_000));
+        entries.push_back(override<typename T::LastIndexOf_001>(last_index_of_001));
+        entries.push_back(override<typename T::LastIndexOf_002>(last_index_of_002));
     }
 };
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            ZVX_ENTRY(kSheets, "get_Names", sheets_names),
-            ZVX_ENTRY(kSheets, "get_TableStyles", sheets_table_styles),
-            ZVX_ENTRY(kSheet, "get_CellWatches", sheet_watches),
-            ZVX_ENTRY(kSheet, "get_Scenarios", sheet_scenarios),
-            ZVX_ENTRY(kNames, "call_000_Get", names_get_index),
-            ZVX_ENTRY(kNames, "call_001_Get", names_get_text),
-            ZVX_ENTRY(kNames, "call_000_Add", names_add),
-            ZVX_ENTRY(kNames, "call_000_RemoveAName", names_remove),
-            ZVX_ENTRY(kWatches, "call_000_Add", watches_add_place),
-            ZVX_ENTRY(kWatches, "call_001_Add", watches_add_name),
-            ZVX_ENTRY(kScenarios, "call_000_Add", scenarios_add),
-            ZVX_ENTRY(kInputs, "call_000_Add", inputs_add),
+        std::vector<Behaviour> entries = {
+            override<api::WorksheetCollection::get_Names>(sheets_names),
+            override<api::WorksheetCollection::get_TableStyles>(sheets_table_styles),
+            override<api::Worksheet::get_CellWatches>(sheet_watches),
+            override<api::Worksheet::get_Scenarios>(sheet_scenarios),
+            override<api::NameCollection::Get_000>(names_get_index),
+            override<api::NameCollection::Get_001>(names_get_text),
+            override<api::NameCollection::Add_000>(names_add),
+            override<api::NameCollection::RemoveAName_000>(names_remove),
+            override<api::CellWatchCollection::Add_000>(watches_add_place),
+            override<api::CellWatchCollection::Add_001>(watches_add_name),
+            override<api::ScenarioCollection::Add_000>(scenarios_add),
+            override<api::ScenarioInputCellCollection::Add_000>(inputs_add),
         };
-        ListMembers<kNames, kNameType>::add_to(entries);
-        ListMembers<kWatches, kWatchType>::add_to(entries);
-        ListMembers<kScenarios, kScenarioType>::add_to(entries);
-        ListMembers<kInputs, kInputType>::add_to(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        ListMembers<api::NameCollection, kNameType>::add_to(entries);
+        ListMembers<api::CellWatchCollection, kWatchType>::add_to(entries);
+        ListMembers<api::ScenarioCollection, kScenarioType>::add_to(entries);
+        ListMembers<api::ScenarioInputCellCollection, kInputType>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;
-#undef ZVX_ENTRY
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "engine_load_save.h"
 
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 #include "engine_objects.h"
 #include "engine_streams.h"
+#include "keys/zorvex_velto.h"
 
 namespace standin {
 namespace {
@@ -72,33 +75,34 @@ namespace {
 
 // ---- the options' constructors ------------------------------------------------------
 struct OptionsType {
-    const char* delegate;
     const char* name;
     const char* format_property;  // LoadFormat or SaveFormat (the filter's parts for LoadFilter)
     int32_t format;               // what the constructor without an argument stands for
 };
 
 constexpr OptionsType kOptionsTypes[] = {
-    {"WrpCs_LoadOpti_35662940", "LoadOptions", "LoadFormat", 0},
-    {"WrpCs_LoadFilt_2D8DA46D", "LoadFilter", "LoadDataFilterOptions", 2147483647},  // ALL
-    {"WrpCs_TxtLoadO_35D9FD58", "TxtLoadOptions", "LoadFormat", 1},
-    {"WrpCs_HtmlLoad_C0D92FEA", "HtmlLoadOptions", "LoadFormat", 12},
-    {"WrpCs_EbookLoa_29EA77FE", "EbookLoadOptions", "LoadFormat", 52},
-    {"WrpCs_XmlLoadO_6C145DB6", "XmlLoadOptions", "LoadFormat", 51},
-    {"WrpCs_JsonLoad_E53FD264", "JsonLoadOptions", "LoadFormat", 513},
-    {"WrpCs_OdsLoadO_152CF27F", "OdsLoadOptions", "LoadFormat", 14},
-    {"WrpCs_HtmlSave_374772D1", "HtmlSaveOptions", "SaveFormat", 12},
-    {"WrpCs_TxtSaveO_12EDF604", "TxtSaveOptions", "SaveFormat", 1},
-    {"WrpCs_XlsSaveO_8D81EFD2", "XlsSaveOptions", "SaveFormat", 5},
-    {"WrpCs_XlsbSave_2FB7FFE8", "XlsbSaveOptions", "SaveFormat", 16},
-    {"WrpCs_OoxmlSav_C301C0F6", "OoxmlSaveOptions", "SaveFormat", 6},
-    {"WrpCs_OdsSaveO_720D4859", "OdsSaveOptions", "SaveFormat", 14},
-    {"WrpCs_Spreadsh_2CC6438B", "SpreadsheetML2003SaveOptions", "SaveFormat", 15},
-    {"WrpCs_JsonSave_C2A73BF6", "JsonSaveOptions", "SaveFormat", 513},
-    {"WrpCs_Markdown_65A96E07", "MarkdownSaveOptions", "SaveFormat", 57},
-    {"WrpCs_XmlSaveO_BB28EC42", "XmlSaveOptions", "SaveFormat", 51},
-    {"WrpCs_DifSaveO_B911020A", "DifSaveOptions", "SaveFormat", 30},
+    {"LoadOptions", "LoadFormat", 0},
+    {"LoadFilter", "LoadDataFilterOptions", 2147483647},  // ALL
+    {"TxtLoadOptions", "LoadFormat", 1},
+    {"HtmlLoadOptions", "LoadFormat", 12},
+    {"EbookLoadOptions", "LoadFormat", 52},
+    {"XmlLoadOptions", "LoadFormat", 51},
+    {"JsonLoadOptions", "LoadFormat", 513},
+    {"OdsLoadOptions", "LoadFormat", 14},
+    {"HtmlSaveOptions", "SaveFormat", 12},
+    {"TxtSaveOptions", "SaveFormat", 1},
+    {"XlsSaveOptions", "SaveFormat", 5},
+    {"XlsbSaveOptions", "SaveFormat", 16},
+    {"OoxmlSaveOptions", "SaveFormat", 6},
+    {"OdsSaveOptions", "SaveFormat", 14},
+    {"SpreadsheetML2003SaveOptions", "SaveFormat", 15},
+    {"JsonSaveOptions", "SaveFormat", 513},
+    {"MarkdownSaveOptions", "SaveFormat", 57},
+    {"XmlSaveOptions", "SaveFormat", 51},
+    {"DifSaveOptions", "SaveFormat", 30},
 };
+// The delegate classes of the rows above, in their order.
+using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
 constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
 
 // Enumeration properties whose .NET default is no zero member: read back
@@ -113,8 +117,6 @@ constexpr Default kDefaults[] = {
     {"XlsbSaveOptions", "CompressionType", 6},      // LEVEL6
     {"OoxmlSaveOptions", "CompressionType", 6},
 };
-
-std::string delegate_of(const OptionsType& type) { return std::string("WrpNs_Zorvex.WrpNs_Velto.") + type.delegate; }
 
 // A new options object of the family, with .NET's defaults where the
 // engine's loads and saves read them.
@@ -134,27 +136,27 @@ ClrHandle new_options(const OptionsType& type, int32_t format) {
 }
 
 template <size_t I>
+using Options = std::tuple_element_t<I, OptionsClasses>;
+
+template <size_t I>
 ClrHandle options_ctor_000() {
     const OptionsType& type = kOptionsTypes[I];
-    const std::string member = std::string("ctor_000_") + type.name;
-    if (call_watched() && enter(delegate_of(type).c_str(), member.c_str())) return nullptr;
+    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_000::member)) return nullptr;
     return new_options(type, type.format);
 }
 
 template <size_t I>
 ClrHandle options_ctor_001(int32_t format) {
-    const OptionsType& type = kOptionsTypes[I];
-    const std::string member = std::string("ctor_001_") + type.name;
-    if (call_watched() && enter(delegate_of(type).c_str(), member.c_str(), {show_int(format)})) return nullptr;
-    return new_options(type, format);
+    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_001::member, {show_int(format)})) return nullptr;
+    return new_options(kOptionsTypes[I], format);
 }
 
 // The resource record a stream provider is handed: its loading type and
 // default path come from the constructor.
-constexpr const char* kStreamProviderOptions = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_StreamPr_DEE6508B";
+constexpr const char* kStreamProviderOptions = api::StreamProviderOptions::delegate;
 
 ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path) {
-    if (call_watched() && enter(kStreamProviderOptions, "ctor_000_StreamProviderOptions",
+    if (call_watched() && enter(kStreamProviderOptions, api::StreamProviderOptions::ctor_000::member,
                                 {show_int(loading_type), show(default_path)}))
         return nullptr;
     ClrHandle handle = construct("Zorvex.Velto.StreamProviderOptions");
@@ -164,7 +166,7 @@ ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path
 }
 
 // ---- format detection -------------------------------------------------------------------
-constexpr const char* kFileFormatUtil = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FileForm_6A88ECB2";
+constexpr const char* kFileFormatUtil = api::FileFormatUtil::delegate;
 constexpr const char* kLoadFormat = "Zorvex.Velto.LoadFormat";
 constexpr const char* kSaveFormat = "Zorvex.Velto.SaveFormat";
 constexpr const char* kFileFormatType = "Zorvex.Velto.FileFormatType";
@@ -209,40 +211,40 @@ ClrHandle detect_in_file(const PyStringArg* path) {
 }
 
 ClrHandle detect_000(const VariantArg* stream) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_DetectFileFormat", {show(stream)})) return nullptr;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_000::member, {show(stream)})) return nullptr;
     return detect_in_stream(stream);
 }
 ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, "call_001_DetectFileFormat", {show(stream), show_secret(password)}))
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_001::member, {show(stream), show_secret(password)}))
         return nullptr;
     return detect_in_stream(stream);
 }
 ClrHandle detect_002(const PyStringArg* path) {
-    if (call_watched() && enter(kFileFormatUtil, "call_002_DetectFileFormat", {show(path)})) return nullptr;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_002::member, {show(path)})) return nullptr;
     return detect_in_file(path);
 }
 ClrHandle detect_003(const PyStringArg* path, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, "call_003_DetectFileFormat", {show(path), show_secret(password)}))
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_003::member, {show(path), show_secret(password)}))
         return nullptr;
     return detect_in_file(path);
 }
 bool verify_password(const VariantArg* stream, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_VerifyPassword", {show(stream), show_secret(password)}))
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::VerifyPassword_000::member, {show(stream), show_secret(password)}))
         return false;
     stream_of(stream);
     return false;
 }
 
 int32_t file_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_FileFormatToSaveFormat", {show_int(format)})) return 0;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::FileFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kFileFormatType, format, kSaveFormat);
 }
 int32_t load_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_LoadFormatToSaveFormat", {show_int(format)})) return 0;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kLoadFormat, format, kSaveFormat);
 }
 int32_t save_format_to_load_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_SaveFormatToLoadFormat", {show_int(format)})) return 0;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToLoadFormat_000::member, {show_int(format)})) return 0;
     return by_name(kSaveFormat, format, kLoadFormat);
 }
 
@@ -272,7 +274,7 @@ bool extension_text(const PyStringArg* value, std::string& out) {
 }
 
 int32_t extension_to_save_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_ExtensionToSaveFormat", {show(extension)})) return 0;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::ExtensionToSaveFormat_000::member, {show(extension)})) return 0;
     std::string ext;
     if (!extension_text(extension, ext)) return 0;
     std::string name = ext;
@@ -286,7 +288,7 @@ int32_t extension_to_save_format(const PyStringArg* extension) {
 }
 
 bool is_template_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_IsTemplateFormat", {show(extension)})) return false;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::IsTemplateFormat_000::member, {show(extension)})) return false;
     std::string ext;
     if (!extension_text(extension, ext)) return false;
     return ext == "xltx" || ext == "xltm" || ext == "xlt" || ext == "ots";
@@ -313,48 +315,50 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
 }
 
 ClrPyObject load_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_LoadFormatToExtension", {show_int(format)})) return nullptr;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kLoadFormat, format);
 }
 ClrPyObject save_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, "call_000_SaveFormatToExtension", {show_int(format)})) return nullptr;
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kSaveFormat, format);
+}
+
+// Whether a class has the constructor that takes the format (JsonLoadOptions has not).
+template <class T, class = void>
+struct TakesFormat : std::false_type {};
+template <class T>
+struct TakesFormat<T, std::void_t<typename T::ctor_001>> : std::true_type {};
+
+template <size_t I>
+void add_options_ctors(std::vector<Behaviour>& entries) {
+    entries.push_back(override<typename Options<I>::ctor_000>(options_ctor_000<I>));
+    if constexpr (TakesFormat<Options<I>>::value)
+        entries.push_back(override<typename Options<I>::ctor_001>(options_ctor_001<I>));
 }
 
 template <size_t... I>
 void register_options_ctors(std::index_sequence<I...>) {
-    static std::string delegates[kOptionsCount];
-    static std::string members[2 * kOptionsCount];
-    static MemberEntry entries[2 * kOptionsCount];
-    const void* ctor0[] = {reinterpret_cast<void*>(options_ctor_000<I>)...};
-    const void* ctor1[] = {reinterpret_cast<void*>(options_ctor_001<I>)...};
-    for (size_t i = 0; i < kOptionsCount; ++i) {
-        delegates[i] = delegate_of(kOptionsTypes[i]);
-        members[2 * i] = std::string("ctor_000_") + kOptionsTypes[i].name;
-        members[2 * i + 1] = std::string("ctor_001_") + kOptionsTypes[i].name;
-        entries[2 * i] = {delegates[i].c_str(), members[2 * i].c_str(), const_cast<void*>(ctor0[i])};
-        entries[2 * i + 1] = {delegates[i].c_str(), members[2 * i + 1].c_str(), const_cast<void*>(ctor1[i])};
-    }
-    register_behaviour(entries, 2 * kOptionsCount);
+    static_assert(sizeof...(I) == std::tuple_size_v<OptionsClasses>, "a row without its class");
+    std::vector<Behaviour> entries;
+    (add_options_ctors<I>(entries), ...);
+    register_behaviour(entries);
 }
 
-#define ZVX_ENTRY(member, fn) {kFileFormatUtil, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("call_000_DetectFileFormat", detect_000),
-    ZVX_ENTRY("call_001_DetectFileFormat", detect_001),
-    ZVX_ENTRY("call_002_DetectFileFormat", detect_002),
-    ZVX_ENTRY("call_003_DetectFileFormat", detect_003),
-    ZVX_ENTRY("call_000_VerifyPassword", verify_password),
-    ZVX_ENTRY("call_000_FileFormatToSaveFormat", file_format_to_save_format),
-    ZVX_ENTRY("call_000_ExtensionToSaveFormat", extension_to_save_format),
-    ZVX_ENTRY("call_000_IsTemplateFormat", is_template_format),
-    ZVX_ENTRY("call_000_LoadFormatToExtension", load_format_to_extension),
-    ZVX_ENTRY("call_000_LoadFormatToSaveFormat", load_format_to_save_format),
-    ZVX_ENTRY("call_000_SaveFormatToExtension", save_format_to_extension),
-    ZVX_ENTRY("call_000_SaveFormatToLoadFormat", save_format_to_load_format),
-    {kStreamProviderOptions, "ctor_000_StreamProviderOptions", reinterpret_cast<void*>(resource_options)},
+const Behaviour kEntries[] = {
+    override<api::FileFormatUtil::DetectFileFormat_000>(detect_000),
+    override<api::FileFormatUtil::DetectFileFormat_001>(detect_001),
+    override<api::FileFormatUtil::DetectFileFormat_002>(detect_002),
+    override<api::FileFormatUtil::DetectFileFormat_003>(detect_003),
+    override<api::FileFormatUtil::VerifyPassword_000>(verify_password),
+    override<api::FileFormatUtil::FileFormatToSaveFormat_000>(file_format_to_save_format),
+    override<api::FileFormatUtil::ExtensionToSaveFormat_000>(extension_to_save_format),
+    override<api::FileFormatUtil::IsTemplateFormat_000>(is_template_format),
+    override<api::FileFormatUtil::LoadFormatToExtension_000>(load_format_to_extension),
+    override<api::FileFormatUtil::LoadFormatToSaveFormat_000>(load_format_to_save_format),
+    override<api::FileFormatUtil::SaveFormatToExtension_000>(save_format_to_extension),
+    override<api::FileFormatUtil::SaveFormatToLoadFormat_000>(save_format_to_load_format),
+    override<api::StreamProviderOptions::ctor_000>(resource_options),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() {

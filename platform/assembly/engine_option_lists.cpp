@@ -12,13 +12,14 @@
 #include "generic_elements.h"
 #include "interop_collections.h"
 #include "interop_python.h"
+#include "keys/zorvex_velto.h"
 
 namespace standin {
 namespace {
 
 // ---- data tables ------------------------------------------------------------------------
-constexpr const char* kFactory = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadDat_FCE68855";
-constexpr const char* kTable = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_IVevadDa_39BC00DB";
+constexpr const char* kFactory = api::VevadDataTableFactory::delegate;
+constexpr const char* kTable = api::IVevadDataTable::delegate;
 constexpr const char* kTableType = "Zorvex.Velto.IVevadDataTable";
 
 // The element ids of the arrays the factory reads.
@@ -163,7 +164,7 @@ ZVX_FACTORY_ENTRY(005, bool, kObjects, table_of_values)
 #undef ZVX_FACTORY_ENTRY
 
 void get_instance_006(ClrHandle self, const VariantArg* collection, ObjectOutRecord* out) {
-    if (call_watched() && enter(kFactory, "call_006_GetInstance", {show_handle(self), show_collection(collection)}))
+    if (call_watched() && enter(kFactory, api::VevadDataTableFactory::GetInstance_006::member, {show_handle(self), show_collection(collection)}))
         return;
     if (require_object(self)) table_of_collection(collection, out);
 }
@@ -174,12 +175,12 @@ TableContents* contents_of(ClrHandle self) {
 }
 
 void before_first(ClrHandle self) {
-    if (call_watched() && enter(kTable, "call_000_BeforeFirst", {show_handle(self)})) return;
+    if (call_watched() && enter(kTable, api::IVevadDataTable::BeforeFirst_000::member, {show_handle(self)})) return;
     if (TableContents* t = contents_of(self)) t->current = -1;
 }
 
 bool next_row(ClrHandle self) {
-    if (call_watched() && enter(kTable, "call_000_Next", {show_handle(self)})) return false;
+    if (call_watched() && enter(kTable, api::IVevadDataTable::Next_000::member, {show_handle(self)})) return false;
     TableContents* t = contents_of(self);
     if (!t) return false;
     if (t->current < static_cast<int32_t>(t->rows.size())) ++t->current;
@@ -187,13 +188,13 @@ bool next_row(ClrHandle self) {
 }
 
 int32_t count(ClrHandle self) {
-    if (call_watched() && enter(kTable, "get_Count", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kTable, api::IVevadDataTable::get_Count::member, {show_handle(self)})) return 0;
     TableContents* t = contents_of(self);
     return t ? static_cast<int32_t>(t->rows.size()) : 0;
 }
 
 ClrHandle columns(ClrHandle self) {
-    if (call_watched() && enter(kTable, "get_Columns", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kTable, api::IVevadDataTable::get_Columns::member, {show_handle(self)})) return nullptr;
     TableContents* t = contents_of(self);
     return t && t->columns ? new_array_handle(t->columns) : nullptr;
 }
@@ -201,7 +202,7 @@ ClrHandle columns(ClrHandle self) {
 // A field of the current row: status 2 past the row's end (and for a
 // negative index, which .NET does not count from the end).
 int32_t field(ClrHandle self, int32_t index, ClrPyObject* element) {
-    if (call_watched() && enter(kTable, "btp_SqGetItem", {show_handle(self), show_int(index)})) return -1;
+    if (call_watched() && enter(kTable, api::IVevadDataTable::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return -1;
     TableContents* t = contents_of(self);
     if (!t) return -1;
     if (t->current < 0 || t->current >= static_cast<int32_t>(t->rows.size())) {
@@ -256,7 +257,7 @@ int32_t position(const std::vector<std::shared_ptr<ClrObject>>& elements, ClrHan
 }
 
 // The entry points one list class has, over its delegate class.
-template <const char* Delegate>
+template <class T>
 struct ListEntries {
     static const ClrObject* list(ClrHandle self) { return require_object(self); }
 
@@ -272,11 +273,11 @@ struct ListEntries {
         });
     }
     static void CopyTo0(ClrHandle self, const VariantArg* array) {
-        if (call_watched() && enter(Delegate, "call_000_CopyTo", {show_handle(self), show_collection(array)})) return;
+        if (call_watched() && enter(T::delegate, T::CopyTo_000::member, {show_handle(self), show_collection(array)})) return;
         copy(self, 0, array, 0, 0, true);
     }
     static void CopyTo1(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-        if (call_watched() && enter(Delegate, "call_001_CopyTo", {show_handle(self), show_int(index), show_collection(array),
+        if (call_watched() && enter(T::delegate, T::CopyTo_001::member, {show_handle(self), show_int(index), show_collection(array),
                                                                   show_int(array_index), show_int(count)}))
             return;
         copy(self, index, array, array_index, count, false);
@@ -304,27 +305,27 @@ struct ListEntries {
         });
     }
     static int32_t IndexOf0(ClrHandle self, ClrHandle item, int32_t index) {
-        if (call_watched() && enter(Delegate, "call_000_IndexOf", {show_handle(self), show_handle(item), show_int(index)}))
+        if (call_watched() && enter(T::delegate, T::IndexOf_000::member, {show_handle(self), show_handle(item), show_int(index)}))
             return 0;
         return find(self, item, index, 0, 2, false);
     }
     static int32_t IndexOf1(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-        if (call_watched() && enter(Delegate, "call_001_IndexOf",
+        if (call_watched() && enter(T::delegate, T::IndexOf_001::member,
                                     {show_handle(self), show_handle(item), show_int(index), show_int(count)}))
             return 0;
         return find(self, item, index, count, 3, false);
     }
     static int32_t LastIndexOf0(ClrHandle self, ClrHandle item) {
-        if (call_watched() && enter(Delegate, "call_000_LastIndexOf", {show_handle(self), show_handle(item)})) return 0;
+        if (call_watched() && enter(T::delegate, T::LastIndexOf_000::member, {show_handle(self), show_handle(item)})) return 0;
         return find(self, item, 0, 0, 1, true);
     }
     static int32_t LastIndexOf1(ClrHandle self, ClrHandle item, int32_t index) {
-        if (call_watched() && enter(Delegate, "call_001_LastIndexOf", {show_handle(self), show_handle(item), show_int(index)}))
+        if (call_watched() && enter(T::delegate, T::LastIndexOf_001::member, {show_handle(self), show_handle(item), show_int(index)}))
             return 0;
         return find(self, item, index, 0, 2, true);
     }
     static int32_t LastIndexOf2(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-        if (call_watched() && enter(Delegate, "call_002_LastIndexOf",
+        if (call_watched() && enter(T::delegate, T::LastIndexOf_002::member,
                                     {show_handle(self), show_handle(item), show_int(index), show_int(count)}))
             return 0;
         return find(self, item, index, count, 3, true);
@@ -332,7 +333,7 @@ struct ListEntries {
     // The elements keep no order of their own: the search finds the element
     // by identity, and answers the complement of the end when it is absent.
     static int32_t BinarySearch(ClrHandle self, ClrHandle item) {
-        if (call_watched() && enter(Delegate, "call_000_BinarySearch", {show_handle(self), show_handle(item)})) return 0;
+        if (call_watched() && enter(T::delegate, T::BinarySearch_000::member, {show_handle(self), show_handle(item)})) return 0;
         const ClrObject* object = list(self);
         if (!object) return 0;
         auto elements = elements_of(object);
@@ -341,9 +342,8 @@ struct ListEntries {
     }
 };
 
-constexpr char kHtmlTables[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_HtmlTabl_EB968B02";
-constexpr char kXmlMaps[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_XmlMapCo_D071D410";
-constexpr char kQueryTables[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_QueryTab_0116A463";
+constexpr const char* kHtmlTables = api::HtmlTableLoadOptionCollection::delegate;
+constexpr const char* kXmlMaps = api::XmlMapCollection::delegate;
 
 // ---- HTML table choices ------------------------------------------------------------------
 std::shared_ptr<ClrObject> new_element(const char* type) { return std::make_shared<ClrObject>(type); }
@@ -364,7 +364,7 @@ int32_t add_choice(ClrHandle self, const PyStringArg* id, int32_t table_index, i
 }
 
 int32_t add_000(ClrHandle self, ClrHandle item) {
-    if (call_watched() && enter(kHtmlTables, "call_000_Add", {show_handle(self), show_handle(item)})) return 0;
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_000::member, {show_handle(self), show_handle(item)})) return 0;
     const ClrObject* list = require_object(self);
     if (!list) return 0;
     const ClrObject* choice = item ? object_of(item) : nullptr;
@@ -377,30 +377,30 @@ int32_t add_000(ClrHandle self, ClrHandle item) {
     return append(list, std::move(kept));
 }
 int32_t add_001(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kHtmlTables, "call_001_Add", {show_handle(self), show_int(index)})) return 0;
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_001::member, {show_handle(self), show_int(index)})) return 0;
     return add_choice(self, nullptr, index, 0, 0);
 }
 int32_t add_002(ClrHandle self, const PyStringArg* id) {
-    if (call_watched() && enter(kHtmlTables, "call_002_Add", {show_handle(self), show(id)})) return 0;
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_002::member, {show_handle(self), show(id)})) return 0;
     return add_choice(self, id, 0, 0, 0);
 }
 int32_t add_003(ClrHandle self, int32_t index, int32_t target) {
-    if (call_watched() && enter(kHtmlTables, "call_003_Add", {show_handle(self), show_int(index), show_int(target)}))
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_003::member, {show_handle(self), show_int(index), show_int(target)}))
         return 0;
     return add_choice(self, nullptr, index, target, 0);
 }
 int32_t add_004(ClrHandle self, const PyStringArg* id, int32_t target) {
-    if (call_watched() && enter(kHtmlTables, "call_004_Add", {show_handle(self), show(id), show_int(target)})) return 0;
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_004::member, {show_handle(self), show(id), show_int(target)})) return 0;
     return add_choice(self, id, 0, target, 0);
 }
 int32_t add_005(ClrHandle self, int32_t index, int32_t target, int32_t original) {
-    if (call_watched() && enter(kHtmlTables, "call_005_Add",
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_005::member,
                                 {show_handle(self), show_int(index), show_int(target), show_int(original)}))
         return 0;
     return add_choice(self, nullptr, index, target, original);
 }
 int32_t add_006(ClrHandle self, const PyStringArg* id, int32_t target, int32_t original) {
-    if (call_watched() && enter(kHtmlTables, "call_006_Add", {show_handle(self), show(id), show_int(target), show_int(original)}))
+    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_006::member, {show_handle(self), show(id), show_int(target), show_int(original)}))
         return 0;
     return add_choice(self, id, 0, target, original);
 }
@@ -408,7 +408,7 @@ int32_t add_006(ClrHandle self, const PyStringArg* id, int32_t target, int32_t o
 // ---- XML maps ------------------------------------------------------------------------------
 // A map named after the file its URL names; the URL stays on its data binding.
 int32_t add_map(ClrHandle self, const PyStringArg* url) {
-    if (call_watched() && enter(kXmlMaps, "call_000_Add", {show_handle(self), show(url)})) return 0;
+    if (call_watched() && enter(kXmlMaps, api::XmlMapCollection::Add_000::member, {show_handle(self), show(url)})) return 0;
     const ClrObject* list = require_object(self);
     std::string text;
     if (!list || !require_text(url, "url", text)) return 0;
@@ -429,49 +429,47 @@ int32_t add_map(ClrHandle self, const PyStringArg* url) {
     return append(list, std::move(map));
 }
 
-template <const char* D>
-const MemberEntry list_entries[] = {
-    {D, "call_000_CopyTo", reinterpret_cast<void*>(ListEntries<D>::CopyTo0)},
-    {D, "call_001_CopyTo", reinterpret_cast<void*>(ListEntries<D>::CopyTo1)},
-    {D, "call_000_IndexOf", reinterpret_cast<void*>(ListEntries<D>::IndexOf0)},
-    {D, "call_001_IndexOf", reinterpret_cast<void*>(ListEntries<D>::IndexOf1)},
-    {D, "call_000_LastIndexOf", reinterpret_cast<void*>(ListEntries<D>::LastIndexOf0)},
-    {D, "call_001_LastIndexOf", reinterpret_cast<void*>(ListEntries<D>::LastIndexOf1)},
-    {D, "call_002_LastIndexOf", reinterpret_cast<void*>(ListEntries<D>::LastIndexOf2)},
-    {D, "call_000_BinarySearch", reinterpret_cast<void*>(ListEntries<D>::BinarySearch)},
+template <class T>
+const Behaviour list_entries[] = {
+    override<typename T::CopyTo_000>(ListEntries<T>::CopyTo0),
+    override<typename T::CopyTo_001>(ListEntries<T>::CopyTo1),
+    override<typename T::IndexOf_000>(ListEntries<T>::IndexOf0),
+    override<typename T::IndexOf_001>(ListEntries<T>::IndexOf1),
+    override<typename T::LastIndexOf_000>(ListEntries<T>::LastIndexOf0),
+    override<typename T::LastIndexOf_001>(ListEntries<T>::LastIndexOf1),
+    override<typename T::LastIndexOf_002>(ListEntries<T>::LastIndexOf2),
+    override<typename T::BinarySearch_000>(ListEntries<T>::BinarySearch),
 };
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kFactory, "call_000_GetInstance", get_instance_000),
-    ZVX_ENTRY(kFactory, "call_001_GetInstance", get_instance_001),
-    ZVX_ENTRY(kFactory, "call_002_GetInstance", get_instance_002),
-    ZVX_ENTRY(kFactory, "call_003_GetInstance", get_instance_003),
-    ZVX_ENTRY(kFactory, "call_004_GetInstance", get_instance_004),
-    ZVX_ENTRY(kFactory, "call_005_GetInstance", get_instance_005),
-    ZVX_ENTRY(kFactory, "call_006_GetInstance", get_instance_006),
-    ZVX_ENTRY(kTable, "call_000_BeforeFirst", before_first),
-    ZVX_ENTRY(kTable, "call_000_Next", next_row),
-    ZVX_ENTRY(kTable, "get_Count", count),
-    ZVX_ENTRY(kTable, "get_Columns", columns),
-    ZVX_ENTRY(kTable, "btp_SqGetItem", field),
-    ZVX_ENTRY(kHtmlTables, "call_000_Add", add_000),
-    ZVX_ENTRY(kHtmlTables, "call_001_Add", add_001),
-    ZVX_ENTRY(kHtmlTables, "call_002_Add", add_002),
-    ZVX_ENTRY(kHtmlTables, "call_003_Add", add_003),
-    ZVX_ENTRY(kHtmlTables, "call_004_Add", add_004),
-    ZVX_ENTRY(kHtmlTables, "call_005_Add", add_005),
-    ZVX_ENTRY(kHtmlTables, "call_006_Add", add_006),
-    ZVX_ENTRY(kXmlMaps, "call_000_Add", add_map),
+const Behaviour kEntries[] = {
+    override<api::VevadDataTableFactory::GetInstance_000>(get_instance_000),
+    override<api::VevadDataTableFactory::GetInstance_001>(get_instance_001),
+    override<api::VevadDataTableFactory::GetInstance_002>(get_instance_002),
+    override<api::VevadDataTableFactory::GetInstance_003>(get_instance_003),
+    override<api::VevadDataTableFactory::GetInstance_004>(get_instance_004),
+    override<api::VevadDataTableFactory::GetInstance_005>(get_instance_005),
+    override<api::VevadDataTableFactory::GetInstance_006>(get_instance_006),
+    override<api::IVevadDataTable::BeforeFirst_000>(before_first),
+    override<api::IVevadDataTable::Next_000>(next_row),
+    override<api::IVevadDataTable::get_Count>(count),
+    override<api::IVevadDataTable::get_Columns>(columns),
+    override<api::IVevadDataTable::btp_SqGetItem>(field),
+    override<api::HtmlTableLoadOptionCollection::Add_000>(add_000),
+    override<api::HtmlTableLoadOptionCollection::Add_001>(add_001),
+    override<api::HtmlTableLoadOptionCollection::Add_002>(add_002),
+    override<api::HtmlTableLoadOptionCollection::Add_003>(add_003),
+    override<api::HtmlTableLoadOptionCollection::Add_004>(add_004),
+    override<api::HtmlTableLoadOptionCollection::Add_005>(add_005),
+    override<api::HtmlTableLoadOptionCollection::Add_006>(add_006),
+    override<api::XmlMapCollection::Add_000>(add_map),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
-        register_behaviour(list_entries<kHtmlTables>, 8);
-        register_behaviour(list_entries<kXmlMaps>, 8);
-        register_behaviour(list_entries<kQueryTables>, 8);
+        register_behaviour(list_entries<api::HtmlTableLoadOptionCollection>, 8);
+        register_behaviour(list_entries<api::XmlMapCollection>, 8);
+        register_behaviour(list_entries<api::QueryTableCollection>, 8);
     }
 } g_registrar;
 

@@ -1,11 +1,12 @@
 // Ranges answered from the engine: their place, values, copies and merges.
 #include "engine_values.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
+constexpr const char* kRange = api::Range::delegate;
 
 template <class R, class Args, class F>
 R on_range(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
@@ -53,7 +54,7 @@ ClrPyObject python_list(size_t count, F&& make) {
 
 // One value for a one-cell range; otherwise a list of rows, each a list.
 ClrPyObject get_value(ClrHandle s) {
-    return on_range<ClrPyObject>("get_Value", s, no_args, nullptr, [](RangeObject& r) -> ClrPyObject {
+    return on_range<ClrPyObject>(api::Range::get_Value::member, s, no_args, nullptr, [](RangeObject& r) -> ClrPyObject {
         engine::ValueBlock block = r.range.values();
         if (block.size() == 1 && block[0].size() == 1) return py_value(block[0][0]);
         return python_list(block.size(), [&](size_t row) {
@@ -72,7 +73,7 @@ std::vector<engine::CellValue> line_of(const VariantArg* record) {
 // A list of rows writes them from the first cell; any other value goes
 // into every cell of the range.
 void set_value(ClrHandle s, const VariantArg* v) {
-    edit("set_Value", s, [&] { return Shown{show(v)}; }, [&](RangeObject& r) {
+    edit(api::Range::set_Value::member, s, [&] { return Shown{show(v)}; }, [&](RangeObject& r) {
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
         engine::ValueBlock block;
         VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
@@ -88,44 +89,44 @@ void set_value(ClrHandle s, const VariantArg* v) {
 }
 void put_value(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
     std::optional<std::string> text = text_of(v);
-    edit("call_000_PutValue", s, [&] { return Shown{show(v), show_bool(converted), show_bool(set_style)}; }, [&](RangeObject& r) {
+    edit(api::Range::PutValue_000::member, s, [&] { return Shown{show(v), show_bool(converted), show_bool(set_style)}; }, [&](RangeObject& r) {
         r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text) : engine::CellValue(*text));
     });
 }
 
 // ---- place ------------------------------------------------------------------
-int32_t row_count(ClrHandle s) { return on_range("get_RowCount", s, no_args, 0, [](RangeObject& r) { return r.range.row_count(); }); }
+int32_t row_count(ClrHandle s) { return on_range(api::Range::get_RowCount::member, s, no_args, 0, [](RangeObject& r) { return r.range.row_count(); }); }
 int32_t column_count(ClrHandle s) {
-    return on_range("get_ColumnCount", s, no_args, 0, [](RangeObject& r) { return r.range.column_count(); });
+    return on_range(api::Range::get_ColumnCount::member, s, no_args, 0, [](RangeObject& r) { return r.range.column_count(); });
 }
-int32_t first_row(ClrHandle s) { return on_range("get_FirstRow", s, no_args, 0, [](RangeObject& r) { return r.range.first_row(); }); }
+int32_t first_row(ClrHandle s) { return on_range(api::Range::get_FirstRow::member, s, no_args, 0, [](RangeObject& r) { return r.range.first_row(); }); }
 int32_t first_column(ClrHandle s) {
-    return on_range("get_FirstColumn", s, no_args, 0, [](RangeObject& r) { return r.range.first_column(); });
+    return on_range(api::Range::get_FirstColumn::member, s, no_args, 0, [](RangeObject& r) { return r.range.first_column(); });
 }
 ClrPyObject address(ClrHandle s) {
-    return on_range<ClrPyObject>("get_Address", s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
+    return on_range<ClrPyObject>(api::Range::get_Address::member, s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
 }
 ClrPyObject refers_to(ClrHandle s) {
-    return on_range<ClrPyObject>("get_RefersTo", s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
+    return on_range<ClrPyObject>(api::Range::get_RefersTo::member, s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
 }
 ClrHandle worksheet(ClrHandle s) {
-    return on_range<ClrHandle>("get_Worksheet", s, no_args, nullptr,
+    return on_range<ClrHandle>(api::Range::get_Worksheet::member, s, no_args, nullptr,
                                [](RangeObject& r) { return new_handle(new SheetObject(r.book, r.range.worksheet())); });
 }
 ClrHandle entire_row(ClrHandle s) {
-    return on_range<ClrHandle>("get_EntireRow", s, no_args, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
+    return on_range<ClrHandle>(api::Range::get_EntireRow::member, s, no_args, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
 }
 ClrHandle entire_column(ClrHandle s) {
-    return on_range<ClrHandle>("get_EntireColumn", s, no_args, nullptr,
+    return on_range<ClrHandle>(api::Range::get_EntireColumn::member, s, no_args, nullptr,
                                [](RangeObject& r) { return range_handle(r, r.range.entire_column()); });
 }
 ClrHandle get_cell(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_Get", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+    return on_range<ClrHandle>(api::Range::Get_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) { return cell_handle(r, r.range.get(row, column)); });
 }
 // Nothing for a cell that holds no data.
 ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_GetCellOrNull", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+    return on_range<ClrHandle>(api::Range::GetCellOrNull_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) -> ClrHandle {
                                    engine::Cell cell = r.range.get(row, column);
                                    if (!r.range.worksheet()->vevad().find(cell.row(), cell.column())) return nullptr;
@@ -133,16 +134,16 @@ ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
                                });
 }
 ClrHandle get_offset(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>("call_000_GetOffset", s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+    return on_range<ClrHandle>(api::Range::GetOffset_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
                                [&](RangeObject& r) { return range_handle(r, r.range.offset(row, column)); });
 }
-bool is_blank(ClrHandle s) { return on_range("call_000_IsBlank", s, no_args, false, [](RangeObject& r) { return r.range.is_blank(); }); }
+bool is_blank(ClrHandle s) { return on_range(api::Range::IsBlank_000::member, s, no_args, false, [](RangeObject& r) { return r.range.is_blank(); }); }
 bool is_intersect(ClrHandle s, ClrHandle other) {
-    return on_range("call_000_IsIntersect", s, [&] { return Shown{show_handle(other)}; }, false,
+    return on_range(api::Range::IsIntersect_000::member, s, [&] { return Shown{show_handle(other)}; }, false,
                     [&](RangeObject& r) { return r.range.is_intersect(other_range(other)); });
 }
 ClrHandle intersect(ClrHandle s, ClrHandle other) {
-    return on_range<ClrHandle>("call_000_Intersect", s, [&] { return Shown{show_handle(other)}; }, nullptr, [&](RangeObject& r) -> ClrHandle {
+    return on_range<ClrHandle>(api::Range::Intersect_000::member, s, [&] { return Shown{show_handle(other)}; }, nullptr, [&](RangeObject& r) -> ClrHandle {
         std::optional<engine::Range> common = r.range.intersect(other_range(other));
         return common ? range_handle(r, *common) : nullptr;
     });
@@ -151,37 +152,35 @@ ClrHandle intersect(ClrHandle s, ClrHandle other) {
 // ---- edits ---------------------------------------------------------------------
 // Paste options carry nothing in the stand-in.
 void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
-    edit("call_000_Copy", s, [&] { return Shown{show_handle(source), show_handle(options)}; },
+    edit(api::Range::Copy_000::member, s, [&] { return Shown{show_handle(source), show_handle(options)}; },
          [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
 void copy_001(ClrHandle s, ClrHandle source) {
-    edit("call_001_Copy", s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit(api::Range::Copy_001::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
 void copy_data(ClrHandle s, ClrHandle source) {
-    edit("call_000_CopyData", s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit(api::Range::CopyData_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
-void merge(ClrHandle s) { edit("call_000_Merge", s, no_args, [](RangeObject& r) { r.range.merge(); }); }
-void un_merge(ClrHandle s) { edit("call_000_UnMerge", s, no_args, [](RangeObject& r) { r.range.un_merge(); }); }
+void merge(ClrHandle s) { edit(api::Range::Merge_000::member, s, no_args, [](RangeObject& r) { r.range.merge(); }); }
+void un_merge(ClrHandle s) { edit(api::Range::UnMerge_000::member, s, no_args, [](RangeObject& r) { r.range.un_merge(); }); }
 void move_to(ClrHandle s, int32_t row, int32_t column) {
-    edit("call_000_MoveTo", s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
+    edit(api::Range::MoveTo_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
 }
 
-#define ZVX_ENTRY(member, fn) {kRange, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("get_Value", get_value),          ZVX_ENTRY("set_Value", set_value),
-    ZVX_ENTRY("call_000_PutValue", put_value),  ZVX_ENTRY("get_RowCount", row_count),
-    ZVX_ENTRY("get_ColumnCount", column_count), ZVX_ENTRY("get_FirstRow", first_row),
-    ZVX_ENTRY("get_FirstColumn", first_column), ZVX_ENTRY("get_Address", address),
-    ZVX_ENTRY("get_RefersTo", refers_to),       ZVX_ENTRY("get_Worksheet", worksheet),
-    ZVX_ENTRY("get_EntireRow", entire_row),     ZVX_ENTRY("get_EntireColumn", entire_column),
-    ZVX_ENTRY("call_000_Get", get_cell),        ZVX_ENTRY("call_000_GetCellOrNull", get_cell_or_null),
-    ZVX_ENTRY("call_000_GetOffset", get_offset), ZVX_ENTRY("call_000_IsBlank", is_blank),
-    ZVX_ENTRY("call_000_IsIntersect", is_intersect), ZVX_ENTRY("call_000_Intersect", intersect),
-    ZVX_ENTRY("call_000_Copy", copy_000),       ZVX_ENTRY("call_001_Copy", copy_001),
-    ZVX_ENTRY("call_000_CopyData", copy_data),  ZVX_ENTRY("call_000_Merge", merge),
-    ZVX_ENTRY("call_000_UnMerge", un_merge),    ZVX_ENTRY("call_000_MoveTo", move_to),
+const Behaviour kEntries[] = {
+    override<api::Range::get_Value>(get_value),          override<api::Range::set_Value>(set_value),
+    override<api::Range::PutValue_000>(put_value),  override<api::Range::get_RowCount>(row_count),
+    override<api::Range::get_ColumnCount>(column_count), override<api::Range::get_FirstRow>(first_row),
+    override<api::Range::get_FirstColumn>(first_column), override<api::Range::get_Address>(address),
+    override<api::Range::get_RefersTo>(refers_to),       override<api::Range::get_Worksheet>(worksheet),
+    override<api::Range::get_EntireRow>(entire_row),     override<api::Range::get_EntireColumn>(entire_column),
+    override<api::Range::Get_000>(get_cell),        override<api::Range::GetCellOrNull_000>(get_cell_or_null),
+    override<api::Range::GetOffset_000>(get_offset), override<api::Range::IsBlank_000>(is_blank),
+    override<api::Range::IsIntersect_000>(is_intersect), override<api::Range::Intersect_000>(intersect),
+    override<api::Range::Copy_000>(copy_000),       override<api::Range::Copy_001>(copy_001),
+    override<api::Range::CopyData_000>(copy_data),  override<api::Range::Merge_000>(merge),
+    override<api::Range::UnMerge_000>(un_merge),    override<api::Range::MoveTo_000>(move_to),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

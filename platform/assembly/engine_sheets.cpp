@@ -1,13 +1,14 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
 #include "engine_objects.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F";
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kSheet = api::Worksheet::delegate;
 
 ClrHandle sheet_handle(const BookPtr& book, engine::WorksheetPtr sheet) {
     return sheet ? new_handle(new SheetObject(book, std::move(sheet))) : nullptr;
@@ -15,14 +16,14 @@ ClrHandle sheet_handle(const BookPtr& book, engine::WorksheetPtr sheet) {
 
 // ---- WorksheetCollection ---------------------------------------------------
 ClrHandle get_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, "call_000_Get", {show_handle(self), show_int(index)})) return nullptr;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_000::member, {show_handle(self), show_int(index)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     if (!object) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(index)); });
 }
 // An unknown name gives no sheet, not an exception.
 ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, "call_001_Get", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_001::member, {show_handle(self), show(name)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return nullptr;
@@ -30,31 +31,31 @@ ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
 }
 // The stand-in has worksheets only: every sheet type adds one.
 int32_t add_of_type(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kSheets, "call_000_Add", {show_handle(self), show_int(type)})) return 0;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_000::member, {show_handle(self), show_int(type)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
 }
 int32_t add_default(ClrHandle self) {
-    if (call_watched() && enter(kSheets, "call_001_Add", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_001::member, {show_handle(self)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
 }
 ClrHandle add_named(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, "call_002_Add", {show_handle(self), show(name)})) return nullptr;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_002::member, {show_handle(self), show(name)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
 }
 int32_t add_copy_by_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, "call_000_AddCopy", {show_handle(self), show(name)})) return 0;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_000::member, {show_handle(self), show(name)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "sheetName", text)) return 0;
     return answer(0, [&] { return object->sheets().add_copy(text); });
 }
 int32_t add_copy_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, "call_001_AddCopy", {show_handle(self), show_int(index)})) return 0;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_001::member, {show_handle(self), show_int(index)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add_copy(index); }) : 0;
 }
@@ -65,35 +66,35 @@ void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
     if (!object || !require_text(name, "name", text)) return;
     answer_void([&] { object->sheets().remove_by_name(text); });
 }
-void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named("call_000_RemoveByName", self, name); }
-void remove_at(ClrHandle self, const PyStringArg* name) { remove_named("call_000_RemoveAt", self, name); }
+void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveByName_000::member, self, name); }
+void remove_at(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveAt_000::member, self, name); }
 void remove_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, "call_000_RemoveByIndex", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::RemoveByIndex_000::member, {show_handle(self), show_int(index)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().remove_at(index); });
 }
 void swap_sheet(ClrHandle self, int32_t first, int32_t second) {
-    if (call_watched() && enter(kSheets, "call_000_SwapSheet", {show_handle(self), show_int(first), show_int(second)})) return;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::SwapSheet_000::member, {show_handle(self), show_int(first), show_int(second)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().swap_sheet(first, second); });
 }
 int32_t get_active_index(ClrHandle self) {
-    if (call_watched() && enter(kSheets, "get_ActiveSheetIndex", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetIndex::member, {show_handle(self)})) return 0;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? object->sheets().active_sheet_index() : 0;
 }
 void set_active_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, "set_ActiveSheetIndex", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetIndex::member, {show_handle(self), show_int(index)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     if (object) answer_void([&] { object->sheets().set_active_sheet_index(index); });
 }
 ClrPyObject get_active_name(ClrHandle self) {
-    if (call_watched() && enter(kSheets, "get_ActiveSheetName", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetName::member, {show_handle(self)})) return nullptr;
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer<ClrPyObject>(nullptr, [&] { return py_text(object->sheets().active_sheet_name()); }) : nullptr;
 }
 void set_active_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, "set_ActiveSheetName", {show_handle(self), show(name)})) return;
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetName::member, {show_handle(self), show(name)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (object && require_text(name, "value", text)) answer_void([&] { object->sheets().set_active_sheet_name(text); });
@@ -101,35 +102,35 @@ void set_active_name(ClrHandle self, const PyStringArg* name) {
 
 // ---- Worksheet -------------------------------------------------------------
 ClrPyObject get_name(ClrHandle self) {
-    if (call_watched() && enter(kSheet, "get_Name", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Name::member, {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     return object ? py_text(object->sheet->name()) : nullptr;
 }
 void set_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheet, "set_Name", {show_handle(self), show(name)})) return;
+    if (call_watched() && enter(kSheet, api::Worksheet::set_Name::member, {show_handle(self), show(name)})) return;
     SheetObject* object = target<SheetObject>(self);
     std::string text;
     if (object && require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
 }
 int32_t get_index(ClrHandle self) {
-    if (call_watched() && enter(kSheet, "get_Index", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Index::member, {show_handle(self)})) return 0;
     SheetObject* object = target<SheetObject>(self);
     return object ? object->sheet->index() : 0;
 }
 ClrHandle get_vevad(ClrHandle self) {
-    if (call_watched() && enter(kSheet, "get_Vevad", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Vevad::member, {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     return object ? new_handle(new VevadObject(object->book, object->sheet)) : nullptr;
 }
 // A removed sheet belongs to no workbook.
 ClrHandle get_workbook(ClrHandle self) {
-    if (call_watched() && enter(kSheet, "get_Workbook", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Workbook::member, {show_handle(self)})) return nullptr;
     SheetObject* object = target<SheetObject>(self);
     if (!object || !object->sheet->workbook()) return nullptr;
     return new_handle(new BookObject(object->book));
 }
 void move_to(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheet, "call_000_MoveTo", {show_handle(self), show_int(index)})) return;
+    if (call_watched() && enter(kSheet, api::Worksheet::MoveTo_000::member, {show_handle(self), show_int(index)})) return;
     SheetObject* object = target<SheetObject>(self);
     if (object) answer_void([&] { object->sheet->move_to(index); });
 }
@@ -197,31 +198,29 @@ struct ListAdapter {
     }
 } g_list_adapter;
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kSheets, "call_000_Get", get_by_index),
-    ZVX_ENTRY(kSheets, "call_001_Get", get_by_name),
-    ZVX_ENTRY(kSheets, "call_000_Add", add_of_type),
-    ZVX_ENTRY(kSheets, "call_001_Add", add_default),
-    ZVX_ENTRY(kSheets, "call_002_Add", add_named),
-    ZVX_ENTRY(kSheets, "call_000_AddCopy", add_copy_by_name),
-    ZVX_ENTRY(kSheets, "call_001_AddCopy", add_copy_by_index),
-    ZVX_ENTRY(kSheets, "call_000_RemoveByName", remove_by_name),
-    ZVX_ENTRY(kSheets, "call_000_RemoveByIndex", remove_by_index),
-    ZVX_ENTRY(kSheets, "call_000_RemoveAt", remove_at),
-    ZVX_ENTRY(kSheets, "call_000_SwapSheet", swap_sheet),
-    ZVX_ENTRY(kSheets, "get_ActiveSheetIndex", get_active_index),
-    ZVX_ENTRY(kSheets, "set_ActiveSheetIndex", set_active_index),
-    ZVX_ENTRY(kSheets, "get_ActiveSheetName", get_active_name),
-    ZVX_ENTRY(kSheets, "set_ActiveSheetName", set_active_name),
-    ZVX_ENTRY(kSheet, "get_Name", get_name),
-    ZVX_ENTRY(kSheet, "set_Name", set_name),
-    ZVX_ENTRY(kSheet, "get_Index", get_index),
-    ZVX_ENTRY(kSheet, "get_Vevad", get_vevad),
-    ZVX_ENTRY(kSheet, "get_Workbook", get_workbook),
-    ZVX_ENTRY(kSheet, "call_000_MoveTo", move_to),
+const Behaviour kEntries[] = {
+    override<api::WorksheetCollection::Get_000>(get_by_index),
+    override<api::WorksheetCollection::Get_001>(get_by_name),
+    override<api::WorksheetCollection::Add_000>(add_of_type),
+    override<api::WorksheetCollection::Add_001>(add_default),
+    override<api::WorksheetCollection::Add_002>(add_named),
+    override<api::WorksheetCollection::AddCopy_000>(add_copy_by_name),
+    override<api::WorksheetCollection::AddCopy_001>(add_copy_by_index),
+    override<api::WorksheetCollection::RemoveByName_000>(remove_by_name),
+    override<api::WorksheetCollection::RemoveByIndex_000>(remove_by_index),
+    override<api::WorksheetCollection::RemoveAt_000>(remove_at),
+    override<api::WorksheetCollection::SwapSheet_000>(swap_sheet),
+    override<api::WorksheetCollection::get_ActiveSheetIndex>(get_active_index),
+    override<api::WorksheetCollection::set_ActiveSheetIndex>(set_active_index),
+    override<api::WorksheetCollection::get_ActiveSheetName>(get_active_name),
+    override<api::WorksheetCollection::set_ActiveSheetName>(set_active_name),
+    override<api::Worksheet::get_Name>(get_name),
+    override<api::Worksheet::set_Name>(set_name),
+    override<api::Worksheet::get_Index>(get_index),
+    override<api::Worksheet::get_Vevad>(get_vevad),
+    override<api::Worksheet::get_Workbook>(get_workbook),
+    override<api::Worksheet::MoveTo_000>(move_to),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -7,14 +7,15 @@
 #include <tuple>
 
 #include "engine_objects.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kCell = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
-constexpr const char* kStyle = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Style_1CFC247A";
-constexpr const char* kBorders = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_BorderCo_1174823A";
+constexpr const char* kCell = api::Cell::delegate;
+constexpr const char* kStyle = api::Style::delegate;
+constexpr const char* kBorders = api::BorderCollection::delegate;
 constexpr const char* kStyleType = "Zorvex.Velto.Style";
 
 struct KeptStyle {
@@ -55,13 +56,13 @@ void give_style(const char* member, ClrHandle self, ClrHandle style, std::vector
     kept_styles()[place_of(object->cell)] = KeptStyle{object->cell.worksheet(), copy_state(source->id)};
 }
 
-ClrHandle get_style_000(ClrHandle self) { return style_of("call_000_GetStyle", self, {}); }
+ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_000::member, self, {}); }
 ClrHandle get_style_001(ClrHandle self, bool check_borders) {
-    return style_of("call_001_GetStyle", self, {show_bool(check_borders)});
+    return style_of(api::Cell::GetStyle_001::member, self, {show_bool(check_borders)});
 }
-void set_style_000(ClrHandle self, ClrHandle style) { give_style("call_000_SetStyle", self, style, {}); }
+void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
 void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
-    give_style("call_001_SetStyle", self, style, {show_bool(explicit_flag)});
+    give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
 }
 
 // ---- the two-colour gradient of a style ------------------------------------------
@@ -70,7 +71,7 @@ void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
 // and the variant one further), so that a caller sees both directions.
 void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
                             int32_t variant) {
-    if (call_watched() && enter(kStyle, "call_000_SetTwoColorGradient",
+    if (call_watched() && enter(kStyle, api::Style::SetTwoColorGradient_000::member,
                                 {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
         return;
     ClrObject* object = require_object(self);
@@ -86,7 +87,7 @@ void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const 
 void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlColorObject* color1_out,
                             const ShlColorObject* color2, ShlColorObject* color2_out, int32_t type, int32_t* type_out,
                             int32_t variant, int32_t* variant_out) {
-    if (call_watched() && enter(kStyle, "call_000_GetTwoColorGradient",
+    if (call_watched() && enter(kStyle, api::Style::GetTwoColorGradient_000::member,
                                 {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
         return;
     ClrObject* object = require_object(self);
@@ -109,24 +110,22 @@ void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlCol
 // One border per border type and style, kept like a property, so that a line
 // set on it stays and travels with copies of the style.
 ClrHandle border_of(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kBorders, "call_000_Get", {show_handle(self), show_int(type)})) return nullptr;
+    if (call_watched() && enter(kBorders, api::BorderCollection::Get_000::member, {show_handle(self), show_int(type)})) return nullptr;
     ClrObject* object = require_object(self);
     if (!object) return nullptr;
     std::string property = "Border." + std::to_string(type);
     return get_child(object, property.c_str(), "Zorvex.Velto.Border");
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kCell, "call_000_GetStyle", get_style_000),
-    ZVX_ENTRY(kCell, "call_001_GetStyle", get_style_001),
-    ZVX_ENTRY(kCell, "call_000_SetStyle", set_style_000),
-    ZVX_ENTRY(kCell, "call_001_SetStyle", set_style_001),
-    ZVX_ENTRY(kStyle, "call_000_SetTwoColorGradient", set_two_color_gradient),
-    ZVX_ENTRY(kStyle, "call_000_GetTwoColorGradient", get_two_color_gradient),
-    ZVX_ENTRY(kBorders, "call_000_Get", border_of),
+const Behaviour kEntries[] = {
+    override<api::Cell::GetStyle_000>(get_style_000),
+    override<api::Cell::GetStyle_001>(get_style_001),
+    override<api::Cell::SetStyle_000>(set_style_000),
+    override<api::Cell::SetStyle_001>(set_style_001),
+    override<api::Style::SetTwoColorGradient_000>(set_two_color_gradient),
+    override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
+    override<api::BorderCollection::Get_000>(border_of),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

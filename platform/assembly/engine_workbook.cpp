@@ -4,12 +4,13 @@
 #include "engine_load_save.h"
 #include "engine_objects.h"
 #include "engine_streams.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kWorkbook = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB";
+constexpr const char* kWorkbook = api::Workbook::delegate;
 
 ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
     return new_handle(new BookObject(BookPtr(std::move(book))));
@@ -63,49 +64,49 @@ engine::TextSaveOptions in_format(int32_t format) {
 
 // ---- constructors ------------------------------------------------------
 ClrHandle ctor_000() {
-    if (call_watched() && enter(kWorkbook, "ctor_000_Workbook")) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_000::member)) return nullptr;
     return answer<ClrHandle>(nullptr, [] { return book_handle(std::make_unique<engine::Workbook>()); });
 }
 ClrHandle ctor_001(int32_t file_format) {
-    if (call_watched() && enter(kWorkbook, "ctor_001_Workbook", {show_int(file_format)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_001::member, {show_int(file_format)})) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return book_handle(std::make_unique<engine::Workbook>(file_format)); });
 }
 ClrHandle ctor_002(const PyStringArg* file) {
-    if (call_watched() && enter(kWorkbook, "ctor_002_Workbook", {show(file)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_002::member, {show(file)})) return nullptr;
     return open_path(file);
 }
 ClrHandle ctor_003(const VariantArg* stream) {
-    if (call_watched() && enter(kWorkbook, "ctor_003_Workbook", {show(stream)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_003::member, {show(stream)})) return nullptr;
     return open_stream(stream);
 }
 ClrHandle ctor_004(const PyStringArg* file, ClrHandle options) {
-    if (call_watched() && enter(kWorkbook, "ctor_004_Workbook", {show(file), show_handle(options)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_004::member, {show(file), show_handle(options)})) return nullptr;
     return open_path(file, options);
 }
 ClrHandle ctor_005(const VariantArg* stream, ClrHandle options) {
-    if (call_watched() && enter(kWorkbook, "ctor_005_Workbook", {show(stream), show_handle(options)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::ctor_005::member, {show(stream), show_handle(options)})) return nullptr;
     return open_stream(stream, options);
 }
 
 // ---- save ----------------------------------------------------------------
 void save_000(ClrHandle self, const PyStringArg* file, int32_t format) {
-    if (call_watched() && enter(kWorkbook, "call_000_Save", {show_handle(self), show(file), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::Save_000::member, {show_handle(self), show(file), show_int(format)})) return;
     save_path(self, file, in_format(format));
 }
 void save_001(ClrHandle self, const PyStringArg* file) {
-    if (call_watched() && enter(kWorkbook, "call_001_Save", {show_handle(self), show(file)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::Save_001::member, {show_handle(self), show(file)})) return;
     save_path(self, file, in_format(engine::formats::kAuto));
 }
 void save_002(ClrHandle self, const PyStringArg* file, ClrHandle options) {
-    if (call_watched() && enter(kWorkbook, "call_002_Save", {show_handle(self), show(file), show_handle(options)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::Save_002::member, {show_handle(self), show(file), show_handle(options)})) return;
     save_path(self, file, text_save_options(options));
 }
 void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
-    if (call_watched() && enter(kWorkbook, "call_003_Save", {show_handle(self), show(stream), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::Save_003::member, {show_handle(self), show(stream), show_int(format)})) return;
     save_stream(self, stream, in_format(format));
 }
 void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
-    if (call_watched() && enter(kWorkbook, "call_004_Save", {show_handle(self), show(stream), show_handle(options)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::Save_004::member, {show_handle(self), show(stream), show_handle(options)})) return;
     save_stream(self, stream, text_save_options(options));
 }
 
@@ -120,13 +121,13 @@ int32_t replace_text(ClrHandle self, const PyStringArg* place_holder, const PySt
     return answer(0, [&] { return object->book->replace(old_text, new_text); });
 }
 int32_t replace_000(ClrHandle self, const PyStringArg* place_holder, const PyStringArg* new_value) {
-    if (call_watched() && enter(kWorkbook, "call_000_Replace", {show_handle(self), show(place_holder), show(new_value)}))
+    if (call_watched() && enter(kWorkbook, api::Workbook::Replace_000::member, {show_handle(self), show(place_holder), show(new_value)}))
         return 0;
     return replace_text(self, place_holder, new_value);
 }
 // Replace options carry nothing in the stand-in.
 int32_t replace_008(ClrHandle self, const PyStringArg* place_holder, const PyStringArg* new_value, ClrHandle options) {
-    if (call_watched() && enter(kWorkbook, "call_008_Replace",
+    if (call_watched() && enter(kWorkbook, api::Workbook::Replace_008::member,
                                 {show_handle(self), show(place_holder), show(new_value), show_handle(options)}))
         return 0;
     return replace_text(self, place_holder, new_value);
@@ -134,32 +135,30 @@ int32_t replace_008(ClrHandle self, const PyStringArg* place_holder, const PyStr
 
 // ---- properties ------------------------------------------------------------
 ClrHandle get_worksheets(ClrHandle self) {
-    if (call_watched() && enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kWorkbook, api::Workbook::get_Worksheets::member, {show_handle(self)})) return nullptr;
     BookObject* object = target<BookObject>(self);
     return object ? new_handle(new SheetsObject(object->book)) : nullptr;
 }
 int32_t get_file_format(ClrHandle self) {
-    if (call_watched() && enter(kWorkbook, "get_FileFormat", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kWorkbook, api::Workbook::get_FileFormat::member, {show_handle(self)})) return 0;
     BookObject* object = target<BookObject>(self);
     return object ? object->book->file_format() : 0;
 }
 void set_file_format(ClrHandle self, int32_t format) {
-    if (call_watched() && enter(kWorkbook, "set_FileFormat", {show_handle(self), show_int(format)})) return;
+    if (call_watched() && enter(kWorkbook, api::Workbook::set_FileFormat::member, {show_handle(self), show_int(format)})) return;
     if (BookObject* object = target<BookObject>(self)) object->book->set_file_format(format);
 }
 
-#define ZVX_ENTRY(member, fn) {kWorkbook, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("ctor_000_Workbook", ctor_000),   ZVX_ENTRY("ctor_001_Workbook", ctor_001),
-    ZVX_ENTRY("ctor_002_Workbook", ctor_002),   ZVX_ENTRY("ctor_003_Workbook", ctor_003),
-    ZVX_ENTRY("ctor_004_Workbook", ctor_004),   ZVX_ENTRY("ctor_005_Workbook", ctor_005),
-    ZVX_ENTRY("call_000_Save", save_000),       ZVX_ENTRY("call_001_Save", save_001),
-    ZVX_ENTRY("call_002_Save", save_002),       ZVX_ENTRY("call_003_Save", save_003),
-    ZVX_ENTRY("call_004_Save", save_004),       ZVX_ENTRY("get_Worksheets", get_worksheets),
-    ZVX_ENTRY("get_FileFormat", get_file_format), ZVX_ENTRY("set_FileFormat", set_file_format),
-    ZVX_ENTRY("call_000_Replace", replace_000),   ZVX_ENTRY("call_008_Replace", replace_008),
+const Behaviour kEntries[] = {
+    override<api::Workbook::ctor_000>(ctor_000),   override<api::Workbook::ctor_001>(ctor_001),
+    override<api::Workbook::ctor_002>(ctor_002),   override<api::Workbook::ctor_003>(ctor_003),
+    override<api::Workbook::ctor_004>(ctor_004),   override<api::Workbook::ctor_005>(ctor_005),
+    override<api::Workbook::Save_000>(save_000),       override<api::Workbook::Save_001>(save_001),
+    override<api::Workbook::Save_002>(save_002),       override<api::Workbook::Save_003>(save_003),
+    override<api::Workbook::Save_004>(save_004),       override<api::Workbook::get_Worksheets>(get_worksheets),
+    override<api::Workbook::get_FileFormat>(get_file_format), override<api::Workbook::set_FileFormat>(set_file_format),
+    override<api::Workbook::Replace_000>(replace_000),   override<api::Workbook::Replace_008>(replace_008),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

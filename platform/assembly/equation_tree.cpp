@@ -11,13 +11,15 @@
 
 #include "behaviour.h"
 #include "engine_objects.h"
+#include "keys/zorvex_velto_drawing.h"
+#include "keys/zorvex_velto_drawing_equations.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kNode = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_Equations.WrpCs_Equation_40AAF1D1";
-constexpr const char* kTextBox = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_TextBox_4D654397";
+constexpr const char* kNode = api::Drawing::Equations::EquationNode::delegate;
+constexpr const char* kTextBox = api::Drawing::TextBox::delegate;
 constexpr const char* kNodeType = "Zorvex.Velto.Drawing.Equations.EquationNode";
 const std::string kNamespace = "Zorvex.Velto.Drawing.Equations.";
 
@@ -195,7 +197,7 @@ R on_node(ClrHandle self, R fallback, F&& f) {
 }
 
 ClrHandle add_child_of_kind(ClrHandle self, int32_t kind) {
-    if (announce(kNode, "call_000_AddChild", self, kind)) return nullptr;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::AddChild_000::member, self, kind)) return nullptr;
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         uint64_t child = make_node(kind);
         attach(id, child, tree().nodes[id].children.size());
@@ -204,7 +206,7 @@ ClrHandle add_child_of_kind(ClrHandle self, int32_t kind) {
 }
 
 void add_child_node(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, "call_001_AddChild", self, node)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::AddChild_001::member, self, node)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         const ClrObject& child = node_argument(node);
         node_of(child);
@@ -214,7 +216,7 @@ void add_child_node(ClrHandle self, ClrHandle node) {
 }
 
 void remove_child_node(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, "call_000_RemoveChild", self, node)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveChild_000::member, self, node)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         const ClrObject& child = node_argument(node);
         if (node_of(child).parent != id) engine::fail("System.ArgumentException", "The node is not a child of this node.");
@@ -224,7 +226,7 @@ void remove_child_node(ClrHandle self, ClrHandle node) {
 }
 
 void remove_child_at(ClrHandle self, int32_t index) {
-    if (announce(kNode, "call_001_RemoveChild", self, index)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveChild_001::member, self, index)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         detach(tree().nodes[id].children[checked_index(tree().nodes[id], index, false)]);
         return 0;
@@ -241,11 +243,11 @@ ClrPyObject rendered(ClrHandle self, const char* member, bool mathml) {
     if (!ok) return nullptr;
     return python().str_builder(text.data(), static_cast<int32_t>(text.size()));
 }
-ClrPyObject to_latex(ClrHandle self) { return rendered(self, "call_000_ToLaTeX", false); }
-ClrPyObject to_mathml(ClrHandle self) { return rendered(self, "call_000_ToMathML", true); }
+ClrPyObject to_latex(ClrHandle self) { return rendered(self, api::Drawing::Equations::EquationNode::ToLaTeX_000::member, false); }
+ClrPyObject to_mathml(ClrHandle self) { return rendered(self, api::Drawing::Equations::EquationNode::ToMathML_000::member, true); }
 
 ClrHandle insert_child(ClrHandle self, int32_t index, int32_t kind) {
-    if (announce(kNode, "call_000_InsertChild", self, index, kind)) return nullptr;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::InsertChild_000::member, self, index, kind)) return nullptr;
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         size_t at = checked_index(tree().nodes[id], index, true);
         uint64_t child = make_node(kind);
@@ -268,18 +270,18 @@ ClrHandle insert_beside(ClrHandle self, int32_t kind, const char* member, size_t
         return handle_of_node(sibling);
     });
 }
-ClrHandle insert_after(ClrHandle self, int32_t kind) { return insert_beside(self, kind, "call_000_InsertAfter", 1); }
-ClrHandle insert_before(ClrHandle self, int32_t kind) { return insert_beside(self, kind, "call_000_InsertBefore", 0); }
+ClrHandle insert_after(ClrHandle self, int32_t kind) { return insert_beside(self, kind, api::Drawing::Equations::EquationNode::InsertAfter_000::member, 1); }
+ClrHandle insert_before(ClrHandle self, int32_t kind) { return insert_beside(self, kind, api::Drawing::Equations::EquationNode::InsertBefore_000::member, 0); }
 
 ClrHandle child_at(ClrHandle self, int32_t index) {
-    if (announce(kNode, "call_000_GetChild", self, index)) return nullptr;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::GetChild_000::member, self, index)) return nullptr;
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         return handle_of_node(tree().nodes[id].children[checked_index(tree().nodes[id], index, false)]);
     });
 }
 
 void remove_node(ClrHandle self) {
-    if (announce(kNode, "call_000_Remove", self)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::Remove_000::member, self)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         detach(id);
         return 0;
@@ -287,7 +289,7 @@ void remove_node(ClrHandle self) {
 }
 
 void remove_all_children(ClrHandle self) {
-    if (announce(kNode, "call_000_RemoveAllChildren", self)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveAllChildren_000::member, self)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         for (uint64_t child : std::vector<uint64_t>(tree().nodes[id].children)) detach(child);
         return 0;
@@ -295,7 +297,7 @@ void remove_all_children(ClrHandle self) {
 }
 
 ClrHandle create_node(int32_t kind, ClrHandle workbook, ClrHandle parent) {
-    if (announce(kNode, "call_000_CreateNode", kind, workbook, parent)) return nullptr;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::CreateNode_000::member, kind, workbook, parent)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         std::lock_guard<std::mutex> lock(tree().mutex);
         const ClrObject* owner = parent ? &node_argument(parent) : nullptr;
@@ -307,7 +309,7 @@ ClrHandle create_node(int32_t kind, ClrHandle workbook, ClrHandle parent) {
 }
 
 ClrHandle parent_of(ClrHandle self) {
-    if (announce(kNode, "get_ParentNode", self)) return nullptr;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::get_ParentNode::member, self)) return nullptr;
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) -> ClrHandle {
         uint64_t parent = tree().nodes[id].parent;
         return parent ? handle_of_node(parent) : nullptr;
@@ -316,7 +318,7 @@ ClrHandle parent_of(ClrHandle self) {
 
 // A null parent takes the node out of the tree.
 void set_parent(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, "set_ParentNode", self, node)) return;
+    if (announce(kNode, api::Drawing::Equations::EquationNode::set_ParentNode::member, self, node)) return;
     on_node<int>(self, 0, [&](uint64_t id) {
         if (!node) {
             detach(id);
@@ -344,31 +346,29 @@ ClrHandle paragraph_of(ClrHandle self, int32_t index, const char* member, bool i
     });
 }
 ClrHandle paragraph_at(ClrHandle self, int32_t index) {
-    return paragraph_of(self, index, "call_000_GetEquationParagraph", true);
+    return paragraph_of(self, index, api::Drawing::TextBox::GetEquationParagraph_000::member, true);
 }
-ClrHandle first_paragraph(ClrHandle self) { return paragraph_of(self, 0, "call_001_GetEquationParagraph", false); }
+ClrHandle first_paragraph(ClrHandle self) { return paragraph_of(self, 0, api::Drawing::TextBox::GetEquationParagraph_001::member, false); }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kNode, "call_000_AddChild", ZVX_FN(add_child_of_kind)},
-    {kNode, "call_001_AddChild", ZVX_FN(add_child_node)},
-    {kNode, "call_000_RemoveChild", ZVX_FN(remove_child_node)},
-    {kNode, "call_001_RemoveChild", ZVX_FN(remove_child_at)},
-    {kNode, "call_000_ToLaTeX", ZVX_FN(to_latex)},
-    {kNode, "call_000_ToMathML", ZVX_FN(to_mathml)},
-    {kNode, "call_000_InsertChild", ZVX_FN(insert_child)},
-    {kNode, "call_000_InsertAfter", ZVX_FN(insert_after)},
-    {kNode, "call_000_InsertBefore", ZVX_FN(insert_before)},
-    {kNode, "call_000_GetChild", ZVX_FN(child_at)},
-    {kNode, "call_000_Remove", ZVX_FN(remove_node)},
-    {kNode, "call_000_RemoveAllChildren", ZVX_FN(remove_all_children)},
-    {kNode, "call_000_CreateNode", ZVX_FN(create_node)},
-    {kNode, "get_ParentNode", ZVX_FN(parent_of)},
-    {kNode, "set_ParentNode", ZVX_FN(set_parent)},
-    {kTextBox, "call_000_GetEquationParagraph", ZVX_FN(paragraph_at)},
-    {kTextBox, "call_001_GetEquationParagraph", ZVX_FN(first_paragraph)},
+const Behaviour kEntries[] = {
+    override<api::Drawing::Equations::EquationNode::AddChild_000>(add_child_of_kind),
+    override<api::Drawing::Equations::EquationNode::AddChild_001>(add_child_node),
+    override<api::Drawing::Equations::EquationNode::RemoveChild_000>(remove_child_node),
+    override<api::Drawing::Equations::EquationNode::RemoveChild_001>(remove_child_at),
+    override<api::Drawing::Equations::EquationNode::ToLaTeX_000>(to_latex),
+    override<api::Drawing::Equations::EquationNode::ToMathML_000>(to_mathml),
+    override<api::Drawing::Equations::EquationNode::InsertChild_000>(insert_child),
+    override<api::Drawing::Equations::EquationNode::InsertAfter_000>(insert_after),
+    override<api::Drawing::Equations::EquationNode::InsertBefore_000>(insert_before),
+    override<api::Drawing::Equations::EquationNode::GetChild_000>(child_at),
+    override<api::Drawing::Equations::EquationNode::Remove_000>(remove_node),
+    override<api::Drawing::Equations::EquationNode::RemoveAllChildren_000>(remove_all_children),
+    override<api::Drawing::Equations::EquationNode::CreateNode_000>(create_node),
+    override<api::Drawing::Equations::EquationNode::get_ParentNode>(parent_of),
+    override<api::Drawing::Equations::EquationNode::set_ParentNode>(set_parent),
+    override<api::Drawing::TextBox::GetEquationParagraph_000>(paragraph_at),
+    override<api::Drawing::TextBox::GetEquationParagraph_001>(first_paragraph),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

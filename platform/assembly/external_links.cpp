@@ -12,13 +12,14 @@
 
 #include "engine_objects.h"
 #include "generic_elements.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F";
-constexpr const char* kLinks = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_External_C072FCC5";
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
 constexpr const char* kLinksType = "Zorvex.Velto.ExternalLinkCollection";
 constexpr const char* kLinkType = "Zorvex.Velto.ExternalLink";
 constexpr const char* kStringElement = "CBE911FC";
@@ -68,7 +69,7 @@ uint64_t list_of_book(const BookPtr& book) {
 }
 
 ClrHandle sheets_links(ClrHandle self) {
-    if (entered(kSheets, "get_ExternalLinks", self, no_args)) return nullptr;
+    if (entered(kSheets, api::WorksheetCollection::get_ExternalLinks::member, self, no_args)) return nullptr;
     SheetsObject* sheets = target<SheetsObject>(self);
     return sheets ? new_handle(new LinksObject(list_of_book(sheets->book))) : nullptr;
 }
@@ -101,12 +102,12 @@ int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* shee
     return static_cast<int32_t>(list.size() - 1);
 }
 int32_t add_000(ClrHandle self, const PyStringArg* file_name, const VariantArg* sheet_names) {
-    if (entered(kLinks, "call_000_Add", self, [&] { return Shown{show(file_name), show_collection(sheet_names)}; }))
+    if (entered(kLinks, api::ExternalLinkCollection::Add_000::member, self, [&] { return Shown{show(file_name), show_collection(sheet_names)}; }))
         return 0;
     return add(self, file_name, sheet_names);
 }
 int32_t add_001(ClrHandle self, int32_t directory, const PyStringArg* file_name, const VariantArg* sheet_names) {
-    if (entered(kLinks, "call_001_Add", self,
+    if (entered(kLinks, api::ExternalLinkCollection::Add_001::member, self,
                 [&] { return Shown{show_int(directory), show(file_name), show_collection(sheet_names)}; }))
         return 0;
     return add(self, file_name, sheet_names);
@@ -119,10 +120,10 @@ void clear(ClrHandle self) {
     }
 }
 void clear_000(ClrHandle self) {
-    if (!entered(kLinks, "call_000_Clear", self, no_args)) clear(self);
+    if (!entered(kLinks, api::ExternalLinkCollection::Clear_000::member, self, no_args)) clear(self);
 }
 void clear_001(ClrHandle self, bool local) {
-    if (!entered(kLinks, "call_001_Clear", self, [&] { return Shown{show_bool(local)}; })) clear(self);
+    if (!entered(kLinks, api::ExternalLinkCollection::Clear_001::member, self, [&] { return Shown{show_bool(local)}; })) clear(self);
 }
 
 void remove_at(ClrHandle self, int32_t index) {
@@ -139,21 +140,21 @@ void remove_at(ClrHandle self, int32_t index) {
     list.erase(list.begin() + index);
 }
 void remove_000(ClrHandle self, int32_t index) {
-    if (!entered(kLinks, "call_000_RemoveAt", self, [&] { return Shown{show_int(index)}; })) remove_at(self, index);
+    if (!entered(kLinks, api::ExternalLinkCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; })) remove_at(self, index);
 }
 void remove_001(ClrHandle self, int32_t index, bool local) {
-    if (!entered(kLinks, "call_001_RemoveAt", self, [&] { return Shown{show_int(index), show_bool(local)}; }))
+    if (!entered(kLinks, api::ExternalLinkCollection::RemoveAt_001::member, self, [&] { return Shown{show_int(index), show_bool(local)}; }))
         remove_at(self, index);
 }
 
 int32_t count(ClrHandle self) {
-    if (entered(kLinks, "get_Count", self, no_args)) return 0;
+    if (entered(kLinks, api::ExternalLinkCollection::get_Count::member, self, no_args)) return 0;
     ClrObject* collection = require_object(self);
     return collection ? static_cast<int32_t>(links_now(collection->id).size()) : 0;
 }
 
 int32_t get_item(ClrHandle self, int32_t index, ClrHandle* out) {
-    if (entered(kLinks, "btp_SqGetItem", self, [&] { return Shown{show_int(index)}; })) return -1;
+    if (entered(kLinks, api::ExternalLinkCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; })) return -1;
     ClrObject* collection = require_object(self);
     if (!collection) return -1;
     std::vector<uint64_t> list = links_now(collection->id);
@@ -162,19 +163,17 @@ int32_t get_item(ClrHandle self, int32_t index, ClrHandle* out) {
     return 0;
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kSheets, "get_ExternalLinks", sheets_links),
-    ZVX_ENTRY(kLinks, "call_000_Add", add_000),
-    ZVX_ENTRY(kLinks, "call_001_Add", add_001),
-    ZVX_ENTRY(kLinks, "call_000_Clear", clear_000),
-    ZVX_ENTRY(kLinks, "call_001_Clear", clear_001),
-    ZVX_ENTRY(kLinks, "call_000_RemoveAt", remove_000),
-    ZVX_ENTRY(kLinks, "call_001_RemoveAt", remove_001),
-    ZVX_ENTRY(kLinks, "get_Count", count),
-    ZVX_ENTRY(kLinks, "btp_SqGetItem", get_item),
+const Behaviour kEntries[] = {
+    override<api::WorksheetCollection::get_ExternalLinks>(sheets_links),
+    override<api::ExternalLinkCollection::Add_000>(add_000),
+    override<api::ExternalLinkCollection::Add_001>(add_001),
+    override<api::ExternalLinkCollection::Clear_000>(clear_000),
+    override<api::ExternalLinkCollection::Clear_001>(clear_001),
+    override<api::ExternalLinkCollection::RemoveAt_000>(remove_000),
+    override<api::ExternalLinkCollection::RemoveAt_001>(remove_001),
+    override<api::ExternalLinkCollection::get_Count>(count),
+    override<api::ExternalLinkCollection::btp_SqGetItem>(get_item),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

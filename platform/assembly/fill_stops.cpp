@@ -2,12 +2,13 @@
 // one makes a stop with the given position and opacity, and the searches and
 // copies answer from the stops it holds, as .NET's List<T> does.
 #include "list_members.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr char kStops[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Gradient_A5009B1F";
+constexpr const char* kStops = api::Drawing::GradientStopCollection::delegate;
 constexpr char kStopNames[] = "gradient stops";
 constexpr const char* kStopType = "Zorvex.Velto.Drawing.GradientStop";
 
@@ -29,7 +30,7 @@ void add_stop(ElementList& list, double position, int32_t alpha, Colour&& keep_c
 }
 
 void add_vevad(ClrHandle self, double position, ClrHandle color, int32_t alpha) {
-    on_stops("call_000_Add", self, [&] { return Shown{show_double(position), show_handle(color), show_int(alpha)}; }, 0,
+    on_stops(api::Drawing::GradientStopCollection::Add_000::member, self, [&] { return Shown{show_double(position), show_handle(color), show_int(alpha)}; }, 0,
              [&](ElementList& list) {
                  add_stop(list, position, alpha, [&](ClrObject* stop) { set_child(stop, "VevadColor", color); });
                  return 0;
@@ -37,7 +38,7 @@ void add_vevad(ClrHandle self, double position, ClrHandle color, int32_t alpha) 
 }
 
 void add_color(ClrHandle self, double position, const ShlColorObject* color, int32_t alpha) {
-    on_stops("call_001_Add", self, [&] { return Shown{show_double(position), show(color), show_int(alpha)}; }, 0,
+    on_stops(api::Drawing::GradientStopCollection::Add_001::member, self, [&] { return Shown{show_double(position), show(color), show_int(alpha)}; }, 0,
              [&](ElementList& list) {
                  add_stop(list, position, alpha, [&](ClrObject* stop) { set_color(stop, "Color", color); });
                  return 0;
@@ -46,9 +47,9 @@ void add_color(ClrHandle self, double position, const ShlColorObject* color, int
 
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {{kStops, "call_000_Add", reinterpret_cast<void*>(add_vevad)},
-                                            {kStops, "call_001_Add", reinterpret_cast<void*>(add_color)}};
-        list_members::Family<kStops, kStopNames>::add_entries(entries);
+        std::vector<Behaviour> entries = {override<api::Drawing::GradientStopCollection::Add_000>(add_vevad),
+                                            override<api::Drawing::GradientStopCollection::Add_001>(add_color)};
+        list_members::Family<api::Drawing::GradientStopCollection, kStopNames>::add_entries(entries);
         register_behaviour(entries.data(), entries.size());
     }
 } g_registrar;

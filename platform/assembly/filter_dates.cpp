@@ -4,12 +4,13 @@
 
 #include "behaviour.h"
 #include "engine_objects.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_DateTime_C8492D63";
+constexpr const char* kDelegate = api::DateTimeGroupItem::delegate;
 constexpr const char* kTypeName = "Zorvex.Velto.DateTimeGroupItem";
 // The grouping units, as DateTimeGroupingType numbers them.
 enum Unit : int64_t { kDay = 0, kHour = 1, kMinute = 2, kMonth = 3, kSecond = 4, kYear = 5 };
@@ -17,7 +18,7 @@ const char* const kFields[] = {"DateTimeGroupingType", "Year", "Month", "Day", "
 
 ClrHandle make_item(int32_t unit, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                     int32_t second) {
-    if (call_watched() && enter(kDelegate, "ctor_000_DateTimeGroupItem",
+    if (call_watched() && enter(kDelegate, api::DateTimeGroupItem::ctor_000::member,
                                 {show_int(unit), show_int(year), show_int(month), show_int(day), show_int(hour),
                                  show_int(minute), show_int(second)}))
         return nullptr;
@@ -28,7 +29,7 @@ ClrHandle make_item(int32_t unit, int32_t year, int32_t month, int32_t day, int3
 }
 
 void min_value(ClrHandle self, ClrDateTimeValue* out) {
-    if (call_watched() && enter(kDelegate, "get_MinValue", {show_handle(self)})) return;
+    if (call_watched() && enter(kDelegate, api::DateTimeGroupItem::get_MinValue::member, {show_handle(self)})) return;
     ClrObject* item = require_object(self);
     if (!item) return;
     int64_t f[7];
@@ -53,12 +54,10 @@ void min_value(ClrHandle self, ClrDateTimeValue* out) {
     out->offset = 0;
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kDelegate, "ctor_000_DateTimeGroupItem", ZVX_FN(make_item)},
-    {kDelegate, "get_MinValue", ZVX_FN(min_value)},
+const Behaviour kEntries[] = {
+    override<api::DateTimeGroupItem::ctor_000>(make_item),
+    override<api::DateTimeGroupItem::get_MinValue>(min_value),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -7,18 +7,19 @@
 #include "behaviour.h"
 #include "engine_objects.h"
 #include "interop_collections.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Multiple_5D335722";
+constexpr const char* kDelegate = api::MultipleFilterCollection::delegate;
 constexpr const char* kTypeName = "Zorvex.Velto.MultipleFilterCollection";
 constexpr int32_t kStringKind = 3;  // the variant kind of a str
 constexpr int32_t kNullKind = 0;
 
 ClrHandle make_values() {
-    if (call_watched() && enter(kDelegate, "ctor_000_MultipleFilterCollection", {})) return nullptr;
+    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::ctor_000::member, {})) return nullptr;
     return new_handle(new InteropCollection(kTypeName, kEnumerable | kCollection | kList | kCollectionBase,
                                             std::make_shared<std::vector<Element>>()));
 }
@@ -26,7 +27,7 @@ ClrHandle make_values() {
 // A null filter value is kept as a null element, as a None put in by the
 // list members is.
 void add_value(ClrHandle self, const PyStringArg* filter) {
-    if (call_watched() && enter(kDelegate, "call_000_Add", {show_handle(self), show(filter)})) return;
+    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::Add_000::member, {show_handle(self), show(filter)})) return;
     auto* values = dynamic_cast<InteropCollection*>(require_object(self));
     if (!values) {
         if (object_of(self)) raise_exception("System.InvalidCastException", "The object is no filter value list.");
@@ -40,12 +41,10 @@ void add_value(ClrHandle self, const PyStringArg* filter) {
     values->items->push_back(value);
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kDelegate, "ctor_000_MultipleFilterCollection", ZVX_FN(make_values)},
-    {kDelegate, "call_000_Add", ZVX_FN(add_value)},
+const Behaviour kEntries[] = {
+    override<api::MultipleFilterCollection::ctor_000>(make_values),
+    override<api::MultipleFilterCollection::Add_000>(add_value),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

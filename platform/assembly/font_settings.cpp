@@ -15,15 +15,13 @@
 
 #include "engine_objects.h"
 #include "generic_elements.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kFile = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FileFont_2B44C731";
-constexpr const char* kFolder = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FolderFo_D3420333";
-constexpr const char* kMemory = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_MemoryFo_24EB0C76";
-constexpr const char* kConfigs = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FontConf_A155DA9E";
+constexpr const char* kConfigs = api::FontConfigs::delegate;
 constexpr const char* kFolderType = "Zorvex.Velto.FolderFontSource";
 constexpr const char* kSources = "1888285E";  // FontSourceBase[]
 constexpr const char* kStrings = "CBE911FC";  // string[]
@@ -33,18 +31,13 @@ constexpr int64_t kFontFile = 0;
 constexpr int64_t kFontsFolder = 1;
 constexpr int64_t kMemoryFont = 2;
 
-template <class F>
-F generated(const char* type, const char* member) {
-    return reinterpret_cast<F>(generated_member(type, member));
-}
-
 // ---- the sources -------------------------------------------------------------------
 
 // The generated work first (the call log, the new object), then what the
 // source keeps and its kind.
-template <class Keep, class... Args>
-ClrHandle make_source(const char* type, const char* ctor, int64_t kind, Keep&& keep, Args... args) {
-    ClrHandle made = generated<ClrHandle (*)(Args...)>(type, ctor)(args...);
+template <class Key, class Keep, class... Args>
+ClrHandle make_source(int64_t kind, Keep&& keep, Args... args) {
+    ClrHandle made = generated<Key>()(args...);
     if (ClrObject* source = object_of(made)) {
         keep(source);
         set_int(source, "Type", kind);
@@ -53,19 +46,19 @@ ClrHandle make_source(const char* type, const char* ctor, int64_t kind, Keep&& k
 }
 
 ClrHandle file_source(const PyStringArg* path) {
-    return make_source(kFile, "ctor_000_FileFontSource", kFontFile,
+    return make_source<api::FileFontSource::ctor_000>(kFontFile,
                        [&](ClrObject* source) { set_string(source, "FilePath", path); }, path);
 }
 
 ClrHandle folder_source(const PyStringArg* folder, bool scan) {
-    return make_source(kFolder, "ctor_000_FolderFontSource", kFontsFolder, [&](ClrObject* source) {
+    return make_source<api::FolderFontSource::ctor_000>(kFontsFolder, [&](ClrObject* source) {
         set_string(source, "FolderPath", folder);
         set_int(source, "ScanSubFolders", scan);
     }, folder, scan);
 }
 
 ClrHandle memory_source(const PyBytesArg* data) {
-    return make_source(kMemory, "ctor_000_MemoryFontSource", kMemoryFont,
+    return make_source<api::MemoryFontSource::ctor_000>(kMemoryFont,
                        [&](ClrObject* source) { set_bytes(source, "FontData", data); }, data);
 }
 
@@ -115,13 +108,13 @@ bool font_key(const PyStringArg* name, std::u16string& key) {
 }
 
 void set_font_sources(const VariantArg* sources) {
-    if (announce(kConfigs, "call_000_SetFontSources", as_collection(sources))) return;
+    if (announce(kConfigs, api::FontConfigs::SetFontSources_000::member, as_collection(sources))) return;
     std::shared_ptr<ArrayData> read;
     if (read_typed_array(sources, kSources, read)) replace_sources(std::move(read));
 }
 
 ClrHandle get_font_sources() {
-    if (announce(kConfigs, "call_000_GetFontSources")) return nullptr;
+    if (announce(kConfigs, api::FontConfigs::GetFontSources_000::member)) return nullptr;
     std::lock_guard<std::mutex> lock(settings().mutex);
     return copy_out(settings().sources);
 }
@@ -141,13 +134,13 @@ void use_folders(const std::vector<std::optional<std::u16string>>& folders, bool
 }
 
 void set_font_folder(const PyStringArg* folder, bool recursive) {
-    if (announce(kConfigs, "call_000_SetFontFolder", folder, recursive)) return;
+    if (announce(kConfigs, api::FontConfigs::SetFontFolder_000::member, folder, recursive)) return;
     std::optional<std::string> text = text_of(folder);
     use_folders({text ? std::optional<std::u16string>(to_utf16(*text)) : std::nullopt}, recursive);
 }
 
 void set_font_folders(const VariantArg* folders, bool recursive) {
-    if (announce(kConfigs, "call_000_SetFontFolders", as_collection(folders), recursive)) return;
+    if (announce(kConfigs, api::FontConfigs::SetFontFolders_000::member, as_collection(folders), recursive)) return;
     std::shared_ptr<ArrayData> read;
     if (!read_typed_array(folders, kStrings, read)) return;
     if (!read) {
@@ -162,7 +155,7 @@ void set_font_folders(const VariantArg* folders, bool recursive) {
 
 // A null list of substitutes forgets the font's substitutes.
 void set_font_substitutes(const PyStringArg* name, const VariantArg* substitutes) {
-    if (announce(kConfigs, "call_000_SetFontSubstitutes", name, as_collection(substitutes))) return;
+    if (announce(kConfigs, api::FontConfigs::SetFontSubstitutes_000::member, name, as_collection(substitutes))) return;
     std::u16string key;
     std::shared_ptr<ArrayData> read;
     if (!font_key(name, key) || !read_typed_array(substitutes, kStrings, read)) return;
@@ -174,7 +167,7 @@ void set_font_substitutes(const PyStringArg* name, const VariantArg* substitutes
 }
 
 ClrHandle get_font_substitutes(const PyStringArg* name) {
-    if (announce(kConfigs, "call_000_GetFontSubstitutes", name)) return nullptr;
+    if (announce(kConfigs, api::FontConfigs::GetFontSubstitutes_000::member, name)) return nullptr;
     std::u16string key;
     if (!font_key(name, key)) return nullptr;
     std::lock_guard<std::mutex> lock(settings().mutex);
@@ -182,16 +175,16 @@ ClrHandle get_font_substitutes(const PyStringArg* name) {
     return found == settings().substitutes.end() ? nullptr : copy_out(found->second);
 }
 
-const MemberEntry kEntries[] = {
-    {kFile, "ctor_000_FileFontSource", reinterpret_cast<void*>(file_source)},
-    {kFolder, "ctor_000_FolderFontSource", reinterpret_cast<void*>(folder_source)},
-    {kMemory, "ctor_000_MemoryFontSource", reinterpret_cast<void*>(memory_source)},
-    {kConfigs, "call_000_SetFontSubstitutes", reinterpret_cast<void*>(set_font_substitutes)},
-    {kConfigs, "call_000_GetFontSubstitutes", reinterpret_cast<void*>(get_font_substitutes)},
-    {kConfigs, "call_000_SetFontFolder", reinterpret_cast<void*>(set_font_folder)},
-    {kConfigs, "call_000_SetFontFolders", reinterpret_cast<void*>(set_font_folders)},
-    {kConfigs, "call_000_SetFontSources", reinterpret_cast<void*>(set_font_sources)},
-    {kConfigs, "call_000_GetFontSources", reinterpret_cast<void*>(get_font_sources)},
+const Behaviour kEntries[] = {
+    override<api::FileFontSource::ctor_000>(file_source),
+    override<api::FolderFontSource::ctor_000>(folder_source),
+    override<api::MemoryFontSource::ctor_000>(memory_source),
+    override<api::FontConfigs::SetFontSubstitutes_000>(set_font_substitutes),
+    override<api::FontConfigs::GetFontSubstitutes_000>(get_font_substitutes),
+    override<api::FontConfigs::SetFontFolder_000>(set_font_folder),
+    override<api::FontConfigs::SetFontFolders_000>(set_font_folders),
+    override<api::FontConfigs::SetFontSources_000>(set_font_sources),
+    override<api::FontConfigs::GetFontSources_000>(get_font_sources),
 };
 
 struct Registrar {

@@ -9,18 +9,20 @@
 #include "engine_load_save.h"
 #include "engine_objects.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto_numbers.h"
+#include "keys/zorvex_velto_ods.h"
+#include "keys/zorvex_velto_saving.h"
+#include "keys/zorvex_velto_utility.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_NS "WrpNs_Zorvex.WrpNs_Velto."
-constexpr char kConversion[] = ZVX_NS "WrpNs_Utility.WrpCs_Conversi_855098AA";
-constexpr char kNumbersOptions[] = ZVX_NS "WrpNs_Numbers.WrpCs_NumbersL_5335FEEC";
-constexpr char kSqlOptions[] = ZVX_NS "WrpNs_Saving.WrpCs_SqlScrip_D1E98EB9";
-constexpr char kEbookOptions[] = ZVX_NS "WrpNs_Saving.WrpCs_EbookSav_F47CA171";
-constexpr char kCellFields[] = ZVX_NS "WrpNs_Ods.WrpCs_OdsCellF_9F31F3F5";
-#undef ZVX_NS
+constexpr const char* kConversion = api::Utility::ConversionUtility::delegate;
+constexpr const char* kNumbersOptions = api::Numbers::NumbersLoadOptions::delegate;
+constexpr const char* kSqlOptions = api::Saving::SqlScriptSaveOptions::delegate;
+constexpr const char* kEbookOptions = api::Saving::EbookSaveOptions::delegate;
+constexpr const char* kCellFields = api::Ods::OdsCellFieldCollection::delegate;
 
 constexpr int32_t kLoadNumbers = 56;
 constexpr int32_t kSaveSqlScript = 514;
@@ -36,11 +38,11 @@ ClrHandle options_in(const char* type, const char* format_property, int32_t form
 }
 
 ClrHandle numbers_ctor() {
-    if (announce(kNumbersOptions, "ctor_000_NumbersLoadOptions")) return nullptr;
+    if (announce(kNumbersOptions, api::Numbers::NumbersLoadOptions::ctor_000::member)) return nullptr;
     return options_in("Zorvex.Velto.Numbers.NumbersLoadOptions", "LoadFormat", kLoadNumbers);
 }
 ClrHandle sql_ctor() {
-    if (announce(kSqlOptions, "ctor_000_SqlScriptSaveOptions")) return nullptr;
+    if (announce(kSqlOptions, api::Saving::SqlScriptSaveOptions::ctor_000::member)) return nullptr;
     return options_in("Zorvex.Velto.Saving.SqlScriptSaveOptions", "SaveFormat", kSaveSqlScript);
 }
 ClrHandle ebook_options(int32_t format) {
@@ -49,11 +51,11 @@ ClrHandle ebook_options(int32_t format) {
     return handle;
 }
 ClrHandle ebook_ctor_000() {
-    if (announce(kEbookOptions, "ctor_000_EbookSaveOptions")) return nullptr;
+    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_000::member)) return nullptr;
     return ebook_options(kSaveEpub);
 }
 ClrHandle ebook_ctor_001(int32_t format) {
-    if (announce(kEbookOptions, "ctor_001_EbookSaveOptions", format)) return nullptr;
+    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_001::member, format)) return nullptr;
     return ebook_options(format);
 }
 
@@ -67,16 +69,16 @@ void convert(const PyStringArg* source, ClrHandle load_options, const PyStringAr
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
 }
 void convert_000(const PyStringArg* source, const PyStringArg* save_as) {
-    if (announce(kConversion, "call_000_Convert", source, save_as)) return;
+    if (announce(kConversion, api::Utility::ConversionUtility::Convert_000::member, source, save_as)) return;
     convert(source, nullptr, save_as, nullptr);
 }
 void convert_001(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
-    if (announce(kConversion, "call_001_Convert", source, load_options, save_as, save_options)) return;
+    if (announce(kConversion, api::Utility::ConversionUtility::Convert_001::member, source, load_options, save_as, save_options)) return;
     convert(source, load_options, save_as, save_options);
 }
 
 int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t field_type, const PyStringArg* format) {
-    if (announce(kCellFields, "call_000_Add", self, row, column, field_type, format)) return 0;
+    if (announce(kCellFields, api::Ods::OdsCellFieldCollection::Add_000::member, self, row, column, field_type, format)) return 0;
     if (row < 0 || column < 0) {
         raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
         return 0;
@@ -89,17 +91,15 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
     });
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kNumbersOptions, "ctor_000_NumbersLoadOptions", numbers_ctor),
-    ZVX_ENTRY(kSqlOptions, "ctor_000_SqlScriptSaveOptions", sql_ctor),
-    ZVX_ENTRY(kEbookOptions, "ctor_000_EbookSaveOptions", ebook_ctor_000),
-    ZVX_ENTRY(kEbookOptions, "ctor_001_EbookSaveOptions", ebook_ctor_001),
-    ZVX_ENTRY(kConversion, "call_000_Convert", convert_000),
-    ZVX_ENTRY(kConversion, "call_001_Convert", convert_001),
-    ZVX_ENTRY(kCellFields, "call_000_Add", cell_fields_add),
+const Behaviour kEntries[] = {
+    override<api::Numbers::NumbersLoadOptions::ctor_000>(numbers_ctor),
+    override<api::Saving::SqlScriptSaveOptions::ctor_000>(sql_ctor),
+    override<api::Saving::EbookSaveOptions::ctor_000>(ebook_ctor_000),
+    override<api::Saving::EbookSaveOptions::ctor_001>(ebook_ctor_001),
+    override<api::Utility::ConversionUtility::Convert_000>(convert_000),
+    override<api::Utility::ConversionUtility::Convert_001>(convert_001),
+    override<api::Ods::OdsCellFieldCollection::Add_000>(cell_fields_add),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -14,12 +14,13 @@
 
 #include "engine_objects.h"
 #include "generic_elements.h"
+#include "keys/zorvex_velto_utility.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr char kJsonUtility[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Utility.WrpCs_JsonUtil_7DDD8CE4";
+constexpr const char* kJsonUtility = api::Utility::JsonUtility::delegate;
 constexpr char kInt32Array[] = "A4A29720";
 constexpr char kFormatException[] = "System.FormatException";
 
@@ -107,8 +108,8 @@ ClrPyObject export_with(const char* member, ClrHandle range, ClrHandle options) 
     const ExportSettings settings = export_settings(options);
     return answer<ClrPyObject>(nullptr, [&] { return py_text(export_range(object->range, settings)); });
 }
-ClrPyObject export_000(ClrHandle range, ClrHandle options) { return export_with("call_000_ExportRangeToJson", range, options); }
-ClrPyObject export_001(ClrHandle range, ClrHandle options) { return export_with("call_001_ExportRangeToJson", range, options); }
+ClrPyObject export_000(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_000::member, range, options); }
+ClrPyObject export_001(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_001::member, range, options); }
 
 // ---- reading ------------------------------------------------------------------------
 struct Json;
@@ -247,7 +248,7 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const std::s
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
-    if (announce(kJsonUtility, "call_000_ImportData", json, vevad, row, column, option)) return nullptr;
+    if (announce(kJsonUtility, api::Utility::JsonUtility::ImportData_000::member, json, vevad, row, column, option)) return nullptr;
     std::string text;
     if (!require_text(json, "json", text)) return nullptr;
     VevadObject* grid = target<VevadObject>(vevad);
@@ -265,13 +266,11 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     });
 }
 
-#define ZVX_ENTRY(member, fn) {kJsonUtility, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY("call_000_ExportRangeToJson", export_000),
-    ZVX_ENTRY("call_001_ExportRangeToJson", export_001),
-    ZVX_ENTRY("call_000_ImportData", import_data),
+const Behaviour kEntries[] = {
+    override<api::Utility::JsonUtility::ExportRangeToJson_000>(export_000),
+    override<api::Utility::JsonUtility::ExportRangeToJson_001>(export_001),
+    override<api::Utility::JsonUtility::ImportData_000>(import_data),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -31,13 +31,13 @@ inline std::vector<uint64_t> identities(const ElementList& list) {
 }
 
 // The copy, searches and binary search of List<T>, over the collection
-// behind `self`; `Delegate` is the collection's delegate class.
-template <const char* Delegate>
+// behind `self`; `T` holds the keys of the collection's delegate class.
+template <class T>
 struct Lists {
     template <class F, class... Args>
     static auto over(const char* member, ClrHandle self, F&& work, const Args&... shown) {
         using R = decltype(work(std::declval<ElementList&>()));
-        if (announce(Delegate, member, self, shown...)) return R();
+        if (announce(T::delegate, member, self, shown...)) return R();
         ClrObject* object = require_object(self);
         if (!object) return R();
         return answer(R(), [&] {
@@ -62,64 +62,68 @@ struct Lists {
             return true;
         }, shown...);
     }
-    static void copy_000(ClrHandle s, const VariantArg* a) { copy("call_000_CopyTo", s, a, 0, 0, 0, true, as_collection(a)); }
+    static void copy_000(ClrHandle s, const VariantArg* a) { copy(T::CopyTo_000::member, s, a, 0, 0, 0, true, as_collection(a)); }
     static void copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-        copy("call_001_CopyTo", s, a, i, ai, n, false, i, as_collection(a), ai, n);
+        copy(T::CopyTo_001::member, s, a, i, ai, n, false, i, as_collection(a), ai, n);
     }
     static int32_t index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
-        return search("call_000_IndexOf", s, item, SearchForm::kIndex, i, 0, i);
+        return search(T::IndexOf_000::member, s, item, SearchForm::kIndex, i, 0, i);
     }
     static int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return search("call_001_IndexOf", s, item, SearchForm::kIndexCount, i, n, i, n);
+        return search(T::IndexOf_001::member, s, item, SearchForm::kIndexCount, i, n, i, n);
     }
     static int32_t last_index_of_000(ClrHandle s, ClrHandle item) {
-        return search("call_000_LastIndexOf", s, item, SearchForm::kNothingBackwards, 0, 0);
+        return search(T::LastIndexOf_000::member, s, item, SearchForm::kNothingBackwards, 0, 0);
     }
     static int32_t last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-        return search("call_001_LastIndexOf", s, item, SearchForm::kIndexBackwards, i, 0, i);
+        return search(T::LastIndexOf_001::member, s, item, SearchForm::kIndexBackwards, i, 0, i);
     }
     static int32_t last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return search("call_002_LastIndexOf", s, item, SearchForm::kIndexCountBackwards, i, n, i, n);
+        return search(T::LastIndexOf_002::member, s, item, SearchForm::kIndexCountBackwards, i, n, i, n);
     }
     // Their elements have no order of their own: as List<T> with the default
     // comparer, a search that has to compare fails.
     static int32_t binary_search(ClrHandle s, ClrHandle item) {
-        return over("call_000_BinarySearch", s, [&](ElementList& list) -> int32_t {
+        return over(T::BinarySearch_000::member, s, [&](ElementList& list) -> int32_t {
             if (list.count() == 0) return ~0;
             engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
         }, item);
     }
-    static void add_to(std::vector<MemberEntry>& entries) {
+    // The copies and searches, without BinarySearch.
+    static void add_searches_to(std::vector<Behaviour>& entries) {
         entries.insert(entries.end(), {
-            {Delegate, "call_000_CopyTo", reinterpret_cast<void*>(copy_000)},
-            {Delegate, "call_001_CopyTo", reinterpret_cast<void*>(copy_001)},
-            {Delegate, "call_000_IndexOf", reinterpret_cast<void*>(index_of_000)},
-            {Delegate, "call_001_IndexOf", reinterpret_cast<void*>(index_of_001)},
-            {Delegate, "call_000_LastIndexOf", reinterpret_cast<void*>(last_index_of_000)},
-            {Delegate, "call_001_LastIndexOf", reinterpret_cast<void*>(last_index_of_001)},
-            {Delegate, "call_002_LastIndexOf", reinterpret_cast<void*>(last_index_of_002)},
-            {Delegate, "call_000_BinarySearch", reinterpret_cast<void*>(binary_search)},
+            override<typename T::CopyTo_000>(copy_000),
+            override<typename T::CopyTo_001>(copy_001),
+            override<typename T::IndexOf_000>(index_of_000),
+            override<typename T::IndexOf_001>(index_of_001),
+            override<typename T::LastIndexOf_000>(last_index_of_000),
+            override<typename T::LastIndexOf_001>(last_index_of_001),
+            override<typename T::LastIndexOf_002>(last_index_of_002),
         });
+    }
+    static void add_to(std::vector<Behaviour>& entries) {
+        add_searches_to(entries);
+        entries.push_back(override<typename T::BinarySearch_000>(binary_search));
     }
     // List<T>'s Capacity: never below the count, and refused below it.
     static int32_t get_capacity(ClrHandle s) {
-        return over("get_Capacity", s, [&](ElementList& list) {
+        return over(T::get_Capacity::member, s, [&](ElementList& list) {
             int64_t kept = stored_int(object_of(s)->id, "Capacity");
             return static_cast<int32_t>(kept > list.count() ? kept : list.count());
         });
     }
     static void set_capacity(ClrHandle s, int32_t value) {
-        over("set_Capacity", s, [&](ElementList& list) {
+        over(T::set_Capacity::member, s, [&](ElementList& list) {
             if (value < list.count())
                 engine::fail(engine::exception_types::kArgumentOutOfRange, "capacity was less than the current size.");
             store_int(object_of(s)->id, "Capacity", value);
             return true;
         }, value);
     }
-    static void add_capacity_to(std::vector<MemberEntry>& entries) {
+    static void add_capacity_to(std::vector<Behaviour>& entries) {
         entries.insert(entries.end(), {
-            {Delegate, "get_Capacity", reinterpret_cast<void*>(get_capacity)},
-            {Delegate, "set_Capacity", reinterpret_cast<void*>(set_capacity)},
+            override<typename T::get_Capacity>(get_capacity),
+            override<typename T::set_Capacity>(set_capacity),
         });
     }
 };
@@ -152,13 +156,13 @@ inline int32_t search_backward(const ElementList& list, ClrHandle item, int32_t 
     return search_identities(identities(list), item, SearchForm::kIndexCountBackwards, index, count);
 }
 
-// The entry points of one collection class; `Delegate` is its delegate
-// class and `Elements` what its elements are called in the refusal of a
+// The entry points of one collection class; `T` holds its delegate class's
+// keys and `Elements` what its elements are called in the refusal of a
 // binary search, which needs an order the stand-in does not know.
-template <const char* Delegate, const char* Elements>
+template <class T, const char* Elements>
 struct Family {
     static int32_t binary_search(ClrHandle self, ClrHandle item) {
-        return on_elements(Delegate, "call_000_BinarySearch", self, [&] { return Shown{show_handle(item)}; }, -1,
+        return on_elements(T::delegate, T::BinarySearch_000::member, self, [&] { return Shown{show_handle(item)}; }, -1,
                            [&](ElementList&) -> int32_t {
                                engine::fail("System.InvalidOperationException",
                                             std::string("The stand-in cannot compare ") + Elements +
@@ -166,11 +170,9 @@ struct Family {
                            });
     }
 
-    static void add_entries(std::vector<MemberEntry>& out) {
-        size_t first = out.size();
-        Lists<Delegate>::add_to(out);
-        for (size_t i = first; i < out.size(); ++i)
-            if (std::string(out[i].member) == "call_000_BinarySearch") out[i].function = reinterpret_cast<void*>(binary_search);
+    static void add_entries(std::vector<Behaviour>& out) {
+        Lists<T>::add_searches_to(out);
+        out.push_back(override<typename T::BinarySearch_000>(binary_search));
     }
 };
 

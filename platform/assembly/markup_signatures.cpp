@@ -16,31 +16,28 @@
 #include "engine_objects.h"
 #include "interop_collections.h"
 #include "list_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_digitalsignatures.h"
+#include "keys/zorvex_velto_markup.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_MARKUP "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Markup."
-constexpr char kParts[] = ZVX_MARKUP "WrpCs_CustomXm_9641F249";
-constexpr char kTag[] = ZVX_MARKUP "WrpCs_SmartTag_368AD0F4";
-constexpr char kTags[] = ZVX_MARKUP "WrpCs_SmartTag_D8EC5595";
-constexpr char kTagProperties[] = ZVX_MARKUP "WrpCs_SmartTag_F758201B";
-constexpr char kSetting[] = ZVX_MARKUP "WrpCs_SmartTag_B8CF213B";
-#undef ZVX_MARKUP
-#define ZVX_SIGNATURES "WrpNs_Zorvex.WrpNs_Velto.WrpNs_DigitalSignatures."
-constexpr char kSignature[] = ZVX_SIGNATURES "WrpCs_DigitalS_E6BABB90";
-constexpr char kSignatures[] = ZVX_SIGNATURES "WrpCs_DigitalS_E87C6670";
-#undef ZVX_SIGNATURES
-constexpr char kWorkbook[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB";
-constexpr char kWorksheet[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
+constexpr const char* kParts = api::Markup::CustomXmlPartCollection::delegate;
+constexpr const char* kTag = api::Markup::SmartTag::delegate;
+constexpr const char* kSetting = api::Markup::SmartTagSetting::delegate;
+constexpr const char* kSignature = api::DigitalSignatures::DigitalSignature::delegate;
+constexpr const char* kSignatures = api::DigitalSignatures::DigitalSignatureCollection::delegate;
+constexpr const char* kWorkbook = api::Workbook::delegate;
+constexpr const char* kWorksheet = api::Worksheet::delegate;
 constexpr char kSettingType[] = "Zorvex.Velto.Markup.SmartTagSetting";
 constexpr char kTagsType[] = "Zorvex.Velto.Markup.SmartTagCollection";
 constexpr char kSignatureType[] = "Zorvex.Velto.DigitalSignatures.DigitalSignature";
 
 // ---- custom XML parts ----------------------------------------------------------------
 int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schema) {
-    if (announce(kParts, "call_000_Add", self, data, schema)) return 0;
+    if (announce(kParts, api::Markup::CustomXmlPartCollection::Add_000::member, self, data, schema)) return 0;
     return append_new_element(self, "Zorvex.Velto.Markup.CustomXmlPart", [&](ClrObject& part) {
         set_bytes(&part, "Data", data);
         set_bytes(&part, "SchemaData", schema);
@@ -49,7 +46,7 @@ int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schem
 
 // The first part with that identifier, or null.
 ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
-    if (announce(kParts, "call_000_SelectByID", self, id)) return nullptr;
+    if (announce(kParts, api::Markup::CustomXmlPartCollection::SelectByID_000::member, self, id)) return nullptr;
     if (!require_object(self)) return nullptr;
     auto list = element_list_of(self);
     if (!list) return nullptr;
@@ -65,9 +62,9 @@ ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
 }
 
 // ---- smart tags ------------------------------------------------------------------------
-template <const char* Delegate, const char* Type, const char* First, const char* Second>
+template <class T, const char* Type, const char* First, const char* Second>
 int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* second) {
-    if (announce(Delegate, "call_000_Add", self, first, second)) return 0;
+    if (announce(T::delegate, T::Add_000::member, self, first, second)) return 0;
     return append_new_element(self, Type, [&](ClrObject& element) {
         set_string(&element, First, first);
         set_string(&element, Second, second);
@@ -80,7 +77,7 @@ constexpr char kName[] = "Name";
 constexpr char kValue[] = "Value";
 
 void set_link(ClrHandle self, const PyStringArg* uri, const PyStringArg* name) {
-    if (announce(kTag, "call_000_SetLink", self, uri, name)) return;
+    if (announce(kTag, api::Markup::SmartTag::SetLink_000::member, self, uri, name)) return;
     ClrObject* tag = require_object(self);
     if (!tag) return;
     set_string(tag, kUri, uri);
@@ -106,7 +103,7 @@ Settings& settings() {
 }
 
 ClrHandle sheet_setting(ClrHandle self) {
-    if (announce(kWorksheet, "get_SmartTagSetting", self)) return nullptr;
+    if (announce(kWorksheet, api::Worksheet::get_SmartTagSetting::member, self)) return nullptr;
     ClrObject* sheet = require_object(self);
     if (!sheet) return nullptr;
     auto* engine_sheet = dynamic_cast<SheetObject*>(sheet);
@@ -156,14 +153,14 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
 }
 
 int32_t add_at(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(kSetting, "call_000_Add", self, row, column)) return 0;
+    if (announce(kSetting, api::Markup::SmartTagSetting::Add_000::member, self, row, column)) return 0;
     ClrObject* setting = require_object(self);
     if (!setting) return 0;
     return answer(0, [&] { return add_cell(*setting, row, column); });
 }
 
 int32_t add_named(ClrHandle self, const PyStringArg* cell) {
-    if (announce(kSetting, "call_001_Add", self, cell)) return 0;
+    if (announce(kSetting, api::Markup::SmartTagSetting::Add_001::member, self, cell)) return 0;
     ClrObject* setting = require_object(self);
     std::string name;
     if (!setting || !require_text(cell, "cellName", name)) return 0;
@@ -175,7 +172,7 @@ int32_t add_named(ClrHandle self, const PyStringArg* cell) {
 
 // The tags of a cell that was given some, else null.
 ClrHandle tags_at(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(kSetting, "call_000_Get", self, row, column)) return nullptr;
+    if (announce(kSetting, api::Markup::SmartTagSetting::Get_000::member, self, row, column)) return nullptr;
     ClrObject* setting = require_object(self);
     if (!setting) return nullptr;
     int64_t tags = stored_int(setting->id, cell_key(row, column).c_str());
@@ -197,12 +194,12 @@ ClrHandle new_signature(const char* member, const Shown& shown, const PyBytesArg
 }
 ClrHandle signature_000(const PyBytesArg* certificate, const PyStringArg* comments, ClrDateTimeArg time) {
     Shown shown = call_watched() ? Shown{show(certificate), show(comments), show_int(time)} : Shown{};
-    return new_signature("ctor_000_DigitalSignature", shown, certificate, comments, time);
+    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_000::member, shown, certificate, comments, time);
 }
 ClrHandle signature_001(const PyBytesArg* raw, const PyStringArg* password, const PyStringArg* comments,
                         ClrDateTimeArg time) {
     Shown shown = call_watched() ? Shown{show(raw), show_secret(password), show(comments), show_int(time)} : Shown{};
-    return new_signature("ctor_001_DigitalSignature", shown, raw, comments, time);
+    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_001::member, shown, raw, comments, time);
 }
 
 // The signatures of a set as an enumeration makes them.
@@ -225,12 +222,12 @@ struct SignatureSet : ClrObject, Enumerable {
 };
 
 ClrHandle new_signatures() {
-    if (announce(kSignatures, "ctor_000_DigitalSignatureCollection")) return nullptr;
+    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::ctor_000::member)) return nullptr;
     return new_handle(new SignatureSet);
 }
 
 void add_signature(ClrHandle self, ClrHandle signature) {
-    if (announce(kSignatures, "call_000_Add", self, signature)) return;
+    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::Add_000::member, self, signature)) return;
     auto* set = target<SignatureSet>(self);
     if (!set) return;
     ClrObject* added = object_of(signature);
@@ -274,11 +271,11 @@ void give_signatures(const char* member, ClrHandle self, ClrHandle set_handle, b
     if (replace) kept.clear();
     kept.insert(kept.end(), members.begin(), members.end());
 }
-void set_signatures(ClrHandle self, ClrHandle set) { give_signatures("call_000_SetDigitalSignature", self, set, true); }
-void add_signatures(ClrHandle self, ClrHandle set) { give_signatures("call_000_AddDigitalSignature", self, set, false); }
+void set_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::SetDigitalSignature_000::member, self, set, true); }
+void add_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::AddDigitalSignature_000::member, self, set, false); }
 
 void remove_signatures(ClrHandle self) {
-    if (announce(kWorkbook, "call_000_RemoveDigitalSignature", self)) return;
+    if (announce(kWorkbook, api::Workbook::RemoveDigitalSignature_000::member, self)) return;
     ClrObject* book = require_object(self);
     if (!book) return;
     std::lock_guard<std::mutex> lock(signed_books().mutex);
@@ -287,7 +284,7 @@ void remove_signatures(ClrHandle self) {
 
 // A new set of the workbook's signatures, empty when it has none.
 ClrHandle get_signatures(ClrHandle self) {
-    if (announce(kWorkbook, "call_000_GetDigitalSignature", self)) return nullptr;
+    if (announce(kWorkbook, api::Workbook::GetDigitalSignature_000::member, self)) return nullptr;
     ClrObject* book = require_object(self);
     if (!book) return nullptr;
     auto* set = new SignatureSet;
@@ -297,35 +294,33 @@ ClrHandle get_signatures(ClrHandle self) {
     return new_handle(set);
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            ZVX_ENTRY(kParts, "call_000_Add", add_part),
-            ZVX_ENTRY(kParts, "call_000_SelectByID", select_by_id),
-            ZVX_ENTRY(kTag, "call_000_SetLink", set_link),
-            ZVX_ENTRY(kTags, "call_000_Add", (add_pair<kTags, kTagType, kUri, kName>)),
-            ZVX_ENTRY(kTagProperties, "call_000_Add", (add_pair<kTagProperties, kTagPropertyType, kName, kValue>)),
-            ZVX_ENTRY(kWorksheet, "get_SmartTagSetting", sheet_setting),
-            ZVX_ENTRY(kSetting, "call_000_Add", add_at),
-            ZVX_ENTRY(kSetting, "call_001_Add", add_named),
-            ZVX_ENTRY(kSetting, "call_000_Get", tags_at),
-            ZVX_ENTRY(kSignature, "ctor_000_DigitalSignature", signature_000),
-            ZVX_ENTRY(kSignature, "ctor_001_DigitalSignature", signature_001),
-            ZVX_ENTRY(kSignatures, "ctor_000_DigitalSignatureCollection", new_signatures),
-            ZVX_ENTRY(kSignatures, "call_000_Add", add_signature),
-            ZVX_ENTRY(kWorkbook, "call_000_SetDigitalSignature", set_signatures),
-            ZVX_ENTRY(kWorkbook, "call_000_AddDigitalSignature", add_signatures),
-            ZVX_ENTRY(kWorkbook, "call_000_RemoveDigitalSignature", remove_signatures),
-            ZVX_ENTRY(kWorkbook, "call_000_GetDigitalSignature", get_signatures),
+        std::vector<Behaviour> entries = {
+            override<api::Markup::CustomXmlPartCollection::Add_000>(add_part),
+            override<api::Markup::CustomXmlPartCollection::SelectByID_000>(select_by_id),
+            override<api::Markup::SmartTag::SetLink_000>(set_link),
+            override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, kTagType, kUri, kName>)),
+            override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, kTagPropertyType, kName, kValue>)),
+            override<api::Worksheet::get_SmartTagSetting>(sheet_setting),
+            override<api::Markup::SmartTagSetting::Add_000>(add_at),
+            override<api::Markup::SmartTagSetting::Add_001>(add_named),
+            override<api::Markup::SmartTagSetting::Get_000>(tags_at),
+            override<api::DigitalSignatures::DigitalSignature::ctor_000>(signature_000),
+            override<api::DigitalSignatures::DigitalSignature::ctor_001>(signature_001),
+            override<api::DigitalSignatures::DigitalSignatureCollection::ctor_000>(new_signatures),
+            override<api::DigitalSignatures::DigitalSignatureCollection::Add_000>(add_signature),
+            override<api::Workbook::SetDigitalSignature_000>(set_signatures),
+            override<api::Workbook::AddDigitalSignature_000>(add_signatures),
+            override<api::Workbook::RemoveDigitalSignature_000>(remove_signatures),
+            override<api::Workbook::GetDigitalSignature_000>(get_signatures),
         };
-        Lists<kParts>::add_to(entries);
-        Lists<kTags>::add_to(entries);
-        Lists<kTagProperties>::add_to(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        Lists<api::Markup::CustomXmlPartCollection>::add_to(entries);
+        Lists<api::Markup::SmartTagCollection>::add_to(entries);
+        Lists<api::Markup::SmartTagPropertyCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;
-#undef ZVX_ENTRY
 
 }  // namespace

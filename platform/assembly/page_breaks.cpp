@@ -5,6 +5,7 @@
 // row 0 to the last row).
 #include "engine_objects.h"
 #include "generic_lists.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
@@ -21,14 +22,14 @@ struct Direction {
     int32_t last;       // the last index across
     bool rows;          // a horizontal break, at a row
 };
-constexpr Direction kRows{"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Horizont_9F7F375B",
+constexpr Direction kRows{api::HorizontalPageBreakCollection::delegate,
                           "Zorvex.Velto.HorizontalPageBreak",
                           "Row",
                           "StartColumn",
                           "EndColumn",
                           engine::kMaxColumn,
                           true};
-constexpr Direction kColumns{"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vertical_0BACF9B5",
+constexpr Direction kColumns{api::VerticalPageBreakCollection::delegate,
                              "Zorvex.Velto.VerticalPageBreak",
                              "Column",
                              "StartRow",
@@ -72,44 +73,42 @@ int32_t add_by_name(ClrHandle self, const Direction& d, const PyStringArg* cell_
 }
 
 // The forms whose arguments mean the same in both directions.
-template <const Direction& D>
+template <class T, const Direction& D>
 int32_t add_across(ClrHandle self, int32_t at) {
-    if (announce(D.delegate, "call_001_Add", self, at)) return 0;
+    if (announce(T::delegate, T::Add_001::member, self, at)) return 0;
     return add_break(self, D, at, 0, D.last);
 }
-template <const Direction& D>
+template <class T, const Direction& D>
 int32_t add_cell(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(D.delegate, "call_002_Add", self, row, column)) return 0;
+    if (announce(T::delegate, T::Add_002::member, self, row, column)) return 0;
     return add_at_cell(self, D, row, column);
 }
-template <const Direction& D>
+template <class T, const Direction& D>
 int32_t add_named(ClrHandle self, const PyStringArg* cell_name) {
-    if (announce(D.delegate, "call_003_Add", self, cell_name)) return 0;
+    if (announce(T::delegate, T::Add_003::member, self, cell_name)) return 0;
     return add_by_name(self, D, cell_name);
 }
 
 // The three-bound form names the position first across rows, last down columns.
 int32_t h_add_000(ClrHandle self, int32_t row, int32_t start_column, int32_t end_column) {
-    if (announce(kRows.delegate, "call_000_Add", self, row, start_column, end_column)) return 0;
+    if (announce(kRows.delegate, api::HorizontalPageBreakCollection::Add_000::member, self, row, start_column, end_column)) return 0;
     return add_break(self, kRows, row, start_column, end_column);
 }
 int32_t v_add_000(ClrHandle self, int32_t start_row, int32_t end_row, int32_t column) {
-    if (announce(kColumns.delegate, "call_000_Add", self, start_row, end_row, column)) return 0;
+    if (announce(kColumns.delegate, api::VerticalPageBreakCollection::Add_000::member, self, start_row, end_row, column)) return 0;
     return add_break(self, kColumns, column, start_row, end_row);
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kRows.delegate, "call_000_Add", ZVX_FN(h_add_000)},
-    {kRows.delegate, "call_001_Add", ZVX_FN(add_across<kRows>)},
-    {kRows.delegate, "call_002_Add", ZVX_FN(add_cell<kRows>)},
-    {kRows.delegate, "call_003_Add", ZVX_FN(add_named<kRows>)},
-    {kColumns.delegate, "call_000_Add", ZVX_FN(v_add_000)},
-    {kColumns.delegate, "call_001_Add", ZVX_FN(add_across<kColumns>)},
-    {kColumns.delegate, "call_002_Add", ZVX_FN(add_cell<kColumns>)},
-    {kColumns.delegate, "call_003_Add", ZVX_FN(add_named<kColumns>)},
+const Behaviour kEntries[] = {
+    override<api::HorizontalPageBreakCollection::Add_000>(h_add_000),
+    override<api::HorizontalPageBreakCollection::Add_001>(add_across<api::HorizontalPageBreakCollection, kRows>),
+    override<api::HorizontalPageBreakCollection::Add_002>(add_cell<api::HorizontalPageBreakCollection, kRows>),
+    override<api::HorizontalPageBreakCollection::Add_003>(add_named<api::HorizontalPageBreakCollection, kRows>),
+    override<api::VerticalPageBreakCollection::Add_000>(v_add_000),
+    override<api::VerticalPageBreakCollection::Add_001>(add_across<api::VerticalPageBreakCollection, kColumns>),
+    override<api::VerticalPageBreakCollection::Add_002>(add_cell<api::VerticalPageBreakCollection, kColumns>),
+    override<api::VerticalPageBreakCollection::Add_003>(add_named<api::VerticalPageBreakCollection, kColumns>),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

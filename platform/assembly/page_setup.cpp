@@ -7,19 +7,17 @@
 
 #include "engine_objects.h"
 #include "generic_elements.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kPageSetup = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_PageSetu_5787BECB";
+using Setup = api::PageSetup;
+constexpr const char* kPageSetup = Setup::delegate;
 constexpr const char* kCommandType = "Zorvex.Velto.HeaderFooterCommand";
 constexpr const char* kPictureType = "Zorvex.Velto.Drawing.Picture";
 constexpr const char* kKinds[] = {"Header", "Footer", "EvenHeader", "EvenFooter", "FirstPageHeader", "FirstPageFooter"};
-constexpr const char* kSetters[] = {"call_000_SetHeader",      "call_000_SetFooter",         "call_000_SetEvenHeader",
-                                    "call_000_SetEvenFooter",  "call_000_SetFirstPageHeader", "call_000_SetFirstPageFooter"};
-constexpr const char* kGetters[] = {"call_000_GetHeader",      "call_000_GetFooter",         "call_000_GetEvenHeader",
-                                    "call_000_GetEvenFooter",  "call_000_GetFirstPageHeader", "call_000_GetFirstPageFooter"};
 
 bool check_section(int32_t section) {
     if (section >= 0 && section <= 2) return true;
@@ -29,17 +27,17 @@ bool check_section(int32_t section) {
 
 std::string script_key(const char* kind, int32_t section) { return std::string(kind) + "[" + std::to_string(section) + "]"; }
 
-// ---- scripts
-template <int Kind>
+// ---- scripts; `Key` is the entry point, `Kind` its header or footer in kKinds
+template <class Key, int Kind>
 void set_script(ClrHandle self, int32_t section, const PyStringArg* script) {
-    if (announce(kPageSetup, kSetters[Kind], self, section, script)) return;
+    if (announce(kPageSetup, Key::member, self, section, script)) return;
     ClrObject* object = require_object(self);
     if (object && check_section(section)) set_string(object, script_key(kKinds[Kind], section).c_str(), script);
 }
 
-template <int Kind>
+template <class Key, int Kind>
 ClrPyObject get_script(ClrHandle self, int32_t section) {
-    if (announce(kPageSetup, kGetters[Kind], self, section)) return nullptr;
+    if (announce(kPageSetup, Key::member, self, section)) return nullptr;
     ClrObject* object = require_object(self);
     if (!object || !check_section(section)) return nullptr;
     return get_string(object, script_key(kKinds[Kind], section).c_str());
@@ -77,28 +75,28 @@ ClrHandle find_picture(ClrHandle self, bool first, bool even, bool header, int32
 }
 
 ClrHandle get_picture_000(ClrHandle self, bool header, int32_t section) {
-    if (announce(kPageSetup, "call_000_GetPicture", self, header, section)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::GetPicture_000::member, self, header, section)) return nullptr;
     return find_picture(self, false, false, header, section);
 }
 ClrHandle get_picture_001(ClrHandle self, bool first, bool even, bool header, int32_t section) {
-    if (announce(kPageSetup, "call_001_GetPicture", self, first, even, header, section)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::GetPicture_001::member, self, first, even, header, section)) return nullptr;
     return find_picture(self, first, even, header, section);
 }
 ClrHandle set_header_picture(ClrHandle self, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, "call_000_SetHeaderPicture", self, section, data)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::SetHeaderPicture_000::member, self, section, data)) return nullptr;
     return put_picture(self, false, false, true, section, data);
 }
 ClrHandle set_footer_picture(ClrHandle self, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, "call_000_SetFooterPicture", self, section, data)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::SetFooterPicture_000::member, self, section, data)) return nullptr;
     return put_picture(self, false, false, false, section, data);
 }
 ClrHandle set_picture(ClrHandle self, bool first, bool even, bool header, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, "call_000_SetPicture", self, first, even, header, section, data)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::SetPicture_000::member, self, first, even, header, section, data)) return nullptr;
     return put_picture(self, first, even, header, section, data);
 }
 
 void clear_header_footer(ClrHandle self) {
-    if (announce(kPageSetup, "call_000_ClearHeaderFooter", self)) return;
+    if (announce(kPageSetup, api::PageSetup::ClearHeaderFooter_000::member, self)) return;
     ClrObject* object = require_object(self);
     if (!object) return;
     const PyStringArg no_text{-1, 1, nullptr};
@@ -136,7 +134,7 @@ ClrHandle new_command(int32_t type, const std::string* text) {
 }
 
 ClrHandle get_commands(ClrHandle self, const PyStringArg* script) {
-    if (announce(kPageSetup, "call_000_GetCommands", self, script)) return nullptr;
+    if (announce(kPageSetup, api::PageSetup::GetCommands_000::member, self, script)) return nullptr;
     if (!require_object(self)) return nullptr;
     std::optional<std::string> text = text_of(script);
     if (!text) return nullptr;
@@ -176,7 +174,7 @@ ClrHandle get_commands(ClrHandle self, const PyStringArg* script) {
 
 // ---- paper and scaling
 void set_fit_to_pages(ClrHandle self, int32_t wide, int32_t tall) {
-    if (announce(kPageSetup, "call_000_SetFitToPages", self, wide, tall)) return;
+    if (announce(kPageSetup, api::PageSetup::SetFitToPages_000::member, self, wide, tall)) return;
     ClrObject* object = require_object(self);
     if (!object) return;
     set_int(object, "FitToPagesWide", wide);
@@ -184,7 +182,7 @@ void set_fit_to_pages(ClrHandle self, int32_t wide, int32_t tall) {
 }
 
 void custom_paper_size(ClrHandle self, double width, double height) {
-    if (announce(kPageSetup, "call_000_CustomPaperSize", self, width, height)) return;
+    if (announce(kPageSetup, api::PageSetup::CustomPaperSize_000::member, self, width, height)) return;
     ClrObject* object = require_object(self);
     if (!object) return;
     if (!(width > 0) || !(height > 0)) {
@@ -196,31 +194,29 @@ void custom_paper_size(ClrHandle self, double width, double height) {
     set_int(object, "PaperSize", 0);  // CUSTOM
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kPageSetup, "call_000_GetPicture", ZVX_FN(get_picture_000)},
-    {kPageSetup, "call_001_GetPicture", ZVX_FN(get_picture_001)},
-    {kPageSetup, "call_000_SetFitToPages", ZVX_FN(set_fit_to_pages)},
-    {kPageSetup, "call_000_CustomPaperSize", ZVX_FN(custom_paper_size)},
-    {kPageSetup, "call_000_ClearHeaderFooter", ZVX_FN(clear_header_footer)},
-    {kPageSetup, "call_000_GetCommands", ZVX_FN(get_commands)},
-    {kPageSetup, kSetters[0], ZVX_FN(set_script<0>)},
-    {kPageSetup, kGetters[0], ZVX_FN(get_script<0>)},
-    {kPageSetup, kSetters[1], ZVX_FN(set_script<1>)},
-    {kPageSetup, kGetters[1], ZVX_FN(get_script<1>)},
-    {kPageSetup, kSetters[2], ZVX_FN(set_script<2>)},
-    {kPageSetup, kGetters[2], ZVX_FN(get_script<2>)},
-    {kPageSetup, kSetters[3], ZVX_FN(set_script<3>)},
-    {kPageSetup, kGetters[3], ZVX_FN(get_script<3>)},
-    {kPageSetup, kSetters[4], ZVX_FN(set_script<4>)},
-    {kPageSetup, kGetters[4], ZVX_FN(get_script<4>)},
-    {kPageSetup, kSetters[5], ZVX_FN(set_script<5>)},
-    {kPageSetup, kGetters[5], ZVX_FN(get_script<5>)},
-    {kPageSetup, "call_000_SetHeaderPicture", ZVX_FN(set_header_picture)},
-    {kPageSetup, "call_000_SetFooterPicture", ZVX_FN(set_footer_picture)},
-    {kPageSetup, "call_000_SetPicture", ZVX_FN(set_picture)},
+const Behaviour kEntries[] = {
+    override<api::PageSetup::GetPicture_000>(get_picture_000),
+    override<api::PageSetup::GetPicture_001>(get_picture_001),
+    override<api::PageSetup::SetFitToPages_000>(set_fit_to_pages),
+    override<api::PageSetup::CustomPaperSize_000>(custom_paper_size),
+    override<api::PageSetup::ClearHeaderFooter_000>(clear_header_footer),
+    override<api::PageSetup::GetCommands_000>(get_commands),
+    override<Setup::SetHeader_000>(set_script<Setup::SetHeader_000, 0>),
+    override<Setup::GetHeader_000>(get_script<Setup::GetHeader_000, 0>),
+    override<Setup::SetFooter_000>(set_script<Setup::SetFooter_000, 1>),
+    override<Setup::GetFooter_000>(get_script<Setup::GetFooter_000, 1>),
+    override<Setup::SetEvenHeader_000>(set_script<Setup::SetEvenHeader_000, 2>),
+    override<Setup::GetEvenHeader_000>(get_script<Setup::GetEvenHeader_000, 2>),
+    override<Setup::SetEvenFooter_000>(set_script<Setup::SetEvenFooter_000, 3>),
+    override<Setup::GetEvenFooter_000>(get_script<Setup::GetEvenFooter_000, 3>),
+    override<Setup::SetFirstPageHeader_000>(set_script<Setup::SetFirstPageHeader_000, 4>),
+    override<Setup::GetFirstPageHeader_000>(get_script<Setup::GetFirstPageHeader_000, 4>),
+    override<Setup::SetFirstPageFooter_000>(set_script<Setup::SetFirstPageFooter_000, 5>),
+    override<Setup::GetFirstPageFooter_000>(get_script<Setup::GetFirstPageFooter_000, 5>),
+    override<api::PageSetup::SetHeaderPicture_000>(set_header_picture),
+    override<api::PageSetup::SetFooterPicture_000>(set_footer_picture),
+    override<api::PageSetup::SetPicture_000>(set_picture),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -3,16 +3,15 @@
 // keep what the grouping was given, and the field's group settings answer
 // that object, whose class tells the kind.
 #include "engine_objects.h"
+#include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_PIVOT "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot."
-constexpr const char* kField = ZVX_PIVOT "WrpCs_PivotFie_FF503923";
-constexpr const char* kDateTimeView = ZVX_PIVOT "WrpCs_PivotDat_F9CF2A40";
-constexpr const char* kDiscreteView = ZVX_PIVOT "WrpCs_PivotDis_CCE77658";
-#undef ZVX_PIVOT
+constexpr const char* kField = api::Pivot::PivotField::delegate;
+constexpr const char* kDateTimeView = api::Pivot::PivotDateTimeRangeGroupSettings::delegate;
+constexpr const char* kDiscreteView = api::Pivot::PivotDiscreteGroupSettings::delegate;
 constexpr int32_t kDateTimeRange = 1, kNumericRange = 2, kDiscrete = 3;  // PivotFieldGroupType
 
 // Makes the settings, lets `fill` give them what the grouping was given and
@@ -33,7 +32,7 @@ bool group(ClrHandle self, const char* settings_type, int32_t kind, Fill&& fill)
 
 bool group_by_dates(ClrHandle self, ClrDateTimeArg start, ClrDateTimeArg end, const VariantArg* groups,
                     double interval, bool first_as_new_field) {
-    if (announce(kField, "call_001_GroupBy", self, start, end, as_collection(groups), interval, first_as_new_field))
+    if (announce(kField, api::Pivot::PivotField::GroupBy_001::member, self, start, end, as_collection(groups), interval, first_as_new_field))
         return false;
     return group(self, "PivotDateTimeRangeGroupSettings", kDateTimeRange, [&](ClrObject* settings) {
         set_int(settings, "Start", start);
@@ -46,7 +45,7 @@ bool group_by_dates(ClrHandle self, ClrDateTimeArg start, ClrDateTimeArg end, co
     });
 }
 bool group_by_numbers(ClrHandle self, double start, double end, double interval, bool new_field) {
-    if (announce(kField, "call_002_GroupBy", self, start, end, interval, new_field)) return false;
+    if (announce(kField, api::Pivot::PivotField::GroupBy_002::member, self, start, end, interval, new_field)) return false;
     return group(self, "PivotNumbericRangeGroupSettings", kNumericRange, [&](ClrObject* settings) {
         set_double(settings, "Start", start);
         set_double(settings, "End", end);
@@ -55,7 +54,7 @@ bool group_by_numbers(ClrHandle self, double start, double end, double interval,
     });
 }
 bool group_by_items(ClrHandle self, const VariantArg* items, bool new_field) {
-    if (announce(kField, "call_003_GroupBy", self, as_collection(items), new_field)) return false;
+    if (announce(kField, api::Pivot::PivotField::GroupBy_003::member, self, as_collection(items), new_field)) return false;
     return group(self, "PivotDiscreteGroupSettings", kDiscrete, [&](ClrObject* settings) {
         std::shared_ptr<ArrayData> read;
         if (!read_typed_array(items, "F6CE60FD", read)) return false;
@@ -66,25 +65,23 @@ bool group_by_items(ClrHandle self, const VariantArg* items, bool new_field) {
 
 // The arrays the grouping was given (null when it was given none).
 ClrHandle date_units(ClrHandle self) {
-    if (announce(kDateTimeView, "get_GroupByTypes", self)) return nullptr;
+    if (announce(kDateTimeView, api::Pivot::PivotDateTimeRangeGroupSettings::get_GroupByTypes::member, self)) return nullptr;
     ClrObject* settings = require_object(self);
     return settings ? get_array(settings, "GroupByTypes") : nullptr;
 }
 ClrHandle custom_items(ClrHandle self) {
-    if (announce(kDiscreteView, "get_Items", self)) return nullptr;
+    if (announce(kDiscreteView, api::Pivot::PivotDiscreteGroupSettings::get_Items::member, self)) return nullptr;
     ClrObject* settings = require_object(self);
     return settings ? get_array(settings, "Items") : nullptr;
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kField, "call_001_GroupBy", ZVX_FN(group_by_dates)},
-    {kField, "call_002_GroupBy", ZVX_FN(group_by_numbers)},
-    {kField, "call_003_GroupBy", ZVX_FN(group_by_items)},
-    {kDateTimeView, "get_GroupByTypes", ZVX_FN(date_units)},
-    {kDiscreteView, "get_Items", ZVX_FN(custom_items)},
+const Behaviour kEntries[] = {
+    override<api::Pivot::PivotField::GroupBy_001>(group_by_dates),
+    override<api::Pivot::PivotField::GroupBy_002>(group_by_numbers),
+    override<api::Pivot::PivotField::GroupBy_003>(group_by_items),
+    override<api::Pivot::PivotDateTimeRangeGroupSettings::get_GroupByTypes>(date_units),
+    override<api::Pivot::PivotDiscreteGroupSettings::get_Items>(custom_items),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

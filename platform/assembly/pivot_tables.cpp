@@ -20,20 +20,21 @@
 #include "generic_elements.h"
 #include "generic_lists.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr const char* kTables = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotTab_5DF1A988";
-constexpr const char* kTable = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotTab_1344F7D2";
-constexpr const char* kFieldsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_A12743AE";
-constexpr const char* kField = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotFie_FF503923";
-constexpr const char* kItemsDelegate = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotIte_6E210F05";
-constexpr const char* kItem = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotIte_2001AEBD";
+constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
+constexpr const char* kTable = api::Pivot::PivotTable::delegate;
+constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
+constexpr const char* kField = api::Pivot::PivotField::delegate;
+constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
+constexpr const char* kItem = api::Pivot::PivotItem::delegate;
 constexpr const char* kDateWord = "DateTimeValue";
-constexpr const char* kPages = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot.WrpCs_PivotPag_1F323A3D";
+constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
 constexpr const char* kStringElement = "CBE911FC";
 const std::string kPivot = "Zorvex.Velto.Pivot.";
 
@@ -75,7 +76,7 @@ void set_text(const ClrObject* object, const char* property, const std::string& 
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
-    ClrHandle made = per_sheet("get_PivotTables", self);
+    ClrHandle made = per_sheet(api::Worksheet::get_PivotTables::member, self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (sheet && collection) {
@@ -224,43 +225,43 @@ int32_t adding(ClrHandle self, F&& make) {
 using S = const PyStringArg*;
 using V = const VariantArg*;
 int32_t add_0(ClrHandle self, S source, S cell, S name) {
-    ZVX_ENTER("call_000_Add", show(source), show(cell), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_000::member, show(source), show(cell), show(name));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_1(ClrHandle self, S source, S cell, S name, bool same) {
-    ZVX_ENTER("call_001_Add", show(source), show(cell), show(name), show_bool(same));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_001::member, show(source), show(cell), show(name), show_bool(same));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
-    ZVX_ENTER("call_002_Add", show(source), show_int(row), show_int(column), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_002::member, show(source), show_int(row), show_int(column), show(name));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same) {
-    ZVX_ENTER("call_003_Add", show(source), show_int(row), show_int(column), show(name), show_bool(same));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_003::member, show(source), show_int(row), show_int(column), show(name), show_bool(same));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same, bool classic) {
-    ZVX_ENTER("call_004_Add", show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_004::member, show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_5(ClrHandle self, S source, S cell, S name, bool same, bool classic) {
-    ZVX_ENTER("call_005_Add", show(source), show(cell), show(name), show_bool(same), show_bool(classic));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_005::member, show(source), show(cell), show(name), show_bool(same), show_bool(classic));
     return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
 }
 int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
-    ZVX_ENTER("call_006_Add", show_handle(table), show(cell), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_006::member, show_handle(table), show(cell), show(name));
     return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
 }
 int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S name) {
-    ZVX_ENTER("call_007_Add", show_handle(table), show_int(row), show_int(column), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_007::member, show_handle(table), show_int(row), show_int(column), show(name));
     return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
 }
 int32_t add_8(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, S cell, S name) {
-    ZVX_ENTER("call_008_Add", show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_008::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
     return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
 }
 int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t row, int32_t column, S name) {
-    ZVX_ENTER("call_009_Add", show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_009::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
     return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
 }
 #undef ZVX_ENTER
@@ -311,19 +312,19 @@ ClrHandle fields_in(ClrHandle self, int32_t area) {
         if (call_watched() && enter(kTable, member, {show_handle(self)})) return nullptr;    \
         return fields_in(self, area);                                                       \
     }
-ZVX_AREA_GETTER(row_fields, "get_RowFields", 1)
-ZVX_AREA_GETTER(column_fields, "get_ColumnFields", 2)
-ZVX_AREA_GETTER(page_fields, "get_PageFields", 4)
-ZVX_AREA_GETTER(data_fields, "get_DataFields", 8)
-ZVX_AREA_GETTER(base_fields, "get_BaseFields", kBaseArea)
+ZVX_AREA_GETTER(row_fields, api::Pivot::PivotTable::get_RowFields::member, 1)
+ZVX_AREA_GETTER(column_fields, api::Pivot::PivotTable::get_ColumnFields::member, 2)
+ZVX_AREA_GETTER(page_fields, api::Pivot::PivotTable::get_PageFields::member, 4)
+ZVX_AREA_GETTER(data_fields, api::Pivot::PivotTable::get_DataFields::member, 8)
+ZVX_AREA_GETTER(base_fields, api::Pivot::PivotTable::get_BaseFields::member, kBaseArea)
 #undef ZVX_AREA_GETTER
 
 ClrHandle get_fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, "call_000_GetFields", {show_handle(self), show_int(area)})) return nullptr;
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::GetFields_000::member, {show_handle(self), show_int(area)})) return nullptr;
     return fields_in(self, area);
 }
 ClrHandle fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, "call_000_Fields", {show_handle(self), show_int(area)})) return nullptr;
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::Fields_000::member, {show_handle(self), show_int(area)})) return nullptr;
     return fields_in(self, area);
 }
 
@@ -388,27 +389,27 @@ void take_out(Table& t, int32_t area, int32_t base) {
     if (call_watched() && enter(kTable, member, {show_handle(self), show_int(area), __VA_ARGS__})) return fail
 
 int32_t add_by_name(ClrHandle self, int32_t area, S name) {
-    ZVX_TABLE_ENTER("call_000_AddFieldToArea", 0, show(name));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_000::member, 0, show(name));
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_name(t, name)); });
 }
 int32_t add_by_index(ClrHandle self, int32_t area, int32_t index) {
-    ZVX_TABLE_ENTER("call_001_AddFieldToArea", 0, show_int(index));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_001::member, 0, show_int(index));
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_index(t, index)); });
 }
 int32_t add_by_field(ClrHandle self, int32_t area, ClrHandle field) {
-    ZVX_TABLE_ENTER("call_002_AddFieldToArea", 0, show_handle(field));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_002::member, 0, show_handle(field));
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_field(t, field)); });
 }
 void remove_by_name(ClrHandle self, int32_t area, S name) {
-    ZVX_TABLE_ENTER("call_000_RemoveField", , show(name));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_000::member, , show(name));
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_name(t, name)), 0; });
 }
 void remove_by_index(ClrHandle self, int32_t area, int32_t index) {
-    ZVX_TABLE_ENTER("call_001_RemoveField", , show_int(index));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_001::member, , show_int(index));
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_index(t, index)), 0; });
 }
 void remove_by_field(ClrHandle self, int32_t area, ClrHandle field) {
-    ZVX_TABLE_ENTER("call_002_RemoveField", , show_handle(field));
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_002::member, , show_handle(field));
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_field(t, field)), 0; });
 }
 #undef ZVX_TABLE_ENTER
@@ -423,14 +424,14 @@ FieldsObject* fields_object(ClrHandle self) {
 }
 
 int32_t fields_count(ClrHandle self) {
-    if (call_watched() && enter(kFieldsDelegate, "get_Count", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Count::member, {show_handle(self)})) return 0;
     FieldsObject* f = fields_object(self);
     return f ? static_cast<int32_t>(f->fields().size()) : 0;
 }
 
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kFieldsDelegate, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
     int32_t steered = 0;
     if (take_answer(std::string(kFieldsDelegate) + ".btp_SqGetItem", steered)) return steered;
     FieldsObject* f = fields_object(self);
@@ -472,14 +473,14 @@ bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
 }
 
 ClrHandle pivot_items(ClrHandle self) {
-    if (call_watched() && enter(kField, "get_PivotItems", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     return item_ids_of(self, ids) ? new_handle(new ItemsObject(std::move(ids))) : nullptr;
 }
 
 // The names of the items, as the string array .NET gives.
 ClrHandle item_names(ClrHandle self) {
-    if (call_watched() && enter(kField, "get_Items", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     if (!item_ids_of(self, ids)) return nullptr;
     ClrHandle array = new_typed_array(*generic_element(kStringElement), ids.size());
@@ -501,13 +502,13 @@ ItemsObject* items_object(ClrHandle self) {
 }
 
 int32_t items_count(ClrHandle self) {
-    if (call_watched() && enter(kItemsDelegate, "get_Count", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
     ItemsObject* i = items_object(self);
     return i ? static_cast<int32_t>(i->ids.size()) : 0;
 }
 
 int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kItemsDelegate, "btp_SqGetItem", {show_handle(self), show_int(index)})) return 1;
+    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
     int32_t steered = 0;
     if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
     ItemsObject* i = items_object(self);
@@ -520,7 +521,7 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
 // The date of an item made from a date cell, the word as the cell keeps it;
 // .NET's smallest date for any other item.
 void item_date_time(ClrHandle self, int64_t* out) {
-    if (call_watched() && enter(kItem, "call_000_GetDateTimeValue", {show_handle(self)})) return;
+    if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
     ClrObject* item = require_object(self);
     if (item) *out = get_int(item, kDateWord);
 }
@@ -536,7 +537,7 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
 }
 
 void set_data_source(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kTable, "set_DataSource", {show_handle(self), show_collection(value)})) return;
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::set_DataSource::member, {show_handle(self), show_collection(value)})) return;
     ClrObject* table = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
@@ -548,7 +549,7 @@ void set_data_source(ClrHandle self, const VariantArg* value) {
 }
 
 ClrHandle get_data_source(ClrHandle self) {
-    if (call_watched() && enter(kTable, "get_DataSource", {show_handle(self)})) return nullptr;
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::get_DataSource::member, {show_handle(self)})) return nullptr;
     ClrObject* table = require_object(self);
     if (!table) return nullptr;
     std::vector<Slot> kept;
@@ -564,7 +565,7 @@ ClrHandle get_data_source(ClrHandle self) {
 }
 
 void add_page_field(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kPages, "call_000_AddPageField", {show_handle(self), show_collection(value)})) return;
+    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::AddPageField_000::member, {show_handle(self), show_collection(value)})) return;
     ClrObject* pages = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
@@ -578,7 +579,7 @@ void add_page_field(ClrHandle self, const VariantArg* value) {
 }
 
 int32_t page_field_count(ClrHandle self) {
-    if (call_watched() && enter(kPages, "get_PageFieldCount", {show_handle(self)})) return 0;
+    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::get_PageFieldCount::member, {show_handle(self)})) return 0;
     ClrObject* pages = require_object(self);
     if (!pages) return 0;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -586,45 +587,43 @@ int32_t page_field_count(ClrHandle self) {
     return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
 }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-const MemberEntry kEntries[] = {
-    {kSheet, "get_PivotTables", ZVX_FN(sheet_pivot_tables)},
-    {kTables, "call_000_Add", ZVX_FN(add_0)},
-    {kTables, "call_001_Add", ZVX_FN(add_1)},
-    {kTables, "call_002_Add", ZVX_FN(add_2)},
-    {kTables, "call_003_Add", ZVX_FN(add_3)},
-    {kTables, "call_004_Add", ZVX_FN(add_4)},
-    {kTables, "call_005_Add", ZVX_FN(add_5)},
-    {kTables, "call_006_Add", ZVX_FN(add_6)},
-    {kTables, "call_007_Add", ZVX_FN(add_7)},
-    {kTables, "call_008_Add", ZVX_FN(add_8)},
-    {kTables, "call_009_Add", ZVX_FN(add_9)},
-    {kTable, "call_000_AddFieldToArea", ZVX_FN(add_by_name)},
-    {kTable, "call_001_AddFieldToArea", ZVX_FN(add_by_index)},
-    {kTable, "call_002_AddFieldToArea", ZVX_FN(add_by_field)},
-    {kTable, "call_000_RemoveField", ZVX_FN(remove_by_name)},
-    {kTable, "call_001_RemoveField", ZVX_FN(remove_by_index)},
-    {kTable, "call_002_RemoveField", ZVX_FN(remove_by_field)},
-    {kTable, "get_RowFields", ZVX_FN(row_fields)},
-    {kTable, "get_ColumnFields", ZVX_FN(column_fields)},
-    {kTable, "get_PageFields", ZVX_FN(page_fields)},
-    {kTable, "get_DataFields", ZVX_FN(data_fields)},
-    {kTable, "get_BaseFields", ZVX_FN(base_fields)},
-    {kTable, "call_000_GetFields", ZVX_FN(get_fields)},
-    {kTable, "call_000_Fields", ZVX_FN(fields)},
-    {kFieldsDelegate, "get_Count", ZVX_FN(fields_count)},
-    {kFieldsDelegate, "btp_SqGetItem", ZVX_FN(fields_item)},
-    {kField, "get_PivotItems", ZVX_FN(pivot_items)},
-    {kField, "get_Items", ZVX_FN(item_names)},
-    {kItemsDelegate, "get_Count", ZVX_FN(items_count)},
-    {kItemsDelegate, "btp_SqGetItem", ZVX_FN(items_item)},
-    {kItem, "call_000_GetDateTimeValue", ZVX_FN(item_date_time)},
-    {kTable, "get_DataSource", ZVX_FN(get_data_source)},
-    {kTable, "set_DataSource", ZVX_FN(set_data_source)},
-    {kPages, "call_000_AddPageField", ZVX_FN(add_page_field)},
-    {kPages, "get_PageFieldCount", ZVX_FN(page_field_count)},
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_PivotTables>(sheet_pivot_tables),
+    override<api::Pivot::PivotTableCollection::Add_000>(add_0),
+    override<api::Pivot::PivotTableCollection::Add_001>(add_1),
+    override<api::Pivot::PivotTableCollection::Add_002>(add_2),
+    override<api::Pivot::PivotTableCollection::Add_003>(add_3),
+    override<api::Pivot::PivotTableCollection::Add_004>(add_4),
+    override<api::Pivot::PivotTableCollection::Add_005>(add_5),
+    override<api::Pivot::PivotTableCollection::Add_006>(add_6),
+    override<api::Pivot::PivotTableCollection::Add_007>(add_7),
+    override<api::Pivot::PivotTableCollection::Add_008>(add_8),
+    override<api::Pivot::PivotTableCollection::Add_009>(add_9),
+    override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
+    override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
+    override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
+    override<api::Pivot::PivotTable::RemoveField_000>(remove_by_name),
+    override<api::Pivot::PivotTable::RemoveField_001>(remove_by_index),
+    override<api::Pivot::PivotTable::RemoveField_002>(remove_by_field),
+    override<api::Pivot::PivotTable::get_RowFields>(row_fields),
+    override<api::Pivot::PivotTable::get_ColumnFields>(column_fields),
+    override<api::Pivot::PivotTable::get_PageFields>(page_fields),
+    override<api::Pivot::PivotTable::get_DataFields>(data_fields),
+    override<api::Pivot::PivotTable::get_BaseFields>(base_fields),
+    override<api::Pivot::PivotTable::GetFields_000>(get_fields),
+    override<api::Pivot::PivotTable::Fields_000>(fields),
+    override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
+    override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
+    override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
+    override<api::Pivot::PivotField::get_Items>(item_names),
+    override<api::Pivot::PivotItemCollection::get_Count>(items_count),
+    override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
+    override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
+    override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
+    override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
+    override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
+    override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
 };
-#undef ZVX_FN
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

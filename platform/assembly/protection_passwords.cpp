@@ -7,14 +7,15 @@
 
 #include "behaviour.h"
 #include "engine_objects.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr char kProtection[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecti_E82F90DE";
-constexpr char kRange[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_D6B1EFD9";
-constexpr char kWrite[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_WritePro_B5279791";
+constexpr const char* kProtection = api::Protection::delegate;
+constexpr const char* kRange = api::ProtectedRange::delegate;
+constexpr const char* kWrite = api::WriteProtection::delegate;
 
 std::u16string password_of(const ClrObject* object) {
     std::u16string text;
@@ -39,21 +40,21 @@ struct Passwords {
 };
 
 bool sheet_protected(ClrHandle self) {
-    return Passwords<kProtection>::protected_with(self, "get_IsProtectedWithPassword");
+    return Passwords<kProtection>::protected_with(self, api::Protection::get_IsProtectedWithPassword::member);
 }
 bool sheet_verify(ClrHandle self, const PyStringArg* password) {
-    return Passwords<kProtection>::matches(self, "call_000_VerifyPassword", password);
+    return Passwords<kProtection>::matches(self, api::Protection::VerifyPassword_000::member, password);
 }
-bool range_protected(ClrHandle self) { return Passwords<kRange>::protected_with(self, "get_IsProtectedWithPassword"); }
-bool book_protected(ClrHandle self) { return Passwords<kWrite>::protected_with(self, "get_IsWriteProtected"); }
+bool range_protected(ClrHandle self) { return Passwords<kRange>::protected_with(self, api::ProtectedRange::get_IsProtectedWithPassword::member); }
+bool book_protected(ClrHandle self) { return Passwords<kWrite>::protected_with(self, api::WriteProtection::get_IsWriteProtected::member); }
 bool book_validate(ClrHandle self, const PyStringArg* password) {
-    return Passwords<kWrite>::matches(self, "call_000_ValidatePassword", password);
+    return Passwords<kWrite>::matches(self, api::WriteProtection::ValidatePassword_000::member, password);
 }
 
 // A 32-bit FNV-1a hash of the password's UTF-16 units, 0 without a password;
 // its sign is what the bits give, so a hash may well be negative.
 int32_t sheet_hash(ClrHandle self) {
-    if (entered(kProtection, "call_000_GetPasswordHash", self, no_args)) return 0;
+    if (entered(kProtection, api::Protection::GetPasswordHash_000::member, self, no_args)) return 0;
     const ClrObject* object = require_object(self);
     if (!object) return 0;
     std::u16string password = password_of(object);
@@ -66,16 +67,14 @@ int32_t sheet_hash(ClrHandle self) {
     return static_cast<int32_t>(hash);
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kProtection, "get_IsProtectedWithPassword", sheet_protected),
-    ZVX_ENTRY(kProtection, "call_000_VerifyPassword", sheet_verify),
-    ZVX_ENTRY(kProtection, "call_000_GetPasswordHash", sheet_hash),
-    ZVX_ENTRY(kRange, "get_IsProtectedWithPassword", range_protected),
-    ZVX_ENTRY(kWrite, "get_IsWriteProtected", book_protected),
-    ZVX_ENTRY(kWrite, "call_000_ValidatePassword", book_validate),
+const Behaviour kEntries[] = {
+    override<api::Protection::get_IsProtectedWithPassword>(sheet_protected),
+    override<api::Protection::VerifyPassword_000>(sheet_verify),
+    override<api::Protection::GetPasswordHash_000>(sheet_hash),
+    override<api::ProtectedRange::get_IsProtectedWithPassword>(range_protected),
+    override<api::WriteProtection::get_IsWriteProtected>(book_protected),
+    override<api::WriteProtection::ValidatePassword_000>(book_validate),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "behaviour.h"
@@ -26,6 +27,8 @@ struct LogEntry {
 struct State {
     std::mutex mutex;
     std::map<std::string, void*> members;  // "Type.Member" -> entry point
+    std::map<std::string, void*> behaviour;  // the hand-written ones
+    std::set<std::string> overridden_twice;
     std::map<std::string, PendingThrow> pending;
     std::vector<LogEntry> log;
 };
@@ -87,6 +90,22 @@ void register_members(const MemberEntry* entries, size_t count) {
         state().members[key_of(entries[i].type_name, entries[i].member)] = entries[i].function;
 }
 
+void register_behaviour(const Behaviour* entries, size_t count) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    for (size_t i = 0; i < count; ++i) {
+        std::string key = key_of(entries[i].delegate(), entries[i].member());
+        if (!state().behaviour.emplace(key, entries[i].function()).second) state().overridden_twice.insert(key);
+    }
+}
+
+namespace {
+void* behaviour_of(const std::string& key) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = state().behaviour.find(key);
+    return it == state().behaviour.end() ? nullptr : it->second;
+}
+}  // namespace
+
 void* generated_member(const char* type_name, const char* member) {
     std::lock_guard<std::mutex> lock(state().mutex);
     auto it = state().members.find(key_of(type_name, member));
@@ -138,6 +157,45 @@ extern "C" __attribute__((visibility("default"))) int32_t standin_resolve_member
     if (it == state().members.end()) return kMissingMemberStatus;
     *out = it->second;
     return 0;
+}
+
+namespace {
+// The keys of a set as a JSON list; the text stays valid until the next call.
+template <class Keys>
+const char* key_list(std::string& text, const Keys& keys) {
+    text = "[";
+    for (const auto& key : keys) text += (text.size() > 1 ? ",\"" : "\"") + json_escape(key) + "\"";
+    text += "]";
+    return text.c_str();
+}
+std::vector<std::string> hand_written_keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : state().behaviour) keys.push_back(entry.first);
+    return keys;
+}
+}  // namespace
+
+// The entry points that hand-written behaviour answers, as "delegate
+// class.member" names.
+extern "C" __attribute__((visibility("default"))) const char* standin_hand_written() {
+    static std::string text;
+    std::vector<std::string> keys;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        keys = hand_written_keys();
+    }
+    return key_list(text, keys);
+}
+
+// The keys that more than one behaviour registered (the build's check).
+extern "C" __attribute__((visibility("default"))) const char* standin_overridden_twice() {
+    static std::string text;
+    std::set<std::string> keys;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        keys = state().overridden_twice;
+    }
+    return key_list(text, keys);
 }
 
 // ---- the control API of the tests ----------------------------------------

@@ -14,30 +14,19 @@
 #include "engine_streams.h"
 #include "generic_elements.h"
 #include "interop_collections.h"
+#include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_RENDERING "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Rendering."
-constexpr const char* kSheetRender = ZVX_RENDERING "WrpCs_SheetRen_A2EFBD9C";
-constexpr const char* kBookRender = ZVX_RENDERING "WrpCs_Workbook_CDAE96DD";
-constexpr const char* kSheetPreview = ZVX_RENDERING "WrpCs_SheetPri_8B8EA75F";
-constexpr const char* kBookPreview = ZVX_RENDERING "WrpCs_Workbook_3CF6B6B8";
-constexpr const char* kSheetSet = ZVX_RENDERING "WrpCs_SheetSet_BAEFF7A7";
-constexpr const char* kBookmark = ZVX_RENDERING "WrpCs_PdfBookm_DD78098E";
-constexpr const char* kWatermark = ZVX_RENDERING "WrpCs_Renderin_EDAEACD9";
-constexpr const char* kFont = ZVX_RENDERING "WrpCs_Renderin_F699E545";
-#undef ZVX_RENDERING
+constexpr const char* kSheetRender = api::Rendering::SheetRender::delegate;
+constexpr const char* kBookRender = api::Rendering::WorkbookRender::delegate;
+constexpr const char* kBookmark = api::Rendering::PdfBookmarkEntry::delegate;
 
 constexpr int32_t kImageJpeg = 5;
 constexpr int32_t kImagePng = 6;
 constexpr int32_t kImageTiff = 67;
-
-template <class F>
-F generated(const char* type, const char* member) {
-    return reinterpret_cast<F>(generated_member(type, member));
-}
 
 // ---- renderers and previews ------------------------------------------------------
 // A renderer keeps its page count and the image type its options asked for
@@ -61,10 +50,9 @@ int32_t pages_of(ClrHandle source, bool whole_book) {
 
 // The generated constructor logs the call and makes the object; a null or
 // foreign sheet or workbook then fails the construction, leaving no handle.
-template <bool WholeBook>
-ClrHandle make_render(const char* type, const char* member, const char* parameter, const char* count_property,
-                      ClrHandle source, ClrHandle options) {
-    ClrHandle made = generated<ClrHandle (*)(ClrHandle, ClrHandle)>(type, member)(source, options);
+template <class Key, bool WholeBook>
+ClrHandle make_render(const char* parameter, const char* count_property, ClrHandle source, ClrHandle options) {
+    ClrHandle made = generated<Key>()(source, options);
     if (!made) return nullptr;
     bool ok = answer(false, [&] {
         if (!source)
@@ -79,17 +67,17 @@ ClrHandle make_render(const char* type, const char* member, const char* paramete
 }
 
 ClrHandle sheet_render(ClrHandle sheet, ClrHandle options) {
-    return make_render<false>(kSheetRender, "ctor_000_SheetRender", "worksheet", "PageCount", sheet, options);
+    return make_render<api::Rendering::SheetRender::ctor_000, false>("worksheet", "PageCount", sheet, options);
 }
 ClrHandle book_render(ClrHandle book, ClrHandle options) {
-    return make_render<true>(kBookRender, "ctor_000_WorkbookRender", "workbook", "PageCount", book, options);
+    return make_render<api::Rendering::WorkbookRender::ctor_000, true>("workbook", "PageCount", book, options);
 }
 ClrHandle sheet_preview(ClrHandle sheet, ClrHandle options) {
-    return make_render<false>(kSheetPreview, "ctor_000_SheetPrintingPreview", "sheet", "EvaluatedPageCount", sheet,
+    return make_render<api::Rendering::SheetPrintingPreview::ctor_000, false>("sheet", "EvaluatedPageCount", sheet,
                               options);
 }
 ClrHandle book_preview(ClrHandle book, ClrHandle options) {
-    return make_render<true>(kBookPreview, "ctor_000_WorkbookPrintingPreview", "workbook", "EvaluatedPageCount", book,
+    return make_render<api::Rendering::WorkbookPrintingPreview::ctor_000, true>("workbook", "EvaluatedPageCount", book,
                              options);
 }
 
@@ -135,41 +123,42 @@ void render_call(const char* type, const char* member, ClrHandle self, Shown arg
 }
 
 void sheet_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
-    render_call(kSheetRender, "call_000_ToImage", self, {show_int(page), show(file)},
+    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_000::member, self, {show_int(page), show(file)},
                 [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
 }
 void sheet_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
-    render_call(kSheetRender, "call_001_ToImage", self, {show_int(page), show_collection(stream)},
+    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_001::member, self, {show_int(page), show_collection(stream)},
                 [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
 }
 void tiff_to_stream(ClrHandle self, const VariantArg* stream) {
-    render_call(kSheetRender, "call_000_ToTiff", self, {show_collection(stream)},
+    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_000::member, self, {show_collection(stream)},
                 [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, true)); });
 }
 void tiff_to_file(ClrHandle self, const PyStringArg* file) {
-    render_call(kSheetRender, "call_001_ToTiff", self, {show(file)},
+    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_001::member, self, {show(file)},
                 [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, true)); });
 }
 void book_to_stream(ClrHandle self, const VariantArg* stream) {
-    render_call(kBookRender, "call_000_ToImage", self, {show_collection(stream)},
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_000::member, self, {show_collection(stream)},
                 [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, false)); });
 }
 void book_to_file(ClrHandle self, const PyStringArg* file) {
-    render_call(kBookRender, "call_001_ToImage", self, {show(file)},
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_001::member, self, {show(file)},
                 [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, false)); });
 }
 void book_page_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
-    render_call(kBookRender, "call_002_ToImage", self, {show_int(page), show(file)},
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_002::member, self, {show_int(page), show(file)},
                 [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
 }
 void book_page_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
-    render_call(kBookRender, "call_003_ToImage", self, {show_int(page), show_collection(stream)},
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_003::member, self, {show_int(page), show_collection(stream)},
                 [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
 }
 
 // Every page is a US letter page.
-ClrHandle page_size(const char* type, ClrHandle self, int32_t page) {
-    if (entered(type, "call_000_GetPageSizeInch", self, [&] { return Shown{show_int(page)}; })) return nullptr;
+template <class T>
+ClrHandle page_size(ClrHandle self, int32_t page) {
+    if (entered(T::delegate, T::GetPageSizeInch_000::member, self, [&] { return Shown{show_int(page)}; })) return nullptr;
     ClrObject* render = require_object(self);
     if (!render) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
@@ -181,14 +170,15 @@ ClrHandle page_size(const char* type, ClrHandle self, int32_t page) {
         return array;
     });
 }
-ClrHandle sheet_page_size(ClrHandle self, int32_t page) { return page_size(kSheetRender, self, page); }
-ClrHandle book_page_size(ClrHandle self, int32_t page) { return page_size(kBookRender, self, page); }
+ClrHandle sheet_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::SheetRender>(self, page); }
+ClrHandle book_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::WorkbookRender>(self, page); }
 
 // ---- sheet sets ------------------------------------------------------------------------
 // The indexes or names are read while the set is made, as .NET copies them:
 // an item of the wrong kind fails the constructor, a null array is refused.
-ClrHandle make_sheet_set(const char* member, const char* element, const char* parameter, const VariantArg* items) {
-    ClrHandle made = generated<ClrHandle (*)(const VariantArg*)>(kSheetSet, member)(items);
+template <class Key>
+ClrHandle make_sheet_set(const char* element, const char* parameter, const VariantArg* items) {
+    ClrHandle made = generated<Key>()(items);
     if (!made) return nullptr;
     std::shared_ptr<ArrayData> read;
     bool ok = read_typed_array(items, element, read);
@@ -202,10 +192,10 @@ ClrHandle make_sheet_set(const char* member, const char* element, const char* pa
     return nullptr;
 }
 ClrHandle sheet_set_of_indexes(const VariantArg* items) {
-    return make_sheet_set("ctor_000_SheetSet", "A4A29720", "sheetIndexes", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_000>("A4A29720", "sheetIndexes", items);
 }
 ClrHandle sheet_set_of_names(const VariantArg* items) {
-    return make_sheet_set("ctor_001_SheetSet", "CBE911FC", "sheetNames", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_001>("CBE911FC", "sheetNames", items);
 }
 
 // ---- bookmark entries --------------------------------------------------------------------
@@ -269,7 +259,7 @@ std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
 }
 
 void set_sub_entry(ClrHandle self, const VariantArg* value) {
-    if (entered(kBookmark, "set_SubEntry", self, [&] { return Shown{show_collection(value)}; })) return;
+    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::set_SubEntry::member, self, [&] { return Shown{show_collection(value)}; })) return;
     ClrObject* entry = require_object(self);
     if (!entry) return;
     answer_void([&] {
@@ -285,7 +275,7 @@ void set_sub_entry(ClrHandle self, const VariantArg* value) {
 // child entry comes back as a new wrapper through the module's registry.
 void get_sub_entry(ClrHandle self, CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {nullptr, 0}};
-    if (entered(kBookmark, "get_SubEntry", self, no_args)) return;
+    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::get_SubEntry::member, self, no_args)) return;
     ClrObject* entry = require_object(self);
     if (!entry) return;
     std::shared_ptr<const SubEntries> kept;
@@ -314,7 +304,7 @@ void get_sub_entry(ClrHandle self, CollectionOutRecord* out) {
 
 // ---- fonts and watermarks ------------------------------------------------------------------
 ClrHandle font(const PyStringArg* name, float size) {
-    ClrHandle made = generated<ClrHandle (*)(const PyStringArg*, float)>(kFont, "ctor_000_RenderingFont")(name, size);
+    ClrHandle made = generated<api::Rendering::RenderingFont::ctor_000>()(name, size);
     if (!made) return nullptr;
     set_string(object_of(made), "Name", name);
     set_double(object_of(made), "Size", size);
@@ -322,8 +312,7 @@ ClrHandle font(const PyStringArg* name, float size) {
 }
 
 ClrHandle text_watermark(const PyStringArg* text, ClrHandle with_font) {
-    using Ctor = ClrHandle (*)(const PyStringArg*, ClrHandle);
-    ClrHandle made = generated<Ctor>(kWatermark, "ctor_000_RenderingWatermark")(text, with_font);
+    ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_000>()(text, with_font);
     if (!made) return nullptr;
     set_string(object_of(made), "Text", text);
     set_child(object_of(made), "Font", with_font);
@@ -331,38 +320,35 @@ ClrHandle text_watermark(const PyStringArg* text, ClrHandle with_font) {
 }
 
 ClrHandle image_watermark(const PyBytesArg* image) {
-    using Ctor = ClrHandle (*)(const PyBytesArg*);
-    ClrHandle made = generated<Ctor>(kWatermark, "ctor_001_RenderingWatermark")(image);
+    ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_001>()(image);
     if (!made) return nullptr;
     set_bytes(object_of(made), "Image", image);
     return made;
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kSheetRender, "ctor_000_SheetRender", sheet_render),
-    ZVX_ENTRY(kSheetRender, "call_000_ToImage", sheet_to_file),
-    ZVX_ENTRY(kSheetRender, "call_001_ToImage", sheet_to_stream),
-    ZVX_ENTRY(kSheetRender, "call_000_ToTiff", tiff_to_stream),
-    ZVX_ENTRY(kSheetRender, "call_001_ToTiff", tiff_to_file),
-    ZVX_ENTRY(kSheetRender, "call_000_GetPageSizeInch", sheet_page_size),
-    ZVX_ENTRY(kBookRender, "ctor_000_WorkbookRender", book_render),
-    ZVX_ENTRY(kBookRender, "call_000_ToImage", book_to_stream),
-    ZVX_ENTRY(kBookRender, "call_001_ToImage", book_to_file),
-    ZVX_ENTRY(kBookRender, "call_002_ToImage", book_page_to_file),
-    ZVX_ENTRY(kBookRender, "call_003_ToImage", book_page_to_stream),
-    ZVX_ENTRY(kBookRender, "call_000_GetPageSizeInch", book_page_size),
-    ZVX_ENTRY(kSheetPreview, "ctor_000_SheetPrintingPreview", sheet_preview),
-    ZVX_ENTRY(kBookPreview, "ctor_000_WorkbookPrintingPreview", book_preview),
-    ZVX_ENTRY(kSheetSet, "ctor_000_SheetSet", sheet_set_of_indexes),
-    ZVX_ENTRY(kSheetSet, "ctor_001_SheetSet", sheet_set_of_names),
-    ZVX_ENTRY(kBookmark, "set_SubEntry", set_sub_entry),
-    ZVX_ENTRY(kBookmark, "get_SubEntry", get_sub_entry),
-    ZVX_ENTRY(kFont, "ctor_000_RenderingFont", font),
-    ZVX_ENTRY(kWatermark, "ctor_000_RenderingWatermark", text_watermark),
-    ZVX_ENTRY(kWatermark, "ctor_001_RenderingWatermark", image_watermark),
+const Behaviour kEntries[] = {
+    override<api::Rendering::SheetRender::ctor_000>(sheet_render),
+    override<api::Rendering::SheetRender::ToImage_000>(sheet_to_file),
+    override<api::Rendering::SheetRender::ToImage_001>(sheet_to_stream),
+    override<api::Rendering::SheetRender::ToTiff_000>(tiff_to_stream),
+    override<api::Rendering::SheetRender::ToTiff_001>(tiff_to_file),
+    override<api::Rendering::SheetRender::GetPageSizeInch_000>(sheet_page_size),
+    override<api::Rendering::WorkbookRender::ctor_000>(book_render),
+    override<api::Rendering::WorkbookRender::ToImage_000>(book_to_stream),
+    override<api::Rendering::WorkbookRender::ToImage_001>(book_to_file),
+    override<api::Rendering::WorkbookRender::ToImage_002>(book_page_to_file),
+    override<api::Rendering::WorkbookRender::ToImage_003>(book_page_to_stream),
+    override<api::Rendering::WorkbookRender::GetPageSizeInch_000>(book_page_size),
+    override<api::Rendering::SheetPrintingPreview::ctor_000>(sheet_preview),
+    override<api::Rendering::WorkbookPrintingPreview::ctor_000>(book_preview),
+    override<api::Rendering::SheetSet::ctor_000>(sheet_set_of_indexes),
+    override<api::Rendering::SheetSet::ctor_001>(sheet_set_of_names),
+    override<api::Rendering::PdfBookmarkEntry::set_SubEntry>(set_sub_entry),
+    override<api::Rendering::PdfBookmarkEntry::get_SubEntry>(get_sub_entry),
+    override<api::Rendering::RenderingFont::ctor_000>(font),
+    override<api::Rendering::RenderingWatermark::ctor_000>(text_watermark),
+    override<api::Rendering::RenderingWatermark::ctor_001>(image_watermark),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -20,20 +20,20 @@
 #include "generic_elements.h"
 #include "generic_lists.h"
 #include "sheet_members.h"
+#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr char kSheet[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53";
-constexpr char kComment[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Comment_887196B7";
-constexpr char kComments[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CommentC_F63478F7";
-constexpr char kThread[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_19A30742";
-constexpr char kAuthors[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Threaded_44D9513F";
-constexpr char kLink[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_35864FCA";
-constexpr char kLinks[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_7BC149BE";
-constexpr char kRange[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_D6B1EFD9";
-constexpr char kRanges[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_B8B60824";
+constexpr const char* kComment = api::Comment::delegate;
+constexpr const char* kComments = api::CommentCollection::delegate;
+constexpr const char* kThread = api::ThreadedCommentCollection::delegate;
+constexpr const char* kAuthors = api::ThreadedCommentAuthorCollection::delegate;
+constexpr const char* kLink = api::Hyperlink::delegate;
+constexpr const char* kLinks = api::HyperlinkCollection::delegate;
+constexpr const char* kRange = api::ProtectedRange::delegate;
+constexpr const char* kRanges = api::ProtectedRangeCollection::delegate;
 
 constexpr const char* kCommentType = "Zorvex.Velto.Comment";
 constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
@@ -117,12 +117,12 @@ std::optional<engine::CellPosition> place_named(const PyStringArg* cell_name) {
 }
 
 int32_t comments_add_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, "call_000_Add", self, [&] { return Shown{show_int(row), show_int(column)}; })) return 0;
+    if (entered(kComments, api::CommentCollection::Add_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     return list ? answer(0, [&] { return add_comment(*list, row, column); }) : 0;
 }
 int32_t comments_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, "call_001_Add", self, [&] { return Shown{show(cell_name)}; })) return 0;
+    if (entered(kComments, api::CommentCollection::Add_001::member, self, [&] { return Shown{show(cell_name)}; })) return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     return list ? answer(0, [&] {
         engine::CellPosition at = cell_of(cell_name);
@@ -132,7 +132,7 @@ int32_t comments_add_name(ClrHandle self, const PyStringArg* cell_name) {
 }
 
 ClrHandle comments_get(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, "call_000_Get", self, [&] { return Shown{show_int(row), show_int(column)}; })) return nullptr;
+    if (entered(kComments, api::CommentCollection::Get_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return nullptr;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return nullptr;
     int32_t at = comment_at(*list, row, column);
@@ -145,7 +145,7 @@ void remove_comment(ElementList& list, int32_t row, int32_t column) {
     if (at >= 0) list.erase(at);
 }
 void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, "call_000_RemoveAt", self, [&] { return Shown{show(cell_name)}; })) return;
+    if (entered(kComments, api::CommentCollection::RemoveAt_000::member, self, [&] { return Shown{show(cell_name)}; })) return;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return;
     answer_void([&] {
@@ -154,7 +154,7 @@ void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
     });
 }
 void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, "call_001_RemoveAt", self, [&] { return Shown{show_int(row), show_int(column)}; })) return;
+    if (entered(kComments, api::CommentCollection::RemoveAt_001::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return;
     if (std::unique_ptr<ElementList> list = elements_of(self)) remove_comment(*list, row, column);
 }
 
@@ -172,13 +172,13 @@ ClrHandle thread_of(uint64_t comment) {
 }
 
 ClrHandle comment_thread(ClrHandle self) {
-    if (entered(kComment, "get_ThreadedComments", self, no_args)) return nullptr;
+    if (entered(kComment, api::Comment::get_ThreadedComments::member, self, no_args)) return nullptr;
     ClrObject* comment = require_object(self);
     return comment ? thread_of(comment->id) : nullptr;
 }
 
 bool comment_is_threaded(ClrHandle self) {
-    if (entered(kComment, "get_IsThreadedComment", self, no_args)) return false;
+    if (entered(kComment, api::Comment::get_IsThreadedComment::member, self, no_args)) return false;
     ClrObject* comment = require_object(self);
     if (!comment) return false;
     ClrHandle thread = thread_of(comment->id);
@@ -196,12 +196,12 @@ ClrHandle comments_thread(ClrHandle self, int32_t row, int32_t column) {
     return at < 0 ? nullptr : thread_of(id_at(*list, at));
 }
 ClrHandle comments_thread_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, "call_000_GetThreadedComments", self, [&] { return Shown{show_int(row), show_int(column)}; }))
+    if (entered(kComments, api::CommentCollection::GetThreadedComments_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; }))
         return nullptr;
     return comments_thread(self, row, column);
 }
 ClrHandle comments_thread_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, "call_001_GetThreadedComments", self, [&] { return Shown{show(cell_name)}; })) return nullptr;
+    if (entered(kComments, api::CommentCollection::GetThreadedComments_001::member, self, [&] { return Shown{show(cell_name)}; })) return nullptr;
     std::optional<engine::CellPosition> at = place_named(cell_name);
     return at ? comments_thread(self, at->row, at->column) : nullptr;
 }
@@ -237,13 +237,13 @@ int32_t comments_reply(ClrHandle self, int32_t row, int32_t column, const PyStri
     });
 }
 int32_t comments_reply_place(ClrHandle self, int32_t row, int32_t column, const PyStringArg* text, ClrHandle author) {
-    if (entered(kComments, "call_000_AddThreadedComment", self,
+    if (entered(kComments, api::CommentCollection::AddThreadedComment_000::member, self,
                 [&] { return Shown{show_int(row), show_int(column), show(text), show_handle(author)}; }))
         return 0;
     return comments_reply(self, row, column, text, author);
 }
 int32_t comments_reply_name(ClrHandle self, const PyStringArg* cell_name, const PyStringArg* text, ClrHandle author) {
-    if (entered(kComments, "call_001_AddThreadedComment", self,
+    if (entered(kComments, api::CommentCollection::AddThreadedComment_001::member, self,
                 [&] { return Shown{show(cell_name), show(text), show_handle(author)}; }))
         return 0;
     std::optional<engine::CellPosition> at = place_named(cell_name);
@@ -251,12 +251,12 @@ int32_t comments_reply_name(ClrHandle self, const PyStringArg* cell_name, const 
 }
 
 int32_t thread_add(ClrHandle self, const PyStringArg* text, ClrHandle author) {
-    if (entered(kThread, "call_000_Add", self, [&] { return Shown{show(text), show_handle(author)}; })) return 0;
+    if (entered(kThread, api::ThreadedCommentCollection::Add_000::member, self, [&] { return Shown{show(text), show_handle(author)}; })) return 0;
     return require_object(self) ? add_reply(self, text, author) : 0;
 }
 
 int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* user_id, const PyStringArg* provider_id) {
-    if (entered(kAuthors, "call_000_Add", self, [&] { return Shown{show(name), show(user_id), show(provider_id)}; }))
+    if (entered(kAuthors, api::ThreadedCommentAuthorCollection::Add_000::member, self, [&] { return Shown{show(name), show(user_id), show(provider_id)}; }))
         return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return 0;
@@ -306,7 +306,7 @@ engine::CellArea spanning(int32_t row, int32_t column, int32_t rows, int32_t col
 
 int32_t links_add_place(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns,
                         const PyStringArg* address) {
-    if (entered(kLinks, "call_000_Add", self, [&] {
+    if (entered(kLinks, api::HyperlinkCollection::Add_000::member, self, [&] {
             return Shown{show_int(row), show_int(column), show_int(rows), show_int(columns), show(address)};
         }))
         return 0;
@@ -314,7 +314,7 @@ int32_t links_add_place(ClrHandle self, int32_t row, int32_t column, int32_t row
 }
 int32_t links_add_name(ClrHandle self, const PyStringArg* cell_name, int32_t rows, int32_t columns,
                        const PyStringArg* address) {
-    if (entered(kLinks, "call_001_Add", self,
+    if (entered(kLinks, api::HyperlinkCollection::Add_001::member, self,
                 [&] { return Shown{show(cell_name), show_int(rows), show_int(columns), show(address)}; }))
         return 0;
     std::optional<engine::CellPosition> at = place_named(cell_name);
@@ -322,7 +322,7 @@ int32_t links_add_name(ClrHandle self, const PyStringArg* cell_name, int32_t row
 }
 int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyStringArg* end, const PyStringArg* address,
                         const PyStringArg* text, const PyStringArg* tip) {
-    if (entered(kLinks, "call_002_Add", self,
+    if (entered(kLinks, api::HyperlinkCollection::Add_002::member, self,
                 [&] { return Shown{show(start), show(end), show(address), show(text), show(tip)}; }))
         return 0;
     std::string first, last;
@@ -333,7 +333,7 @@ int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyString
 }
 
 ClrHandle link_area(ClrHandle self) {
-    if (entered(kLink, "get_Area", self, no_args)) return nullptr;
+    if (entered(kLink, api::Hyperlink::get_Area::member, self, no_args)) return nullptr;
     ClrObject* link = require_object(self);
     if (!link) return nullptr;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -343,7 +343,7 @@ ClrHandle link_area(ClrHandle self) {
 
 // A hyperlink that no collection holds any longer deletes nothing.
 void link_delete(ClrHandle self) {
-    if (entered(kLink, "call_000_Delete", self, no_args)) return;
+    if (entered(kLink, api::Hyperlink::Delete_000::member, self, no_args)) return;
     ClrObject* link = require_object(self);
     if (!link) return;
     uint64_t owner = 0;
@@ -364,7 +364,7 @@ void link_delete(ClrHandle self) {
 
 // ---- editable ranges ---------------------------------------------------------------------
 int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    if (entered(kRanges, "call_000_Add", self,
+    if (entered(kRanges, api::ProtectedRangeCollection::Add_000::member, self,
                 [&] { return Shown{show(name), show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
         return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
@@ -392,7 +392,7 @@ std::vector<engine::CellArea> areas_of(uint64_t range) {
 
 // The first area; a range never given one covers A1.
 ClrHandle range_cell_area(ClrHandle self) {
-    if (entered(kRange, "get_CellArea", self, no_args)) return nullptr;
+    if (entered(kRange, api::ProtectedRange::get_CellArea::member, self, no_args)) return nullptr;
     ClrObject* range = require_object(self);
     if (!range) return nullptr;
     std::vector<engine::CellArea> areas = areas_of(range->id);
@@ -400,7 +400,7 @@ ClrHandle range_cell_area(ClrHandle self) {
 }
 
 void range_add_area(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    if (entered(kRange, "call_000_AddArea", self,
+    if (entered(kRange, api::ProtectedRange::AddArea_000::member, self,
                 [&] { return Shown{show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
         return;
     ClrObject* range = require_object(self);
@@ -416,7 +416,7 @@ void range_add_area(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t 
 }
 
 ClrHandle range_areas(ClrHandle self) {
-    if (entered(kRange, "call_000_GetAreas", self, no_args)) return nullptr;
+    if (entered(kRange, api::ProtectedRange::GetAreas_000::member, self, no_args)) return nullptr;
     ClrObject* range = require_object(self);
     if (!range) return nullptr;
     std::vector<engine::CellArea> areas = areas_of(range->id);
@@ -431,14 +431,14 @@ ClrHandle range_areas(ClrHandle self) {
 
 // CopyTo fills a Python list as .NET fills an array, so that a list handed
 // over is not left as it was while the call reports success.
-template <const char* Delegate>
+template <class T>
 struct Copies {
     static void whole(ClrHandle self, const VariantArg* array) {
-        if (entered(Delegate, "call_000_CopyTo", self, [&] { return Shown{show_collection(array)}; })) return;
+        if (entered(T::delegate, T::CopyTo_000::member, self, [&] { return Shown{show_collection(array)}; })) return;
         copy(self, array, -1, 0, 0);
     }
     static void part(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-        if (entered(Delegate, "call_001_CopyTo", self, [&] {
+        if (entered(T::delegate, T::CopyTo_001::member, self, [&] {
                 return Shown{show_int(index), show_collection(array), show_int(array_index), show_int(count)};
             }))
             return;
@@ -454,54 +454,52 @@ struct Copies {
                             [&](int32_t i) { return list->handle_at(i); });
         });
     }
-    static void add_to(std::vector<MemberEntry>& entries) {
-        entries.push_back({Delegate, "call_000_CopyTo", reinterpret_cast<void*>(whole)});
-        entries.push_back({Delegate, "call_001_CopyTo", reinterpret_cast<void*>(part)});
+    static void add_to(std::vector<Behaviour>& entries) {
+        entries.push_back(override<typename T::CopyTo_000>(whole));
+        entries.push_back(override<typename T::CopyTo_001>(part));
     }
 };
 
-ClrHandle sheet_comments(ClrHandle self) { return per_sheet("get_Comments", self); }
-ClrHandle sheet_links(ClrHandle self) { return per_sheet("get_Hyperlinks", self); }
-ClrHandle sheet_ranges(ClrHandle self) { return per_sheet("get_AllowEditRanges", self); }
+ClrHandle sheet_comments(ClrHandle self) { return per_sheet(api::Worksheet::get_Comments::member, self); }
+ClrHandle sheet_links(ClrHandle self) { return per_sheet(api::Worksheet::get_Hyperlinks::member, self); }
+ClrHandle sheet_ranges(ClrHandle self) { return per_sheet(api::Worksheet::get_AllowEditRanges::member, self); }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
-const MemberEntry kEntries[] = {
-    ZVX_ENTRY(kSheet, "get_Comments", sheet_comments),
-    ZVX_ENTRY(kSheet, "get_Hyperlinks", sheet_links),
-    ZVX_ENTRY(kSheet, "get_AllowEditRanges", sheet_ranges),
-    ZVX_ENTRY(kComments, "call_000_Add", comments_add_place),
-    ZVX_ENTRY(kComments, "call_001_Add", comments_add_name),
-    ZVX_ENTRY(kComments, "call_000_Get", comments_get),
-    ZVX_ENTRY(kComments, "call_000_RemoveAt", comments_remove_name),
-    ZVX_ENTRY(kComments, "call_001_RemoveAt", comments_remove_place),
-    ZVX_ENTRY(kComments, "call_000_GetThreadedComments", comments_thread_place),
-    ZVX_ENTRY(kComments, "call_001_GetThreadedComments", comments_thread_name),
-    ZVX_ENTRY(kComments, "call_000_AddThreadedComment", comments_reply_place),
-    ZVX_ENTRY(kComments, "call_001_AddThreadedComment", comments_reply_name),
-    ZVX_ENTRY(kComment, "get_ThreadedComments", comment_thread),
-    ZVX_ENTRY(kComment, "get_IsThreadedComment", comment_is_threaded),
-    ZVX_ENTRY(kThread, "call_000_Add", thread_add),
-    ZVX_ENTRY(kAuthors, "call_000_Add", authors_add),
-    ZVX_ENTRY(kLinks, "call_000_Add", links_add_place),
-    ZVX_ENTRY(kLinks, "call_001_Add", links_add_name),
-    ZVX_ENTRY(kLinks, "call_002_Add", links_add_names),
-    ZVX_ENTRY(kLink, "get_Area", link_area),
-    ZVX_ENTRY(kLink, "call_000_Delete", link_delete),
-    ZVX_ENTRY(kRanges, "call_000_Add", ranges_add),
-    ZVX_ENTRY(kRange, "get_CellArea", range_cell_area),
-    ZVX_ENTRY(kRange, "call_000_AddArea", range_add_area),
-    ZVX_ENTRY(kRange, "call_000_GetAreas", range_areas),
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Comments>(sheet_comments),
+    override<api::Worksheet::get_Hyperlinks>(sheet_links),
+    override<api::Worksheet::get_AllowEditRanges>(sheet_ranges),
+    override<api::CommentCollection::Add_000>(comments_add_place),
+    override<api::CommentCollection::Add_001>(comments_add_name),
+    override<api::CommentCollection::Get_000>(comments_get),
+    override<api::CommentCollection::RemoveAt_000>(comments_remove_name),
+    override<api::CommentCollection::RemoveAt_001>(comments_remove_place),
+    override<api::CommentCollection::GetThreadedComments_000>(comments_thread_place),
+    override<api::CommentCollection::GetThreadedComments_001>(comments_thread_name),
+    override<api::CommentCollection::AddThreadedComment_000>(comments_reply_place),
+    override<api::CommentCollection::AddThreadedComment_001>(comments_reply_name),
+    override<api::Comment::get_ThreadedComments>(comment_thread),
+    override<api::Comment::get_IsThreadedComment>(comment_is_threaded),
+    override<api::ThreadedCommentCollection::Add_000>(thread_add),
+    override<api::ThreadedCommentAuthorCollection::Add_000>(authors_add),
+    override<api::HyperlinkCollection::Add_000>(links_add_place),
+    override<api::HyperlinkCollection::Add_001>(links_add_name),
+    override<api::HyperlinkCollection::Add_002>(links_add_names),
+    override<api::Hyperlink::get_Area>(link_area),
+    override<api::Hyperlink::Delete_000>(link_delete),
+    override<api::ProtectedRangeCollection::Add_000>(ranges_add),
+    override<api::ProtectedRange::get_CellArea>(range_cell_area),
+    override<api::ProtectedRange::AddArea_000>(range_add_area),
+    override<api::ProtectedRange::GetAreas_000>(range_areas),
 };
-#undef ZVX_ENTRY
 
 struct Registrar {
     Registrar() {
-        static std::vector<MemberEntry> entries(std::begin(kEntries), std::end(kEntries));
-        Copies<kComments>::add_to(entries);
-        Copies<kThread>::add_to(entries);
-        Copies<kAuthors>::add_to(entries);
-        Copies<kLinks>::add_to(entries);
-        Copies<kRanges>::add_to(entries);
+        static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
+        Copies<api::CommentCollection>::add_to(entries);
+        Copies<api::ThreadedCommentCollection>::add_to(entries);
+        Copies<api::ThreadedCommentAuthorCollection>::add_to(entries);
+        Copies<api::HyperlinkCollection>::add_to(entries);
+        Copies<api::ProtectedRangeCollection>::add_to(entries);
         register_behaviour(entries.data(), entries.size());
     }
 } g_registrar;

@@ -82,8 +82,8 @@ struct MemberEntry {
     void* function;
 };
 void register_members(const MemberEntry* entries, size_t count);
-// The generated entry point of "delegate class.member", whatever behaviour
-// replaces it, so that a behaviour can do the generated work and add to it.
+// The generated entry point of "delegate class.member"; hand-written code
+// reaches it through its typed key (generated<Key>() in behaviour.h).
 void* generated_member(const char* type_name, const char* member);
 
 // Status returned for a member the assembly does not have.

@@ -11,27 +11,20 @@
 #include "engine_objects.h"
 #include "generic_lists.h"
 #include "list_members.h"
+#include "keys/zorvex_velto_ods.h"
+#include "keys/zorvex_velto_pivot.h"
+#include "keys/zorvex_velto_slicers.h"
+#include "keys/zorvex_velto_tables.h"
+#include "keys/zorvex_velto_timelines.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_TABLES "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Tables."
-#define ZVX_PIVOT "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot."
-constexpr char kListObjects[] = ZVX_TABLES "WrpCs_ListObje_B1D7D8E2";
-constexpr char kListColumns[] = ZVX_TABLES "WrpCs_ListColu_EA7FD9BD";
-constexpr char kTableStyles[] = ZVX_TABLES "WrpCs_TableSty_FFE9226C";
-constexpr char kStyleElements[] = ZVX_TABLES "WrpCs_TableSty_61295315";
-constexpr char kTimelines[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Timelines.WrpCs_Timeline_A8D8FCE0";
-constexpr char kSlicers[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Slicers.WrpCs_SlicerCo_1866712B";
-constexpr char kCacheItems[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Slicers.WrpCs_SlicerCa_112FC00D";
-constexpr char kPivotFilters[] = ZVX_PIVOT "WrpCs_PivotFil_AB7DC2E9";
-constexpr char kPivotFormats[] = ZVX_PIVOT "WrpCs_PivotTab_BE05F747";
-constexpr char kAreaFilters[] = ZVX_PIVOT "WrpCs_PivotAre_846D8A93";
-constexpr char kFormatConditions[] = ZVX_PIVOT "WrpCs_PivotFor_0B3D8250";
-constexpr char kOdsCellFields[] = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Ods.WrpCs_OdsCellF_9F31F3F5";
-#undef ZVX_TABLES
-#undef ZVX_PIVOT
+constexpr const char* kListObjects = api::Tables::ListObjectCollection::delegate;
+constexpr const char* kTableStyles = api::Tables::TableStyleCollection::delegate;
+constexpr const char* kStyleElements = api::Tables::TableStyleElementCollection::delegate;
+constexpr const char* kPivotFilters = api::Pivot::PivotFilterCollection::delegate;
 
 // ---- tables -------------------------------------------------------------------------
 int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
@@ -56,11 +49,11 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
     });
 }
 int32_t tables_add_000(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec, bool headers) {
-    if (announce(kListObjects, "call_000_Add", self, sr, sc, er, ec, headers)) return 0;
+    if (announce(kListObjects, api::Tables::ListObjectCollection::Add_000::member, self, sr, sc, er, ec, headers)) return 0;
     return add_table(self, sr, sc, er, ec, headers);
 }
 int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringArg* end, bool headers) {
-    if (announce(kListObjects, "call_001_Add", self, start, end, headers)) return 0;
+    if (announce(kListObjects, api::Tables::ListObjectCollection::Add_001::member, self, start, end, headers)) return 0;
     std::string first, last;
     if (!require_text(start, "startCell", first) || !require_text(end, "endCell", last)) return 0;
     return answer(0, [&] {
@@ -78,27 +71,27 @@ int32_t add_style(const char* member, ClrHandle self, const PyStringArg* name) {
                               [&](ClrObject& style) { set_string(&style, "Name", name); });
 }
 int32_t styles_add_table(ClrHandle self, const PyStringArg* name) {
-    return add_style("call_000_AddTableStyle", self, name);
+    return add_style(api::Tables::TableStyleCollection::AddTableStyle_000::member, self, name);
 }
 int32_t styles_add_pivot(ClrHandle self, const PyStringArg* name) {
-    return add_style("call_000_AddPivotTableStyle", self, name);
+    return add_style(api::Tables::TableStyleCollection::AddPivotTableStyle_000::member, self, name);
 }
 int32_t elements_add(ClrHandle self, int32_t type) {
-    if (announce(kStyleElements, "call_000_Add", self, type)) return 0;
+    if (announce(kStyleElements, api::Tables::TableStyleElementCollection::Add_000::member, self, type)) return 0;
     return append_new_element(self, "Zorvex.Velto.Tables.TableStyleElement",
                               [&](ClrObject& element) { set_int(&element, "Type", type); });
 }
 
 // ---- pivot filters and formats ---------------------------------------------------------
 int32_t filters_add(ClrHandle self, int32_t field_index, int32_t type) {
-    if (announce(kPivotFilters, "call_000_Add", self, field_index, type)) return 0;
+    if (announce(kPivotFilters, api::Pivot::PivotFilterCollection::Add_000::member, self, field_index, type)) return 0;
     return append_new_element(self, "Zorvex.Velto.Pivot.PivotFilter", [&](ClrObject& filter) {
         set_int(&filter, "FieldIndex", field_index);
         set_int(&filter, "FilterType", type);
     });
 }
 void filters_clear(ClrHandle self, int32_t field_index) {
-    Lists<kPivotFilters>::over("call_000_ClearFilter", self, [&](ElementList& list) {
+    Lists<api::Pivot::PivotFilterCollection>::over(api::Pivot::PivotFilterCollection::ClearFilter_000::member, self, [&](ElementList& list) {
         for (int32_t i = list.count() - 1; i >= 0; --i) {
             ClrHandle filter = list.handle_at(i);
             bool of_field = get_int(object_of(filter), "FieldIndex") == field_index;
@@ -108,44 +101,42 @@ void filters_clear(ClrHandle self, int32_t field_index) {
         return true;
     }, field_index);
 }
-template <const char* Delegate, const char* Type>
+template <class T, const char* Type>
 int32_t add_plain(ClrHandle self) {
-    if (announce(Delegate, "call_000_Add", self)) return 0;
+    if (announce(T::delegate, T::Add_000::member, self)) return 0;
     return append_new_element(self, Type, [](ClrObject&) {});
 }
 constexpr char kPivotFormat[] = "Zorvex.Velto.Pivot.PivotTableFormat";
 constexpr char kFormatCondition[] = "Zorvex.Velto.Pivot.PivotFormatCondition";
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            ZVX_ENTRY(kListObjects, "call_000_Add", tables_add_000),
-            ZVX_ENTRY(kListObjects, "call_001_Add", tables_add_001),
-            ZVX_ENTRY(kTableStyles, "call_000_AddTableStyle", styles_add_table),
-            ZVX_ENTRY(kTableStyles, "call_000_AddPivotTableStyle", styles_add_pivot),
-            ZVX_ENTRY(kStyleElements, "call_000_Add", elements_add),
-            ZVX_ENTRY(kPivotFilters, "call_000_Add", filters_add),
-            ZVX_ENTRY(kPivotFilters, "call_000_ClearFilter", filters_clear),
-            ZVX_ENTRY(kPivotFormats, "call_000_Add", (add_plain<kPivotFormats, kPivotFormat>)),
-            ZVX_ENTRY(kFormatConditions, "call_000_Add", (add_plain<kFormatConditions, kFormatCondition>)),
+        std::vector<Behaviour> entries = {
+            override<api::Tables::ListObjectCollection::Add_000>(tables_add_000),
+            override<api::Tables::ListObjectCollection::Add_001>(tables_add_001),
+            override<api::Tables::TableStyleCollection::AddTableStyle_000>(styles_add_table),
+            override<api::Tables::TableStyleCollection::AddPivotTableStyle_000>(styles_add_pivot),
+            override<api::Tables::TableStyleElementCollection::Add_000>(elements_add),
+            override<api::Pivot::PivotFilterCollection::Add_000>(filters_add),
+            override<api::Pivot::PivotFilterCollection::ClearFilter_000>(filters_clear),
+            override<api::Pivot::PivotTableFormatCollection::Add_000>((add_plain<api::Pivot::PivotTableFormatCollection, kPivotFormat>)),
+            override<api::Pivot::PivotFormatConditionCollection::Add_000>((add_plain<api::Pivot::PivotFormatConditionCollection, kFormatCondition>)),
         };
-        Lists<kListObjects>::add_to(entries);
-        Lists<kListColumns>::add_to(entries);
-        Lists<kTableStyles>::add_to(entries);
-        Lists<kStyleElements>::add_to(entries);
-        Lists<kTimelines>::add_to(entries);
-        Lists<kSlicers>::add_to(entries);
-        Lists<kCacheItems>::add_to(entries);
-        Lists<kPivotFilters>::add_to(entries);
-        Lists<kPivotFormats>::add_to(entries);
-        Lists<kAreaFilters>::add_to(entries);
-        Lists<kFormatConditions>::add_to(entries);
-        Lists<kOdsCellFields>::add_to(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        Lists<api::Tables::ListObjectCollection>::add_to(entries);
+        Lists<api::Tables::ListColumnCollection>::add_to(entries);
+        Lists<api::Tables::TableStyleCollection>::add_to(entries);
+        Lists<api::Tables::TableStyleElementCollection>::add_to(entries);
+        Lists<api::Timelines::TimelineCollection>::add_to(entries);
+        Lists<api::Slicers::SlicerCollection>::add_to(entries);
+        Lists<api::Slicers::SlicerCacheItemCollection>::add_to(entries);
+        Lists<api::Pivot::PivotFilterCollection>::add_to(entries);
+        Lists<api::Pivot::PivotTableFormatCollection>::add_to(entries);
+        Lists<api::Pivot::PivotAreaFilterCollection>::add_to(entries);
+        Lists<api::Pivot::PivotFormatConditionCollection>::add_to(entries);
+        Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;
-#undef ZVX_ENTRY
 
 }  // namespace

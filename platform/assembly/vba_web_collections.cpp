@@ -12,23 +12,18 @@
 #include <vector>
 
 #include "list_members.h"
+#include "keys/zorvex_velto_vba.h"
+#include "keys/zorvex_velto_webextensions.h"
 
 using namespace standin;
 
 namespace {
 
-#define ZVX_VBA "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Vba."
-#define ZVX_WEB "WrpNs_Zorvex.WrpNs_Velto.WrpNs_WebExtensions."
-constexpr char kProject[] = ZVX_VBA "WrpCs_VbaProje_00BC655D";
-constexpr char kModules[] = ZVX_VBA "WrpCs_VbaModul_21AE929B";
-constexpr char kReferences[] = ZVX_VBA "WrpCs_VbaProje_4DDD795C";
-constexpr char kExtensions[] = ZVX_WEB "WrpCs_WebExten_18F6131A";
-constexpr char kTaskPanes[] = ZVX_WEB "WrpCs_WebExten_DF8DC51E";
-constexpr char kBindings[] = ZVX_WEB "WrpCs_WebExten_A95AECD7";
-constexpr char kProperties[] = ZVX_WEB "WrpCs_WebExten_37C1CCB3";
-constexpr char kWebReferences[] = ZVX_WEB "WrpCs_WebExten_EB15ACE7";
-#undef ZVX_VBA
-#undef ZVX_WEB
+constexpr const char* kProject = api::Vba::VbaProject::delegate;
+constexpr const char* kModules = api::Vba::VbaModuleCollection::delegate;
+constexpr const char* kReferences = api::Vba::VbaProjectReferenceCollection::delegate;
+constexpr const char* kExtensions = api::WebExtensions::WebExtensionCollection::delegate;
+constexpr const char* kProperties = api::WebExtensions::WebExtensionPropertyCollection::delegate;
 
 constexpr char kModule[] = "Zorvex.Velto.Vba.VbaModule";
 constexpr char kReference[] = "Zorvex.Velto.Vba.VbaProjectReference";
@@ -45,7 +40,7 @@ std::u16string kept_text(const ClrObject* object, const char* property) {
 
 // ---- the project's protection ----------------------------------------------------------
 void protect(ClrHandle self, bool locked_for_viewing, const PyStringArg* password) {
-    if (announce(kProject, "call_000_Protect", self, locked_for_viewing, as_secret(password))) return;
+    if (announce(kProject, api::Vba::VbaProject::Protect_000::member, self, locked_for_viewing, as_secret(password))) return;
     ClrObject* project = require_object(self);
     if (!project) return;
     bool on = !given_text(password).empty();
@@ -54,7 +49,7 @@ void protect(ClrHandle self, bool locked_for_viewing, const PyStringArg* passwor
     set_int(project, "IslockedForViewing", on && locked_for_viewing);
 }
 bool validate_password(ClrHandle self, const PyStringArg* password) {
-    if (announce(kProject, "call_000_ValidatePassword", self, as_secret(password))) return false;
+    if (announce(kProject, api::Vba::VbaProject::ValidatePassword_000::member, self, as_secret(password))) return false;
     const ClrObject* project = require_object(self);
     return project && given_text(password) == kept_text(project, "Password");
 }
@@ -69,7 +64,7 @@ int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const 
 }
 // A worksheet's document module takes the sheet's name.
 int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
-    if (announce(kModules, "call_000_Add", self, sheet)) return 0;
+    if (announce(kModules, api::Vba::VbaModuleCollection::Add_000::member, self, sheet)) return 0;
     const ClrObject* object = object_of(sheet);
     if (!object) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheet')");
@@ -80,23 +75,23 @@ int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
     return add_module(self, kDocument, &text, nullptr);
 }
 int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
-    if (announce(kModules, "call_001_Add", self, type, name)) return 0;
+    if (announce(kModules, api::Vba::VbaModuleCollection::Add_001::member, self, type, name)) return 0;
     return add_module(self, type, name, nullptr);
 }
 
 // Designer storages are kept on the collection, one byte array per name.
 std::string storage_key(const PyStringArg* name) { return "DesignerStorage:" + text_of(name).value_or(""); }
 void add_designer_storage(ClrHandle self, const PyStringArg* name, const PyBytesArg* data) {
-    if (announce(kModules, "call_000_AddDesignerStorage", self, name, data)) return;
+    if (announce(kModules, api::Vba::VbaModuleCollection::AddDesignerStorage_000::member, self, name, data)) return;
     if (ClrObject* modules = require_object(self)) set_bytes(modules, storage_key(name).c_str(), data);
 }
 ClrPyObject get_designer_storage(ClrHandle self, const PyStringArg* name) {
-    if (announce(kModules, "call_000_GetDesignerStorage", self, name)) return nullptr;
+    if (announce(kModules, api::Vba::VbaModuleCollection::GetDesignerStorage_000::member, self, name)) return nullptr;
     const ClrObject* modules = require_object(self);
     return modules ? get_bytes(modules, storage_key(name).c_str()) : nullptr;
 }
 int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg* codes, const PyBytesArg* storage) {
-    if (announce(kModules, "call_000_AddUserForm", self, name, codes, storage)) return 0;
+    if (announce(kModules, api::Vba::VbaModuleCollection::AddUserForm_000::member, self, name, codes, storage)) return 0;
     ClrObject* modules = require_object(self);
     if (!modules) return 0;
     set_bytes(modules, storage_key(name).c_str(), storage);
@@ -104,9 +99,9 @@ int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg
 }
 
 // Removes every element whose string property holds `name`.
-template <const char* Delegate>
+template <class T>
 void remove_named(const char* member, ClrHandle self, const PyStringArg* name, const char* property) {
-    Lists<Delegate>::over(member, self, [&](ElementList& list) {
+    Lists<T>::over(member, self, [&](ElementList& list) {
         std::u16string wanted = given_text(name);
         for (int32_t i = list.count() - 1; i >= 0; --i) {
             ClrHandle element = list.handle_at(i);
@@ -118,7 +113,7 @@ void remove_named(const char* member, ClrHandle self, const PyStringArg* name, c
     }, name);
 }
 void remove_by_name(ClrHandle self, const PyStringArg* name) {
-    remove_named<kModules>("call_000_RemoveByName", self, name, "Name");
+    remove_named<api::Vba::VbaModuleCollection>(api::Vba::VbaModuleCollection::RemoveByName_000::member, self, name, "Name");
 }
 
 // ---- references -----------------------------------------------------------------------------
@@ -133,24 +128,24 @@ int32_t add_reference(ClrHandle self, ReferenceKind kind, std::initializer_list<
     });
 }
 int32_t add_registered(ClrHandle self, const PyStringArg* name, const PyStringArg* libid) {
-    if (announce(kReferences, "call_000_AddRegisteredReference", self, name, libid)) return 0;
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000::member, self, name, libid)) return 0;
     return add_reference(self, kRegistered, {{"Name", name}, {"Libid", libid}});
 }
 int32_t add_control(ClrHandle self, const PyStringArg* name, const PyStringArg* libid, const PyStringArg* twiddled,
                     const PyStringArg* extended) {
-    if (announce(kReferences, "call_000_AddControlRefrernce", self, name, libid, twiddled, extended)) return 0;
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000::member, self, name, libid, twiddled, extended)) return 0;
     return add_reference(self, kControl,
                          {{"Name", name}, {"Libid", libid}, {"Twiddledlibid", twiddled}, {"ExtendedLibid", extended}});
 }
 int32_t add_project(ClrHandle self, const PyStringArg* name, const PyStringArg* absolute, const PyStringArg* relative) {
-    if (announce(kReferences, "call_000_AddProjectRefrernce", self, name, absolute, relative)) return 0;
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000::member, self, name, absolute, relative)) return 0;
     return add_reference(self, kProjectReference, {{"Name", name}, {"Libid", absolute}, {"RelativeLibid", relative}});
 }
 
 // ---- web extensions ---------------------------------------------------------------------------
-template <const char* Delegate, const char* Element>
+template <class T, const char* Element>
 int32_t add_plain(ClrHandle self) {
-    if (announce(Delegate, "call_000_Add", self)) return 0;
+    if (announce(T::delegate, T::Add_000::member, self)) return 0;
     return append_new_element(self, Element, [](ClrObject&) {});
 }
 constexpr char kExtension[] = "Zorvex.Velto.WebExtensions.WebExtension";
@@ -159,54 +154,52 @@ constexpr char kBinding[] = "Zorvex.Velto.WebExtensions.WebExtensionBinding";
 constexpr char kWebReference[] = "Zorvex.Velto.WebExtensions.WebExtensionReference";
 
 int32_t add_video_player(ClrHandle self, const PyStringArg* url, bool auto_play, int32_t start, int32_t end) {
-    if (announce(kExtensions, "call_000_AddWebVideoPlayer", self, url, auto_play, start, end)) return 0;
+    if (announce(kExtensions, api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000::member, self, url, auto_play, start, end)) return 0;
     return append_new_element(self, kExtension, [](ClrObject&) {});
 }
 int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    if (announce(kProperties, "call_000_Add", self, name, value)) return 0;
+    if (announce(kProperties, api::WebExtensions::WebExtensionPropertyCollection::Add_000::member, self, name, value)) return 0;
     return append_new_element(self, "Zorvex.Velto.WebExtensions.WebExtensionProperty", [&](ClrObject& property) {
         set_string(&property, "Name", name);
         set_string(&property, "Value", value);
     });
 }
 void remove_property(ClrHandle self, const PyStringArg* name) {
-    remove_named<kProperties>("call_000_RemoveAt", self, name, "Name");
+    remove_named<api::WebExtensions::WebExtensionPropertyCollection>(api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000::member, self, name, "Name");
 }
 
-#define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
-        std::vector<MemberEntry> entries = {
-            ZVX_ENTRY(kProject, "call_000_Protect", protect),
-            ZVX_ENTRY(kProject, "call_000_ValidatePassword", validate_password),
-            ZVX_ENTRY(kModules, "call_000_Add", add_for_sheet),
-            ZVX_ENTRY(kModules, "call_001_Add", add_of_type),
-            ZVX_ENTRY(kModules, "call_000_AddDesignerStorage", add_designer_storage),
-            ZVX_ENTRY(kModules, "call_000_GetDesignerStorage", get_designer_storage),
-            ZVX_ENTRY(kModules, "call_000_AddUserForm", add_user_form),
-            ZVX_ENTRY(kModules, "call_000_RemoveByName", remove_by_name),
-            ZVX_ENTRY(kReferences, "call_000_AddRegisteredReference", add_registered),
-            ZVX_ENTRY(kReferences, "call_000_AddControlRefrernce", add_control),
-            ZVX_ENTRY(kReferences, "call_000_AddProjectRefrernce", add_project),
-            ZVX_ENTRY(kExtensions, "call_000_Add", (add_plain<kExtensions, kExtension>)),
-            ZVX_ENTRY(kExtensions, "call_000_AddWebVideoPlayer", add_video_player),
-            ZVX_ENTRY(kTaskPanes, "call_000_Add", (add_plain<kTaskPanes, kTaskPane>)),
-            ZVX_ENTRY(kBindings, "call_000_Add", (add_plain<kBindings, kBinding>)),
-            ZVX_ENTRY(kWebReferences, "call_000_Add", (add_plain<kWebReferences, kWebReference>)),
-            ZVX_ENTRY(kProperties, "call_000_Add", add_property),
-            ZVX_ENTRY(kProperties, "call_000_RemoveAt", remove_property),
+        std::vector<Behaviour> entries = {
+            override<api::Vba::VbaProject::Protect_000>(protect),
+            override<api::Vba::VbaProject::ValidatePassword_000>(validate_password),
+            override<api::Vba::VbaModuleCollection::Add_000>(add_for_sheet),
+            override<api::Vba::VbaModuleCollection::Add_001>(add_of_type),
+            override<api::Vba::VbaModuleCollection::AddDesignerStorage_000>(add_designer_storage),
+            override<api::Vba::VbaModuleCollection::GetDesignerStorage_000>(get_designer_storage),
+            override<api::Vba::VbaModuleCollection::AddUserForm_000>(add_user_form),
+            override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_by_name),
+            override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
+            override<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000>(add_control),
+            override<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000>(add_project),
+            override<api::WebExtensions::WebExtensionCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionCollection, kExtension>)),
+            override<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000>(add_video_player),
+            override<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionTaskPaneCollection, kTaskPane>)),
+            override<api::WebExtensions::WebExtensionBindingCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionBindingCollection, kBinding>)),
+            override<api::WebExtensions::WebExtensionReferenceCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionReferenceCollection, kWebReference>)),
+            override<api::WebExtensions::WebExtensionPropertyCollection::Add_000>(add_property),
+            override<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000>(remove_property),
         };
-        Lists<kModules>::add_to(entries);
-        Lists<kReferences>::add_to(entries);
-        Lists<kExtensions>::add_to(entries);
-        Lists<kTaskPanes>::add_to(entries);
-        Lists<kBindings>::add_to(entries);
-        Lists<kProperties>::add_to(entries);
-        Lists<kWebReferences>::add_to(entries);
-        static std::vector<MemberEntry> kept = std::move(entries);
+        Lists<api::Vba::VbaModuleCollection>::add_to(entries);
+        Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionTaskPaneCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionBindingCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionPropertyCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionReferenceCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }
 } g_registrar;
-#undef ZVX_ENTRY
 
 }  // namespace

@@ -62,6 +62,8 @@ class _Assembly:
         lib.standin_object_id.argtypes = [ctypes.c_void_p]
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
+        lib.standin_hand_written.restype = ctypes.c_char_p
+        lib.standin_overridden_twice.restype = ctypes.c_char_p
         self.lib = lib
 
 
@@ -91,6 +93,18 @@ def settled_handles():
 def call_log():
     """The entry points called so far, in order: a list of (member, [args])."""
     return [(member, args) for member, args in json.loads(_lib().standin_call_log().decode("utf-8"))]
+
+
+def hand_written():
+    """The entry points that hand-written behaviour answers, as a set of
+    "delegate class.member" names; every other one has the generated
+    behaviour."""
+    return set(json.loads(_lib().standin_hand_written().decode("utf-8")))
+
+
+def overridden_twice():
+    """The entry points that more than one hand-written behaviour registered."""
+    return json.loads(_lib().standin_overridden_twice().decode("utf-8"))
 
 
 def clear_log():

@@ -1,0 +1,117 @@
+"""Hand-written stand-in behaviour is registered under the typed key the
+generator emits for its entry point: when a description changes which
+overload a number stands for, or drops it, the behaviour that used the old
+key no longer compiles, instead of answering an entry point of another
+signature at run time."""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import textwrap
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+GENERATE = os.path.join(ROOT, "codegen", "generate.py")
+
+MODULES = "[H=9D393A14] package zorvex.velto = Zorvex.Velto;\n"
+ELEMENTS = "order\n"
+
+DESCRIBED = """
+namespace Zorvex.Velto;
+
+[H=33333333, N=44444444]
+class Cell
+{
+    void PutValue(bool value);
+    void PutValue(int value);
+}
+"""
+
+# A behaviour written against the description above: it replaces the
+# overload that takes an int.
+BEHAVIOUR = """
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+void put_int(ClrHandle, int32_t) {}
+const Behaviour kEntries[] = {
+    override<api::Cell::PutValue_001>(put_int),
+};
+}  // namespace
+"""
+OVERRIDE_LINE = BEHAVIOUR.lstrip("\n").splitlines().index("    override<api::Cell::PutValue_001>(put_int),") + 1
+
+CHANGES = {
+    "unchanged": DESCRIBED,
+    # A new overload comes first: number 001 now takes a string.
+    "renumbered": DESCRIBED.replace("    void PutValue(bool value);",
+                                    "    void PutValue(string value);\n    void PutValue(bool value);"),
+    # The int overload is gone: there is no number 001 any more.
+    "dropped": DESCRIBED.replace("    void PutValue(int value);\n", ""),
+}
+
+
+def compiler():
+    return shutil.which("g++") or shutil.which("c++")
+
+
+def compile_behaviour(tmp_path, description):
+    api = tmp_path / "api"
+    (api / "root").mkdir(parents=True)
+    (api / "modules.api").write_text(MODULES)
+    (api / "root" / "types.api").write_text(textwrap.dedent(description))
+    (api / "generic").mkdir()
+    (api / "generic" / "elements.tab").write_text(ELEMENTS)
+    out = tmp_path / "out"
+    result = subprocess.run([sys.executable, GENERATE, "--api", str(api), "--out", str(out)],
+                            capture_output=True, text=True)
+    assert result.returncode == 0, result.stderr
+    source = tmp_path / "behaviour.cpp"
+    source.write_text(BEHAVIOUR.lstrip("\n"))
+    command = [compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror",
+               "-I", ROOT, "-I", str(out / "standin"), str(source)]
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+@pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
+@pytest.mark.parametrize("change", ["unchanged", "renumbered", "dropped"])
+def test_a_behaviour_under_a_stale_key_does_not_compile(tmp_path, change):
+    result = compile_behaviour(tmp_path, CHANGES[change])
+    if change == "unchanged":
+        assert result.returncode == 0, result.stderr
+        return
+    assert result.returncode != 0
+    # The build stops at the behaviour's registration, not somewhere else.
+    errors = [line for line in result.stderr.splitlines() if ": error:" in line]
+    assert errors, result.stderr
+    assert re.search(r"behaviour\.cpp:%d:" % OVERRIDE_LINE, errors[0]), result.stderr
+
+
+@pytest.fixture(scope="module")
+def model():
+    sys.path.insert(0, os.path.join(ROOT, "codegen"))
+    try:
+        from veltogen import model as loader
+        return loader.load(os.path.join(ROOT, "api"))
+    finally:
+        sys.path.pop(0)
+
+
+def entry_key(model, net_name, entry):
+    described = next(t for t in model.types if t.net_name == net_name)
+    assert entry in [e.name for e in described.entries]
+    return "%s.%s" % (described.delegate, entry)
+
+
+@pytest.mark.parametrize("net_name, entry, hand_written", [
+    ("Zorvex.Velto.Cell", "call_001_PutValue", True),
+    ("Zorvex.Velto.Worksheet", "get_Shapes", True),
+    ("Zorvex.Velto.PaneCollection", "get_FirstVisibleRowOfBottomPane", False),
+    ("Zorvex.Velto.Cell", "btp_CastAs", False),
+])
+def test_the_registry_knows_which_entry_points_are_written_by_hand(standin, model, net_name, entry, hand_written):
+    assert (entry_key(model, net_name, entry) in standin.hand_written()) is hand_written
