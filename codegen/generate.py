@@ -30,11 +30,10 @@ def outputs(api, out):
     declarations = Declarations(api)
     module_dir, standin_dir = os.path.join(out, "module"), os.path.join(out, "standin")
     files = {os.path.join(module_dir, "velto_generated.h"): (0, lambda: emit_header(api))}
-    key_headers = [file_stem(module) + ".h" for module in api.modules]
-    files[os.path.join(standin_dir, "velto_keys.h")] = (0, lambda: emit_keys_header(api, key_headers))
+    files[os.path.join(standin_dir, "velto_keys.h")] = (
+        0, lambda: emit_keys_header([file_stem(module) + ".h" for module in api.modules]))
     for module in api.modules:
         stem = file_stem(module)
-        files[os.path.join(standin_dir, "keys", stem + ".h")] = (0, (lambda m: lambda: emit_keys(m))(module))
         files[os.path.join(module_dir, module_header_name(module))] = (0, (lambda m: lambda: emit_module_header(m))(module))
         module_units = units.split(module)
         if len(module_units) <= 1:
@@ -42,15 +41,22 @@ def outputs(api, out):
             unit = module_units[0] if module_units else None
             files[os.path.join(module_dir, stem + ".cpp")] = (
                 unit.cost if unit else 1, (lambda m, u: lambda: emit_module_unit(declarations, u, m))(module, unit))
+            files[os.path.join(standin_dir, "keys", stem + ".h")] = (
+                0, (lambda m: lambda: emit_keys(m, m.types + m.enums))(module))
             if unit:
-                files[os.path.join(standin_dir, stem + ".cpp")] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
+                files[os.path.join(standin_dir, stem + ".cpp")] = (
+                    unit.cost, (lambda u, k: lambda: emit_standin_unit(u, k))(unit, stem + ".h"))
             continue
         files[os.path.join(module_dir, stem + ".cpp")] = (
             1, (lambda m: lambda: emit_module_unit(declarations, None, m))(module))
-        for unit in module_units:
+        # The module's keys, one header a unit, so that a unit reads only its own.
+        unit_keys = ["%s_%s.h" % (stem, unit.name) for unit in module_units]
+        files[os.path.join(standin_dir, "keys", stem + ".h")] = (0, (lambda n: lambda: emit_keys_header(n))(unit_keys))
+        for unit, keys in zip(module_units, unit_keys):
             name = "%s_%s.cpp" % (stem, unit.name)
             files[os.path.join(module_dir, name)] = (unit.cost, (lambda u: lambda: emit_module_unit(declarations, u))(unit))
-            files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u: lambda: emit_standin_unit(u))(unit))
+            files[os.path.join(standin_dir, "keys", keys)] = (0, (lambda u: lambda: emit_keys(u.module, u.types))(unit))
+            files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u, k: lambda: emit_standin_unit(u, k))(unit, keys))
     # The generic layer: a file each side for the typed lists, and the
     # element table's headers and units.
     files[os.path.join(module_dir, "generic_collections.cpp")] = (

@@ -81,11 +81,13 @@ def test_a_new_type_changes_only_its_own_unit(generated, tmp_path):
     after = contents(out)
     changed = sorted(name for name in after if before.get(name) != after[name])
     units = [name for name in changed if re.search(r"_[0-9A-F]{8}\.cpp$", name)]
-    # Its unit on each side; beside them only the module's headers (on the
-    # stand-in's side its typed keys) and its init file (the registration
-    # table) change.
+    # Its unit on each side and the stand-in unit's typed keys; beside them
+    # only the module's headers and its init file (the registration table)
+    # change.
     assert len([u for u in units if u.startswith("module/")]) == 1, changed
-    assert len([u for u in units if u.startswith("standin/")]) == 1, changed
+    standin_units = [u for u in units if u.startswith("standin/")]
+    assert len(standin_units) == 1, changed
+    keys = "standin/keys/" + os.path.basename(standin_units[0])[:-len(".cpp")] + ".h"
     assert set(changed) - set(units) <= {"module/zorvex_velto.cpp", "module/zorvex_velto.h", "module/velto_generated.h",
-                                         "standin/keys/zorvex_velto.h"}
+                                         keys}
     assert "Type041" in after[units[0]]

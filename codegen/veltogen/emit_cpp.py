@@ -422,8 +422,7 @@ class TypeEmitter:
             getter, setter = prop.entries[0], prop.entries[1] if prop.writable else None
             op = "%s.%s" % (t.name, getter)
             form = result_form(prop.result, op)
-            first = "PyObject*" if not static else "PyObject*"
-            w("PyObject* %s(%s self, void*) {" % (self.prop_fn(family, prop, "get"), first))
+            w("PyObject* %s(PyObject* self, void*) {" % self.prop_fn(family, prop, "get"))
             if static:
                 w("    (void)self;")
                 w("    if (%s()) return nullptr;" % t.gate)
@@ -506,11 +505,13 @@ class TypeEmitter:
         methods = []
         n = t.list_element
         if n:
-            for name, flags in (("extend", 8), ("insert", 1), ("pop", 1), ("index", 1), ("count", 8), ("sort", 3),
-                                ("reverse", 4), ("copy", 4)):
-                methods.append((name, "wrpPygn_bltp_%s_ilist_%s" % (n, name), str(flags)))
-            for name, flags in (("append", 8), ("remove", 8), ("clear", 4), ("contains", 8)):
-                methods.append((name, "wrpPygn_bltp_%s_icol_%s" % (n, name), str(flags)))
+            for name, flags in (("extend", "METH_O"), ("insert", "METH_VARARGS"), ("pop", "METH_VARARGS"),
+                                ("index", "METH_VARARGS"), ("count", "METH_O"), ("sort", METH_VARARGS_KW),
+                                ("reverse", "METH_NOARGS"), ("copy", "METH_NOARGS")):
+                methods.append((name, "wrpPygn_bltp_%s_ilist_%s" % (n, name), flags))
+            for name, flags in (("append", "METH_O"), ("remove", "METH_O"), ("clear", "METH_NOARGS"),
+                                ("contains", "METH_O")):
+                methods.append((name, "wrpPygn_bltp_%s_icol_%s" % (n, name), flags))
         if t.disposable:
             methods.append(("__enter__", "wrpPye_bltp_idisposable_enter", "METH_NOARGS"))
             methods.append(("__exit__", "wrpPye_bltp_idisposable_exit", "METH_VARARGS"))

@@ -1,18 +1,18 @@
 """The stand-in host assembly's delegate classes: one native function per
 entry point, backed by the generic behaviour of platform/assembly/behaviour.h."""
+import re
+
 from . import kinds
 from .emit_cpp import btp_signature, c_string
 from .model import ClassType, EnumType
 
 
+def record(kind):
+    return kinds.of(kind, c_string)
+
+
 def native_arg(kind):
-    if isinstance(kind, kinds.Kind):
-        return kind.native
-    if kind.kind == "enum":
-        return "int32_t"
-    if kind.kind == "class":
-        return "ClrHandle"
-    return "const VariantArg*"
+    return record(kind).native
 
 
 def logged(kind, var, name=""):
@@ -28,13 +28,8 @@ def logged(kind, var, name=""):
 
 def result_native(kind):
     """(C++ return type, out-record type or None)."""
-    if isinstance(kind, kinds.Kind):
-        return kind.standin_returns, kind.standin_out
-    if kind.kind == "enum":
-        return ("uint8_t" if kind.unsigned8 else "int32_t"), None
-    if kind.kind == "interface":
-        return "void", "ObjectOutRecord"
-    return "ClrHandle", None
+    r = record(kind)
+    return r.standin_returns, r.standin_out
 
 
 def fill(forms, **names):
@@ -45,29 +40,13 @@ def default_result(kind, prop, obj, writable=False):
     """Statements that produce the result of a getter (prop given; writable
     when it has a setter) or method."""
     ret, _ = result_native(kind)
-    if isinstance(kind, kinds.Kind):
-        forms = (kind.standin.kept if writable else kind.standin.get) if prop else kind.standin.default
-        return fill(forms, obj=obj, prop=c_string(prop) if prop else "", ret=ret)
-    if kind.kind == "enum":
-        return ["return static_cast<%s>(%s);" % (ret, "get_int(%s, %s)" % (obj, c_string(prop)) if prop else "0")]
-    if kind.kind == "interface":
-        if prop:
-            return ["out->handle = get_child(%s, %s, %s);" % (obj, c_string(prop), c_string(kind.net_name)),
-                    "out->type_id = 0;"]
-        return ["return;"]
-    if prop:
-        return ["return get_child(%s, %s, %s);" % (obj, c_string(prop), c_string(kind.net_name))]
-    return ["return construct(%s);" % c_string(kind.net_name)]
+    standin = record(kind).standin
+    forms = (standin.kept if writable else standin.get) if prop else standin.default
+    return fill(forms, obj=obj, prop=c_string(prop) if prop else "", ret=ret)
 
 
 def store(kind, prop, obj, var):
-    if isinstance(kind, kinds.Kind):
-        return " ".join(fill(kind.standin.store, obj=obj, prop=c_string(prop), var=var))
-    if kind.kind == "enum":
-        return "set_int(%s, %s, %s);" % (obj, c_string(prop), var)
-    if kind.kind == "class":
-        return "set_child(%s, %s, %s);" % (obj, c_string(prop), var)
-    return "set_child(%s, %s, %s ? %s->value : nullptr);" % (obj, c_string(prop), var, var)
+    return " ".join(fill(record(kind).standin.store, obj=obj, prop=c_string(prop), var=var))
 
 
 def echo_record(m):
@@ -83,8 +62,8 @@ def echo_record(m):
 
 def out_slot(kind):
     """The stand-in's type of a by-reference parameter's outgoing value."""
-    ret, record = result_native(kind)
-    return record or ret
+    ret, out = result_native(kind)
+    return out or ret
 
 
 def echo_out(kind, i):
@@ -92,17 +71,7 @@ def echo_out(kind, i):
     the kind's out slot holds it; handles are new aliases, since the module
     owns every handle it receives. Finished objects and collections are left
     unset (None)."""
-    a, r = "a%d" % i, "r%d" % i
-    if isinstance(kind, kinds.Kind):
-        return fill(kind.standin.echo or [], a=a, r=r)
-    if kind.kind == "enum":
-        return ["*%s = static_cast<%s>(%s);" % (r, out_slot(kind), a)]
-    if kind.kind == "class":
-        return ["*%s = %s ? alias(object_of(%s)) : nullptr;" % (r, a, a)]
-    source = "%s && %s->value ? alias(object_of(%s->value)) : nullptr" % (a, a, a)
-    if kind.kind == "interface":
-        return ["%s->handle = %s;" % (r, source), "%s->type_id = 0;" % r]
-    return ["*%s = %s;" % (r, source)]
+    return fill(record(kind).standin.echo or [], a="a%d" % i, r="r%d" % i)
 
 
 def failure_value(ret):
@@ -132,13 +101,18 @@ class StandinType:
         self.signatures.append((entry_name, ret, [param_type(p) for p in params]))
         fail = failure_value(ret)
         self.w("%s %s(%s) {" % (ret, fname, ", ".join(params)))
-        unused = [p.rsplit(" ", 1)[1].lstrip("*") for p in params]
+        # Only what neither the log nor the body reads needs marking.
+        said = " ".join(log + body + (["self"] if needs_self else []))
+        unused = [n for n in (p.rsplit(" ", 1)[1].lstrip("*") for p in params)
+                  if not re.search(r"\b%s\b" % n, said)]
         if unused:
             self.w("    " + " ".join("(void)%s;" % n for n in unused))
         self.w("    if (announce(kDelegate_%s, %s)) return%s;" % (self.t.H, ", ".join([c_string(entry_name)] + log), fail))
-        if needs_self:
+        if needs_self and any(re.search(r"\bobject\b", line) for line in body):
             self.w("    ClrObject* object = require_object(self);")
             self.w("    if (!object) return%s;" % fail)
+        elif needs_self:
+            self.w("    if (!require_object(self)) return%s;" % fail)
         for line in body:
             self.w("    " + line)
         self.w("}")
@@ -173,7 +147,7 @@ class StandinType:
                 ret, record = result_native(m.result)
                 if record:
                     params.append("%s* out" % record)
-                body = ["(void)object;"] if needs_self else []
+                body = []
                 for i, p in enumerate(m.params):
                     if p.ref:
                         body += echo_out(p.kind, i)
@@ -204,33 +178,10 @@ class StandinType:
                     "return 0;"], True)
 
     def btp(self, name):
-        t = self.t
-        ret, params = btp_signature(t, name)
-        names = [p.rsplit(" ", 1)[1] for p in params]
-        ktype = "kType_%s" % t.H
-        enum = isinstance(t, EnumType)
-        log = []
-        for p, n in zip(params, names):
-            if p.startswith("const VariantArg*") or "*" not in p:
-                log.append(n)
-        if name == "btp_TypeOf":
-            body = ["return cast_type_of(%s, %s);" % (ktype, names[0])]
-        elif name in ("btp_AsUniEnum", "btp_GetType"):
-            body = ["*%s = construct(%s);" % (names[1], c_string("System.Enum" if name == "btp_AsUniEnum" else "System.Type:" + t.net_name)),
-                    "return 1;"]
-        elif enum:
-            body = ["return 0;" if name != "btp_IsAssignable" else "return assignable(%s, object);" % ktype]
-        elif name == "btp_CastTo":
-            body = ["return cast_to(%s, arg, out);" % ktype]
-        elif name == "btp_CastAs":
-            src = "arg ? arg->value : nullptr" if names[0] == "arg" else "object"
-            body = ["return cast_as(%s, %s, out);" % (ktype, src)]
-        elif name == "btp_ReInterpretObj":
-            body = ["return reinterpret(%s, object, out);" % ktype]
-        elif name == "btp_IsAssignable":
-            src = "arg ? arg->value : nullptr" if names[0] == "arg" else "object"
-            body = ["return assignable(%s, %s);" % (ktype, src)]
-        self.function(name, ret, params, log, body, False)
+        """A cast entry point: the kind's template answers it (cast_entries.h);
+        only its signature is kept, for its key."""
+        ret, params = btp_signature(self.t, name)
+        self.signatures.append((name, ret, [param_type(p) for p in params]))
 
 
 def param_type(param):
@@ -248,24 +199,28 @@ def key_name(entry):
     return entry
 
 
-def emit_keys(module):
-    """The typed keys of one module's delegate classes, for hand-written
+def emit_keys(module, types):
+    """The typed keys of delegate classes of one module, for hand-written
     behaviour: api::<namespace>::<Type>::<key> carries the entry point's
     function type (type), its delegate class (owner::delegate) and name
     (member), so that a behaviour registered under a key that is gone, or
     with a function of another signature, fails to compile."""
     out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
-           '#include "platform/assembly/behaviour.h"', ""]
-    types = [t for t in module.types + module.enums if t.entries]
+           '#include "platform/assembly/cast_keys.h"', ""]
+    types = [t for t in types if t.entries]
     scope = ["api"] + module.namespace.split(".")[2:]
     # The namespaces below Zorvex.Velto, under api.
     out.append("namespace %s {" % "::".join(scope))
     for t in types:
         st = StandinType(t, [])
         st.emit()
-        out.append("struct %s {" % t.name)
+        # The cast entry points' keys come with the kind (cast_entries.h).
+        out.append("struct %s : %s {" % (t.name, kinds.cast_keys(t, t.name)))
         out.append("    static constexpr char delegate[] = %s;" % c_string(t.delegate))
+        out.append("    static constexpr char name[] = %s;" % c_string(t.net_name))
         for entry, ret, params in st.signatures:
+            if entry in kinds.CAST_ENTRIES[t.kind]:
+                continue
             out.append("    struct %s { using type = %s(%s); using owner = %s; static constexpr char member[] = %s; };"
                        % (key_name(entry), ret, ", ".join(params), t.name, c_string(entry)))
         out.append("};")
@@ -273,16 +228,20 @@ def emit_keys(module):
     return "\n".join(out) + "\n"
 
 
-def emit_keys_header(api, names):
+def emit_keys_header(names):
+    """A header that includes the key headers of several units or modules."""
     out = ["// Generated from the API descriptions; do not edit.", "#pragma once", ""]
     out.extend('#include "keys/%s"' % name for name in names)
     return "\n".join(out) + "\n"
 
 
-def emit_standin_unit(unit):
-    """The delegate classes of one compile unit's types, registered at load."""
+def emit_standin_unit(unit, keys):
+    """The delegate classes of one compile unit's types, registered at load;
+    `keys` is the header of the unit's keys."""
     out = ["// Generated from the API descriptions of %s; do not edit." % unit.module.namespace, "",
-           '#include "platform/assembly/behaviour.h"', "", "using namespace standin;", "", "namespace {", ""]
+           '#include "keys/%s"' % keys, '#include "platform/assembly/cast_entries.h"', "",
+           "using namespace standin;", "", "namespace {", ""]
+    scope = "::".join(["api"] + unit.module.namespace.split(".")[2:])
     members = []
     infos = []
     for t in unit.types:
@@ -314,6 +273,10 @@ def emit_standin_unit(unit):
     out.append("    Registrar() {")
     out.append("        register_members(kMembers, sizeof kMembers / sizeof kMembers[0]);")
     out.append("        register_types(kTypes, sizeof kTypes / sizeof kTypes[0]);")
+    out.append("        std::vector<MemberEntry> casts;")
+    for t in unit.types:
+        out.append("        %s(casts);" % kinds.cast_registration(t, "%s::%s" % (scope, t.name)))
+    out.append("        register_members(casts.data(), casts.size());")
     for t in enums:
         out.append("        register_enum(%s, kEnum_%s, sizeof kEnum_%s / sizeof kEnum_%s[0]);"
                    % (c_string(t.net_name), t.H, t.H, t.H))

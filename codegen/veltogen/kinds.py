@@ -217,3 +217,87 @@ INTEROP_TYPE_OBJECTS = {
     "IListWrapper": "wrpPye_tyds_ilist",
     "ColBaseWrapper": "wrpPye_tyds_colbase",
 }
+
+
+class Wrapped:
+    """The stand-in's side of a wrapped type's values, by the kind of the
+    type: its native argument and result, and a Standin record as a value
+    kind has, whose forms may also name {net} (the type's .NET name as a
+    string literal) and {value} (an enumeration's native value type)."""
+
+    def __init__(self, native, returns, standin, casts, out=None):
+        self.native = native
+        self.returns = returns
+        self.out = out
+        self.standin = standin
+        # The cast entry points in binding order, the base of the type's
+        # keys that declares them (platform/assembly/cast_keys.h) and the
+        # template that registers them (cast_entries.h).
+        self.cast_entries, self.cast_keys, self.cast_template = casts
+
+    def bound(self, net, value):
+        """The record of one type, in the attributes a value kind has."""
+        def form(lines):
+            return [line.replace("{net}", net).replace("{value}", value) for line in lines]
+        kind = Kind(None, standin=Standin(*[form(getattr(self.standin, name)) for name in ("get", "default", "store", "echo")]))
+        kind.native = self.native
+        kind.standin_returns, kind.standin_out = self.returns.replace("{value}", value), self.out
+        return kind
+
+
+_OBJECT_OF_VALUE = "{a} && {a}->value ? alias(object_of({a}->value)) : nullptr"
+_CASTS = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
+WRAPPED = {
+    "enum": Wrapped("int32_t", "{value}", Standin(
+        get=["return static_cast<{ret}>(get_int({obj}, {prop}));"], default=["return static_cast<{ret}>(0);"],
+        store=["set_int({obj}, {prop}, {var});"], echo=["*{r} = static_cast<{value}>({a});"]),
+        (["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs", "btp_IsAssignable",
+          "btp_GetType"], "EnumCastKeys<{keys}, {value}>", "EnumCasts<{keys}, {value}>::add")),
+    # A class's objects travel as handles; a new alias goes out, since the
+    # module owns every handle it receives.
+    "class": Wrapped("ClrHandle", "ClrHandle", Standin(
+        get=["return get_child({obj}, {prop}, {net});"], default=["return construct({net});"],
+        store=["set_child({obj}, {prop}, {var});"], echo=["*{r} = {a} ? alias(object_of({a})) : nullptr;"]),
+        (_CASTS, "ClassCastKeys<{keys}>", "Casts<{keys}>::add_class")),
+    # A value type's values come as variants and go back as handles.
+    "struct": Wrapped("const VariantArg*", "ClrHandle", Standin(
+        get=["return get_child({obj}, {prop}, {net});"], default=["return construct({net});"],
+        store=["set_child({obj}, {prop}, {var} ? {var}->value : nullptr);"], echo=["*{r} = %s;" % _OBJECT_OF_VALUE]),
+        (_CASTS, "ValueCastKeys<{keys}>", "Casts<{keys}>::add_struct")),
+    # An interface's results are object records; a method answers none.
+    "interface": Wrapped("const VariantArg*", "void", Standin(
+        get=["out->handle = get_child({obj}, {prop}, {net});", "out->type_id = 0;"], default=["return;"],
+        store=["set_child({obj}, {prop}, {var} ? {var}->value : nullptr);"],
+        echo=["{r}->handle = %s;" % _OBJECT_OF_VALUE, "{r}->type_id = 0;"]),
+        (["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"], "InterfaceCastKeys<{keys}>",
+         "Casts<{keys}>::add_interface"), out="ObjectOutRecord"),
+}
+WRAPPED["static"] = WRAPPED["class"]
+
+
+def of(kind, c_string):
+    """The record of a parameter's or result's kind: a value kind's own, or
+    that of the wrapped type's kind."""
+    if isinstance(kind, Kind):
+        return kind
+    value = "uint8_t" if getattr(kind, "unsigned8", False) else "int32_t"
+    return WRAPPED[kind.kind].bound(c_string(kind.net_name), value)
+
+
+# The cast entry points of each kind of type, in binding order.
+CAST_ENTRIES = {kind: record.cast_entries for kind, record in WRAPPED.items()}
+
+
+def _cast_form(t, form, keys):
+    value = "uint8_t" if getattr(t, "unsigned8", False) else "int32_t"
+    return form.format(keys=keys, value=value)
+
+
+def cast_keys(t, keys):
+    """The base of a type's keys that declares its cast entry points."""
+    return "standin::" + _cast_form(t, WRAPPED[t.kind].cast_keys, keys)
+
+
+def cast_registration(t, keys):
+    """The call that registers a type's cast entry points."""
+    return _cast_form(t, WRAPPED[t.kind].cast_template, keys)

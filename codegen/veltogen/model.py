@@ -13,14 +13,7 @@ from .parser import parse_file
 _ID = re.compile(r"^[0-9A-F]{8}$")
 
 # Python names changed by hand where the naming rule gives a keyword.
-_CAST_ENTRIES = {
-    "class": ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"],
-    "static": ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"],
-    "struct": ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"],
-    "interface": ["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"],
-    "enum": ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs",
-             "btp_IsAssignable", "btp_GetType"],
-}
+_CAST_ENTRIES = kinds.CAST_ENTRIES
 
 
 def fail(where, message):

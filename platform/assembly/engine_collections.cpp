@@ -3,6 +3,7 @@
 // of its cells and rows.
 #include "array_copy.h"
 #include "engine_objects.h"
+#include "list_members.h"
 #include "generic_lists.h"
 #include "keys/zorvex_velto.h"
 
@@ -10,27 +11,8 @@ using namespace standin;
 
 namespace {
 
-template <class T, class F>
-void on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(type, member, std::move(args))) return;
-    T* object = target<T>(self);
-    if (!object) return;
-    answer_void([&] { operation(*object); });
-}
-
-// The collection's elements as the engine has them now, and a new handle
-// for one of them.
-struct RangeElements {
-    explicit RangeElements(const RangesObject& c) : book(c.book), sheet(c.sheet), areas(c.sheet->vevad().ranges()) {}
-    int32_t size() const { return static_cast<int32_t>(areas.size()); }
-    ClrHandle operator()(int32_t i) const { return new_handle(new RangeObject(book, engine::Range(sheet, areas[i]))); }
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-    std::vector<engine::CellArea> areas;
-};
-
-// Rows or columns by index, as the grid lists them.
+// The elements as the engine has them now, and a new handle for one of them.
+// Rows by index, as the grid lists them.
 template <class Line, class Collection, std::vector<int32_t> (engine::Vevad::*Indexes)() const>
 struct LineElements {
     explicit LineElements(const Collection& c) : book(c.book), sheet(c.sheet), indexes((c.sheet->vevad().*Indexes)()) {}
@@ -40,7 +22,6 @@ struct LineElements {
     engine::WorksheetPtr sheet;
     std::vector<int32_t> indexes;
 };
-using ColumnElements = LineElements<ColumnObject, ColumnsObject, &engine::Vevad::used_columns>;
 using RowElements = LineElements<RowObject, RowsObject, &engine::Vevad::data_rows>;
 
 // The positions of the cells that hold something, in the grid's row-major order.
@@ -59,32 +40,6 @@ struct CellElements {
     std::vector<engine::CellKey> places;
 };
 
-// `Keys` is the collection's delegate class.
-template <class Keys, class T, class Elements>
-void copy_all(ClrHandle self, const VariantArg* array) {
-    on<T>(Keys::delegate, Keys::CopyTo_000::member, self, {show_collection(array)}, [&](T& c) {
-        Elements elements(c);
-        copy_into_array(array, elements.size(), 0, 0, elements.size(), elements);
-    });
-}
-
-template <class Keys, class T, class Elements>
-void copy_part(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-    on<T>(Keys::delegate, Keys::CopyTo_001::member, self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
-          [&](T& c) {
-              Elements elements(c);
-              copy_into_array(array, elements.size(), index, array_index, count, elements);
-          });
-}
-
-void ranges_copy_000(ClrHandle s, const VariantArg* a) { copy_all<api::RangeCollection, RangesObject, RangeElements>(s, a); }
-void ranges_copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-    copy_part<api::RangeCollection, RangesObject, RangeElements>(s, i, a, ai, n);
-}
-void columns_copy_000(ClrHandle s, const VariantArg* a) { copy_all<api::ColumnCollection, ColumnsObject, ColumnElements>(s, a); }
-void columns_copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-    copy_part<api::ColumnCollection, ColumnsObject, ColumnElements>(s, i, a, ai, n);
-}
 
 // ---- the kept ranges and the used columns as typed lists ----------------------------
 // A range stored into the collection is kept by its area on this sheet.
@@ -194,15 +149,15 @@ std::shared_ptr<const ElementSource> standin::VevadObject::enumerate() const {
 
 namespace {
 
-const Behaviour kEntries[] = {
-    override<api::RangeCollection::CopyTo_000>(ranges_copy_000),
-    override<api::RangeCollection::CopyTo_001>(ranges_copy_001),
-    override<api::ColumnCollection::CopyTo_000>(columns_copy_000),
-    override<api::ColumnCollection::CopyTo_001>(columns_copy_001),
-};
-
+// The kept ranges and used columns copy themselves as List<T> does, over
+// the lists above.
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        std::vector<Behaviour> entries;
+        Lists<api::RangeCollection>::add_copies_to(entries);
+        Lists<api::ColumnCollection>::add_copies_to(entries);
+        register_behaviour(entries);
+    }
 } g_registrar;
 
 }  // namespace

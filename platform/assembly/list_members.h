@@ -89,11 +89,13 @@ struct Lists {
             engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
         }, item);
     }
+    static void add_copies_to(std::vector<Behaviour>& entries) {
+        entries.insert(entries.end(), {override<typename T::CopyTo_000>(copy_000), override<typename T::CopyTo_001>(copy_001)});
+    }
     // The copies and searches, without BinarySearch.
     static void add_searches_to(std::vector<Behaviour>& entries) {
+        add_copies_to(entries);
         entries.insert(entries.end(), {
-            override<typename T::CopyTo_000>(copy_000),
-            override<typename T::CopyTo_001>(copy_001),
             override<typename T::IndexOf_000>(index_of_000),
             override<typename T::IndexOf_001>(index_of_001),
             override<typename T::LastIndexOf_000>(last_index_of_000),

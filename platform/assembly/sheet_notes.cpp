@@ -19,6 +19,7 @@
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
+#include "list_members.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -429,36 +430,6 @@ ClrHandle range_areas(ClrHandle self) {
     return array;
 }
 
-// CopyTo fills a Python list as .NET fills an array, so that a list handed
-// over is not left as it was while the call reports success.
-template <class T>
-struct Copies {
-    static void whole(ClrHandle self, const VariantArg* array) {
-        if (entered(T::delegate, T::CopyTo_000::member, self, [&] { return Shown{show_collection(array)}; })) return;
-        copy(self, array, -1, 0, 0);
-    }
-    static void part(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-        if (entered(T::delegate, T::CopyTo_001::member, self, [&] {
-                return Shown{show_int(index), show_collection(array), show_int(array_index), show_int(count)};
-            }))
-            return;
-        copy(self, array, index, array_index, count);
-    }
-    // index -1: the whole list from the array's start.
-    static void copy(ClrHandle self, const VariantArg* array, int32_t index, int32_t array_index, int32_t count) {
-        std::unique_ptr<ElementList> list = elements_of(self);
-        if (!list) return;
-        int32_t size = list->count();
-        answer_void([&] {
-            copy_into_array(array, size, index < 0 ? 0 : index, array_index, index < 0 ? size : count,
-                            [&](int32_t i) { return list->handle_at(i); });
-        });
-    }
-    static void add_to(std::vector<Behaviour>& entries) {
-        entries.push_back(override<typename T::CopyTo_000>(whole));
-        entries.push_back(override<typename T::CopyTo_001>(part));
-    }
-};
 
 ClrHandle sheet_comments(ClrHandle self) { return per_sheet(api::Worksheet::get_Comments::member, self); }
 ClrHandle sheet_links(ClrHandle self) { return per_sheet(api::Worksheet::get_Hyperlinks::member, self); }
@@ -495,11 +466,11 @@ const Behaviour kEntries[] = {
 struct Registrar {
     Registrar() {
         static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
-        Copies<api::CommentCollection>::add_to(entries);
-        Copies<api::ThreadedCommentCollection>::add_to(entries);
-        Copies<api::ThreadedCommentAuthorCollection>::add_to(entries);
-        Copies<api::HyperlinkCollection>::add_to(entries);
-        Copies<api::ProtectedRangeCollection>::add_to(entries);
+        Lists<api::CommentCollection>::add_copies_to(entries);
+        Lists<api::ThreadedCommentCollection>::add_copies_to(entries);
+        Lists<api::ThreadedCommentAuthorCollection>::add_copies_to(entries);
+        Lists<api::HyperlinkCollection>::add_copies_to(entries);
+        Lists<api::ProtectedRangeCollection>::add_copies_to(entries);
         register_behaviour(entries.data(), entries.size());
     }
 } g_registrar;
