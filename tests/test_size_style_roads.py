@@ -137,6 +137,39 @@ def test_apply_style_takes_what_the_flag_names(velto, grid, flags, bold, italic,
     assert (fresh.font.is_bold, fresh.font.is_italic, fresh.number) == (bold, False, 3 if takes_number else 0)
 
 
+def test_the_grid_reads_a_cell_style_by_position(velto, grid):
+    grid.create_range("B2").set_style(bold_style(velto, number=9))
+    assert grid.get_cell_style(1, 1).font.is_bold and grid.get_cell_style(1, 1).number == 9
+    assert not grid.get_cell_style(0, 0).font.is_bold
+
+
+def test_copy_style_takes_the_source_cells_styles_by_offset(velto, grid):
+    grid.get("A1").set_style(bold_style(velto, number=4))
+    grid.get("D5").set_style(bold_style(velto, number=7))
+    grid.create_range("D4:E5").copy_style(grid.create_range("A1:B2"))
+    got = {(r, c): (grid.get(r, c).get_style().font.is_bold, grid.get(r, c).get_style().number)
+           for r in (3, 4) for c in (3, 4)}
+    # A1's style lands on D4; the unstyled B1:B2 and A2 leave defaults, D5's own style included
+    assert got == {(3, 3): (True, 4), (3, 4): (False, 0), (4, 3): (False, 0), (4, 4): (False, 0)}
+    assert grid.get("A1").get_style().number == 4
+
+
+@pytest.mark.parametrize("call", [
+    lambda v, g: g.rows[1].set_style(bold_style(v)),
+    lambda v, g: g.rows[1].apply_style(bold_style(v), v.StyleFlag()),
+    lambda v, g: g.columns.get(1).set_style(bold_style(v)),
+    lambda v, g: g.columns.get(1).apply_style(bold_style(v), v.StyleFlag()),
+    lambda v, g: g.apply_style(bold_style(v), v.StyleFlag()),
+    lambda v, g: g.apply_row_style(1, bold_style(v), v.StyleFlag()),
+    lambda v, g: g.apply_column_style(1, bold_style(v), v.StyleFlag()),
+    lambda v, g: setattr(g, "style", bold_style(v)),
+])
+def test_whole_lines_and_sheets_are_not_styled(velto, grid, call):
+    with pytest.raises(RuntimeError, match="NotSupportedException.*not whole rows, columns or sheets"):
+        call(velto, grid)
+    assert not grid.get("B2").get_style().font.is_bold
+
+
 def test_a_cell_takes_a_style_under_a_flag(velto, grid):
     flag = velto.StyleFlag()
     flag.font_bold = True
@@ -203,6 +236,23 @@ def test_a_copied_workbook_holds_what_its_source_holds(velto):
     grid.get("B2").set_style(velto.Workbook().create_style())
     assert first.vevad.get("A1").value == 5 and first.vevad.get("B2").get_style().font.is_bold
     assert [n.text for n in source.worksheets.names] == ["Data"]
+
+
+def test_a_sheet_copies_another(velto):
+    book = velto.Workbook()
+    book.worksheets.add()
+    source, target = book.worksheets.get(0), book.worksheets.get(1)
+    source.vevad.get("C3").value = "x"
+    source.vevad.get("C3").set_style(bold_style(velto))
+    source.comments.add("C3")
+    source.vevad.set_column_width(2, 30.0)
+    target.copy(source)
+    grid = target.vevad
+    assert grid.get("C3").value == "x" and grid.get("C3").get_style().font.is_bold
+    assert grid.get("C3").comment is not None and grid.get_column_width(2) == 30.0
+    assert target.name == "Sheet2"
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        target.copy(None)
 
 
 def test_copying_from_nothing_is_refused(velto):

@@ -18,6 +18,9 @@ namespace {
 
 constexpr const char* kCell = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
 constexpr const char* kRange = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
+constexpr const char* kRow = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40";
+constexpr const char* kColumn = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Column_BD541765";
+constexpr const char* kVevad = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03";
 constexpr const char* kStyle = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Style_1CFC247A";
 constexpr const char* kBorders = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_BorderCo_1174823A";
 constexpr const char* kStyleType = "Zorvex.Velto.Style";
@@ -44,8 +47,12 @@ uint64_t kept_style(const engine::Cell& cell) {
     auto it = kept_styles().find(place_of(cell));
     return it != kept_styles().end() && it->second.sheet.lock() == cell.worksheet() ? it->second.style : 0;
 }
+// Style 0: the cell goes back to the default style.
 void keep_style(const engine::Cell& cell, uint64_t style) {
-    kept_styles()[place_of(cell)] = KeptStyle{cell.worksheet(), style};
+    if (style)
+        kept_styles()[place_of(cell)] = KeptStyle{cell.worksheet(), style};
+    else
+        kept_styles().erase(place_of(cell));
 }
 
 // ---- following the grid ------------------------------------------------------------
@@ -89,13 +96,25 @@ struct Followers {
 
 // ---- a cell's style ------------------------------------------------------------------
 // A new handle to a copy of the cell's style, or to a new default style.
+ClrHandle style_handle(const engine::Cell& cell) {
+    uint64_t style = kept_style(cell);
+    return handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
+}
+
 ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> args) {
     args.insert(args.begin(), show_handle(self));
     if (call_watched() && enter(kCell, member, std::move(args))) return nullptr;
     CellObject* object = target<CellObject>(self);
+    return object ? style_handle(object->cell) : nullptr;
+}
+
+// Vevad.GetCellStyle: the same copy, found by position.
+ClrHandle grid_cell_style(ClrHandle self, int32_t row, int32_t column) {
+    if (call_watched() && enter(kVevad, "call_000_GetCellStyle", {show_handle(self), show_int(row), show_int(column)}))
+        return nullptr;
+    VevadObject* object = target<VevadObject>(self);
     if (!object) return nullptr;
-    uint64_t style = kept_style(object->cell);
-    return handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
+    return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column)); });
 }
 
 // The object behind a style or flag argument; null after raising.
@@ -224,6 +243,62 @@ void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle 
         }
 }
 uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
+
+// Each cell of the range takes a copy of the style of the source's cell at
+// the same offset, a default style where that cell has none.
+void range_copy_style(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kRange, "call_000_CopyStyle", {show_handle(self), show_handle(source)})) return;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
+    RangeObject* from = target<RangeObject>(source);
+    if (!from) return;
+    const engine::Range& r = from->range;
+    if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
+        return raise_exception("System.NotSupportedException",
+                               "The stand-in styles at most 65536 cells at once; style the range in parts.");
+    answer_void([&] {
+        std::vector<uint64_t> styles;  // read first: the two ranges may overlap
+        for (int32_t i = 0; i < r.row_count(); ++i)
+            for (int32_t j = 0; j < r.column_count(); ++j) styles.push_back(kept_style(r.get(i, j)));
+        size_t k = 0;
+        for (int32_t i = 0; i < r.row_count(); ++i)
+            for (int32_t j = 0; j < r.column_count(); ++j, ++k)
+                keep_style(range->range.get(i, j), styles[k] ? copy_state(styles[k]) : 0);
+    });
+}
+
+// ---- what the stand-in does not style ----------------------------------------------------
+// A style is kept per cell; a whole row, column or sheet would be thousands
+// to millions of them, so their styling members are refused.
+void refuse_lines(const char* type, const char* member, std::vector<std::string> shown) {
+    if (call_watched() && enter(type, member, std::move(shown))) return;
+    raise_exception("System.NotSupportedException",
+                    "The stand-in styles cells and ranges of cells, not whole rows, columns or sheets.");
+}
+void row_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kRow, "call_000_SetStyle", {show_handle(s), show_handle(style)}); }
+void row_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kRow, "call_000_ApplyStyle", {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void row_copy_settings(ClrHandle s, ClrHandle source, bool check_style) {
+    refuse_lines(kRow, "call_000_CopySettings", {show_handle(s), show_handle(source), show_bool(check_style)});
+}
+void column_set_style(ClrHandle s, ClrHandle style) {
+    refuse_lines(kColumn, "call_000_SetStyle", {show_handle(s), show_handle(style)});
+}
+void column_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kColumn, "call_000_ApplyStyle", {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void grid_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, "call_000_ApplyStyle", {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void grid_apply_row_style(ClrHandle s, int32_t row, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, "call_000_ApplyRowStyle", {show_handle(s), show_int(row), show_handle(style), show_handle(flag)});
+}
+void grid_apply_column_style(ClrHandle s, int32_t column, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, "call_000_ApplyColumnStyle", {show_handle(s), show_int(column), show_handle(style), show_handle(flag)});
+}
+void grid_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kVevad, "set_Style", {show_handle(s), show_handle(style)}); }
 void range_set_style_000(ClrHandle self, ClrHandle style, bool explicit_flag) {
     style_range("call_000_SetStyle", self, style, nullptr, false, {show_bool(explicit_flag)}, whole);
 }
@@ -294,6 +369,17 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY(kRange, "call_000_SetStyle", range_set_style_000),
     ZVX_ENTRY(kRange, "call_001_SetStyle", range_set_style_001),
     ZVX_ENTRY(kRange, "call_000_ApplyStyle", range_apply_style),
+    ZVX_ENTRY(kRange, "call_000_CopyStyle", range_copy_style),
+    ZVX_ENTRY(kVevad, "call_000_GetCellStyle", grid_cell_style),
+    ZVX_ENTRY(kRow, "call_000_SetStyle", row_set_style),
+    ZVX_ENTRY(kRow, "call_000_ApplyStyle", row_apply_style),
+    ZVX_ENTRY(kRow, "call_000_CopySettings", row_copy_settings),
+    ZVX_ENTRY(kColumn, "call_000_SetStyle", column_set_style),
+    ZVX_ENTRY(kColumn, "call_000_ApplyStyle", column_apply_style),
+    ZVX_ENTRY(kVevad, "call_000_ApplyStyle", grid_apply_style),
+    ZVX_ENTRY(kVevad, "call_000_ApplyRowStyle", grid_apply_row_style),
+    ZVX_ENTRY(kVevad, "call_000_ApplyColumnStyle", grid_apply_column_style),
+    ZVX_ENTRY(kVevad, "set_Style", grid_set_style),
     ZVX_ENTRY(kStyle, "call_000_SetTwoColorGradient", set_two_color_gradient),
     ZVX_ENTRY(kStyle, "call_000_GetTwoColorGradient", get_two_color_gradient),
     ZVX_ENTRY(kBorders, "call_000_Get", border_of),
