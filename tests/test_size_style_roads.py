@@ -76,11 +76,16 @@ def test_standard_sizes_are_what_unset_lines_answer(grid):
     lambda g: g.set_column_width(0, -1.0),
     lambda g: setattr(g.create_range("A1:A3"), "row_height", 500.0),
     lambda g: g.get_row_height(0, False, 3),
+    lambda g: g.hide_rows(0, 1048577),  # one row more than the sheet has
+    lambda g: g.unhide_rows(0, 2, 410.0),
+    lambda g: g.hide_rows(0, 70000),  # more lines at once than the stand-in sets
+    lambda g: setattr(g.create_range("A:A"), "row_height", 20.0),
 ])
 def test_a_refused_size_changes_nothing(velto, grid, set_size):
     with pytest.raises((RuntimeError, TypeError)):
         set_size(grid)
     assert grid.get_row_height(0) == 15.0 and grid.get_row_height(1) == 15.0 and grid.get_column_width(0) == 8.43
+    assert not grid.is_row_hidden(0) and not grid.is_row_hidden(1)
 
 
 def test_sizes_move_with_inserted_rows(grid):

@@ -3,6 +3,8 @@
 // points for a row, characters for a column. A column is 7 pixels a
 // character plus 5 of padding (0 stays 0); a pixel is 1/96 inch, a point
 // 1/72 inch. Hiding keeps a line's size, which comes back when it is shown.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine_objects.h"
@@ -136,10 +138,26 @@ void set_view_column_width_pixel(ClrHandle s, int32_t column, int32_t pixels) {
               [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
 }
 
+// Each line keeps its own setting, so a call that sets more lines than this
+// at once is refused rather than made to hold a million of them.
+constexpr int32_t kMostLinesAtOnce = 65536;
+
+// The lines [first, first + count) with `size`: every line on the sheet and
+// the size are checked before any line changes.
+void check_lines(const engine::LineSizes& lines, int32_t first, int64_t count, const double* size) {
+    if (count < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The number of lines must not be negative.");
+    if (count == 0) return;
+    lines.size(first);
+    lines.size(static_cast<int32_t>(std::min<int64_t>(first + count - 1, INT32_MAX)));
+    if (size) engine::LineSizes(lines).set_size(first, *size);  // refuses a bad size on a copy
+    if (count > kMostLinesAtOnce)
+        engine::fail("System.NotSupportedException", "The stand-in sets at most 65536 rows or columns at once.");
+}
+
 // ---- hiding ------------------------------------------------------------------------
 // Lines [first, first + count) hidden, or shown with a new size.
 void hide(engine::LineSizes& lines, int32_t first, int32_t count, bool hidden, const double* size) {
-    if (count < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The number of lines must not be negative.");
+    check_lines(lines, first, count, size);
     for (int32_t i = 0; i < count; ++i) {
         if (size) lines.set_size(first + i, *size);
         lines.set_hidden(first + i, hidden);
@@ -205,8 +223,8 @@ double range_row_height(ClrHandle s) {
 void set_range_row_height(ClrHandle s, double points) {
     on_object<RangeObject>(kRange, "set_RowHeight", s, [&] { return Shown{show_double(points)}; }, 0, [&](RangeObject& r) {
         engine::LineSizes& rows = r.range.worksheet()->vevad().rows();
-        rows.set_size(r.range.first_row(), points);  // refuses a bad size before any line changes
-        for (int32_t i = 1; i < r.range.row_count(); ++i) rows.set_size(r.range.first_row() + i, points);
+        check_lines(rows, r.range.first_row(), r.range.row_count(), &points);
+        for (int32_t i = 0; i < r.range.row_count(); ++i) rows.set_size(r.range.first_row() + i, points);
         return 0;
     });
 }
@@ -217,8 +235,8 @@ double range_column_width(ClrHandle s) {
 void set_range_column_width(ClrHandle s, double width) {
     on_object<RangeObject>(kRange, "set_ColumnWidth", s, [&] { return Shown{show_double(width)}; }, 0, [&](RangeObject& r) {
         engine::LineSizes& columns = r.range.worksheet()->vevad().columns();
-        columns.set_size(r.range.first_column(), width);
-        for (int32_t i = 1; i < r.range.column_count(); ++i) columns.set_size(r.range.first_column() + i, width);
+        check_lines(columns, r.range.first_column(), r.range.column_count(), &width);
+        for (int32_t i = 0; i < r.range.column_count(); ++i) columns.set_size(r.range.first_column() + i, width);
         return 0;
     });
 }

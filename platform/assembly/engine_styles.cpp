@@ -26,65 +26,73 @@ constexpr const char* kBorders = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_BorderCo_117482
 constexpr const char* kStyleType = "Zorvex.Velto.Style";
 
 // A range styles at most this many cells at once: each cell keeps a style
-// of its own, and a whole column would make a million of them.
+// of its own, and a whole column would be a million of them.
 constexpr int64_t kMostStyledCells = 65536;
 
-struct KeptStyle {
+// The styles of one sheet's cells by position. A kept style is never
+// changed in place (a cell hands out copies and takes new ones), so cells
+// styled together share one.
+struct SheetStyles {
     std::weak_ptr<engine::Worksheet> sheet;  // a freed sheet's address may come back
-    uint64_t style;
+    std::map<engine::CellKey, uint64_t> cells;
 };
-using Place = std::tuple<const engine::Worksheet*, int32_t, int32_t>;
 
-std::map<Place, KeptStyle>& kept_styles() {
-    static auto* styles = new std::map<Place, KeptStyle>;
+std::map<const engine::Worksheet*, SheetStyles>& kept_styles() {
+    static auto* styles = new std::map<const engine::Worksheet*, SheetStyles>;
     return *styles;
 }
 
-Place place_of(const engine::Cell& cell) { return {cell.worksheet().get(), cell.row(), cell.column()}; }
+// The styles of a live sheet, or null; `make` starts an empty set.
+SheetStyles* styles_of(const engine::WorksheetPtr& sheet, bool make) {
+    auto it = kept_styles().find(sheet.get());
+    if (it != kept_styles().end() && it->second.sheet.lock() == sheet) return &it->second;
+    if (!make) return nullptr;
+    return &(kept_styles()[sheet.get()] = SheetStyles{sheet, {}});
+}
 
 // The style a cell keeps, or 0 for the default one.
 uint64_t kept_style(const engine::Cell& cell) {
-    auto it = kept_styles().find(place_of(cell));
-    return it != kept_styles().end() && it->second.sheet.lock() == cell.worksheet() ? it->second.style : 0;
+    SheetStyles* styles = styles_of(cell.worksheet(), false);
+    if (!styles) return 0;
+    auto it = styles->cells.find({cell.row(), cell.column()});
+    return it == styles->cells.end() ? 0 : it->second;
 }
 // Style 0: the cell goes back to the default style.
 void keep_style(const engine::Cell& cell, uint64_t style) {
     if (style)
-        kept_styles()[place_of(cell)] = KeptStyle{cell.worksheet(), style};
-    else
-        kept_styles().erase(place_of(cell));
+        styles_of(cell.worksheet(), true)->cells[{cell.row(), cell.column()}] = style;
+    else if (SheetStyles* styles = styles_of(cell.worksheet(), false))
+        styles->cells.erase({cell.row(), cell.column()});
 }
 
 // ---- following the grid ------------------------------------------------------------
-// The styles of the edited grid's cells go where the cells went.
+// The styles of the edited grid's cells go where the cells went; the sets
+// of sheets that are gone are dropped on the way.
 void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    std::map<Place, KeptStyle> moved;
     for (auto it = kept_styles().begin(); it != kept_styles().end();) {
         engine::WorksheetPtr sheet = it->second.sheet.lock();
         if (!sheet) {
-            it = kept_styles().erase(it);  // its sheet is gone
+            it = kept_styles().erase(it);
             continue;
         }
-        if (&sheet->vevad() != &grid) {
-            ++it;
-            continue;
+        if (&sheet->vevad() == &grid) {
+            std::map<engine::CellKey, uint64_t> moved;
+            for (const auto& [key, style] : it->second.cells)
+                if (std::optional<engine::CellPosition> to = engine::moved_cell({key.first, key.second}, edit))
+                    moved[{to->row, to->column}] = style;
+            it->second.cells.swap(moved);
         }
-        auto [owner, row, column] = it->first;
-        if (std::optional<engine::CellPosition> to = engine::moved_cell({row, column}, edit))
-            moved[{owner, to->row, to->column}] = it->second;
-        it = kept_styles().erase(it);
+        ++it;
     }
-    kept_styles().merge(moved);
 }
 
+// The copy of a sheet shares its source's styles, which neither changes.
 void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
-    std::vector<std::pair<Place, KeptStyle>> copies;
+    auto from = kept_styles().find(&source);
+    if (from == kept_styles().end() || from->second.sheet.lock().get() != &source) return;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    for (const auto& [place, kept] : kept_styles()) {
-        if (std::get<0>(place) != &source || kept.sheet.lock().get() != &source) continue;
-        copies.push_back({{target.get(), std::get<1>(place), std::get<2>(place)}, KeptStyle{target, copy_state(kept.style)}});
-    }
-    for (auto& entry : copies) kept_styles()[entry.first] = entry.second;
+    std::map<engine::CellKey, uint64_t> cells = from->second.cells;
+    styles_of(target, true)->cells.swap(cells);
 }
 
 struct Followers {
@@ -236,16 +244,21 @@ void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle 
     if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
         return raise_exception("System.NotSupportedException",
                                "The stand-in styles at most 65536 cells at once; style the range in parts.");
+    std::map<uint64_t, uint64_t> made;  // a cell's old style: its new one
     for (int32_t i = 0; i < r.row_count(); ++i)
         for (int32_t j = 0; j < r.column_count(); ++j) {
             engine::Cell cell = r.get(i, j);
-            keep_style(cell, make(kept_style(cell), source->id, parts ? parts->id : 0));
+            uint64_t current = kept_style(cell);
+            auto done = made.find(current);
+            if (done == made.end()) done = made.emplace(current, make(current, source->id, parts ? parts->id : 0)).first;
+            keep_style(cell, done->second);
         }
 }
 uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
 
-// Each cell of the range takes a copy of the style of the source's cell at
-// the same offset, a default style where that cell has none.
+// Each cell of the range takes the style of the source's cell at the same
+// offset (kept styles are shared, never changed), a default style where
+// that cell has none.
 void range_copy_style(ClrHandle self, ClrHandle source) {
     if (call_watched() && enter(kRange, "call_000_CopyStyle", {show_handle(self), show_handle(source)})) return;
     RangeObject* range = target<RangeObject>(self);
@@ -264,7 +277,7 @@ void range_copy_style(ClrHandle self, ClrHandle source) {
         size_t k = 0;
         for (int32_t i = 0; i < r.row_count(); ++i)
             for (int32_t j = 0; j < r.column_count(); ++j, ++k)
-                keep_style(range->range.get(i, j), styles[k] ? copy_state(styles[k]) : 0);
+                keep_style(range->range.get(i, j), styles[k]);
     });
 }
 
