@@ -55,7 +55,7 @@ class Run:
         return "Run(rc=%r)\n--- stdout\n%s\n--- stderr\n%s" % (self.returncode, self.stdout, self.stderr)
 
 
-def run_python(code, env=None, executable=None, cwd=None, text=True):
+def run_python(code, env=None, executable=None, cwd=None, text=True, timeout=120):
     """Runs code in a fresh interpreter with the package tree on its path.
 
     With text=False stdout and stderr stay bytes, line ends untouched."""
@@ -72,7 +72,7 @@ def run_python(code, env=None, executable=None, cwd=None, text=True):
         cwd=cwd,
         capture_output=True,
         text=text,
-        timeout=120,
+        timeout=timeout,
     )
     return Run(completed)
 

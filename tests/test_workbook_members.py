@@ -50,8 +50,8 @@ def calls(standin):
     ("Workbook", lambda v, o: o.calculate_formula(True), "call_001_CalculateFormula", ["True"]),
     ("Workbook", lambda v, o: o.calculate_formula(None), "call_002_CalculateFormula", ["null"]),
     ("Workbook", lambda v, o: o.calculate_formula(options=None), "call_002_CalculateFormula", ["null"]),
-    ("Workbook", lambda v, o: o.copy(None, None), "call_000_Copy", ["null", "null"]),
-    ("Workbook", lambda v, o: o.copy(source=None), "call_001_Copy", ["null"]),
+    ("Workbook", lambda v, o: o.copy(o, None), "call_000_Copy", [None, "null"]),
+    ("Workbook", lambda v, o: o.copy(source=o), "call_001_Copy", [None]),
     ("Workbook", lambda v, o: o.refresh_dynamic_array_formulas(False, None),
      "call_001_RefreshDynamicArrayFormulas", ["False", "null"]),
     ("Workbook", lambda v, o: o.import_xml("u.xml", "S", 1, 2), "call_000_ImportXml", ["'u.xml'", "'S'", "1", "2"]),
@@ -86,7 +86,7 @@ def test_overload_chosen_by_the_arguments(velto, objects, calls, owner, call, en
     call(velto, objects[owner])
     logged = calls(owner)
     assert [name for name, _ in logged] == [entry]
-    # None marks a stream, whose record the log shows by its handle only
+    # None marks a stream or an object, which the log shows by its handle only
     assert [a for a, want in zip(logged[0][1], args) if want is not None] == [w for w in args if w is not None]
     assert len(logged[0][1]) == len(args)
 

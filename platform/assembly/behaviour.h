@@ -58,6 +58,10 @@ ClrHandle handle_to(uint64_t id, const std::string& type_name);
 // and the style read back from it are copies, as in .NET.
 uint64_t copy_state(uint64_t id);
 
+// The named properties of `to` become copies of those of `from` (children
+// copied in turn); one that `from` never had goes back to its default.
+void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
+
 // ---- properties ----------------------------------------------------------------
 int64_t get_int(const ClrObject* object, const char* property);
 void set_int(const ClrObject* object, const char* property, int64_t value);

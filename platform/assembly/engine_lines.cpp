@@ -20,10 +20,7 @@ constexpr int32_t kRaised = -1;
 
 template <class T, class R, class Args, class F>
 R on(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    if (entered(type, member, self, args)) return fallback;
-    T* object = target<T>(self);
-    if (!object) return fallback;
-    return answer<R>(fallback, [&] { return operation(*object); });
+    return on_object<T>(type, member, self, args, fallback, std::forward<F>(operation));
 }
 
 ClrHandle cell_handle(const BookPtr& book, const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {

@@ -248,6 +248,16 @@ bool entered(const char* type, const char* member, ClrHandle self, Args&& args) 
     return enter(type, member, std::move(shown));
 }
 
+// Logs a call on `self`, finds the object of kind T behind it and runs
+// `operation` on it through `answer`; `fallback` when a step fails.
+template <class T, class R, class Args, class F>
+R on_object(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(type, member, self, args)) return fallback;
+    T* object = target<T>(self);
+    if (!object) return fallback;
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+
 // An enumeration over elements taken as they stand now: `Elements` has
 // size() and gives a new handle for element i; an engine refusal while
 // making one becomes its .NET exception.

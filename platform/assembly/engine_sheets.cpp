@@ -198,6 +198,25 @@ struct ListAdapter {
     }
 } g_list_adapter;
 
+// ---- copying a sheet ---------------------------------------------------------------
+// The source's cells, merged areas, sizes and what it keeps beside them
+// replace this sheet's; copy options carry nothing in the stand-in.
+void copy_sheet(ClrHandle self, ClrHandle source) {
+    SheetObject* object = target<SheetObject>(self);
+    if (!object) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceSheet')");
+    if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
+}
+void sheet_copy_000(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kSheet, api::Worksheet::Copy_000::member, {show_handle(self), show_handle(source)})) return;
+    copy_sheet(self, source);
+}
+void sheet_copy_001(ClrHandle self, ClrHandle source, ClrHandle options) {
+    if (call_watched() && enter(kSheet, api::Worksheet::Copy_001::member, {show_handle(self), show_handle(source), show_handle(options)}))
+        return;
+    copy_sheet(self, source);
+}
+
 const Behaviour kEntries[] = {
     override<api::WorksheetCollection::Get_000>(get_by_index),
     override<api::WorksheetCollection::Get_001>(get_by_name),
@@ -215,6 +234,8 @@ const Behaviour kEntries[] = {
     override<api::WorksheetCollection::get_ActiveSheetName>(get_active_name),
     override<api::WorksheetCollection::set_ActiveSheetName>(set_active_name),
     override<api::Worksheet::get_Name>(get_name),
+    override<api::Worksheet::Copy_000>(sheet_copy_000),
+    override<api::Worksheet::Copy_001>(sheet_copy_001),
     override<api::Worksheet::set_Name>(set_name),
     override<api::Worksheet::get_Index>(get_index),
     override<api::Worksheet::get_Vevad>(get_vevad),
