@@ -12,6 +12,7 @@
 #include "identifiers.h"
 #include "method_status.h"
 #include "number_conversion.h"
+#include "stack_room.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ int32_t call_with_view(PyObject* stream, PyObject* method, const char* name, uin
         PyErr_Format(PyExc_ValueError, "a byte count of %d cannot be lent to %s()", count, name);
         return -1;
     }
+    // The stream may load or save another workbook through a stream in turn.
+    if (!fn_stack_room_left()) return -1;
     PyObject* view = fn_create_owning_shlbuffer_view(into ? nullptr : data, count, into ? 0 : 1);
     if (!view) return -1;
     int32_t done = count_of(PyObject_CallMethodObjArgs(stream, method, view, nullptr), count, name, none_allowed);

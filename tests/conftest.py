@@ -65,6 +65,7 @@ def run_python(code, env=None, executable=None, cwd=None, text=True):
     if VARIANTS:
         paths.append(os.path.join(VARIANTS, "probe"))
     full_env["PYTHONPATH"] = os.pathsep.join(paths + [full_env.get("PYTHONPATH", "")])
+    full_env["ZVX_STANDIN_CALL_LOG"] = "1"  # children that read the call log see it from the start
     full_env.update(env or {})
     completed = subprocess.run(
         [executable or sys.executable, "-c", textwrap.dedent(code)],
@@ -98,8 +99,10 @@ def probe(velto):
 
 @pytest.fixture(scope="session")
 def standin(velto):
+    """The control helper, with the call log on (bounded) for the tests that read it."""
     import velto_standin
 
+    velto_standin.set_call_log(True)
     return velto_standin
 
 

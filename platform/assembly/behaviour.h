@@ -43,6 +43,9 @@ bool is_assignable(const std::string& object_type, const std::string& target);
 
 // ---- objects ------------------------------------------------------------------
 ClrHandle construct(const std::string& type_name);
+// The same for an object nothing in .NET refers to yet (what a constructor
+// or factory hands out): what is set on it lives as long as it does.
+ClrHandle construct_owned(const std::string& type_name);
 // A new handle to the same object: the module owns and releases each handle.
 ClrHandle alias(const ClrObject* object);
 
@@ -56,6 +59,9 @@ ClrHandle handle_to(uint64_t id, const std::string& type_name);
 // later change on either side stays on that side: a style given to a cell
 // and the style read back from it are copies, as in .NET.
 uint64_t copy_state(uint64_t id);
+
+// How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
+size_t stored_value_count();
 
 // ---- properties ----------------------------------------------------------------
 int64_t get_int(const ClrObject* object, const char* property);

@@ -289,7 +289,7 @@ ClrHandle new_options(int32_t type) {
 ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
     if (announce(kMetadata, "ctor_000_WorkbookMetadata", file, options)) return nullptr;
     std::string path;
-    if (!require_text(file, "fileName", path)) return nullptr;
+    if (!require_path(file, "fileName", path)) return nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
     } else {

@@ -197,10 +197,13 @@ T* target(ClrHandle handle) {
     return typed;
 }
 
-// A string argument as UTF-8; nullopt for a null string.
+// A string argument as the engine keeps text (UTF-8, lone surrogates kept);
+// nullopt for a null string.
 std::optional<std::string> text_of(const PyStringArg* value);
 // The same, raising ArgumentNullException for a null string.
 bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
+// The same for a file name, as the bytes the interpreter would give the system.
+bool require_path(const PyStringArg* value, const char* parameter, std::string& out);
 
 // A new Python str, or None when the engine gives no text.
 ClrPyObject py_text(const std::string& text);

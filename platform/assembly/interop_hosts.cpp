@@ -94,7 +94,7 @@ int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
     ClrObject* object = require_handle(handle);
     if (!object) return 0;
-    return object->equals(other ? object_of(other->value) : nullptr) ? 1 : 0;
+    return object->equals(other ? peek_object(other->value) : nullptr) ? 1 : 0;
 }
 int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
 int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
