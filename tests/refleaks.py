@@ -21,9 +21,12 @@ from _pytest.runner import runtestprotocol
 DEFAULT_WARMUPS = 2
 DEFAULT_RUNS = 3
 
-# The stand-in's object identities never end, so what a test sets on a new
-# object stays for the process.
-KEPT_BY_THE_STAND_IN = "the stand-in keeps a value set on an object for the life of the process, as its objects never die"
+# What a constructor or factory hands out releases what it holds with its
+# last handle; what the engine or a collection makes (sheets, charts and
+# their axes, filters, tags, bookmarks, connections, the elements a
+# collection holds) keeps a value set on it for the process.
+KEPT_BY_THE_STAND_IN = ("the stand-in keeps a value set on an object the engine or a collection made for the life "
+                        "of the process")
 
 # Tests whose growth is known not to be the module's, by test function. The
 # same calls repeated within one run leave the count flat in each.

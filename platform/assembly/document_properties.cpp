@@ -282,7 +282,7 @@ using MakeOptions = ClrHandle (*)(int32_t);
 ClrHandle new_options(int32_t type) {
     auto generated = reinterpret_cast<MakeOptions>(generated_member(kOptions, "ctor_000_MetadataOptions"));
     ClrHandle made = generated(type);
-    if (made) set_int(object_of(made), "MetadataType", type);
+    if (made) set_int(peek_object(made), "MetadataType", type);
     return made;
 }
 

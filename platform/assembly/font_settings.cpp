@@ -45,7 +45,7 @@ F generated(const char* type, const char* member) {
 template <class Keep, class... Args>
 ClrHandle make_source(const char* type, const char* ctor, int64_t kind, Keep&& keep, Args... args) {
     ClrHandle made = generated<ClrHandle (*)(Args...)>(type, ctor)(args...);
-    if (ClrObject* source = object_of(made)) {
+    if (ClrObject* source = peek_object(made)) {  // a new source: what it keeps lives with it
         keep(source);
         set_int(source, "Type", kind);
     }
