@@ -93,9 +93,13 @@ struct Held {
     void take(Stored& stored) {
         if (stored.object) objects.push_back(std::exchange(stored.object, nullptr));
         if (stored.net_object) handles.push_back(std::exchange(stored.net_object, nullptr));
+        take_child(stored);
+        if (stored.array) arrays.push_back(std::move(stored.array));
+    }
+    // A child that the property of an owned object stops holding.
+    void take_child(Stored& stored) {
         if (stored.owns_child && stored.child && stored.child != UINT64_MAX) children.push_back(stored.child);
         stored.owns_child = false;
-        if (stored.array) arrays.push_back(std::move(stored.array));
     }
     void let_go() {
         for (ClrPyObject object : objects) python().obj_api->xdec_ref(object);
@@ -119,12 +123,6 @@ void forget_identity(uint64_t id) {
         }
     }
     held.let_go();
-}
-
-// A child that the property held by an owned object stops holding.
-void let_go_of_child(Stored& stored, Held& held) {
-    if (stored.owns_child && stored.child && stored.child != UINT64_MAX) held.children.push_back(stored.child);
-    stored.owns_child = false;
 }
 
 struct Lifetimes {
@@ -357,7 +355,7 @@ void set_child(const ClrObject* object, const char* property, ClrHandle value) {
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
-        let_go_of_child(stored, held);
+        held.take_child(stored);
         stored.child = target ? target->id : UINT64_MAX;
         stored.child_type = target ? target->type_name : "";
     }
@@ -428,7 +426,7 @@ void set_stream(const ClrObject* object, const char* property, const VariantArg*
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
         old = std::exchange(stored.object, keep);
-        let_go_of_child(stored, held);
+        held.take_child(stored);
         stored.child = target ? target->id : 0;
         stored.child_type = target ? target->type_name : "";
     }
