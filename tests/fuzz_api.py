@@ -80,6 +80,7 @@ class Fuzzer:
         self.rng = random.Random(seed)
         self.atoms = atoms(self.rng)
         self.kept = {}  # type -> objects of it that calls returned
+        self.kinds = []  # the keys of kept in a fixed order, sorted once per new type, not per draw
         self.findings = []
         self.calls = 0
 
@@ -88,6 +89,8 @@ class Fuzzer:
         kind = type(value)
         if not getattr(kind, "__module__", "").startswith(PREFIX):
             return
+        if kind not in self.kept:
+            self.kinds = sorted(list(self.kept) + [kind], key=lambda k: k.__qualname__)
         bucket = self.kept.setdefault(kind, [])
         if len(bucket) < KEPT_PER_TYPE:
             bucket.append(value)
@@ -100,7 +103,7 @@ class Fuzzer:
     def value(self):
         draw = self.rng.random()
         if draw < 0.3 and self.kept:
-            bucket = self.kept[self.rng.choice(sorted(self.kept, key=lambda k: k.__qualname__))]
+            bucket = self.kept[self.rng.choice(self.kinds)]
             return self.rng.choice(bucket)
         if draw < 0.4 and self.enums:
             return self.rng.choice(self.enums)
