@@ -42,9 +42,11 @@ struct World {
     std::map<std::string, std::vector<EnumMember>> enums;
 };
 
+// Never destroyed: freeing what a value holds frees handles, whose last one
+// comes back here to release its identity's values, also at exit.
 World& world() {
-    static World w;
-    return w;
+    static World* w = new World;
+    return *w;
 }
 
 Stored& slot(const ClrObject* object, const char* property) {
