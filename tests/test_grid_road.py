@@ -1,8 +1,10 @@
 """What a user of the workbook, sheet and grid sees answered from the engine:
 equal wrappers hash alike, merged areas are listed, references in formulas
-move with the cells, the grid and its rows can be iterated, bulk writes and
-reads touch only their cells and a refused one changes nothing, and the
-members with a plain answer give it. Every test ends with no handle left."""
+move with the cells, the grid, its rows and its ranges enumerate the cells
+they hold, bulk writes and reads touch only their cells and a refused one
+(a list of rows of another shape than its range among them) changes
+nothing, and the members with a plain answer give it. Every test ends with
+no handle left."""
 import gc
 import types
 
@@ -99,6 +101,42 @@ def test_the_grid_and_its_rows_iterate_over_what_exists_in_order(book):
     del cells
 
 
+# Cells the enumerations below walk, with a neighbour outside every range.
+ENUMERATED = [("C2", "x"), ("A1", 1), ("A2", 2.5), ("B7", True), ("D2", 4), ("E9", "out")]
+
+
+@pytest.mark.parametrize("walk, expected", [
+    (lambda g: g.create_range("A2:D7").get_enumerator(), ["A2", "C2", "D2", "B7"]),
+    (lambda g: g.create_range(0, 0, 1048576, 16384).get_enumerator(), ["A1", "A2", "C2", "D2", "B7", "E9"]),
+    (lambda g: g.create_range("F1:H3").get_enumerator(), []),
+    (lambda g: g.rows[1], ["A2", "C2", "D2"]),
+    (lambda g: g.get_row(1).get_enumerator(False, False), ["A2", "C2", "D2"]),
+    (lambda g: g.rows.get_row_by_index(1).get_enumerator(True, True), ["D2", "C2", "A2"]),
+    (lambda g: g.rows[3], []),
+], ids=["range", "whole sheet as a range", "empty range", "row", "row enumerator", "row reversed", "empty row"])
+def test_ranges_and_rows_enumerate_the_cells_they_hold(book, walk, expected):
+    grid = sheet(book).vevad
+    for name, value in ENUMERATED:
+        grid.get(name).put_value(value)
+    cells = list(walk(grid))
+    assert [c.name for c in cells] == expected
+    assert [c.value for c in cells] == [dict(ENUMERATED)[name] for name in expected]
+
+
+@pytest.mark.parametrize("walk, expected", [
+    (lambda g: g.get_row_enumerator(), [0, 1, 6, 8]),
+    (lambda g: g.rows.get_enumerator(False, True), [0, 1, 6, 8]),
+    (lambda g: g.rows.get_enumerator(True, False), [8, 6, 1, 0]),
+], ids=["grid's row enumerator", "rows", "rows reversed"])
+def test_row_enumerators_walk_the_rows_that_hold_data(book, walk, expected):
+    grid = sheet(book).vevad
+    for name, value in ENUMERATED:
+        grid.get(name).put_value(value)
+    rows = list(walk(grid))
+    assert [r.index for r in rows] == expected
+    assert [c.name for c in rows[expected.index(1)]] == ["A2", "C2", "D2"]
+
+
 # ---- references in formulas ------------------------------------------------------------
 
 
@@ -151,9 +189,11 @@ def test_bulk_writes_replace_only_their_cells_and_reads_see_only_the_range(book)
     assert [grid.get(1, c).value for c in range(6)] == [0, 10, None, "z", 4, 5]
     grid.import_object_array(["v", 2.5], 0, 0, True)  # over the formula cell
     assert formulas(grid) == {} and grid.get("A2").value == 2.5
-    grid.create_range("D1:E3").value = [[1, 2], [3], ["x", "y"]]
+    grid.create_range("D1:E3").value = [[1, 2], [3, None], ["x", "y"]]
     assert grid.create_range("C2:D3").value == [[None, 3], [None, "x"]]
-    assert grid.create_range("E2").value == 4
+    assert grid.create_range("E2").value is None
+    grid.create_range("F1:F2").value = ["a", ("b",)]  # a value that is no list is a row of one
+    assert grid.create_range("F1:F2").value == [["a"], ["b"]]
 
 
 @pytest.mark.parametrize("write", [
@@ -169,6 +209,24 @@ def test_a_refused_bulk_write_leaves_the_grid_as_it_was(book, write):
     with pytest.raises((RuntimeError, TypeError)):
         write(grid)
     assert values(grid) == {"A1": "kept", "A1048576": "last"}
+
+
+@pytest.mark.parametrize("rows, problem", [
+    ([[1, 2, 3, 4]] * 4, "it has 4 rows"),
+    ([[1, 2, 3]] * 2, "it has 2 rows"),
+    ([], "it has 0 rows"),
+    ([[1, 2, 3], [1, 2], [1, 2, 3]], "its row 1 has 2 values"),
+    ([[1, 2, 3], [1, 2, 3], [1, 2, 3, 4]], "its row 2 has 4 values"),
+    ([1, 2, 3], "its row 0 has 1 value"),
+], ids=["larger", "fewer rows", "empty", "short row", "long row", "flat list"])
+def test_a_range_value_of_another_shape_is_refused_and_writes_nothing(book, rows, problem):
+    grid = sheet(book).vevad
+    grid.create_range("A1:C3").value = [["a", "b", "c"], ["d", "e", "f"], ["g", "h", "i"]]
+    before = values(grid)
+    with pytest.raises(RuntimeError, match=r"System\.ArgumentException\): The list of rows does not fit the range "
+                                           r"A1:C3 of 3 rows and 3 columns: " + problem + r"\. \(Parameter 'value'\)$"):
+        grid.create_range("A1:C3").value = rows
+    assert values(grid) == before
 
 
 # ---- plain answers ----------------------------------------------------------------------------

@@ -117,11 +117,13 @@ struct RangeObject : ClrObject {
     engine::Range range;
 };
 
-struct RowObject : ClrObject {
+// Enumerates the cells of the row that hold something.
+struct RowObject : ClrObject, Enumerable {
     RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Row row;
