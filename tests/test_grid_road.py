@@ -105,6 +105,13 @@ def test_the_grid_and_its_rows_iterate_over_what_exists_in_order(book):
 ENUMERATED = [("C2", "x"), ("A1", 1), ("A2", 2.5), ("B7", True), ("D2", 4), ("E9", "out")]
 
 
+def enumerated(book):
+    grid = sheet(book).vevad
+    for name, value in ENUMERATED:
+        grid.get(name).put_value(value)
+    return grid
+
+
 @pytest.mark.parametrize("walk, expected", [
     (lambda g: g.create_range("A2:D7").get_enumerator(), ["A2", "C2", "D2", "B7"]),
     (lambda g: g.create_range(0, 0, 1048576, 16384).get_enumerator(), ["A1", "A2", "C2", "D2", "B7", "E9"]),
@@ -115,10 +122,7 @@ ENUMERATED = [("C2", "x"), ("A1", 1), ("A2", 2.5), ("B7", True), ("D2", 4), ("E9
     (lambda g: g.rows[3], []),
 ], ids=["range", "whole sheet as a range", "empty range", "row", "row enumerator", "row reversed", "empty row"])
 def test_ranges_and_rows_enumerate_the_cells_they_hold(book, walk, expected):
-    grid = sheet(book).vevad
-    for name, value in ENUMERATED:
-        grid.get(name).put_value(value)
-    cells = list(walk(grid))
+    cells = list(walk(enumerated(book)))
     assert [c.name for c in cells] == expected
     assert [c.value for c in cells] == [dict(ENUMERATED)[name] for name in expected]
 
@@ -129,10 +133,7 @@ def test_ranges_and_rows_enumerate_the_cells_they_hold(book, walk, expected):
     (lambda g: g.rows.get_enumerator(True, False), [8, 6, 1, 0]),
 ], ids=["grid's row enumerator", "rows", "rows reversed"])
 def test_row_enumerators_walk_the_rows_that_hold_data(book, walk, expected):
-    grid = sheet(book).vevad
-    for name, value in ENUMERATED:
-        grid.get(name).put_value(value)
-    rows = list(walk(grid))
+    rows = list(walk(enumerated(book)))
     assert [r.index for r in rows] == expected
     assert [c.name for c in rows[expected.index(1)]] == ["A2", "C2", "D2"]
 
