@@ -64,6 +64,22 @@ def test_equal_wrappers_hash_alike_and_meet_in_sets(book, kind):
         assert other != a and len({a, b, other}) == 2
 
 
+# What one road to an object sets, another reads back: each read of a sheet
+# or a workbook is a new handle of the same .NET object.
+@pytest.mark.parametrize("write, read, expected", [
+    (lambda b: setattr(sheet(b), "zoom", 50), lambda b: b.book.worksheets.get("Sheet1").zoom, 50),
+    (lambda b: setattr(sheet(b, 1).workbook, "ribbon_xml", "<r/>"), lambda b: b.book.ribbon_xml, "<r/>"),
+    (lambda b: sheet(b).list_objects.add(0, 0, 1, 1, True), lambda b: len(sheet(b).list_objects), 1),
+    (lambda b: setattr(sheet(b).vevad, "preserve_string", True), lambda b: b.book.worksheets[0].vevad.preserve_string,
+     True),
+], ids=["sheet property", "workbook property", "sheet collection", "grid property"])
+def test_what_is_kept_on_a_sheet_or_workbook_reads_back_through_every_handle(book, write, read, expected):
+    write(book)
+    gc.collect()
+    assert read(book) == expected
+    assert sheet(book, 1).zoom == 0  # the other sheet keeps its own
+
+
 # ---- merged areas ------------------------------------------------------------------
 
 
