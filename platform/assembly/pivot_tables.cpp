@@ -19,6 +19,7 @@
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
+#include "pivot_fields.h"
 #include "sheet_members.h"
 
 using namespace standin;
@@ -585,6 +586,31 @@ int32_t page_field_count(ClrHandle self) {
     auto found = state().pages.find(pages->id);
     return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
 }
+
+}  // namespace
+
+bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().tables.find(table);
+    if (found == state().tables.end()) return false;
+    const Table& t = found->second;
+    out.clear();
+    for (size_t i = 0; i < t.names.size(); ++i) {
+        PivotBaseField field{t.names[i], {}};
+        if (i < t.item_ids.size())
+            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, "Name").value_or(u""));
+        out.push_back(std::move(field));
+    }
+    return true;
+}
+
+int32_t standin::pivot_field_index(uint64_t table, uint64_t field) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().fields.find(field);
+    return found != state().fields.end() && found->second.first == table ? static_cast<int32_t>(found->second.second) : -1;
+}
+
+namespace {
 
 #define ZVX_FN(f) reinterpret_cast<void*>(f)
 const MemberEntry kEntries[] = {
