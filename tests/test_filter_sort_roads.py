@@ -121,6 +121,67 @@ def test_auto_filter_reads_back_and_hands_out_new_wrappers(velto, auto_filter, s
     steady(standin, lambda: (auto_filter.refresh(), auto_filter.filter_columns, auto_filter.get_cell_area()))
 
 
+def columns(book):
+    """The filter columns as another read of the sheet lists them."""
+    return [(c.field_index, c.filter_type.name) for c in book.worksheets[0].auto_filter.filter_columns]
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda f, v: f.add_filter(2, "x"), [(2, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.filter(0, "x"), [(0, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.add_date_filter(1, v.DateTimeGroupingType.MONTH, 2024, 1, 2, 3, 4, 5), [(1, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.match_blanks(1), [(1, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.match_non_blanks(1), [(1, "CUSTOM_FILTERS")]),
+    (lambda f, v: f.custom(3, equal(v), 10), [(3, "CUSTOM_FILTERS")]),
+    (lambda f, v: f.filter_top10(0, True, False, 3), [(0, "TOP10")]),
+    (lambda f, v: f.dynamic_filter(1, v.DynamicFilterType.OCTOBER), [(1, "DYNAMIC_FILTER")]),
+    (lambda f, v: f.add_font_color_filter(1, None), [(1, "COLOR_FILTER")]),
+    (lambda f, v: f.add_icon_filter(1, v.IconSetType.ARROWS4, 2), [(1, "ICON_FILTER")]),
+    (lambda f, v: (f.filter_top10(4, True, False, 3), f.add_filter(1, "x"), f.custom(1, equal(v), 1)),
+     [(1, "CUSTOM_FILTERS"), (4, "TOP10")]),
+], ids=["add filter", "filter", "date", "blanks", "non-blanks", "custom", "top ten", "dynamic", "font colour", "icon",
+        "two fields, the later kind kept"])
+def test_each_filter_member_gives_its_field_a_column_of_its_kind(velto, book, auto_filter, call, expected):
+    call(auto_filter, velto)
+    assert columns(book) == expected
+
+
+def test_removing_filters_takes_out_values_then_the_column(velto, book, auto_filter):
+    month = velto.DateTimeGroupingType.MONTH
+    auto_filter.add_filter(2, "x")
+    auto_filter.add_filter(2, "y")
+    auto_filter.add_date_filter(2, month, 2024, 1, 2, 0, 0, 0)
+    auto_filter.filter_top10(0, True, False, 3)
+    for step, left in [(lambda: auto_filter.remove_filter(2, "x"), [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]),
+                       (lambda: auto_filter.remove_date_filter(2, month, 2024, 1, 2, 0, 0, 0), [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]),
+                       (lambda: auto_filter.remove_filter(2, "y"), [(0, "TOP10")]),
+                       (lambda: auto_filter.remove_filter(5), [(0, "TOP10")])]:
+        step()
+        assert columns(book) == left
+    found = auto_filter.filter_columns.get_by_index(3)  # made for a field that has none
+    assert (found.field_index, found.filter_type) == (3, velto.FilterType.NONE)
+    assert columns(book) == [(0, "TOP10"), (3, "NONE")]
+    auto_filter.show_all()
+    assert columns(book) == []
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The field index must not be negative"):
+        auto_filter.add_filter(-1, "x")
+
+
+def test_sorter_keys_are_those_added_until_cleared(velto, book):
+    sorter = book.data_sorter
+    sorter.add_key(2, velto.SortOrder.DESCENDING)
+    sorter.add_key(0, velto.SortOnType.FONT_COLOR, velto.SortOrder.ASCENDING, None)
+    sorter.add_key(5, velto.SortOrder.ASCENDING, ["a", "b"])
+    keys = book.worksheets[0].workbook.data_sorter.keys
+    assert [(k.index, k.type.name, k.order.name) for k in keys] == [
+        (2, "VALUE", "DESCENDING"), (0, "FONT_COLOR", "ASCENDING"), (5, "VALUE", "ASCENDING")]
+    assert keys.index_of(keys[1], 0) == 1
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The key must not be negative"):
+        sorter.add_key(-1, velto.SortOrder.ASCENDING)
+    sorter.clear()
+    assert len(sorter.keys) == 0
+
+
 # ---- filter columns and the filter kinds ------------------------------------------------------
 @pytest.fixture
 def column(velto, standin, probe):
@@ -308,7 +369,9 @@ def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, 
     with pytest.raises(TypeError) as raised:
         keys.index_of(key)
     assert len(raised.value.args[0]) == 2
-    assert type(keys.binary_search(None)) is int
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
+        keys.binary_search(None)  # keys have no order of their own
+    assert velto.DataSorterKeyCollection().binary_search(None) == -1
     with pytest.raises(TypeError):
         velto.DataSorterKeyCollection(1)
     assert (key.order, key.type, key.icon_set_type) == (velto.SortOrder.ASCENDING, velto.SortOnType.VALUE,
