@@ -442,6 +442,31 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 
+// Placing a field through an area's own collection, and emptying the area;
+// the base fields are the source's columns and cannot be changed.
+template <class R, class F>
+R on_area(const char* member, ClrHandle self, R fallback, std::vector<std::string> shown, F&& f) {
+    shown.insert(shown.begin(), show_handle(self));
+    if (call_watched() && enter(kFieldsDelegate, member, std::move(shown))) return fallback;
+    FieldsObject* fields = fields_object(self);
+    if (!fields) return fallback;
+    return answer(fallback, [&] {
+        if (fields->area == kBaseArea)
+            engine::fail("System.NotSupportedException", "The base fields are the columns of the source data: they cannot be changed.");
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(fields->table);
+        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        return f(found->second, fields->area);
+    });
+}
+int32_t fields_add_by_base(ClrHandle self, int32_t base) {
+    return on_area("call_000_AddByBaseIndex", self, 0, {show_int(base)},
+                   [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
+}
+void fields_clear(ClrHandle self) {
+    on_area("call_000_Clear", self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
+}
+
 // ---- the items of a field ----------------------------------------------------------------
 struct ItemsObject : ClrObject, Enumerable {
     explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
@@ -640,6 +665,8 @@ const MemberEntry kEntries[] = {
     {kTable, "call_000_Fields", ZVX_FN(fields)},
     {kFieldsDelegate, "get_Count", ZVX_FN(fields_count)},
     {kFieldsDelegate, "btp_SqGetItem", ZVX_FN(fields_item)},
+    {kFieldsDelegate, "call_000_AddByBaseIndex", ZVX_FN(fields_add_by_base)},
+    {kFieldsDelegate, "call_000_Clear", ZVX_FN(fields_clear)},
     {kField, "get_PivotItems", ZVX_FN(pivot_items)},
     {kField, "get_Items", ZVX_FN(item_names)},
     {kItemsDelegate, "get_Count", ZVX_FN(items_count)},
