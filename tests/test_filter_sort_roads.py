@@ -47,8 +47,6 @@ def equal(velto):
     (lambda f, v: f.remove_filter(2), "call_001_RemoveFilter", ["2"]),
     (lambda f, v: f.remove_filter(2, None), "call_000_RemoveFilter", ["2", "None"]),
     (lambda f, v: f.remove_filter(field_index=1, criteria="x"), "call_000_RemoveFilter", ["1", "'x'"]),
-    (lambda f, v: f.refresh(), "call_000_Refresh", []),
-    (lambda f, v: f.refresh(hide_rows=False), "call_001_Refresh", ["False"]),
     (lambda f, v: f.custom(0, equal(v), 10), "call_000_Custom", None),
     (lambda f, v: f.custom(0, equal(v), 10, True, v.FilterOperatorType.LESS_THAN, 20), "call_001_Custom", None),
     (lambda f, v: f.add_date_filter(0, v.DateTimeGroupingType.MONTH, 2024, 1, 2, 3, 4, 5), "call_000_AddDateFilter",
@@ -68,6 +66,25 @@ def test_auto_filter_members_reach_their_form_with_their_arguments_in_order(velt
     assert [m for _, m, _ in logged] == [entry]
     if args is not None:
         assert logged[0][2] == args
+
+
+# What the stand-in does not do is refused, once the call has reached .NET with its arguments.
+@pytest.mark.parametrize("owner, call, entry, args, text", [
+    ("AutoFilter", lambda b, v: b.worksheets[0].auto_filter.refresh(), "call_000_Refresh", [], "work out the rows"),
+    ("AutoFilter", lambda b, v: b.worksheets[0].auto_filter.refresh(hide_rows=False), "call_001_Refresh", ["False"],
+     "work out the rows"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(b.worksheets[0].vevad, 0, 0, 3, 1), "call_000_Sort", None, "sort cells"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(b.worksheets[0].vevad, v.CellArea()), "call_001_Sort", None,
+     "sort cells"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(), "call_002_Sort", [], "sort cells"),
+])
+def test_refreshing_a_filter_and_sorting_are_refused(velto, book, calls, standin, owner, call, entry, args, text):
+    calls()
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not " + text):
+        call(book, velto)
+    logged = calls(owner)
+    assert [m for _, m, _ in logged] == [entry] and (args is None or logged[0][2] == args)
+    steady(standin, lambda: pytest.raises(RuntimeError, call, book, velto))
 
 
 # (call, the texts of the attempts; None where only their number matters)
@@ -113,12 +130,10 @@ def test_auto_filter_reads_back_and_hands_out_new_wrappers(velto, auto_filter, s
     assert auto_filter.filter_columns is not auto_filter.filter_columns
     area = auto_filter.get_cell_area()
     assert type(area) is velto.CellArea and area is not auto_filter.get_cell_area()
-    rows = auto_filter.refresh(True)
-    assert type(rows).__name__ == "_ArrayWrapper_A4A29720" and all(type(r) is int for r in rows)
     for cls in (velto.AutoFilter, velto.AdvancedFilter):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
-    steady(standin, lambda: (auto_filter.refresh(), auto_filter.filter_columns, auto_filter.get_cell_area()))
+    steady(standin, lambda: (auto_filter.filter_columns, auto_filter.get_cell_area()))
 
 
 def columns(book):
@@ -342,13 +357,8 @@ def test_add_key_with_a_plain_order_lists_all_four_attempts(velto, book, calls):
     assert calls("DataSorter") == []
 
 
-def test_sorter_sorts_by_each_form_and_keeps_its_keys_and_orders(velto, book, calls, standin):
+def test_sorter_keeps_its_keys_and_orders(velto, book, calls, standin):
     sorter = book.data_sorter
-    vevad = book.worksheets[0].vevad
-    calls()
-    results = [sorter.sort(vevad, 0, 0, 3, 1), sorter.sort(vevad, velto.CellArea()), sorter.sort()]
-    assert [m for _, m, _ in calls("DataSorter")] == ["call_000_Sort", "call_001_Sort", "call_002_Sort"]
-    assert all(r is None or type(r).__name__ == "_ArrayWrapper_A4A29720" for r in results)
     sorter.key1, sorter.order1, sorter.has_headers = 2, velto.SortOrder.DESCENDING, True
     assert (sorter.key1, sorter.order1, sorter.has_headers) == (2, velto.SortOrder.DESCENDING, True)
     assert type(sorter.order1) is velto.SortOrder
@@ -358,7 +368,7 @@ def test_sorter_sorts_by_each_form_and_keeps_its_keys_and_orders(velto, book, ca
             sorter.order1 = value
     assert sorter.order1 is velto.SortOrder.DESCENDING
     assert type(sorter.keys) is velto.DataSorterKeyCollection
-    steady(standin, lambda: (sorter.sort(), sorter.keys))
+    steady(standin, lambda: sorter.keys)
 
 
 def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, probe, calls):

@@ -2,7 +2,8 @@
 // that set them. Each filter member gives the column of its field (made on
 // first use, the columns kept in field order) the filter type of its kind;
 // the values of a multiple-value filter are kept, so that removing the last
-// one removes the column. Which rows a filter hides is not worked out.
+// one removes the column. Which rows a filter hides is not worked out, nor
+// is any sort done: refreshing a filter and sorting are refused.
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -275,6 +276,34 @@ void clear_keys(ClrHandle self) {
     });
 }
 
+// ---- what the stand-in does not do -------------------------------------------------------------
+ClrHandle refused(const char* text) {
+    raise_exception(engine::exception_types::kNotSupported, text);
+    return nullptr;
+}
+constexpr const char* kNoRefresh = "The stand-in does not work out the rows a filter hides.";
+constexpr const char* kNoSort = "The stand-in does not sort cells.";
+ClrHandle refresh_000(ClrHandle self) {
+    if (announce(kAutoFilter, "call_000_Refresh", self)) return nullptr;
+    return require_object(self) ? refused(kNoRefresh) : nullptr;
+}
+ClrHandle refresh_001(ClrHandle self, bool hide) {
+    if (announce(kAutoFilter, "call_001_Refresh", self, hide)) return nullptr;
+    return require_object(self) ? refused(kNoRefresh) : nullptr;
+}
+ClrHandle sort_000(ClrHandle self, ClrHandle grid, int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+    if (announce(kSorter, "call_000_Sort", self, grid, r0, c0, r1, c1)) return nullptr;
+    return require_object(self) ? refused(kNoSort) : nullptr;
+}
+ClrHandle sort_001(ClrHandle self, ClrHandle grid, V area) {
+    if (announce(kSorter, "call_001_Sort", self, grid, area)) return nullptr;
+    return require_object(self) ? refused(kNoSort) : nullptr;
+}
+ClrHandle sort_002(ClrHandle self) {
+    if (announce(kSorter, "call_002_Sort", self)) return nullptr;
+    return require_object(self) ? refused(kNoSort) : nullptr;
+}
+
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
     Registrar() {
@@ -295,6 +324,11 @@ struct Registrar {
             ZVX_ENTRY(kAutoFilter, "call_001_RemoveFilter", remove_column),
             ZVX_ENTRY(kAutoFilter, "call_000_RemoveDateFilter", remove_date),
             ZVX_ENTRY(kAutoFilter, "call_000_ShowAll", show_all),
+            ZVX_ENTRY(kAutoFilter, "call_000_Refresh", refresh_000),
+            ZVX_ENTRY(kAutoFilter, "call_001_Refresh", refresh_001),
+            ZVX_ENTRY(kSorter, "call_000_Sort", sort_000),
+            ZVX_ENTRY(kSorter, "call_001_Sort", sort_001),
+            ZVX_ENTRY(kSorter, "call_002_Sort", sort_002),
             ZVX_ENTRY(kColumns, "call_000_GetByIndex", column_by_index),
             ZVX_ENTRY(kSorter, "call_000_AddKey", add_key_000),
             ZVX_ENTRY(kSorter, "call_001_AddKey", add_key_001),
