@@ -154,6 +154,16 @@ def test_row_enumerators_walk_the_rows_that_hold_data(book, walk, expected):
     assert [c.name for c in rows[expected.index(1)]] == ["A2", "C2", "D2"]
 
 
+def test_removing_a_row_of_the_collection_takes_its_cells_out(book):
+    grid = enumerated(book)
+    grid.rows.remove_at(1)
+    assert [c.name for c in grid] == ["A1", "B7", "E9"] and grid.rows.count == 3
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The row index is off the sheet"):
+        grid.rows.remove_at(-1)
+    grid.rows.clear()
+    assert list(grid) == [] and grid.rows.count == 0
+
+
 # ---- references in formulas ------------------------------------------------------------
 
 
