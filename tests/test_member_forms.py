@@ -622,7 +622,8 @@ def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, gri
                             (book.worksheets.get_named_ranges(), "64F7D7B5")):
         assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
     ranges = book.worksheets.get_named_ranges()
-    grid.create_range("A1").union_ranges(ranges)
+    with pytest.raises(RuntimeError, match="does not make union ranges"):  # but the array reached .NET
+        grid.create_range("A1").union_ranges(ranges)
     (entry, shown), = [c for c in calls("Range") if c[0] == "call_000_UnionRanges"]
     assert shown[0].startswith("variant(0,<Zorvex.Skeinor.Generic.SiApiArray_64F7D7B5#")
     # An array of another element type is no Range[]: .NET is asked and says no.

@@ -165,10 +165,22 @@ def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, call
     ("WorksheetCollection", lambda o: o.add("Data"), "Worksheet"),
     ("WorksheetCollection", lambda o: o.get(0), "Worksheet"),
     ("WorksheetCollection", lambda o: o.create_range("A1:B2", 0), "Range"),
-    ("WorksheetCollection", lambda o: o.create_union_range("A1,C3", 0), "UnionRange"),
 ])
 def test_class_results_are_wrapped_with_the_declared_type(velto, objects, owner, call, result_type):
     assert type(call(objects[owner])) is getattr(velto, result_type)
+
+
+def test_the_sheet_list_makes_ranges_of_its_sheets_and_no_unions(objects):
+    sheets = objects["WorksheetCollection"]
+    sheets.add("Data")
+    made = sheets.create_range("B2:C4", 1)
+    assert (made.address, made.worksheet.name, made.row_count) == ("B2:C4", "Data", 3)
+    made.value = [[1, 2], [3, 4], [5, 6]]
+    assert sheets.get("Data").vevad.get("C4").value == 6
+    with pytest.raises(RuntimeError, match=r"IndexOutOfRangeException\): Sheet index 7 is outside 0 to 1"):
+        sheets.create_range("A1", 7)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not make union ranges\.$"):
+        sheets.create_union_range("A1,C3", 0)
 
 
 @pytest.mark.parametrize("owner, call, result", [
