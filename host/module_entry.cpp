@@ -3,6 +3,7 @@
 
 #include "../runtime/callback_tables.h"
 #include "../runtime/capsules.h"
+#include "../runtime/entered_modules.h"
 #include "../runtime/errors.h"
 #include "../runtime/identifiers.h"
 #include "../runtime/imports.h"
@@ -18,9 +19,13 @@ namespace {
 constexpr const char* kModuleName = "zorvex.velto";
 constexpr const char* kHostAssembly = "WrpInterop.Zorvex.Velto";
 
+// Ends the import with its numbered error. The submodules entered in
+// sys.modules so far go with the root module: nothing of a failed start-up
+// stays importable, and the next import builds every module afresh.
 PyObject* fail(int number, PyObject* module = nullptr) {
     PyShlErr_ModulePyInitError(kModuleName, number);
     Py_XDECREF(module);
+    fn_remove_entered_modules();
     return nullptr;
 }
 
@@ -66,5 +71,6 @@ PyMODINIT_FUNC PyInit_velto() {
     if (fn_fault_injected(-1001) || !add_version(module, "VERSION", 24, 11, "24.11.0.0")) return fail(-1001, module);
     if (fn_fault_injected(-1019) || !add_version(module, "_BACKWARD_COMPATIBILITY_THRESHOLD", 22, 6, "22.6.0.0"))
         return fail(-1019, module);
+    fn_keep_entered_modules();
     return module;
 }

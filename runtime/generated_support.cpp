@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entered_modules.h"
 #include "host/fault_injection.h"
 
 void fn_raise_host_state(const PyHostState& state) {
@@ -194,7 +195,7 @@ PyObject* fn_build_enum_class(const char* name, const char* module_name, bool fl
 bool fn_add_child_module(PyObject* parent, PyObject* child, const char* attribute) {
     const char* parent_name = PyModule_GetDef(parent)->m_name;
     const char* child_name = PyModule_GetDef(child)->m_name;
-    if (fn_init_fault_injected(-1002, child_name) || PyDict_SetItemString(PyImport_GetModuleDict(), child_name, child) < 0 ||
+    if (fn_init_fault_injected(-1002, child_name) || !fn_enter_module(child_name, child) ||
         PyModule_AddObject(parent, attribute, child) < 0) {
         Py_DECREF(child);
         PyShlErr_ModuleInitializationInternalError(-1002, parent_name, child_name);

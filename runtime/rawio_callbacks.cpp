@@ -79,6 +79,22 @@ int64_t int64_of(PyObject* result) {
     return converted ? value : -1;
 }
 
+// A stream position must not be below zero: .NET would take -1 for a
+// failure with no error to report, and any other negative value for a real
+// position. Refused as the interpreter's own buffered streams refuse it.
+bool refuse_negative_position(int64_t position) {
+    if (position >= 0) return false;
+    PyErr_Format(PyExc_OSError, "Raw stream returned invalid position %lld", static_cast<long long>(position));
+    return true;
+}
+
+// The position that seek or tell returned, or -1 with the error pending.
+int64_t position_of(PyObject* result) {
+    int64_t position = int64_of(result);
+    if (position == -1 && PyErr_Occurred()) return -1;
+    return refuse_negative_position(position) ? -1 : position;
+}
+
 // 1 or 0 for an exact bool, else -1 with a TypeError.
 int exact_bool(PyObject* value) {
     if (PyBool_Check(value)) return value == Py_True ? 1 : 0;
@@ -123,6 +139,14 @@ int64_t measure(PyObject* stream) {
     if (state <= 0) return state < 0 ? -1 : -2;
     PyObject* current = call_seek(stream, 0, 1);
     if (!current) return -1;
+    // The position goes back to the stream as it gave it, unless it is an
+    // integer below zero, which is refused as seek's and tell's answers are.
+    int64_t start = 0;
+    if (PyLong_Check(current) &&
+        (!fn_conv_py_long_to_clr_int64(current, &start) || refuse_negative_position(start))) {
+        Py_DECREF(current);
+        return -1;
+    }
     PyObject* end = call_seek(stream, 0, 2);
     PyObject* restored = end ? PyObject_CallMethodObjArgs(stream, PyWrpIdRawIo_Seek, current, nullptr) : nullptr;
     Py_DECREF(current);
@@ -131,7 +155,7 @@ int64_t measure(PyObject* stream) {
         Py_XDECREF(end);
         return -1;
     }
-    return int64_of(end);
+    return position_of(end);
 }
 
 }  // namespace
@@ -162,7 +186,7 @@ extern "C" int32_t fn_clbk_rawio_readbyte(ClrPyObject stream) {
 
 extern "C" int64_t fn_clbk_rawio_seek(ClrPyObject stream, int64_t offset, int32_t origin) {
     PyCallbackLock lock;
-    return int64_of(call_seek(py(stream), offset, origin));
+    return position_of(call_seek(py(stream), offset, origin));
 }
 
 // Cutting the stream below its position leaves the position at the new end;
@@ -216,7 +240,7 @@ extern "C" int32_t fn_clbk_rawio_seekable(ClrPyObject stream) {
 
 extern "C" int64_t fn_clbk_rawio_tell(ClrPyObject stream) {
     PyCallbackLock lock;
-    return int64_of(PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Tell, nullptr));
+    return position_of(PyObject_CallMethodObjArgs(py(stream), PyWrpIdRawIo_Tell, nullptr));
 }
 
 extern "C" int64_t fn_clbk_rawio_length(ClrPyObject stream) {

@@ -3,6 +3,7 @@
 
 #include "../host/exchange_host.h"
 #include "call_check.h"
+#include "callback_lock.h"
 #include "handle_args.h"
 #include "markers.h"
 #include "object_base.h"
@@ -115,7 +116,7 @@ PyObject* fn_conv_clr_absobj_to_py_absobj(const PyCollectionArg* arg, PyTypeObje
 // .NET calls these while a Python call is in progress, on its thread; they
 // do nothing to Python without the interpreter lock.
 extern "C" ClrPyObject fn_write_py_tpo(ClrHandle handle, int64_t type_id) {
-    if (!PyGILState_Check()) return nullptr;
+    if (!fn_thread_holds_interpreter_lock()) return nullptr;
     if (!handle) Py_RETURN_NONE;
     PyTypeObject* type = get_py_type_object_by_obj(handle, type_id);
     if (!type) {
@@ -127,7 +128,7 @@ extern "C" ClrPyObject fn_write_py_tpo(ClrHandle handle, int64_t type_id) {
 }
 
 extern "C" int32_t fn_try_write_py_tpo(ClrHandle handle, int64_t type_id, ClrPyObject* out) {
-    if (!PyGILState_Check()) return -1;
+    if (!fn_thread_holds_interpreter_lock()) return -1;
     if (!handle) {
         *out = fn_py_return_none();
         return 1;

@@ -55,10 +55,11 @@ class Run:
         return "Run(rc=%r)\n--- stdout\n%s\n--- stderr\n%s" % (self.returncode, self.stdout, self.stderr)
 
 
-def run_python(code, env=None, executable=None, cwd=None, text=True):
+def run_python(code, env=None, executable=None, cwd=None, text=True, timeout=120):
     """Runs code in a fresh interpreter with the package tree on its path.
 
-    With text=False stdout and stderr stay bytes, line ends untouched."""
+    With text=False stdout and stderr stay bytes, line ends untouched; a run
+    that outlasts the timeout fails the test with TimeoutExpired."""
     full_env = {k: v for k, v in os.environ.items() if k not in STARTUP_VARIABLES and not k.startswith("ZVX_")}
     full_env.pop("ZORVEX_VELTO_FAULT_STEP", None)
     paths = [TREE, os.path.join(ROOT, "platform", "control")]
@@ -73,7 +74,7 @@ def run_python(code, env=None, executable=None, cwd=None, text=True):
         cwd=cwd,
         capture_output=True,
         text=text,
-        timeout=120,
+        timeout=timeout,
     )
     return Run(completed)
 

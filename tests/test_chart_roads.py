@@ -291,6 +291,12 @@ def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, c
 @pytest.mark.parametrize("call, entry, head", [
     (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", b"\xff\xd8"),
     (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    # a member of the image type reaches its own overload, not the JPEG quality before it
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage", b"\xff\xd8"),
+    # other enumerations' members, and the quality by name, are still integers there
+    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage", b"\xff\xd8"),
+    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage", b"\xff\xd8"),
     (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", b"\x89PNG"),
     (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", b"%PDF"),
     (lambda v, c, s: c.to_pdf(s, 1.5, 2.5, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.BOTTOM),
@@ -560,6 +566,54 @@ def test_sparkline_groups_of_a_sheet_take_their_add_overloads(velto, charts, she
     with pytest.raises(TypeError) as refused:
         groups.add(0)
     assert len(refused.value.args[0]) == 2
+
+
+def lines(group):
+    return [(s.data_range, s.row, s.column) for s in group.sparklines]
+
+
+@pytest.mark.parametrize("data, vertical, location, expected", [
+    ("A1:C3", False, (0, 4, 2, 4), [("A1:C1", 0, 4), ("A2:C2", 1, 4), ("A3:C3", 2, 4)]),
+    ("Sheet1!$A$1:$C$2", True, (5, 0, 5, 2), [("Sheet1!A1:A2", 5, 0), ("Sheet1!B1:B2", 5, 1), ("Sheet1!C1:C2", 5, 2)]),
+    ("B2", False, (0, 0, 0, 0), [("B2", 0, 0)]),
+], ids=["rows into a column", "columns into a row", "one cell"])
+def test_a_sparkline_group_gets_one_sparkline_per_location_cell(velto, charts, sheet, data, vertical, location, expected):
+    at = sheet.sparkline_groups.add(charts.SparklineType.STACKED, data, vertical, velto.CellArea.create_cell_area(*location))
+    groups = sheet.workbook.worksheets[0].sparkline_groups
+    assert (at, len(groups), groups[0].type) == (0, 1, charts.SparklineType.STACKED)
+    assert lines(groups[0]) == expected
+    assert [(s.row, s.column) for s in groups[0].sparkline_collection] == [e[1:] for e in expected]
+
+
+def test_sparklines_are_added_reset_and_cleared_by_area(velto, charts, sheet):
+    area = velto.CellArea.create_cell_area
+    groups = sheet.sparkline_groups
+    groups.add(charts.SparklineType.LINE, "A1:C3", False, area(0, 4, 2, 4))
+    assert groups.add(charts.SparklineType.COLUMN) == 1 and lines(groups[1]) == []
+    assert groups[1].sparklines.add("A9:C9", 8, 4) == 0
+    assert lines(groups[1]) == [("A9:C9", 8, 4)]
+    first = groups[0]
+    first.reset_ranges("A1:B2", True, area(5, 0, 5, 1))
+    assert lines(first) == [("A1:A2", 5, 0), ("B1:B2", 5, 1)]
+    groups.clear_sparklines(area(5, 1, 8, 4))  # the second of the first group and the second group's one
+    assert lines(first) == [("A1:A2", 5, 0)] and len(groups) == 2 and lines(groups[1]) == []
+    groups.clear_sparkline_groups(area(0, 0, 5, 0))
+    assert len(groups) == 1 and groups.index_of(first, 0) == -1 and groups[0].type == charts.SparklineType.COLUMN
+
+
+@pytest.mark.parametrize("data, location, error", [
+    ("A1:C3", (0, 4, 1, 4), r"ArgumentException\): The data range A1:C3 gives 3 sparklines for 2 location cells\.$"),
+    ("A1:C3", (0, 4, 2, 5), r"ArgumentException\): The location range must be one row or one column\.$"),
+    (None, (0, 0, 0, 0), r"ArgumentNullException\): .*'dataRange'"),
+], ids=["count", "location of two columns", "no data range"])
+def test_a_group_whose_ranges_do_not_fit_is_refused_and_nothing_changes(velto, charts, sheet, data, location, error):
+    groups = sheet.sparkline_groups
+    groups.add(charts.SparklineType.LINE, "A1", False, velto.CellArea.create_cell_area(0, 1, 0, 1))
+    with pytest.raises(RuntimeError, match=error):
+        groups.add(charts.SparklineType.LINE, data, False, velto.CellArea.create_cell_area(*location))
+    with pytest.raises(RuntimeError, match=error):
+        groups[0].reset_ranges(data, False, velto.CellArea.create_cell_area(*location))
+    assert len(groups) == 1 and lines(groups[0]) == [("A1", 0, 1)]
 
 
 def test_sparkline_group_settings_read_back(velto, charts, wrap):

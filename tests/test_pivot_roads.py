@@ -315,6 +315,23 @@ def test_fields_placed_in_areas_show_in_their_collections(table, pivot, calls, s
     steady(standin, lambda: [f.name for f in table.base_fields] + [table.data_fields[0].name])
 
 
+def test_an_area_collection_places_and_clears_its_own_fields(table, pivot):
+    kind = pivot.PivotFieldType
+    rows = table.row_fields
+    assert [rows.add_by_base_index(2), rows.add_by_base_index(0)] == [0, 1]
+    assert [f.name for f in table.get_fields(kind.ROW)] == ["Sales", "Region"]
+    table.column_fields.add_by_base_index(0)  # moves out of the row area
+    assert [f.name for f in table.row_fields] == ["Sales"] and table.column_fields[0].name == "Region"
+    rows.clear()
+    assert table.row_fields.count == 0 and table.column_fields.count == 1
+    for call, message in [(lambda: rows.add_by_base_index(3), "ArgumentOutOfRangeException"),
+                          (lambda: table.base_fields.add_by_base_index(0), "NotSupportedException"),
+                          (lambda: table.base_fields.clear(), "NotSupportedException")]:
+        with pytest.raises(RuntimeError, match=message):
+            call()
+    assert table.base_fields.count == 3
+
+
 def test_field_and_item_collections_index_only(table, calls):
     fields, items = table.base_fields, table.base_fields[0].pivot_items
     for collection, owner, names in [(fields, "PivotFieldCollection", ["Region", "Item", "Sales"]),

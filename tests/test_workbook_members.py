@@ -50,8 +50,8 @@ def calls(standin):
     ("Workbook", lambda v, o: o.calculate_formula(True), "call_001_CalculateFormula", ["True"]),
     ("Workbook", lambda v, o: o.calculate_formula(None), "call_002_CalculateFormula", ["null"]),
     ("Workbook", lambda v, o: o.calculate_formula(options=None), "call_002_CalculateFormula", ["null"]),
-    ("Workbook", lambda v, o: o.copy(None, None), "call_000_Copy", ["null", "null"]),
-    ("Workbook", lambda v, o: o.copy(source=None), "call_001_Copy", ["null"]),
+    ("Workbook", lambda v, o: o.copy(o, None), "call_000_Copy", [None, "null"]),
+    ("Workbook", lambda v, o: o.copy(source=o), "call_001_Copy", [None]),
     ("Workbook", lambda v, o: o.refresh_dynamic_array_formulas(False, None),
      "call_001_RefreshDynamicArrayFormulas", ["False", "null"]),
     ("Workbook", lambda v, o: o.import_xml("u.xml", "S", 1, 2), "call_000_ImportXml", ["'u.xml'", "'S'", "1", "2"]),
@@ -86,7 +86,7 @@ def test_overload_chosen_by_the_arguments(velto, objects, calls, owner, call, en
     call(velto, objects[owner])
     logged = calls(owner)
     assert [name for name, _ in logged] == [entry]
-    # None marks a stream, whose record the log shows by its handle only
+    # None marks a stream or an object, which the log shows by its handle only
     assert [a for a, want in zip(logged[0][1], args) if want is not None] == [w for w in args if w is not None]
     assert len(logged[0][1]) == len(args)
 
@@ -165,10 +165,22 @@ def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, call
     ("WorksheetCollection", lambda o: o.add("Data"), "Worksheet"),
     ("WorksheetCollection", lambda o: o.get(0), "Worksheet"),
     ("WorksheetCollection", lambda o: o.create_range("A1:B2", 0), "Range"),
-    ("WorksheetCollection", lambda o: o.create_union_range("A1,C3", 0), "UnionRange"),
 ])
 def test_class_results_are_wrapped_with_the_declared_type(velto, objects, owner, call, result_type):
     assert type(call(objects[owner])) is getattr(velto, result_type)
+
+
+def test_the_sheet_list_makes_ranges_of_its_sheets_and_no_unions(objects):
+    sheets = objects["WorksheetCollection"]
+    sheets.add("Data")
+    made = sheets.create_range("B2:C4", 1)
+    assert (made.address, made.worksheet.name, made.row_count) == ("B2:C4", "Data", 3)
+    made.value = [[1, 2], [3, 4], [5, 6]]
+    assert sheets.get("Data").vevad.get("C4").value == 6
+    with pytest.raises(RuntimeError, match=r"IndexOutOfRangeException\): Sheet index 7 is outside 0 to 1"):
+        sheets.create_range("A1", 7)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not make union ranges\.$"):
+        sheets.create_union_range("A1,C3", 0)
 
 
 @pytest.mark.parametrize("owner, call, result", [

@@ -192,6 +192,37 @@ uint64_t copy_state(uint64_t id) {
     return copy;
 }
 
+void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {
+    std::vector<std::pair<std::string, std::optional<Stored>>> taken;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (const std::string& property : properties) {
+            auto it = world().values.find({from, property});
+            taken.emplace_back(property, it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second));
+        }
+    }
+    for (auto& [property, stored] : taken) {
+        if (!stored) continue;
+        if (stored->child && stored->child != UINT64_MAX) stored->child = copy_state(stored->child);
+        stored->owns_child = false;  // the copied child is an identity of its own
+        if (stored->object) python().obj_api->xinc_ref(stored->object);
+        if (stored->net_object) stored->net_object = copy_handle(stored->net_object);
+    }
+    Held dropped;  // what the replaced values held
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (auto& [property, stored] : taken) {
+            auto it = world().values.find({to, property});
+            if (it != world().values.end()) dropped.take(it->second);
+            if (stored)
+                world().values[{to, property}] = *stored;
+            else if (it != world().values.end())
+                world().values.erase(it);
+        }
+    }
+    dropped.let_go();
+}
+
 std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
     Stored& stored = world().values[{id, property}];

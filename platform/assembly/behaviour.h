@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "standin.h"
 
@@ -59,6 +60,10 @@ ClrHandle handle_to(uint64_t id, const std::string& type_name);
 // later change on either side stays on that side: a style given to a cell
 // and the style read back from it are copies, as in .NET.
 uint64_t copy_state(uint64_t id);
+
+// The named properties of `to` become copies of those of `from` (children
+// copied in turn); one that `from` never had goes back to its default.
+void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
 
 // How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
 size_t stored_value_count();

@@ -65,11 +65,24 @@ ClrHandle per_sheet(const char* member, ClrHandle self) {
 
 uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
-    if (!sheet) return 0;
+    return sheet ? sheet_collection_id(sheet->sheet, member, type_name) : 0;
+}
+
+uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* member, const char* type_name) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
-    if (entry.first.expired()) entry = {sheet->sheet, ClrObject(type_name).id};
+    auto& entry = sheet_collections().ids[{sheet.get(), member}];
+    if (entry.first.expired()) entry = {sheet, ClrObject(type_name).id};
     return entry.second;
+}
+
+uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids) {
+        if (key.second != member) continue;
+        engine::WorksheetPtr sheet = entry.first.lock();
+        if (sheet && &sheet->vevad() == &grid) return entry.second;
+    }
+    return 0;
 }
 
 bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {

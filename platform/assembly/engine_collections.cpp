@@ -1,6 +1,5 @@
 // The grid's collections answered from the engine: the ranges the grid
-// keeps and the columns it uses, copied into arrays, and the enumerations
-// of its cells and rows.
+// keeps and the columns it uses, copied into arrays.
 #include "array_copy.h"
 #include "engine_objects.h"
 #include "generic_lists.h"
@@ -43,23 +42,6 @@ struct LineElements {
     std::vector<int32_t> indexes;
 };
 using ColumnElements = LineElements<ColumnObject, ColumnsObject, &engine::Vevad::used_columns>;
-using RowElements = LineElements<RowObject, RowsObject, &engine::Vevad::data_rows>;
-
-// The positions of the cells that hold something, in the grid's row-major order.
-struct CellElements {
-    explicit CellElements(const VevadObject& g) : book(g.book), sheet(g.sheet) {
-        const engine::CellMap& cells = g.grid().cells();
-        places.reserve(cells.size());
-        for (const auto& entry : cells) places.push_back(entry.first);
-    }
-    int32_t size() const { return static_cast<int32_t>(places.size()); }
-    ClrHandle operator()(int32_t i) const {
-        return new_handle(new CellObject(book, engine::Cell(sheet, places[i].first, places[i].second)));
-    }
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-    std::vector<engine::CellKey> places;
-};
 
 template <class T, class Elements>
 void copy_all(const char* type, ClrHandle self, const VariantArg* array) {
@@ -184,17 +166,6 @@ struct ListAdapters {
         });
     }
 } g_list_adapters;
-
-}  // namespace
-
-std::shared_ptr<const ElementSource> standin::RowsObject::enumerate() const {
-    return std::make_shared<ElementsSource<RowElements>>(RowElements(*this));
-}
-std::shared_ptr<const ElementSource> standin::VevadObject::enumerate() const {
-    return std::make_shared<ElementsSource<CellElements>>(CellElements(*this));
-}
-
-namespace {
 
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 const MemberEntry kEntries[] = {

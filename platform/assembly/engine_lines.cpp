@@ -19,10 +19,7 @@ constexpr int32_t kRaised = -1;
 
 template <class T, class R, class Args, class F>
 R on(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    if (entered(type, member, self, args)) return fallback;
-    T* object = target<T>(self);
-    if (!object) return fallback;
-    return answer<R>(fallback, [&] { return operation(*object); });
+    return on_object<T>(type, member, self, args, fallback, std::forward<F>(operation));
 }
 
 ClrHandle cell_handle(const BookPtr& book, const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {
@@ -109,6 +106,23 @@ int32_t rows_count(ClrHandle self) {
                    [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
 }
 
+// Removing a row takes its cells out; clearing the collection takes out
+// every row's cells, as the rows are the grid's.
+void rows_remove_at(ClrHandle self, int32_t index) {
+    on_rows("call_000_RemoveAt", self, [&] { return Shown{show_int(index)}; }, 0, [&](RowsObject& r) {
+        if (index < 0 || index > engine::kMaxRow)
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
+        r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
+        return 0;
+    });
+}
+void rows_clear(ClrHandle self) {
+    on_rows("call_000_Clear", self, no_args, 0, [](RowsObject& r) {
+        r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
+        return 0;
+    });
+}
+
 // ---- Column and ColumnCollection --------------------------------------------------
 template <class R, class Args, class F>
 R on_column(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
@@ -156,6 +170,8 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY(kRows, "btp_SqGetItem", rows_item),
     ZVX_ENTRY(kRows, "call_000_GetRowByIndex", rows_by_index),
     ZVX_ENTRY(kRows, "get_Count", rows_count),
+    ZVX_ENTRY(kRows, "call_000_RemoveAt", rows_remove_at),
+    ZVX_ENTRY(kRows, "call_000_Clear", rows_clear),
     ZVX_ENTRY(kColumn, "get_Index", column_index),
     ZVX_ENTRY(kColumn, "get_Width", column_width),
     ZVX_ENTRY(kColumn, "set_Width", set_column_width),

@@ -1,14 +1,19 @@
 // The lists .NET keeps of its own objects: the defined names and the table
 // styles of a workbook, the cell watches and the scenarios of a sheet and
-// the input cells of a scenario. Every list belongs to one identity (the
-// collection's), which a workbook or sheet hands out again and again; the
-// elements are identities whose properties the generic behaviour keeps.
+// the input cells of a scenario, and the name of a range, which is the
+// defined name that refers to it. Every list belongs to one identity (the
+// collection's), which a workbook or sheet hands out again and again; its
+// elements are held in the collection's typed list, so that the list
+// protocol sees what the add members put in, and are identities whose
+// properties the generic behaviour keeps.
 #include <algorithm>
 #include <map>
 
-#include "array_copy.h"
 #include "engine_objects.h"
-#include "list_searches.h"
+#include "generic_elements.h"
+#include "generic_lists.h"
+#include "list_members.h"
+#include "sheet_members.h"
 
 using namespace standin;
 
@@ -21,15 +26,14 @@ constexpr char kWatches[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellWatc_42389AF5";
 constexpr char kScenarios[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Scenario_7B05FB03";
 constexpr char kInputs[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Scenario_23C205B0";
 
+constexpr char kRange[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
+
 constexpr char kNameType[] = "Zorvex.Velto.Name";
+constexpr char kNameCollectionType[] = "Zorvex.Velto.NameCollection";
+constexpr char kStringElement[] = "CBE911FC";
 constexpr char kWatchType[] = "Zorvex.Velto.CellWatch";
 constexpr char kScenarioType[] = "Zorvex.Velto.Scenario";
 constexpr char kInputType[] = "Zorvex.Velto.ScenarioInputCell";
-
-std::map<uint64_t, std::vector<uint64_t>>& lists() {
-    static std::map<uint64_t, std::vector<uint64_t>> all;
-    return all;
-}
 
 // The one collection identity of an owner (a workbook, a sheet), made on
 // first use; a freed owner's address may come back, so its pointer is checked.
@@ -45,17 +49,11 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
     return entry.id;
 }
 
-// Logs the call and gives the collection's list, or null after raising.
-std::vector<uint64_t>* list_of(const char* type, const char* member, ClrHandle self, std::vector<std::string> args) {
+// Logs the call and gives the collection's elements, or null after raising.
+std::unique_ptr<ElementList> list_of(const char* type, const char* member, ClrHandle self, std::vector<std::string> args) {
     args.insert(args.begin(), show_handle(self));
     if (call_watched() && enter(type, member, std::move(args))) return nullptr;
-    ClrObject* object = require_object(self);
-    return object ? &lists()[object->id] : nullptr;
-}
-
-int32_t add_element(std::vector<uint64_t>& list, uint64_t element) {
-    list.push_back(element);
-    return static_cast<int32_t>(list.size() - 1);
+    return element_list_of(self);
 }
 
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
@@ -66,9 +64,10 @@ bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
 }
 
 // The position of the name with that text, or -1.
-int32_t find_name(const std::vector<uint64_t>& list, const std::u16string& text) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        std::optional<std::u16string> own = stored_text(list[i], "Text");
+int32_t find_name(const ElementList& list, const std::u16string& text) {
+    std::vector<uint64_t> ids = identities(list);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], "Text") : std::nullopt;
         if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
     }
     return -1;
@@ -83,7 +82,7 @@ ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, c
     return object ? handle_to(collection_of(owner(*object), type), type) : nullptr;
 }
 ClrHandle sheets_names(ClrHandle self) {
-    return owned_list<SheetsObject>(kSheets, "get_Names", self, "Zorvex.Velto.NameCollection",
+    return owned_list<SheetsObject>(kSheets, "get_Names", self, kNameCollectionType,
                                     [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheets_table_styles(ClrHandle self) {
@@ -101,43 +100,117 @@ ClrHandle sheet_scenarios(ClrHandle self) {
 
 // ---- names ----------------------------------------------------------------------------
 ClrHandle names_get_index(ClrHandle self, int32_t index) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_Get", self, {show_int(index)});
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_000_Get", self, {show_int(index)});
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
-        if (index < 0 || index >= static_cast<int32_t>(list->size())) fail_out_of_range("index");
-        return handle_to((*list)[index], kNameType);
+        if (index < 0 || index >= list->count()) fail_out_of_range("index");
+        return list->handle_at(index);
     });
 }
 // No name of that text (or a null text) gives no name, not an exception.
 ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_001_Get", self, {show(text)});
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_001_Get", self, {show(text)});
     std::optional<std::string> wanted = text_of(text);
     if (!list || !wanted) return nullptr;
     int32_t at = find_name(*list, to_utf16(*wanted));
-    return at < 0 ? nullptr : handle_to((*list)[at], kNameType);
+    return at < 0 ? nullptr : list->handle_at(at);
+}
+// A new name of that text at the end of the list; its position.
+int32_t add_name(ElementList& list, const std::string& name) {
+    std::u16string units = to_utf16(name);
+    if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
+    if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
+    uint64_t element = new_identity(kNameType);
+    store_text(element, "Text", units);
+    return append_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_Add", self, {show(text)});
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_000_Add", self, {show(text)});
     std::string name;
     if (!list || !require_text(text, "text", name)) return 0;
-    return answer(0, [&] {
-        std::u16string units = to_utf16(name);
-        if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
-        if (find_name(*list, units) >= 0)
-            engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
-        uint64_t element = new_identity(kNameType);
-        store_text(element, "Text", units);
-        return add_element(*list, element);
-    });
+    return answer(0, [&] { return add_name(*list, name); });
 }
 // Removing a name that is not there changes nothing.
 void names_remove(ClrHandle self, const PyStringArg* text) {
-    std::vector<uint64_t>* list = list_of(kNames, "call_000_RemoveAName", self, {show(text)});
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_000_RemoveAName", self, {show(text)});
     std::string name;
     if (!list || !require_text(text, "text", name)) return;
     int32_t at = find_name(*list, to_utf16(name));
-    if (at >= 0) list->erase(list->begin() + at);
+    if (at >= 0) list->erase(at);
 }
+// Each text of the array as RemoveAName takes it; a null text is refused
+// before any name goes.
+void names_remove_array(ClrHandle self, const VariantArg* texts) {
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_000_RemoveNamesByArray", self, {show_collection(texts)});
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
+    if (is_null) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+    for (const Slot& slot : read)
+        if (slot.null_text) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+    for (const Slot& slot : read) {
+        int32_t at = find_name(*list, slot.text);
+        if (at >= 0) list->erase(at);
+    }
+}
+// A name whose text an earlier name already has goes; the first one stays.
+void names_remove_duplicates(ClrHandle self) {
+    std::unique_ptr<ElementList> list = list_of(kNames, "call_000_RemoveDuplicateNames", self, {});
+    if (!list) return;
+    std::vector<uint64_t> ids = identities(*list);
+    for (int32_t i = list->count() - 1; i > 0; --i) {
+        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], "Text") : std::nullopt;
+        if (own && find_name(*list, *own) < i) list->erase(i);
+    }
+}
+
+// ---- the name of a range: the defined name that refers to it -------------------------------
+// The workbook's names, seen from a range of one of its sheets.
+std::unique_ptr<ElementList> names_of(const BookPtr& book) {
+    return element_list_of(collection_of(book, kNameCollectionType), kNameCollectionType);
+}
+
+// The text of the first name that refers to the range, or None.
+ClrPyObject range_name(ClrHandle self) {
+    if (entered(kRange, "get_Name", self, no_args)) return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    std::unique_ptr<ElementList> names = names_of(range->book);
+    std::u16string place = to_utf16(range->range.refers_to());
+    for (uint64_t id : identities(*names)) {
+        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
+        std::optional<std::u16string> text = refers && *refers == place ? stored_text(id, "Text") : std::nullopt;
+        if (text) return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
+    }
+    return none();
+}
+
+// Names the range: a name of that text is made, or the one there is
+// refers to this range from now on.
+void set_range_name(ClrHandle self, const PyStringArg* value) {
+    if (entered(kRange, "set_Name", self, [&] { return Shown{show(value)}; })) return;
+    RangeObject* range = target<RangeObject>(self);
+    std::string text;
+    if (!range || !require_text(value, "value", text)) return;
+    answer_void([&] {
+        std::unique_ptr<ElementList> names = names_of(range->book);
+        int32_t at = find_name(*names, to_utf16(text));
+        if (at < 0) at = add_name(*names, text);
+        store_text(identities(*names)[size_t(at)], "RefersTo", to_utf16(range->range.refers_to()));
+    });
+}
+
+}  // namespace
+
+void standin::copy_defined_names(const BookPtr& source, const BookPtr& copy) {
+    if (source == copy) return;
+    std::unique_ptr<ElementList> from = names_of(source), to = names_of(copy);
+    while (to->count() > 0) to->erase(to->count() - 1);
+    for (uint64_t id : identities(*from))
+        if (id) append_identity(*to, copy_state(id), kNameType);
+}
+
+namespace {
 
 // ---- cell watches -------------------------------------------------------------------
 // A new element that stands for one cell, its name under `name_property`.
@@ -150,15 +223,15 @@ uint64_t cell_element(const char* type, int32_t row, int32_t column, const char*
     store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
     return element;
 }
-int32_t add_watch(std::vector<uint64_t>& list, int32_t row, int32_t column) {
-    return add_element(list, cell_element(kWatchType, row, column, "CellName"));
+int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
+    return append_identity(list, cell_element(kWatchType, row, column, "CellName"), kWatchType);
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
-    std::vector<uint64_t>* list = list_of(kWatches, "call_000_Add", self, {show_int(row), show_int(column)});
+    std::unique_ptr<ElementList> list = list_of(kWatches, "call_000_Add", self, {show_int(row), show_int(column)});
     return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
 }
 int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    std::vector<uint64_t>* list = list_of(kWatches, "call_001_Add", self, {show(cell_name)});
+    std::unique_ptr<ElementList> list = list_of(kWatches, "call_001_Add", self, {show(cell_name)});
     std::string name;
     if (!list || !require_text(cell_name, "cellName", name)) return 0;
     return answer(0, [&] {
@@ -169,86 +242,24 @@ int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
 
 // ---- scenarios ----------------------------------------------------------------------
 int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
-    std::vector<uint64_t>* list = list_of(kScenarios, "call_000_Add", self, {show(name)});
+    std::unique_ptr<ElementList> list = list_of(kScenarios, "call_000_Add", self, {show(name)});
     std::string text;
     if (!list || !require_text(name, "name", text)) return 0;
-    uint64_t element = new_identity(kScenarioType);
-    store_text(element, "Name", to_utf16(text));
-    return add_element(*list, element);
+    return answer(0, [&] {
+        uint64_t element = new_identity(kScenarioType);
+        store_text(element, "Name", to_utf16(text));
+        return append_identity(*list, element, kScenarioType);
+    });
 }
 int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
-    std::vector<uint64_t>* list = list_of(kInputs, "call_000_Add", self, {show_int(row), show_int(column), show(value)});
+    std::unique_ptr<ElementList> list = list_of(kInputs, "call_000_Add", self, {show_int(row), show_int(column), show(value)});
     if (!list) return 0;
     return answer(0, [&] {
         uint64_t element = cell_element(kInputType, row, column, "Name");
         if (std::optional<std::string> text = text_of(value)) store_text(element, "Value", to_utf16(*text));
-        return add_element(*list, element);
+        return append_identity(*list, element, kInputType);
     });
 }
-
-// ---- what every one of the lists answers ------------------------------------------------
-// List<T>'s searches, over the identities the list holds.
-template <const char* Type>
-struct Searches {
-    using Given = SearchForm;
-    static constexpr Given kIndex = Given::kIndex, kIndexCount = Given::kIndexCount,
-                           kNothingBackwards = Given::kNothingBackwards, kIndexBackwards = Given::kIndexBackwards,
-                           kIndexCountBackwards = Given::kIndexCountBackwards;
-    static int32_t run(const char* delegate, const char* member, ClrHandle self, ClrHandle item, int32_t index,
-                       int32_t count, Given given, std::vector<std::string> args) {
-        args.insert(args.begin(), show_handle(item));
-        std::vector<uint64_t>* list = list_of(delegate, member, self, std::move(args));
-        if (!list) return 0;
-        return answer(0, [&] { return search_identities(*list, item, given, index, count); });
-    }
-    static void copy(const char* delegate, const char* member, ClrHandle self, const VariantArg* array,
-                     int32_t index, int32_t array_index, int32_t count, bool whole, std::vector<std::string> args) {
-        std::vector<uint64_t>* list = list_of(delegate, member, self, std::move(args));
-        if (!list) return;
-        std::vector<uint64_t> elements = *list;
-        int32_t size = static_cast<int32_t>(elements.size());
-        answer_void([&] {
-            copy_into_array(array, size, whole ? 0 : index, whole ? 0 : array_index, whole ? size : count,
-                            [&](int32_t i) { return handle_to(elements[i], Type); });
-        });
-    }
-};
-
-template <const char* Delegate, const char* Type>
-struct ListMembers {
-    using S = Searches<Type>;
-    static void copy_000(ClrHandle s, const VariantArg* a) {
-        S::copy(Delegate, "call_000_CopyTo", s, a, 0, 0, 0, true, {show_collection(a)});
-    }
-    static void copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-        S::copy(Delegate, "call_001_CopyTo", s, a, i, ai, n, false, {show_int(i), show_collection(a), show_int(ai), show_int(n)});
-    }
-    static int32_t index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
-        return S::run(Delegate, "call_000_IndexOf", s, item, i, 0, S::kIndex, {show_int(i)});
-    }
-    static int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return S::run(Delegate, "call_001_IndexOf", s, item, i, n, S::kIndexCount, {show_int(i), show_int(n)});
-    }
-    static int32_t last_index_of_000(ClrHandle s, ClrHandle item) {
-        return S::run(Delegate, "call_000_LastIndexOf", s, item, 0, 0, S::kNothingBackwards, {});
-    }
-    static int32_t last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-        return S::run(Delegate, "call_001_LastIndexOf", s, item, i, 0, S::kIndexBackwards, {show_int(i)});
-    }
-    static int32_t last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return S::run(Delegate, "call_002_LastIndexOf", s, item, i, n, S::kIndexCountBackwards,
-                      {show_int(i), show_int(n)});
-    }
-    static void add_to(std::vector<MemberEntry>& entries) {
-        entries.push_back({Delegate, "call_000_CopyTo", reinterpret_cast<void*>(copy_000)});
-        entries.push_back({Delegate, "call_001_CopyTo", reinterpret_cast<void*>(copy_001)});
-        entries.push_back({Delegate, "call_000_IndexOf", reinterpret_cast<void*>(index_of_000)});
-        entries.push_back({Delegate, "call_001_IndexOf", reinterpret_cast<void*>(index_of_001)});
-        entries.push_back({Delegate, "call_000_LastIndexOf", reinterpret_cast<void*>(last_index_of_000)});
-        entries.push_back({Delegate, "call_001_LastIndexOf", reinterpret_cast<void*>(last_index_of_001)});
-        entries.push_back({Delegate, "call_002_LastIndexOf", reinterpret_cast<void*>(last_index_of_002)});
-    }
-};
 
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 struct Registrar {
@@ -262,15 +273,19 @@ struct Registrar {
             ZVX_ENTRY(kNames, "call_001_Get", names_get_text),
             ZVX_ENTRY(kNames, "call_000_Add", names_add),
             ZVX_ENTRY(kNames, "call_000_RemoveAName", names_remove),
+            ZVX_ENTRY(kNames, "call_000_RemoveNamesByArray", names_remove_array),
+            ZVX_ENTRY(kNames, "call_000_RemoveDuplicateNames", names_remove_duplicates),
+            ZVX_ENTRY(kRange, "get_Name", range_name),
+            ZVX_ENTRY(kRange, "set_Name", set_range_name),
             ZVX_ENTRY(kWatches, "call_000_Add", watches_add_place),
             ZVX_ENTRY(kWatches, "call_001_Add", watches_add_name),
             ZVX_ENTRY(kScenarios, "call_000_Add", scenarios_add),
             ZVX_ENTRY(kInputs, "call_000_Add", inputs_add),
         };
-        ListMembers<kNames, kNameType>::add_to(entries);
-        ListMembers<kWatches, kWatchType>::add_to(entries);
-        ListMembers<kScenarios, kScenarioType>::add_to(entries);
-        ListMembers<kInputs, kInputType>::add_to(entries);
+        Lists<kNames>::add_to(entries);
+        Lists<kWatches>::add_to(entries);
+        Lists<kScenarios>::add_to(entries);
+        Lists<kInputs>::add_to(entries);
         static std::vector<MemberEntry> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
     }

@@ -2,7 +2,10 @@
 // that every engine entry point shares.
 #include "engine_objects.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <mutex>
 #include <new>
 
 namespace standin {
@@ -79,6 +82,33 @@ bool SheetObject::to_text(std::string& out) const {
 bool CellObject::to_text(std::string& out) const {
     out = "Zorvex.Velto.Cell [ " + cell.name() + "; " + cell.string_value() + " ]";
     return true;
+}
+
+namespace {
+
+struct Lasting {
+    std::mutex mutex;
+    std::map<std::pair<const void*, int>, std::pair<std::weak_ptr<const void>, uint64_t>> ids;
+    size_t swept_at = 64;
+};
+Lasting& lasting() {
+    static auto* kept = new Lasting;  // handles may be released from exit-time destructors
+    return *kept;
+}
+
+}  // namespace
+
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh) {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    auto& entry = l.ids[{place.get(), kind}];
+    // An expired entry is of an earlier place at the same address.
+    if (entry.first.owner_before(place) || place.owner_before(entry.first) || entry.first.expired()) entry = {place, fresh};
+    if (l.ids.size() >= l.swept_at) {
+        for (auto it = l.ids.begin(); it != l.ids.end();) it = it->second.first.expired() ? l.ids.erase(it) : std::next(it);
+        l.swept_at = std::max<size_t>(64, 2 * l.ids.size());
+    }
+    return entry.second;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

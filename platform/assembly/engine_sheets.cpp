@@ -205,6 +205,25 @@ struct ListAdapter {
     }
 } g_list_adapter;
 
+// ---- copying a sheet ---------------------------------------------------------------
+// The source's cells, merged areas, sizes and what it keeps beside them
+// replace this sheet's; copy options carry nothing in the stand-in.
+void copy_sheet(ClrHandle self, ClrHandle source) {
+    SheetObject* object = target<SheetObject>(self);
+    if (!object) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceSheet')");
+    if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
+}
+void sheet_copy_000(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kSheet, "call_000_Copy", {show_handle(self), show_handle(source)})) return;
+    copy_sheet(self, source);
+}
+void sheet_copy_001(ClrHandle self, ClrHandle source, ClrHandle options) {
+    if (call_watched() && enter(kSheet, "call_001_Copy", {show_handle(self), show_handle(source), show_handle(options)}))
+        return;
+    copy_sheet(self, source);
+}
+
 #define ZVX_ENTRY(type, member, fn) {type, member, reinterpret_cast<void*>(fn)}
 const MemberEntry kEntries[] = {
     ZVX_ENTRY(kSheets, "call_000_Get", get_by_index),
@@ -223,6 +242,8 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY(kSheets, "get_ActiveSheetName", get_active_name),
     ZVX_ENTRY(kSheets, "set_ActiveSheetName", set_active_name),
     ZVX_ENTRY(kSheet, "get_Name", get_name),
+    ZVX_ENTRY(kSheet, "call_000_Copy", sheet_copy_000),
+    ZVX_ENTRY(kSheet, "call_001_Copy", sheet_copy_001),
     ZVX_ENTRY(kSheet, "set_Name", set_name),
     ZVX_ENTRY(kSheet, "get_Index", get_index),
     ZVX_ENTRY(kSheet, "get_Vevad", get_vevad),

@@ -1,9 +1,11 @@
 // Workbook entry points that answer from the engine: a new workbook, one
-// loaded from a path or a Python stream, saving it back, and its sheet list.
+// loaded from a path or a Python stream, saving it back, copying and
+// combining workbooks, and its sheet list.
 #include "behaviour.h"
 #include "engine_load_save.h"
 #include "engine_objects.h"
 #include "engine_streams.h"
+#include "sheet_members.h"
 
 using namespace standin;
 
@@ -132,6 +134,37 @@ int32_t replace_008(ClrHandle self, const PyStringArg* place_holder, const PyStr
     return replace_text(self, place_holder, new_value);
 }
 
+// ---- copying ---------------------------------------------------------------------
+// The source's sheets (with what they keep beside their cells) and defined
+// names replace this workbook's; copy options carry nothing in the stand-in.
+void copy_book(ClrHandle self, ClrHandle source) {
+    BookObject* object = target<BookObject>(self);
+    if (!object) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+    BookObject* from = target<BookObject>(source);
+    if (!from) return;
+    answer_void([&] {
+        object->book->copy(*from->book);
+        copy_defined_names(from->book, object->book);
+    });
+}
+void copy_000(ClrHandle self, ClrHandle source, ClrHandle options) {
+    if (call_watched() && enter(kWorkbook, "call_000_Copy", {show_handle(self), show_handle(source), show_handle(options)})) return;
+    copy_book(self, source);
+}
+void copy_001(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kWorkbook, "call_001_Copy", {show_handle(self), show_handle(source)})) return;
+    copy_book(self, source);
+}
+// The second workbook's sheets are appended, renamed where their names are taken.
+void combine(ClrHandle self, ClrHandle second) {
+    if (call_watched() && enter(kWorkbook, "call_000_Combine", {show_handle(self), show_handle(second)})) return;
+    BookObject* object = target<BookObject>(self);
+    if (!object) return;
+    if (!second) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'secondWorkbook')");
+    if (BookObject* from = target<BookObject>(second)) answer_void([&] { object->book->combine(*from->book); });
+}
+
 // ---- properties ------------------------------------------------------------
 ClrHandle get_worksheets(ClrHandle self) {
     if (call_watched() && enter(kWorkbook, "get_Worksheets", {show_handle(self)})) return nullptr;
@@ -158,6 +191,8 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY("call_004_Save", save_004),       ZVX_ENTRY("get_Worksheets", get_worksheets),
     ZVX_ENTRY("get_FileFormat", get_file_format), ZVX_ENTRY("set_FileFormat", set_file_format),
     ZVX_ENTRY("call_000_Replace", replace_000),   ZVX_ENTRY("call_008_Replace", replace_008),
+    ZVX_ENTRY("call_000_Copy", copy_000),         ZVX_ENTRY("call_001_Copy", copy_001),
+    ZVX_ENTRY("call_000_Combine", combine),
 };
 #undef ZVX_ENTRY
 

@@ -490,6 +490,23 @@ int32_t append_constructed(ElementList& list, const std::string& type, const std
     return at;
 }
 
+std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type) {
+    if (!id) return nullptr;
+    ClrHandle collection = handle_to(id, type);
+    std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
+    free_handle(collection);
+    return list;
+}
+
+int32_t append_identity(ElementList& list, uint64_t id, const std::string& type) {
+    ClrHandle element = handle_to(id, type);
+    int32_t at = list.count();
+    bool put = list.insert(at, element);
+    free_handle(element);
+    if (!put) throw PythonErrorPending{};
+    return at;
+}
+
 void register_generic_collections(const GenericCollection* collections, size_t count) {
     std::lock_guard<std::mutex> lock(plain().mutex);
     for (size_t i = 0; i < count; ++i)

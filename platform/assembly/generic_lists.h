@@ -91,6 +91,16 @@ int32_t append_new_element(ClrHandle self, const char* element_type, const std::
 // PythonErrorPending when the list refused it (the list has raised).
 int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill);
 
+// The elements of the collection with that identity and .NET type, for a
+// collection that .NET keeps without a handle (a sheet's, a workbook's); null
+// for identity 0 or a type that holds no elements.
+std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type);
+
+// An element that already has an identity (an object .NET keeps in its own
+// lists) appended to `list` as a `type`; its position. Throws
+// PythonErrorPending when the list refused it (the list has raised).
+int32_t append_identity(ElementList& list, uint64_t id, const std::string& type);
+
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);
 

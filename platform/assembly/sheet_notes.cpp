@@ -2,9 +2,12 @@
 // sheet keeps one collection of each kind; adding to a collection makes a new
 // element that stands for its cell or area, so that Python, which cannot
 // construct these elements, reaches them through the collection's list
-// protocol. A hyperlink remembers its collection so that it can delete
+// protocol. A cell finds its note there, and a range adds its hyperlinks
+// there. A hyperlink remembers its collection so that it can delete
 // itself; the areas of hyperlinks and ranges are kept here and handed out as
-// CellArea boxes, whose fields the CellArea members read.
+// CellArea boxes, whose fields the CellArea members read. Notes and links
+// move with the cells when rows, columns or cell ranges are inserted or
+// deleted, go with deleted cells, and are copied with their sheet.
 #include <iterator>
 #include <map>
 #include <memory>
@@ -15,10 +18,12 @@
 
 #include "../engine/cell_area.h"
 #include "../engine/cell_names.h"
+#include "../engine/line_moves.h"
 #include "array_copy.h"
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
+#include "list_members.h"
 #include "sheet_members.h"
 
 using namespace standin;
@@ -34,8 +39,13 @@ constexpr char kLink[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_35864FCA";
 constexpr char kLinks[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Hyperlin_7BC149BE";
 constexpr char kRange[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_D6B1EFD9";
 constexpr char kRanges[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Protecte_B8B60824";
+constexpr char kCell[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F";
+constexpr char kRangeDelegate[] = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5";
 
 constexpr const char* kCommentType = "Zorvex.Velto.Comment";
+constexpr const char* kCommentsType = "Zorvex.Velto.CommentCollection";
+constexpr const char* kLinksType = "Zorvex.Velto.HyperlinkCollection";
+constexpr const char* kLinkElement = "35864FCA";
 constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
 constexpr const char* kThreadedType = "Zorvex.Velto.ThreadedComment";
 constexpr const char* kAuthorType = "Zorvex.Velto.ThreadedCommentAuthor";
@@ -72,11 +82,7 @@ uint64_t id_at(const ElementList& list, int32_t i) {
 
 // Puts a new element at the end; its position, or -1 after raising.
 int32_t append(ElementList& list, uint64_t element, const char* type) {
-    ClrHandle handle = handle_to(element, type);
-    int32_t at = list.count();
-    bool put = list.insert(at, handle);
-    free_handle(handle);
-    return put ? at : -1;
+    return answer(-1, [&] { return append_identity(list, element, type); });
 }
 
 void store_string(uint64_t id, const char* property, const PyStringArg* value) {
@@ -460,6 +466,147 @@ struct Copies {
     }
 };
 
+// ---- a cell's note, a range's links ----------------------------------------------------
+// The notes or links of the sheet of that grid; null while it has none.
+std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid) {
+    return element_list_of(kept_sheet_collection(grid, "get_Comments"), kCommentsType);
+}
+std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid) {
+    return element_list_of(kept_sheet_collection(grid, "get_Hyperlinks"), kLinksType);
+}
+
+// The note of the cell, or null: a cell has no comment until one is added.
+ClrHandle cell_comment(ClrHandle self) {
+    if (entered(kCell, "get_Comment", self, no_args)) return nullptr;
+    CellObject* object = target<CellObject>(self);
+    if (!object) return nullptr;
+    const engine::Cell& cell = object->cell;
+    std::unique_ptr<ElementList> list = kept_notes(cell.worksheet()->vevad());
+    int32_t at = list ? comment_at(*list, cell.row(), cell.column()) : -1;
+    return at < 0 ? nullptr : list->handle_at(at);
+}
+
+// A link over the range, added to its sheet's collection.
+ClrHandle range_add_link(ClrHandle self, const PyStringArg* address, const PyStringArg* text, const PyStringArg* tip) {
+    if (entered(kRangeDelegate, "call_000_AddHyperlink", self, [&] { return Shown{show(address), show(text), show(tip)}; }))
+        return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    uint64_t links = sheet_collection_id(range->range.worksheet(), "get_Hyperlinks", kLinksType);
+    ClrHandle collection = handle_to(links, kLinksType);
+    std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
+    int32_t before = list ? list->count() : 0;
+    add_link(collection, range->range.area(), address, text, tip);
+    free_handle(collection);
+    return list && list->count() > before ? list->handle_at(list->count() - 1) : nullptr;
+}
+
+// The links of the range's sheet that cover any of its cells, in order.
+ClrHandle range_links(ClrHandle self) {
+    if (entered(kRangeDelegate, "get_Hyperlinks", self, no_args)) return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    ClrHandle array = new_typed_array(*generic_element(kLinkElement), 0);
+    std::unique_ptr<ElementList> list = kept_links(range->range.worksheet()->vevad());
+    std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (int32_t i = 0; list && i < list->count(); ++i) {
+        uint64_t id = id_at(*list, i);
+        std::optional<engine::CellArea> area;
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            auto found = state().link_areas.find(id);
+            if (found != state().link_areas.end()) area = found->second;
+        }
+        if (!area || !area->intersects(range->range.area())) continue;
+        items.emplace_back();
+        items.back().handle = list->handle_at(i);
+    }
+    return array;
+}
+
+// Worksheet.ClearComments: every note of the sheet goes.
+void sheet_clear_comments(ClrHandle self) {
+    if (entered(kSheet, "call_000_ClearComments", self, no_args)) return;
+    auto* sheet = target<SheetObject>(self);
+    if (!sheet) return;
+    if (std::unique_ptr<ElementList> list = kept_notes(sheet->sheet->vevad()))
+        while (list->count() > 0) list->erase(list->count() - 1);
+}
+
+// ---- following the grid ------------------------------------------------------------------
+void place_comment(uint64_t comment, engine::CellPosition at) {
+    store_int(comment, "Row", at.row);
+    store_int(comment, "Column", at.column);
+    ClrHandle thread = thread_of(comment);
+    if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
+        for (uint64_t reply : identities(*replies)) {
+            store_int(reply, "Row", at.row);
+            store_int(reply, "Column", at.column);
+        }
+    free_handle(thread);
+}
+
+void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
+        for (int32_t i = notes->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*notes, i);
+            if (!id) continue;
+            engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
+            if (std::optional<engine::CellPosition> to = engine::moved_cell(at, edit))
+                place_comment(id, *to);
+            else
+                notes->erase(i);
+        }
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            std::lock_guard<std::mutex> lock(state().mutex);
+            auto found = state().link_areas.find(id);
+            if (found == state().link_areas.end()) continue;
+            if (std::optional<engine::CellArea> to = engine::moved_area(found->second, edit)) {
+                found->second = *to;
+                continue;
+            }
+            state().link_areas.erase(found);
+            state().link_owners.erase(id);
+            links->erase(i);
+        }
+    }
+}
+
+// The copy of a sheet takes copies of its notes and links.
+void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    if (std::unique_ptr<ElementList> notes = kept_notes(source.vevad())) {
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, "get_Comments", kCommentsType), kCommentsType);
+        for (uint64_t id : identities(*notes))
+            if (id) append(*to, copy_state(id), kCommentType);
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(source.vevad())) {
+        uint64_t owner = sheet_collection_id(target, "get_Hyperlinks", kLinksType);
+        std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
+        for (uint64_t id : identities(*links)) {
+            if (!id) continue;
+            uint64_t link = copy_state(id);
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                auto found = state().link_areas.find(id);
+                if (found != state().link_areas.end()) state().link_areas[link] = found->second;
+                state().link_owners[link] = owner;
+            }
+            append(*to, link, kLinkType);
+        }
+    }
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(notes_follow_edit);
+        engine::add_sheet_copy_observer(notes_follow_copy);
+    }
+} g_followers;
+
 ClrHandle sheet_comments(ClrHandle self) { return per_sheet("get_Comments", self); }
 ClrHandle sheet_links(ClrHandle self) { return per_sheet("get_Hyperlinks", self); }
 ClrHandle sheet_ranges(ClrHandle self) { return per_sheet("get_AllowEditRanges", self); }
@@ -469,6 +616,10 @@ const MemberEntry kEntries[] = {
     ZVX_ENTRY(kSheet, "get_Comments", sheet_comments),
     ZVX_ENTRY(kSheet, "get_Hyperlinks", sheet_links),
     ZVX_ENTRY(kSheet, "get_AllowEditRanges", sheet_ranges),
+    ZVX_ENTRY(kSheet, "call_000_ClearComments", sheet_clear_comments),
+    ZVX_ENTRY(kCell, "get_Comment", cell_comment),
+    ZVX_ENTRY(kRangeDelegate, "call_000_AddHyperlink", range_add_link),
+    ZVX_ENTRY(kRangeDelegate, "get_Hyperlinks", range_links),
     ZVX_ENTRY(kComments, "call_000_Add", comments_add_place),
     ZVX_ENTRY(kComments, "call_001_Add", comments_add_name),
     ZVX_ENTRY(kComments, "call_000_Get", comments_get),

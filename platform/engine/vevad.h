@@ -44,6 +44,14 @@ struct GridState {
     void swap(GridState& other) noexcept;
 };
 
+class Vevad;
+
+// Told of each structural edit of any grid (rows, columns or a range's
+// cells moved) once the grid has taken it, so that what is kept beside a
+// grid by cell position can move with its cells. An observer never throws.
+using LineEditObserver = void (*)(const Vevad& grid, const LineEdit& edit);
+void add_line_edit_observer(LineEditObserver observer);
+
 class Vevad {
 public:
     // ---- access ----------------------------------------------------------

@@ -155,32 +155,45 @@ void apply_lines(GridState& state, const Lines& e, const std::string* sheet = nu
     state.swap(next);
 }
 
+std::vector<LineEditObserver>& observers() {
+    static auto* all = new std::vector<LineEditObserver>;
+    return *all;
+}
+
+// The edit made on `grid`, and everyone who keeps things by its cells told.
+void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
+    apply_lines(state, e, sheet);
+    for (LineEditObserver observer : observers()) observer(grid, line_edit(e));
+}
+
 }  // namespace
+
+void add_line_edit_observer(LineEditObserver observer) { observers().push_back(observer); }
 
 void Vevad::insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
     check_lines(Axis::Rows, row_index, total_rows);
     if (total_rows == 0) return;
-    apply_lines(state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true}, references_of);
+    edit_lines(*this, state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true}, references_of);
 }
 
 void Vevad::delete_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
     check_lines(Axis::Rows, row_index, total_rows);
     if (total_rows == 0) return;
     check_deleted_lines_exist(Axis::Rows, row_index, total_rows);
-    apply_lines(state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true}, references_of);
+    edit_lines(*this, state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true}, references_of);
 }
 
 void Vevad::insert_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
     check_lines(Axis::Columns, column_index, total_columns);
     if (total_columns == 0) return;
-    apply_lines(state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true}, references_of);
+    edit_lines(*this, state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true}, references_of);
 }
 
 void Vevad::delete_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
     check_lines(Axis::Columns, column_index, total_columns);
     if (total_columns == 0) return;
     check_deleted_lines_exist(Axis::Columns, column_index, total_columns);
-    apply_lines(state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true}, references_of);
+    edit_lines(*this, state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true}, references_of);
 }
 
 void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
@@ -189,12 +202,12 @@ void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType s
     check_count(shift_number, "lines to shift");
     if (shift_type == ShiftType::Down) {
         if (shift_number == 0) return;
-        apply_lines(state_, Lines{Axis::Rows, area.start_row, shift_number, area.start_column, area.end_column,
+        edit_lines(*this, state_, Lines{Axis::Rows, area.start_row, shift_number, area.start_column, area.end_column,
                                   area.start_column == 0 && area.end_column == kMaxColumn},
                     references_of);
     } else if (shift_type == ShiftType::Right) {
         if (shift_number == 0) return;
-        apply_lines(state_, Lines{Axis::Columns, area.start_column, shift_number, area.start_row, area.end_row,
+        edit_lines(*this, state_, Lines{Axis::Columns, area.start_column, shift_number, area.start_row, area.end_row,
                                   area.start_row == 0 && area.end_row == kMaxRow},
                     references_of);
     } else {
@@ -212,11 +225,11 @@ void Vevad::delete_range(const CellArea& area, ShiftType shift_type) {
     validate_area(area);
     switch (shift_type) {
         case ShiftType::Up:
-            apply_lines(state_, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column,
+            edit_lines(*this, state_, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column,
                                       area.end_column, area.start_column == 0 && area.end_column == kMaxColumn});
             return;
         case ShiftType::Left:
-            apply_lines(state_, Lines{Axis::Columns, area.start_column, -area.column_count(), area.start_row,
+            edit_lines(*this, state_, Lines{Axis::Columns, area.start_column, -area.column_count(), area.start_row,
                                       area.end_row, area.start_row == 0 && area.end_row == kMaxRow});
             return;
         case ShiftType::None:

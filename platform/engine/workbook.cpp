@@ -43,10 +43,23 @@ void Worksheet::set_name(const std::string& name) {
 
 int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }
 
+namespace {
+std::vector<SheetCopyObserver>& copy_observers() {
+    static auto* all = new std::vector<SheetCopyObserver>;
+    return *all;
+}
+void copied(const Worksheet& source, const Worksheet& copy) {
+    for (SheetCopyObserver observer : copy_observers()) observer(source, copy);
+}
+}  // namespace
+
+void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers().push_back(observer); }
+
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
-    Vevad copied = source.vevad_;
-    std::swap(vevad_, copied);
+    Vevad copied_grid = source.vevad_;
+    std::swap(vevad_, copied_grid);
+    copied(source, *this);
 }
 
 void Worksheet::move_to(int32_t index) {
@@ -125,8 +138,10 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
     check_index(sheet_index);
     const WorksheetPtr& source = sheets_[size_t(sheet_index)];
     Vevad copied = source->vevad();
+    WorksheetPtr keep = source;  // attaching may move the vector's elements
     WorksheetPtr sheet = attach(free_copy_name(source->name_), count());
     std::swap(sheet->vevad_, copied);
+    engine::copied(*keep, *sheet);
     return count() - 1;
 }
 
@@ -195,6 +210,7 @@ void WorksheetCollection::copy_from(const WorksheetCollection& source) {
     sheets_.swap(copies);
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
     active_ = source.active_;
+    for (size_t i = 0; i < sheets_.size(); ++i) copied(*source.sheets_[i], *sheets_[i]);
 }
 
 void WorksheetCollection::append_copies(const WorksheetCollection& source) {
@@ -211,9 +227,10 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
         taken.push_back(name);
         planned.emplace_back(name, sheet->vevad_);
     }
-    for (auto& [name, vevad] : planned) {
-        WorksheetPtr sheet = attach(name, count());
-        std::swap(sheet->vevad_, vevad);
+    for (size_t i = 0; i < planned.size(); ++i) {
+        WorksheetPtr sheet = attach(planned[i].first, count());
+        std::swap(sheet->vevad_, planned[i].second);
+        copied(*sources[i], *sheet);
     }
 }
 

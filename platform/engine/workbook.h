@@ -17,7 +17,7 @@ namespace engine {
 class Workbook;
 class WorksheetCollection;
 
-class Worksheet {
+class Worksheet : public std::enable_shared_from_this<Worksheet> {
 public:
     explicit Worksheet(std::string name);
 
@@ -44,6 +44,12 @@ private:
 };
 
 using WorksheetPtr = std::shared_ptr<Worksheet>;
+
+// Told of each sheet made as a copy of another (Worksheet::copy, AddCopy,
+// Workbook::copy and combine) once it holds its cells, so that what is kept
+// beside a sheet can be copied with it. An observer never throws.
+using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy);
+void add_sheet_copy_observer(SheetCopyObserver observer);
 
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.

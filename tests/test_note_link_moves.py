@@ -1,0 +1,155 @@
+"""A sheet's notes and hyperlinks seen from its cells and ranges: a cell's
+comment is the one its sheet's collection holds for it, a range adds its
+links to the sheet's list, and both move with the cells when rows, columns or
+cell ranges are inserted or deleted."""
+import pytest
+
+from sheet_roads import book, sheet  # noqa: F401 (fixtures)
+from refcounts import steady
+
+
+def area_of(link):
+    a = link.area
+    return (a.start_row, a.start_column, a.end_row, a.end_column)
+
+
+# ---- a cell's comment ---------------------------------------------------------------------------
+def test_a_cell_shows_the_comment_its_sheet_holds_for_it(velto, sheet):
+    grid = sheet.vevad
+    assert grid.get("C3").comment is None  # no comment until one is added
+    at = sheet.comments.add("C3")
+    sheet.comments[at].note = "hi"
+    note = grid.get(2, 2).comment
+    assert type(note) is velto.Comment and note.note == "hi" and (note.row, note.column) == (2, 2)
+    note.note = "changed from the cell"
+    assert sheet.comments.get(2, 2).note == "changed from the cell" and grid.get("C3").comment == sheet.comments[0]
+    assert grid.get("C4").comment is None and grid.get("D3").comment is None
+    sheet.comments.remove_at("C3")
+    assert grid.get("C3").comment is None
+
+
+def test_clearing_the_comments_of_a_sheet(velto, book):
+    book.worksheets.add()
+    first, second = book.worksheets.get(0), book.worksheets.get(1)
+    first.comments.add("A1")
+    second.comments.add("A1")
+    first.clear_comments()
+    assert len(first.comments) == 0 and first.vevad.get("A1").comment is None
+    assert second.vevad.get("A1").comment is not None  # each sheet its own notes
+
+
+# ---- moving with the cells ------------------------------------------------------------------
+# A comment on C3 (row 2, column 2), and where each edit leaves it (None: gone with its cells).
+@pytest.mark.parametrize("edit, place", [
+    (lambda v, g: g.insert_rows(0, 2), (4, 2)),
+    (lambda v, g: g.insert_rows(3, 1), (2, 2)),
+    (lambda v, g: g.delete_rows(0, 2), (0, 2)),
+    (lambda v, g: g.delete_rows(2, 1), None),
+    (lambda v, g: g.delete_row(1, True), (1, 2)),
+    (lambda v, g: g.insert_columns(0, 1), (2, 3)),
+    (lambda v, g: g.insert_column(2), (2, 3)),
+    (lambda v, g: g.delete_columns(1, 1, False), (2, 1)),
+    (lambda v, g: g.delete_column(2), None),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 2, 0, 2), v.ShiftType.DOWN), (3, 2)),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 3, 0, 3), v.ShiftType.DOWN), (2, 2)),
+    (lambda v, g: g.delete_range(1, 0, 1, 5, v.ShiftType.UP), (1, 2)),
+    (lambda v, g: g.delete_range(2, 2, 2, 2, v.ShiftType.LEFT), None),
+])
+def test_comments_move_with_their_cells(velto, sheet, edit, place):
+    sheet.comments.add("C3")
+    sheet.comments[0].note = "kept"
+    edit(velto, sheet.vevad)
+    if place is None:
+        assert len(sheet.comments) == 0 and sheet.vevad.get("C3").comment is None
+        return
+    assert len(sheet.comments) == 1 and (sheet.comments[0].row, sheet.comments[0].column) == place
+    assert sheet.vevad.get(*place).comment.note == "kept" and sheet.comments.get(*place).note == "kept"
+    if place != (2, 2):
+        assert sheet.vevad.get("C3").comment is None
+
+
+def test_a_reply_thread_moves_with_its_comment(velto, sheet):
+    assert sheet.comments.add_threaded_comment(1, 1, "first", None) == 0
+    sheet.vevad.insert_rows(0, 3)
+    thread = sheet.vevad.get(4, 1).comment.threaded_comments
+    assert [(r.row, r.column, r.notes) for r in thread] == [(4, 1, "first")]
+
+
+# A link over B2:C3 (rows 1 to 2, columns 1 to 2), and its area after each edit.
+@pytest.mark.parametrize("edit, area", [
+    (lambda v, g: g.insert_rows(0, 1), (2, 1, 3, 2)),
+    (lambda v, g: g.insert_rows(2, 2), (1, 1, 4, 2)),  # inside: the link grows
+    (lambda v, g: g.delete_rows(2, 5), (1, 1, 1, 2)),  # partly deleted: it shrinks
+    (lambda v, g: g.delete_rows(1, 2), None),
+    (lambda v, g: g.insert_columns(1, 1, True), (1, 2, 2, 3)),
+    (lambda v, g: g.delete_columns(0, 1, True), (1, 0, 2, 1)),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 1, 0, 2), v.ShiftType.DOWN), (2, 1, 3, 2)),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 1, 0, 1), v.ShiftType.DOWN), (1, 1, 2, 2)),
+])
+def test_hyperlinks_move_with_their_cells(velto, sheet, edit, area):
+    sheet.hyperlinks.add("B2", "C3", "https://example.org", "text", None)
+    edit(velto, sheet.vevad)
+    if area is None:
+        assert len(sheet.hyperlinks) == 0 and len(sheet.vevad.create_range("A1:F9").hyperlinks) == 0
+        return
+    assert [area_of(h) for h in sheet.hyperlinks] == [area]
+    covered = sheet.vevad.create_range(area[0], area[1], 1, 1).hyperlinks
+    assert [h.address for h in covered] == ["https://example.org"]
+
+
+# ---- a range's links -----------------------------------------------------------------------------
+def test_a_range_adds_its_link_to_the_sheet(velto, sheet):
+    grid = sheet.vevad
+    link = grid.create_range("B2:C4").add_hyperlink("https://example.org", "Example", "a tip")
+    assert type(link) is velto.Hyperlink
+    assert (link.address, link.text_to_display, link.screen_tip) == ("https://example.org", "Example", "a tip")
+    assert link.link_type is velto.TargetModeType.EXTERNAL and area_of(link) == (1, 1, 3, 2)
+    listed = sheet.hyperlinks
+    assert len(listed) == 1 and listed[0] == link and listed[0].address == "https://example.org"
+    sheet.hyperlinks.add("E5", 1, 1, "mailto:ann@example.org")
+    assert [h.address for h in grid.create_range("A1:C2").hyperlinks] == ["https://example.org"]
+    assert [h.address for h in grid.create_range("C4:F9").hyperlinks] == ["https://example.org",
+                                                                          "mailto:ann@example.org"]
+    assert len(grid.create_range("D1:F3").hyperlinks) == 0
+    link.delete()
+    assert [h.address for h in sheet.hyperlinks] == ["mailto:ann@example.org"]
+    assert len(grid.create_range("B2:C4").hyperlinks) == 0
+
+
+@pytest.mark.parametrize("args, error", [
+    ((None, "text", None), "ArgumentNullException"),
+])
+def test_a_range_link_refused_adds_nothing(sheet, args, error):
+    with pytest.raises(RuntimeError, match=error):
+        sheet.vevad.create_range("A1").add_hyperlink(*args)
+    assert len(sheet.hyperlinks) == 0
+
+
+def test_range_links_leave_no_handle_behind(sheet, standin):
+    grid = sheet.vevad
+
+    def road():
+        grid.create_range("A1").add_hyperlink("x.txt", None, None)
+        assert len(grid.create_range("A1").hyperlinks) == 1
+        grid.create_range("A1").hyperlinks[0].delete()
+
+    steady(standin, road)
+
+
+# ---- copies of a sheet -----------------------------------------------------------------------
+@pytest.mark.parametrize("copy", [
+    lambda v, book: book.worksheets.add_copy(0) and book.worksheets.get(1),
+    lambda v, book: (lambda other: (other.copy(book), other.worksheets.get(0))[1])(v.Workbook()),
+    lambda v, book: (lambda other: (other.combine(book), other.worksheets.get(1))[1])(v.Workbook()),
+])
+def test_a_copied_sheet_takes_copies_of_its_notes_and_links(velto, book, copy):
+    source = book.worksheets.get(0)
+    source.comments.add("B2")
+    source.comments[0].note = "original"
+    source.hyperlinks.add("C3", 1, 1, "https://example.org")
+    copied = copy(velto, book)
+    assert copied.vevad.get("B2").comment.note == "original"
+    assert [(area_of(h), h.address) for h in copied.hyperlinks] == [((2, 2, 2, 2), "https://example.org")]
+    copied.vevad.get("B2").comment.note = "changed in the copy"
+    copied.hyperlinks[0].delete()
+    assert source.vevad.get("B2").comment.note == "original" and len(source.hyperlinks) == 1
