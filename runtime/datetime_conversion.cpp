@@ -6,15 +6,16 @@
 #include "identifiers.h"
 #include "imports.h"
 #include "string_conversion.h"
+#include "value_classes.h"
 
 namespace {
 
 const char* kDateTimeRange = "value too large or too small for .Net DateTime";
 const char* kTimeSpanRange = "value too large or too small for .Net TimeSpan";
 
-// The datetime C interface, imported again by every operation that needs it.
+// The datetime C interface, as the capsule the datetime module holds now.
 bool import_datetime_capi() {
-    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(PyCapsule_Import(PyDateTime_CAPSULE_NAME, 0));
+    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(const_cast<void*>(fn_datetime_interface()));
     return PyDateTimeAPI != nullptr;
 }
 
