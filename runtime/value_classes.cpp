@@ -25,6 +25,17 @@ enum Slot { kModuleKey, kNameKey, kModule, kValue, kSlots };
 // known by its id (ids are never reused, addresses may be).
 int64_t g_interpreter = -1;
 PyObject* g_holder = nullptr;
+PyObject* g_modules = nullptr;  // sys.modules of that interpreter
+// Per class, the versions of sys.modules and of the module's namespace
+// when its binding was last checked: while neither changed, neither did the
+// binding, and the check costs two comparisons.
+struct Checked {
+    bool valid;
+    PyObject* names_dict;  // the module's namespace
+    uint64_t modules;
+    uint64_t names;
+};
+Checked g_checked[kCount];
 // The datetime interface read from the capsule held in g_holder.
 PyObject* g_capsule = nullptr;
 const void* g_datetime_interface = nullptr;
@@ -66,6 +77,7 @@ PyObject* this_interpreter_holder() {
     int64_t id = PyInterpreterState_GetID(interpreter);
     if (id == g_interpreter && g_holder) return g_holder;
     g_holder = nullptr;
+    for (Checked& checked : g_checked) checked.valid = false;
     g_capsule = nullptr;
     g_datetime_interface = nullptr;
     PyObject* state = PyInterpreterState_GetDict(interpreter);
@@ -83,19 +95,38 @@ PyObject* this_interpreter_holder() {
     }
     g_interpreter = id;
     g_holder = holder;
+    g_modules = PyImport_GetModuleDict();
     return holder;
 }
 
 PyObject* slot(PyObject* holder, int i, Slot which) { return PyList_GET_ITEM(holder, i * kSlots + which); }
 
+// A dictionary's version, which the interpreter changes with every change
+// of the dictionary (deprecated from 3.12 on, but kept up to date there).
+uint64_t version_of(PyObject* dict) {
+#if PY_VERSION_HEX >= 0x030C0000
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+    return reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+#if PY_VERSION_HEX >= 0x030C0000
+#pragma GCC diagnostic pop
+#endif
+}
+
 // The class taken earlier, when its module and binding still stand; null
 // (no error pending) when it must be imported again.
 PyObject* still_bound(PyObject* holder, int i) {
     PyObject* value = slot(holder, i, kValue);
+    Checked& checked = g_checked[i];
+    if (checked.valid && checked.modules == version_of(g_modules) && checked.names == version_of(checked.names_dict))
+        return value;
+    checked.valid = false;
     if (value == Py_None) return nullptr;
-    PyObject* module = slot(holder, i, kModule);
-    if (PyDict_GetItemWithError(PyImport_GetModuleDict(), slot(holder, i, kModuleKey)) != module) return nullptr;
-    if (PyDict_GetItemWithError(PyModule_GetDict(module), slot(holder, i, kNameKey)) != value) return nullptr;
+    PyObject* names = PyModule_GetDict(slot(holder, i, kModule));
+    if (PyDict_GetItemWithError(g_modules, slot(holder, i, kModuleKey)) != slot(holder, i, kModule)) return nullptr;
+    if (PyDict_GetItemWithError(names, slot(holder, i, kNameKey)) != value) return nullptr;
+    checked = Checked{true, names, version_of(g_modules), version_of(names)};
     return value;
 }
 
@@ -108,11 +139,12 @@ void set_slot(PyObject* holder, int i, Slot which, PyObject* value) {
 // module's namespace hold (a module of another kind, or one that makes the
 // name up on request, is imported again at every use).
 void remember(PyObject* holder, int i, PyObject* value) {
-    PyObject* module = PyDict_GetItemWithError(PyImport_GetModuleDict(), slot(holder, i, kModuleKey));
+    PyObject* module = PyDict_GetItemWithError(g_modules, slot(holder, i, kModuleKey));
     bool keeps = module && PyModule_CheckExact(module) &&
                  PyDict_GetItemWithError(PyModule_GetDict(module), slot(holder, i, kNameKey)) == value;
     PyErr_Clear();
     if (!keeps) return;
+    g_checked[i].valid = false;
     set_slot(holder, i, kModule, module);
     set_slot(holder, i, kValue, value);
 }
@@ -152,7 +184,7 @@ const void* fn_datetime_interface() {
     // the module's namespace holds that very capsule.
     const void* found = PyCapsule_Import(kDateTimeCapsule, 0);
     if (!found || !holder) return found;
-    PyObject* module = PyDict_GetItemWithError(PyImport_GetModuleDict(), slot(holder, i, kModuleKey));
+    PyObject* module = PyDict_GetItemWithError(g_modules, slot(holder, i, kModuleKey));
     capsule = module && PyModule_CheckExact(module)
                   ? PyDict_GetItemWithError(PyModule_GetDict(module), slot(holder, i, kNameKey))
                   : nullptr;
