@@ -155,16 +155,16 @@ int fn_pick_overload(PyObject* args, PyObject* kwargs, const PyOverload* overloa
 
 PyObject* fn_call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const PyOverload* overloads, int count) {
     int pick = fn_pick_overload(args, kwargs, overloads, count);
-    FailedAttempts failed;
     if (pick >= 0) {
         PyObject* result = overloads[pick].call(self, args, kwargs);
         if (result != fn_overload_not_parsed()) return result;
-        // The value did not fit after all (an int out of range, say): the
-        // ordered trial goes on after it. The overloads before it refuse at
-        // no cost, and are tried only for their messages; the picked one is
-        // not run again, since its converter may have run the caller's code.
-        if (!failed.take_pending()) return nullptr;
     }
+    FailedAttempts failed;
+    // When the picked overload's value did not fit after all (an int out of
+    // range, say), the ordered trial goes on after it. The overloads before
+    // it refuse at no cost, and are tried only for their messages; the picked
+    // one is not run again, since its converter may have run the caller's code.
+    if (pick >= 0 && !failed.take_pending()) return nullptr;
     for (int k = 0; k < count; ++k) {
         if (k == pick) {
             failed.move_first_to_end();
