@@ -6,15 +6,16 @@
 #include "identifiers.h"
 #include "imports.h"
 #include "string_conversion.h"
+#include "value_classes.h"
 
 namespace {
 
 const char* kDateTimeRange = "value too large or too small for .Net DateTime";
 const char* kTimeSpanRange = "value too large or too small for .Net TimeSpan";
 
-// The datetime C interface, imported again by every operation that needs it.
+// The datetime C interface, as the capsule the datetime module holds now.
 bool import_datetime_capi() {
-    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(PyCapsule_Import(PyDateTime_CAPSULE_NAME, 0));
+    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(const_cast<void*>(fn_datetime_interface()));
     return PyDateTimeAPI != nullptr;
 }
 
@@ -26,6 +27,11 @@ int raise_overflow(const char* message) {
 // The UTC offset of an aware value: 1 with the offset, 0 for a naive value,
 // -1 with an error.
 int get_utc_offset(PyObject* value, int64_t* offset) {
+    // The built-in classes' own tzinfo is None exactly when they have none;
+    // a subclass may answer the attribute otherwise.
+    bool naive_builtin = (PyDateTime_CheckExact(value) && !reinterpret_cast<PyDateTime_DateTime*>(value)->hastzinfo) ||
+                         (PyTime_CheckExact(value) && !reinterpret_cast<PyDateTime_Time*>(value)->hastzinfo);
+    if (naive_builtin) return 0;
     PyObject* tzinfo = PyObject_GetAttr(value, PyWrpIdDateTime_Tzinfo);
     if (!tzinfo) return -1;
     bool naive = tzinfo == Py_None;
@@ -116,6 +122,28 @@ int datetime_offset_parts(PyObject* object, ClrDateTimeOffsetValue* out, const c
     return 1;
 }
 
+// The converters' bodies, run with the datetime interface in hand.
+int datetime_to_datetime(PyObject* object, ClrDateTimeArg* out) {
+    int64_t offset = 0;
+    DateTimeArgBuilder fields;
+    int aware = clock_fields(object, copy_py_datetime, fields, &offset);
+    if (aware < 0) return 0;
+    bool done = true;
+    if (aware == 0) {
+        done = fields.to_ticks(out);
+    } else {
+        fields.kind = 1;
+        done = fields.to_utc_ticks(offset, out);
+    }
+    return done ? 1 : raise_overflow(kDateTimeRange);
+}
+
+int date_to_datetime(PyObject* object, ClrDateTimeArg* out) {
+    DateTimeArgBuilder fields;
+    copy_py_date(object, fields);
+    return fields.to_ticks(out) ? 1 : raise_overflow(kDateTimeRange);
+}
+
 int time_to_datetime(PyObject* object, ClrDateTimeArg* out) {
     int64_t offset = 0;
     DateTimeArgBuilder fields;
@@ -184,26 +212,11 @@ int fn_py_datetime_variant_kind(PyObject* object) {
 }
 
 int fn_conv_py_datetime_ex_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
-    if (!import_datetime_capi()) return 0;
-    int64_t offset = 0;
-    DateTimeArgBuilder fields;
-    int aware = clock_fields(object, copy_py_datetime, fields, &offset);
-    if (aware < 0) return 0;
-    bool done = true;
-    if (aware == 0) {
-        done = fields.to_ticks(out);
-    } else {
-        fields.kind = 1;
-        done = fields.to_utc_ticks(offset, out);
-    }
-    return done ? 1 : raise_overflow(kDateTimeRange);
+    return import_datetime_capi() ? datetime_to_datetime(object, out) : 0;
 }
 
 int fn_conv_py_date_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
-    if (!import_datetime_capi()) return 0;
-    DateTimeArgBuilder fields;
-    copy_py_date(object, fields);
-    return fields.to_ticks(out) ? 1 : raise_overflow(kDateTimeRange);
+    return import_datetime_capi() ? date_to_datetime(object, out) : 0;
 }
 
 int fn_conv_py_time_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
@@ -213,8 +226,8 @@ int fn_conv_py_time_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
 
 int fn_conv_py_datetime_to_clr_datetime(PyObject* object, ClrDateTimeArg* out) {
     if (!import_datetime_capi()) return 0;
-    if (PyDateTime_Check(object)) return fn_conv_py_datetime_ex_to_clr_datetime(object, out);
-    if (PyDate_Check(object)) return fn_conv_py_date_to_clr_datetime(object, out);
+    if (PyDateTime_Check(object)) return datetime_to_datetime(object, out);
+    if (PyDate_Check(object)) return date_to_datetime(object, out);
     if (PyTime_Check(object)) return time_to_datetime(object, out);
     PyErr_Format(PyExc_TypeError, "can't build DateTime from '%s'", Py_TYPE(object)->tp_name);
     return 0;

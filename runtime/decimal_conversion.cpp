@@ -3,22 +3,12 @@
 #include "callback_lock.h"
 #include "decimal_builders.h"
 #include "identifiers.h"
-#include "imports.h"
+#include "value_classes.h"
 
 namespace {
 
 const char* kDecimalRange = "value too large for .Net decimal";
 constexpr int64_t kExponentLimit = int64_t(1) << 40;  // far beyond any decimal that fits
-
-// 1 when the object is an instance of decimal.<name>, 0 when not, -1 with
-// an error.
-int is_decimal_instance(PyObject* object, PyObject* name) {
-    PyObject* type = PyShImport_ImportType("decimal", name);
-    if (!type) return -1;
-    int found = PyObject_IsInstance(object, type);
-    Py_DECREF(type);
-    return found;
-}
 
 int raise_range() {
     PyErr_SetString(PyExc_OverflowError, kDecimalRange);
@@ -162,9 +152,9 @@ int fn_conv_py_decimal_obj_to_clr_decimal(PyObject* decimal, ClrDecimalValue* ou
 }
 
 int fn_py_decimal_variant_kind(PyObject* object) {
-    int found = is_decimal_instance(object, PyWrpIdTypeName_DecimalTuple);
+    int found = fn_is_value_instance(object, PyValueClass::DecimalTuple);
     if (found) return found < 0 ? -1 : 9;
-    found = is_decimal_instance(object, PyWrpIdTypeName_Decimal);
+    found = fn_is_value_instance(object, PyValueClass::Decimal);
     if (found) return found < 0 ? -1 : 8;
     return 0;
 }
@@ -191,7 +181,7 @@ PyObject* fn_conv_clr_decimal_to_py_decimal(const ClrDecimalValue* value) {
         PyTuple_SET_ITEM(digit_tuple, i, digit);
     }
     PyObject* result = nullptr;
-    PyObject* decimal_class = PyShImport_ImportType("decimal", PyWrpIdTypeName_Decimal);
+    PyObject* decimal_class = fn_value_class(PyValueClass::Decimal);
     if (decimal_class) {
         PyObject* parts = Py_BuildValue("(iOi)", digits.sign(), digit_tuple, -digits.exponent());
         if (parts) result = PyObject_CallFunctionObjArgs(decimal_class, parts, nullptr);

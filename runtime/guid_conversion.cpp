@@ -4,15 +4,9 @@
 
 #include "callback_lock.h"
 #include "identifiers.h"
-#include "imports.h"
+#include "value_classes.h"
 
-int fn_is_py_uuid(PyObject* object) {
-    PyObject* type = PyShImport_ImportType("uuid", PyWrpIdTypeName_Uuid);
-    if (!type) return -1;
-    int found = PyObject_IsInstance(object, type);
-    Py_DECREF(type);
-    return found;
-}
+int fn_is_py_uuid(PyObject* object) { return fn_is_value_instance(object, PyValueClass::Uuid); }
 
 int fn_conv_py_uuid_to_clr_guid_value(PyObject* uuid, ClrGuidValue* out) {
     PyObject* bytes = PyObject_GetAttr(uuid, PyWrpIdUuid_BytesLe);
@@ -37,7 +31,7 @@ int fn_conv_py_uuid_to_clr_guid(PyObject* object, ClrGuidValue* out) {
 }
 
 PyObject* fn_conv_clr_guid_to_py_uuid(const ClrGuidValue* value) {
-    PyObject* uuid_class = PyShImport_ImportType("uuid", PyWrpIdTypeName_Uuid);
+    PyObject* uuid_class = fn_value_class(PyValueClass::Uuid);
     if (!uuid_class) return nullptr;
     PyObject* result = nullptr;
     PyObject* bytes = PyBytes_FromStringAndSize(reinterpret_cast<const char*>(value->bytes), sizeof value->bytes);

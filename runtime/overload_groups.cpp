@@ -1,19 +1,51 @@
 #include "overload_groups.h"
 
+#include <datetime.h>
+
+#include <algorithm>
 #include <vector>
+
+#include "value_classes.h"
 
 namespace {
 
 char g_not_parsed;
 
-uint8_t exact_type_bit(PyObject* arg) {
+// The date and time family, Decimal and UUID, as exactly the classes the
+// converters would test against now; 0 while they were not taken yet (the
+// ordered trial then takes them).
+uint16_t value_type_bit(PyTypeObject* type) {
+    PyDateTimeAPI = static_cast<PyDateTime_CAPI*>(const_cast<void*>(fn_datetime_interface_taken()));
+    if (PyDateTimeAPI) {
+        if (type == PyDateTimeAPI->DateTimeType) return kPyArgDateTime;
+        if (type == PyDateTimeAPI->DateType) return kPyArgDate;
+        if (type == PyDateTimeAPI->TimeType) return kPyArgTime;
+        if (type == PyDateTimeAPI->DeltaType) return kPyArgTimeDelta;
+    }
+    PyObject* as_object = reinterpret_cast<PyObject*>(type);
+    if (as_object == fn_value_class_taken(PyValueClass::Decimal)) return kPyArgDecimal;
+    if (as_object == fn_value_class_taken(PyValueClass::Uuid)) return kPyArgUuid;
+    return 0;
+}
+
+uint16_t exact_type_bit(PyObject* arg) {
     PyTypeObject* type = Py_TYPE(arg);
     if (type == &PyLong_Type) return kPyArgInt;
     if (type == &PyUnicode_Type) return kPyArgStr;
     if (type == &PyFloat_Type) return kPyArgFloat;
     if (type == &PyBool_Type) return kPyArgBool;
     if (arg == Py_None) return kPyArgNone;
-    return 0;
+    return value_type_bit(type);
+}
+
+// Whether the decimal and uuid classes are taken and ordinary, so that a
+// converter's instance test against them runs no code of the caller's.
+bool class_tests_are_free() {
+    for (PyValueClass which : {PyValueClass::DecimalTuple, PyValueClass::Decimal, PyValueClass::Uuid}) {
+        PyObject* type = fn_value_class_taken(which);
+        if (!type || Py_TYPE(type) != &PyType_Type) return false;
+    }
+    return true;
 }
 
 bool is_conversion_failure() {
@@ -41,6 +73,12 @@ public:
         PyErr_Fetch(&error.type, &error.value, &error.traceback);
         m_errors.push_back(error);
         return true;
+    }
+
+    // Moves the error kept first behind the ones kept since: the picked
+    // overload's, once the trial has come to its place.
+    void move_first_to_end() {
+        if (!m_errors.empty()) std::rotate(m_errors.begin(), m_errors.begin() + 1, m_errors.end());
     }
 
     // TypeError with the list of the kept errors' texts as its one argument.
@@ -94,9 +132,10 @@ int fn_pick_overload(PyObject* args, PyObject* kwargs, const PyOverload* overloa
     if (kwargs && PyDict_GET_SIZE(kwargs) != 0) return -1;
     Py_ssize_t given = PyTuple_GET_SIZE(args);
     if (given > 7) return -1;
-    uint8_t bits[7];
+    uint16_t bits[7];
     for (Py_ssize_t i = 0; i < given; ++i)
         if (!(bits[i] = exact_type_bit(PyTuple_GET_ITEM(args, i)))) return -1;
+    int class_tests = -1;  // checked once, when a refusal depends on it
     for (int k = 0; k < count; ++k) {
         const PyOverload& overload = overloads[k];
         if (overload.arity == kPyOverloadUnshaped) return -1;
@@ -106,9 +145,13 @@ int fn_pick_overload(PyObject* args, PyObject* kwargs, const PyOverload* overloa
         // fewer arguments than parameters, the trial then fails anyway.
         bool refused = given < overload.arity;
         for (Py_ssize_t i = 0; i < given; ++i) {
-            uint8_t accepts = overload.accepts[i];
+            uint16_t accepts = overload.accepts[i];
             if (accepts & kPyArgOpaque) return -1;
             if (!(accepts & bits[i])) {
+                if (accepts & kPyArgClassTest) {
+                    if (class_tests < 0) class_tests = class_tests_are_free();
+                    if (!class_tests) return -1;
+                }
                 refused = true;
                 break;
             }
@@ -123,13 +166,18 @@ PyObject* fn_call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, co
     if (pick >= 0) {
         PyObject* result = overloads[pick].call(self, args, kwargs);
         if (result != fn_overload_not_parsed()) return result;
-        // The value did not fit after all (an int out of range, say): the
-        // ordered trial gives the messages of every overload.
-        if (!is_conversion_failure()) return nullptr;
-        PyErr_Clear();
     }
     FailedAttempts failed;
+    // When the picked overload's value did not fit after all (an int out of
+    // range, say), the ordered trial goes on after it. The overloads before
+    // it refuse at no cost, and are tried only for their messages; the picked
+    // one is not run again, since its converter may have run the caller's code.
+    if (pick >= 0 && !failed.take_pending()) return nullptr;
     for (int k = 0; k < count; ++k) {
+        if (k == pick) {
+            failed.move_first_to_end();
+            continue;
+        }
         PyObject* result = overloads[k].call(self, args, kwargs);
         if (result != fn_overload_not_parsed()) return result;
         if (!failed.take_pending()) return nullptr;

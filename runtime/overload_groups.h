@@ -9,14 +9,24 @@
 
 // The exact built-in types the shortcut knows, as bits of a parameter's
 // shape; kPyArgOpaque marks a converter that may run Python code, call .NET
-// or keep state, which the shortcut never skips over.
-enum : uint8_t {
+// or keep state, which the shortcut never skips over. kPyArgClassTest marks
+// a converter that refuses by an instance test against a class of the
+// standard library (decimal, uuid): that costs nothing only while the class
+// is an ordinary one, which the shortcut checks before skipping it.
+enum : uint16_t {
     kPyArgNone = 1,
     kPyArgBool = 2,
     kPyArgInt = 4,
     kPyArgFloat = 8,
     kPyArgStr = 16,
-    kPyArgOpaque = 0x80,
+    kPyArgDateTime = 32,
+    kPyArgDate = 64,
+    kPyArgTime = 128,
+    kPyArgTimeDelta = 256,
+    kPyArgDecimal = 512,
+    kPyArgUuid = 1024,
+    kPyArgClassTest = 0x4000,
+    kPyArgOpaque = 0x8000,
 };
 
 // One overload: the function that parses and calls it, and its shape.
@@ -28,7 +38,7 @@ struct PyOverload {
     // Per parameter, the exact types its converter may accept; a converter
     // without kPyArgOpaque refuses every other one of them at no cost but
     // the error it raises.
-    uint8_t accepts[7];
+    uint16_t accepts[7];
 };
 constexpr uint8_t kPyOverloadUnshaped = 0xff;
 
