@@ -18,18 +18,10 @@ tree and the build's bench folder on the path:
 import argparse
 import datetime
 import gc
-import os
-import sys
 import time
 
 import _velto_baseline as baseline
 import zorvex.velto as velto
-
-try:
-    import velto_standin
-except ImportError:  # the control helper lives in platform/control
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "control"))
-    import velto_standin
 
 try:
     import _velto_pybind11 as pybind
@@ -269,7 +261,6 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if args.cells < COLUMNS:
         parser.error("--cells must be at least %d" % COLUMNS)
-    velto_standin.set_call_log(False)
     print_calls(args.calls)
     print_task(args.cells)
 
