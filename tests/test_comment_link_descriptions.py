@@ -5,14 +5,10 @@ module registers from them."""
 import enum
 import os
 import re
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import ENUM_CAST, check_class, delegate_name, entry_points  # noqa: E402
+from support.binding_orders import ENUM_CAST, check_class, delegate_name, entry_points
 
 LIST = ["IEnumerable", "ICollection"]
 SEARCHES = "CopyTo:2 IndexOf:2 LastIndexOf:3"

@@ -14,8 +14,8 @@ import pytest
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from binding_orders import delegate_name  # noqa: E402
-from contract_manifest import block_of, matches_manifest  # noqa: E402
+from support.binding_orders import delegate_name
+from support.contract_manifest import block_of, matches_manifest
 
 CLASSES = """
     ConditionalFormattingCollection FormatConditionCollection FormatCondition ConditionalFormattingIcon

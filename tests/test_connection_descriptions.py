@@ -5,17 +5,15 @@ members, what the four modules register at import, and which types a
 missing member fails."""
 import importlib
 import os
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
+from veltogen import model
 
-from contract_manifest import block_of, check_registered_module, matches_manifest  # noqa: E402
-from startup import check_missing_member  # noqa: E402
+from support.contract_manifest import block_of, check_registered_module, matches_manifest
+from support.startup import check_missing_member
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "connections_data_model.txt")
 

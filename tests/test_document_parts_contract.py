@@ -6,15 +6,14 @@ at import, and which types a missing entry point takes down."""
 import enum
 import importlib
 import os
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from contract_manifest import block_of, matches_manifest  # noqa: E402
-from startup import check_missing_member  # noqa: E402
+from support.contract_manifest import block_of, matches_manifest
+from support.startup import check_missing_member
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "document_parts.txt")
 

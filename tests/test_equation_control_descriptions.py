@@ -3,14 +3,10 @@ assembly's contract (identities, bases, binding orders, enumeration
 members in build order), and what the two submodules hold after the
 import."""
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import ENUM_CAST, check_class, entry_points  # noqa: E402
+from support.binding_orders import ENUM_CAST, check_class, entry_points
 
 EQ = "Drawing.Equations."
 AX = "Drawing.ActiveXControls."

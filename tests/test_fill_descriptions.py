@@ -3,14 +3,10 @@ the host assembly's contract (identities, bases, binding orders, members in
 generator order), and what the built modules register from them."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import check_class, check_enum, entry_points  # noqa: E402
+from support.binding_orders import check_class, check_enum, entry_points
 
 GRADIENTS = "SetTwoColorGradient:2 SetOneColorGradient SetPresetColorGradient"
 FILL_FORMAT = entry_points(GRADIENTS, """Type+ FillType+ Transparency+ SetType+ GradientFill TextureFill SolidFill

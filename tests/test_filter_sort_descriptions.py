@@ -5,14 +5,10 @@ interfaces, binding orders, enumeration members) and the Python members the
 root module registers from them."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import CAST, check_class, check_enum, delegate_name, entry_points  # noqa: E402
+from support.binding_orders import CAST, check_class, check_enum, delegate_name, entry_points
 
 LISTED = ["IEnumerable", "ICollection"]
 SEARCHES = "CopyTo:2 IndexOf:2 LastIndexOf:3"

@@ -5,15 +5,14 @@ against the host-assembly contract), and what the six modules that hold
 them register at import."""
 import importlib
 import os
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from contract_manifest import check_registered_module, matches_manifest, render_blocks  # noqa: E402
-from startup import check_missing_member  # noqa: E402
+from support.contract_manifest import check_registered_module, matches_manifest, render_blocks
+from support.startup import check_missing_member
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "format_options.txt")
 

@@ -10,9 +10,8 @@ import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GENERATE = os.path.join(ROOT, "codegen", "generate.py")
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen.units import ENTRY_POINTS_PER_UNIT  # noqa: E402
+from veltogen.units import ENTRY_POINTS_PER_UNIT
 
 MODULES = "[H=9D393A14] package zorvex.velto = Zorvex.Velto;\n"
 

@@ -3,14 +3,10 @@ and a few paths through the built module and the stand-in."""
 import enum
 import gc
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import ENUM_CAST, entry_points  # noqa: E402
+from support.binding_orders import ENUM_CAST, entry_points
 
 VEVAD_GROUPS = """
     CreateRange:4 Get:2 ImportObjectArray:2 ImportArray:3 ImportCSV:4 Merge:3 GetRowHeight:2

@@ -4,14 +4,10 @@ contract (identities, interfaces, binding orders, enumeration members), and
 the Python members and markers the root module registers from them."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import check_class, check_enum, entry_points  # noqa: E402
+from support.binding_orders import check_class, check_enum, entry_points
 
 HEADERS = """GetHeader GetCommands GetFooter SetHeader SetFooter SetEvenHeader GetEvenHeader SetEvenFooter
     GetEvenFooter SetFirstPageHeader GetFirstPageHeader SetFirstPageFooter GetFirstPageFooter"""

@@ -4,14 +4,10 @@ bases, binding orders, enumeration members), and what the root module shows
 of them in its method and property tables."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import CAST, ENUM_CAST, delegate_name, entry_points  # noqa: E402
+from support.binding_orders import CAST, ENUM_CAST, delegate_name, entry_points
 
 PAGED = """DefaultFont+ CheckWorkbookDefaultFont+ CheckFontCompatibility+ IsFontSubstitutionCharGranularity+
     OnePagePerSheet+ AllColumnsInOnePagePerSheet+ IgnoreError+ OutputBlankPageWhenNothingToPrint+ PageIndex+

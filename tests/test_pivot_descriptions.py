@@ -4,14 +4,10 @@ bases, interfaces, binding orders, enumeration members), and what the pivot
 and settings modules register from them."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import ENUM_CAST, check_class, delegate_name, entry_points  # noqa: E402
+from support.binding_orders import ENUM_CAST, check_class, delegate_name, entry_points
 
 # name: (H, N, wrapped base, interfaces, typed-list element, binding order)
 TYPES = {

@@ -4,8 +4,7 @@ own, passwords checked by .NET, the editable ranges as a typed list, and the
 handles and references a road leaves behind."""
 import pytest
 
-from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
-from refcounts import steady
+from support.refcounts import steady
 from test_comment_link_descriptions import PROTECTION_PROPERTIES
 
 # The permission pairs (allow_ name, is_..._allowed name), in table order.

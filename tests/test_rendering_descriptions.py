@@ -5,14 +5,10 @@ bases, binding orders, enumeration members), and what the rendering and
 pdfsecurity modules publish from them, in which order."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import CAST, ENUM_CAST, delegate_name, entry_points  # noqa: E402
+from support.binding_orders import CAST, ENUM_CAST, delegate_name, entry_points
 
 OPTIONS = """SaveFormat+ PrintWithStatusDialog+ HorizontalResolution+ VerticalResolution+ TiffCompression+
     TiffColorDepth+ TiffBinarizationMethod+ PrintingPage+ Quality+ ImageType+ IsCellAutoFit+ OnePagePerSheet+

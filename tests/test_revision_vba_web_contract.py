@@ -5,15 +5,14 @@ contract), what the three modules register at import, and how a missing
 entry point spreads along the types built on it."""
 import enum
 import os
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
-from startup import check_missing_member  # noqa: E402
+from support.contract_manifest import check_registered_module, matches_manifest, render_types
+from support.startup import check_counts_while_element_broken, check_missing_member
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "revisions_vba_web.txt")
 
@@ -107,26 +106,8 @@ def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin,
 
 
 def test_records_count_while_their_base_is_broken_and_a_kind_keeps_its_other_members(run, standin):
-    result = run("""
-        import gc, os, sys
-        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
-        import zorvex.velto.revisions as r
-        import velto_standin, _velto_probe as probe
-        records = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Revisions.RevisionCollection", 2),
-                             r.RevisionCollection)
-        gc.collect()
-        live = velto_standin.live_handles()
-        print(len(records))
-        try:
-            records[0]
-        except TypeError as e:
-            print(e)
-        gc.collect()
-        print(velto_standin.live_handles() - live)
-    """, env=standin.startup_env(hide={R + "WrpCs_Revision_66822B09.get_Id": None}))
-    assert result.returncode == 0, result
-    count, refusal, left = result.lines
-    assert count == "2" and refusal.endswith("Method 'get_Id' not found (error=-2146233069)") and left == "0"
+    check_counts_while_element_broken(run, standin, "revisions", "Revisions.RevisionCollection",
+                                      R + "WrpCs_Revision_66822B09.get_Id")
 
 
 def test_a_result_type_that_is_broken_fails_only_the_member_that_returns_it(run, standin):

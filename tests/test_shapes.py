@@ -174,11 +174,6 @@ def test_shape_cannot_be_subclassed(drawing):
 
 
 # ---- a sheet's shapes ---------------------------------------------------------------------------
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets[0]
-
-
 ANCHOR = (1, 2, 3, 4, 5, 6)  # upper_left_row, top, upper_left_column, left, height, width
 
 FACTORIES = [

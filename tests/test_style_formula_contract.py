@@ -2,20 +2,19 @@
 against a reviewed manifest of its identity, its binding order and the Python
 names the built module gives it. The manifest was checked once against the
 host-assembly contract; the tests keep descriptions and module from drifting
-(tests/contract_manifest.py says how to rewrite it)."""
+(tests/support/contract_manifest.py says how to rewrite it)."""
 import enum
 import importlib
 import os
 import shutil
 import subprocess
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-from contract_manifest import block_of, matches_manifest  # noqa: E402
+from support.contract_manifest import block_of, matches_manifest
 
 MANIFEST = os.path.join(ROOT, "tests", "manifests", "styles_formulas.txt")
 

@@ -7,11 +7,6 @@ WORKBOOK = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB."
 
 
 @pytest.fixture
-def book(velto):
-    return velto.Workbook()
-
-
-@pytest.fixture
 def calls(standin):
     """(entry point, decoded arguments after the workbook's handle) of the
     workbook's calls since the fixture was made."""

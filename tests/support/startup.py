@@ -1,7 +1,7 @@
 """Helpers for the start-up tests: a subprocess import and what it reports."""
 import json
 
-from conftest import run_python
+from support.processes import run_python
 
 # Imports the module in a fresh process and prints one JSON line describing
 # the outcome: the error chain down from the ImportError, or "ok".
@@ -81,3 +81,30 @@ def check_missing_member(run, standin, imports, hidden, attempt, outcome):
         return
     assert result.lines[0].endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]), result
     assert result.lines[1] == (CHAINED if outcome == "chained" else "None")
+
+
+def check_counts_while_element_broken(run, standin, module, collection, hidden):
+    """With the entry point `hidden` of a collection's element type left out,
+    a collection of two elements ("Namespace.Type" below Zorvex.Velto) still
+    counts them, refuses to hand an element out with the binding text of the
+    missing member, and leaves no handle behind."""
+    namespace, _, name = collection.rpartition(".")
+    result = run("""
+        import gc, os, sys
+        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
+        import zorvex.velto.%s as m
+        import velto_standin, _velto_probe as probe
+        items = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.%s", 2), m.%s)
+        gc.collect()
+        live = velto_standin.live_handles()
+        print(len(items))
+        try:
+            items[0]
+        except TypeError as e:
+            print(e)
+        gc.collect()
+        print(velto_standin.live_handles() - live)
+    """ % (module, collection, name), env=standin.startup_env(hide={hidden: None}))
+    assert result.returncode == 0, result
+    count, refusal, left = result.lines
+    assert count == "2" and refusal.endswith(NOT_FOUND % hidden.rsplit(".", 1)[1]) and left == "0"

@@ -1,23 +1,12 @@
 """Calling the stand-in's entry points the way the module's host classes do.
 
 The engine-backed behaviours register under the delegate class names of the
-wrapped types; members whose Python wrappers are not generated yet are
-reached here directly, with the module's callbacks in place, so what they
-answer is what a wrapper will get.
+wrapped types; their entry points are reached here directly, with the
+module's callbacks in place, so what they answer is what a wrapper gets.
 """
 import ctypes
 
 import velto_standin
-
-DELEGATES = {
-    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
-    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
-    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
-    "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
-    "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
-    "VevadHelper": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadHel_68546835",
-}
-
 
 class PyStringArg(ctypes.Structure):
     _fields_ = [("length", ctypes.c_int32), ("kind", ctypes.c_int32), ("data", ctypes.c_void_p)]
@@ -51,12 +40,12 @@ PYOBJ = "pyobject"  # a finished Python object, owned by the caller
 
 
 class Entry:
-    def __init__(self, type_name, member, restype, argtypes):
+    def __init__(self, delegate, member, restype, argtypes):
         lib = velto_standin._lib()
         lib.standin_resolve_member.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.POINTER(ctypes.c_void_p)]
         address = ctypes.c_void_p()
-        status = lib.standin_resolve_member(DELEGATES[type_name].encode(), member.encode(), ctypes.byref(address))
-        assert status == 0, "%s.%s is not bound (%d)" % (type_name, member, status)
+        status = lib.standin_resolve_member(delegate.encode(), member.encode(), ctypes.byref(address))
+        assert status == 0, "%s.%s is not bound (%d)" % (delegate, member, status)
         self.owns_object = restype == PYOBJ
         native_result = ctypes.c_void_p if self.owns_object else restype
         # PYFUNCTYPE keeps the interpreter lock and raises the error that
@@ -74,5 +63,10 @@ class Entry:
         return result
 
 
-def entry(type_name, member, restype, *argtypes):
-    return Entry(type_name, member, restype, list(argtypes))
+def entries(delegates):
+    """entry(type name, member, result type, argument types...): an entry point
+    of a described type, callable from Python."""
+    def entry(type_name, member, restype, *argtypes):
+        return Entry(delegates[type_name], member, restype, list(argtypes))
+
+    return entry
