@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "../runtime/list_protocol.h"
+#include "../runtime/protocol/list_protocol.h"
 #include "typed_iter.h"
 
 // OverflowError "the index (%zi) is out of the INT32 range"; false then.

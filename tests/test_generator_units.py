@@ -79,7 +79,7 @@ def test_a_new_type_changes_only_its_own_unit(generated, tmp_path):
     run(api, out)
     after = contents(out)
     changed = sorted(name for name in after if before.get(name) != after[name])
-    units = [name for name in changed if re.search(r"_[0-9A-F]{8}\.cpp$", name)]
+    units = [name for name in changed if re.search(r"_Type\d{3}\.cpp$", name)]
     # Its unit on each side; beside them only the module's headers and its
     # init file (the registration table) change.
     assert len([u for u in units if u.startswith("module/")]) == 1, changed
