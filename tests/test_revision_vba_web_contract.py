@@ -1,20 +1,16 @@
-"""Revision logs, VBA projects and web extensions: every class and
-enumeration against a reviewed manifest of its identity, binding order,
-Python names and enum members (checked once against the host-assembly
-contract), what the three modules register at import, and how a missing
-entry point spreads along the types built on it."""
+"""Revision logs, VBA projects and web extensions: what the three modules
+register at import, and how a missing entry point spreads along the types
+built on it. Each type's identity, binding order and Python names are in
+tests/manifests/revisions_vba_web.txt."""
 import enum
 import os
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-
-from support.contract_manifest import check_registered_module, matches_manifest, render_types
+from support.contract_manifest import check_registered_module
 from support.startup import check_counts_while_element_broken, check_missing_member
 
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "revisions_vba_web.txt")
 
 KINDS = """RevisionAutoFormat RevisionCellChange RevisionCellComment RevisionCellMove RevisionCustomView
     RevisionDefinedName RevisionFormat RevisionInsertDelete RevisionInsertSheet RevisionMergeConflict
@@ -29,10 +25,6 @@ TYPES = {
         WebExtensionReference WebExtensionReferenceCollection WebExtensionStoreType""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-def test_descriptions_and_modules_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render_types(api, NAMES), MANIFEST)
 
 
 def test_every_type_of_the_three_namespaces_is_described(api):

@@ -1,20 +1,16 @@
 """Tables, slicers, timelines and the pivot tables' filters, formats, areas,
-conditional formats and grouping: every class and enumeration against a
-reviewed manifest of its identity, binding order, Python names and enum
-members (checked once against the host-assembly contract), and what the
-three modules of tables, slicers and timelines register at import."""
+conditional formats and grouping: what the three modules of tables, slicers
+and timelines register at import. Each type's identity, binding order and
+Python names are in tests/manifests/tables_pivot_details.txt."""
 import importlib
 import os
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-
-from support.contract_manifest import check_registered_module, matches_manifest, render_types
+from support.contract_manifest import check_registered_module
 from support.startup import check_counts_while_element_broken, check_missing_member
 
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
 
 TYPES = {
     "Tables": """ListObjectCollection ListObject TableDataSourceType TableToRangeOptions ListColumn
@@ -31,10 +27,6 @@ TYPES = {
         CustomPiovtFieldGroupItem SxRng""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render_types(api, NAMES), MANIFEST)
 
 
 def test_the_part_is_complete(api):

@@ -1,6 +1,7 @@
-"""A reviewed manifest of described types: each type's identity, binding
-order and the Python names the built module gives it, rendered the same way
-for every part of the API that keeps one. Rewrite a manifest after a
+"""The reviewed manifests of described types (tests/manifests/): each type's
+identity, binding order and delegate class and the Python names the built
+module gives it, rendered the same way for every part of the API; and the
+check of what a namespace module registers. Rewrite a manifest after a
 deliberate change with VELTO_WRITE_MANIFEST=1 (then review the diff)."""
 import enum
 import importlib
@@ -17,43 +18,6 @@ def python_members(cls):
         if group and not name.startswith("__"):
             out[group].append(name)
     return out
-
-
-def block_of(t, cls):
-    """The manifest lines of one type: identity from the description, Python
-    names from the built class."""
-    head = "%s %s H=%s N=%s" % (t.name, t.base if t.kind == "enum" else t.kind, t.H, t.N)
-    if t.kind != "enum":
-        base = cls.__bases__[0]
-        head += " base=%s interfaces=%s element=%s" % (
-            "-" if base is object else base.__module__ + "." + base.__name__,
-            ",".join(t.interfaces) or "-", t.list_element or "-")
-    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
-    if t.kind == "enum":
-        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
-    else:
-        members = python_members(cls)
-        lines.append("  methods: " + " ".join(members["methods"]))
-        lines.append("  properties: " + (" ".join(members["properties"]) or "-"))
-    return lines
-
-
-def render_blocks(pairs):
-    """The manifest text of (description, built class) pairs; enumerations
-    also show which converters the API uses."""
-    lines = []
-    for t, cls in pairs:
-        lines += block_of(t, cls)
-        if t.kind == "enum":
-            used = [k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on]
-            lines.append("  converters: " + (" ".join(used) or "-"))
-    return "\n".join(lines) + "\n"
-
-
-def render_types(api, names):
-    """The manifest of the (namespace, simple name) pairs, in that order."""
-    return render_blocks((api.by_full["Zorvex.Velto.%s.%s" % (ns, name)],
-                          getattr(importlib.import_module("zorvex.velto." + ns.lower()), name)) for ns, name in names)
 
 
 def matches_manifest(text, path):
@@ -95,3 +59,70 @@ def check_registered_module(module, public):
             assert "_additional_interfaces" not in vars(cls) and "_implicit_interfaces" not in vars(cls)
         classes.append(cls)
     return enums, classes
+
+
+def writable(cls, name):
+    """Whether assigning the property reaches a setter: an empty wrapper
+    then fails in .NET or in the converter, not with the interpreter's
+    read-only error."""
+    try:
+        setattr(cls.__new__(cls), name, object())
+    except AttributeError:
+        return False
+    except Exception:
+        return True
+    return True
+
+
+def manifest_block(t, cls):
+    """Every line of one type: its identity, binding order and delegate class
+    from the description, what the built module makes of it."""
+    if t.kind == "enum":
+        head = "%s %s H=%s N=%s" % (t.net_name, t.base, t.H, t.N)
+    else:
+        base = cls.__bases__[0]
+        head = "%s %s H=%s N=%s base=%s interfaces=%s element=%s" % (
+            t.net_name, t.kind, t.H, t.N, "-" if base is object else base.__module__ + "." + base.__name__,
+            ",".join(t.interfaces) or "-", t.list_element or "-")
+    lines = [head, "  bind: " + " ".join(e.name for e in t.entries), "  delegate: " + t.delegate]
+    if t.kind == "enum":
+        lines.append("  members: " + " ".join("%s=%d" % (n, v) for n, v in t.members))
+        used = [k for k, on in (("arg", t.has_arg), ("result", t.has_result), ("result-function", t.result_function))
+                if on]
+        lines.append("  converters: " + (" ".join(used) or "-"))
+        if t.unsigned8:
+            lines.append("  width: unsigned 8 bits")
+    else:
+        members = python_members(cls)
+        lines.append("  methods: " + " ".join(members["methods"]))
+        lines.append("  properties: " + (" ".join(p + ("+" if writable(cls, p) else "") for p in members["properties"])
+                                         or "-"))
+        statics = [n for n, v in vars(cls).items() if type(v).__name__ == "_FieldDescrType"]
+        if statics:
+            lines.append("  static properties: " + " ".join(statics))
+    return lines
+
+
+MANIFESTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "manifests")
+
+
+def manifest_names(path, kind=None):
+    """The .NET names of the types a manifest (a path, or a name in
+    tests/manifests) holds, in its order; with kind "class" or "enum", of
+    those only."""
+    if not os.path.isabs(path):
+        path = os.path.join(MANIFESTS, path + ".txt")
+    with open(path) as f:
+        heads = [line.split() for line in f if line.strip() and not line.startswith((" ", "#"))]
+    return [h[0] for h in heads if kind is None or len(h) < 2 or (h[1] in ("IntEnum", "IntFlag")) == (kind == "enum")]
+
+
+def manifest_properties(manifest, name):
+    """The properties of one class of a manifest as [(name, writable)]."""
+    path = os.path.join(MANIFESTS, manifest + ".txt")
+    with open(path) as f:
+        lines = f.read().splitlines()
+    start = next(i for i, line in enumerate(lines) if line.split(" ", 1)[0] == name)
+    line = next(line for line in lines[start + 1:] if line.startswith("  properties: "))
+    tokens = line.split(": ", 1)[1].split()
+    return [(t.rstrip("+"), t.endswith("+")) for t in tokens if t != "-"]

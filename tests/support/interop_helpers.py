@@ -27,3 +27,9 @@ def all_forms_refused(call, count):
     messages = refused.value.args[0]
     assert type(messages) is list and len(messages) == count and all(type(m) is str for m in messages)
     return messages
+
+
+def log_without_releases(standin):
+    """The call log without the releases of objects that earlier tests left
+    to the collector."""
+    return [c for c in standin.call_log() if not c[0].endswith(".FreeInstance")]

@@ -1,21 +1,13 @@
 """Data connections, their parameters, Power Query formulas, the data model
-and the rich-value error kinds: every class and enumeration against a
-reviewed manifest of its identity, binding order, Python names and enum
-members, what the four modules register at import, and which types a
-missing member fails."""
-import importlib
-import os
-
+and the rich-value error kinds: what the four modules register at import,
+how the kinds derive, and which types a missing member fails. Each type's
+identity, binding order and Python names are in
+tests/manifests/connections_data_model.txt."""
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-from veltogen import model
-
-from support.contract_manifest import block_of, check_registered_module, matches_manifest
+from support.contract_manifest import check_registered_module
 from support.startup import check_missing_member
 
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "connections_data_model.txt")
 
 # module: the public attributes in the order the module adds them.
 MODULES = {
@@ -29,37 +21,6 @@ MODULES = {
     "datamodels": "DataModel DataModelRelationship DataModelRelationshipCollection DataModelTable DataModelTableCollection",
     "richdatas": "ErrorCellValueType",
 }
-NAMESPACES = {"externalconnections": "ExternalConnections", "querytables": "QueryTables", "datamodels": "DataModels",
-              "richdatas": "RichDatas"}
-NAMES = [(module, name) for module, names in MODULES.items() for name in names.split()]
-
-
-def described(api, module, name):
-    return api.by_full["Zorvex.Velto.%s.%s" % (NAMESPACES[module], name)]
-
-
-def render(api):
-    lines = []
-    for module, name in NAMES:
-        t = described(api, module, name)
-        lines += block_of(t, getattr(importlib.import_module("zorvex.velto." + module), name))
-        if t.kind == "enum":
-            lines.append("  converters: " + " ".join(k for k, on in (("arg", t.has_arg), ("result", t.result_function)) if on))
-    return "\n".join(lines) + "\n"
-
-
-def test_descriptions_and_modules_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render(api), MANIFEST)
-
-
-def test_every_type_is_described_with_all_its_entry_points(api):
-    types = [described(api, *n) for n in NAMES]
-    assert (len(types), sum(t.kind == "enum" for t in types)) == (30, 10)
-    counts = {t.name: len(t.entries) for t in types}
-    assert (counts["ExternalConnection"], counts["ExternalConnectionCollection"]) == (59, 16)
-    assert (counts["DBConnection"], counts["DataModelConnection"], counts["WebQueryConnection"]) == (19, 12, 35)
-    assert (counts["ConnectionParameter"], counts["PowerQueryFormulaParameterCollection"]) == (19, 16)
-    assert sum(counts.values()) == 388
 
 
 @pytest.mark.parametrize("module", sorted(MODULES))
@@ -80,13 +41,29 @@ def test_the_kinds_derive_from_their_base_and_shadow_only_what_they_declare(velt
 
 
 EC = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_ExternalConnections."
+
+
 QT = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_QueryTables."
+
+
 CONNECTION_NAME = EC + "WrpCs_External_06494B91.get_Name"
+
+
 CONNECTIONS_BY_ID = EC + "WrpCs_External_48E8B482.call_000_GetExternalConnectionById"
+
+
 CONNECTION_LIST = "Zorvex.Skeinor.Generic.SiApiCntList_06494B91.SqGetItem"
+
+
 PARAMETER_COUNT = "Zorvex.Skeinor.Generic.SiApiCntCollection_DA848F13.SqLength"
+
+
 FORMULA_NAME = QT + "WrpCs_PowerQue_D9DEC3E6.get_Name"
+
+
 TABLE_ENUMERATOR = "Zorvex.Skeinor.Generic.SiApiEnumerable_4053686B.GetEnumerator"
+
+
 IMPORTS = ("import zorvex.velto.externalconnections as e, zorvex.velto.querytables as q, "
            "zorvex.velto.datamodels as d")
 
