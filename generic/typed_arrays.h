@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../runtime/protocol/list_protocol.h"
+#include "../runtime/protocol/slice_items.h"
 #include "typed_iter.h"
 
 // OverflowError "the index (%zi) is out of the INT32 range"; false then.
@@ -141,19 +142,17 @@ struct PyTypedArray {
         return -1;
     }
 
-    static int store_nocheck(PyObject* self, Py_ssize_t index, PyObject* value) {
-        Arg element;
-        if (!convert(value, &element)) return -1;
-        host().sq_ssitem_nocheck(fn_handle_of(self), static_cast<int32_t>(index), Form::pass(element));
-        return PyErr_Occurred() ? -1 : 0;
-    }
-
     // Stores the items of a tuple, which nothing can change while .NET or a
-    // converter runs Python code.
+    // converter runs Python code, once every one of them has converted.
     static int store_tuple(PyObject* self, PyObject* items, Py_ssize_t start, Py_ssize_t step, Py_ssize_t n) {
         if (PyTuple_GET_SIZE(items) != n) return fn_generic_slice_size_error(PyTuple_GET_SIZE(items), n);
-        for (Py_ssize_t k = 0; k < n; ++k)
-            if (store_nocheck(self, start + k * step, PyTuple_GET_ITEM(items, k)) < 0) return -1;
+        std::vector<Arg> elements;
+        if (!fn_convert_slice_items(items, Form::empty(), convert, elements)) return -1;
+        for (Py_ssize_t k = 0; k < n; ++k) {
+            host().sq_ssitem_nocheck(fn_handle_of(self), static_cast<int32_t>(start + k * step),
+                                     Form::pass(elements[static_cast<size_t>(k)]));
+            if (PyErr_Occurred()) return -1;
+        }
         return 0;
     }
 
@@ -178,23 +177,17 @@ struct PyTypedArray {
             if (m < 0) return -1;
             if (m != count) return fn_generic_slice_size_error(m, count);
             VariantArg source;
-            if (!fn_generic_wrapped_source(values, &source)) {
-                for (Py_ssize_t k = 0; k < count; ++k) {
-                    PyObject* value = PySequence_GetItem(values, k);
-                    if (!value) return -1;
-                    int status = store_nocheck(self, start + k * step, value);
-                    Py_DECREF(value);
-                    if (status < 0) return -1;
-                }
-                return 0;
+            if (fn_generic_wrapped_source(values, &source)) {
+                int32_t done = host().mp_subscript(fn_handle_of(self), &source, static_cast<int32_t>(start),
+                                                    static_cast<int32_t>(count), static_cast<int32_t>(step));
+                if (PyErr_Occurred()) return -1;
+                if (done == 1 || count == 0) return 0;
+                // The source may be this very array, or share its .NET array:
+                // read it whole before the first store.
+                snapshot = PySequence_Tuple(values);
+            } else {
+                snapshot = fn_fetch_slice_items(values, count);
             }
-            int32_t done = host().mp_subscript(fn_handle_of(self), &source, static_cast<int32_t>(start),
-                                                static_cast<int32_t>(count), static_cast<int32_t>(step));
-            if (PyErr_Occurred()) return -1;
-            if (done == 1 || count == 0) return 0;
-            // The source may be this very array, or share its .NET array: read
-            // it whole before the first store.
-            snapshot = PySequence_Tuple(values);
             if (!snapshot) return -1;
         }
         int status = store_tuple(self, snapshot, start, step, count);

@@ -12,6 +12,7 @@
 #include "../runtime/objects/disposed_objects.h"
 #include "../runtime/interop/interop_types.h"
 #include "../runtime/objects/object_base.h"
+#include "../runtime/protocol/slice_items.h"
 
 namespace {
 
@@ -109,33 +110,17 @@ bool wrapped_source(PyObject* value, VariantArg* record) {
     return true;
 }
 
-// The items of a sequence read into a new tuple before anything is written.
-PyObject* fetch_all(PyObject* value, Py_ssize_t count) {
-    PyObject* items = PyTuple_New(count);
-    if (!items) return nullptr;
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* item = PySequence_GetItem(value, i);
-        if (!item) {
-            Py_DECREF(items);
-            return nullptr;
-        }
-        PyTuple_SET_ITEM(items, i, item);
-    }
-    return items;
-}
-
-int store_nocheck(const PyTypedElement& e, PyObject* self, Py_ssize_t position, PyObject* item) {
-    ClrHandle element;
-    if (!convert(e, item, &element)) return -1;
-    e.list().sq_ssitem_nocheck(handle_of(self), static_cast<int32_t>(position), element);
-    return PyErr_Occurred() ? -1 : 0;
-}
-
 // Stores the items of a snapshot (tuple or list) at start, start + step, ...
+// once every one of them has converted.
 int store_items(const PyTypedElement& e, PyObject* self, PyObject* items, Py_ssize_t start, Py_ssize_t step) {
-    Py_ssize_t count = PySequence_Fast_GET_SIZE(items);
-    for (Py_ssize_t k = 0; k < count; ++k)
-        if (store_nocheck(e, self, start + k * step, PySequence_Fast_GET_ITEM(items, k)) < 0) return -1;
+    std::vector<ClrHandle> elements;
+    auto convert_one = [&e](PyObject* item, ClrHandle* element) { return convert(e, item, element); };
+    if (!fn_convert_slice_items(items, static_cast<ClrHandle>(nullptr), convert_one, elements)) return -1;
+    for (size_t k = 0; k < elements.size(); ++k) {
+        Py_ssize_t position = start + static_cast<Py_ssize_t>(k) * step;
+        e.list().sq_ssitem_nocheck(handle_of(self), static_cast<int32_t>(position), elements[k]);
+        if (PyErr_Occurred()) return -1;
+    }
     return 0;
 }
 
@@ -186,54 +171,35 @@ int store_slice(const PyTypedElement& e, PyObject* self, PyObject* value, Py_ssi
         if (done == 1) return 0;
     }
     if (count == 0) return 0;
-    if (wrapped) {
-        // The source may be this very list (c[::-1] = c): read it whole first.
-        PyObject* items = fetch_all(value, count);
-        if (!items) return -1;
-        int result = store_items(e, self, items, start, step);
-        Py_DECREF(items);
-        return result;
-    }
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject* item = PySequence_GetItem(value, i);
-        if (!item) return -1;
-        int result = store_nocheck(e, self, start + i * step, item);
-        Py_DECREF(item);
-        if (result < 0) return -1;
-    }
-    return 0;
+    // Read whole first: the source may be this very list (c[::-1] = c), and
+    // no item is stored before all have converted.
+    PyObject* items = fn_fetch_slice_items(value, count);
+    if (!items) return -1;
+    int result = store_items(e, self, items, start, step);
+    Py_DECREF(items);
+    return result;
 }
 
-// The popped element could not become a Python object: .NET has already
-// removed it, so it goes back where it was before the error is reported.
-void put_back(const PyTypedElement& e, PyObject* self, int32_t argc, int32_t index, ClrHandle element) {
-    PyObject *type, *value, *traceback;
-    PyErr_Fetch(&type, &value, &traceback);
-    Py_ssize_t length = fn_gn_icol_sq_length(e, self);
-    if (length >= 0) {
-        Py_ssize_t position = argc == 0 ? length : index >= 0 ? index : length + 1 + index;
-        e.list().insert(handle_of(self), static_cast<int32_t>(position), element);
-    }
-    fn_release_clr_handle(element);
-    // The conversion's error is the one to report.
-    PyErr_Clear();
-    PyErr_Restore(type, value, traceback);
-}
-
-PyObject* popped(const PyTypedElement& e, PyObject* self, int32_t argc, int32_t index, ClrHandle element) {
-    if (!element) Py_RETURN_NONE;
-    PyObject* object = nullptr;
+// The wrapper of the element to pop, made before .NET removes anything:
+// once the element is out of the list, nothing may fail any more.
+PyObject* wrapper_for_pop(const PyTypedElement& e) {
     PyObject* no_args = PyTuple_New(0);
-    if (no_args) object = e.type->tp_new(e.type, no_args, nullptr);
-    Py_XDECREF(no_args);
+    if (!no_args) return nullptr;
+    PyObject* object = e.type->tp_new(e.type, no_args, nullptr);
+    Py_DECREF(no_args);
     if (object && PyErr_Occurred()) Py_CLEAR(object);
-    if (!object) {
-        if (!PyErr_Occurred()) PyErr_Format(PyExc_SystemError, "allocating a '%.100s' wrapper failed", e.type->tp_name);
-        put_back(e, self, argc, index, element);
-        return nullptr;
-    }
-    reinterpret_cast<PyClrObject*>(object)->handle = element;
+    if (!object && !PyErr_Occurred())
+        PyErr_Format(PyExc_SystemError, "allocating a '%.100s' wrapper failed", e.type->tp_name);
     return object;
+}
+
+PyObject* popped(PyObject* wrapper, ClrHandle element) {
+    if (!element) {
+        Py_DECREF(wrapper);
+        Py_RETURN_NONE;
+    }
+    reinterpret_cast<PyClrObject*>(wrapper)->handle = element;
+    return wrapper;
 }
 
 enum class OperandKind { ListOrTuple, Sized, Iterable, None };
@@ -390,12 +356,14 @@ PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* arg
     int32_t argc = given == 1 && PyTuple_GET_ITEM(args, 0) != Py_None ? 1 : 0;
     Py_ssize_t index = 0;
     if (argc == 1 && (!fn_conv_py_optional_to_ssize_t(args, &index) || !check_index(index))) return nullptr;
+    PyObject* wrapper = wrapper_for_pop(e);
+    if (!wrapper) return nullptr;
     ClrHandle element = nullptr;
     int32_t status = e.list().pop(handle_of(self), argc, static_cast<int32_t>(index), &element);
+    if (status == 0 && !PyErr_Occurred()) return popped(wrapper, element);
+    Py_DECREF(wrapper);
     if (PyErr_Occurred()) return released(element);
     switch (status) {
-    case 0:
-        return popped(e, self, argc, static_cast<int32_t>(index), element);
     case 1:
         PyErr_SetString(PyExc_IndexError, "pop from empty list");
         return nullptr;

@@ -257,6 +257,12 @@ def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, c
 @pytest.mark.parametrize("call, entry, head", [
     (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", b"\xff\xd8"),
     (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    # a member of the image type reaches its own overload, not the JPEG quality before it
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage", b"\xff\xd8"),
+    # other enumerations' members, and the quality by name, are still integers there
+    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage", b"\xff\xd8"),
+    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage", b"\xff\xd8"),
     (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", b"\x89PNG"),
     (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", b"%PDF"),
     (lambda v, c, s: c.to_pdf(s, 1.5, 2.5, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.BOTTOM),

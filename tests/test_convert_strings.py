@@ -171,6 +171,8 @@ BYTES_ARGS = [
     (memoryview(b"view"), b"view"),
     (memoryview(b"0123456789")[2:5], b"234"),
     (array.array("i", [1, 2]), array.array("i", [1, 2]).tobytes()),
+    # rows of a two-dimensional view: strided in form, contiguous in memory
+    (memoryview(bytes(range(24))).cast("B", (4, 6))[1:3], bytes(range(6, 18))),
 ]
 
 
@@ -189,6 +191,12 @@ def test_buffer_record_size_is_the_interpreters(probe):
     assert probe.buffer_callbacks(b"")[0] == 80
 
 
+def released_view():
+    view = memoryview(b"gone")
+    view.release()
+    return view
+
+
 def test_none_is_a_null_array(probe):
     assert probe.bytes_arg(None) == (0, -1, None)
 
@@ -198,7 +206,9 @@ def test_none_is_a_null_array(probe):
     [
         ("text", TypeError, "can't build byte[] from 'str'"),
         (7, TypeError, "can't build byte[] from 'int'"),
-        (memoryview(b"0123456789")[::2], BufferError, "can't get internal buffer"),
+        (memoryview(b"0123456789")[::2], BufferError, "buffer is not contiguous"),
+        (memoryview(bytes(range(24))).cast("B", (4, 6))[::2], BufferError, "buffer is not contiguous"),
+        (released_view(), BufferError, "can't get internal buffer"),
     ],
 )
 def test_bytes_refusals(probe, value, error, message):
@@ -206,7 +216,7 @@ def test_bytes_refusals(probe, value, error, message):
 
 
 def test_buffer_callback_refuses_strided_memory(probe):
-    expect(probe.buffer_callbacks, memoryview(b"0123")[::2], error=BufferError, message="can't get internal buffer")
+    expect(probe.buffer_callbacks, memoryview(b"0123")[::2], error=BufferError, message="buffer is not contiguous")
 
 
 @pytest.mark.parametrize("how", ["bytes_arg", "buffer_callbacks"])

@@ -183,7 +183,7 @@ REFUSALS = [
     ("FillFormat", "type", 2, TypeError, "can't build FillType value from 'int'"),
     ("FillFormat", "fill_type", True, TypeError, "can't build FillType value from 'bool'"),
     ("FillFormat", "image_data", "abc", TypeError, "can't build byte[] from 'str'"),
-    ("FillFormat", "image_data", memoryview(b"abcd")[::2], BufferError, "can't get internal buffer"),
+    ("FillFormat", "image_data", memoryview(b"abcd")[::2], BufferError, "buffer is not contiguous"),
     ("GradientFill", "angle", 1, TypeError, "numeric argument expected, got 'int'"),
     ("GradientFill", "angle", 1e39, OverflowError, "value '1e+39' is out of the SINGLE range"),
     ("GradientStopCollection", "capacity", 2 ** 31, OverflowError, "value '2147483648' is out of the INT32 range"),

@@ -2,6 +2,8 @@
 geometry and its guides, paths drawn with commands or edited as lists of
 segments and points, the members the six list-based collections share with
 .NET's generic list, and which types a missing entry point takes down."""
+import collections
+
 import pytest
 
 from support.refcounts import steady
@@ -208,6 +210,28 @@ def test_the_list_protocol_departs_from_python_s_where_net_s_list_does(velto, dr
     del coll[:]
     with pytest.raises(IndexError, match="pop from empty list"):
         coll.pop()
+
+
+@pytest.mark.parametrize("name", LISTS)
+def test_a_slice_store_with_a_refused_item_changes_nothing(velto, drawing, texts, name):
+    coll, stranger = filled(velto, drawing, texts, name)
+    first, second = coll[0], coll[1]
+    for source in ([stranger, 5], (stranger, 5), collections.UserList([stranger, 5])):
+        with pytest.raises(TypeError, match="can't build"):
+            coll[0:2] = source
+    assert coll[0] == first and coll[1] == second and stranger not in coll
+
+
+def test_a_point_list_keeps_its_points_when_a_slice_store_fails_half_way(drawing):
+    points = drawing.ShapePathPointCollection()
+    for x in (1, 2, 3):
+        points.add(x, 10 * x)
+    a = points[0]
+    with pytest.raises(TypeError, match="^can't build ShapePathPoint value from 'int'$"):
+        points[0:3] = [a, a, 5]
+    assert [(p.x, p.y) for p in points] == [(1, 10), (2, 20), (3, 30)]
+    points[1:3] = [a, a]
+    assert [(p.x, p.y) for p in points] == [(1, 10), (1, 10), (1, 10)]
 
 
 def test_a_geometry_road_leaves_handles_and_references_as_it_found_them(shape, drawing, standin):

@@ -1,5 +1,7 @@
 """The list protocol of the list, array-list, array and collection
 wrappers over stand-in .NET collections with real elements."""
+import collections
+
 import pytest
 
 from support.interop_helpers import member_calls, interop
@@ -82,6 +84,17 @@ def test_slice_assignment_keeps_the_length(make, standin, flavour):
     with pytest.raises(TypeError, match="must assign iterable to extended slice"):
         lst[1:3] = 7
     assert list(lst) == ["z", "a", "x", "y"]
+
+
+@pytest.mark.parametrize("flavour", READABLE)
+def test_a_slice_assignment_with_a_refused_item_assigns_nothing(make, standin, flavour):
+    lst = make(flavour, [0, 1, 2, 3])
+    standin.clear_log()
+    for source in (["a", object()], ("a", object()), collections.UserList(["a", object()])):
+        with pytest.raises(TypeError, match="unknown variant type"):
+            lst[1:3] = source
+    assert list(lst) == [0, 1, 2, 3]
+    assert member_calls(standin, "SqSetItemNoCheck") + member_calls(standin, "SqSetItemNoChek") == []
 
 
 def test_slice_assignment_from_another_wrapper_is_one_call(make, standin):

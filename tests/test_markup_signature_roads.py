@@ -62,7 +62,7 @@ def test_xml_parts_are_found_by_their_id_and_searched_by_item(book, markup, entr
     with pytest.raises(TypeError, match="can't build CustomXmlPart value from 'int'"):
         parts.append(5)
     for data, schema, error, text in [("<a/>", None, TypeError, "can't build byte\\[\\] from 'str'"),
-                                      (memoryview(b"abcd")[::2], None, BufferError, "can.t get internal buffer")]:
+                                      (memoryview(b"abcd")[::2], None, BufferError, "buffer is not contiguous")]:
         with pytest.raises(error, match=text):
             parts.add(data, schema)
     with pytest.raises(TypeError):

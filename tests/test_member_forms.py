@@ -7,6 +7,7 @@ import array
 import datetime
 import decimal
 import gc
+import importlib
 import sys
 
 import pytest
@@ -341,7 +342,7 @@ SNAKE_TO_NET = {"background_image": "BackgroundImage", "embedded_image": "Embedd
     ("text", TypeError, "can't build byte[] from 'str'"),
     (7, TypeError, "can't build byte[] from 'int'"),
     ([1, 2], TypeError, "can't build byte[] from 'list'"),
-    (memoryview(bytes(range(8)))[::2], BufferError, "can't get internal buffer"),
+    (memoryview(bytes(range(8)))[::2], BufferError, "buffer is not contiguous"),
 ])
 def test_byte_arrays_refuse_what_offers_no_contiguous_buffer(calls, imaged, value, error, message):
     owner, obj, name = imaged
@@ -349,6 +350,35 @@ def test_byte_arrays_refuse_what_offers_no_contiguous_buffer(calls, imaged, valu
         setattr(obj, name, value)
     assert str(info.value) == message
     assert [c for c in calls.of(owner) if c[0].startswith("set_")] == []
+
+
+# (module, type, the entry point, how the strided bytes reach it); none is called
+STRIDED_ROADS = [
+    ("", "PageSetup", "set_PrinterSettings", lambda obj, data: setattr(obj, "printer_settings", data)),
+    ("drawing", "FillFormat", "set_ImageData", lambda obj, data: setattr(obj, "image_data", data)),
+    ("drawing", "TextureFill", "set_ImageData", lambda obj, data: setattr(obj, "image_data", data)),
+    ("drawing", "Picture", "set_Data", lambda obj, data: setattr(obj, "data", data)),
+    ("drawing", "OleObject", "set_ObjectData", lambda obj, data: setattr(obj, "object_data", data)),
+    ("charts", "Chart", "call_000_ChangeTemplate", lambda obj, data: obj.change_template(data)),
+    ("markup", "CustomXmlPartCollection", "call_000_Add", lambda obj, data: obj.add(b"<a/>", data)),
+    ("", "MemoryFontSource", "ctor_000_MemoryFontSource", lambda cls, data: cls(data)),
+]
+
+
+@pytest.mark.parametrize("module, type_name, entry, road", STRIDED_ROADS, ids=[r[1] for r in STRIDED_ROADS])
+@pytest.mark.parametrize("strided", [memoryview(b"abcdef")[::2], memoryview(bytes(12)).cast("B", (3, 4))[::2]],
+                         ids=["1-d", "2-d"])
+def test_every_byte_array_refuses_a_strided_buffer_for_what_it_is(velto, probe, standin, module, type_name, entry,
+                                                                   road, strided):
+    namespace = importlib.import_module("zorvex.velto" + ("." + module if module else ""))
+    cls = getattr(namespace, type_name)
+    net_name = "Zorvex.Velto." + (module.capitalize() + "." if module else "") + type_name
+    target = cls if type_name == "MemoryFontSource" else probe.wrap(standin.new_object(net_name), cls)
+    standin.clear_log()
+    with pytest.raises(BufferError) as info:
+        road(target, strided)
+    assert str(info.value) == "buffer is not contiguous"
+    assert [m for m, _ in standin.call_log() if m.endswith("." + entry)] == []
 
 
 @pytest.mark.parametrize("fail", [False, True], ids=["success", "net exception"])

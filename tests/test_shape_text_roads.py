@@ -259,7 +259,7 @@ def test_a_picture_bullet_takes_any_contiguous_buffer_and_gives_a_copy(texts, ca
     for value in (b"\x89PNG", bytearray(b"ab"), memoryview(b"xyz"), array.array("B", [1, 2])):
         bullet.image_data = value
         assert bullet.image_data == bytearray(bytes(value))
-    for value, error, message in [(memoryview(b"abcdef")[::2], BufferError, "can't get internal buffer"),
+    for value, error, message in [(memoryview(b"abcdef")[::2], BufferError, "buffer is not contiguous"),
                                   ("text", TypeError, "can't build byte\\[\\] from 'str'")]:
         with pytest.raises(error, match=message):
             bullet.image_data = value

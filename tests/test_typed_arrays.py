@@ -1,6 +1,7 @@
 """The typed arrays of the generic module: fixed-size, list-like views of
 live .NET arrays, and the converters that hand None, .NET arrays, lists
 and sequences to .NET where the API takes an array."""
+import collections
 import gc
 import sys
 
@@ -105,10 +106,14 @@ def test_item_and_slice_stores(ints, store, expected):
         assert list(ints) == expected
 
 
-def test_a_failing_slice_store_keeps_what_it_wrote_before(ints):
-    with pytest.raises(TypeError):
-        ints[:] = [7, 8, "x"]
-    assert list(ints) == [7, 8, 3]
+@pytest.mark.parametrize("source", [[7, 8, "x"], (7, 8, "x"), collections.UserList([7, 8, "x"])],
+                         ids=["list", "tuple", "sequence"])
+def test_a_slice_store_with_a_refused_item_writes_nothing(ints, standin, source):
+    standin.clear_log()
+    with pytest.raises(TypeError, match="integer argument expected, got 'str'"):
+        ints[::-1] = source
+    assert list(ints) == [1, 2, 3]
+    assert "SqSetItemNoChek" not in calls_of(standin, "SiApiArray_A4A29720")
 
 
 @pytest.mark.parametrize("answer", [None, 0], ids=["dotnet assigns", "item by item"])

@@ -1,6 +1,7 @@
 """The list and collection protocols of the typed collection classes, run
 against stand-in collections that hold real elements, checked by the
 resulting contents, the facade calls made and the handles left alive."""
+import collections
 import gc
 import sys
 
@@ -214,15 +215,18 @@ def test_slice_store_refusals_write_nothing(make):
     assert r.calls("SqSetItemNoChek") == [] and r.calls("MpSetItems") == []
 
 
-def test_slice_store_stops_at_a_bad_item_and_keeps_references(make):
+def test_slice_store_with_a_refused_item_writes_nothing_and_keeps_references(make):
     r = make()
     c = r.coll[2]
-    items = [c, object(), c]
+    items = [c, c, object()]
     counts = [sys.getrefcount(x) for x in items]
-    with pytest.raises(TypeError, match="can't build Range value from 'object'"):
-        r.coll[:] = items
-    assert r.ids() == [r.start[2], r.start[1], r.start[2]]
-    r.coll[::-1] = tuple(items[::2] + [None])
+    for source in (items, tuple(items), collections.UserList(items)):
+        with pytest.raises(TypeError, match="can't build Range value from 'object'"):
+            r.coll[:] = source
+    del source
+    assert r.ids() == r.start
+    assert r.calls("SqSetItemNoChek") == []
+    r.coll[::-1] = (c, c, None)
     assert r.ids() == [0, r.start[2], r.start[2]]
     assert [sys.getrefcount(x) for x in items] == counts
 
@@ -461,20 +465,29 @@ def test_negative_answers_of_dotnet_are_errors(make, standin, member, answer, op
     assert r.calls("SqGetItemNoCheck") == []
 
 
-def test_pop_puts_back_an_element_it_cannot_convert(run, standin):
+@pytest.mark.parametrize("collection, element", [
+    ("Zorvex.Velto.RangeCollection", "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5.btp_TypeOf"),
+    ("Zorvex.Velto.Drawing.ShapePathPointCollection",
+     "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_ShapePat_1BD7491A.get_X"),
+])
+def test_pop_leaves_an_element_it_cannot_convert_in_place(run, standin, collection, element):
     outcome = run("""
         import gc, os, sys
         sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
         import velto_standin as s, zorvex.velto as v, _velto_probe as p
-        h = s.new_element_list("Zorvex.Velto.RangeCollection", 3)
-        c = p.wrap(h, v.RangeCollection)
+        import zorvex.velto.drawing
+        h = s.new_element_list(%r, 3)
+        namespace, _, name = %r.rpartition(".")
+        c = p.wrap(h, getattr(sys.modules[namespace.lower()], name))
         before = s.list_ids(h)
+        s.clear_log()
         for args in [(), (0,), (-2,)]:
             try:
                 c.pop(*args)
             except TypeError as e:
                 print(type(e.__cause__).__name__ if e.__cause__ else "plain")
             print(s.list_ids(h) == before)
+        print(sum(1 for m, _ in s.call_log() if m.endswith(".Pop")))
         try:
             c[0]
         except TypeError:
@@ -485,10 +498,29 @@ def test_pop_puts_back_an_element_it_cannot_convert(run, standin):
         del c
         gc.collect()
         print(s.live_handles())
-    """, env=standin.startup_env(hide={"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5.btp_TypeOf": None}))
+    """ % (collection, collection), env=standin.startup_env(hide={element: None}))
     assert outcome.returncode == 0, outcome
     assert outcome.lines[:6] == ["plain", "True"] * 3
-    assert outcome.lines[6:] == ["3 3", "0", "0"]
+    assert outcome.lines[6:] == ["0", "3 3", "0", "0"]
+
+
+def test_a_sheet_that_cannot_be_wrapped_stays_in_the_workbook(run, standin):
+    outcome = run("""
+        import zorvex.velto as v
+        wb = v.Workbook()
+        sheets = wb.worksheets
+        sheets.add()
+        sheets.add()
+        for args in [(), (0,), (-1,), (1,)]:
+            try:
+                sheets.pop(*args)
+            except TypeError as e:
+                print(str(e).startswith("While initializing the host for the 'WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee"))
+            print(len(sheets))
+        print(len(wb.worksheets))  # a fresh wrapper asks .NET again
+    """, env=standin.startup_env(hide={"WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53.get_Name": None}))
+    assert outcome.returncode == 0, outcome
+    assert outcome.lines == ["True", "3"] * 4 + ["3"]
 
 
 @pytest.mark.parametrize("facade, member, code", [

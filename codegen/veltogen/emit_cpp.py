@@ -114,6 +114,29 @@ def overload_shape(member):
     return "%d, {%s}" % (len(member.params), ", ".join(masks))
 
 
+INTEGER_KINDS = ("int", "short", "long", "byte")
+
+
+def enum_guards(group, k):
+    """(position, enumeration) where overload k's integer parameter leaves
+    the enumeration's members to a later overload of the same arity that
+    takes the enumeration at that position: without it, an integer
+    converter would take every member before the trial reached the
+    overload written for them."""
+    guards = []
+    member = group[k]
+    for i, p in enumerate(member.params):
+        if p.ref or not isinstance(p.kind, kinds.Kind) or p.kind.name not in INTEGER_KINDS:
+            continue
+        for later in group[k + 1:]:
+            if len(later.params) != len(member.params):
+                continue
+            q = later.params[i]
+            if not q.ref and getattr(q.kind, "kind", None) == "enum" and (i, q.kind) not in guards:
+                guards.append((i, q.kind))
+    return guards
+
+
 # ---- one class-like type -----------------------------------------------------------
 class TypeEmitter:
     def __init__(self, t, out):
@@ -355,13 +378,16 @@ class TypeEmitter:
         """One function per overload of a group: parses, or answers
         fn_overload_not_parsed() with the parse error pending, then calls."""
         w = self.w
-        for member in group:
+        for k, member in enumerate(group):
             if member.inherited:
                 continue  # the base type's function serves
             w("static PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs) {  // %s"
               % (self.overload_name(member), member.entries[0]))
             if member.static:
                 w("    (void)self;")
+            for position, enum in enum_guards(group, k):
+                w("    if (fn_leave_enum_member(args, %d, wrpPy_ecls_%s_%s)) return fn_overload_not_parsed();"
+                  % (position, enum.H, enum.name))
             parse = self.slots_and_parse(member, 4)
             w("    if (!%s) return fn_overload_not_parsed();" % parse)
             self.call_and_finish(member, 4, "fn_handle_of(self)", member.static, in_group=True)

@@ -5,7 +5,9 @@
 #include "../core/callback_lock.h"
 
 int fn_read_py_buffer(PyObject* object, Py_buffer* view, PyBytesArg* out) {
-    if (PyObject_GetBuffer(object, view, PyBUF_SIMPLE) < 0) {
+    // Asked with strides, an exporter hands over non-contiguous memory too,
+    // so that such a buffer is refused for what it is below.
+    if (PyObject_GetBuffer(object, view, PyBUF_STRIDES) < 0) {
         PyErr_Clear();
         PyErr_SetString(PyExc_BufferError, "can't get internal buffer");
         return 0;

@@ -108,7 +108,9 @@ PyObject* stream_truncate(PyObject* self, PyObject* args) {
 
 // The buffer of a write argument, or false with the documented TypeError.
 bool write_buffer(PyObject* data, Py_buffer* view) {
-    if (PyObject_GetBuffer(data, view, PyBUF_SIMPLE) < 0) {
+    // With strides the exporter grants non-contiguous memory as well, which
+    // is then refused with its own text.
+    if (PyObject_GetBuffer(data, view, PyBUF_STRIDES) < 0) {
         PyErr_Clear();
         PyErr_Format(PyExc_TypeError, "write argument must be bytes-like object, not '%s'",
                      data == Py_None ? "None" : Py_TYPE(data)->tp_name);
@@ -202,7 +204,7 @@ PyObject* stream_readlines(PyObject* self, PyObject* args) {
 PyObject* stream_readinto(PyObject* self, PyObject* target) {
     if (!closed_check(self)) return nullptr;
     Py_buffer view;
-    if (PyObject_GetBuffer(target, &view, PyBUF_WRITABLE) < 0) {
+    if (PyObject_GetBuffer(target, &view, PyBUF_WRITABLE | PyBUF_STRIDES) < 0) {
         PyErr_Clear();
         PyErr_Format(PyExc_TypeError, "readinto argument must be read-write bytes-like object, not '%s'",
                      Py_TYPE(target)->tp_name);

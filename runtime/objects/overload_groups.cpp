@@ -82,6 +82,14 @@ private:
 
 PyObject* fn_overload_not_parsed() { return reinterpret_cast<PyObject*>(&g_not_parsed); }
 
+bool fn_leave_enum_member(PyObject* args, Py_ssize_t position, PyObject* enumeration) {
+    if (!enumeration || position >= PyTuple_GET_SIZE(args)) return false;
+    PyObject* arg = PyTuple_GET_ITEM(args, position);
+    if (!PyObject_TypeCheck(arg, reinterpret_cast<PyTypeObject*>(enumeration))) return false;
+    PyErr_Format(PyExc_TypeError, "integer argument expected, got '%s'", Py_TYPE(arg)->tp_name);
+    return true;
+}
+
 int fn_pick_overload(PyObject* args, PyObject* kwargs, const PyOverload* overloads, int count) {
     if (kwargs && PyDict_GET_SIZE(kwargs) != 0) return -1;
     Py_ssize_t given = PyTuple_GET_SIZE(args);

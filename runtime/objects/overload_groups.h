@@ -45,6 +45,12 @@ PyObject* fn_call_overloads(PyObject* self, PyObject* args, PyObject* kwargs, co
 // The same for a constructor group: 0, or -1 with an error.
 int fn_init_overloads(PyObject* self, PyObject* args, PyObject* kwargs, const PyOverload* overloads, int count);
 
+// An integer parameter leaves the members of an enumeration to a later
+// overload of its group that takes that enumeration at the same position:
+// true, with the integer converter's refusal, when positional argument
+// `position` is a member of `enumeration`.
+bool fn_leave_enum_member(PyObject* args, Py_ssize_t position, PyObject* enumeration);
+
 // The overload the ordered trial would pick, without trying any: -1 when
 // the arguments are not all positional and exact built-in types, or when an
 // overload before it has a converter that would run with side effects.

@@ -5,6 +5,7 @@
 #include "../core/markers.h"
 #include "../conversion/object_args.h"
 #include "../objects/object_base.h"
+#include "slice_items.h"
 
 namespace {
 
@@ -46,52 +47,53 @@ bool has_sequence_length(PyObject* object) {
     return sequence && sequence->sq_length;
 }
 
-bool set_no_check(const PyListKind& k, PyObject* self, Py_ssize_t index, PyObject* item) {
-    VariantArg record;
-    if (!convert(item, &record)) return false;
-    members(k).sq_setitem_nocheck(fn_handle_of(self), static_cast<int32_t>(index), &record);
-    return !PyErr_Occurred();
+// Stores the items of a snapshot at start, start + step, ... once every one
+// of them has converted.
+int store_items(const PyListKind& k, PyObject* self, PyObject* items, Py_ssize_t start, Py_ssize_t step) {
+    std::vector<VariantArg> records;
+    if (!fn_convert_slice_items(items, VariantArg{0, 0, nullptr}, convert, records)) return -1;
+    for (size_t j = 0; j < records.size(); ++j) {
+        Py_ssize_t position = start + static_cast<Py_ssize_t>(j) * step;
+        members(k).sq_setitem_nocheck(fn_handle_of(self), static_cast<int32_t>(position), &records[j]);
+        if (PyErr_Occurred()) return -1;
+    }
+    return 0;
+}
+
+int refuse_size(Py_ssize_t size, Py_ssize_t m) {
+    PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", size, m);
+    return -1;
 }
 
 int assign_slice(const PyListKind& k, PyObject* self, Py_ssize_t start, Py_ssize_t step, Py_ssize_t m,
                  PyObject* value) {
+    PyObject* items = nullptr;
     if (PyList_CheckExact(value) || PyTuple_CheckExact(value)) {
         Py_ssize_t size = PySequence_Fast_GET_SIZE(value);
-        if (size != m) {
-            PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd",
-                         size, m);
+        if (size != m) return refuse_size(size, m);
+        // A private copy: the items must live until the last is stored.
+        items = PySequence_Tuple(value);
+    } else {
+        if (!PySequence_Check(value) || !has_sequence_length(value)) {
+            PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
             return -1;
         }
-        for (Py_ssize_t j = 0; j < m; ++j)
-            if (!set_no_check(k, self, start + j * step, PySequence_Fast_GET_ITEM(value, j))) return -1;
-        return 0;
+        Py_ssize_t size = PySequence_Size(value);
+        if (size < 0) return -1;
+        if (size != m) return refuse_size(size, m);
+        VariantArg record = {0, 0, nullptr};
+        if (wrapper_record(value, &record)) {
+            int32_t done = members(k).mp_set_items(fn_handle_of(self), &record, static_cast<int32_t>(start),
+                                                   static_cast<int32_t>(m), static_cast<int32_t>(step));
+            if (PyErr_Occurred()) return -1;
+            if (done == 1) return 0;
+        }
+        items = fn_fetch_slice_items(value, m);
     }
-    if (!PySequence_Check(value) || !has_sequence_length(value)) {
-        PyErr_SetString(PyExc_TypeError, "must assign iterable to extended slice");
-        return -1;
-    }
-    Py_ssize_t size = PySequence_Size(value);
-    if (size < 0) return -1;
-    if (size != m) {
-        PyErr_Format(PyExc_ValueError, "attempt to assign sequence of size %zd to extended slice of size %zd", size,
-                     m);
-        return -1;
-    }
-    VariantArg record = {0, 0, nullptr};
-    if (wrapper_record(value, &record)) {
-        int32_t done = members(k).mp_set_items(fn_handle_of(self), &record, static_cast<int32_t>(start),
-                                               static_cast<int32_t>(m), static_cast<int32_t>(step));
-        if (PyErr_Occurred()) return -1;
-        if (done == 1) return 0;
-    }
-    for (Py_ssize_t j = 0; j < m; ++j) {
-        PyObject* item = PySequence_GetItem(value, j);
-        if (!item) return -1;
-        bool ok = set_no_check(k, self, start + j * step, item);
-        Py_DECREF(item);
-        if (!ok) return -1;
-    }
-    return 0;
+    if (!items) return -1;
+    int result = store_items(k, self, items, start, step);
+    Py_DECREF(items);
+    return result;
 }
 
 // The list facade takes a slice from its highest index downwards; the
