@@ -6,31 +6,10 @@ import datetime
 
 import pytest
 
-from interop_helpers import owner_calls
-from refcounts import steady
+from support.refcounts import steady
 
-ROOT = "WrpNs_Zorvex.WrpNs_Velto."
-DELEGATES = {
-    "AutoFilter": ROOT + "WrpCs_AutoFilt_5C944889",
-    "DataSorter": ROOT + "WrpCs_DataSort_9E4D900C",
-    "FilterColumn": ROOT + "WrpCs_FilterCo_65F8090A",
-    "MultipleFilterCollection": ROOT + "WrpCs_Multiple_5D335722",
-    "DateTimeGroupItem": ROOT + "WrpCs_DateTime_C8492D63",
-    "FindOptions": ROOT + "WrpCs_FindOpti_6E23F192",
-    "DeleteOptions": ROOT + "WrpCs_DeleteOp_72DC5540",
-    "DeleteBlankOptions": ROOT + "WrpCs_DeleteBl_E826E5DF",
-    "Vevad": ROOT + "WrpCs_Vevad_968CBA03",
-}
-
-
-@pytest.fixture
-def calls(standin):
-    return owner_calls(standin, DELEGATES)
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
+OWNERS = ("AutoFilter", "DataSorter", "FilterColumn", "MultipleFilterCollection", "DateTimeGroupItem", "FindOptions",
+          "DeleteOptions", "DeleteBlankOptions", "Vevad")
 
 
 @pytest.fixture
@@ -60,7 +39,7 @@ def equal(velto):
 ])
 def test_auto_filter_members_reach_their_form_with_their_arguments_in_order(velto, auto_filter, calls, call, entry,
                                                                            args):
-    calls()
+    calls(*OWNERS)
     call(auto_filter, velto)
     logged = calls("AutoFilter")
     assert [m for _, m, _ in logged] == [entry]
@@ -95,13 +74,13 @@ def test_refreshing_a_filter_and_sorting_are_refused(velto, book, calls, standin
     (lambda f, v: f.custom(0, 2, 10), ["can't build FilterOperatorType value from 'int'"] * 2),
 ])
 def test_auto_filter_groups_that_fit_no_form_list_every_attempt(velto, auto_filter, calls, call, texts):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as raised:
         call(auto_filter, velto)
     attempts = raised.value.args[0]
     assert isinstance(attempts, list) and len(attempts) == len(texts)
     assert [t for t in texts if t] == [a for a, t in zip(attempts, texts) if t]
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 @pytest.mark.parametrize("call, error, text", [
@@ -114,7 +93,7 @@ def test_auto_filter_groups_that_fit_no_form_list_every_attempt(velto, auto_filt
     (lambda f, v: delattr(f, "range"), TypeError, None),
 ])
 def test_auto_filter_refuses_values_of_other_kinds_before_net(velto, auto_filter, calls, call, error, text):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(error, match=text):
         call(auto_filter, velto)
     assert calls("AutoFilter") == []
@@ -230,7 +209,7 @@ def test_a_column_filter_comes_back_as_the_type_net_holds(velto, column, standin
 
 
 def test_multiple_filter_list_is_an_untyped_list_with_its_own_add(velto, calls, standin):
-    calls()
+    calls(*OWNERS)
     values = velto.MultipleFilterCollection()
     assert [m for _, m, _ in calls("MultipleFilterCollection")] == ["ctor_000_MultipleFilterCollection"]
     values.add("a")
@@ -301,7 +280,7 @@ def test_custom_filter_collection_is_constructible_and_its_searches_need_their_i
 
 def test_date_group_item_keeps_its_moment_and_its_smallest_value(velto, calls, standin):
     kinds = velto.DateTimeGroupingType
-    calls()
+    calls(*OWNERS)
     item = velto.DateTimeGroupItem(kinds.MONTH, 2024, 2, 29, 5, 6, 7)
     assert calls("DateTimeGroupItem")[0][1:] == ("ctor_000_DateTimeGroupItem", ["3", "2024", "2", "29", "5", "6", "7"])
     assert (item.year, item.month, item.day, item.hour, item.minute, item.second) == (2024, 2, 29, 5, 6, 7)
@@ -314,7 +293,7 @@ def test_date_group_item_keeps_its_moment_and_its_smallest_value(velto, calls, s
     by_keyword = velto.DateTimeGroupItem(second=0, minute=0, hour=0, day=1, month=1, year=2000, type=kinds.DAY)
     assert by_keyword.min_value == datetime.datetime(2000, 1, 1)
     for args, error in [((kinds.DAY, 2024, 2, 29, 0, 0), TypeError), ((0, 2024, 2, 29, 0, 0, 0), TypeError)]:
-        calls()
+        calls(*OWNERS)
         with pytest.raises(error):
             velto.DateTimeGroupItem(*args)
         assert calls("DateTimeGroupItem") == []
@@ -343,13 +322,13 @@ def test_add_key_picks_its_form_by_the_custom_list(velto, book, calls, args, ent
         if value in velto.SortOnType.__members__:
             return velto.SortOnType[value]
         return value
-    calls()
+    calls(*OWNERS)
     book.data_sorter.add_key(*[member(a) if isinstance(a, str) else a for a in args])
     assert [m for _, m, _ in calls("DataSorter")] == [entry]
 
 
 def test_add_key_with_a_plain_order_lists_all_four_attempts(velto, book, calls):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as raised:
         book.data_sorter.add_key(1, 0)
     assert raised.value.args[0] == ["can't build SortOrder value from 'int'"] * 2 + [
@@ -395,7 +374,7 @@ def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, 
 # ---- the option records ---------------------------------------------------------------------------
 def test_find_options_pairs_of_like_names_reach_their_own_net_properties(velto, calls):
     options = velto.FindOptions()
-    calls()
+    calls(*OWNERS)
     options.seach_order_by_rows = True
     options.search_order_by_rows = False
     options.is_case_sensitive = True
@@ -433,21 +412,21 @@ def test_option_properties_keep_a_value_of_their_kind_and_refuse_others(velto, s
 
 
 def test_option_records_take_no_arguments(velto, calls):
-    calls()
+    calls(*OWNERS)
     for make in ("ReplaceOptions(1)", "CopyOptions(True)", "PasteOptions(transpose=True)", "InsertOptions(1)",
                  "DeleteOptions(update_reference=True)", "DeleteBlankOptions(0, 10)", "FindOptions(None)"):
         with pytest.raises(TypeError):
             eval(make, vars(velto))
-    assert calls() == []  # no .NET object was made
+    assert calls(*OWNERS) == []  # no .NET object was made
 
 
 def test_delete_blank_options_are_delete_options_through_the_base_accessors(velto, book, calls, standin):
     options = velto.DeleteBlankOptions()
     assert isinstance(options, velto.DeleteOptions)
-    calls()
+    calls(*OWNERS)
     options.update_reference = True
     assert options.update_reference is True
-    assert [(o, m) for o, m, _ in calls()] == [("DeleteOptions", "set_UpdateReference"),
+    assert [(o, m) for o, m, _ in calls(*OWNERS)] == [("DeleteOptions", "set_UpdateReference"),
                                                ("DeleteOptions", "get_UpdateReference")]
     vevad = book.worksheets[0].vevad
     vevad.delete_blank_rows(options)

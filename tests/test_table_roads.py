@@ -5,7 +5,7 @@ import gc
 
 import pytest
 
-from refcounts import expect, steady
+from support.refcounts import expect, steady
 
 def kept(target, values):
     """Sets each (name, value) and then reads them all back: equal, and of
@@ -15,11 +15,6 @@ def kept(target, values):
     for name, value in values:
         got = getattr(target, name)
         assert got == value and type(got) is type(value), name
-
-
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
 
 
 # ---- the typed collections ---------------------------------------------------------------

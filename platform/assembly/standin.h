@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../runtime/abi/records.h"
+#include "../../abi/records.h"
 
 namespace standin {
 

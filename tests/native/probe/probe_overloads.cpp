@@ -3,13 +3,13 @@
 // shortcut's choice can be set beside the ordered trial's.
 #include <cstring>
 
-#include "../../../runtime/datetime_conversion.h"
-#include "../../../runtime/decimal_conversion.h"
-#include "../../../runtime/guid_conversion.h"
-#include "../../../runtime/number_conversion.h"
-#include "../../../runtime/object_args.h"
-#include "../../../runtime/overload_groups.h"
-#include "../../../runtime/string_conversion.h"
+#include "../../../runtime/conversion/datetime_conversion.h"
+#include "../../../runtime/conversion/decimal_conversion.h"
+#include "../../../runtime/conversion/guid_conversion.h"
+#include "../../../runtime/conversion/number_conversion.h"
+#include "../../../runtime/conversion/object_args.h"
+#include "../../../runtime/objects/overload_groups.h"
+#include "../../../runtime/conversion/string_conversion.h"
 #include "probe.h"
 
 namespace {
