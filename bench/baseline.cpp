@@ -4,11 +4,16 @@
 // so that the figures show the cost of the module's own call path on top of
 // the interpreter's. Arguments are parsed with keywords, as the wrappers
 // take them; the overload group tries its parameter types in the wrapper's
-// order and stops at the first that fits.
+// order and stops at the first that fits. Grid.put_rows is the bulk write:
+// the same values, classified the same way, into a map of cells.
 #include <Python.h>
 #include <datetime.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <variant>
 
 namespace {
 
@@ -111,9 +116,83 @@ PyObject* new_cell(int32_t row, int32_t column) {
     return reinterpret_cast<PyObject*>(cell);
 }
 
+// What a grid cell keeps: strings as copies of their own, as .NET keeps
+// them, anything else that is no number as the object.
+using Stored = std::variant<std::monostate, bool, long long, double, std::string, PyObject*>;
+using Cells = std::map<std::pair<int32_t, int32_t>, Stored>;
+
 struct Grid {
     PyObject_HEAD
+    Cells* cells;
 };
+
+void release(Stored& value) {
+    if (PyObject** object = std::get_if<PyObject*>(&value)) Py_DECREF(*object);
+}
+
+void grid_dealloc(PyObject* self) {
+    Cells* cells = reinterpret_cast<Grid*>(self)->cells;
+    if (cells) {
+        for (auto& cell : *cells) release(cell.second);
+        delete cells;
+    }
+    Py_TYPE(self)->tp_free(self);
+}
+
+PyObject* grid_new(PyTypeObject* type, PyObject*, PyObject*) {
+    PyObject* self = type->tp_alloc(type, 0);
+    if (self) reinterpret_cast<Grid*>(self)->cells = new Cells();
+    return self;
+}
+
+// One value classified as put_value does, in the form the cell keeps.
+bool stored_of(PyObject* value, Stored& out) {
+    if (value == Py_None) {
+        out = std::monostate();
+    } else if (PyBool_Check(value)) {
+        out = value == Py_True;
+    } else if (PyLong_CheckExact(value)) {
+        long long number = PyLong_AsLongLong(value);
+        if (number == -1 && PyErr_Occurred()) return false;
+        out = number;
+    } else if (PyFloat_CheckExact(value)) {
+        out = PyFloat_AS_DOUBLE(value);
+    } else if (PyUnicode_CheckExact(value)) {
+        Py_ssize_t size = 0;
+        const char* text = PyUnicode_AsUTF8AndSize(value, &size);
+        if (!text) return false;
+        out = std::string(text, static_cast<size_t>(size));
+    } else {
+        Py_INCREF(value);
+        out = value;
+    }
+    return true;
+}
+
+// put_rows(rows): a list of lists of values into the grid from its first
+// cell, the bulk write of the same values the benchmark times.
+PyObject* grid_put_rows(PyObject* self, PyObject* rows) {
+    if (!PyList_Check(rows)) {
+        PyErr_SetString(PyExc_TypeError, "a list of rows expected");
+        return nullptr;
+    }
+    Cells& cells = *reinterpret_cast<Grid*>(self)->cells;
+    for (Py_ssize_t r = 0; r < PyList_GET_SIZE(rows); ++r) {
+        PyObject* line = PyList_GET_ITEM(rows, r);
+        if (!PyList_Check(line)) {
+            PyErr_SetString(PyExc_TypeError, "a row must be a list");
+            return nullptr;
+        }
+        for (Py_ssize_t c = 0; c < PyList_GET_SIZE(line); ++c) {
+            Stored value;
+            if (!stored_of(PyList_GET_ITEM(line, c), value)) return nullptr;
+            Stored& slot = cells[{static_cast<int32_t>(r), static_cast<int32_t>(c)}];
+            release(slot);
+            slot = std::move(value);
+        }
+    }
+    Py_RETURN_NONE;
+}
 
 // get(row, column) first, then get(cell_name): a new cell either way.
 PyObject* grid_get(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -140,6 +219,7 @@ PyMethodDef grid_methods[] = {
      nullptr},
     {"hide_row", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(grid_hide_row)),
      METH_VARARGS | METH_KEYWORDS, nullptr},
+    {"put_rows", grid_put_rows, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr}};
 
 PyTypeObject GridType = {PyVarObject_HEAD_INIT(nullptr, 0)};
@@ -168,7 +248,8 @@ PyMODINIT_FUNC PyInit__velto_baseline() {
     GridType.tp_name = "_velto_baseline.Grid";
     GridType.tp_basicsize = sizeof(Grid);
     GridType.tp_flags = Py_TPFLAGS_DEFAULT;
-    GridType.tp_new = PyType_GenericNew;
+    GridType.tp_new = grid_new;
+    GridType.tp_dealloc = grid_dealloc;
     GridType.tp_methods = grid_methods;
     if (PyType_Ready(&CellType) < 0 || PyType_Ready(&GridType) < 0) return nullptr;
     PyObject* module = PyModule_Create(&definition);

@@ -7,7 +7,8 @@
 2. The openpyxl user's task: cells of ints, floats and short strings written
    one by one into a fresh sheet and over a filled one, then read back; and
    the bulk forms of the same (Range.value and import_object_array against
-   openpyxl's append and iter_rows(values_only=True)).
+   openpyxl's append and iter_rows(values_only=True), and the writes against
+   the C-API baseline's bulk write).
 
 Every figure is printed with its ratio against its goal. Run with the package
 tree and the build's bench folder on the path:
@@ -17,18 +18,10 @@ tree and the build's bench folder on the path:
 import argparse
 import datetime
 import gc
-import os
-import sys
 import time
 
 import _velto_baseline as baseline
 import zorvex.velto as velto
-
-try:
-    import velto_standin
-except ImportError:  # the control helper lives in platform/control
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "control"))
-    import velto_standin
 
 try:
     import _velto_pybind11 as pybind
@@ -64,26 +57,37 @@ def seconds(run):
 
 # ---- the common calls -----------------------------------------------------------------
 
-# Each common call as the statement a user writes, on a grid g, a cell c and
-# a row r (in the baseline and pybind11 modules the row is a cell: both have
-# a height).
+# Each common call as the statement a user writes, on a grid g, a cell c, a
+# row r (in the baseline and pybind11 modules the row is a cell: both have a
+# height) and a value v; with its goal against the C-API function, if any.
+# put_value is timed with every value type the stand-in's cells hold, at the
+# overload each lands on.
 CALLS = [
-    ("no-op entry point: g.hide_row(1)", "g.hide_row(1)", 1.5),
-    ("property get: c.row", "c.row", None),
-    ("property set: r.height = 20.0", "r.height = 20.0", None),
-    ("method, one int: c.put_value(7) (2nd of 8)", "c.put_value(7)", None),
-    ("overload at its last: g.get('C2') (2nd of 2)", "g.get('C2')", None),
-    ("overload late: c.put_value(moment) (7th of 8)", "c.put_value(moment)", None),
-    ("new wrapper: g.get(1, 2)", "g.get(1, 2)", None),
+    ("no-op entry point: g.hide_row(1)", "g.hide_row(1)", None, 1.5),
+    ("property get: c.row", "c.row", None, None),
+    ("property set: r.height = 20.0", "r.height = 20.0", None, None),
+    ("put_value, bool: c.put_value(True) (1st of 8)", "c.put_value(v)", True, 2),
+    ("method, one int: c.put_value(7) (2nd of 8)", "c.put_value(v)", 7, 2),
+    ("put_value, float: c.put_value(2.5) (3rd of 8)", "c.put_value(v)", 2.5, 2),
+    ("put_value, str: c.put_value('text') (6th of 8)", "c.put_value(v)", "text", 2),
+    ("put_value, None: c.put_value(None) (6th of 8)", "c.put_value(v)", None, 2),
+    ("overload late: c.put_value(datetime) (7th of 8)", "c.put_value(v)", MOMENT, 2),
+    ("put_value, date: c.put_value(date) (7th of 8)", "c.put_value(v)", MOMENT.date(), 2),
+    ("put_value, time: c.put_value(time) (7th of 8)", "c.put_value(v)", MOMENT.time(), 2),
+    ("overload at its last: g.get('C2') (2nd of 2)", "g.get('C2')", None, None),
+    ("new wrapper: g.get(1, 2)", "g.get(1, 2)", None, 1.5),
 ]
+# The stand-in's cells refuse these (InvalidCastException), so put_value
+# cannot be timed with them; the overload shortcut takes them to the 8th.
+UNTIMED = "timedelta, Decimal, UUID"
 
 
-def timed_loop(statement, g, c, r):
+def timed_loop(statement, g, c, r, v):
     """A function running `statement` n times with nothing else in the loop."""
     scope = {}
-    exec("def run(n, g, c, r, moment):\n    for _ in range(n):\n        %s\n" % statement, scope)
+    exec("def run(n, g, c, r, v):\n    for _ in range(n):\n        %s\n" % statement, scope)
     run = scope["run"]
-    return lambda n: run(n, g, c, r, MOMENT)
+    return lambda n: run(n, g, c, r, v)
 
 
 def call_loops():
@@ -96,14 +100,15 @@ def call_loops():
     if pybind:
         pyb_grid = pybind.Grid()
         objects.append((pyb_grid, pyb_grid.get(1, 2), pyb_grid.get(1, 2)))
-    for name, statement, goal in CALLS:
-        loops = [timed_loop(statement, *o) for o in objects]
+    for name, statement, value, goal in CALLS:
+        loops = [timed_loop(statement, *o, value) for o in objects]
         yield name, loops + [None] * (3 - len(loops)), goal
 
 
 def print_calls(count):
     print("Common calls, ns per call (best of 3 runs of %d calls)" % count)
-    print("  goals: within 1.5x the C-API function on the no-op entry point; never slower than pybind11")
+    print("  goals: within 1.5x the C-API function on the no-op entry point and a new wrapper, within 2x on")
+    print("  put_value with every value type a cell holds; never slower than pybind11")
     header = "  %-52s %9s %9s %7s %9s %7s  %s"
     print(header % ("call", "module", "C-API", "x C-API", "pybind11", "x pyb11", "verdict"))
     for name, (ours, base, pyb), goal in call_loops():
@@ -111,12 +116,13 @@ def print_calls(count):
         theirs = per_call(pyb, count) if pyb else None
         verdicts = []
         if goal:
-            verdicts.append("C-API goal %s" % ("met" if mine / floor <= goal else "missed"))
+            verdicts.append("C-API goal (%gx) %s" % (goal, "met" if mine / floor <= goal else "missed"))
         if theirs:
             verdicts.append("pybind11 goal %s" % ("met" if mine <= theirs else "missed"))
         print(header % (name, "%.1f" % mine, "%.1f" % floor, "%.2f" % (mine / floor),
                         "%.1f" % theirs if theirs else "-", "%.2f" % (mine / theirs) if theirs else "-",
                         ", ".join(verdicts)))
+    print("  (put_value with %s: not timed, the stand-in's cells refuse them)" % UNTIMED)
     if not pybind:
         print("  (pybind11 column empty: _velto_pybind11 was not built; install pybind11-dev and rebuild)")
 
@@ -176,6 +182,10 @@ def bulk(values):
     out = []
     grid = velto.Workbook().worksheets.get(0).vevad
     area = grid.create_range(0, 0, rows, COLUMNS)
+    base = baseline.Grid()
+
+    def write_base():
+        base.put_rows(data)
 
     def write_range():
         area.value = data
@@ -201,9 +211,10 @@ def bulk(values):
 
     theirs_write = seconds(append) if book else None
     theirs_read = seconds(iter_rows) if book else None
-    out.append(("write: Range.value = rows / append", seconds(write_range), theirs_write))
-    out.append(("write: import_object_array per row / append", seconds(write_import), theirs_write))
-    out.append(("read: Range.value / iter_rows(values_only=True)", seconds(read_range), theirs_read))
+    base_write = seconds(write_base)
+    out.append(("write: Range.value = rows / append", seconds(write_range), base_write, theirs_write))
+    out.append(("write: import_object_array per row / append", seconds(write_import), base_write, theirs_write))
+    out.append(("read: Range.value / iter_rows(values_only=True)", seconds(read_range), None, theirs_read))
     assert read_back[0][-1] == list(data[-1])
     return out
 
@@ -226,13 +237,19 @@ def print_task(cells):
                         "%.3f" % theirs if theirs else "-", "%.2f" % (theirs / ours) if theirs else "-",
                         ", ".join(verdicts)))
     gc.collect()
-    print("  bulk: goal at least 10x faster than openpyxl's bulk forms")
-    header = "  %-48s %9s %9s %8s  %s"
-    print(header % ("step", "module", "openpyxl", "faster x", "verdict"))
-    for name, ours, theirs in bulk(values):
-        print(header % (name, "%.3f" % ours, "%.3f" % theirs if theirs else "-",
-                        "%.2f" % (theirs / ours) if theirs else "-",
-                        ("openpyxl goal %s" % ("met" if theirs / ours >= 10 else "missed")) if theirs else ""))
+    print("  bulk: goals at least 10x faster than openpyxl's bulk forms; writes within 2x the C-API bulk write")
+    print("  (Grid.put_rows of bench/baseline.cpp: the same values into a map of cells, strings copied)")
+    header = "  %-48s %9s %9s %7s %9s %8s  %s"
+    print(header % ("step", "module", "C-API", "x C-API", "openpyxl", "faster x", "verdict"))
+    for name, ours, base, theirs in bulk(values):
+        verdicts = []
+        if base:
+            verdicts.append("C-API goal %s" % ("met" if ours / base <= 2 else "missed"))
+        if theirs:
+            verdicts.append("openpyxl goal %s" % ("met" if theirs / ours >= 10 else "missed"))
+        print(header % (name, "%.3f" % ours, "%.3f" % base if base else "-", "%.2f" % (ours / base) if base else "-",
+                        "%.3f" % theirs if theirs else "-", "%.2f" % (theirs / ours) if theirs else "-",
+                        ", ".join(verdicts)))
     if not openpyxl:
         print("  (openpyxl columns empty: install python3-openpyxl)")
 
@@ -244,7 +261,6 @@ def main(argv=None):
     args = parser.parse_args(argv)
     if args.cells < COLUMNS:
         parser.error("--cells must be at least %d" % COLUMNS)
-    velto_standin.set_call_log(False)
     print_calls(args.calls)
     print_task(args.cells)
 

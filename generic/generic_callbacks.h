@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "../runtime/abi/records.h"
-#include "../runtime/callback_lock.h"
+#include "../abi/records.h"
+#include "../runtime/core/callback_lock.h"
 
 extern "C" const void* const* get_all_pygn_generic_callbacks();
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "../runtime/errors.h"
-#include "../runtime/interop_types.h"
-#include "../runtime/markers.h"
+#include "../runtime/core/errors.h"
+#include "../runtime/interop/interop_types.h"
+#include "../runtime/core/markers.h"
 #include "generic_module.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "../runtime/list_protocol.h"
-#include "../runtime/slice_items.h"
+#include "../runtime/protocol/list_protocol.h"
+#include "../runtime/protocol/slice_items.h"
 #include "typed_iter.h"
 
 // OverflowError "the index (%zi) is out of the INT32 range"; false then.

@@ -2,8 +2,8 @@
 // id: len(), length, in, append, remove, clear and contains.
 #include "typed_list.h"
 
-#include "../runtime/disposed_objects.h"
-#include "../runtime/object_base.h"
+#include "../runtime/objects/disposed_objects.h"
+#include "../runtime/objects/object_base.h"
 
 namespace {
 

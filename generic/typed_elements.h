@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "../runtime/abi/records.h"
-#include "../runtime/object_base.h"
+#include "../abi/records.h"
+#include "../runtime/objects/object_base.h"
 
 // Value: what .NET hands back for one element (MoveNext, SqGetItem and
 //        SqGetItemNoCheck).

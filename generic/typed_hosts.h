@@ -9,7 +9,7 @@
 #include <string>
 #include <type_traits>
 
-#include "../runtime/host_class.h"
+#include "../runtime/objects/host_class.h"
 #include "typed_elements.h"
 
 // The facade class of one element identifier, e.g.

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "../runtime/errors.h"
-#include "../runtime/generated_support.h"
-#include "../runtime/handle_args.h"
-#include "../runtime/interop_types.h"
-#include "../runtime/interop_validity.h"
-#include "../runtime/object_base.h"
-#include "../runtime/result_wrapping.h"
+#include "../runtime/core/errors.h"
+#include "generated_support.h"
+#include "../runtime/conversion/handle_args.h"
+#include "../runtime/interop/interop_types.h"
+#include "../runtime/interop/interop_validity.h"
+#include "../runtime/objects/object_base.h"
+#include "../runtime/objects/result_wrapping.h"
 #include "typed_hosts.h"
 
 // TypeError for an object made by __new__ alone, whose null handle must not

@@ -8,11 +8,11 @@
 // cannot pull items out from under it.
 #include "typed_list.h"
 
-#include "../runtime/arg_count.h"
-#include "../runtime/disposed_objects.h"
-#include "../runtime/interop_types.h"
-#include "../runtime/object_base.h"
-#include "../runtime/slice_items.h"
+#include "../runtime/core/arg_count.h"
+#include "../runtime/objects/disposed_objects.h"
+#include "../runtime/interop/interop_types.h"
+#include "../runtime/objects/object_base.h"
+#include "../runtime/protocol/slice_items.h"
 
 namespace {
 

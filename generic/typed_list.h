@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <string>
 
-#include "../runtime/abi/records.h"
-#include "../runtime/host_class.h"
+#include "../abi/records.h"
+#include "../runtime/objects/host_class.h"
 
 // ---- the hosts -------------------------------------------------------------
 // The 15 members of Zorvex.Skeinor.Generic.SiApiCntList_<N>, bound in this

@@ -1,12 +1,12 @@
 // What the templates of the typed containers share, written once.
 #include <Python.h>
 
-#include "../runtime/capsules.h"
-#include "../runtime/color_args.h"
-#include "../runtime/disposed_objects.h"
-#include "../runtime/errors.h"
-#include "../runtime/handle_args.h"
-#include "../runtime/object_base.h"
+#include "../runtime/core/capsules.h"
+#include "../runtime/conversion/color_args.h"
+#include "../runtime/objects/disposed_objects.h"
+#include "../runtime/core/errors.h"
+#include "../runtime/conversion/handle_args.h"
+#include "../runtime/objects/object_base.h"
 #include "generic_callbacks.h"
 #include "typed_arrays.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../runtime/abi/records.h"
+#include "../abi/records.h"
 
 // The text that every binding failure of the module carries.
 std::string missing_method_error_message(const char* assembly, const char* type_name,

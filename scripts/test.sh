@@ -60,7 +60,7 @@ if built "$san_tag"; then
     # shellcheck disable=SC2046
     "$STAGE" "fuzz: $san_tag seed ${VELTO_FUZZ_SEED:-1}" "$BUILD_ROOT/fuzz.log" \
         env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-6}" \
-        "$san_python" "$ROOT/tests/fuzz_api.py" &
+        "$san_python" "$ROOT/tests/support/fuzz_api.py" &
     pids+=($!)
 fi
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done

@@ -7,19 +7,17 @@ starts only once per process.
 """
 import importlib
 import os
-import subprocess
 import sys
-import textwrap
 import types
 
 import pytest
 
-import refleaks
+from support import refleaks
+from support.processes import ROOT, VARIANTS, run_python
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TREE = os.environ.get("VELTO_TREE", "")
-VARIANTS = os.environ.get("VELTO_VARIANTS", "")
+# The stand-ins' control helper and the generator's model.
 sys.path.insert(0, os.path.join(ROOT, "platform", "control"))
+sys.path.insert(0, os.path.join(ROOT, "codegen"))
 if VARIANTS:
     sys.path.insert(0, os.path.join(VARIANTS, "probe"))
 
@@ -27,54 +25,11 @@ if VARIANTS:
 # zorvex.velto, so it must be loaded with global symbols.
 sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
 
-# Variables of the start-up that a test sets deliberately; the parent's own
-# values never leak into a subprocess.
-STARTUP_VARIABLES = ("COREHOST_TRACE", "NETCORE_WRAPPER_NETCORE_DIR_zorvex", "NETCORE_WRAPPER_ASSEMBLY_DIR_zorvex")
-
 
 def pytest_configure(config):
     plugin = refleaks.plugin_from_environment()
     if plugin is not None:
         config.pluginmanager.register(plugin, "velto-refleaks")
-
-
-class Run:
-    """The outcome of a subprocess run."""
-
-    def __init__(self, completed):
-        self.returncode = completed.returncode
-        self.stdout = completed.stdout
-        self.stderr = completed.stderr
-
-    @property
-    def lines(self):
-        out = self.stdout if isinstance(self.stdout, str) else self.stdout.decode()
-        return out.splitlines()
-
-    def __repr__(self):
-        return "Run(rc=%r)\n--- stdout\n%s\n--- stderr\n%s" % (self.returncode, self.stdout, self.stderr)
-
-
-def run_python(code, env=None, executable=None, cwd=None, text=True, timeout=120):
-    """Runs code in a fresh interpreter with the package tree on its path.
-
-    With text=False stdout and stderr stay bytes, line ends untouched."""
-    full_env = {k: v for k, v in os.environ.items() if k not in STARTUP_VARIABLES and not k.startswith("ZVX_")}
-    full_env.pop("ZORVEX_VELTO_FAULT_STEP", None)
-    paths = [TREE, os.path.join(ROOT, "platform", "control")]
-    if VARIANTS:
-        paths.append(os.path.join(VARIANTS, "probe"))
-    full_env["PYTHONPATH"] = os.pathsep.join(paths + [full_env.get("PYTHONPATH", "")])
-    full_env.update(env or {})
-    completed = subprocess.run(
-        [executable or sys.executable, "-c", textwrap.dedent(code)],
-        env=full_env,
-        cwd=cwd,
-        capture_output=True,
-        text=text,
-        timeout=timeout,
-    )
-    return Run(completed)
 
 
 @pytest.fixture
@@ -98,8 +53,10 @@ def probe(velto):
 
 @pytest.fixture(scope="session")
 def standin(velto):
+    """The control helper, with the call log on (bounded) for the tests that read it."""
     import velto_standin
 
+    velto_standin.set_call_log(True)
     return velto_standin
 
 
@@ -188,7 +145,111 @@ def api():
     """The API descriptions as the generator reads them. Read per module, not
     per session: kept for the session, their many objects would be scanned
     by every later collection."""
-    sys.path.insert(0, os.path.join(ROOT, "codegen"))
     from veltogen import model
 
     return model.load(os.path.join(ROOT, "api"))
+
+
+# ---- the call log of the described types ------------------------------------------------
+class Delegates(dict):
+    """Each described type's delegate class by its name below Zorvex.Velto
+    ("Workbook", "Charts.Series"), and by its simple name where no other
+    namespace uses it; `on_instance` holds the entry points whose first
+    argument is the handle of the object they are called on."""
+
+    def __init__(self, api):
+        super().__init__()
+        self.on_instance = set()
+        simple = {}
+        for full, t in api.by_full.items():
+            name = full[len("Zorvex.Velto."):]
+            self[name] = t.delegate
+            simple.setdefault(full.rpartition(".")[2], []).append(t.delegate)
+            for e in t.entries:
+                if e.role in ("get", "set", "sq_item") or (e.role == "call" and not e.member.static) or (
+                        e.role == "btp" and e.name != "btp_TypeOf"):
+                    self.on_instance.add(t.delegate + "." + e.name)
+        for name, found in simple.items():
+            if len(found) == 1:
+                self.setdefault(name, found[0])
+        # The name a reading of every type shows: the shortest that names it.
+        self.owner_of = {}
+        for name, delegate in sorted(self.items(), key=lambda item: len(item[0]), reverse=True):
+            self.owner_of[delegate] = name
+
+    def entry(self, path):
+        """The logged name of an entry point written "Type.member"."""
+        owner, _, member = path.rpartition(".")
+        return self.get(owner, owner) + "." + member
+
+
+@pytest.fixture(scope="session")
+def delegates():
+    from veltogen import model
+
+    return Delegates(model.load(os.path.join(ROOT, "api")))
+
+
+class CallLog:
+    """The entry points of described types called since the log was made or
+    last read, each with its decoded arguments after the handle an instance
+    member is called on; releases and facade calls are left out.
+
+    calls("Cell", "Vevad") gives (type, member, arguments) of those types
+    (or of other classes by their full name),
+    calls() of every described type, in call order; calls.of("Cell") gives
+    (member, arguments) of one type. keep=True leaves the log for the next
+    reading; handles=True keeps the handle in the arguments."""
+
+    def __init__(self, standin, delegates):
+        self.standin, self.delegates = standin, delegates
+        standin.clear_log()
+
+    def __call__(self, *owners, keep=False, handles=False):
+        if owners:
+            prefixes = {self.delegates.get(owner, owner) + ".": owner for owner in owners}
+        else:
+            prefixes = {delegate + ".": name for delegate, name in self.delegates.owner_of.items()}
+        out = []
+        for entry, args in self.standin.call_log():
+            owner = prefixes.get(entry[:entry.rfind(".") + 1])
+            if owner is not None:
+                if entry in self.delegates.on_instance and not handles:
+                    args = args[1:]
+                out.append((owner, entry[entry.rfind(".") + 1:], args))
+        if not keep:
+            self.standin.clear_log()
+        return out
+
+    def of(self, owner, keep=False):
+        return [c[1:] for c in self(owner, keep=keep)]
+
+
+@pytest.fixture
+def calls(standin, delegates):
+    return CallLog(standin, delegates)
+
+
+@pytest.fixture
+def book(velto):
+    return velto.Workbook()
+
+
+@pytest.fixture
+def sheet(book):
+    return book.worksheets[0]
+
+
+@pytest.fixture
+def shape(sheet):
+    return sheet.shapes.add_rectangle(1, 0, 1, 0, 100, 100)
+
+
+@pytest.fixture
+def drawing(velto):
+    return velto.drawing
+
+
+@pytest.fixture
+def texts(velto):
+    return velto.drawing.texts

@@ -5,18 +5,8 @@ class's entry points, and the handles and references the roads leave
 behind."""
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
-CONTROLS = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_ActiveXControls."
-DELEGATES = {
-    "ActiveXControlBase": CONTROLS + "WrpCs_ActiveXC_4590C09B",
-    "ActiveXControl": CONTROLS + "WrpCs_ActiveXC_00533AF6",
-    "ToggleButtonActiveXControl": CONTROLS + "WrpCs_ToggleBu_C41F481E",
-    "RadioButtonActiveXControl": CONTROLS + "WrpCs_RadioBut_BF7EBAC5",
-    "SpinButtonActiveXControl": CONTROLS + "WrpCs_SpinButt_BAF2C26A",
-    "ScrollBarActiveXControl": CONTROLS + "WrpCs_ScrollBa_AC5D3DD8",
-    "ImageActiveXControl": CONTROLS + "WrpCs_ImageAct_C7461BC1",
-}
 # ControlType member: the class of the control, and the other classes it is one of
 KINDS = {
     "COMMAND_BUTTON": ("CommandButtonActiveXControl", ()),
@@ -54,21 +44,6 @@ def control(ax, shapes):
         return getattr(ax, KINDS[kind][0])._cast_as(shape.active_x_control).value
 
     return make
-
-
-@pytest.fixture
-def calls(standin):
-    """The delegate classes and members called since the last look."""
-    standin.clear_log()
-    owners = {v + ".": k for k, v in DELEGATES.items()}
-
-    def log():
-        out = [(owners[m[:m.rindex(".") + 1]], m[m.rindex(".") + 1:]) for m, _ in standin.call_log()
-               if m[:m.rindex(".") + 1] in owners]
-        standin.clear_log()
-        return out
-
-    return log
 
 
 @pytest.mark.parametrize("kind", sorted(KINDS))
@@ -235,7 +210,7 @@ def test_a_member_calls_the_entry_point_of_the_class_that_declares_it(control, c
     c = control(kind)
     calls()
     read(c)
-    assert calls() == [(owner, member)]
+    assert [c[:2] for c in calls()] == [(owner, member)]
 
 
 def test_scroll_orientation_and_picture_positions_keep_their_build_order(ax):

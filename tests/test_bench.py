@@ -5,7 +5,7 @@ import os
 
 import pytest
 
-from conftest import ROOT, TREE, run_python
+from support.processes import ROOT, TREE, run_python
 
 
 def test_the_benchmark_runs_and_reports_every_figure():

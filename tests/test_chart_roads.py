@@ -8,20 +8,11 @@ import sys
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
-NS = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Charts."
-DELEGATES = {
-    "Chart": NS + "WrpCs_Chart_5EC83F3F", "ChartCollection": NS + "WrpCs_ChartCol_6041D712",
-    "ChartFrame": NS + "WrpCs_ChartFra_03414B6D", "ChartArea": NS + "WrpCs_ChartAre_31529E04",
-    "PlotArea": NS + "WrpCs_PlotArea_8AC81229", "ChartTextFrame": NS + "WrpCs_ChartTex_CEA46C6F",
-    "Title": NS + "WrpCs_Title_7AC57DE1", "DataLabels": NS + "WrpCs_DataLabe_8FF2AD88",
-    "DisplayUnitLabel": NS + "WrpCs_DisplayU_28C69575", "Legend": NS + "WrpCs_Legend_D34180A2",
-    "Floor": NS + "WrpCs_Floor_0225B768", "Walls": NS + "WrpCs_Walls_D707E4FF", "Axis": NS + "WrpCs_Axis_29221E69",
-    "Area": "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Area_F2EF71B7",
-    "Sparkline": NS + "WrpCs_Sparklin_EF9FFDEB", "SparklineGroup": NS + "WrpCs_Sparklin_C891806D",
-    "SparklineGroupCollection": NS + "WrpCs_Sparklin_363E66A8",
-}
+OWNERS = ("Chart", "ChartCollection", "ChartFrame", "ChartArea", "PlotArea", "ChartTextFrame", "Title", "DataLabels",
+          "DisplayUnitLabel", "Legend", "Floor", "Walls", "Axis", "Area", "Sparkline", "SparklineGroup",
+          "SparklineGroupCollection")
 
 
 @pytest.fixture
@@ -30,34 +21,9 @@ def charts(velto):
 
 
 @pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
-
-
-@pytest.fixture
 def chart(sheet, charts):
     sheet.charts.add(charts.ChartType.COLUMN, 2, 1, 12, 6)
     return sheet.charts.get(0)
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points called since the last look (or since the fixture was
-    made), as (type, member, decoded arguments after the object's handle);
-    releases are left out."""
-    standin.clear_log()
-    owners = {v + ".": k for k, v in DELEGATES.items()}
-
-    def log():
-        out = []
-        for member, args in standin.call_log():
-            for prefix, owner in owners.items():
-                if member.startswith(prefix):
-                    out.append((owner, member[len(prefix):], args[1:]))
-        standin.clear_log()
-        return out
-
-    return log
 
 
 @pytest.fixture
@@ -91,7 +57,7 @@ def test_add_picks_its_overload_and_the_sheet_keeps_the_chart(sheet, charts, cal
     collection = sheet.charts
     assert collection.add(*args, **kwargs) == 0
     assert collection.add(charts.ChartType.RADAR, 1, 1, 2, 2) == 1
-    assert [c[1] for c in calls() if c[0] == "ChartCollection"][0] == entry
+    assert [c[1] for c in calls(*OWNERS) if c[0] == "ChartCollection"][0] == entry
     first = sheet.charts.get(0)  # a new collection object, the same charts
     assert type(first) is charts.Chart and first.type is getattr(charts.ChartType, chart_type)
     assert first.worksheet.name == sheet.name and first == collection.get(index=0) and first is not collection.get(0)
@@ -103,13 +69,13 @@ def test_add_refusals_list_every_overload_and_reach_no_chart(sheet, calls):
         sheet.charts.add(5, 0, 0, 1, 1)
     assert len(refused.value.args[0]) == 4 and all(type(m) is str for m in refused.value.args[0])
     assert refused.value.args[0][0] == "can't build ChartType value from 'int'"
-    assert [c for c in calls() if c[0] == "ChartCollection"] == []
+    assert [c for c in calls(*OWNERS) if c[0] == "ChartCollection"] == []
 
 
 def test_a_net_failure_of_the_chosen_overload_does_not_fall_through(sheet, charts, calls):
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
         sheet.charts.add(charts.ChartType.PIE, 5, 5, 1, 1)
-    assert [c[1] for c in calls() if c[0] == "ChartCollection"] == ["call_000_Add"]
+    assert [c[1] for c in calls(*OWNERS) if c[0] == "ChartCollection"] == ["call_000_Add"]
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         sheet.charts.add(None, "A1", True, 0, 0, 1, 1)
 
@@ -190,12 +156,12 @@ def test_settings_of_each_value_kind_read_back(velto, chart, charts):
 def test_setters_refuse_the_wrong_kind_before_calling(chart, charts, calls, name, value, error, message):
     value = member_of(charts, value)
     before = getattr(chart, name)
-    calls()
+    calls(*OWNERS)
     with pytest.raises(error, match="^%s$" % message.replace("(", r"\(").replace(")", r"\)")):
         setattr(chart, name, value)
     with pytest.raises(TypeError):
         delattr(chart, name)
-    assert not [c for c in calls() if c[0] == "Chart" and c[1].startswith("set_")]
+    assert not [c for c in calls(*OWNERS) if c[0] == "Chart" and c[1].startswith("set_")]
     assert getattr(chart, name) == before
 
 
@@ -256,7 +222,7 @@ def test_methods_of_the_chart_pass_their_arguments(chart, charts, calls):
         chart.has_axis(charts.AxisType.VALUE, 1)
     with pytest.raises(TypeError, match="can't build byte\\[\\] from 'str'"):
         chart.change_template("text")
-    logged = [(m, a) for o, m, a in calls() if o == "Chart"]
+    logged = [(m, a) for o, m, a in calls(*OWNERS) if o == "Chart"]
     assert logged[:3] == [("call_000_ChangeTemplate", ["b'0102'"]), ("call_000_ChangeTemplate", ["None"]),
                           ("call_000_SetChartDataRange", ["'B2:C9'", "True"])]
     assert ("call_000_HasAxis", ["1", "True"]) in logged
@@ -280,7 +246,7 @@ def out(tmp_path, monkeypatch):
 ])
 def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, calls, out, call, entry, head):
     call(velto, chart)
-    (logged,) = [(m, a) for o, m, a in calls() if o == "Chart"]
+    (logged,) = [(m, a) for o, m, a in calls(*OWNERS) if o == "Chart"]
     assert logged[0] == entry
     written = [p for p in out.iterdir()]
     assert len(written) == 1 and written[0].read_bytes().startswith(head)
@@ -305,7 +271,7 @@ def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, c
 def test_export_to_a_python_stream_writes_through_it(velto, chart, calls, standin, call, entry, head):
     stream = io.BytesIO()
     call(velto, chart, stream)
-    assert [m for o, m, a in calls() if o == "Chart"] == [entry]
+    assert [m for o, m, a in calls(*OWNERS) if o == "Chart"] == [entry]
     assert stream.getvalue().startswith(head)
     before = sys.getrefcount(stream)
     steady(standin, lambda: call(velto, chart, stream))
@@ -322,7 +288,7 @@ def test_export_refusals_list_every_overload(velto, chart, calls, call, count):
     with pytest.raises(TypeError) as refused:
         call(velto, chart)
     assert len(refused.value.args[0]) == count
-    assert not [c for c in calls() if c[0] == "Chart"]
+    assert not [c for c in calls(*OWNERS) if c[0] == "Chart"]
 
 
 def test_none_is_no_file_name(velto, chart, calls, out):
@@ -330,7 +296,7 @@ def test_none_is_no_file_name(velto, chart, calls, out):
         chart.to_image(None, 80)
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         chart.to_pdf(None)
-    assert [m for o, m, a in calls() if o == "Chart"] == ["call_003_ToImage", "call_002_ToPdf"]
+    assert [m for o, m, a in calls(*OWNERS) if o == "Chart"] == ["call_003_ToImage", "call_002_ToPdf"]
     assert list(out.iterdir()) == []
 
 
@@ -340,7 +306,7 @@ def test_calculate_takes_options_or_none(velto, charts, chart, calls):
     chart.calculate(options)
     chart.calculate(calculate_options=None)
     chart.calculate()
-    logged = [(m, a) for o, m, a in calls() if o == "Chart"]
+    logged = [(m, a) for o, m, a in calls(*OWNERS) if o == "Chart"]
     assert [m for m, a in logged] == ["call_001_Calculate"] * 2 + ["call_000_Calculate"]
     assert logged[0][1][0].startswith("<Zorvex.Velto.Charts.ChartCalculateOptions") and logged[1][1] == ["null"]
     with pytest.raises(TypeError):
@@ -394,12 +360,12 @@ def test_enumeration_members_reach_their_cast_entry_points(charts, standin):
 ])
 def test_member_lookup_reaches_the_entry_point_of_its_declaring_type(chart, calls, frame, member, owner, entry):
     obj = getattr(chart, frame)
-    calls()
+    calls(*OWNERS)
     if entry is None:  # Area is described by identity only so far
         assert not hasattr(obj, member)
         return
     getattr(obj, member)
-    assert [(o, m) for o, m, a in calls()] == [(owner, entry)]
+    assert [(o, m) for o, m, a in calls(*OWNERS)] == [(owner, entry)]
 
 
 @pytest.mark.parametrize("call, owner, entry", [
@@ -410,26 +376,26 @@ def test_member_lookup_reaches_the_entry_point_of_its_declaring_type(chart, call
 ])
 def test_calls_and_writes_reach_the_declaring_type(chart, calls, call, owner, entry):
     call(chart)
-    assert [(o, m) for o, m, a in calls() if o != "Chart"] == [(owner, entry)]
+    assert [(o, m) for o, m, a in calls(*OWNERS) if o != "Chart"] == [(owner, entry)]
 
 
 def test_a_cast_to_the_base_runs_the_base_members(charts, chart, calls):
     result = charts.ChartFrame._cast_as(chart.chart_area)
     frame = result.value
     assert type(frame) is charts.ChartFrame and frame == chart.chart_area
-    calls()
+    calls(*OWNERS)
     frame.x
-    assert [(o, m) for o, m, a in calls()] == [("ChartFrame", "get_X")]
+    assert [(o, m) for o, m, a in calls(*OWNERS)] == [("ChartFrame", "get_X")]
     assert charts.Title._cast_as(5).status == 0 and charts.ChartArea._is_assignable(None) is False
 
 
 def test_title_characters_tries_its_own_form_then_the_text_frames(velto, charts, chart, calls):
     title = chart.title
-    calls()
+    calls(*OWNERS)
     assert type(title.characters(0, 3)) is velto.FontSetting
     assert type(title.characters(length=2, start_index=1)) is velto.FontSetting
     title.characters()
-    assert [(o, m) for o, m, a in calls()] == [("ChartTextFrame", "call_000_Characters")] * 2 + [
+    assert [(o, m) for o, m, a in calls(*OWNERS)] == [("ChartTextFrame", "call_000_Characters")] * 2 + [
         ("Title", "call_000_Characters")]
     for args, kwargs in [((0,), {}), ((), {"start_index": 0}), ((True, 2), {})]:
         with pytest.raises(TypeError) as refused:
@@ -452,12 +418,12 @@ def test_title_characters_releases_what_each_attempt_made(chart, standin):
     steady(standin, road)
 
 
-def test_title_characters_stops_at_a_net_failure(chart, standin, calls):
+def test_title_characters_stops_at_a_net_failure(delegates, chart, standin, calls):
     title = chart.title
-    standin.raise_next(DELEGATES["Title"] + ".call_000_Characters", "System.InvalidOperationException", "no runs")
+    standin.raise_next(delegates["Title"] + ".call_000_Characters", "System.InvalidOperationException", "no runs")
     with pytest.raises(RuntimeError, match="no runs"):
         title.characters()
-    standin.raise_next(DELEGATES["ChartTextFrame"] + ".call_000_Characters", "System.InvalidOperationException", "bad")
+    standin.raise_next(delegates["ChartTextFrame"] + ".call_000_Characters", "System.InvalidOperationException", "bad")
     with pytest.raises(RuntimeError, match="bad"):
         title.characters(0, 1)
 
@@ -476,10 +442,10 @@ def test_title_characters_stops_at_a_net_failure(chart, standin, calls):
 def test_frame_setters_refuse_the_wrong_kind(chart, charts, calls, frame, name, value, message):
     value = member_of(charts, value)
     obj = getattr(chart, frame)
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError, match="^%s$" % message):
         setattr(obj, name, value)
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_frame_values_read_back_through_their_own_types(velto, charts, chart):
@@ -499,9 +465,9 @@ def test_frame_values_read_back_through_their_own_types(velto, charts, chart):
 
 def test_walls_widen_their_single_precision_points(charts, wrap, calls):
     walls = wrap(charts.Walls)
-    calls()
+    calls(*OWNERS)
     assert walls.get_cube_point_x_px(index=2) == 0.0 and type(walls.get_cube_point_y_px(1)) is float
-    assert [(m, a) for o, m, a in calls()] == [("call_000_GetCubePointXPx", ["2"]), ("call_000_GetCubePointYPx", ["1"])]
+    assert [(m, a) for o, m, a in calls(*OWNERS)] == [("call_000_GetCubePointXPx", ["2"]), ("call_000_GetCubePointYPx", ["1"])]
     with pytest.raises(AttributeError):
         walls.center_x = 1
 
@@ -554,11 +520,11 @@ def test_a_frame_road_leaves_no_handle_behind(charts, chart, standin):
 # ---- sparklines --------------------------------------------------------------------------------
 def test_sparkline_groups_of_a_sheet_take_their_add_overloads(velto, charts, sheet, calls):
     groups = sheet.sparkline_groups
-    calls()
+    calls(*OWNERS)
     groups.add(charts.SparklineType.COLUMN)
     groups.add(type=charts.SparklineType.LINE, data_range="A1:A5", is_vertical=True,
                location_range=velto.CellArea.create_cell_area(0, 0, 0, 0))
-    assert [(m, a[0]) for o, m, a in calls() if o == "SparklineGroupCollection"] == [("call_000_Add", "1"),
+    assert [(m, a[0]) for o, m, a in calls(*OWNERS) if o == "SparklineGroupCollection"] == [("call_000_Add", "1"),
                                                                                      ("call_001_Add", "0")]
     with pytest.raises(TypeError) as refused:
         groups.add(charts.SparklineType.LINE, "A1:A5", True, None)
@@ -566,6 +532,54 @@ def test_sparkline_groups_of_a_sheet_take_their_add_overloads(velto, charts, she
     with pytest.raises(TypeError) as refused:
         groups.add(0)
     assert len(refused.value.args[0]) == 2
+
+
+def lines(group):
+    return [(s.data_range, s.row, s.column) for s in group.sparklines]
+
+
+@pytest.mark.parametrize("data, vertical, location, expected", [
+    ("A1:C3", False, (0, 4, 2, 4), [("A1:C1", 0, 4), ("A2:C2", 1, 4), ("A3:C3", 2, 4)]),
+    ("Sheet1!$A$1:$C$2", True, (5, 0, 5, 2), [("Sheet1!A1:A2", 5, 0), ("Sheet1!B1:B2", 5, 1), ("Sheet1!C1:C2", 5, 2)]),
+    ("B2", False, (0, 0, 0, 0), [("B2", 0, 0)]),
+], ids=["rows into a column", "columns into a row", "one cell"])
+def test_a_sparkline_group_gets_one_sparkline_per_location_cell(velto, charts, sheet, data, vertical, location, expected):
+    at = sheet.sparkline_groups.add(charts.SparklineType.STACKED, data, vertical, velto.CellArea.create_cell_area(*location))
+    groups = sheet.workbook.worksheets[0].sparkline_groups
+    assert (at, len(groups), groups[0].type) == (0, 1, charts.SparklineType.STACKED)
+    assert lines(groups[0]) == expected
+    assert [(s.row, s.column) for s in groups[0].sparkline_collection] == [e[1:] for e in expected]
+
+
+def test_sparklines_are_added_reset_and_cleared_by_area(velto, charts, sheet):
+    area = velto.CellArea.create_cell_area
+    groups = sheet.sparkline_groups
+    groups.add(charts.SparklineType.LINE, "A1:C3", False, area(0, 4, 2, 4))
+    assert groups.add(charts.SparklineType.COLUMN) == 1 and lines(groups[1]) == []
+    assert groups[1].sparklines.add("A9:C9", 8, 4) == 0
+    assert lines(groups[1]) == [("A9:C9", 8, 4)]
+    first = groups[0]
+    first.reset_ranges("A1:B2", True, area(5, 0, 5, 1))
+    assert lines(first) == [("A1:A2", 5, 0), ("B1:B2", 5, 1)]
+    groups.clear_sparklines(area(5, 1, 8, 4))  # the second of the first group and the second group's one
+    assert lines(first) == [("A1:A2", 5, 0)] and len(groups) == 2 and lines(groups[1]) == []
+    groups.clear_sparkline_groups(area(0, 0, 5, 0))
+    assert len(groups) == 1 and groups.index_of(first, 0) == -1 and groups[0].type == charts.SparklineType.COLUMN
+
+
+@pytest.mark.parametrize("data, location, error", [
+    ("A1:C3", (0, 4, 1, 4), r"ArgumentException\): The data range A1:C3 gives 3 sparklines for 2 location cells\.$"),
+    ("A1:C3", (0, 4, 2, 5), r"ArgumentException\): The location range must be one row or one column\.$"),
+    (None, (0, 0, 0, 0), r"ArgumentNullException\): .*'dataRange'"),
+], ids=["count", "location of two columns", "no data range"])
+def test_a_group_whose_ranges_do_not_fit_is_refused_and_nothing_changes(velto, charts, sheet, data, location, error):
+    groups = sheet.sparkline_groups
+    groups.add(charts.SparklineType.LINE, "A1", False, velto.CellArea.create_cell_area(0, 1, 0, 1))
+    with pytest.raises(RuntimeError, match=error):
+        groups.add(charts.SparklineType.LINE, data, False, velto.CellArea.create_cell_area(*location))
+    with pytest.raises(RuntimeError, match=error):
+        groups[0].reset_ranges(data, False, velto.CellArea.create_cell_area(*location))
+    assert len(groups) == 1 and lines(groups[0]) == [("A1", 0, 1)]
 
 
 def test_sparkline_group_settings_read_back(velto, charts, wrap):
@@ -587,10 +601,10 @@ def test_sparkline_group_settings_read_back(velto, charts, wrap):
 
 def test_sparkline_export_takes_a_path_or_a_stream_with_options(charts, wrap, calls):
     line = wrap(charts.Sparkline)
-    calls()
+    calls(*OWNERS)
     line.to_image("s.png", None)
     line.to_image(stream=io.BytesIO(), options=None)
-    assert [m for o, m, a in calls()] == ["call_000_ToImage", "call_001_ToImage"]
+    assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"]
     for args in [("s.png",), (pathlib.Path("s.png"), None)]:
         with pytest.raises(TypeError) as refused:
             line.to_image(*args)
@@ -620,10 +634,10 @@ BROKEN = """
     ("Area.btp_IsAssignable", ["floor", "walls"], ["chart_data_table", "plot_area"]),
     ("ChartFrame.get_DefaultHeight", ["chart_area", "title"], ["value_axis", "floor"]),
 ])
-def test_a_missing_entry_point_breaks_the_types_that_depend_on_it(run, standin, hidden, broken, working):
+def test_a_missing_entry_point_breaks_the_types_that_depend_on_it(delegates, run, standin, hidden, broken, working):
     owner, member = hidden.split(".")
     result = run(BROKEN.format(reads=broken + working),
-                 env=standin.startup_env(hide={DELEGATES[owner] + "." + member: None}))
+                 env=standin.startup_env(hide={delegates[owner] + "." + member: None}))
     lines = dict(line.split(" ", 1) for line in result.lines)
     for name in broken:
         assert lines[name].startswith("one or more refereced type is not initialized |"), result

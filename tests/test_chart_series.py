@@ -1,119 +1,17 @@
-"""Chart series and what hangs on them: the descriptions against the
-host-assembly contract, and the roads a user takes through series, points,
-trend lines and layout settings on the stand-in."""
-import enum
+"""Chart series and what hangs on them: the roads a user takes through series,
+points, trend lines and layout settings on the stand-in. Each type's
+identity, binding order and Python names are in
+tests/manifests/chart_series.txt."""
 import gc
-import os
 import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
-
-NS = "Zorvex.Velto.Charts."
-LIST_MEMBERS = "CopyTo:2 IndexOf:2 LastIndexOf:3"
-
-# name: (H, N, wrapped base, typed-list element, entry points in binding order)
-TYPES = {
-    "Series": ("415379A3", "21546C07", None, None, entry_points("Move", """
-        IsFiltered+ LayoutProperties Points Area Border Name+ DisplayName CountOfDataValues IsVerticalValues
-        Values+ ValuesFormatCode+ XValuesFormatCode+ XValues+ BubbleSizes+ TrendLines Smooth+ Shadow+
-        Has3DEffect+ Bar3DShapeType+ DataLabels Type+ Marker PlotOnSecondAxis+ XErrorBar YErrorBar
-        HasHiLoLines+ HiLoLines HasSeriesLines+ SeriesLines HasDropLines+ DropLines HasUpDownBars+ UpBars
-        DownBars IsColorVaried+ GapWidth+ FirstSliceAngle+ Overlap+ SecondPlotSize+ SplitType+ SplitValue+
-        IsAutoSplit BubbleScale+ SizeRepresents+ ShowNegativeBubbles+ DoughnutHoleSize+ Explosion+
-        HasRadarAxisLabels+ HasLeaderLines+ LeaderLines LegendEntry ShapeProperties""")),
-    "SeriesCollection": ("EF79FC2C", "8F24BC2F", None, "21546C07", entry_points(
-        "Add:2 " + LIST_MEMBERS + " GetSeriesByOrder ChangeSeriesOrder SwapSeries SetSeriesNames AddR1C1 BinarySearch",
-        "CategoryData+ SecondCategoryData+ IsColorVaried+ Capacity+")),
-    "SeriesLayoutProperties": ("CAB49796", "AAF5CC3B", None, None, entry_points("", """
-        ShowConnectorLines+ ShowMeanLine+ ShowOutlierPoints+ ShowMeanMarker+ ShowInnerPoints+ Subtotals+
-        QuartileCalculation+ MapLabelLayout+ IsIntervalLeftClosed+ MapChartRegionType+ MapChartProjectionType+""",
-        ctors=["SeriesLayoutProperties"])),
-    "DropBars": ("196D4714", "39AD5C9D", None, None, entry_points("", "Border Area")),
-    "ChartPoint": ("0A7CF2B1", "AA3005FD", None, None, entry_points("""
-        GetTopPointCount GetTopPointXPx GetTopPointYPx GetBottomPointCount GetBottomPointXPx GetBottomPointYPx
-        GetOnCategoryAxisPointCount GetOnCategoryAxisPointXPx GetOnCategoryAxisPointYPx""", """
-        Explosion+ Shadow+ Border Area Marker DataLabels YValue+ YValueType XValue+ XValueType ShapeProperties
-        IsInSecondaryPlot+ ShapeX ShapeY ShapeWidth ShapeHeight ShapeXPx ShapeYPx ShapeWidthPx ShapeHeightPx
-        BorderWidthPx RadiusPx DoughnutInnerRadius InnerRadiusPx StartAngle EndAngle ArcStartPointXPx
-        ArcStartPointYPx ArcEndPointXPx ArcEndPointYPx InnerArcStartPointXPx InnerArcStartPointYPx
-        InnerArcEndPointXPx InnerArcEndPointYPx""")),
-    "ChartPointCollection": ("B47107F8", "1490A443", None, None,
-                             entry_points("GetEnumerator Clear RemoveAt", "Count", indexer=True)),
-    "Marker": ("B0D979CE", "90C8122A", None, None, entry_points("", """
-        Border Area MarkerStyle+ MarkerSize+ MarkerSizePx+ ForegroundColor+ ForegroundColorSetType+
-        BackgroundColor+ BackgroundColorSetType+""")),
-    "Trendline": ("CD00E9CE", "EDDE9AFC", "Line", None, entry_points("", """
-        IsNameAuto+ Type Name+ Order+ Period+ Forward+ Backward+ DisplayEquation+ DisplayRSquared+ Intercept+
-        DataLabels LegendEntry""")),
-    "TrendlineCollection": ("D3AF66E1", "B313F0D2", None, "EDDE9AFC",
-                            entry_points("Add:2 " + LIST_MEMBERS + " BinarySearch", "Capacity+")),
-    "ErrorBar": ("F3538873", "13F5FC3C", "Line", None, entry_points("", """
-        Type+ DisplayType+ Amount+ ShowMarkerTTop+ PlusValue+ MinusValue+""")),
-}
-
-ENUMS = {
-    "Bar3DShapeType": ("EBAAB4ED", "8B8D92D7", "BOX PYRAMID_TO_POINT PYRAMID_TO_MAX CYLINDER CONE_TO_POINT CONE_TO_MAX"),
-    "BubbleSizeRepresents": ("4E845357", "AE190F03", "SIZE_IS_AREA SIZE_IS_WIDTH"),
-    "ChartMarkerType": ("94FF9288", "B40C25EF", "AUTOMATIC CIRCLE DASH DIAMOND DOT NONE SQUARE_PLUS SQUARE "
-                                                "SQUARE_STAR TRIANGLE SQUARE_X PICTURE"),
-    "ChartSplitType": ("DC19AC91", "BCDFB662", "POSITION VALUE PERCENT_VALUE CUSTOM AUTO"),
-    "ErrorBarDisplayType": ("89722005", "E92401A1", "BOTH MINUS NONE PLUS"),
-    "ErrorBarType": ("CB9EF1CD", "2B62FA38", "CUSTOM FIXED_VALUE PERCENT ST_DEV ST_ERROR"),
-    "TrendlineType": ("75A296FD", "55500522", "EXPONENTIAL LINEAR LOGARITHMIC MOVING_AVERAGE POLYNOMIAL POWER"),
-    "MapChartLabelLayout": ("8637E6E4", "663C468F", "BEST_FIT_ONLY SHOW_ALL NONE"),
-    "MapChartProjectionType": ("1FD9A9CD", "3FF9F7C0", "AUTOMATIC MERCATOR MILLER ALBERS"),
-    "MapChartRegionType": ("0A58D40A", "2A57D18C", "AUTOMATIC DATA_ONLY COUNTRY_REGION_LIST WORLD"),
-    "QuartileCalculationType": ("C0A57324", "60276582", "EXCLUSIVE INCLUSIVE"),
-}
+from support.interop_helpers import log_without_releases
 
 
-def calls(standin):
-    """The call log without the releases of objects that earlier tests left to
-    the collector."""
-    return [c for c in standin.call_log() if not c[0].endswith(".FreeInstance")]
-
-
-# ---- the descriptions ----------------------------------------------------------------------
-def check_described(api, namespace, name, row):
-    """A described class against its row: (H, N, base, element, entry points)."""
-    H, N, base, element, entries = row
-    t = api.by_full["%s.%s" % (namespace, name)]
-    assert (t.H, t.N, t.list_element) == (H, N, element)
-    assert (t.base.name if t.base else None) == base
-    segments = ".".join("WrpNs_" + part for part in namespace.split("."))
-    assert t.delegate == "%s.WrpCs_%s_%s" % (segments, name[:8], N)
-    assert [e.name for e in t.entries] == entries
-
-
-@pytest.mark.parametrize("name", sorted(TYPES))
-def test_type_identity_base_element_and_binding_order(api, name):
-    check_described(api, "Zorvex.Velto.Charts", name, TYPES[name])
-
-
-@pytest.mark.parametrize("name", sorted(ENUMS))
-def test_enumeration_identity_and_members(api, name):
-    H, N, names = ENUMS[name]
-    e = api.by_full[NS + name]
-    assert (e.H, e.N, e.base) == (H, N, "IntEnum")
-    assert e.members == [(m, i) for i, m in enumerate(names.split())]
-    assert [x.name for x in e.entries] == ENUM_CAST
-
-
-def test_the_module_registers_the_types_with_their_markers(velto):
+def test_trend_lines_and_error_bars_are_lines(velto):
     charts = velto.charts
-    for name in TYPES:
-        cls = getattr(charts, name)
-        assert cls.__module__ == "zorvex.velto.charts"
-        assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
-        markers = {t.__name__ for t in vars(cls).get("_additional_interfaces", ())}
-        assert markers == ({"_IterableWrapper", "_IColWrapper"} if TYPES[name][3] else set())
-    for name in ENUMS:
-        assert issubclass(getattr(charts, name), enum.IntEnum)
-        assert getattr(charts, name).__module__ == "zorvex.velto.charts"
     assert issubclass(charts.Trendline, velto.drawing.Line) and issubclass(charts.ErrorBar, velto.drawing.Line)
 
 
@@ -135,7 +33,7 @@ def test_adding_series_and_reading_their_points(velto, standin, series_list):
     standin.clear_log()
     with pytest.raises(IndexError, match="list index out of range"):
         points[-1]  # no length slot: the host sees -1 itself and refuses it
-    assert calls(standin)[0][1][1] == "-1"
+    assert log_without_releases(standin)[0][1][1] == "-1"
     with pytest.raises(TypeError):
         len(points)
     with pytest.raises(TypeError):
@@ -143,7 +41,7 @@ def test_adding_series_and_reading_their_points(velto, standin, series_list):
     standin.clear_log()
     with pytest.raises(OverflowError, match=r"the index \(2147483648\) is out of the INT32 range"):
         points[2 ** 31]
-    assert calls(standin) == []
+    assert log_without_releases(standin) == []
     series_list[1].values = "7"
     assert series_list[1].points.count == 1
 
@@ -177,7 +75,7 @@ def test_integer_properties_keep_their_width(standin, series_list, name):
     if name in NARROW:
         with pytest.raises(OverflowError, match="^value '40000' is out of the INT16 range$"):
             setattr(series, name, 40000)
-        assert calls(standin) == [] and getattr(series, name) == 32767
+        assert log_without_releases(standin) == [] and getattr(series, name) == 32767
     else:
         setattr(series, name, 40000)
         assert getattr(series, name) == 40000
@@ -196,7 +94,7 @@ def test_series_setters_refuse_the_wrong_kind_before_calling(standin, series_lis
     standin.clear_log()
     with pytest.raises(TypeError, match="^%s$" % message):
         setattr(series, name, value)
-    assert calls(standin) == []
+    assert log_without_releases(standin) == []
 
 
 def test_series_values_of_each_kind_round_trip(velto, series_list):

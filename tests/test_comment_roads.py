@@ -6,8 +6,7 @@ import datetime
 
 import pytest
 
-from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
-from refcounts import steady
+from support.refcounts import steady
 
 
 

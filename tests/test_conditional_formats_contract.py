@@ -1,21 +1,12 @@
-"""Conditional formats, validation rules and error checks: every class and
-enumeration against a reviewed manifest of its identity, binding order and
-the Python names the built module gives it (checked once against the
-host-assembly contract), and what the module registers for them.
-
-Rewrite the manifest after a deliberate change with
-VELTO_WRITE_MANIFEST=1 (then review the diff)."""
+"""Conditional formats, validation rules and error checks: what the module
+registers for them and the members whose forms matter. Each type's identity,
+binding order and Python names are in tests/manifests/conditional_formats.txt."""
 import enum
 import os
 import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-from binding_orders import delegate_name  # noqa: E402
-from contract_manifest import block_of, matches_manifest  # noqa: E402
 
 CLASSES = """
     ConditionalFormattingCollection FormatConditionCollection FormatCondition ConditionalFormattingIcon
@@ -40,33 +31,6 @@ COLLECTIONS = {
 
 def described(api, name):
     return api.by_full["Zorvex.Velto." + name]
-
-
-def render(api, velto):
-    lines = []
-    for name in CLASSES + ENUMS:
-        t = described(api, name)
-        lines += block_of(t, getattr(velto, t.name))
-        lines.append("  delegate: " + t.delegate)
-    return "\n".join(lines) + "\n"
-
-
-def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render(api, velto), os.path.join(ROOT, "tests", "manifests", "conditional_formats.txt"))
-
-
-def test_the_vocabulary_is_complete_and_named_by_rule(api):
-    types = [described(api, n) for n in CLASSES + ENUMS]
-    # The host classes' sizes as the contract counts them.
-    sizes = [17, 16, 37, 12, 17, 10, 11, 16, 26, 9, 13, 12, 12, 16, 14, 51, 20, 11, 16] + [7] * len(ENUMS)
-    assert [len(t.entries) for t in types] == sizes
-    for t in types:
-        assert t.delegate == delegate_name("Zorvex.Velto." + t.name)(t.N)
-    assert [t.name for t in types if t.kind == "enum" and t.base == "IntFlag"] == ["OperatorType"]
-    converters = {t.name: (t.has_arg, t.has_result) for t in types if t.kind == "enum"}
-    assert converters.pop("ErrorCheckType") == (True, False)
-    assert set(converters.values()) == {(True, True)}
-
 
 @pytest.mark.parametrize("name", CLASSES)
 def test_classes_register_with_their_markers_and_slots(velto, name):

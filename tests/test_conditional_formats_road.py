@@ -2,63 +2,23 @@
 module against the stand-in: the roads a script takes, the entry points each
 step reaches, and the handles and references it leaves behind."""
 import enum
-import os
-import sys
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
-
-from veltogen import model  # noqa: E402
-
-NS = "WrpNs_Zorvex.WrpNs_Velto."
-DELEGATES = {
-    "ConditionalFormattingCollection": NS + "WrpCs_Conditio_8CFAFC79",
-    "FormatConditionCollection": NS + "WrpCs_FormatCo_4DF6E4EF",
-    "FormatCondition": NS + "WrpCs_FormatCo_23110A58",
-    "ConditionalFormattingIcon": NS + "WrpCs_Conditio_B188DE31",
-    "ConditionalFormattingValue": NS + "WrpCs_Conditio_11338BB2",
-    "DataBar": NS + "WrpCs_DataBar_B20405EC",
-    "Validation": NS + "WrpCs_Validati_60400D60",
-    "ValidationCollection": NS + "WrpCs_Validati_AEB6C9CB",
-    "ErrorCheckOption": NS + "WrpCs_ErrorChe_FEDC199F",
-    "ErrorCheckOptionCollection": NS + "WrpCs_ErrorChe_C0CDD488",
-}
+from veltogen import model
 
 
 @pytest.fixture(scope="module")
-def described():
+def described(api):
     """The described types by their full .NET name."""
-    return model.load(os.path.join(ROOT, "api")).by_full
-
-
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
+    return api.by_full
 
 
 @pytest.fixture
 def area(velto):
     return velto.CellArea.create_cell_area
-
-
-@pytest.fixture
-def calls(standin):
-    """Entry points of one described type called since the last look, with
-    their arguments after the object's own handle; with no type, only
-    forgets what was logged."""
-    standin.clear_log()
-
-    def of(owner=None):
-        prefix = DELEGATES[owner] + "." if owner else "\0"
-        out = [(m[len(prefix):], args[1:]) for m, args in standin.call_log() if m.startswith(prefix)]
-        standin.clear_log()
-        return out
-
-    return of
 
 
 @pytest.fixture
@@ -89,7 +49,7 @@ def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, 
             formats.index_of(refused, 0)
     calls()
     assert formats.index_of(None, 2) == -1  # a null element is looked for, and not found
-    assert calls("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "2"])]
+    assert calls.of("ConditionalFormattingCollection") == [("call_000_IndexOf", ["null", "2"])]
     kind = velto.FormatConditionType
     assert fmt.add_condition(kind.TOP10) == 1 and fmt.add_condition(type=kind.DUPLICATE_VALUES) == 2
     assert fmt.count == 3 and fmt.range_count == 1
@@ -118,18 +78,18 @@ def test_the_sheet_keeps_its_formats_and_each_format_its_rules_and_areas(velto, 
         area(1, 1, 1, 1), kind.TOP10, velto.OperatorType.EQUAL, None, None)), fmt.get_cell_area(0)))
 
 
-def test_a_format_is_indexed_only(fmt, calls, standin):
+def test_a_format_is_indexed_only(delegates, fmt, calls, standin):
     calls()
     assert [r.formula1 for r in fmt] == ["=1"]  # stops at the first index out of range
     with pytest.raises(IndexError, match="list index out of range"):
         fmt[-1]  # no length slot: the index reaches .NET as it is
     with pytest.raises(OverflowError, match="the index \\(2147483648\\) is out of the INT32 range"):
         fmt[2**31]
-    assert [a for m, a in calls("FormatConditionCollection") if m == "btp_SqGetItem"] == [["0"], ["1"], ["-1"]]
+    assert [a for m, a in calls.of("FormatConditionCollection") if m == "btp_SqGetItem"] == [["0"], ["1"], ["-1"]]
     for refused in (lambda: len(fmt), lambda: fmt[0:1]):
         with pytest.raises(TypeError):
             refused()
-    standin.answer_next(DELEGATES["FormatConditionCollection"] + ".btp_SqGetItem", 2)
+    standin.answer_next(delegates["FormatConditionCollection"] + ".btp_SqGetItem", 2)
     assert list(fmt) == []
 
 
@@ -152,7 +112,7 @@ def test_a_condition_s_formula_reader_picks_its_form(fmt, sheet, calls, owner, a
         rule = fmt[0]
     calls()
     assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
-    assert [m for m, _ in calls(owner)] == [entry]
+    assert [m for m, _ in calls.of(owner)] == [entry]
 
 
 def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standin, area):
@@ -231,7 +191,7 @@ def test_condition_properties_of_each_kind_read_back_and_refuse_other_kinds(velt
             setattr(rule, name, value)
     calls()
     rule.operator = velto.OperatorType(9)  # a flag value no member has still goes to .NET as its number
-    assert calls("FormatCondition") == [("set_Operator", ["9"])] and int(rule.operator) == 9
+    assert calls.of("FormatCondition") == [("set_Operator", ["9"])] and int(rule.operator) == 9
 
 
 # ---- thresholds, icons, data bars and colour scales -----------------------------------------------
@@ -267,14 +227,14 @@ def test_an_icon_set_holds_its_thresholds_and_icons(velto, fmt, standin):
     steady(standin, lambda: (icons.cfvos.add(kind.MIN, "0"), icons.cfvos[0].value, len(icons.cf_icons)))
 
 
-def test_built_in_icon_images_are_asked_of_the_class(velto, standin):
+def test_built_in_icon_images_are_asked_of_the_class(delegates, velto, standin):
     icon = velto.ConditionalFormattingIcon
     shapes = velto.IconSetType
     standin.clear_log()
     data = icon.get_icon_image_data(shapes.ARROWS5, 4)
     assert type(data) is bytearray and data == bytearray(b"ICON\x0d\x04")
     assert icon.get_icon_image_data(type=shapes.FLAGS3, index=0) == bytearray(b"ICON\x02\x00")
-    member = DELEGATES["ConditionalFormattingIcon"] + ".call_000_GetIconImageData"
+    member = delegates["ConditionalFormattingIcon"] + ".call_000_GetIconImageData"
     assert standin.call_log() == [(member, ["13", "4"]), (member, ["2", "0"])]  # no handle goes first
     for args, error, text in [((shapes.NONE, 0), RuntimeError, "no built-in icons"),
                               ((shapes.ARROWS3, 3), RuntimeError, "ArgumentOutOfRangeException"),
@@ -324,7 +284,7 @@ def test_data_bar_settings_keep_their_kinds(velto, fmt, sheet, calls):
             setattr(bar, name, 0)
     calls()
     bar.to_image(sheet.vevad.get("A1"), None)
-    assert [m for m, _ in calls("DataBar")] == ["call_000_ToImage"]
+    assert [m for m, _ in calls.of("DataBar")] == ["call_000_ToImage"]
     with pytest.raises(TypeError):
         bar.to_image("A1", None)
 
@@ -414,11 +374,11 @@ def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(vel
     rule.get_formula2(True, True, 1, 2)
     rule.get_value(row=1, column=2, is_value1=True)
     rule.remove_a_cell(4, 5)
-    assert calls("Validation") == [
+    assert calls.of("Validation") == [
         ("call_000_SetFormula1", ["'=B1'", "False", "True"]), ("call_001_GetFormula2", ["True", "True", "1", "2"]),
         ("call_000_GetValue", ["1", "2", "True"]), ("call_000_RemoveACell", ["4", "5"])]
     rule.copy(sheet.validations[0], None)
-    assert [m for m, _ in calls("Validation")] == ["call_000_Copy"]
+    assert [m for m, _ in calls.of("Validation")] == ["call_000_Copy"]
     with pytest.raises(TypeError, match="can't build Validation value from 'int'"):
         rule.copy(5, None)
 
@@ -435,10 +395,10 @@ def test_error_check_options_switch_kinds_over_areas(velto, sheet, area, calls, 
     calls()
     option.set_error_check(kind.EVALUATION_ERROR, False)
     assert option.is_error_check(error_check_type=kind.CALC) is False and option.is_error_check(kind.VALIDATION) is True
-    assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["1", "False"]), ("call_000_IsErrorCheck", ["1"]),
+    assert calls.of("ErrorCheckOption") == [("call_000_SetErrorCheck", ["1", "False"]), ("call_000_IsErrorCheck", ["1"]),
                                          ("call_000_IsErrorCheck", ["128"])]
     option.set_error_check(kind.CALCULATED_COLUMN, True)  # a value that is no single bit
-    assert calls("ErrorCheckOption") == [("call_000_SetErrorCheck", ["129", "True"])]
+    assert calls.of("ErrorCheckOption") == [("call_000_SetErrorCheck", ["129", "True"])]
     with pytest.raises(TypeError, match="can't build ErrorCheckType value from 'int'"):
         option.is_error_check(1)
     assert option.add_range(area(0, 0, 9, 9)) == 0 and option.add_range(ca=area(20, 0, 20, 0)) == 1
@@ -510,15 +470,15 @@ def test_icons_and_data_bars_draw_as_bytes(velto, fmt, sheet, calls, standin):
     calls()
     image = bar.to_image(cell, options)
     assert type(image) is bytearray and image.startswith(b"\x89PNG") and bar.to_image(cell=cell, img_opts=None) == image
-    assert [m for m, _ in calls("DataBar")] == ["call_000_ToImage"] * 2
+    assert [m for m, _ in calls.of("DataBar")] == ["call_000_ToImage"] * 2
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         bar.to_image(None, None)  # two null handles: .NET decides
-    assert calls("DataBar") == [("call_000_ToImage", ["null", "null"])]
+    assert calls.of("DataBar") == [("call_000_ToImage", ["null", "null"])]
     for args, text in [(("B2", None), "can't build Cell value from 'str'"),
                        ((cell, 5), "can't build ImageOrPrintOptions value from 'int'")]:
         with pytest.raises(TypeError, match=text):
             bar.to_image(*args)
-    assert calls("DataBar") == []
+    assert calls.of("DataBar") == []
     steady(standin, lambda: (bar.to_image(cell, options), icons[0].get_image_data(cell)))
     icon.type = velto.IconSetType.CUSTOM_SET
     with pytest.raises(RuntimeError, match="no built-in icons"):
@@ -632,13 +592,14 @@ attempt("operator_cast", lambda: v.OperatorType._cast_to(None))
     ("Zorvex.Skeinor.Generic.SiApiCntList_4DF6E4EF.SqGetItem", {"formats": "chained", "operator_members": "chained"}),
     ("Zorvex.Skeinor.Generic.SiApiEnumerable_11338BB2.GetEnumerator", {"values": "chained"}),
     # The static method asks for its type's validity before it looks at its arguments.
-    (NS + "WrpCs_Conditio_B188DE31.get_Index", {"icon_image": "refused", "icon_image_unparsed": "refused"}),
-    (NS + "WrpCs_Validati_60400D60.btp_IsAssignable", {"validation": "refused"}),
+    ("ConditionalFormattingIcon.get_Index", {"icon_image": "refused", "icon_image_unparsed": "refused"}),
+    ("Validation.btp_IsAssignable", {"validation": "refused"}),
     # An enumeration builds and converts without its host; only its cast helpers need it.
-    (NS + "WrpCs_Operator_13D77B79.btp_GetType", {"operator_cast": "refused"}),
+    ("OperatorType.btp_GetType", {"operator_cast": "refused"}),
 ])
-def test_a_missing_entry_point_breaks_only_the_types_that_depend_on_it(run, standin, hidden, outcome):
-    result = run(BROKEN.replace("{member}", hidden.rpartition(".")[2]), env=standin.startup_env(hide={hidden: None}))
+def test_a_missing_entry_point_breaks_only_the_types_that_depend_on_it(run, standin, delegates, hidden, outcome):
+    hide = {delegates.entry(hidden): None}
+    result = run(BROKEN.replace("{member}", hidden.rpartition(".")[2]), env=standin.startup_env(hide=hide))
     assert result.returncode == 0, result
     lines = dict(line.split(" ", 1) for line in result.lines)
     expected = {name: "ok" for name in lines}

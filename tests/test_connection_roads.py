@@ -8,7 +8,7 @@ import uuid
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 NET = {"externalconnections": "Zorvex.Velto.ExternalConnections.", "querytables": "Zorvex.Velto.QueryTables.",
        "datamodels": "Zorvex.Velto.DataModels."}

@@ -3,7 +3,7 @@ import datetime as dt
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 UTC = dt.timezone.utc
 PLUS2 = dt.timezone(dt.timedelta(hours=2))

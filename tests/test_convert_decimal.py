@@ -4,7 +4,7 @@ from decimal import Decimal, DecimalTuple
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 TOO_LARGE = "value too large for .Net decimal"
 MAX = "79228162514264337593543950335"

@@ -3,7 +3,7 @@ import enum
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 
 class Color(enum.IntEnum):

@@ -6,7 +6,7 @@ import struct
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 
 class Text(str):

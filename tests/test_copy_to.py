@@ -7,12 +7,9 @@ import types
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
-DELEGATES = {
-    "ranges": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RangeCol_EA8A4204",
-    "columns": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_ColumnCo_E38E5889",
-}
+COLLECTIONS = {"ranges": "RangeCollection", "columns": "ColumnCollection"}
 
 
 @pytest.fixture
@@ -56,13 +53,13 @@ FILL = object()  # the items a list starts with
     (3, lambda c, l: c.copy_to(0, l, 3, 0), "call_001_CopyTo", {}),
     (0, lambda c, l: c.copy_to(3, l, 0, 0), "call_001_CopyTo", {}),
 ], ids=["whole", "whole into a longer list", "part", "part by keyword", "none at the end", "none from the end"])
-def test_copy_to_fills_the_list(velto, standin, sheet, kind, length, call, entry, filled):
+def test_copy_to_fills_the_list(velto, calls, sheet, kind, length, call, entry, filled):
     type_name, place, elements = EXPECTED[kind]
     collection = getattr(sheet.grid, kind)
     target = [FILL] * length
-    standin.clear_log()
+    calls()
     assert call(collection, target) is None
-    assert [m for m, _ in standin.call_log() if m.startswith(DELEGATES[kind])] == [DELEGATES[kind] + "." + entry]
+    assert [m for m, _ in calls.of(COLLECTIONS[kind])] == [entry]
     for position, item in enumerate(target):
         if position in filled:
             assert type(item) is getattr(velto, type_name)

@@ -3,7 +3,7 @@ what every view of the list shows (len, iteration, indexing, get, the
 searches), and a range's name is the defined name that refers to it."""
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 
 @pytest.fixture

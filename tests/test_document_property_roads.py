@@ -8,23 +8,17 @@ import uuid
 
 import pytest
 
-from interop_helpers import all_forms_refused
-from refcounts import steady
+from support.interop_helpers import all_forms_refused
+from support.refcounts import steady
 
 UTC = datetime.timezone.utc
 CUSTOM, BASE, PROPERTY, BUILT_IN = "B1E5264D", "42F4A1CF", "FCE75CE4", "9B98030F"
 
 
 @pytest.fixture
-def book(velto):
-    return velto.Workbook()
-
-
-@pytest.fixture
 def props(velto):
     from zorvex.velto import properties
     return properties
-
 
 
 # ---- custom document properties ----------------------------------------------------------

@@ -4,8 +4,7 @@ each kind of value accepts and refuses before .NET is called, what reaches
 .NET, and the handles a road leaves behind."""
 import pytest
 
-from refcounts import steady
-from shape_roads import calls, delegates, drawing, shape, sheet  # noqa: F401
+from support.refcounts import steady
 
 
 class Float(float):
@@ -58,13 +57,13 @@ def test_a_setter_converts_first_and_the_getter_reads_back_what_net_keeps(shape,
                                                                           name, good, shown, bad, message):
     obj = frame if path == "frame" else getattr(shape, path)
     good, bad = member(drawing, good), member(drawing, bad)
-    calls(owner)
+    calls.of(owner)
     with pytest.raises(TypeError) as refused:
         setattr(obj, name, bad)
-    assert str(refused.value) == message and calls(owner) == []
+    assert str(refused.value) == message and calls.of(owner) == []
     setattr(obj, name, good)
     entry = "set_" + "".join(p.capitalize() for p in name.split("_"))
-    assert calls(owner) == [(entry, [shown])]
+    assert calls.of(owner) == [(entry, [shown])]
     back = getattr(obj, name)
     assert back == good and type(back) is (float if type(good) is Float else type(good))
 
@@ -98,9 +97,9 @@ def test_each_read_is_a_new_wrapper_of_the_declared_type_that_net_calls_equal(sh
 
 def test_set_text_effect_takes_its_own_enumeration_only(shape, drawing, calls):
     effect = shape.text_effect
-    calls("TextEffectFormat")
+    calls.of("TextEffectFormat")
     effect.set_text_effect(effect=drawing.MsoPresetTextEffect.TEXT_EFFECT3)
-    assert calls("TextEffectFormat") == [("call_000_SetTextEffect", ["2"])]
+    assert calls.of("TextEffectFormat") == [("call_000_SetTextEffect", ["2"])]
     for args, message in [((drawing.MsoPresetTextEffectShape.STOP,), "can't build MsoPresetTextEffect value from "
                                                                       "'MsoPresetTextEffectShape'"),
                           ((2,), "can't build MsoPresetTextEffect value from 'int'"),
@@ -108,7 +107,7 @@ def test_set_text_effect_takes_its_own_enumeration_only(shape, drawing, calls):
                           ((drawing.MsoPresetTextEffect.TEXT_EFFECT1,) * 2, "at most 1 argument")]:
         with pytest.raises(TypeError, match=message):
             effect.set_text_effect(*args)
-    assert calls("TextEffectFormat") == []
+    assert calls.of("TextEffectFormat") == []
 
 
 # ---- a chart element's shape properties ---------------------------------------------------------
@@ -124,7 +123,7 @@ def test_shape_properties_test_and_clear_their_effects_and_reach_the_bevel(prope
     assert type(properties) is drawing.ShapePropertyCollection
     assert [properties.has_glow_effect(), properties.clear_format_3d(), properties.has_shadow_effect()] == [
         False, None, False]
-    assert [c[0] for c in calls("ShapePropertyCollection")] == [
+    assert [c[0] for c in calls.of("ShapePropertyCollection")] == [
         "call_000_HasGlowEffect", "call_000_ClearFormat3D", "call_000_HasShadowEffect"]
     with pytest.raises(TypeError):
         properties.has_format_3d(1)

@@ -1,23 +1,12 @@
-"""Shape effects, 3-D formats, custom geometry and shape text: every class and
-enumeration of the drawing and texts modules that serve them, against a
-reviewed manifest of identity, delegate class, base, interfaces, binding
-order and the Python names the built module gives each one. The manifest was
-checked once against the host-assembly contract; the tests keep descriptions
-and module from drifting.
-
-Rewrite the manifest after a deliberate change with VELTO_WRITE_MANIFEST=1
-(then review the diff)."""
+"""Shape effects, 3-D formats, custom geometry and shape text: what the drawing
+and texts modules register for them. Each type's identity, binding order and
+Python names are in tests/manifests/effects_text.txt."""
 import enum
 import importlib
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "effects_text.txt")
 
 DRAWING_CLASSES = """
     ThreeDFormat ShapePropertyCollection Format3D Bevel GlowEffect ShadowEffect ReflectionEffect
@@ -51,52 +40,6 @@ def modules(velto):
 
 def full_name(where, name):
     return "Zorvex.Velto.Drawing." + ("Texts." if where == "texts" else "") + name
-
-
-def block_of(t, cls):
-    """The manifest lines of one type: identity and access from the
-    description, Python names from the built module."""
-    head = "%s %s H=%s N=%s %s" % (t.full_name, t.base if t.kind == "enum" else t.kind, t.H, t.N,
-                                   t.delegate.rsplit(".", 1)[1])
-    lines = [head, "  bind: " + " ".join(e.name for e in t.entries)]
-    if t.kind == "enum":
-        lines.append("  members: " + " ".join("%s=%d" % (n, int(m)) for n, m in cls.__members__.items()))
-        return lines
-    base = cls.__bases__[0]
-    lines[0] += " base=%s interfaces=%s element=%s" % (
-        "-" if base is object else base.__name__, ",".join(t.interfaces) or "-", t.list_element or "-")
-    methods, properties = [], []
-    writable = {m.python: m.writable for m in t.members if m.kind == "property"}
-    writable["length"] = False
-    for name, value in vars(cls).items():
-        kind = type(value).__name__
-        if name.startswith("__"):
-            continue
-        if kind in ("method_descriptor", "staticmethod"):
-            methods.append(name)
-        elif kind == "getset_descriptor":
-            properties.append(name + (":rw" if writable.get(name) else ":r"))
-    lines.append("  methods: " + " ".join(methods))
-    lines.append("  properties: " + (" ".join(properties) or "-"))
-    return lines
-
-
-def test_descriptions_and_module_match_the_reviewed_manifest(api, modules):
-    lines = []
-    for where, name in TYPES:
-        lines += block_of(api.by_full[full_name(where, name)], getattr(modules[where], name))
-    text = "\n".join(lines) + "\n"
-    if os.environ.get("VELTO_WRITE_MANIFEST"):
-        with open(MANIFEST, "w") as f:
-            f.write(text)
-    with open(MANIFEST) as f:
-        assert text.splitlines() == f.read().splitlines()
-
-
-def test_the_vocabulary_is_complete(api):
-    types = [api.by_full[full_name(*t)] for t in TYPES]
-    assert (len(types), [t.kind for t in types].count("enum")) == (53, 18)
-    assert sum(len(t.entries) for t in types) == 661
 
 
 def test_classes_register_with_their_markers(modules):

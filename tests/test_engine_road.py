@@ -14,7 +14,7 @@ import sys
 
 import pytest
 
-from engine_calls import HANDLE, PYOBJ, VariantArg, entry, stream, text
+from support.engine_calls import HANDLE, PYOBJ, VariantArg, entries, stream, text
 
 I32 = ctypes.c_int32
 BOOL = ctypes.c_bool
@@ -32,7 +32,9 @@ def array(obj):
 
 
 @pytest.fixture(scope="module")
-def api(velto):
+def api(velto, delegates):
+    entry = entries(delegates)
+
     class Api:
         new_workbook = entry("Workbook", "ctor_000_Workbook", HANDLE)
         worksheets = entry("Workbook", "get_Worksheets", HANDLE, HANDLE)

@@ -7,7 +7,7 @@ import pickle
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 EQUATIONS = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpNs_Equations."
 NODE = EQUATIONS + "WrpCs_Equation_40AAF1D1"

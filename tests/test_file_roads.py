@@ -207,3 +207,90 @@ def test_text_that_is_not_utf8_becomes_replacement_characters(velto, data, text)
     for load in LOADS:
         grid = sheet_of(load(velto, data + b",end\r\n"))
         assert (grid.get("A1").value, grid.get("B1").value) == (text, "end")
+
+
+# ---- links that name no file yet, and links that never end ---------------------------------
+
+def test_a_save_through_a_dangling_link_creates_the_file_it_names(velto, tmp_path):
+    (tmp_path / "sub").mkdir()
+    first = tmp_path / "latest.csv"
+    first.symlink_to("sub/middle.csv")           # relative: read beside the link
+    (tmp_path / "sub" / "middle.csv").symlink_to(tmp_path / "sub" / "book.csv")
+    book_with(velto, [["new", 1]]).save(str(first))
+    assert first.is_symlink() and (tmp_path / "sub" / "middle.csv").is_symlink()
+    assert (tmp_path / "sub" / "book.csv").read_bytes() == b"new,1\r\n"
+    assert sorted(os.listdir(tmp_path / "sub")) == ["book.csv", "middle.csv"]
+
+
+def test_a_save_through_a_link_loop_fails_and_keeps_the_links(velto, tmp_path):
+    (tmp_path / "a.csv").symlink_to("b.csv")
+    (tmp_path / "b.csv").symlink_to("a.csv")
+    with pytest.raises(RuntimeError, match="System.IO.IOException.*Too many levels of symbolic links"):
+        book_with(velto, [["new", 1]]).save(str(tmp_path / "a.csv"))
+    assert (tmp_path / "a.csv").is_symlink() and (tmp_path / "b.csv").is_symlink()
+    assert sorted(os.listdir(tmp_path)) == ["a.csv", "b.csv"]
+
+
+# ---- lone surrogates in paths and texts --------------------------------------------------
+
+@pytest.mark.parametrize("raw", [b"\xff.csv", b"caf\xe9 \x80\xfe.csv", "caf\u00e9".encode() + b".csv"])
+def test_a_path_becomes_the_bytes_the_interpreter_gives_it(velto, tmp_path, raw):
+    name = os.fsdecode(raw)
+    book_with(velto, [["x", 1]]).save(str(tmp_path) + "/" + name)
+    assert os.listdir(os.fsencode(tmp_path)) == [os.fsencode(name)] == [raw]
+    assert sheet_of(velto.Workbook(str(tmp_path) + "/" + name)).get("A1").value == "x"
+
+
+def test_a_path_with_a_surrogate_that_stands_for_no_byte_is_refused(velto, tmp_path):
+    with pytest.raises(RuntimeError, match=r"System.ArgumentException.*U\+D800"):
+        book_with(velto, [["x"]]).save(str(tmp_path) + "/\ud800.csv")
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("text", ["x\ud800y", "\udcff", "\udfff\ud800", "a\U0001F600\udc80b"])
+def test_cell_text_keeps_every_code_unit(velto, tmp_path, text):
+    book = book_with(velto, [[text]])
+    assert sheet_of(book).get("A1").value == text
+    sheet_of(book).get("A2").put_value(sheet_of(book).get("A1").value)
+    assert sheet_of(book).get("A2").value == text
+    # Written as bytes, each lone surrogate becomes U+FFFD, as .NET's encoders write it.
+    out = io.BytesIO()
+    book.save(out, velto.SaveFormat.CSV)
+    expected = text.encode("utf-8", "replace").replace(b"?", "\ufffd".encode())
+    assert out.getvalue().split(b"\r\n")[0] == expected
+
+
+# ---- a load nested in a stream's read ------------------------------------------------------
+
+NESTED_LOAD = r'''
+import io, sys, threading
+import zorvex.velto as velto
+
+class Nested(io.RawIOBase):
+    def readable(self):
+        return True
+    def readinto(self, buffer):
+        velto.Workbook(Nested())
+        return 0
+
+def attempt(out):
+    try:
+        velto.Workbook(Nested())
+        out.append("loaded")
+    except RecursionError:
+        out.append("RecursionError")
+
+outcome = []
+attempt(outcome)
+threading.stack_size(512 * 1024)
+thread = threading.Thread(target=attempt, args=(outcome,))
+thread.start()
+thread.join()
+print(outcome)
+'''
+
+
+def test_a_load_nested_without_end_stops_at_the_recursion_limit(run):
+    done = run(NESTED_LOAD)
+    assert done.returncode == 0, done
+    assert done.lines == ["['RecursionError', 'RecursionError']"]

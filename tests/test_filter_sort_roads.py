@@ -6,31 +6,10 @@ import datetime
 
 import pytest
 
-from interop_helpers import owner_calls
-from refcounts import steady
+from support.refcounts import steady
 
-ROOT = "WrpNs_Zorvex.WrpNs_Velto."
-DELEGATES = {
-    "AutoFilter": ROOT + "WrpCs_AutoFilt_5C944889",
-    "DataSorter": ROOT + "WrpCs_DataSort_9E4D900C",
-    "FilterColumn": ROOT + "WrpCs_FilterCo_65F8090A",
-    "MultipleFilterCollection": ROOT + "WrpCs_Multiple_5D335722",
-    "DateTimeGroupItem": ROOT + "WrpCs_DateTime_C8492D63",
-    "FindOptions": ROOT + "WrpCs_FindOpti_6E23F192",
-    "DeleteOptions": ROOT + "WrpCs_DeleteOp_72DC5540",
-    "DeleteBlankOptions": ROOT + "WrpCs_DeleteBl_E826E5DF",
-    "Vevad": ROOT + "WrpCs_Vevad_968CBA03",
-}
-
-
-@pytest.fixture
-def calls(standin):
-    return owner_calls(standin, DELEGATES)
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
+OWNERS = ("AutoFilter", "DataSorter", "FilterColumn", "MultipleFilterCollection", "DateTimeGroupItem", "FindOptions",
+          "DeleteOptions", "DeleteBlankOptions", "Vevad")
 
 
 @pytest.fixture
@@ -47,8 +26,6 @@ def equal(velto):
     (lambda f, v: f.remove_filter(2), "call_001_RemoveFilter", ["2"]),
     (lambda f, v: f.remove_filter(2, None), "call_000_RemoveFilter", ["2", "None"]),
     (lambda f, v: f.remove_filter(field_index=1, criteria="x"), "call_000_RemoveFilter", ["1", "'x'"]),
-    (lambda f, v: f.refresh(), "call_000_Refresh", []),
-    (lambda f, v: f.refresh(hide_rows=False), "call_001_Refresh", ["False"]),
     (lambda f, v: f.custom(0, equal(v), 10), "call_000_Custom", None),
     (lambda f, v: f.custom(0, equal(v), 10, True, v.FilterOperatorType.LESS_THAN, 20), "call_001_Custom", None),
     (lambda f, v: f.add_date_filter(0, v.DateTimeGroupingType.MONTH, 2024, 1, 2, 3, 4, 5), "call_000_AddDateFilter",
@@ -62,12 +39,31 @@ def equal(velto):
 ])
 def test_auto_filter_members_reach_their_form_with_their_arguments_in_order(velto, auto_filter, calls, call, entry,
                                                                            args):
-    calls()
+    calls(*OWNERS)
     call(auto_filter, velto)
     logged = calls("AutoFilter")
     assert [m for _, m, _ in logged] == [entry]
     if args is not None:
         assert logged[0][2] == args
+
+
+# What the stand-in does not do is refused, once the call has reached .NET with its arguments.
+@pytest.mark.parametrize("owner, call, entry, args, text", [
+    ("AutoFilter", lambda b, v: b.worksheets[0].auto_filter.refresh(), "call_000_Refresh", [], "work out the rows"),
+    ("AutoFilter", lambda b, v: b.worksheets[0].auto_filter.refresh(hide_rows=False), "call_001_Refresh", ["False"],
+     "work out the rows"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(b.worksheets[0].vevad, 0, 0, 3, 1), "call_000_Sort", None, "sort cells"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(b.worksheets[0].vevad, v.CellArea()), "call_001_Sort", None,
+     "sort cells"),
+    ("DataSorter", lambda b, v: b.data_sorter.sort(), "call_002_Sort", [], "sort cells"),
+])
+def test_refreshing_a_filter_and_sorting_are_refused(velto, book, calls, standin, owner, call, entry, args, text):
+    calls()
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not " + text):
+        call(book, velto)
+    logged = calls(owner)
+    assert [m for _, m, _ in logged] == [entry] and (args is None or logged[0][2] == args)
+    steady(standin, lambda: pytest.raises(RuntimeError, call, book, velto))
 
 
 # (call, the texts of the attempts; None where only their number matters)
@@ -78,13 +74,13 @@ def test_auto_filter_members_reach_their_form_with_their_arguments_in_order(velt
     (lambda f, v: f.custom(0, 2, 10), ["can't build FilterOperatorType value from 'int'"] * 2),
 ])
 def test_auto_filter_groups_that_fit_no_form_list_every_attempt(velto, auto_filter, calls, call, texts):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as raised:
         call(auto_filter, velto)
     attempts = raised.value.args[0]
     assert isinstance(attempts, list) and len(attempts) == len(texts)
     assert [t for t in texts if t] == [a for a, t in zip(attempts, texts) if t]
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 @pytest.mark.parametrize("call, error, text", [
@@ -97,7 +93,7 @@ def test_auto_filter_groups_that_fit_no_form_list_every_attempt(velto, auto_filt
     (lambda f, v: delattr(f, "range"), TypeError, None),
 ])
 def test_auto_filter_refuses_values_of_other_kinds_before_net(velto, auto_filter, calls, call, error, text):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(error, match=text):
         call(auto_filter, velto)
     assert calls("AutoFilter") == []
@@ -113,12 +109,71 @@ def test_auto_filter_reads_back_and_hands_out_new_wrappers(velto, auto_filter, s
     assert auto_filter.filter_columns is not auto_filter.filter_columns
     area = auto_filter.get_cell_area()
     assert type(area) is velto.CellArea and area is not auto_filter.get_cell_area()
-    rows = auto_filter.refresh(True)
-    assert type(rows).__name__ == "_ArrayWrapper_A4A29720" and all(type(r) is int for r in rows)
     for cls in (velto.AutoFilter, velto.AdvancedFilter):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
-    steady(standin, lambda: (auto_filter.refresh(), auto_filter.filter_columns, auto_filter.get_cell_area()))
+    steady(standin, lambda: (auto_filter.filter_columns, auto_filter.get_cell_area()))
+
+
+def columns(book):
+    """The filter columns as another read of the sheet lists them."""
+    return [(c.field_index, c.filter_type.name) for c in book.worksheets[0].auto_filter.filter_columns]
+
+
+@pytest.mark.parametrize("call, expected", [
+    (lambda f, v: f.add_filter(2, "x"), [(2, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.filter(0, "x"), [(0, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.add_date_filter(1, v.DateTimeGroupingType.MONTH, 2024, 1, 2, 3, 4, 5), [(1, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.match_blanks(1), [(1, "MULTIPLE_FILTERS")]),
+    (lambda f, v: f.match_non_blanks(1), [(1, "CUSTOM_FILTERS")]),
+    (lambda f, v: f.custom(3, equal(v), 10), [(3, "CUSTOM_FILTERS")]),
+    (lambda f, v: f.filter_top10(0, True, False, 3), [(0, "TOP10")]),
+    (lambda f, v: f.dynamic_filter(1, v.DynamicFilterType.OCTOBER), [(1, "DYNAMIC_FILTER")]),
+    (lambda f, v: f.add_font_color_filter(1, None), [(1, "COLOR_FILTER")]),
+    (lambda f, v: f.add_icon_filter(1, v.IconSetType.ARROWS4, 2), [(1, "ICON_FILTER")]),
+    (lambda f, v: (f.filter_top10(4, True, False, 3), f.add_filter(1, "x"), f.custom(1, equal(v), 1)),
+     [(1, "CUSTOM_FILTERS"), (4, "TOP10")]),
+], ids=["add filter", "filter", "date", "blanks", "non-blanks", "custom", "top ten", "dynamic", "font colour", "icon",
+        "two fields, the later kind kept"])
+def test_each_filter_member_gives_its_field_a_column_of_its_kind(velto, book, auto_filter, call, expected):
+    call(auto_filter, velto)
+    assert columns(book) == expected
+
+
+def test_removing_filters_takes_out_values_then_the_column(velto, book, auto_filter):
+    month = velto.DateTimeGroupingType.MONTH
+    auto_filter.add_filter(2, "x")
+    auto_filter.add_filter(2, "y")
+    auto_filter.add_date_filter(2, month, 2024, 1, 2, 0, 0, 0)
+    auto_filter.filter_top10(0, True, False, 3)
+    for step, left in [(lambda: auto_filter.remove_filter(2, "x"), [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]),
+                       (lambda: auto_filter.remove_date_filter(2, month, 2024, 1, 2, 0, 0, 0), [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]),
+                       (lambda: auto_filter.remove_filter(2, "y"), [(0, "TOP10")]),
+                       (lambda: auto_filter.remove_filter(5), [(0, "TOP10")])]:
+        step()
+        assert columns(book) == left
+    found = auto_filter.filter_columns.get_by_index(3)  # made for a field that has none
+    assert (found.field_index, found.filter_type) == (3, velto.FilterType.NONE)
+    assert columns(book) == [(0, "TOP10"), (3, "NONE")]
+    auto_filter.show_all()
+    assert columns(book) == []
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The field index must not be negative"):
+        auto_filter.add_filter(-1, "x")
+
+
+def test_sorter_keys_are_those_added_until_cleared(velto, book):
+    sorter = book.data_sorter
+    sorter.add_key(2, velto.SortOrder.DESCENDING)
+    sorter.add_key(0, velto.SortOnType.FONT_COLOR, velto.SortOrder.ASCENDING, None)
+    sorter.add_key(5, velto.SortOrder.ASCENDING, ["a", "b"])
+    keys = book.worksheets[0].workbook.data_sorter.keys
+    assert [(k.index, k.type.name, k.order.name) for k in keys] == [
+        (2, "VALUE", "DESCENDING"), (0, "FONT_COLOR", "ASCENDING"), (5, "VALUE", "ASCENDING")]
+    assert keys.index_of(keys[1], 0) == 1
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The key must not be negative"):
+        sorter.add_key(-1, velto.SortOrder.ASCENDING)
+    sorter.clear()
+    assert len(sorter.keys) == 0
 
 
 # ---- filter columns and the filter kinds ------------------------------------------------------
@@ -154,7 +209,7 @@ def test_a_column_filter_comes_back_as_the_type_net_holds(velto, column, standin
 
 
 def test_multiple_filter_list_is_an_untyped_list_with_its_own_add(velto, calls, standin):
-    calls()
+    calls(*OWNERS)
     values = velto.MultipleFilterCollection()
     assert [m for _, m, _ in calls("MultipleFilterCollection")] == ["ctor_000_MultipleFilterCollection"]
     values.add("a")
@@ -225,7 +280,7 @@ def test_custom_filter_collection_is_constructible_and_its_searches_need_their_i
 
 def test_date_group_item_keeps_its_moment_and_its_smallest_value(velto, calls, standin):
     kinds = velto.DateTimeGroupingType
-    calls()
+    calls(*OWNERS)
     item = velto.DateTimeGroupItem(kinds.MONTH, 2024, 2, 29, 5, 6, 7)
     assert calls("DateTimeGroupItem")[0][1:] == ("ctor_000_DateTimeGroupItem", ["3", "2024", "2", "29", "5", "6", "7"])
     assert (item.year, item.month, item.day, item.hour, item.minute, item.second) == (2024, 2, 29, 5, 6, 7)
@@ -238,7 +293,7 @@ def test_date_group_item_keeps_its_moment_and_its_smallest_value(velto, calls, s
     by_keyword = velto.DateTimeGroupItem(second=0, minute=0, hour=0, day=1, month=1, year=2000, type=kinds.DAY)
     assert by_keyword.min_value == datetime.datetime(2000, 1, 1)
     for args, error in [((kinds.DAY, 2024, 2, 29, 0, 0), TypeError), ((0, 2024, 2, 29, 0, 0, 0), TypeError)]:
-        calls()
+        calls(*OWNERS)
         with pytest.raises(error):
             velto.DateTimeGroupItem(*args)
         assert calls("DateTimeGroupItem") == []
@@ -267,13 +322,13 @@ def test_add_key_picks_its_form_by_the_custom_list(velto, book, calls, args, ent
         if value in velto.SortOnType.__members__:
             return velto.SortOnType[value]
         return value
-    calls()
+    calls(*OWNERS)
     book.data_sorter.add_key(*[member(a) if isinstance(a, str) else a for a in args])
     assert [m for _, m, _ in calls("DataSorter")] == [entry]
 
 
 def test_add_key_with_a_plain_order_lists_all_four_attempts(velto, book, calls):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as raised:
         book.data_sorter.add_key(1, 0)
     assert raised.value.args[0] == ["can't build SortOrder value from 'int'"] * 2 + [
@@ -281,13 +336,8 @@ def test_add_key_with_a_plain_order_lists_all_four_attempts(velto, book, calls):
     assert calls("DataSorter") == []
 
 
-def test_sorter_sorts_by_each_form_and_keeps_its_keys_and_orders(velto, book, calls, standin):
+def test_sorter_keeps_its_keys_and_orders(velto, book, calls, standin):
     sorter = book.data_sorter
-    vevad = book.worksheets[0].vevad
-    calls()
-    results = [sorter.sort(vevad, 0, 0, 3, 1), sorter.sort(vevad, velto.CellArea()), sorter.sort()]
-    assert [m for _, m, _ in calls("DataSorter")] == ["call_000_Sort", "call_001_Sort", "call_002_Sort"]
-    assert all(r is None or type(r).__name__ == "_ArrayWrapper_A4A29720" for r in results)
     sorter.key1, sorter.order1, sorter.has_headers = 2, velto.SortOrder.DESCENDING, True
     assert (sorter.key1, sorter.order1, sorter.has_headers) == (2, velto.SortOrder.DESCENDING, True)
     assert type(sorter.order1) is velto.SortOrder
@@ -297,7 +347,7 @@ def test_sorter_sorts_by_each_form_and_keeps_its_keys_and_orders(velto, book, ca
             sorter.order1 = value
     assert sorter.order1 is velto.SortOrder.DESCENDING
     assert type(sorter.keys) is velto.DataSorterKeyCollection
-    steady(standin, lambda: (sorter.sort(), sorter.keys))
+    steady(standin, lambda: sorter.keys)
 
 
 def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, probe, calls):
@@ -308,7 +358,9 @@ def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, 
     with pytest.raises(TypeError) as raised:
         keys.index_of(key)
     assert len(raised.value.args[0]) == 2
-    assert type(keys.binary_search(None)) is int
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
+        keys.binary_search(None)  # keys have no order of their own
+    assert velto.DataSorterKeyCollection().binary_search(None) == -1
     with pytest.raises(TypeError):
         velto.DataSorterKeyCollection(1)
     assert (key.order, key.type, key.icon_set_type) == (velto.SortOrder.ASCENDING, velto.SortOnType.VALUE,
@@ -322,7 +374,7 @@ def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, 
 # ---- the option records ---------------------------------------------------------------------------
 def test_find_options_pairs_of_like_names_reach_their_own_net_properties(velto, calls):
     options = velto.FindOptions()
-    calls()
+    calls(*OWNERS)
     options.seach_order_by_rows = True
     options.search_order_by_rows = False
     options.is_case_sensitive = True
@@ -360,21 +412,21 @@ def test_option_properties_keep_a_value_of_their_kind_and_refuse_others(velto, s
 
 
 def test_option_records_take_no_arguments(velto, calls):
-    calls()
+    calls(*OWNERS)
     for make in ("ReplaceOptions(1)", "CopyOptions(True)", "PasteOptions(transpose=True)", "InsertOptions(1)",
                  "DeleteOptions(update_reference=True)", "DeleteBlankOptions(0, 10)", "FindOptions(None)"):
         with pytest.raises(TypeError):
             eval(make, vars(velto))
-    assert calls() == []  # no .NET object was made
+    assert calls(*OWNERS) == []  # no .NET object was made
 
 
 def test_delete_blank_options_are_delete_options_through_the_base_accessors(velto, book, calls, standin):
     options = velto.DeleteBlankOptions()
     assert isinstance(options, velto.DeleteOptions)
-    calls()
+    calls(*OWNERS)
     options.update_reference = True
     assert options.update_reference is True
-    assert [(o, m) for o, m, _ in calls()] == [("DeleteOptions", "set_UpdateReference"),
+    assert [(o, m) for o, m, _ in calls(*OWNERS)] == [("DeleteOptions", "set_UpdateReference"),
                                                ("DeleteOptions", "get_UpdateReference")]
     vevad = book.worksheets[0].vevad
     vevad.delete_blank_rows(options)

@@ -7,7 +7,7 @@ import sys
 import pytest
 import velto_standin as standin
 
-from conftest import run_python
+from support.processes import run_python
 
 SUFFIX = standin.LIBRARY_SUFFIX
 

@@ -7,8 +7,8 @@ import pathlib
 
 import pytest
 
-from interop_helpers import calls
-from refcounts import steady
+from support.interop_helpers import member_calls
+from support.refcounts import steady
 
 CONFIGS = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FontConf_A155DA9E."
 
@@ -93,7 +93,7 @@ def test_font_sources_come_back_as_the_base_type_in_their_order(velto, standin, 
     standin.clear_log()
     configs.set_font_sources([folder, None, memory])
     # The list itself is handed over; .NET reads its items during the call.
-    assert calls(standin, "call_000_SetFontSources") == [["variant(2,<python object>)"]]
+    assert member_calls(standin, "call_000_SetFontSources") == [["variant(2,<python object>)"]]
     sources = configs.get_font_sources()
     assert type(sources).__name__ == "_ArrayWrapper_1888285E" and len(sources) == 3
     assert [type(s) for s in sources] == [velto.FontSourceBase, type(None), velto.FontSourceBase]
@@ -169,7 +169,7 @@ def test_static_members_work_on_the_class_and_on_an_object(velto, standin, confi
     assert type(obj) is velto.FontConfigs
     standin.clear_log()
     assert configs.is_font_available("Arial") is False and obj.is_font_available(font_name="Arial") is False
-    assert calls(standin, "call_000_IsFontAvailable") == [["'Arial'"], ["'Arial'"]]
+    assert member_calls(standin, "call_000_IsFontAvailable") == [["'Arial'"], ["'Arial'"]]
     configs.set_default_font_name("Arial")
     obj.set_prefer_system_font_substitutes(True)
     assert (configs.default_font_name, obj.default_font_name) == ("Arial", "Arial")
@@ -177,7 +177,7 @@ def test_static_members_work_on_the_class_and_on_an_object(velto, standin, confi
     # Every read asks .NET: nothing is cached.
     standin.clear_log()
     configs.default_font_name, obj.default_font_name
-    assert len(calls(standin, "getsa_DefaultFontName")) == 2
+    assert len(member_calls(standin, "getsa_DefaultFontName")) == 2
     configs.set_default_font_name(None)
     assert configs.default_font_name is None
 

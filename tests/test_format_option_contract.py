@@ -1,21 +1,15 @@
 """The format-specific option types, the one-call conversion and the JSON
-range classes: every class and enumeration against a reviewed manifest of
-its identity, binding order, Python names and enum members (checked once
-against the host-assembly contract), and what the six modules that hold
-them register at import."""
-import importlib
+range classes: what the six modules that hold them register at import.
+Each type's identity, binding order and Python names are in
+tests/manifests/format_options.txt."""
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+from support.contract_manifest import check_registered_module
+from support.startup import check_missing_member
 
-from contract_manifest import check_registered_module, matches_manifest, render_blocks  # noqa: E402
-from startup import check_missing_member  # noqa: E402
-
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "format_options.txt")
 
 # module: its public attributes in the order the module adds them
 # (enumerations first, then classes, each in name order).
@@ -36,15 +30,6 @@ BASES = {"NumbersLoadOptions": "LoadOptions", "SqlScriptSaveOptions": "SaveOptio
 
 def net_name(module, name):
     return "Zorvex.Velto.%s.%s" % ({"ods": "Ods", "json": "Json"}.get(module, module.capitalize()), name)
-
-
-def render(api):
-    return render_blocks((api.by_full[net_name(module, name)],
-                          getattr(importlib.import_module("zorvex.velto." + module), name)) for module, name in NAMES)
-
-
-def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render(api), MANIFEST)
 
 
 def test_the_subsystem_is_complete(api):

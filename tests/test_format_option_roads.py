@@ -8,7 +8,7 @@ import sys
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 NS = "WrpNs_Zorvex.WrpNs_Velto."
 CONVERSION = "855098AA"

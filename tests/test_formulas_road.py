@@ -5,26 +5,9 @@ import sys
 
 import pytest
 
-NS = "WrpNs_Zorvex.WrpNs_Velto."
-NAMES = NS + "WrpCs_NameColl_122BD538"
-NAME = NS + "WrpCs_Name_AC41565C"
-GLOBALIZATION = NS + "WrpCs_Globaliz_B3A4B990"
-SETTABLE = NS + "WrpCs_Settable_3F59E0A0"
-ABSTRACT_MONITOR = NS + "WrpCs_Abstract_A88B809B"
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points of one delegate class called since the last look, with
-    their arguments after the object's own handle; each look starts afresh."""
-    standin.clear_log()
-
-    def of(delegate):
-        log = standin.call_log()
-        standin.clear_log()
-        return [(m.rsplit(".", 1)[1], args[1:]) for m, args in log if m.startswith(delegate + ".")]
-
-    return of
+NAMES, NAME = "NameCollection", "Name"
+GLOBALIZATION, SETTABLE = "GlobalizationSettings", "SettableGlobalizationSettings"
+ABSTRACT_MONITOR = "AbstractInterruptMonitor"
 
 
 def settled_handles(standin):
@@ -78,9 +61,9 @@ def test_name_list_refusals_are_dotnet_exceptions(velto, call, error):
 def test_name_collection_overloads(velto, calls, call, entry, args):
     names = velto.Workbook().worksheets.names
     names.add("Total")
-    calls(NAMES)
+    calls.of(NAMES)
     call(names)
-    assert calls(NAMES) == [(entry, args)]
+    assert calls.of(NAMES) == [(entry, args)]
 
 
 @pytest.mark.parametrize("value", [True, 1.5, 2 ** 31])
@@ -102,9 +85,9 @@ def test_name_overloads(velto, calls, call, entry):
     names = velto.Workbook().worksheets.names
     names.add("x")
     name = names.get(0)
-    calls(NAME)
+    calls.of(NAME)
     call(name)
-    assert [m for m, _ in calls(NAME)] == [entry]
+    assert [m for m, _ in calls.of(NAME)] == [entry]
 
 
 def test_get_range_with_an_int_fails_every_overload(velto):
@@ -184,14 +167,14 @@ def test_calculation_options_reach_the_calculation(velto, standin):
 # ---- interrupt monitors ---------------------------------------------------------------------
 @pytest.mark.parametrize("make, delegate", [
     (lambda v: v.InterruptMonitor(), ABSTRACT_MONITOR),  # not declared again: the base's entry point
-    (lambda v: v.SystemTimeInterruptMonitor(True), NS + "WrpCs_SystemTi_A078B65A"),
-    (lambda v: v.ThreadInterruptMonitor(terminate_without_exception=False), NS + "WrpCs_ThreadIn_765609AE"),
+    (lambda v: v.SystemTimeInterruptMonitor(True), "SystemTimeInterruptMonitor"),
+    (lambda v: v.ThreadInterruptMonitor(terminate_without_exception=False), "ThreadInterruptMonitor"),
 ])
 def test_monitors_route_terminate_without_exception(velto, calls, make, delegate):
     monitor = make(velto)
-    calls(delegate)
+    calls.of(delegate)
     assert monitor.terminate_without_exception is False
-    assert [m for m, _ in calls(delegate)] == ["get_TerminateWithoutException"]
+    assert [m for m, _ in calls.of(delegate)] == ["get_TerminateWithoutException"]
     assert isinstance(monitor, velto.AbstractInterruptMonitor)
 
 
@@ -207,15 +190,14 @@ def test_a_workbook_gives_its_monitor_back_as_the_declared_class(velto):
 
 
 # ---- globalization ------------------------------------------------------------------------
-def test_settable_settings_reach_the_base_only_for_what_they_do_not_declare(velto, standin):
+def test_settable_settings_reach_the_base_only_for_what_they_do_not_declare(velto, calls):
     settings = velto.SettableGlobalizationSettings()
-    standin.clear_log()
+    calls()
     settings.get_pivot_total_name()
     settings.get_total_name(velto.ConsolidationFunction.SUM)
     with pytest.raises(TypeError, match="can't build ConsolidationFunction value from 'int'"):
         settings.get_total_name(0)  # declared again: the base's reader is not tried
-    assert [m for m, _ in standin.call_log()] == [GLOBALIZATION + ".call_000_GetPivotTotalName",
-                                                  SETTABLE + ".call_000_GetTotalName"]
+    assert [c[:2] for c in calls()] == [(GLOBALIZATION, "call_000_GetPivotTotalName"), (SETTABLE, "call_000_GetTotalName")]
     assert isinstance(settings, velto.GlobalizationSettings)
 
 
@@ -224,14 +206,14 @@ def test_settable_settings_reach_the_base_only_for_what_they_do_not_declare(velt
 ])
 def test_separators_are_one_utf16_unit(velto, calls, value, error):
     settings = velto.SettableGlobalizationSettings()
-    calls(SETTABLE)
+    calls.of(SETTABLE)
     if error:
         with pytest.raises(error):
             settings.set_list_separator(value)
-        assert calls(SETTABLE) == []
+        assert calls.of(SETTABLE) == []
     else:
         settings.set_list_separator(value)
-        assert [m for m, _ in calls(SETTABLE)] == ["call_000_SetListSeparator"]
+        assert [m for m, _ in calls.of(SETTABLE)] == ["call_000_SetListSeparator"]
     assert isinstance(settings.list_separator, str)
 
 
@@ -263,22 +245,22 @@ CHAIN = """
 
 
 @pytest.mark.parametrize("hidden, makes", [
-    (ABSTRACT_MONITOR + ".get_TerminateWithoutException",
+    ("AbstractInterruptMonitor.get_TerminateWithoutException",
      "lambda: v.InterruptMonitor(), lambda: v.ThreadInterruptMonitor(True)"),
-    (GLOBALIZATION + ".call_000_Compare", "lambda: v.SettableGlobalizationSettings()"),
-    (NS + "WrpNs_Charts.WrpCs_ChartGlo_6E61A016.call_000_GetOtherName",
+    ("GlobalizationSettings.call_000_Compare", "lambda: v.SettableGlobalizationSettings()"),
+    ("Charts.ChartGlobalizationSettings.call_000_GetOtherName",
      "lambda: v.SettableChartGlobalizationSettings()"),
-    (NS + "WrpNs_Settings.WrpCs_PivotGlo_B459400F.call_000_GetTextOfRange",
+    ("Settings.PivotGlobalizationSettings.call_000_GetTextOfRange",
      "lambda: v.SettablePivotGlobalizationSettings()"),
 ])
-def test_a_missing_base_host_makes_every_subclass_not_valid(run, standin, hidden, makes):
+def test_a_missing_base_host_makes_every_subclass_not_valid(run, standin, delegates, hidden, makes):
     member = hidden.rsplit(".", 1)[1]
-    result = run(CHAIN.format(makes=makes, member=member), env=standin.startup_env(hide={hidden: None}))
+    result = run(CHAIN.format(makes=makes, member=member), env=standin.startup_env(hide={delegates.entry(hidden): None}))
     assert result.returncode == 0, result
     assert set(result.lines) == {"True True"}
 
 
-def test_a_missing_enumeration_delegate_still_imports(run, standin):
+def test_a_missing_enumeration_delegate_still_imports(run, standin, delegates):
     result = run("""
         import zorvex.velto as v
         print(int(v.BorderType.TOP_BORDER | v.BorderType.LEFT_BORDER), list(v.TextStrikeType)[2].name)
@@ -286,7 +268,7 @@ def test_a_missing_enumeration_delegate_still_imports(run, standin):
             v.TextStrikeType.NONE.get_type()
         except TypeError as e:
             print("btp_GetType" in str(e))
-    """, env=standin.startup_env(hide={NS + "WrpCs_TextStri_D4E146A4.btp_GetType": None}))
+    """, env=standin.startup_env(hide={delegates.entry("TextStrikeType.btp_GetType"): None}))
     assert result.returncode == 0, result
     assert result.lines == ["5 NONE", "True"]
 

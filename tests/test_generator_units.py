@@ -10,9 +10,8 @@ import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GENERATE = os.path.join(ROOT, "codegen", "generate.py")
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen.units import ENTRY_POINTS_PER_UNIT  # noqa: E402
+from veltogen.units import ENTRY_POINTS_PER_UNIT
 
 MODULES = "[H=9D393A14] package zorvex.velto = Zorvex.Velto;\n"
 
@@ -80,7 +79,7 @@ def test_a_new_type_changes_only_its_own_unit(generated, tmp_path):
     run(api, out)
     after = contents(out)
     changed = sorted(name for name in after if before.get(name) != after[name])
-    units = [name for name in changed if re.search(r"_[0-9A-F]{8}\.cpp$", name)]
+    units = [name for name in changed if re.search(r"_Type\d{3}\.cpp$", name)]
     # Its unit on each side and the stand-in unit's typed keys; beside them
     # only the module's headers and its init file (the registration table)
     # change.

@@ -6,8 +6,7 @@ import collections
 
 import pytest
 
-from refcounts import steady
-from shape_roads import calls, delegates, drawing, shape, sheet, texts  # noqa: F401
+from support.refcounts import steady
 
 
 # ---- geometry and guides -----------------------------------------------------------------
@@ -46,12 +45,12 @@ FAULTING = ["ShapePathCollection", "ShapeSegmentPath", "ShapePathPoint", "Geomet
 def test_the_constructible_classes_take_no_arguments_and_a_new_init_frees_the_old_handle(drawing, standin, calls,
                                                                                         name):
     cls = getattr(drawing, name)
-    calls(name)
+    calls.of(name)
     for args, kwargs in [((1,), {}), ((), {"x": 1})]:
         with pytest.raises(TypeError):
             cls(*args, **kwargs)
     made = cls()
-    assert calls(name) == [("ctor_000_" + name, [])] and type(made) is cls
+    assert calls.of(name) == [("ctor_000_" + name, [])] and type(made) is cls
     live = standin.settled_handles()
     made.__init__()
     assert standin.live_handles() == live
@@ -94,13 +93,13 @@ def test_add_makes_readable_elements_and_refuses_arguments_of_a_wrong_kind(drawi
 # ---- drawing commands ---------------------------------------------------------------------
 def test_drawing_commands_send_singles_and_add_the_segments_they_draw(drawing, calls):
     path = drawing.ShapePath()
-    calls("ShapePath")
+    calls.of("ShapePath")
     path.move_to(10.0, y=20.0)
     path.line_to(0.1, 0.2)
     path.cubic_bezier_to(ctr_x1=1.0, ctr_y1=2.0, ctr_x2=3.0, ctr_y2=4.0, end_x=5.0, end_y=6.0)
     path.arc_to(w_r=7.0, h_r=8.0, st_ang=90.0, sw_ang=180.0)
     path.close()
-    assert calls("ShapePath")[:2] == [("call_000_MoveTo", ["10", "20"]),
+    assert calls.of("ShapePath")[:2] == [("call_000_MoveTo", ["10", "20"]),
                                       ("call_000_LineTo", ["0.10000000149011612", "0.20000000298023224"])]
     kinds = drawing.ShapePathType
     assert [(s.type, [(p.x, p.y) for p in s.points]) for s in path.path_segement_list] == [
@@ -147,21 +146,21 @@ LISTS = ["ShapeGuideCollection", "ShapePathCollection", "ShapeSegmentPathCollect
 def test_the_generic_list_members_search_and_copy_the_elements_held(velto, drawing, texts, calls, name):
     coll, stranger = filled(velto, drawing, texts, name)
     first, second = coll[0], coll[1]
-    calls(name)
+    calls.of(name)
     assert [coll.index_of(second, 0), coll.index_of(item=first, index=1, count=1), coll.index_of(stranger, 0),
             coll.last_index_of(first), coll.last_index_of(second, 0), coll.last_index_of(first, 1, 2)] == [
         1, -1, -1, 0, -1, 0]
-    assert [c[0] for c in calls(name)] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_IndexOf",
+    assert [c[0] for c in calls.of(name)] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_IndexOf",
                                            "call_000_LastIndexOf", "call_001_LastIndexOf", "call_002_LastIndexOf"]
     with pytest.raises(TypeError) as none_fit:
         coll.index_of(first)
-    assert len(none_fit.value.args[0]) == 2 and calls(name) == []
+    assert len(none_fit.value.args[0]) == 2 and calls.of(name) == []
     target = [None, None, None]
     coll.copy_to(target)
     assert target[:2] == [first, second] and target[2] is None
     coll.copy_to(index=1, array=target, array_index=2, count=1)
     assert target[2] == second
-    assert [c[0] for c in calls(name)] == ["call_000_CopyTo", "call_001_CopyTo"]
+    assert [c[0] for c in calls.of(name)] == ["call_000_CopyTo", "call_001_CopyTo"]
     with pytest.raises(TypeError, match="can't build Array value from 'dict'"):
         coll.copy_to({})
     with pytest.raises(RuntimeError, match="ArgumentException"):
@@ -184,14 +183,14 @@ def test_the_generic_list_members_search_and_copy_the_elements_held(velto, drawi
 def test_copy_to_hands_lists_and_other_sequences_over_as_they_are(drawing, calls, array, shown, error):
     points = drawing.ShapePathPointCollection()
     points.add(1, 2)
-    calls("ShapePathPointCollection")
+    calls.of("ShapePathPointCollection")
     if error:
         with pytest.raises(RuntimeError, match=error):
             points.copy_to(array)
     else:
         points.copy_to(array)
         assert (array[0].x, array[0].y) == (1, 2)
-    assert calls("ShapePathPointCollection") == [("call_000_CopyTo", [shown])]
+    assert calls.of("ShapePathPointCollection") == [("call_000_CopyTo", [shown])]
 
 
 @pytest.mark.parametrize("name", LISTS)

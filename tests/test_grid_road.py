@@ -1,8 +1,10 @@
 """What a user of the workbook, sheet and grid sees answered from the engine:
 equal wrappers hash alike, merged areas are listed, references in formulas
-move with the cells, the grid and its rows can be iterated, bulk writes and
-reads touch only their cells and a refused one changes nothing, and the
-members with a plain answer give it. Every test ends with no handle left."""
+move with the cells, the grid, its rows and its ranges enumerate the cells
+they hold, bulk writes and reads touch only their cells and a refused one
+(a list of rows of another shape than its range among them) changes
+nothing, and the members with a plain answer give it. Every test ends with
+no handle left."""
 import gc
 import types
 
@@ -62,6 +64,22 @@ def test_equal_wrappers_hash_alike_and_meet_in_sets(book, kind):
         assert other != a and len({a, b, other}) == 2
 
 
+# What one road to an object sets, another reads back: each read of a sheet
+# or a workbook is a new handle of the same .NET object.
+@pytest.mark.parametrize("write, read, expected", [
+    (lambda b: setattr(sheet(b), "zoom", 50), lambda b: b.book.worksheets.get("Sheet1").zoom, 50),
+    (lambda b: setattr(sheet(b, 1).workbook, "ribbon_xml", "<r/>"), lambda b: b.book.ribbon_xml, "<r/>"),
+    (lambda b: sheet(b).list_objects.add(0, 0, 1, 1, True), lambda b: len(sheet(b).list_objects), 1),
+    (lambda b: setattr(sheet(b).vevad, "preserve_string", True), lambda b: b.book.worksheets[0].vevad.preserve_string,
+     True),
+], ids=["sheet property", "workbook property", "sheet collection", "grid property"])
+def test_what_is_kept_on_a_sheet_or_workbook_reads_back_through_every_handle(book, write, read, expected):
+    write(book)
+    gc.collect()
+    assert read(book) == expected
+    assert sheet(book, 1).zoom == 0  # the other sheet keeps its own
+
+
 # ---- merged areas ------------------------------------------------------------------
 
 
@@ -97,6 +115,53 @@ def test_the_grid_and_its_rows_iterate_over_what_exists_in_order(book):
     grid.get("Z9").put_value(9)
     assert [c.name for c in cells] == ["A1", "A2", "C2", "B7"]
     del cells
+
+
+# Cells the enumerations below walk, with a neighbour outside every range.
+ENUMERATED = [("C2", "x"), ("A1", 1), ("A2", 2.5), ("B7", True), ("D2", 4), ("E9", "out")]
+
+
+def enumerated(book):
+    grid = sheet(book).vevad
+    for name, value in ENUMERATED:
+        grid.get(name).put_value(value)
+    return grid
+
+
+@pytest.mark.parametrize("walk, expected", [
+    (lambda g: g.create_range("A2:D7").get_enumerator(), ["A2", "C2", "D2", "B7"]),
+    (lambda g: g.create_range(0, 0, 1048576, 16384).get_enumerator(), ["A1", "A2", "C2", "D2", "B7", "E9"]),
+    (lambda g: g.create_range("F1:H3").get_enumerator(), []),
+    (lambda g: g.rows[1], ["A2", "C2", "D2"]),
+    (lambda g: g.get_row(1).get_enumerator(False, False), ["A2", "C2", "D2"]),
+    (lambda g: g.rows.get_row_by_index(1).get_enumerator(True, True), ["D2", "C2", "A2"]),
+    (lambda g: g.rows[3], []),
+], ids=["range", "whole sheet as a range", "empty range", "row", "row enumerator", "row reversed", "empty row"])
+def test_ranges_and_rows_enumerate_the_cells_they_hold(book, walk, expected):
+    cells = list(walk(enumerated(book)))
+    assert [c.name for c in cells] == expected
+    assert [c.value for c in cells] == [dict(ENUMERATED)[name] for name in expected]
+
+
+@pytest.mark.parametrize("walk, expected", [
+    (lambda g: g.get_row_enumerator(), [0, 1, 6, 8]),
+    (lambda g: g.rows.get_enumerator(False, True), [0, 1, 6, 8]),
+    (lambda g: g.rows.get_enumerator(True, False), [8, 6, 1, 0]),
+], ids=["grid's row enumerator", "rows", "rows reversed"])
+def test_row_enumerators_walk_the_rows_that_hold_data(book, walk, expected):
+    rows = list(walk(enumerated(book)))
+    assert [r.index for r in rows] == expected
+    assert [c.name for c in rows[expected.index(1)]] == ["A2", "C2", "D2"]
+
+
+def test_removing_a_row_of_the_collection_takes_its_cells_out(book):
+    grid = enumerated(book)
+    grid.rows.remove_at(1)
+    assert [c.name for c in grid] == ["A1", "B7", "E9"] and grid.rows.count == 3
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The row index is off the sheet"):
+        grid.rows.remove_at(-1)
+    grid.rows.clear()
+    assert list(grid) == [] and grid.rows.count == 0
 
 
 # ---- references in formulas ------------------------------------------------------------
@@ -151,9 +216,11 @@ def test_bulk_writes_replace_only_their_cells_and_reads_see_only_the_range(book)
     assert [grid.get(1, c).value for c in range(6)] == [0, 10, None, "z", 4, 5]
     grid.import_object_array(["v", 2.5], 0, 0, True)  # over the formula cell
     assert formulas(grid) == {} and grid.get("A2").value == 2.5
-    grid.create_range("D1:E3").value = [[1, 2], [3], ["x", "y"]]
+    grid.create_range("D1:E3").value = [[1, 2], [3, None], ["x", "y"]]
     assert grid.create_range("C2:D3").value == [[None, 3], [None, "x"]]
-    assert grid.create_range("E2").value == 4
+    assert grid.create_range("E2").value is None
+    grid.create_range("F1:F2").value = ["a", ("b",)]  # a value that is no list is a row of one
+    assert grid.create_range("F1:F2").value == [["a"], ["b"]]
 
 
 @pytest.mark.parametrize("write", [
@@ -169,6 +236,24 @@ def test_a_refused_bulk_write_leaves_the_grid_as_it_was(book, write):
     with pytest.raises((RuntimeError, TypeError)):
         write(grid)
     assert values(grid) == {"A1": "kept", "A1048576": "last"}
+
+
+@pytest.mark.parametrize("rows, problem", [
+    ([[1, 2, 3, 4]] * 4, "it has 4 rows"),
+    ([[1, 2, 3]] * 2, "it has 2 rows"),
+    ([], "it has 0 rows"),
+    ([[1, 2, 3], [1, 2], [1, 2, 3]], "its row 1 has 2 values"),
+    ([[1, 2, 3], [1, 2, 3], [1, 2, 3, 4]], "its row 2 has 4 values"),
+    ([1, 2, 3], "its row 0 has 1 value"),
+], ids=["larger", "fewer rows", "empty", "short row", "long row", "flat list"])
+def test_a_range_value_of_another_shape_is_refused_and_writes_nothing(book, rows, problem):
+    grid = sheet(book).vevad
+    grid.create_range("A1:C3").value = [["a", "b", "c"], ["d", "e", "f"], ["g", "h", "i"]]
+    before = values(grid)
+    with pytest.raises(RuntimeError, match=r"System\.ArgumentException\): The list of rows does not fit the range "
+                                           r"A1:C3 of 3 rows and 3 columns: " + problem + r"\. \(Parameter 'value'\)$"):
+        grid.create_range("A1:C3").value = rows
+    assert values(grid) == before
 
 
 # ---- plain answers ----------------------------------------------------------------------------

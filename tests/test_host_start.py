@@ -6,8 +6,8 @@ import sys
 import pytest
 import velto_standin as standin
 
-from conftest import run_python
-from startup import import_outcome
+from support.processes import run_python
+from support.startup import import_outcome
 
 ASSEMBLY = "WrpInterop.Zorvex.Velto"
 EXCHANGE = "Zorvex.Skeinor.Interop.ExchangeHost"

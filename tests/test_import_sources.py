@@ -8,7 +8,7 @@ import re
 
 import pytest
 
-from interop_helpers import calls, refcounts
+from support.interop_helpers import refcounts
 
 NS = "Zorvex.Velto."
 _ids = itertools.count(0x1A900000)

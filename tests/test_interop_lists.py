@@ -4,7 +4,7 @@ import collections
 
 import pytest
 
-from interop_helpers import calls, interop
+from support.interop_helpers import member_calls, interop
 
 
 @pytest.fixture
@@ -59,10 +59,10 @@ def test_repetition_shares_elements_and_reads_nothing_for_no_copies(make, standi
     lst = make(flavour, [first, "beta"])
     standin.clear_log()
     assert lst * 0 == [] and lst * -3 == []
-    assert calls(standin, "SqGetItemNoCheck") == []
+    assert member_calls(standin, "SqGetItemNoCheck") == []
     twice = lst * 2
     assert twice == ["alpha", "beta", "alpha", "beta"] and twice[0] is twice[2]
-    assert len(calls(standin, "SqGetItemNoCheck")) == 2
+    assert len(member_calls(standin, "SqGetItemNoCheck")) == 2
 
 
 @pytest.mark.parametrize("other", [5, None])
@@ -94,7 +94,7 @@ def test_a_slice_assignment_with_a_refused_item_assigns_nothing(make, standin, f
         with pytest.raises(TypeError, match="unknown variant type"):
             lst[1:3] = source
     assert list(lst) == [0, 1, 2, 3]
-    assert calls(standin, "SqSetItemNoCheck") + calls(standin, "SqSetItemNoChek") == []
+    assert member_calls(standin, "SqSetItemNoCheck") + member_calls(standin, "SqSetItemNoChek") == []
 
 
 def test_slice_assignment_from_another_wrapper_is_one_call(make, standin):
@@ -102,7 +102,7 @@ def test_slice_assignment_from_another_wrapper_is_one_call(make, standin):
     standin.clear_log()
     target[0:2] = source
     assert list(target) == ["p", "q", 2]
-    assert len(calls(standin, "MpSetItems")) == 1 and calls(standin, "SqSetItemNoCheck") == []
+    assert len(member_calls(standin, "MpSetItems")) == 1 and member_calls(standin, "SqSetItemNoCheck") == []
 
 
 # Deleting a slice: the list facade gets the highest index with a negative
@@ -121,7 +121,7 @@ def test_slice_deletion(make, standin, flavour, key, arguments, left):
     lst = make(flavour, range(10))
     standin.clear_log()
     del lst[key]
-    (args,) = calls(standin, "MpRemoveItems")
+    (args,) = member_calls(standin, "MpRemoveItems")
     assert tuple(args[1:]) == arguments
     assert list(lst) == left
 
@@ -175,20 +175,20 @@ def test_pop_and_index_pass_their_arguments(make, standin):
     standin.clear_log()
     lst.pop()
     lst.pop(None)
-    assert [args[1:] for args in calls(standin, "Pop")] == [["0", "0"], ["1", "0"]]
+    assert [args[1:] for args in member_calls(standin, "Pop")] == [["0", "0"], ["1", "0"]]
     assert list(lst) == ["b", "c", "b"]
     assert lst.index("b", 1) == 2
-    assert calls(standin, "IndexBy")[-1][1:5] == ["1", "1", "0", "0"]
+    assert member_calls(standin, "IndexBy")[-1][1:5] == ["1", "1", "0", "0"]
     lst.sort(None, True)
-    assert calls(standin, "Sort")[-1][1] == "1"
+    assert member_calls(standin, "Sort")[-1][1] == "1"
 
 
 def test_array_list_reserves_before_bulk_appends(make, standin):
     al = make("arraylist", [])
     standin.clear_log()
     al.extend((1, 2, 3))
-    assert [args[1] for args in calls(standin, "EnsureCapacity")] == ["3"]
-    assert len(calls(standin, "Add")) == 3
+    assert [args[1] for args in member_calls(standin, "EnsureCapacity")] == ["3"]
+    assert len(member_calls(standin, "Add")) == 3
 
 
 def test_extend_with_another_wrapper_is_one_call(make, standin):
@@ -196,7 +196,7 @@ def test_extend_with_another_wrapper_is_one_call(make, standin):
     standin.clear_log()
     al += other
     assert list(al) == [1, 2, 3]
-    assert len(calls(standin, "SqInplaceConcat")) == 1 and calls(standin, "Add") == []
+    assert len(member_calls(standin, "SqInplaceConcat")) == 1 and member_calls(standin, "Add") == []
 
 
 def test_in_place_operators(make):
@@ -224,7 +224,7 @@ def test_collection_reads_by_enumeration(make, standin, flavour):
     col = make(flavour, [1, 2])
     standin.clear_log()
     assert col.copy() == [1, 2]
-    assert len(calls(standin, "GetEnumerator")) == 1
+    assert len(member_calls(standin, "GetEnumerator")) == 1
 
 
 def test_net_exception_fails_the_call_whatever_the_status(make, standin):

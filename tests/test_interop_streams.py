@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from interop_helpers import calls, interop
+from support.interop_helpers import member_calls, interop
 
 
 @pytest.fixture
@@ -46,7 +46,7 @@ def test_huge_read_grows_with_the_data(stream, standin):
     # Reserving this up front would need 2 GiB.
     assert s.read(2 ** 31 - 1) == b"x" * 5000
     assert s.read(2 ** 40) == b""
-    first = calls(standin, "Read")[0]
+    first = member_calls(standin, "Read")[0]
     assert int(first[1]) <= 65536
 
 
@@ -109,7 +109,7 @@ def test_closing(stream, standin):
     standin.clear_log()
     s.close()
     s.close()
-    assert s.closed is True and len(calls(standin, "Close")) == 1
+    assert s.closed is True and len(member_calls(standin, "Close")) == 1
     for call in (s.read, s.readline, s.tell, s.flush, s.readable, lambda: s.write(b"x")):
         with pytest.raises(ValueError, match="I/O operation on closed stream"):
             call()
@@ -128,7 +128,7 @@ def test_context_manager_disposes(stream, standin):
     standin.clear_log()
     with s as entered:
         assert entered is s
-    assert s.closed and len(calls(standin, "Dispose")) == 1
+    assert s.closed and len(member_calls(standin, "Dispose")) == 1
 
 
 def test_net_error_in_read_fails_and_releases(stream, standin):
@@ -179,7 +179,7 @@ sys.setdlopenflags(sys.getdlopenflags() | os.RTLD_GLOBAL)
 sys.path.insert(0, %r)
 import zorvex.velto
 import _velto_probe, velto_standin
-from interop_helpers import interop
+from support.interop_helpers import interop
 for case in %r:
     handle = velto_standin.new_stream(b"abc", 0)
     s = _velto_probe.wrap(handle, interop()._StreamWrapper)

@@ -4,8 +4,7 @@ reaches, the item slot and untyped iteration of the external links, and the
 handles and references a road leaves behind."""
 import pytest
 
-from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
-from refcounts import steady
+from support.refcounts import steady
 
 
 
@@ -33,7 +32,7 @@ def test_hyperlink_add_that_fits_no_form_lists_all_three(sheet, calls):
         sheet.hyperlinks.add(True, 0, 1, 1, "a")
     assert refused.value.args[0] == ["integer argument expected, got 'bool'",
                                      "function takes at most 4 arguments (5 given)", "can't build String from 'bool'"]
-    assert calls() == []
+    assert calls("HyperlinkCollection") == []
 
 
 def test_a_hyperlink_keeps_its_texts_and_deletes_itself(velto, sheet, standin, calls):

@@ -4,14 +4,12 @@ checked against the host assembly's member lists when it was written; the
 test keeps the descriptions and the built module from drifting away."""
 import enum
 import os
-import sys
 
 import pytest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "codegen"))
 
-from veltogen import model  # noqa: E402
+from veltogen import model
 
 CONTRACT = os.path.join(ROOT, "tests", "contracts", "load_save_types.txt")
 FILES = ("load_options.api", "import_sources.api", "save_options.api")

@@ -9,7 +9,7 @@ import re
 
 import pytest
 
-from interop_helpers import calls, refcounts
+from support.interop_helpers import member_calls, refcounts
 
 NS = "Zorvex.Velto."
 _ids = itertools.count(0x10AD0000)
@@ -232,7 +232,7 @@ def test_stream_provider_options_choose_by_arguments(velto, standin):
     second = velto.StreamProviderOptions()
     entries = [m.rsplit(".", 1)[1] for m, _ in standin.call_log() if "StreamPr" in m]
     assert entries == ["ctor_000_StreamProviderOptions", "ctor_001_StreamProviderOptions"]
-    assert calls(standin, "ctor_000_StreamProviderOptions") == [["1", "None"]]
+    assert member_calls(standin, "ctor_000_StreamProviderOptions") == [["1", "None"]]
     assert first != second
 
 
@@ -282,8 +282,8 @@ def test_passwords_never_reach_the_log(velto, standin, tmp_path):
     velto.FileFormatUtil.detect_file_format(str(path), "s3cret")
     velto.FileFormatUtil.detect_file_format(file_path=str(path), password=None)
     assert "s3cret" not in repr(standin.call_log()) and "s3cret" not in repr(opts)
-    assert calls(standin, "set_Password") == [[shown, "<password>"]]
-    assert calls(standin, "call_003_DetectFileFormat")[1][1] == "None"
+    assert member_calls(standin, "set_Password") == [[shown, "<password>"]]
+    assert member_calls(standin, "call_003_DetectFileFormat")[1][1] == "None"
     assert opts.password == "s3cret"
 
 
@@ -328,7 +328,7 @@ def test_filter_flags_combine_and_refuse_what_32_bits_cannot_hold(velto, standin
     standin.clear_log()
     with pytest.raises(OverflowError, match=r"^value '4294967296' is out of the INT32 range$"):
         filt.load_data_filter_options = flags(1 << 32)
-    assert not calls(standin, "set_LoadDataFilterOptions")
+    assert not member_calls(standin, "set_LoadDataFilterOptions")
     assert velto.LoadFormat(11) is velto.LoadFormat.TSV and len(velto.SaveFormat) == 40
 
 

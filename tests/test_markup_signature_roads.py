@@ -7,16 +7,11 @@ import uuid
 
 import pytest
 
-from interop_helpers import all_forms_refused
-from refcounts import steady
+from support.interop_helpers import all_forms_refused
+from support.refcounts import steady
 
 PARTS, TAGS, TAG_PROPERTIES, SETTING, SIGNATURE, SIGNATURES = (
     "9641F249", "D8EC5595", "F758201B", "B8CF213B", "E6BABB90", "E87C6670")
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
 
 
 @pytest.fixture
@@ -29,7 +24,6 @@ def markup(velto):
 def signing(velto):
     from zorvex.velto import digitalsignatures
     return digitalsignatures
-
 
 
 # ---- custom XML parts ----------------------------------------------------------------------

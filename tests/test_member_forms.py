@@ -12,48 +12,11 @@ import sys
 
 import pytest
 
-DELEGATE = {
-    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
-    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
-    "VevadHelper": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_VevadHel_68546835",
-    "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
-    "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
-    "Range": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5",
-    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
-    "Row": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Row_71C82E40",
-    "RowCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_RowColle_7F77575D",
-}
-
-STATIC = {"VevadHelper"}
 
 
 @pytest.fixture
 def grid(velto):
     return velto.Workbook().worksheets.get(0).vevad
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
-
-
-@pytest.fixture
-def sheet(book):
-    return book.worksheets.get(0)
-
-
-@pytest.fixture
-def calls(standin):
-    """(member, decoded arguments after the handle of an instance) of one
-    delegate class since the fixture was made."""
-    standin.clear_log()
-
-    def of(type_name):
-        prefix = DELEGATE[type_name] + "."
-        skip = 0 if type_name in STATIC else 1
-        return [(m[len(prefix):], args[skip:]) for m, args in standin.call_log() if m.startswith(prefix)]
-
-    return of
 
 
 @pytest.fixture
@@ -78,7 +41,7 @@ def test_indexer_wraps_the_element_as_the_declared_type(velto, grid, calls, owne
     holder = make(grid)
     item = holder[7]
     assert type(item) is getattr(velto, element)
-    assert ("btp_SqGetItem", ["7"]) in calls(owner)
+    assert ("btp_SqGetItem", ["7"]) in calls.of(owner)
 
 
 @pytest.mark.parametrize("owner, make, element", INDEXERS, ids=[c[0] for c in INDEXERS])
@@ -88,7 +51,7 @@ def test_indexer_refuses_indices_beyond_32_bits_without_calling_net(grid, calls,
     with pytest.raises(OverflowError) as info:
         holder[index]
     assert str(info.value) == "the index (%d) is out of the INT32 range" % index
-    assert [c for c in calls(owner) if c[0] == "btp_SqGetItem"] == []
+    assert [c for c in calls.of(owner) if c[0] == "btp_SqGetItem"] == []
 
 
 @pytest.mark.parametrize("owner, make, element", INDEXERS, ids=[c[0] for c in INDEXERS])
@@ -96,7 +59,7 @@ def test_negative_index_reaches_net_which_reports_it_out_of_range(grid, calls, o
     holder = make(grid)
     with pytest.raises(IndexError, match="^list index out of range$"):
         holder[-1]
-    assert ("btp_SqGetItem", ["-1"]) in calls(owner)
+    assert ("btp_SqGetItem", ["-1"]) in calls.of(owner)
 
 
 @pytest.mark.parametrize("owner, make, element", INDEXERS, ids=[c[0] for c in INDEXERS])
@@ -124,7 +87,7 @@ def test_colour_method_results_come_back_as_sibling_colours(velto, book, calls, 
     theme = book.get_theme_color(velto.ThemeColorType.ACCENT1)
     assert (type(matched), matched.argb, matched.known_color) == (pycanvas.Color, 0x11223344, 7)
     assert (type(theme), theme.argb) == (pycanvas.Color, 0)
-    assert calls("Workbook") == [("call_000_GetMatchingColor", ["#11223344"]), ("call_000_GetThemeColor", ["4"])]
+    assert calls.of("Workbook") == [("call_000_GetMatchingColor", ["#11223344"]), ("call_000_GetThemeColor", ["4"])]
 
 
 def test_tab_colour_round_trips(sheet, calls, pycanvas):
@@ -132,7 +95,7 @@ def test_tab_colour_round_trips(sheet, calls, pycanvas):
     sheet.tab_color = pycanvas.Color(0xFF00FF00, 3)
     got = sheet.tab_color
     assert (got.argb, got.known_color) == (0xFF00FF00, 3)
-    assert ("set_TabColor", ["#FF00FF00"]) in calls("Worksheet")
+    assert ("set_TabColor", ["#FF00FF00"]) in calls.of("Worksheet")
 
 
 @pytest.mark.parametrize("value", [5, None, "red", 0xFF00FF00])
@@ -144,11 +107,11 @@ def test_colour_refuses_other_kinds_before_net_is_called(book, sheet, calls, use
     with pytest.raises(TypeError) as info:
         use(book, sheet, value)
     assert str(info.value) == "can't build Color value from '%s'" % type(value).__name__
-    assert [c for c in calls("Worksheet") + calls("Workbook") if "Color" in c[0]] == []
+    assert [c for c in calls.of("Worksheet") + calls.of("Workbook") if "Color" in c[0]] == []
 
 
-def test_net_exception_gives_no_colour(velto, book, standin):
-    standin.raise_next(DELEGATE["Workbook"] + ".call_000_GetThemeColor", "System.ArgumentException", "no theme")
+def test_net_exception_gives_no_colour(delegates, velto, book, standin):
+    standin.raise_next(delegates["Workbook"] + ".call_000_GetThemeColor", "System.ArgumentException", "no theme")
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): no theme$"):
         book.get_theme_color(velto.ThemeColorType.BACKGROUND1)
 
@@ -174,7 +137,7 @@ def test_date_arguments_pass_the_net_word(velto, calls, value, word):
     # The engine answers with the serial number of the 1904 date system.
     days = ((word & (1 << 62) - 1) - ticks(datetime.datetime(1904, 1, 1))) / 864000000000
     assert velto.VevadHelper.get_double_from_date_time(value, True) == pytest.approx(days, abs=1e-9)
-    assert calls("VevadHelper") == [("call_000_GetDoubleFromDateTime", [str(word), "True"])]
+    assert calls.of("VevadHelper") == [("call_000_GetDoubleFromDateTime", [str(word), "True"])]
 
 
 @pytest.mark.parametrize("value, error, message", [
@@ -187,21 +150,21 @@ def test_date_arguments_refused_before_net_is_called(velto, calls, value, error,
     with pytest.raises(error) as info:
         velto.VevadHelper.get_double_from_date_time(date_time=value, date1904=False)
     assert str(info.value) == message
-    assert calls("VevadHelper") == []
+    assert calls.of("VevadHelper") == []
 
 
 def test_date_results_come_back_as_datetimes(velto, grid, calls):
     # The engine answers with the date of the serial number, unspecified kind.
     got = velto.VevadHelper.get_date_time_from_double(45000.5, False)
     assert (type(got), got, got.tzinfo) == (datetime.datetime, datetime.datetime(2023, 3, 15, 12, 0), None)
-    assert calls("VevadHelper") == [("call_000_GetDateTimeFromDouble", ["45000.5", "False"])]
+    assert calls.of("VevadHelper") == [("call_000_GetDateTimeFromDouble", ["45000.5", "False"])]
     cell = grid.get("A1")
     cell.put_value(datetime.date(2024, 1, 2))
     assert (type(cell.date_time_value), cell.date_time_value) == (datetime.datetime, datetime.datetime(2024, 1, 2))
 
 
-def test_date_result_with_net_exception_gives_nothing(velto, standin):
-    standin.raise_next(DELEGATE["VevadHelper"] + ".call_000_GetDateTimeFromDouble", "System.ArgumentException",
+def test_date_result_with_net_exception_gives_nothing(delegates, velto, standin):
+    standin.raise_next(delegates["VevadHelper"] + ".call_000_GetDateTimeFromDouble", "System.ArgumentException",
                        "not a date")
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentException\): not a date$"):
         velto.VevadHelper.get_date_time_from_double(-1e300, False)
@@ -230,7 +193,7 @@ def test_put_value_takes_the_first_overload_that_parses(grid, calls, args, entry
             grid.get("B2").put_value(*args)
     else:
         grid.get("B2").put_value(*args)
-    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == [(entry, shown)]
+    assert [c for c in calls.of("Cell") if c[0].endswith("PutValue")] == [(entry, shown)]
 
 
 def test_put_value_without_a_fitting_overload_reports_all_eight(grid, calls):
@@ -239,7 +202,7 @@ def test_put_value_without_a_fitting_overload_reports_all_eight(grid, calls):
     messages = info.value.args[0]
     assert len(messages) == 8 and messages[-1] == "unknown variant type"
     assert messages[6] == "can't build DateTime from 'object'"
-    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+    assert [c for c in calls.of("Cell") if c[0].endswith("PutValue")] == []
 
 
 class Boom(Exception):
@@ -271,7 +234,7 @@ def test_error_that_is_no_conversion_failure_ends_the_overload_group(grid, calls
     with pytest.raises(type(error)) as info:
         cell.put_value(date_time=value) if keyword else cell.put_value(value)
     assert info.value is error
-    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+    assert [c for c in calls.of("Cell") if c[0].endswith("PutValue")] == []
 
 
 # The shortcut for exact built-in arguments must land where the ordered
@@ -286,7 +249,7 @@ def test_error_that_is_no_conversion_failure_ends_the_overload_group(grid, calls
 ])
 def test_put_value_shortcut_agrees_with_the_ordered_trial(grid, calls, args, kwargs, entry):
     grid.get("B2").put_value(*args, **kwargs)
-    assert [c[0] for c in calls("Cell") if c[0].endswith("PutValue")] == [entry]
+    assert [c[0] for c in calls.of("Cell") if c[0].endswith("PutValue")] == [entry]
 
 
 def test_arguments_no_overload_takes_list_every_message_in_order(grid, calls):
@@ -295,7 +258,7 @@ def test_arguments_no_overload_takes_list_every_message_in_order(grid, calls):
     messages = info.value.args[0]
     assert len(messages) == 8
     assert messages[3] == "can't build bool from 'int'" and messages[4] == "can't build bool from 'int'"
-    assert [c for c in calls("Cell") if c[0].endswith("PutValue")] == []
+    assert [c for c in calls.of("Cell") if c[0].endswith("PutValue")] == []
 
 
 # ---- narrow integers -----------------------------------------------------------------
@@ -332,7 +295,7 @@ def test_group_level_refuses_what_is_no_unsigned_byte(line, value, error, messag
 ])
 def test_short_arguments_pass_16_bit_values(velto, grid, calls, args, entry, shown):
     assert type(grid.end_cell_in_column(*args)) is velto.Cell
-    assert calls("Vevad") == [(entry, shown)]
+    assert calls.of("Vevad") == [(entry, shown)]
 
 
 @pytest.mark.parametrize("args, message", [
@@ -344,7 +307,7 @@ def test_short_arguments_refuse_beyond_16_bits(grid, calls, args, message):
     with pytest.raises(TypeError) as info:
         grid.end_cell_in_column(*args)
     assert info.value.args[0][0] == message
-    assert calls("Vevad") == []
+    assert calls.of("Vevad") == []
 
 
 # ---- byte arrays ---------------------------------------------------------------------
@@ -369,7 +332,7 @@ def test_byte_arrays_round_trip(calls, imaged, value, shown, back):
     setattr(obj, name, value)
     got = getattr(obj, name)
     assert (type(got), got) == (type(back), back)
-    assert [c for c in calls(owner) if c[0].startswith("set_")] == [("set_" + SNAKE_TO_NET[name], [shown])]
+    assert [c for c in calls.of(owner) if c[0].startswith("set_")] == [("set_" + SNAKE_TO_NET[name], [shown])]
 
 
 SNAKE_TO_NET = {"background_image": "BackgroundImage", "embedded_image": "EmbeddedImage"}
@@ -386,7 +349,7 @@ def test_byte_arrays_refuse_what_offers_no_contiguous_buffer(calls, imaged, valu
     with pytest.raises(error) as info:
         setattr(obj, name, value)
     assert str(info.value) == message
-    assert [c for c in calls(owner) if c[0].startswith("set_")] == []
+    assert [c for c in calls.of(owner) if c[0].startswith("set_")] == []
 
 
 # (module, type, the entry point, how the strided bytes reach it); none is called
@@ -419,12 +382,12 @@ def test_every_byte_array_refuses_a_strided_buffer_for_what_it_is(velto, probe, 
 
 
 @pytest.mark.parametrize("fail", [False, True], ids=["success", "net exception"])
-def test_the_lent_buffer_is_released_after_the_call(standin, imaged, fail):
+def test_the_lent_buffer_is_released_after_the_call(delegates, standin, imaged, fail):
     owner, obj, name = imaged
     data = bytearray(b"abc")
     refs = sys.getrefcount(data)
     if fail:
-        standin.raise_next(DELEGATE[owner] + ".set_" + SNAKE_TO_NET[name], "System.Exception", "refused")
+        standin.raise_next(delegates[owner] + ".set_" + SNAKE_TO_NET[name], "System.Exception", "refused")
         with pytest.raises(RuntimeError):
             setattr(obj, name, data)
     else:
@@ -447,7 +410,7 @@ class ListSubclass(list):
 ])
 def test_freezed_panes_fill_the_lists(sheet, calls, lists, sent, after):
     assert sheet.get_freezed_panes(*lists) is False
-    assert calls("Worksheet") == [("call_000_GetFreezedPanes", sent)]
+    assert calls.of("Worksheet") == [("call_000_GetFreezedPanes", sent)]
     assert list(lists) == after
 
 
@@ -470,13 +433,13 @@ def test_by_reference_lists_refuse_before_net_is_called(sheet, calls, bad, error
     with pytest.raises(error) as info:
         sheet.get_freezed_panes(others[0], others[1], bad, others[2])
     assert str(info.value) == message
-    assert calls("Worksheet") == []
+    assert calls.of("Worksheet") == []
     assert others == [[1], [2], [3]]
 
 
-def test_net_exception_leaves_the_lists_untouched(sheet, standin):
+def test_net_exception_leaves_the_lists_untouched(delegates, sheet, standin):
     lists = [[1], [], [3], []]
-    standin.raise_next(DELEGATE["Worksheet"] + ".call_000_GetFreezedPanes", "System.Exception", "no panes")
+    standin.raise_next(delegates["Worksheet"] + ".call_000_GetFreezedPanes", "System.Exception", "no panes")
     with pytest.raises(RuntimeError, match="no panes"):
         sheet.get_freezed_panes(*lists)
     assert lists == [[1], [], [3], []]
@@ -499,7 +462,7 @@ def test_by_reference_lists_keep_reference_counts(sheet, no_leaks):
 def test_static_method_with_by_reference_lists(velto, calls):
     row, column = [], [9]
     assert velto.VevadHelper.cell_name_to_index("B3", row, column) is None
-    assert calls("VevadHelper") == [("call_000_CellNameToIndex", ["'B3'", "0", "9"])]
+    assert calls.of("VevadHelper") == [("call_000_CellNameToIndex", ["'B3'", "0", "9"])]
     assert (row, column) == ([2], [1])
     with pytest.raises(TypeError, match="^argument should be empty list or list contains default value, not 'int'$"):
         velto.VevadHelper.cell_name_to_index(cell_name="B3", row=0, column=[])
@@ -537,14 +500,14 @@ def test_enumerator_results_are_iterator_wrappers(grid, calls, interop, standin,
     got = call(obj)
     assert type(got) is interop._IterWrapper
     assert list(got) == []
-    assert [c for c in calls(owner) if c[0] == entry] == [(entry, shown)]
+    assert [c for c in calls.of(owner) if c[0] == entry] == [(entry, shown)]
     del got
     gc.collect()
     assert standin.live_handles() == handles
 
 
-def test_enumerator_result_with_net_exception_gives_nothing(grid, standin, no_leaks):
-    standin.raise_next(DELEGATE["Vevad"] + ".call_000_GetRowEnumerator", "System.Exception", "no rows")
+def test_enumerator_result_with_net_exception_gives_nothing(delegates, grid, standin, no_leaks):
+    standin.raise_next(delegates["Vevad"] + ".call_000_GetRowEnumerator", "System.Exception", "no rows")
     with pytest.raises(RuntimeError, match="no rows"):
         grid.get_row_enumerator()
 
@@ -553,7 +516,7 @@ def test_array_list_result_wraps_and_goes_back_as_its_handle(sheet, grid, calls,
     ranges = sheet.get_selected_ranges()
     assert type(ranges) is interop._ArrListWrapper and len(ranges) == 0
     grid.import_array_list(ranges, 1, 2, False)
-    (entry, shown), = [c for c in calls("Vevad") if c[0] == "call_000_ImportArrayList"]
+    (entry, shown), = [c for c in calls.of("Vevad") if c[0] == "call_000_ImportArrayList"]
     assert shown[0].startswith("variant(0,<System.Collections.ArrayList#") and shown[1:] == ["1", "2", "False"]
 
 
@@ -566,7 +529,7 @@ def test_array_list_result_wraps_and_goes_back_as_its_handle(sheet, grid, calls,
 def test_array_list_arguments_take_lists_and_sequences(grid, calls, value, shown):
     refs = sys.getrefcount(value)
     grid.import_array_list(array_list=value, first_row=0, first_column=0, is_vertical=True)
-    assert [c for c in calls("Vevad") if c[0] == "call_000_ImportArrayList"] == \
+    assert [c for c in calls.of("Vevad") if c[0] == "call_000_ImportArrayList"] == \
         [("call_000_ImportArrayList", [shown, "0", "0", "True"])]
     if value is not None:  # None's count moves with everything else
         assert sys.getrefcount(value) == refs
@@ -577,7 +540,7 @@ def test_array_list_arguments_refuse_what_is_no_sequence(grid, calls, value):
     with pytest.raises(TypeError) as info:
         grid.import_array_list(value, 0, 0, True)
     assert str(info.value) == "can't build ArrayList value from '%s'" % type(value).__name__
-    assert calls("Vevad") == []
+    assert calls.of("Vevad") == []
 
 
 @pytest.mark.parametrize("value, shown", [
@@ -588,14 +551,14 @@ def test_array_list_arguments_refuse_what_is_no_sequence(grid, calls, value):
 ])
 def test_collection_arguments_take_sized_iterables(grid, calls, value, shown):
     assert grid.import_custom_objects(value, 0, 0, None) == 0
-    assert calls("Vevad") == [("call_001_ImportCustomObjects", [shown, "0", "0", "null"])]
+    assert calls.of("Vevad") == [("call_001_ImportCustomObjects", [shown, "0", "0", "null"])]
 
 
 def test_collection_arguments_refuse_what_has_no_length(grid, calls):
     with pytest.raises(TypeError) as info:
         grid.import_custom_objects(iter([1]), 0, 0, None)
     assert info.value.args[0][1] == "can't build List value from 'list_iterator'"
-    assert calls("Vevad") == []
+    assert calls.of("Vevad") == []
 
 
 # ---- typed arrays ----------------------------------------------------------------------
@@ -610,7 +573,7 @@ def test_array_arguments_are_handed_over_unread(grid, calls, value, shown):
     # A member with generic stand-in behaviour: the engine-backed imports read
     # their elements, which is tested with the engine.
     grid.import_formula_array(value, 0, 1, True)
-    assert calls("Vevad") == [("call_000_ImportFormulaArray", [shown, "0", "1", "True"])]
+    assert calls.of("Vevad") == [("call_000_ImportFormulaArray", [shown, "0", "1", "True"])]
 
 
 def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, grid, calls, no_leaks):
@@ -622,8 +585,9 @@ def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, gri
                             (book.worksheets.get_named_ranges(), "64F7D7B5")):
         assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
     ranges = book.worksheets.get_named_ranges()
-    grid.create_range("A1").union_ranges(ranges)
-    (entry, shown), = [c for c in calls("Range") if c[0] == "call_000_UnionRanges"]
+    with pytest.raises(RuntimeError, match="does not make union ranges"):  # but the array reached .NET
+        grid.create_range("A1").union_ranges(ranges)
+    (entry, shown), = [c for c in calls.of("Range") if c[0] == "call_000_UnionRanges"]
     assert shown[0].startswith("variant(0,<Zorvex.Skeinor.Generic.SiApiArray_64F7D7B5#")
     # An array of another element type is no Range[]: .NET is asked and says no.
     with pytest.raises(TypeError) as info:
@@ -636,14 +600,14 @@ def test_array_arguments_refuse_what_is_no_sequence(velto, calls, value):
     with pytest.raises(TypeError) as info:
         velto.VevadHelper.merge_files(value, "cache", "out.xlsx")
     assert str(info.value) == "can't build Array value from '%s'" % type(value).__name__
-    assert calls("VevadHelper") == []
+    assert calls.of("VevadHelper") == []
 
 
 def test_array_overloads_without_a_fit_report_each_element_type(grid, calls):
     with pytest.raises(TypeError) as info:
         grid.import_array(5, 0, 0, True)
     assert info.value.args[0] == ["can't build Array value from 'int'"] * 3
-    assert calls("Vevad") == []
+    assert calls.of("Vevad") == []
 
 
 @pytest.mark.parametrize("call, entry, shown", [
@@ -655,7 +619,7 @@ def test_array_overloads_without_a_fit_report_each_element_type(grid, calls):
 ])
 def test_nested_and_wrapped_element_arrays(grid, calls, call, entry, shown):
     call(grid.get("A1"))
-    assert [c for c in calls("Cell") if c[0] == entry] == [(entry, shown)]
+    assert [c for c in calls.of("Cell") if c[0] == entry] == [(entry, shown)]
 
 
 def test_array_arguments_keep_reference_counts(grid, no_leaks):

@@ -1,6 +1,7 @@
 """Each failing step of a namespace module's initialisation ends the import
 with its number and the module or type it names (ZORVEX_VELTO_FAULT_INIT
-fails the step named in it)."""
+fails the step named in it), and takes the modules it entered in
+sys.modules out again."""
 import pytest
 
 MODULE_ERROR = "Module initialization internal error (%d) <%s>"
@@ -78,3 +79,38 @@ def test_each_failing_step_of_a_namespace_module_ends_the_import(run, code, name
     assert result.returncode == 0, result
     assert result.lines == ["One or more errors occurred while loading the module 'zorvex.velto' (-1006)",
                             message, "injected initialization fault (%d) <%s>" % (code, name)]
+
+
+# What a failed import leaves in sys.modules under the package's name, then
+# what a second import (the fault switched off) enters: every entry must be
+# the module the new root reaches by attribute, and the module must work.
+LEFT_BEHIND = r"""
+import functools, os, sys
+def entries():
+    return sorted(n for n in sys.modules if n == "zorvex.velto" or n.startswith("zorvex.velto."))
+try:
+    import zorvex.velto
+    print("imported")
+except ImportError as e:
+    print(entries())
+os.environ.pop("ZORVEX_VELTO_FAULT_STEP", None)
+os.environ.pop("ZORVEX_VELTO_FAULT_INIT", None)
+import zorvex.velto as velto
+import zorvex.velto.drawing.texts
+reached = [sys.modules[n] is functools.reduce(getattr, n.split(".")[2:], velto) for n in entries()]
+print(len(reached) > 20 and all(reached), velto.Workbook().worksheets.get(0).name)
+"""
+
+
+@pytest.mark.parametrize("variable, value", [
+    ("ZORVEX_VELTO_FAULT_STEP", "-1005"),  # every namespace module built and entered
+    ("ZORVEX_VELTO_FAULT_STEP", "-1019"),  # the last step
+    ("ZORVEX_VELTO_FAULT_INIT", "-1003:zorvex.velto.settings"),
+    ("ZORVEX_VELTO_FAULT_INIT", "-1015:zorvex.velto.pivot.PivotTable"),
+    ("ZORVEX_VELTO_FAULT_INIT", "-1002:" + DRAWING_MODULE + ".texts"),  # a nested module entered, its parent not
+    ("ZORVEX_VELTO_FAULT_INIT", "-1022:" + DRAWING_MODULE + ".__path__"),  # all its nested modules entered
+])
+def test_a_failed_import_takes_its_modules_out_and_the_next_starts_clean(run, variable, value):
+    result = run(LEFT_BEHIND, env={variable: value})
+    assert result.returncode == 0, result
+    assert result.lines == ["[]", "True Sheet1"]

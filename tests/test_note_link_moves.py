@@ -4,8 +4,7 @@ links to the sheet's list, and both move with the cells when rows, columns or
 cell ranges are inserted or deleted."""
 import pytest
 
-from sheet_roads import book, sheet  # noqa: F401 (fixtures)
-from refcounts import steady
+from support.refcounts import steady
 
 
 def area_of(link):

@@ -8,7 +8,7 @@ import uuid
 
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 
 class Color(enum.IntEnum):

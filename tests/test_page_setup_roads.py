@@ -4,41 +4,15 @@ stand-in: the roads a script takes, the entry points each step reaches, the
 errors of values of the wrong kind, and the handles each road leaves."""
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
-ROOT = "WrpNs_Zorvex.WrpNs_Velto."
-DELEGATES = {
-    "PageSetup": ROOT + "WrpCs_PageSetu_5787BECB",
-    "Horizontal": ROOT + "WrpCs_Horizont_9F7F375B",
-    "Vertical": ROOT + "WrpCs_Vertical_0BACF9B5",
-}
+OWNERS = ("PageSetup", "HorizontalPageBreakCollection", "VerticalPageBreakCollection")
 LAST_ROW, LAST_COLUMN = 1048575, 16383
-
-
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
 
 
 @pytest.fixture
 def setup(sheet):
     return sheet.page_setup
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points of the page setup and break collections called since
-    the last look, as (owner, member, arguments after the object's handle)."""
-    standin.clear_log()
-    owners = {v + ".": k for k, v in DELEGATES.items()}
-
-    def log():
-        out = [(name, member[len(prefix):], args[1:]) for member, args in standin.call_log()
-               for prefix, name in owners.items() if member.startswith(prefix)]
-        standin.clear_log()
-        return out
-
-    return log
 
 
 # ---- properties ------------------------------------------------------------------------------
@@ -60,7 +34,7 @@ def test_the_sheets_page_setup_keeps_a_value_of_each_kind(velto, sheet, setup, c
     for name, value in values(velto):
         got = getattr(sheet.page_setup, name)
         assert got == value and type(got) is type(value), name
-    setters = {member: args for _, member, args in calls() if member.startswith("set_")}
+    setters = {member: args for _, member, args in calls(*OWNERS) if member.startswith("set_")}
     assert setters["set_PaperSize"] == ["9"] and setters["set_PrintTitleRows"] == ["None"]
     assert setters["set_PrinterSettings"] == ["b'0001'"]
     for given in (b"\x07", memoryview(b"\x07"), None):
@@ -94,7 +68,7 @@ def test_a_value_of_the_wrong_kind_is_refused_before_net_is_called(velto, setup,
         setattr(setup, name, value)
     if message:
         assert str(refused.value) == message
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_no_property_can_be_deleted_and_a_strided_buffer_is_refused(setup, calls):
@@ -103,7 +77,7 @@ def test_no_property_can_be_deleted_and_a_strided_buffer_is_refused(setup, calls
             delattr(setup, name)
     with pytest.raises(BufferError):
         setup.printer_settings = memoryview(b"abcd")[::2]
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 @pytest.mark.parametrize("net_name, value", [("PaperSize", 48), ("PaperSize", 119), ("Order", 2), ("PrintErrors", -1)])
@@ -119,7 +93,7 @@ def test_paper_and_fit_to_pages_calls_set_what_they_name(velto, setup, calls):
     setup.custom_paper_size(8.5, 11.0)
     assert (setup.fit_to_pages_wide, setup.fit_to_pages_tall) == (1, 2)
     assert (setup.paper_width, setup.paper_height, setup.paper_size) == (8.5, 11.0, velto.PaperSizeType.CUSTOM)
-    assert [c[1:] for c in calls() if c[1].startswith("call_")] == [
+    assert [c[1:] for c in calls(*OWNERS) if c[1].startswith("call_")] == [
         ("call_000_SetFitToPages", ["1", "2"]), ("call_000_CustomPaperSize", ["8.5", "11"])]
     with pytest.raises(TypeError, match=r"numeric argument expected, got 'int'"):
         setup.custom_paper_size(8, 11)
@@ -134,14 +108,14 @@ def test_copy_takes_a_page_setup_or_none_for_either_argument(sheet, setup, velto
     other = velto.Workbook().worksheets.get(0).page_setup
     setup.copy(other, None)
     setup.copy(source=None, copy_options=None)
-    copies = [c[2] for c in calls() if c[1] == "call_000_Copy"]
+    copies = [c[2] for c in calls(*OWNERS) if c[1] == "call_000_Copy"]
     assert copies[0][1] == "null" and copies[0][0].startswith("<Zorvex.Velto.PageSetup#") and copies[1] == ["null", "null"]
     with pytest.raises(TypeError, match=r"can't build PageSetup value from 'zorvex.velto.Worksheet'"):
         setup.copy(sheet, None)
     with pytest.raises(TypeError, match=r"can't build CopyOptions value from 'zorvex.velto.PageSetup'"):
         setup.copy(other, other)
     # A foreign wrapper is asked about once, and the copy never runs.
-    assert [c[1] for c in calls()] == ["btp_IsAssignable"]
+    assert [c[1] for c in calls(*OWNERS)] == ["btp_IsAssignable"]
 
 
 # ---- headers and footers -------------------------------------------------------------------
@@ -154,7 +128,7 @@ def test_each_kind_and_section_of_script_keeps_its_own_text(setup, calls):
     for n, kind in enumerate(KINDS):
         get = getattr(setup, "get_" + kind)
         assert [get(section) for section in range(3)] == [("&P %s" % kind if s == n % 3 else None) for s in range(3)]
-    assert calls()[0] == ("PageSetup", "call_000_SetHeader", ["0", "'&P header'"])
+    assert calls(*OWNERS)[0] == ("PageSetup", "call_000_SetHeader", ["0", "'&P header'"])
     setup.set_footer(section=1, footer_script=None)
     assert setup.get_footer(1) is None
     setup.clear_header_footer()
@@ -212,7 +186,7 @@ def test_commands_of_no_script_are_none_and_a_font_code_is_refused(velto, setup)
 ])
 def test_get_picture_picks_its_form_by_its_arguments(setup, calls, args, kwargs, entry, shown):
     assert setup.get_picture(*args, **kwargs) is None  # no picture put there yet
-    assert calls() == [("PageSetup", entry, shown)]
+    assert calls(*OWNERS) == [("PageSetup", entry, shown)]
 
 
 @pytest.mark.parametrize("args, messages", [
@@ -224,14 +198,14 @@ def test_get_picture_that_fits_no_form_lists_both(setup, calls, args, messages):
     with pytest.raises(TypeError) as refused:
         setup.get_picture(*args)
     assert refused.value.args == (messages,)
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
-def test_a_net_failure_of_the_first_picture_form_is_final(setup, standin, calls):
-    standin.raise_next(DELEGATES["PageSetup"] + ".call_000_GetPicture", "System.InvalidOperationException", "busy")
+def test_a_net_failure_of_the_first_picture_form_is_final(delegates, setup, standin, calls):
+    standin.raise_next(delegates["PageSetup"] + ".call_000_GetPicture", "System.InvalidOperationException", "busy")
     with pytest.raises(RuntimeError, match="busy"):
         setup.get_picture(True, 0)
-    assert [c[1] for c in calls()] == ["call_000_GetPicture"]
+    assert [c[1] for c in calls(*OWNERS)] == ["call_000_GetPicture"]
 
 
 def test_a_picture_put_into_a_section_is_the_one_read_from_it(velto, setup, standin):
@@ -310,9 +284,9 @@ H, V = "horizontal_page_breaks", "vertical_page_breaks"
 def test_add_picks_its_form_and_puts_a_break_with_its_bounds(velto, sheet, calls, which, args, kwargs, entry, bounds):
     breaks = getattr(sheet, which)
     assert breaks.add(*args, **kwargs) == 0 and breaks.add(*args, **kwargs) == 1
-    owner = "Horizontal" if which == H else "Vertical"
+    owner = "HorizontalPageBreakCollection" if which == H else "VerticalPageBreakCollection"
     shown = [a if isinstance(a, int) else repr(a) for a in list(args) + list(kwargs.values())]
-    assert calls() == [(owner, entry, [str(a) for a in shown])] * 2
+    assert calls(*OWNERS) == [(owner, entry, [str(a) for a in shown])] * 2
     added = getattr(sheet, which)[1]  # the sheet keeps them, whichever collection object asks
     names = ("row", "start_column", "end_column") if which == H else ("column", "start_row", "end_row")
     assert type(added) is (velto.HorizontalPageBreak if which == H else velto.VerticalPageBreak)
@@ -330,7 +304,7 @@ def test_add_that_fits_no_form_lists_all_four(sheet, calls, which, args, kwargs)
     assert len(messages) == 4 and all(type(m) is str for m in messages)
     if args and args[0] is True:
         assert messages[1] == "integer argument expected, got 'bool'" and messages[3] == "can't build String from 'bool'"
-    assert calls() == [] and len(breaks) == 0
+    assert calls(*OWNERS) == [] and len(breaks) == 0
 
 
 @pytest.mark.parametrize("args, exception", [
@@ -344,20 +318,20 @@ def test_add_that_net_refuses_adds_nothing(sheet, calls, args, exception):
     breaks = sheet.horizontal_page_breaks
     with pytest.raises(RuntimeError, match=exception):
         breaks.add(*args)
-    assert len(calls()) == 1 and len(breaks) == 0
+    assert len(calls(*OWNERS)) == 1 and len(breaks) == 0
 
 
 def test_searches_and_copies_call_their_forms(velto, sheet, calls):
     breaks = sheet.horizontal_page_breaks
     breaks.add(1)
     first = breaks[0]
-    calls()
+    calls(*OWNERS)
     assert breaks.index_of(first, 0) == 0 and breaks.index_of(first, 0, 1) == 0
     assert [breaks.last_index_of(*a) for a in ((first,), (first, 0), (first, 0, 1))] == [0, 0, 0]
     breaks.copy_to([None])
     breaks.copy_to(0, [None], 0, 1)
     assert breaks.binary_search(None) == 0
-    assert [c[1] for c in calls()] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_LastIndexOf",
+    assert [c[1] for c in calls(*OWNERS)] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_LastIndexOf",
                                        "call_001_LastIndexOf", "call_002_LastIndexOf", "call_000_CopyTo",
                                        "call_001_CopyTo", "call_000_BinarySearch"]
     with pytest.raises(TypeError) as refused:
@@ -366,7 +340,7 @@ def test_searches_and_copies_call_their_forms(velto, sheet, calls):
     sheet.vertical_page_breaks.add(3)
     with pytest.raises(TypeError, match="can't build HorizontalPageBreak value from 'zorvex.velto.VerticalPageBreak'"):
         breaks.binary_search(sheet.vertical_page_breaks[0])
-    assert calls() == [("Vertical", "call_001_Add", ["3"])]
+    assert calls(*OWNERS) == [("VerticalPageBreakCollection", "call_001_Add", ["3"])]
 
 
 @pytest.mark.parametrize("value, error, message", [
@@ -380,7 +354,7 @@ def test_capacity_keeps_an_int_and_refuses_others(sheet, calls, value, error, me
     with pytest.raises(error, match=message):
         breaks.capacity = value
     assert sheet.vertical_page_breaks.capacity == 8
-    assert [c[1] for c in calls()] == ["set_Capacity", "get_Capacity"]
+    assert [c[1] for c in calls(*OWNERS)] == ["set_Capacity", "get_Capacity"]
 
 
 def test_a_break_collection_is_a_python_list_of_its_breaks(velto, sheet, standin):
@@ -444,9 +418,10 @@ print("break", v.HorizontalPageBreak._type_of() is not None)
 @pytest.mark.parametrize("hidden, broken, chained", [
     ("Zorvex.Skeinor.Generic.SiApiCntCollection_5189FE62.Clear", "horizontal_page_breaks", True),
     ("Zorvex.Skeinor.Generic.SiApiCntList_659FB64B.Sort", "vertical_page_breaks", True),
-    (DELEGATES["PageSetup"] + ".btp_IsAssignable", "page_setup", False),
+    ("PageSetup.btp_IsAssignable", "page_setup", False),
 ])
-def test_a_missing_entry_point_breaks_only_its_type(run, standin, hidden, broken, chained):
+def test_a_missing_entry_point_breaks_only_its_type(delegates, run, standin, hidden, broken, chained):
+    hidden = delegates.entry(hidden)
     result = run(BROKEN, env=standin.startup_env(hide={hidden: None}))
     lines = dict(line.split(" ", 1) for line in result.lines)
     member = hidden.rpartition(".")[2]
@@ -458,6 +433,6 @@ def test_a_missing_entry_point_breaks_only_its_type(run, standin, hidden, broken
         assert text.startswith("one or more refereced type is not initialized |"), result
         assert "Method '%s' not found" % member in text.split("|")[1]
     else:
-        assert text.startswith("While initializing the host for the '%s (Assembly=" % DELEGATES["PageSetup"]), result
+        assert text.startswith("While initializing the host for the '%s (Assembly=" % delegates["PageSetup"]), result
         assert "Method 'btp_IsAssignable' not found" in text.split("|")[0]
     assert lines["break"] == "True"

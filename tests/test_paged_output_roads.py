@@ -7,42 +7,12 @@ import itertools
 
 import pytest
 
-from interop_helpers import calls
-from refcounts import steady
+from support.refcounts import steady
 
-VELTO = "WrpNs_Zorvex.WrpNs_Velto."
-DELEGATES = {
-    "SaveOptions": VELTO + "WrpCs_SaveOpti_127A22EC",
-    "ImageSaveOptions": VELTO + "WrpCs_ImageSav_CDF124DB",
-    "SvgSaveOptions": VELTO + "WrpCs_SvgSaveO_D8252E96",
-    "PaginatedSaveOptions": VELTO + "WrpCs_Paginate_4F5DFEA6",
-    "PdfSaveOptions": VELTO + "WrpCs_PdfSaveO_68B0CA19",
-    "XpsSaveOptions": VELTO + "WrpCs_XpsSaveO_C1522F6A",
-    "DocxSaveOptions": VELTO + "WrpCs_DocxSave_DA8C63AC",
-    "PptxSaveOptions": VELTO + "WrpCs_PptxSave_FEA6D7E7",
-    "PclSaveOptions": VELTO + "WrpCs_PclSaveO_3D43A9E5",
-}
+OWNERS = ("SaveOptions", "ImageSaveOptions", "SvgSaveOptions", "PaginatedSaveOptions", "PdfSaveOptions",
+          "XpsSaveOptions", "DocxSaveOptions", "PptxSaveOptions", "PclSaveOptions")
 PAGED = ["PdfSaveOptions", "XpsSaveOptions", "DocxSaveOptions", "PptxSaveOptions", "PclSaveOptions"]
 _ids = itertools.count(0x5A0E0000)
-
-
-@pytest.fixture
-def log(standin):
-    """The calls of these types' delegate classes since the last look, as
-    (type, member, arguments)."""
-    standin.clear_log()
-    owners = {v + ".": k for k, v in DELEGATES.items()}
-
-    def look():
-        out = []
-        for member, args in standin.call_log():
-            for prefix, name in owners.items():
-                if member.startswith(prefix):
-                    out.append((name, member[len(prefix):], args))
-        standin.clear_log()
-        return out
-
-    return look
 
 
 @pytest.fixture
@@ -64,12 +34,12 @@ def obtain(standin, probe):
     ("PdfSaveOptions", (), {}, "ctor_000_PdfSaveOptions", []),
     ("PclSaveOptions", (), {}, "ctor_000_PclSaveOptions", []),
 ])
-def test_constructors_pick_their_overload(velto, log, name, args, kwargs, entry, shown):
+def test_constructors_pick_their_overload(velto, calls, name, args, kwargs, entry, shown):
     def value(v):
         return velto.SaveFormat[v] if isinstance(v, str) else v
     obj = getattr(velto, name)(*map(value, args), **{k: value(v) for k, v in kwargs.items()})
     assert type(obj) is getattr(velto, name) and isinstance(obj, velto.SaveOptions)
-    assert log() == [(name, entry, shown)]
+    assert calls(*OWNERS, handles=True) == [(name, entry, shown)]
 
 
 @pytest.mark.parametrize("name, args, kwargs, second", [
@@ -81,28 +51,28 @@ def test_constructors_pick_their_overload(velto, log, name, args, kwargs, entry,
     ("XpsSaveOptions", (), {"fmt": 1}, "function missing required argument 'save_format' (pos 1)"),
     ("ImageSaveOptions", (1, 2), {}, "function takes at most 1 argument (2 given)"),
 ])
-def test_two_overload_constructors_list_both_failed_attempts(velto, log, name, args, kwargs, second):
+def test_two_overload_constructors_list_both_failed_attempts(velto, calls, name, args, kwargs, second):
     with pytest.raises(TypeError) as refused:
         getattr(velto, name)(*args, **kwargs)
     messages = refused.value.args[0]
     assert len(messages) == 2 and messages[1] == second
     assert messages[0].startswith("function takes at most 0")
-    assert log() == []
+    assert calls(*OWNERS, handles=True) == []
 
 
 @pytest.mark.parametrize("name", ["PdfSaveOptions", "PclSaveOptions"])
-def test_single_constructors_let_the_parser_speak(velto, log, name):
+def test_single_constructors_let_the_parser_speak(velto, calls, name):
     with pytest.raises(TypeError, match=r"^function takes at most 0 arguments \(1 given\)$"):
         getattr(velto, name)(velto.SaveFormat.PDF)
-    assert log() == []
+    assert calls(*OWNERS, handles=True) == []
 
 
-def test_the_base_types_have_no_constructor_but_their_static_casts_work(velto, log):
+def test_the_base_types_have_no_constructor_but_their_static_casts_work(velto, calls):
     for cls in (velto.PaginatedSaveOptions, velto.SaveOptions):
         with pytest.raises(TypeError, match="^type has no available constructor$"):
             cls()
     assert velto.PaginatedSaveOptions._type_of() is not None
-    assert [c[:2] for c in log()] == [("PaginatedSaveOptions", "btp_TypeOf")]
+    assert [c[:2] for c in calls(*OWNERS, handles=True)] == [("PaginatedSaveOptions", "btp_TypeOf")]
 
 
 # ---- values of every kind, and where they go ---------------------------------------------------
@@ -146,13 +116,13 @@ def snake(net):
 
 @pytest.mark.parametrize("owner, net, make, back, declared, shown", VALUES,
                          ids=["%s.%s" % (row[0], row[1]) for row in VALUES])
-def test_properties_keep_what_was_set_through_their_declaring_type(velto, log, owner, net, make, back, declared,
+def test_properties_keep_what_was_set_through_their_declaring_type(velto, calls, owner, net, make, back, declared,
                                                                     shown):
     obj = getattr(velto, owner)()
-    log()
+    calls(*OWNERS, handles=True)
     setattr(obj, snake(net), make(velto))
     again = getattr(obj, snake(net))
-    put, got = log()
+    put, got = calls(*OWNERS, handles=True)
     # The declaring type's entry points, with the object's own handle.
     assert (put[:2], got[:2]) == ((declared, "set_" + net), (declared, "get_" + net))
     assert put[2][0] == got[2][0] and put[2][0].startswith("<Zorvex.Velto.%s#" % owner)
@@ -221,16 +191,16 @@ REFUSALS = [
 
 @pytest.mark.parametrize("owner, name, value, error, message", REFUSALS,
                          ids=["%s.%s" % (row[0], row[1]) for row in REFUSALS])
-def test_setters_refuse_other_values_before_net_is_called(velto, log, owner, name, value, error, message):
+def test_setters_refuse_other_values_before_net_is_called(velto, calls, owner, name, value, error, message):
     obj = getattr(velto, owner)()
-    log()
+    calls(*OWNERS, handles=True)
     with pytest.raises(error) as refused:
         if value is None:
             delattr(obj, name)
         else:
             setattr(obj, name, value)
     assert str(refused.value) == message
-    assert log() == []
+    assert calls(*OWNERS, handles=True) == []
 
 
 # ---- methods ------------------------------------------------------------------------------------
@@ -242,45 +212,45 @@ def test_setters_refuse_other_values_before_net_is_called(velto, log, owner, nam
     ((300, 2**31), {}, OverflowError, "value '2147483648' is out of the INT32 range"),
     ((300, 90), {"quality": 1}, TypeError, "function takes at most 2 arguments (3 given)"),
 ])
-def test_set_image_resample_takes_two_ints_in_their_order(velto, log, args, kwargs, error, message):
+def test_set_image_resample_takes_two_ints_in_their_order(velto, calls, args, kwargs, error, message):
     pdf = velto.PdfSaveOptions()
-    log()
+    calls(*OWNERS, handles=True)
     if error is None:
         assert pdf.set_image_resample(*args, **kwargs) is None
-        ((owner, member, shown),) = log()
+        ((owner, member, shown),) = calls(*OWNERS, handles=True)
         assert (owner, member, shown[1:]) == ("PdfSaveOptions", "call_000_SetImageResample", ["300", "90"])
     else:
         with pytest.raises(error) as refused:
             pdf.set_image_resample(*args, **kwargs)
-        assert str(refused.value) == message and log() == []
+        assert str(refused.value) == message and calls(*OWNERS, handles=True) == []
 
 
-def test_add_printer_font_passes_both_names_or_none(velto, log):
+def test_add_printer_font_passes_both_names_or_none(velto, calls):
     pcl = velto.PclSaveOptions()
-    log()
+    calls(*OWNERS, handles=True)
     pcl.add_printer_font("Courier New", None)
     pcl.add_printer_font(font_pcl_name="CR", font_full_name="Courier")
-    assert [(c[1], c[2][1:]) for c in log()] == [("call_000_AddPrinterFont", ["'Courier New'", "None"]),
+    assert [(c[1], c[2][1:]) for c in calls(*OWNERS, handles=True)] == [("call_000_AddPrinterFont", ["'Courier New'", "None"]),
                                                  ("call_000_AddPrinterFont", ["'Courier'", "'CR'"])]
     with pytest.raises(TypeError, match=r"^can't build String from 'bytes'$"):
         pcl.add_printer_font(b"Courier", "CR")
     with pytest.raises(TypeError, match="missing required argument 'font_pcl_name'"):
         pcl.add_printer_font("Courier")
-    assert log() == []
+    assert calls(*OWNERS, handles=True) == []
 
 
-def test_a_net_failure_in_a_member_reaches_python(velto, standin, log):
+def test_a_net_failure_in_a_member_reaches_python(delegates, velto, standin, calls):
     pdf = velto.PdfSaveOptions()
-    log()
-    standin.raise_next(DELEGATES["PaginatedSaveOptions"] + ".set_PageIndex", "System.ArgumentException", "no page")
+    calls(*OWNERS, handles=True)
+    standin.raise_next(delegates["PaginatedSaveOptions"] + ".set_PageIndex", "System.ArgumentException", "no page")
     with pytest.raises(RuntimeError, match="no page"):
         pdf.page_index = 3
-    standin.raise_next(DELEGATES["XpsSaveOptions"] + ".ctor_001_XpsSaveOptions", "System.ArgumentException", "no xps")
+    standin.raise_next(delegates["XpsSaveOptions"] + ".ctor_001_XpsSaveOptions", "System.ArgumentException", "no xps")
     with pytest.raises(RuntimeError, match="no xps"):
         velto.XpsSaveOptions(velto.SaveFormat.PDF)
     # The failing overload is final: the no-argument one was not parsed, and
     # nothing is tried after the one that reached .NET.
-    assert [c[1] for c in log()] == ["set_PageIndex", "ctor_001_XpsSaveOptions"]
+    assert [c[1] for c in calls(*OWNERS, handles=True)] == ["set_PageIndex", "ctor_001_XpsSaveOptions"]
 
 
 # ---- casts, families and release ---------------------------------------------------------------
@@ -321,13 +291,13 @@ def test_options_release_their_handles_and_references(velto, standin):
 
 # ---- a base that fails to bind ------------------------------------------------------------------
 @pytest.mark.parametrize("hidden, failing, working", [
-    ("WrpCs_SaveOpti_127A22EC.set_EncryptDocumentProperties", PAGED + ["ImageSaveOptions", "SvgSaveOptions"],
+    ("SaveOptions.set_EncryptDocumentProperties", PAGED + ["ImageSaveOptions", "SvgSaveOptions"],
      ["FontConfigs"]),
-    ("WrpCs_Paginate_4F5DFEA6.set_EmfRenderSetting", PAGED, ["ImageSaveOptions", "SvgSaveOptions"]),
-    ("WrpCs_ImageSav_CDF124DB.get_StreamProvider", ["SvgSaveOptions"], ["PdfSaveOptions"]),
+    ("PaginatedSaveOptions.set_EmfRenderSetting", PAGED, ["ImageSaveOptions", "SvgSaveOptions"]),
+    ("ImageSaveOptions.get_StreamProvider", ["SvgSaveOptions"], ["PdfSaveOptions"]),
 ])
-def test_a_base_that_fails_to_bind_fails_every_type_below_it(run, standin, hidden, failing, working):
-    member = hidden.split(".")[1]
+def test_a_base_that_fails_to_bind_fails_every_type_below_it(run, standin, delegates, hidden, failing, working):
+    member = hidden.rpartition(".")[2]
     result = run("""
         import zorvex.velto as v
         for name in NAMES:
@@ -337,7 +307,7 @@ def test_a_base_that_fails_to_bind_fails_every_type_below_it(run, standin, hidde
             except TypeError as e:
                 print(name, "|", e, "|", e.__cause__.args[0].split(" - ")[1])
     """.replace("NAMES", repr(failing + working)),
-        env=standin.startup_env(hide={VELTO + hidden: None}))
+        env=standin.startup_env(hide={delegates.entry(hidden): None}))
     assert result.returncode == 0, result
     chained = "one or more refereced type is not initialized | Method '%s' not found (error=-2146233069)" % member
     assert result.lines == ["%s | %s" % (name, chained) for name in failing] + ["%s ok" % n for n in working]

@@ -6,7 +6,7 @@ import gc
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 from test_table_roads import kept
 
 SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Ink", 4], ["East", "Ink", 5]]

@@ -7,20 +7,14 @@ import uuid
 
 import pytest
 
-from refcounts import steady
-from startup import check_missing_member
+from support.refcounts import steady
+from support.startup import check_missing_member
 
 DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
 PIVOT = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Pivot."
-DELEGATES = {
-    "PictureCollection": DRAWING + "WrpCs_PictureC_0FC365A3",
-    "PivotTableCollection": PIVOT + "WrpCs_PivotTab_5DF1A988",
-    "PivotTable": PIVOT + "WrpCs_PivotTab_1344F7D2",
-    "PivotFieldCollection": PIVOT + "WrpCs_PivotFie_A12743AE",
-    "PivotItemCollection": PIVOT + "WrpCs_PivotIte_6E210F05",
-    "PivotItem": PIVOT + "WrpCs_PivotIte_2001AEBD",
-    "ObjectHost": "Zorvex.Skeinor.Interop.ObjectHost",
-}
+OBJECT_HOST = "Zorvex.Skeinor.Interop.ObjectHost"
+OWNERS = ("PictureCollection", "PivotTableCollection", "PivotTable", "PivotFieldCollection", "PivotItemCollection",
+          "PivotItem")
 SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Pen", 4], ["East", "Ink", 5]]
 
 
@@ -49,25 +43,6 @@ def sheet(velto):
 def table(sheet):
     sheet.pivot_tables.add("A1:C4", "E3", "Sales")
     return sheet.pivot_tables[0]
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points called since the last look, as (owner, member,
-    arguments after the object's handle); releases are left out."""
-    standin.clear_log()
-    owners = {v + ".": k for k, v in DELEGATES.items()}
-
-    def log(owner=None):
-        out = []
-        for member, args in standin.call_log():
-            for prefix, name in owners.items():
-                if member.startswith(prefix) and owner in (None, name):
-                    out.append((name, member[len(prefix):], args[1:]))
-        standin.clear_log()
-        return out
-
-    return log
 
 
 # ---- pictures -------------------------------------------------------------------------------
@@ -99,14 +74,14 @@ def test_picture_add_picks_its_form_by_the_source_and_keeps_the_bytes(sheet, dra
     assert (picture.upper_left_row, picture.upper_left_column) == (1, 2)
 
 
-def test_picture_add_none_is_a_null_stream_and_a_net_failure_ends_the_group(sheet, standin, calls):
+def test_picture_add_none_is_a_null_stream_and_a_net_failure_ends_the_group(delegates, sheet, standin, calls):
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         sheet.pictures.add(1, 2, None)
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         sheet.pictures.add(1, 2, None, 1, 1)
     assert [(c[1], c[2][-1] if c[1] == "call_002_Add" else c[2][2]) for c in calls("PictureCollection")] == [
         ("call_002_Add", "variant(0,null)"), ("call_004_Add", "variant(0,null)")]
-    standin.raise_next(DELEGATES["PictureCollection"] + ".call_002_Add", "System.IO.IOException", "disk gone")
+    standin.raise_next(delegates["PictureCollection"] + ".call_002_Add", "System.IO.IOException", "disk gone")
     with pytest.raises(RuntimeError, match="disk gone"):
         sheet.pictures.add(1, 2, io.BytesIO(PNG))
     assert [c[1] for c in calls("PictureCollection")] == ["call_002_Add"]
@@ -268,7 +243,7 @@ def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawi
 def test_pivot_add_picks_its_form_and_the_sheet_keeps_the_table(sheet, table, pivot, calls, args, entry):
     given = {"TABLE": table, "PAGES": pivot.PivotPageFields()}
     args = tuple(given.get(a, a) if isinstance(a, str) else a for a in args)
-    calls()
+    calls(*OWNERS)
     assert sheet.pivot_tables.add(*args) == 1
     assert [c[1] for c in calls("PivotTableCollection")] == [entry]
     added = sheet.pivot_tables[1]
@@ -278,14 +253,14 @@ def test_pivot_add_picks_its_form_and_the_sheet_keeps_the_table(sheet, table, pi
                       else ["Region", "Item", "Sales"])
 
 
-def test_pivot_add_that_fits_no_form_lists_all_ten_and_a_net_failure_ends_the_group(sheet, standin, calls):
+def test_pivot_add_that_fits_no_form_lists_all_ten_and_a_net_failure_ends_the_group(delegates, sheet, standin, calls):
     with pytest.raises(TypeError) as refused:
         sheet.pivot_tables.add(1, "E3", "T")
     assert len(refused.value.args[0]) == 10
     assert calls("PivotTableCollection") == []
     with pytest.raises(RuntimeError, match="at least two rows"):
         sheet.pivot_tables.add("A1", "E3", "T")
-    standin.raise_next(DELEGATES["PivotTableCollection"] + ".call_000_Add", "System.Exception", "refused")
+    standin.raise_next(delegates["PivotTableCollection"] + ".call_000_Add", "System.Exception", "refused")
     with pytest.raises(RuntimeError, match="refused"):
         sheet.pivot_tables.add("A1:C4", "E3", "T")
     assert [c[1] for c in calls("PivotTableCollection")] == ["call_000_Add", "call_000_Add"]
@@ -315,11 +290,28 @@ def test_fields_placed_in_areas_show_in_their_collections(table, pivot, calls, s
     steady(standin, lambda: [f.name for f in table.base_fields] + [table.data_fields[0].name])
 
 
+def test_an_area_collection_places_and_clears_its_own_fields(table, pivot):
+    kind = pivot.PivotFieldType
+    rows = table.row_fields
+    assert [rows.add_by_base_index(2), rows.add_by_base_index(0)] == [0, 1]
+    assert [f.name for f in table.get_fields(kind.ROW)] == ["Sales", "Region"]
+    table.column_fields.add_by_base_index(0)  # moves out of the row area
+    assert [f.name for f in table.row_fields] == ["Sales"] and table.column_fields[0].name == "Region"
+    rows.clear()
+    assert table.row_fields.count == 0 and table.column_fields.count == 1
+    for call, message in [(lambda: rows.add_by_base_index(3), "ArgumentOutOfRangeException"),
+                          (lambda: table.base_fields.add_by_base_index(0), "NotSupportedException"),
+                          (lambda: table.base_fields.clear(), "NotSupportedException")]:
+        with pytest.raises(RuntimeError, match=message):
+            call()
+    assert table.base_fields.count == 3
+
+
 def test_field_and_item_collections_index_only(table, calls):
     fields, items = table.base_fields, table.base_fields[0].pivot_items
     for collection, owner, names in [(fields, "PivotFieldCollection", ["Region", "Item", "Sales"]),
                                      (items, "PivotItemCollection", ["East", "West"])]:
-        calls()
+        calls(*OWNERS)
         assert [x.name for x in collection] == names and collection[1].name == names[1]
         with pytest.raises(IndexError, match="list index out of range"):
             collection[-1]  # no length slot: the index reaches .NET as it is
@@ -348,7 +340,7 @@ def test_item_date_time_value_is_the_word_net_writes(sheet, probe, standin, call
     item = sheet.pivot_tables[0].base_fields[1].pivot_items[0]
     assert item.get_date_time_value() == datetime.datetime(2024, 5, 6, 7, 8)  # from the date cell
     assert standin.set_int_property(probe.handle_of(item), "DateTimeValue", word - (1 << 64) if word >> 63 else word)
-    calls()
+    calls(*OWNERS)
     value = item.get_date_time_value()
     assert (value, value.utcoffset()) == (expected, expected.utcoffset())
     assert calls("PivotItem") == [("PivotItem", "call_000_GetDateTimeValue", [])]
@@ -413,24 +405,24 @@ AFTER_DISPOSE = {
 
 
 def test_with_disposes_once_and_later_calls_are_refused(sheet, table, pivot, calls, standin):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(KeyError):
         with table as entered:
             assert entered is table
             raise KeyError("body")
-    assert [c[1] for c in calls("ObjectHost")] == ["Dispose"]
+    assert [c[1] for c in calls(OBJECT_HOST)] == ["Dispose"]
     with sheet.pivot_tables as tables:
         assert len(tables) == 1
-    assert [c[1] for c in calls("ObjectHost")] == ["Dispose"]
+    assert [c[1] for c in calls(OBJECT_HOST)] == ["Dispose"]
     for target, steps in (("table", AFTER_DISPOSE["table"]), ("tables", AFTER_DISPOSE["tables"])):
         obj = table if target == "table" else tables
         for step in steps:
             with pytest.raises(RuntimeError, match=DISPOSED):
                 step(obj)
-    assert calls() == []  # none of them reached .NET
+    assert calls(*OWNERS) == []  # none of them reached .NET
     with table:  # leaving again does not dispose twice
         pass
-    assert calls("ObjectHost") == []
+    assert calls(OBJECT_HOST) == []
     assert repr(table).startswith("Zorvex.Velto.Pivot.PivotTable")  # what System.Object answers still works
     assert table == table and isinstance(hash(table), int)
     assert len(sheet.pivot_tables) == 1  # another collection object of the same sheet

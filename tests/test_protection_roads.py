@@ -4,12 +4,11 @@ own, passwords checked by .NET, the editable ranges as a typed list, and the
 handles and references a road leaves behind."""
 import pytest
 
-from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
-from refcounts import steady
-from test_comment_link_descriptions import PROTECTION_PROPERTIES
+from support.refcounts import steady
+from support.contract_manifest import manifest_properties
 
 # The permission pairs (allow_ name, is_..._allowed name), in table order.
-NAMES = [n for n in PROTECTION_PROPERTIES.split() if "password" not in n]
+NAMES = [n for n, _ in manifest_properties("comments_links", "Zorvex.Velto.Protection") if "password" not in n]
 PAIRS = list(zip(NAMES[::2], NAMES[1::2]))
 
 

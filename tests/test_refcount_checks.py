@@ -2,7 +2,7 @@
 call, on success and on failure, and must not mistake garbage for one."""
 import pytest
 
-from refcounts import expect
+from support.refcounts import expect
 
 KEPT = []
 

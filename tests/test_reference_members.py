@@ -7,18 +7,6 @@ import importlib
 
 import pytest
 
-DELEGATES = {
-    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
-    "WorkbookSettings": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_86CA4AD3",
-    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
-    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
-    "Vevad": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Vevad_968CBA03",
-    "Cell": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Cell_5539E32F",
-    "CellRichValue": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellRich_166B1C30",
-    "Range": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Range_64F7D7B5",
-}
-
-
 @pytest.fixture
 def objects(velto):
     wb = velto.Workbook(velto.FileFormatType.CSV)
@@ -28,19 +16,6 @@ def objects(velto):
     cell = grid.get(0, 0)
     return {"Workbook": wb, "WorkbookSettings": wb.settings, "Worksheet": sheet, "WorksheetCollection": sheets,
             "Vevad": grid, "Cell": cell, "CellRichValue": cell.get_rich_value(), "Range": grid.create_range("A1:B2")}
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points called on one type since the fixture was made, with the
-    decoded arguments after the object's own handle."""
-    standin.clear_log()
-
-    def of(owner):
-        prefix = DELEGATES[owner] + "."
-        return [(member[len(prefix):], args[1:]) for member, args in standin.call_log() if member.startswith(prefix)]
-
-    return of
 
 
 def identity_type(path):
@@ -101,7 +76,7 @@ CLASS_RESULTS = [
                          ids=["%s-%s" % (row[0], row[2]) for row in CLASS_RESULTS])
 def test_results_are_objects_of_the_type_in_its_own_module(objects, calls, owner, read, entry, result_type):
     got = read(objects[owner])
-    assert calls(owner) == [(entry, [])]
+    assert calls.of(owner) == [(entry, [])]
     cls = identity_type(result_type)
     assert type(got) is cls
     # the type lives in its namespace's module and nowhere else
@@ -129,7 +104,7 @@ def test_the_same_child_comes_back_as_a_new_python_object(objects):
 ])
 def test_identity_arguments_take_none_as_a_null_handle(velto, objects, calls, owner, call, entry, args, result):
     got = call(velto, objects[owner])
-    assert calls(owner) == [(entry, args)]
+    assert calls.of(owner) == [(entry, args)]
     assert got is result
 
 
@@ -138,7 +113,7 @@ def test_a_result_object_goes_back_as_its_own_handle(objects, calls):
     signatures = wb.get_digital_signature()
     wb.set_digital_signature(signatures)
     wb.add_digital_signature(signatures)
-    logged = calls("Workbook")
+    logged = calls.of("Workbook")
     assert [name for name, _ in logged] == ["call_000_GetDigitalSignature", "call_000_SetDigitalSignature",
                                             "call_000_AddDigitalSignature"]
     # both calls see one live .NET object, not a null handle
@@ -175,7 +150,7 @@ def test_refresh_pivot_tables_lists_both_refusals(objects, calls, owner):
     texts = info.value.args[0]
     assert len(texts) == 2
     assert texts[1] == "can't build PivotTableRefreshOption value from 'zorvex.velto.%s'" % owner
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 # ---- array and list results -----------------------------------------------------------------
@@ -189,7 +164,7 @@ def test_refresh_pivot_tables_lists_both_refusals(objects, calls, owner):
 ])
 def test_array_and_list_results_come_as_their_wrappers(velto, objects, calls, owner, call, entry, args, result_type):
     got = call(objects[owner])
-    assert calls(owner) == [(entry, args)]
+    assert calls.of(owner) == [(entry, args)]
     module, name = result_type.split(".")
     assert type(got) is getattr(getattr(velto._skeinor, module), name)
     assert len(got) == 0
@@ -205,7 +180,7 @@ def test_paper_size_keeps_what_was_set_and_refuses_plain_integers(velto, objects
     with pytest.raises(TypeError) as info:
         settings.paper_size = 9
     assert str(info.value) == "can't build PaperSizeType value from 'int'"
-    assert calls("WorkbookSettings") == [("get_PaperSize", []), ("set_PaperSize", ["9"]), ("get_PaperSize", [])]
+    assert calls.of("WorkbookSettings") == [("get_PaperSize", []), ("set_PaperSize", ["9"]), ("get_PaperSize", [])]
 
 
 def test_paper_sizes_cover_their_published_ranges(velto):
@@ -227,4 +202,4 @@ def test_error_value_is_read_through_the_rich_data_enumeration(objects, calls):
     # 0 names no error kind: the enumeration class itself refuses it
     with pytest.raises(ValueError, match="ErrorCellValueType"):
         objects["CellRichValue"].error_value
-    assert calls("CellRichValue") == [("get_ErrorValue", [])]
+    assert calls.of("CellRichValue") == [("get_ErrorValue", [])]

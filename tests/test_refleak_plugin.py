@@ -50,7 +50,7 @@ def test_holds_only_once():
 def test_leaks_fail_and_the_rest_keeps_its_outcome(tmp_path):
     here = os.path.dirname(os.path.abspath(__file__))
     (tmp_path / "conftest.py").write_text(textwrap.dedent('''
-        import refleaks
+        from support import refleaks
 
         def pytest_configure(config):
             config.pluginmanager.register(refleaks.plugin_from_environment(), "velto-refleaks")

@@ -10,24 +10,11 @@ import pathlib
 
 import pytest
 
-from interop_helpers import owner_calls
-from refcounts import steady
+from support.refcounts import steady
 
-R = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Rendering."
-DELEGATES = {
-    "ImageOrPrintOptions": R + "WrpCs_ImageOrP_F4451127",
-    "SheetRender": R + "WrpCs_SheetRen_A2EFBD9C",
-    "WorkbookRender": R + "WrpCs_Workbook_CDAE96DD",
-    "SheetSet": R + "WrpCs_SheetSet_BAEFF7A7",
-    "DrawObjectEventHandler": R + "WrpCs_DrawObje_B6BF1AC4",
-    "IPageSavingCallback": R + "WrpCs_IPageSav_9080D394",
-    "PageSavingArgs": R + "WrpCs_PageSavi_A71D6D58",
-    "PdfBookmarkEntry": R + "WrpCs_PdfBookm_DD78098E",
-    "RenderingWatermark": R + "WrpCs_Renderin_EDAEACD9",
-    "RenderingFont": R + "WrpCs_Renderin_F699E545",
-    "PdfSecurityOptions": R + "WrpNs_PdfSecurity.WrpCs_PdfSecur_A1128602",
-    "GlobalizationSettings": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Globaliz_B3A4B990",
-}
+OWNERS = ("ImageOrPrintOptions", "SheetRender", "WorkbookRender", "SheetSet", "DrawObjectEventHandler",
+          "IPageSavingCallback", "PageSavingArgs", "PdfBookmarkEntry", "RenderingWatermark", "RenderingFont",
+          "PdfSecurityOptions", "GlobalizationSettings")
 PNG = b"\x89PNG\r\n\x1a\n"
 _type_ids = itertools.count(0x2E4F0000)
 
@@ -35,11 +22,6 @@ _type_ids = itertools.count(0x2E4F0000)
 @pytest.fixture
 def r(velto):
     return velto.rendering
-
-
-@pytest.fixture
-def calls(standin):
-    return owner_calls(standin, DELEGATES)
 
 
 @pytest.fixture
@@ -51,11 +33,6 @@ def obtain(probe, standin):
         return probe.write_tpo(standin.new_object(full), next(_type_ids))
 
     return obtain
-
-
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
 
 
 class Plain:
@@ -89,7 +66,7 @@ def option_values(velto, r, obtain):
 def test_options_keep_a_value_of_every_kind(velto, r, obtain, calls):
     options = r.ImageOrPrintOptions()
     values = option_values(velto, r, obtain)
-    calls()
+    calls(*OWNERS)
     for name, value in values:
         setattr(options, name, value)
     for name, value in values:
@@ -103,7 +80,7 @@ def test_options_keep_a_value_of_every_kind(velto, r, obtain, calls):
     for name in ("sheet_set", "draw_object_event_handler", "page_saving_callback", "warning_callback"):
         setattr(options, name, None)
         assert getattr(options, name) is None
-    assert [a for _, m, a in calls() if m == "set_PageSavingCallback"] == [["variant(0,null)"]]
+    assert [a for _, m, a in calls(*OWNERS) if m == "set_PageSavingCallback"] == [["variant(0,null)"]]
 
 
 @pytest.mark.parametrize("name, value, error, message", [
@@ -129,11 +106,11 @@ def test_options_refuse_values_of_other_kinds_before_net(r, calls, name, value, 
         cls, member = value.split(".")
         value = getattr(r, cls)[member]
     before = getattr(options, name)
-    calls()
+    calls(*OWNERS)
     with pytest.raises(error) as refused:
         setattr(options, name, value)
     assert str(refused.value) == message
-    assert [m for _, m, _ in calls()] == []
+    assert [m for _, m, _ in calls(*OWNERS)] == []
     assert getattr(options, name) == before
 
 
@@ -141,7 +118,7 @@ def test_options_take_no_argument_and_refuse_deletion(r, calls):
     for args, kwargs in (((1,), {}), ((), {"quality": 1})):
         with pytest.raises(TypeError):
             r.ImageOrPrintOptions(*args, **kwargs)
-    assert calls() == []
+    assert calls(*OWNERS) == []
     options = r.ImageOrPrintOptions()
     with pytest.raises(TypeError):
         del options.quality
@@ -156,7 +133,7 @@ def test_options_take_no_argument_and_refuse_deletion(r, calls):
 ])
 def test_set_desired_size_picks_its_overload(r, calls, args, kwargs, entry, logged):
     options = r.ImageOrPrintOptions()
-    calls()
+    calls(*OWNERS)
     assert options.set_desired_size(*args, **kwargs) is None
     assert calls("ImageOrPrintOptions") == [("ImageOrPrintOptions", entry, logged)]
 
@@ -168,12 +145,12 @@ def test_set_desired_size_picks_its_overload(r, calls, args, kwargs, entry, logg
 ])
 def test_set_desired_size_that_fits_neither_lists_both_attempts(r, calls, args, second):
     options = r.ImageOrPrintOptions()
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as refused:
         options.set_desired_size(*args)
     texts = refused.value.args[0]
     assert len(texts) == 2 and all(type(t) is str for t in texts) and texts[1] == second
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_an_enumeration_value_without_a_member_fails_the_getter(r, probe, standin):
@@ -203,7 +180,7 @@ def test_handler_and_callback_move_between_options_unchanged(r, obtain, calls, s
     handler, callback = obtain("DrawObjectEventHandler"), obtain("IPageSavingCallback")
     first, second = r.ImageOrPrintOptions(), r.ImageOrPrintOptions()
     first.draw_object_event_handler, first.page_saving_callback = handler, callback
-    calls()
+    calls(*OWNERS)
     second.draw_object_event_handler = first.draw_object_event_handler
     second.page_saving_callback = first.page_saving_callback
     moved = second.page_saving_callback
@@ -217,7 +194,7 @@ def test_handler_and_callback_move_between_options_unchanged(r, obtain, calls, s
 
 def test_a_net_object_that_is_no_callback_is_refused_after_asking_net(r, calls):
     options = r.ImageOrPrintOptions()
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError, match=r"^can't build IPageSavingCallback value from "
                                         r"'zorvex.velto.rendering.ImageOrPrintOptions'$"):
         options.page_saving_callback = r.ImageOrPrintOptions()
@@ -227,7 +204,7 @@ def test_a_net_object_that_is_no_callback_is_refused_after_asking_net(r, calls):
 
 def test_callback_calls_take_their_argument_objects(r, obtain, calls):
     callback, start, end = obtain("IPageSavingCallback"), obtain("PageStartSavingArgs"), obtain("PageEndSavingArgs")
-    calls()
+    calls(*OWNERS)
     assert callback.page_start_saving(start) is None and callback.page_end_saving(args=end) is None
     assert callback.page_start_saving(None) is None
     logged = [(m, a[0].split("#")[0]) for _, m, a in calls("IPageSavingCallback")]
@@ -261,18 +238,18 @@ def test_page_saving_arguments_read_their_base_properties_and_keep_their_flags(r
 
 def test_interface_reinterpretation_always_refuses_without_net(r, obtain, calls):
     callback = obtain("IPageSavingCallback")
-    calls()
+    calls(*OWNERS)
     for value in (callback, 5, None):
         with pytest.raises(TypeError) as refused:
             r.IPageSavingCallback._reinterpret_obj(value)
         assert str(refused.value) == "cannot convert from  '%s' to 'zorvex.velto.rendering.IPageSavingCallback'" % (
             type(value).__name__ if value is not callback else "zorvex.velto.rendering.IPageSavingCallback")
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_draw_takes_a_drawn_object_and_four_floats(r, velto, obtain, calls, probe, standin):
     handler, drawn = obtain("DrawObjectEventHandler"), obtain("DrawObject")
-    calls()
+    calls(*OWNERS)
     assert handler.draw(drawn, 1.5, 2.0, width=10.0, height=20.0) is None
     assert handler.draw(None, 0.0, 0.0, 0.0, 0.0) is None
     assert [a[1:] for _, m, a in calls("DrawObjectEventHandler")] == [["1.5", "2", "10", "20"], ["0", "0", "0", "0"]]
@@ -303,7 +280,7 @@ def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, 
     render = r.SheetRender(sheet, options)
     assert (render.page_count, render.page_scale) == (1, 1.0) and type(render.page_scale) is float
     path, stream = tmp_path / "page.png", io.BytesIO()
-    calls()
+    calls(*OWNERS)
     assert render.to_image(0, str(path)) is None
     render.to_image(0, stream)
     render.to_image(page_index=0, stream=io.BytesIO())
@@ -323,7 +300,7 @@ def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, 
 
 def test_a_none_argument_reaches_the_first_overload_that_takes_it(r, sheet, velto, calls):
     render, book = r.SheetRender(sheet, None), r.WorkbookRender(velto.Workbook(), None)
-    calls()
+    calls(*OWNERS)
     cases = [(render.to_image, (0, None), "call_000_ToImage", "fileName"),
              (render.to_tiff, (None,), "call_000_ToTiff", "stream"),
              (book.to_image, (None,), "call_000_ToImage", "stream"),
@@ -331,7 +308,7 @@ def test_a_none_argument_reaches_the_first_overload_that_takes_it(r, sheet, velt
     for method, args, entry, parameter in cases:
         with pytest.raises(RuntimeError, match=r"ArgumentNullException.*'%s'" % parameter):
             method(*args)
-        assert [m for _, m, _ in calls() if m.startswith("call")] == [entry]
+        assert [m for _, m, _ in calls(*OWNERS) if m.startswith("call")] == [entry]
 
 
 def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
@@ -342,7 +319,7 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
     render = r.WorkbookRender(book, options)
     assert render.page_count == 2
     whole, page = io.BytesIO(), io.BytesIO()
-    calls()
+    calls(*OWNERS)
     render.to_image(whole)
     render.to_image(str(tmp_path / "all.jpg"))
     render.to_image(1, str(tmp_path / "two.jpg"))
@@ -364,11 +341,11 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
 def test_a_value_that_is_no_file_name_nor_stream_is_refused_by_both(r, sheet, calls, value, name):
     render = r.SheetRender(sheet, None)
     value = io.StringIO() if value == "TEXT" else value
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as refused:
         render.to_image(0, value)
     assert refused.value.args[0] == ["can't build String from '%s'" % name, "can't build Stream from '%s'" % name]
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_renderers_are_made_from_a_sheet_or_workbook_and_options_only(velto, r, sheet, calls, standin):
@@ -409,13 +386,13 @@ def test_render_road_leaves_no_handle_or_reference(velto, r, sheet, standin):
     ((), {"sheet_names": ["Sheet1", "Sheet2"]}, "ctor_001_SheetSet"),
 ])
 def test_sheet_set_takes_indexes_or_names(r, calls, args, kwargs, entry):
-    calls()
+    calls(*OWNERS)
     assert type(r.SheetSet(*args, **kwargs)) is r.SheetSet
     assert [m for _, m, _ in calls("SheetSet")] == [entry]
 
 
 def test_the_named_sheet_sets_are_class_attributes_read_from_net(r, calls, standin):
-    calls()
+    calls(*OWNERS)
     sets = [(name, getattr(r.SheetSet, name)) for name in ("active", "visible", "all")]
     assert [type(value) for _, value in sets] == [r.SheetSet] * 3
     assert [m for _, m, _ in calls("SheetSet")] == ["getsa_Active", "getsa_Visible", "getsa_All"]
@@ -436,7 +413,7 @@ def test_the_named_sheet_sets_are_class_attributes_read_from_net(r, calls, stand
 def test_sheet_set_refusals_leave_no_object(r, calls, standin, args, kwargs, error, message, entries):
     gc.collect()  # what earlier tests left to the collector goes first
     handles = standin.settled_handles()
-    calls()
+    calls(*OWNERS)
     with pytest.raises(error, match=message):
         r.SheetSet(*args, **kwargs)
     assert [m for _, m, _ in calls("SheetSet")] == entries
@@ -463,10 +440,10 @@ for name, read in {reads}:
                                       "end": "r.PageEndSavingArgs._cast_as(None)"},
      {"callback": "r.IPageSavingCallback._type_of()"}),
 ])
-def test_a_missing_entry_point_breaks_its_type_and_those_derived_from_it(run, standin, hidden, broken, working):
+def test_a_missing_entry_point_breaks_its_type_and_those_derived_from_it(delegates, run, standin, hidden, broken, working):
     owner, member = hidden.split(".")
     reads = list(broken.items()) + list(working.items())
-    result = run(CHECK_BROKEN.format(reads=reads), env=standin.startup_env(hide={DELEGATES[owner] + "." + member: None}))
+    result = run(CHECK_BROKEN.format(reads=reads), env=standin.startup_env(hide={delegates[owner] + "." + member: None}))
     lines = dict(line.split(" ", 1) for line in result.lines)
     assert result.returncode == 0, result
     for name in broken:
@@ -487,7 +464,7 @@ def test_bookmark_entries_keep_their_texts_flags_target_and_children(r, sheet, v
     assert (root.text, root.destination_name, root.is_open, root.is_collapse) == (None, "Start", True, False)
     assert type(root.destination) is velto.Cell and root.destination == cell
     assert root.sub_entry is None
-    calls()
+    calls(*OWNERS)
     root.sub_entry = [child, "note"]
     child.sub_entry = (grandchild,)
     assert [a for _, m, a in calls("PdfBookmarkEntry") if m == "set_SubEntry"] == [
@@ -514,10 +491,10 @@ def test_bookmark_entries_keep_their_texts_flags_target_and_children(r, sheet, v
 ])
 def test_bookmark_refuses_values_of_other_kinds(r, calls, name, value, message):
     entry = r.PdfBookmarkEntry()
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError, match="^%s$" % message):
         setattr(entry, name, value)
-    assert calls() == []
+    assert calls(*OWNERS) == []
     with pytest.raises(TypeError):
         delattr(entry, name)
     with pytest.raises(TypeError):
@@ -549,7 +526,7 @@ def test_bookmark_road_leaves_no_handle_or_reference(r, standin):
 def test_watermark_is_made_from_a_text_and_font_or_from_image_bytes(r, calls, args, kwargs, entry, logged, kept):
     font = r.RenderingFont("Arial", 20.0)
     args = tuple(font if a == "FONT" else a for a in args)
-    calls()
+    calls(*OWNERS)
     mark = r.RenderingWatermark(*args, **kwargs)
     [(_, member, shown)] = calls("RenderingWatermark")
     assert member == entry and len(shown) == len(logged)
@@ -565,11 +542,11 @@ def test_watermark_is_made_from_a_text_and_font_or_from_image_bytes(r, calls, ar
     (("Draft", "Arial"), "can't build RenderingFont value from 'str'", "function takes at most 1 argument (2 given)"),
 ])
 def test_watermark_that_fits_neither_form_lists_both_attempts(r, calls, args, first, second):
-    calls()
+    calls(*OWNERS)
     with pytest.raises(TypeError) as refused:
         r.RenderingWatermark(*args)
     assert refused.value.args[0] == [first, second]
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 def test_watermark_and_font_properties_keep_strict_values(velto, r, calls, probe, standin):
@@ -621,13 +598,13 @@ def test_watermark_road_leaves_no_handle_or_reference(r, standin):
 # ---- PDF enumerations where other types take them ----------------------------------------------------
 def test_comment_title_types_reach_the_globalization_settings_as_members_only(velto, r, calls):
     settings = velto.Workbook().settings.globalization_settings
-    calls()
+    calls(*OWNERS)
     settings.get_comment_title_name(r.CommentTitleType.NOTE)
     assert [a for _, m, a in calls("GlobalizationSettings")] == [["2"]]
     for value, name in ((2, "int"), (r.PdfCompliance.PDF15, "PdfCompliance")):
         with pytest.raises(TypeError, match="can't build CommentTitleType value from '%s'" % name):
             settings.get_comment_title_name(value)
-    assert calls() == []
+    assert calls(*OWNERS) == []
 
 
 # ---- PDF security options ------------------------------------------------------------------------------
@@ -656,7 +633,7 @@ def test_security_options_keep_passwords_and_permissions_apart(r, calls):
                                  ("fill_forms_permission", None, "can't build bool from 'NoneType'")):
         with pytest.raises(TypeError, match="^%s$" % message):
             setattr(options, name, value)
-    assert calls() == [] and options.owner_password == "owner-secret"
+    assert calls(*OWNERS) == [] and options.owner_password == "owner-secret"
     for args, kwargs in (((None,), {}), ((), {"user_password": "x"})):
         with pytest.raises(TypeError):
             r.pdfsecurity.PdfSecurityOptions(*args, **kwargs)

@@ -8,7 +8,7 @@ import uuid
 
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 NS = "Zorvex.Velto.Revisions."
 # kind, its RevisionType member

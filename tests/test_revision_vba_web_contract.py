@@ -1,21 +1,16 @@
-"""Revision logs, VBA projects and web extensions: every class and
-enumeration against a reviewed manifest of its identity, binding order,
-Python names and enum members (checked once against the host-assembly
-contract), what the three modules register at import, and how a missing
-entry point spreads along the types built on it."""
+"""Revision logs, VBA projects and web extensions: what the three modules
+register at import, and how a missing entry point spreads along the types
+built on it. Each type's identity, binding order and Python names are in
+tests/manifests/revisions_vba_web.txt."""
 import enum
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+from support.contract_manifest import check_registered_module
+from support.startup import check_counts_while_element_broken, check_missing_member
 
-from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
-from startup import check_missing_member  # noqa: E402
-
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "revisions_vba_web.txt")
 
 KINDS = """RevisionAutoFormat RevisionCellChange RevisionCellComment RevisionCellMove RevisionCustomView
     RevisionDefinedName RevisionFormat RevisionInsertDelete RevisionInsertSheet RevisionMergeConflict
@@ -30,10 +25,6 @@ TYPES = {
         WebExtensionReference WebExtensionReferenceCollection WebExtensionStoreType""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-def test_descriptions_and_modules_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render_types(api, NAMES), MANIFEST)
 
 
 def test_every_type_of_the_three_namespaces_is_described(api):
@@ -107,26 +98,8 @@ def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin,
 
 
 def test_records_count_while_their_base_is_broken_and_a_kind_keeps_its_other_members(run, standin):
-    result = run("""
-        import gc, os, sys
-        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
-        import zorvex.velto.revisions as r
-        import velto_standin, _velto_probe as probe
-        records = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Revisions.RevisionCollection", 2),
-                             r.RevisionCollection)
-        gc.collect()
-        live = velto_standin.live_handles()
-        print(len(records))
-        try:
-            records[0]
-        except TypeError as e:
-            print(e)
-        gc.collect()
-        print(velto_standin.live_handles() - live)
-    """, env=standin.startup_env(hide={R + "WrpCs_Revision_66822B09.get_Id": None}))
-    assert result.returncode == 0, result
-    count, refusal, left = result.lines
-    assert count == "2" and refusal.endswith("Method 'get_Id' not found (error=-2146233069)") and left == "0"
+    check_counts_while_element_broken(run, standin, "revisions", "Revisions.RevisionCollection",
+                                      R + "WrpCs_Revision_66822B09.get_Id")
 
 
 def test_a_result_type_that_is_broken_fails_only_the_member_that_returns_it(run, standin):

@@ -6,8 +6,7 @@ import array
 
 import pytest
 
-from refcounts import steady
-from shape_roads import calls, delegates, drawing, shape, sheet, texts  # noqa: F401
+from support.refcounts import steady
 
 
 @pytest.fixture
@@ -25,18 +24,18 @@ def body(shape):
     ((), {"old_value": "o", "new_value": "0"}, "call_001_Replace", "0ne\ntw0\nthree"),
 ])
 def test_replace_picks_its_overload_by_the_arguments(body, calls, args, kwargs, entry, text):
-    calls("FontSettingCollection")
+    calls.of("FontSettingCollection")
     body.replace(*args, **kwargs)
-    assert [c[0] for c in calls("FontSettingCollection")] == [entry] and body.text == text
+    assert [c[0] for c in calls.of("FontSettingCollection")] == [entry] and body.text == text
 
 
 @pytest.mark.parametrize("args", [("t",), (0, 3), (1, 2, 3, 4)])
 def test_replace_with_no_fitting_overload_lists_both_refusals(body, calls, args):
-    calls("FontSettingCollection")
+    calls.of("FontSettingCollection")
     with pytest.raises(TypeError) as none_fit:
         body.replace(*args)
     assert len(none_fit.value.args) == 1 and len(none_fit.value.args[0]) == 2
-    assert calls("FontSettingCollection") == [] and body.text == "one\ntwo\nthree"
+    assert calls.of("FontSettingCollection") == [] and body.text == "one\ntwo\nthree"
 
 
 def test_the_text_operations_edit_the_text_net_holds(body, texts, calls, velto, standin, probe):
@@ -56,14 +55,14 @@ def test_the_text_operations_edit_the_text_net_holds(body, texts, calls, velto, 
         with pytest.raises(error, match=message):
             call()
     assert body.text == ">two\nthree!"
-    calls("FontSettingCollection")
+    calls.of("FontSettingCollection")
     style = velto.drawing.PresetWordArtStyle(1)
     body.set_word_art_style(style=style)
-    set_style = calls("FontSettingCollection")
+    set_style = calls.of("FontSettingCollection")
     font = body.text_paragraphs[0].text_options
-    calls("FontSettingCollection")
+    calls.of("FontSettingCollection")
     body.format(0, 2, font, None)
-    assert set_style + calls("FontSettingCollection") == [
+    assert set_style + calls.of("FontSettingCollection") == [
         ("call_000_SetWordArtStyle", ["1"]), ("call_000_Format", ["0", "2", "<Zorvex.Velto.Drawing.Texts.TextOptions#%d>" % standin.object_id(probe.handle_of(font)), "null"])]
     body.text = "x" * (1 << 16)
     with pytest.raises(RuntimeError, match="NotSupportedException.*at most 65536 characters"):
@@ -88,14 +87,14 @@ def test_paragraphs_answer_the_item_slot_only_and_end_where_net_says(body, texts
         (0, 3, texts.TextNodeType.TEXT_PARAGRAPH), (4, 3, texts.TextNodeType.TEXT_PARAGRAPH),
         (8, 5, texts.TextNodeType.TEXT_PARAGRAPH)]
     assert all(type(p) is texts.TextParagraph for p in walked) and walked[1] in paragraphs
-    calls("TextParagraphCollection")
+    calls.of("TextParagraphCollection")
     for key, error, message in [(-1, IndexError, "list index out of range"),
                                 (3, IndexError, "list index out of range"),
                                 (2 ** 31, OverflowError, r"the index \(2147483648\) is out of the INT32 range"),
                                 (slice(0, 1), TypeError, "")]:
         with pytest.raises(error, match=message):
             paragraphs[key]
-    assert [c for c in calls("TextParagraphCollection")] == [("btp_SqGetItem", ["-1"]), ("btp_SqGetItem", ["3"])]
+    assert [c for c in calls.of("TextParagraphCollection")] == [("btp_SqGetItem", ["-1"]), ("btp_SqGetItem", ["3"])]
     with pytest.raises(TypeError):
         len(paragraphs)
     with pytest.raises(TypeError, match="type has no available constructor"):
@@ -158,12 +157,12 @@ def value_of(velto, text):
 
 def check_property(velto, calls, obj, owner, name, good, shown, bad, message):
     good, bad = value_of(velto, good), value_of(velto, bad)
-    calls(owner)
+    calls.of(owner)
     with pytest.raises((TypeError, OverflowError)) as refused:
         setattr(obj, name, bad)
-    assert str(refused.value) == message and calls(owner) == []
+    assert str(refused.value) == message and calls.of(owner) == []
     setattr(obj, name, good)
-    assert calls(owner) == [("set_" + "".join(p.capitalize() for p in name.split("_")), [shown])]
+    assert calls.of(owner) == [("set_" + "".join(p.capitalize() for p in name.split("_")), [shown])]
     back = getattr(obj, name)
     assert back == good and type(back) is type(good)
 
@@ -196,13 +195,13 @@ def test_a_paragraph_reaches_its_runs_tab_stops_and_font(body, velto, texts, dra
 
 
 def test_shape_text_options_take_text_options_only(shape, sheet, texts, calls):
-    calls("Shape")
+    calls.of("Shape")
     shape.text_options = None
     shape.text_options = sheet.shapes.add_rectangle(1, 0, 1, 0, 9, 9).text_options
     for value, message in [(shape.text_box_options, "'zorvex.velto.drawing.texts.TextBoxOptions'"), (1, "'int'")]:
         with pytest.raises(TypeError, match="can't build TextOptions value from " + message):
             shape.text_options = value
-    assert [c[1][0] == "null" for c in calls("Shape") if c[0] == "set_TextOptions"] == [True, False]
+    assert [c[1][0] == "null" for c in calls.of("Shape") if c[0] == "set_TextOptions"] == [True, False]
 
 
 # ---- bullets -------------------------------------------------------------------------------
@@ -213,9 +212,9 @@ KINDS = [("NONE", "NoneBulletValue"), ("CHARACTER", "CharacterBulletValue"), ("P
 @pytest.mark.parametrize("kind, view", KINDS)
 def test_a_bullet_value_is_declared_plain_and_viewed_as_its_kind_through_a_cast(body, texts, calls, kind, view):
     bullet = body.text_paragraphs[1].bullet
-    calls("Bullet")
+    calls.of("Bullet")
     bullet.type = texts.BulletType[kind]
-    assert calls("Bullet") == [("set_Type", [str(int(texts.BulletType[kind]))])]
+    assert calls.of("Bullet") == [("set_Type", [str(int(texts.BulletType[kind]))])]
     value = bullet.bullet_value
     assert type(value) is texts.BulletValue and value.type is texts.BulletType[kind]
     for _, other in KINDS:
@@ -294,16 +293,16 @@ def test_tab_stops_are_added_read_and_searched(texts, calls):
     stop = stops[1]
     stop.tab_alignment = texts.TextTabAlignmentType.RIGHT
     assert stops[1].tab_alignment is texts.TextTabAlignmentType.RIGHT
-    calls("TextTabStopCollection")
+    calls.of("TextTabStopCollection")
     assert stops.index_of(None, 0) == -1
-    assert calls("TextTabStopCollection") == [("call_000_IndexOf", ["null", "0"])]
+    assert calls.of("TextTabStopCollection") == [("call_000_IndexOf", ["null", "0"])]
     for call, message in [(lambda: stops.add(2, 36.0), "can't build TextTabAlignmentType value from 'int'"),
                           (lambda: stops.add(texts.TextTabAlignmentType.LEFT, 36), "numeric argument expected"),
                           (lambda: stops.append(5), "can't build TextTabStop value from 'int'"),
                           (lambda: setattr(stop, "tab_position", 1), "numeric argument expected, got 'int'")]:
         with pytest.raises(TypeError, match=message):
             call()
-    assert len(stops) == 2 and calls("TextTabStopCollection") == []
+    assert len(stops) == 2 and calls.of("TextTabStopCollection") == []
     with pytest.raises(TypeError, match="type has no available constructor"):
         texts.TextTabStop()
 

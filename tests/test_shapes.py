@@ -1,87 +1,23 @@
-"""Shapes and the shape collection: the drawing module and its descriptions
-against the host-assembly contract, and the roads a user takes on a sheet
-(add, find, group, copy and delete shapes) on the stand-in."""
+"""Shapes and the shape collection: the drawing module, and the roads a user
+takes on a sheet (add, find, group, copy and delete shapes) on the stand-in.
+Each type's identity, binding order and Python names are in
+tests/manifests/shapes.txt."""
 import enum
 import gc
 import io
-import os
 import sys
 import uuid
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from support.contract_manifest import manifest_names
+from support.interop_helpers import log_without_releases
 
-from test_grid_descriptions import ENUM_CAST, entry_points  # noqa: E402
-from test_chart_series import calls, check_described  # noqa: E402
+CLASSES = sorted(n.rpartition(".")[2] for n in manifest_names("shapes", "class"))
 
-NS = "Zorvex.Velto.Drawing."
 SHAPES = "Zorvex.Velto.Drawing.ShapeCollection."
 SHAPE_LOG = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing.WrpCs_Shape_225A181B."
-LIST_MEMBERS = "CopyTo:2 IndexOf:2 LastIndexOf:3"
-ARROWHEADS = """BeginArrowheadStyle+ BeginArrowheadWidth+ BeginArrowheadLength+ EndArrowheadStyle+
-                EndArrowheadWidth+ EndArrowheadLength+"""
 
-SHAPE_METHODS = """ToImage:3 GetResultOfSmartArt ToFrontOrBack GetLockedProperty SetLockedProperty AddHyperlink
-    RemoveHyperlink MoveToRange AlignTopRightCorner GetConnectionPoints GetLinkedCell SetLinkedCell GetInputRange
-    SetInputRange UpdateSelectedValue CalculateTextSize FormatCharacters Characters GetCharacters
-    GetRichFormattings RemoveActiveXControl IsSameSetting GetActualBox"""
-SHAPE_PROPERTIES = """MacroName+ IsEquation IsSmartArt ZOrderPosition+ Name+ AlternativeText+ Title+ LineFormat
-    FillFormat Line Fill ShadowEffect Reflection Glow SoftEdges+ ThreeDFormat FormatPicture IsHidden+
-    IsLockAspectRatio+ IsAspectRatioLocked+ RotationAngle+ Hyperlink Id Spid Spt Worksheet IsGroup IsInGroup
-    IsWordArt TextEffect IsLocked+ IsPrintable+ MsoDrawingType AutoShapeType+ AnchorType+ Placement+
-    UpperLeftRow+ UpperDeltaY+ UpperLeftColumn+ UpperDeltaX+ LowerRightRow+ LowerDeltaY+ LowerRightColumn+
-    LowerDeltaX+ Right+ Bottom+ Width+ WidthInch+ WidthPt+ WidthCM+ Height+ HeightInch+ HeightPt+ HeightCM+
-    Left+ LeftInch+ LeftCM+ Top+ TopInch+ TopCM+ TopToCorner+ LeftToCorner+ X+ Y+ WidthScale+ HeightScale+
-    TopInShape+ LeftInShape+ WidthInShape+ HeightInShape+ Group Type HasLine+ IsFilled+ IsFlippedHorizontally+
-    IsFlippedVertically+ ActualLowerRightRow RelativeToOriginalPictureSize+ LinkedCell+ InputRange+
-    TextShapeType+ TextBody Font+ TextOptions+ Text+ IsRichText HtmlText+ TextVerticalOverflow+
-    TextHorizontalOverflow+ IsTextWrapped+ TextOrientationType+ TextHorizontalAlignment+ TextVerticalAlignment+
-    TextDirection+ TextBoxOptions ControlData ActiveXControl Paths Geometry CreateId+ IsDecorative+"""
-COLLECTION_METHODS = """AddShapeInChart:2 AddShapeInChartByScale:2 AddPicture:2 """ + LIST_MEMBERS + """
-    AddCopy AddCheckBox AddTextBox AddEquation AddSpinner AddScrollBar AddRadioButton AddListBox AddComboBox
-    AddGroupBox AddButton AddLabel AddLabelInChart AddTextBoxInChart AddTextEffectInChart AddTextEffect
-    AddWordArt AddRectangle AddOval AddLine AddFreeFloatingShape AddArc AddShape AddAutoShape AddAutoShapeInChart
-    AddActiveXControl AddSvg AddIcons AddLinkedPicture AddOleObjectWithLinkedImage AddPictureInChart AddOleObject
-    CopyCommentsInRange CopyInRange DeleteInRange DeleteShape Group Ungroup RemoveAShape UpdateSelectedValue
-    AddFreeform AddSignatureLine BinarySearch"""
-
-# name: (H, N, wrapped base, typed-list element, entry points in binding order)
-TYPES = {
-    "Shape": ("42E4F154", "225A181B", None, None, entry_points(SHAPE_METHODS, SHAPE_PROPERTIES)),
-    "ShapeCollection": ("4C2025A1", "EC059FC8", None, "225A181B", entry_points(COLLECTION_METHODS, "Capacity+")),
-    "TextBox": ("AD7FCB9D", "4D654397", "Shape", None, entry_points("GetEquationParagraph:2")),
-    "TextBoxCollection": ("731FE3E1", "53FC46C3", None, "4D654397",
-                          entry_points(LIST_MEMBERS + " Add BinarySearch", "Capacity+")),
-    "VevadDrawing": ("58E088AC", "B8D75F0F", "Shape", None, entry_points()),
-    "ChartShape": ("2632EB93", "86810BF5", "Shape", None, entry_points("", "Chart")),
-    "CommentShape": ("39B8C316", "1934FA51", "Shape", None, entry_points("", "Comment")),
-    "GroupShape": ("FDF7F8BA", "5D889B77", "Shape", None, entry_points("Ungroup GetGroupedShapes", indexer=True)),
-    "ArcShape": ("5AE17EBE", "3A5DCA8D", "Shape", None, entry_points("", ARROWHEADS)),
-    "LineShape": ("4C1EEFBD", "EC031FF0", "Shape", None, entry_points("", ARROWHEADS)),
-    "Oval": ("6944D547", "89F800E5", "Shape", None, entry_points()),
-    "RectangleShape": ("B3C15B70", "1390E30B", "Shape", None, entry_points()),
-    "SmartArtShape": ("BCB05717", "9CCC9D5C", "Shape", None, entry_points("GetResultOfSmartArt")),
-    "WebExtensionShape": ("0B4320A3", "EBB53B5C", "Shape", None, entry_points("", "WebExtension+")),
-    "CustomXmlShape": ("8895F3F4", "A8EDA9E9", "Shape", None, entry_points()),
-}
-
-ENUMS = {
-    "MsoDrawingType": ("D4D02C7D", "749CCC97", [
-        ("GROUP", 0), ("LINE", 1), ("RECTANGLE", 2), ("OVAL", 3), ("ARC", 4), ("CHART", 5), ("TEXT_BOX", 6),
-        ("BUTTON", 7), ("PICTURE", 8), ("POLYGON", 9), ("CHECK_BOX", 11), ("RADIO_BUTTON", 12), ("LABEL", 14),
-        ("DIALOG_BOX", 15), ("SPINNER", 16), ("SCROLL_BAR", 17), ("LIST_BOX", 18), ("GROUP_BOX", 19),
-        ("COMBO_BOX", 20), ("COMMENT", 25), ("OLE_OBJECT", 24), ("VEVAD_DRAWING", 30), ("UNKNOWN", 29),
-        ("SLICER", 31), ("WEB_EXTENSION", 32), ("SMART_ART", 33), ("CUSTOM_XML", 34), ("TIMELINE", 35),
-        ("MODEL_3D", 36)]),
-    "PlacementType": ("6CDAEF61", "8C7B0219", [("FREE_FLOATING", 0), ("MOVE", 1), ("MOVE_AND_SIZE", 2)]),
-    "ShapeAnchorType": ("B3B3DA4D", "932B6923", [("TWO_CELL_ANCHOR", 0), ("ONE_CELL_ANCHOR", 1)]),
-    "ShapeLockType": ("91DF055C", "71865449", list(zip(
-        "GROUP ADJUST_HANDLES TEXT POINTS CROP SELECTION MOVE ASPECT_RATIO ROTATION UNGROUP RESIZE SHAPE_TYPE "
-        "ARROWHEAD".split(), range(13)))),
-    "MsoPresetTextEffect": ("838BEAB6", "235CF739", [("TEXT_EFFECT%d" % k, k - 1) for k in range(1, 31)]),
-    "PresetWordArtStyle": ("1E6824B5", "FE2522DA", [("WORD_ART_STYLE%d" % k, k) for k in range(1, 21)]),
-}
 
 # AutoShapeType: the values rise by one in registration order except where
 # a run starts again.
@@ -98,26 +34,6 @@ def drawing(velto):
     import zorvex.velto.drawing
 
     return zorvex.velto.drawing
-
-
-# ---- the descriptions and the module ---------------------------------------------------------
-@pytest.mark.parametrize("name", sorted(TYPES))
-def test_type_identity_base_element_and_binding_order(api, name):
-    check_described(api, "Zorvex.Velto.Drawing", name, TYPES[name])
-
-
-def test_entry_point_counts_of_shape_and_its_collection(api):
-    shape = [e.role for e in api.by_full[NS + "Shape"].entries]
-    assert (len(shape), shape.count("call"), shape.count("get"), shape.count("set")) == (201, 25, 101, 70)
-    assert len(api.by_full[NS + "ShapeCollection"].entries) == 63
-
-
-@pytest.mark.parametrize("name", sorted(ENUMS))
-def test_enumeration_identity_and_members_in_registration_order(api, name):
-    H, N, members = ENUMS[name]
-    e = api.by_full[NS + name]
-    assert (e.H, e.N, e.base, e.members) == (H, N, "IntEnum", members)
-    assert [x.name for x in e.entries] == ENUM_CAST
 
 
 def test_auto_shape_type_runs_and_odd_names(drawing):
@@ -156,16 +72,10 @@ def test_drawing_registers_enumerations_then_classes_in_its_own_order(drawing):
     assert classes.index("ArcShape") < classes.index("Shape") < classes.index("WebExtensionShape")
 
 
-@pytest.mark.parametrize("name", sorted(TYPES))
-def test_classes_carry_their_markers(drawing, name):
-    cls = getattr(drawing, name)
-    assert cls.__module__ == "zorvex.velto.drawing"
-    assert vars(cls)["_zorvex_clr_host"] is None and vars(cls)["_zorvex_clr_castable_obj"] is None
-    markers = {t.__name__ for t in vars(cls).get("_additional_interfaces", ())}
-    assert markers == ({"_IterableWrapper", "_IColWrapper"} if TYPES[name][3] else set())
-    assert TYPES[name][2] is None or issubclass(cls, drawing.Shape)
+@pytest.mark.parametrize("name", CLASSES)
+def test_shapes_are_not_made_from_python(drawing, name):
     with pytest.raises(TypeError, match="type has no available constructor"):
-        cls()
+        getattr(drawing, name)()
 
 
 def test_shape_cannot_be_subclassed(drawing):
@@ -174,11 +84,6 @@ def test_shape_cannot_be_subclassed(drawing):
 
 
 # ---- a sheet's shapes ---------------------------------------------------------------------------
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets[0]
-
-
 ANCHOR = (1, 2, 3, 4, 5, 6)  # upper_left_row, top, upper_left_column, left, height, width
 
 FACTORIES = [
@@ -279,7 +184,7 @@ def test_factory_groups_collect_every_failed_attempt(velto, standin, sheet, meth
         getattr(shapes, method)(*values)
     (got,) = raised.value.args
     assert len(got) == 2 and (messages is None or got == messages)
-    assert calls(standin) == [] and len(shapes) == 0
+    assert log_without_releases(standin) == [] and len(shapes) == 0
 
 
 def test_byte_buffers_are_released_after_every_attempt(velto, sheet):
@@ -313,7 +218,7 @@ def test_single_factories_refuse_bad_arguments_before_calling(velto, standin, sh
     standin.clear_log()
     with pytest.raises(TypeError, match="^%s$" % message.replace("[", r"\[").replace("]", r"\]")):
         getattr(shapes, method)(*values)
-    assert calls(standin) == []
+    assert log_without_releases(standin) == []
 
 
 def test_a_picture_reads_its_python_stream(standin, sheet):
@@ -323,7 +228,7 @@ def test_a_picture_reads_its_python_stream(standin, sheet):
     sheet.shapes.add_picture(0, 0, stream, 50, 50)  # a stream third: the scaled form
     assert stream.tell() == len(data)
     sheet.shapes.add_picture(0, 0, 4, 4, io.BytesIO(data))  # an int third: the four corners
-    assert [m.rsplit(".", 1)[1] for m, _ in calls(standin) if "AddPicture" in m] == [
+    assert [m.rsplit(".", 1)[1] for m, _ in log_without_releases(standin) if "AddPicture" in m] == [
         "call_001_AddPicture", "call_000_AddPicture"]
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         sheet.shapes.add_picture(0, 0, 1, 1, None)
@@ -366,7 +271,7 @@ def test_grouping_and_ungrouping_change_the_collection(velto, standin, sheet):
     for index in (2, -1):
         with pytest.raises(IndexError, match="list index out of range"):
             group[index]
-    assert [args[1] for _, args in calls(standin)] == ["2", "-1"]  # handed on unchanged
+    assert [args[1] for _, args in log_without_releases(standin)] == ["2", "-1"]  # handed on unchanged
     with pytest.raises(OverflowError):
         group[2 ** 31]
     with pytest.raises(TypeError):
@@ -420,7 +325,7 @@ def test_to_image_picks_its_overload(velto, probe, standin, box, args, kwargs, e
     kwargs = {k: value(v) for k, v in kwargs.items()}
     standin.clear_log()
     assert box.to_image(*args, **kwargs) is None
-    assert [m for m, _ in calls(standin)] == [SHAPE_LOG + entry]
+    assert [m for m, _ in log_without_releases(standin)] == [SHAPE_LOG + entry]
 
 
 def test_to_image_with_a_path_and_an_image_type_fits_no_overload(velto, standin, box):
@@ -429,18 +334,18 @@ def test_to_image_with_a_path_and_an_image_type_fits_no_overload(velto, standin,
         box.to_image("a.png", velto.drawing.ImageType.PNG)
     assert raised.value.args == (["can't build Stream from 'str'", "can't build ImageOrPrintOptions value from "
                                   "'ImageType'", "can't build Stream from 'str'"],)
-    assert calls(standin) == []
+    assert log_without_releases(standin) == []
     standin.raise_next(SHAPE_LOG + "call_000_ToImage", "System.IO.IOException", "disk full")
     with pytest.raises(RuntimeError, match="disk full"):
         box.to_image(io.BytesIO(), velto.drawing.ImageType.PNG)
-    assert [m for m, _ in calls(standin)] == [SHAPE_LOG + "call_000_ToImage"]  # no retry
+    assert [m for m, _ in log_without_releases(standin)] == [SHAPE_LOG + "call_000_ToImage"]  # no retry
 
 
 def test_create_id_travels_as_the_guid_bytes(standin, box):
     value = uuid.UUID("00112233-4455-6677-8899-aabbccddeeff")
     standin.clear_log()
     box.create_id = value
-    assert calls(standin)[0][1][1] == value.bytes_le.hex()
+    assert log_without_releases(standin)[0][1][1] == value.bytes_le.hex()
     assert box.create_id == value
     with pytest.raises(TypeError, match="^can't build Guid from 'str'$"):
         box.create_id = str(value)

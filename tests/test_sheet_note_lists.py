@@ -4,8 +4,7 @@ overload is reached by its arguments, and copy_to fills the Python list it
 is given as .NET fills an array."""
 import pytest
 
-from refcounts import steady
-from sheet_roads import book, calls, sheet  # noqa: F401 (fixtures)
+from support.refcounts import steady
 
 
 def two_comments(book, sheet):

@@ -2,7 +2,7 @@
 import pytest
 import velto_standin as standin
 
-from startup import import_outcome
+from support.startup import import_outcome
 
 NUMBERS = {"pycanvas": -1009, "pymirror": -1009, "pymerrow": -1008}
 LOWER = (

@@ -3,7 +3,7 @@ styles given to ranges, styles that move with inserted and deleted cells,
 and workbooks copied with what they hold."""
 import pytest
 
-from refcounts import steady
+from support.refcounts import steady
 
 
 @pytest.fixture

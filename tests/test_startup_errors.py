@@ -4,8 +4,8 @@ import os
 import pytest
 import velto_standin as standin
 
-from conftest import run_python
-from startup import import_outcome
+from support.processes import run_python
+from support.startup import import_outcome
 
 PYINIT = "One or more errors occurred while loading the module 'zorvex.velto' (%d)"
 DEPENDENCY = "Unable to import module dependencies. Cannot import the %s module. "

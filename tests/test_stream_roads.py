@@ -1,7 +1,9 @@
 """Saving to and loading from Python streams whose write and readinto
 misbehave. Each case runs in its own interpreter, so that reading or writing
 memory the stream does not own shows as a crash (or, in the sanitizer build,
-as a report) instead of passing unnoticed."""
+as a report) instead of passing unnoticed. Streams whose seek or tell
+answer a position below zero."""
+import io
 import json
 import re
 
@@ -175,3 +177,42 @@ def test_callbacks_hand_on_only_counts_within_what_was_offered(standin, callback
     else:
         with pytest.raises(OSError, match=error):
             standin.rawio(callback, stream, offered, **args)
+
+
+class Misplaced(io.BytesIO):
+    """A stream whose tell(), or whose seek() with the given whence (None:
+    every seek), answers the given position instead of its own."""
+
+    def __init__(self, data, liar, position, whence=None):
+        super().__init__(data)
+        self.liar, self.position, self.whence = liar, position, whence
+
+    def tell(self):
+        return self.position if self.liar == "tell" else super().tell()
+
+    def seek(self, offset, whence=0):
+        moved = super().seek(offset, whence)
+        lies = self.liar == "seek" and self.whence in (None, whence)
+        return self.position if lies else moved
+
+
+@pytest.mark.parametrize("liar, position", [("tell", -1), ("tell", -5), ("seek", -7), ("seek", -1)])
+def test_detection_fails_on_a_stream_position_below_zero(velto, liar, position):
+    with pytest.raises(OSError, match=r"^Raw stream returned invalid position %d$" % position):
+        velto.FileFormatUtil.detect_file_format(Misplaced(b"a,b\r\n", liar, position))
+
+
+@pytest.mark.parametrize("callback, liar, whence", [
+    ("tell", "tell", None),
+    ("seek", "seek", None),
+    ("length", "seek", 2),  # the end
+    ("length", "seek", 1),  # the position to go back to
+])
+def test_position_callbacks_refuse_a_position_below_zero(standin, callback, liar, whence):
+    stream = Misplaced(b"abc", liar, -5, whence)
+    with pytest.raises((OSError, TypeError)) as caught:
+        standin.rawio(callback, stream)
+    refusal = caught.value.__cause__ if callback == "length" else caught.value
+    if callback == "length":
+        assert str(caught.value) == "While calculating the length of the stream, an error occurred."
+    assert (type(refusal), str(refusal)) == (OSError, "Raw stream returned invalid position -5")

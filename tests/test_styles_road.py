@@ -6,7 +6,6 @@ import sys
 
 import pytest
 
-STYLE = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Style_1CFC247A"
 
 
 @pytest.fixture
@@ -19,18 +18,6 @@ def pc():
 @pytest.fixture
 def cell(velto):
     return velto.Workbook().worksheets.get(0).vevad.get("B2")
-
-
-@pytest.fixture
-def calls(standin):
-    """Entry points of one delegate class called since the fixture was made,
-    with their arguments after the object's own handle."""
-    standin.clear_log()
-
-    def of(delegate):
-        return [(m.rsplit(".", 1)[1], args[1:]) for m, args in standin.call_log() if m.startswith(delegate + ".")]
-
-    return of
 
 
 def settled_handles(standin):
@@ -79,7 +66,7 @@ def test_set_border_picks_the_overload_by_the_colour_kind(velto, pc, calls):
     assert style.set_border(top, thin, pc.Color(0xFF0000FF)) is False
     assert style.set_border(border_type=top | velto.BorderType.LEFT_BORDER, border_style=thin, border_color=colour) is False
     assert style.set_border(top, thin, None) is False  # the colour converter refuses None, the handle one takes it
-    assert [(m, a[:2]) for m, a in calls(STYLE) if m.endswith("SetBorder")] == [
+    assert [(m, a[:2]) for m, a in calls.of("Style") if m.endswith("SetBorder")] == [
         ("call_000_SetBorder", ["4", "1"]), ("call_001_SetBorder", ["5", "1"]), ("call_001_SetBorder", ["4", "1"])]
 
 
@@ -93,15 +80,15 @@ def test_set_border_refused_by_both_raises_both_messages_in_trial_order(velto, c
     with pytest.raises(TypeError) as caught:
         velto.Style().set_border(*args(velto))
     assert caught.value.args == (messages,)
-    assert [m for m, _ in calls(STYLE) if m.endswith("SetBorder")] == []
+    assert [m for m, _ in calls.of("Style") if m.endswith("SetBorder")] == []
 
 
-def test_a_dotnet_error_in_the_first_overload_ends_the_group(velto, standin, pc, calls):
+def test_a_dotnet_error_in_the_first_overload_ends_the_group(velto, standin, delegates, pc, calls):
     style = velto.Style()
-    standin.raise_next(STYLE + ".call_000_SetBorder", "System.ArgumentException", "no such border")
+    standin.raise_next(delegates.entry("Style.call_000_SetBorder"), "System.ArgumentException", "no such border")
     with pytest.raises(RuntimeError, match="no such border"):
         style.set_border(velto.BorderType.TOP_BORDER, velto.CellBorderType.THIN, pc.Color(1))
-    assert [m for m, _ in calls(STYLE) if m.endswith("SetBorder")] == ["call_000_SetBorder"]
+    assert [m for m, _ in calls.of("Style") if m.endswith("SetBorder")] == ["call_000_SetBorder"]
 
 
 # ---- get_two_color_gradient: four by-reference lists ------------------------------------------
@@ -247,9 +234,9 @@ def test_a_value_that_is_no_member_fails_with_the_class_s_error(velto, standin, 
 ])
 def test_flag_values_reach_dotnet_as_the_union_of_their_bits(velto, calls, value, sent):
     borders = velto.Style().borders
-    calls(STYLE)
+    calls.of("Style")
     borders.get(value(velto.BorderType))
-    log = [a for m, a in calls("WrpNs_Zorvex.WrpNs_Velto.WrpCs_BorderCo_1174823A") if m == "call_000_Get"]
+    log = [a for m, a in calls.of("BorderCollection") if m == "call_000_Get"]
     assert log == [[str(sent)]]
 
 
@@ -352,10 +339,9 @@ def test_constructors_with_arguments_pass_them_on(velto, standin, pc):
                                                                               velto.ThemeColor)
 
 
-def test_a_failing_constructor_leaves_no_handle(velto, standin):
+def test_a_failing_constructor_leaves_no_handle(velto, standin, delegates):
     before = settled_handles(standin)
-    standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_ThemeCol_E75E5F6B.ctor_000_ThemeColor",
-                       "System.ArgumentException", "no such slot")
+    standin.raise_next(delegates.entry("ThemeColor.ctor_000_ThemeColor"), "System.ArgumentException", "no such slot")
     with pytest.raises(RuntimeError, match="no such slot"):
         velto.ThemeColor(velto.ThemeColorType.TEXT1, 0.0)
     assert settled_handles(standin) == before

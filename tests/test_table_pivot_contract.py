@@ -1,21 +1,16 @@
 """Tables, slicers, timelines and the pivot tables' filters, formats, areas,
-conditional formats and grouping: every class and enumeration against a
-reviewed manifest of its identity, binding order, Python names and enum
-members (checked once against the host-assembly contract), and what the
-three modules of tables, slicers and timelines register at import."""
+conditional formats and grouping: what the three modules of tables, slicers
+and timelines register at import. Each type's identity, binding order and
+Python names are in tests/manifests/tables_pivot_details.txt."""
 import importlib
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
+from support.contract_manifest import check_registered_module
+from support.startup import check_counts_while_element_broken, check_missing_member
 
-from contract_manifest import check_registered_module, matches_manifest, render_types  # noqa: E402
-from startup import NOT_FOUND, check_missing_member  # noqa: E402
-
-MANIFEST = os.path.join(ROOT, "tests", "manifests", "tables_pivot_details.txt")
 
 TYPES = {
     "Tables": """ListObjectCollection ListObject TableDataSourceType TableToRangeOptions ListColumn
@@ -32,10 +27,6 @@ TYPES = {
         CustomPiovtFieldGroupItem SxRng""",
 }
 NAMES = [(ns, name) for ns, names in TYPES.items() for name in names.split()]
-
-
-def test_descriptions_and_module_match_the_reviewed_manifest(api, velto):
-    matches_manifest(render_types(api, NAMES), MANIFEST)
 
 
 def test_the_part_is_complete(api):
@@ -95,22 +86,4 @@ def test_a_missing_member_fails_its_type_and_the_types_built_on_it(run, standin,
 
 
 def test_slicers_count_while_the_slicer_type_is_broken_and_refuse_their_items(run, standin):
-    result = run("""
-        import gc, os, sys
-        sys.setdlopenflags(os.RTLD_GLOBAL | os.RTLD_NOW)
-        import zorvex.velto.slicers as s
-        import velto_standin, _velto_probe as probe
-        slicers = probe.wrap(velto_standin.new_element_list("Zorvex.Velto.Slicers.SlicerCollection", 2), s.SlicerCollection)
-        gc.collect()
-        live = velto_standin.live_handles()
-        print(len(slicers))
-        try:
-            slicers[0]
-        except TypeError as e:
-            print(e)
-        gc.collect()
-        print(velto_standin.live_handles() - live)
-    """, env=standin.startup_env(hide={SLICER_TITLE: None}))
-    assert result.returncode == 0, result
-    count, refusal, left = result.lines
-    assert count == "2" and refusal.endswith(NOT_FOUND % "get_Title") and left == "0"
+    check_counts_while_element_broken(run, standin, "slicers", "Slicers.SlicerCollection", SLICER_TITLE)

@@ -5,7 +5,7 @@ import gc
 
 import pytest
 
-from refcounts import expect, steady
+from support.refcounts import expect, steady
 
 def kept(target, values):
     """Sets each (name, value) and then reads them all back: equal, and of
@@ -15,11 +15,6 @@ def kept(target, values):
     for name, value in values:
         got = getattr(target, name)
         assert got == value and type(got) is type(value), name
-
-
-@pytest.fixture
-def sheet(velto):
-    return velto.Workbook().worksheets.get(0)
 
 
 # ---- the typed collections ---------------------------------------------------------------
@@ -367,7 +362,11 @@ def resolved(values, args, kwargs):
 ])
 def test_slicers_add_picks_its_form_by_the_source_and_the_place(sources, entries, args, kwargs, entry):
     args, kwargs = resolved(sources, args, kwargs)
-    assert sources["sheet"].slicers.add(*args, **kwargs) == 0
+    if args[:1] == (None,):
+        with pytest.raises(RuntimeError, match=r"ArgumentNullException\): Value cannot be null\. \(Parameter '(pivot|table)'\)"):
+            sources["sheet"].slicers.add(*args, **kwargs)
+    else:
+        assert sources["sheet"].slicers.add(*args, **kwargs) == 0
     (name, shown), = entries("1866712B")
     assert name == entry and (shown[0] == "null") == (args[:1] == (None,))
 
@@ -386,8 +385,73 @@ def test_slicers_add_picks_its_form_by_the_source_and_the_place(sources, entries
 ])
 def test_timelines_add_picks_its_form_by_the_field_and_the_place(sources, entries, args, kwargs, entry):
     args, kwargs = resolved(sources, args, kwargs)
-    assert sources["sheet"].timelines.add(*args, **kwargs) == 0
+    if None in args:
+        with pytest.raises(RuntimeError, match=r"ArgumentNullException\): .*'baseFieldName'"):
+            sources["sheet"].timelines.add(*args, **kwargs)
+    else:
+        assert sources["sheet"].timelines.add(*args, **kwargs) == 0
     assert [e[0] for e in entries("A8D8FCE0")] == [entry]
+
+
+def made_by(collection):
+    return [(e.name, e.caption) for e in collection]
+
+
+def cache_of(slicer):
+    cache = slicer.slicer_cache
+    return cache.name, cache.source_name, [(i.value, i.selected) for i in cache.slicer_cache_items]
+
+
+@pytest.mark.parametrize("args, name, cache", [
+    (("pt", "H1", "Region"), "Region", ("Slicer_Region", "Region", [("East", True), ("West", True)])),
+    (("pt", 3, 0, 1), "Item", ("Slicer_Item", "Item", [("Pen", True), ("Ink", True)])),
+    (("pt", "H1", "f"), "Region", ("Slicer_Region", "Region", [("East", True), ("West", True)])),
+    (("t", "c", "H1"), "Column2", ("Slicer_Column2", "Column2", [("Pen", True), ("Ink", True)])),
+    (("t", 2, "H1"), "Column3", ("Slicer_Column3", "Column3", [("3", True), ("4", True)])),
+], ids=["pivot field by name", "by index", "by field", "table column", "table column by index"])
+def test_a_slicer_is_listed_with_its_field_and_its_cache(velto, sources, args, name, cache):
+    args, _ = resolved(sources, args, {})
+    sheet = sources["sheet"]
+    assert sheet.slicers.add(*args) == 0 and sheet.slicers.add(*args) == 1
+    listed = sheet.workbook.worksheets[0].slicers
+    assert made_by(listed) == [(name, name), (name + " 1", name)]
+    assert cache_of(listed[1]) == cache and listed[0].parent == sheet
+    assert listed.index_of(listed[1], 0) == 1
+
+
+def test_timelines_are_listed_with_their_field(sources):
+    sheet, pt = sources["sheet"], sources["pt"]
+    assert [sheet.timelines.add(pt, 0, 0, "Item"), sheet.timelines.add(pt, "A1", pt.base_fields[1]),
+            sheet.timelines.add(pt, "B2", 0)] == [0, 1, 2]
+    assert made_by(sheet.workbook.worksheets[0].timelines) == [("Item", "Item"), ("Item 1", "Item"), ("Region", "Region")]
+
+
+@pytest.mark.parametrize("collection, args, error", [
+    ("slicers", ("pt", "A1", "Nope"), r"ArgumentException\): The pivot table has no field named 'Nope'\.$"),
+    ("slicers", ("pt", "A1", 3), r"ArgumentOutOfRangeException\): .*'baseFieldIndex'"),
+    ("slicers", ("pt", "??", 0), r"ArgumentException\): Invalid cell name '\?\?'"),
+    ("slicers", ("t", 3, "A1"), r"ArgumentOutOfRangeException\): .*'index'"),
+    ("slicers", ("t", None, "A1"), r"ArgumentNullException\): .*'listColumn'"),
+    ("timelines", ("pt", -1, 0, "Item"), r"ArgumentException\): The area \(-1, 0, -1, 0\) goes beyond the sheet"),
+    ("timelines", ("pt", 0, 0, "other"), r"ArgumentException\): The field belongs to another pivot table\.$"),
+], ids=["no such field", "field index", "cell name", "column index", "no column", "place", "field of another table"])
+def test_an_add_that_cannot_be_made_is_refused_and_adds_nothing(sources, collection, args, error):
+    sheet = sources["sheet"]
+    sheet.pivot_tables.add("A1:C3", "H9", "Other")
+    sources["other"] = sheet.pivot_tables[1].base_fields[0]
+    args, _ = resolved(sources, args, {})
+    with pytest.raises(RuntimeError, match=error):
+        getattr(sheet, collection).add(*args)
+    assert len(getattr(sheet, collection)) == 0
+
+
+def test_a_slicer_over_a_table_of_another_sheet_is_refused(velto, sources):
+    book = sources["sheet"].workbook
+    other = book.worksheets[book.worksheets.add()]
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in makes slicers only over a table of "
+                                           r"their own sheet\.$"):
+        other.slicers.add(sources["t"], 0, "A1")
+    assert len(other.slicers) == 0
 
 
 @pytest.mark.parametrize("collection, args, count, first", [

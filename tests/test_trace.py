@@ -2,7 +2,7 @@
 import pytest
 import velto_standin as standin
 
-from conftest import run_python
+from support.processes import run_python
 
 IMPORT = "import zorvex.velto\n"
 

@@ -629,3 +629,21 @@ def test_a_marker_alone_does_not_make_a_dotnet_source(make):
     r.coll.extend(forged)
     assert r.calls("MpSetItems") == [] and r.calls("SqInplaceConcat") == []
     assert r.ids() == [0] * 6
+
+
+@pytest.mark.parametrize("remove", [
+    lambda sheets: sheets.__delitem__(slice(None)),
+    lambda sheets: sheets.__delitem__(slice(None, None, -1)),
+    lambda sheets: sheets.__imul__(0),
+    lambda sheets: sheets.clear(),
+], ids=["del [:]", "del [::-1]", "*= 0", "clear"])
+def test_removing_every_sheet_is_refused_before_any_goes(velto, remove):
+    wb = velto.Workbook()
+    sheets = wb.worksheets
+    sheets.add("B")
+    sheets.add("C")
+    with pytest.raises(RuntimeError, match="a workbook keeps at least one sheet"):
+        remove(sheets)
+    assert [s.name for s in wb.worksheets] == ["Sheet1", "B", "C"]
+    del sheets[1:]
+    assert [s.name for s in wb.worksheets] == ["Sheet1"]

@@ -6,12 +6,7 @@ import gc
 
 import pytest
 
-from refcounts import steady
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
+from support.refcounts import steady
 
 
 @pytest.fixture

@@ -5,14 +5,6 @@ import pathlib
 
 import pytest
 
-DELEGATES = {
-    "Workbook": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB",
-    "WorkbookSettings": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_86CA4AD3",
-    "Worksheet": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_85366E53",
-    "WorksheetCollection": "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workshee_6B0CD05F",
-}
-
-
 @pytest.fixture
 def objects(velto, tmp_path, monkeypatch):
     # Saving writes real files; keep them out of the working folder.
@@ -22,19 +14,6 @@ def objects(velto, tmp_path, monkeypatch):
     sheets = wb.worksheets
     return {"Workbook": wb, "WorkbookSettings": wb.settings, "Worksheet": sheets.get(0),
             "WorksheetCollection": sheets}
-
-
-@pytest.fixture
-def calls(standin):
-    """The entry points called on one type since the fixture was made, with the
-    decoded arguments after the object's own handle."""
-    standin.clear_log()
-
-    def of(type_name):
-        prefix = DELEGATES[type_name] + "."
-        return [(member[len(prefix):], args[1:]) for member, args in standin.call_log() if member.startswith(prefix)]
-
-    return of
 
 
 # ---- overload groups: which entry point each argument set selects ----------------------
@@ -84,7 +63,7 @@ def calls(standin):
 ])
 def test_overload_chosen_by_the_arguments(velto, objects, calls, owner, call, entry, args):
     call(velto, objects[owner])
-    logged = calls(owner)
+    logged = calls.of(owner)
     assert [name for name, _ in logged] == [entry]
     # None marks a stream or an object, which the log shows by its handle only
     assert [a for a, want in zip(logged[0][1], args) if want is not None] == [w for w in args if w is not None]
@@ -123,7 +102,7 @@ def test_no_overload_fits_lists_every_refusal_in_order(velto, objects, calls, ow
     # None stands for the interpreter's own argument-count text
     assert [g for g, want in zip(got, messages) if want is not None] == [w for w in messages if w is not None]
     assert len(got) == len(messages)
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 @pytest.mark.parametrize("owner, call, entry, parameter", [
@@ -133,14 +112,14 @@ def test_no_overload_fits_lists_every_refusal_in_order(velto, objects, calls, ow
 def test_none_picks_the_string_overload_and_dotnet_refuses_it(objects, calls, owner, call, entry, parameter):
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentNullException\): .*'%s'" % parameter):
         call(objects[owner])
-    assert calls(owner) == [(entry, ["None"])]
+    assert calls.of(owner) == [(entry, ["None"])]
 
 
-def test_a_net_error_in_the_overload_that_parsed_is_final(velto, objects, standin, calls):
-    standin.raise_next(DELEGATES["Workbook"] + ".call_001_Save", "System.ArgumentNullException", "no file name")
+def test_a_net_error_in_the_overload_that_parsed_is_final(delegates, velto, objects, standin, calls):
+    standin.raise_next(delegates["Workbook"] + ".call_001_Save", "System.ArgumentNullException", "no file name")
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.ArgumentNullException\): no file name$"):
         objects["Workbook"].save(None)
-    assert [name for name, _ in calls("Workbook")] == ["call_001_Save"]
+    assert [name for name, _ in calls.of("Workbook")] == ["call_001_Save"]
 
 
 @pytest.mark.parametrize("owner, call", [
@@ -152,7 +131,7 @@ def test_a_net_error_in_the_overload_that_parsed_is_final(velto, objects, standi
 def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, calls, owner, call):
     with pytest.raises(TypeError):
         call(objects[owner])
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 # ---- results ---------------------------------------------------------------------------
@@ -165,10 +144,22 @@ def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, call
     ("WorksheetCollection", lambda o: o.add("Data"), "Worksheet"),
     ("WorksheetCollection", lambda o: o.get(0), "Worksheet"),
     ("WorksheetCollection", lambda o: o.create_range("A1:B2", 0), "Range"),
-    ("WorksheetCollection", lambda o: o.create_union_range("A1,C3", 0), "UnionRange"),
 ])
 def test_class_results_are_wrapped_with_the_declared_type(velto, objects, owner, call, result_type):
     assert type(call(objects[owner])) is getattr(velto, result_type)
+
+
+def test_the_sheet_list_makes_ranges_of_its_sheets_and_no_unions(objects):
+    sheets = objects["WorksheetCollection"]
+    sheets.add("Data")
+    made = sheets.create_range("B2:C4", 1)
+    assert (made.address, made.worksheet.name, made.row_count) == ("B2:C4", "Data", 3)
+    made.value = [[1, 2], [3, 4], [5, 6]]
+    assert sheets.get("Data").vevad.get("C4").value == 6
+    with pytest.raises(RuntimeError, match=r"IndexOutOfRangeException\): Sheet index 7 is outside 0 to 1"):
+        sheets.create_range("A1", 7)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not make union ranges\.$"):
+        sheets.create_union_range("A1,C3", 0)
 
 
 @pytest.mark.parametrize("owner, call, result", [
@@ -189,7 +180,7 @@ def test_colour_arguments_cross_as_records(velto, objects, calls):
     wb.change_palette(pycanvas.Color(0x11223344), 5)
     assert wb.is_color_in_palette(color=pycanvas.Color(0x11223344)) is False
     wb.set_theme_color(velto.ThemeColorType.ACCENT1, pycanvas.Color(0x010203))
-    logged = calls("Workbook")
+    logged = calls.of("Workbook")
     assert [name for name, _ in logged] == ["call_000_ChangePalette", "call_000_IsColorInPalette",
                                             "call_000_SetThemeColor"]
     assert logged[0][1][1] == "5" and logged[2][1][0] == "4"
@@ -211,14 +202,14 @@ def test_single_methods_pass_converter_errors_unchanged(velto, objects, calls, o
     with pytest.raises(TypeError) as info:
         call(velto, objects[owner])
     assert str(info.value) == message
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 def test_settings_methods_pass_the_member_value(velto, objects, calls):
     s = objects["WorkbookSettings"]
     assert s.get_theme_font(velto.FontSchemeType.MINOR) is None
     s.set_page_orientation_type(page_orientation_type=velto.PageOrientationType.PORTRAIT)
-    assert calls("WorkbookSettings") == [("call_000_GetThemeFont", ["2"]), ("call_000_SetPageOrientationType", ["1"])]
+    assert calls.of("WorkbookSettings") == [("call_000_GetThemeFont", ["2"]), ("call_000_SetPageOrientationType", ["1"])]
 
 
 # ---- properties -------------------------------------------------------------------------
@@ -302,11 +293,11 @@ def test_setters_refuse_other_kinds_before_net_is_called(velto, objects, calls, 
     if callable(value):
         value = value(velto, objects["Workbook"])
     obj = objects[owner]
-    calls(owner)
+    calls.of(owner)
     with pytest.raises(error) as info:
         setattr(obj, name, value)
     assert str(info.value) == message
-    assert not [entry for entry, _ in calls(owner) if entry.startswith("set_")]
+    assert not [entry for entry, _ in calls.of(owner) if entry.startswith("set_")]
 
 
 @pytest.mark.parametrize("owner, name", [
@@ -316,7 +307,7 @@ def test_setters_refuse_other_kinds_before_net_is_called(velto, objects, calls, 
 def test_read_only_properties_refuse_assignment(objects, calls, owner, name):
     with pytest.raises(AttributeError):
         setattr(objects[owner], name, None)
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 @pytest.mark.parametrize("owner, name", [
@@ -325,7 +316,7 @@ def test_read_only_properties_refuse_assignment(objects, calls, owner, name):
 def test_deleting_a_property_is_refused(objects, calls, owner, name):
     with pytest.raises(TypeError):
         delattr(objects[owner], name)
-    assert calls(owner) == []
+    assert calls.of(owner) == []
 
 
 # The stand-in's getters give 0 until something is set.

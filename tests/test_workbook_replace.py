@@ -3,22 +3,6 @@ the refusal that lists every overload's error, and the text replacement
 that the engine answers over every sheet."""
 import pytest
 
-WORKBOOK = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_Workbook_8390C5AB."
-
-
-@pytest.fixture
-def book(velto):
-    return velto.Workbook()
-
-
-@pytest.fixture
-def calls(standin):
-    """(entry point, decoded arguments after the workbook's handle) of the
-    workbook's calls since the fixture was made."""
-    standin.clear_log()
-    return lambda: [(m[len(WORKBOOK):], a[1:]) for m, a in standin.call_log() if m.startswith(WORKBOOK)]
-
-
 LIST = "variant(2,<python object>)"
 SEQUENCE = "variant(3,<python object>)"
 
@@ -45,7 +29,7 @@ SEQUENCE = "variant(3,<python object>)"
 def test_arguments_select_one_overload(velto, book, calls, call, entry, shown):
     result = call(velto, book)
     assert type(result) is int
-    assert calls() == [(entry, shown)]
+    assert calls.of("Workbook") == [(entry, shown)]
 
 
 EVERY_FORM = ["can't build String from '%s'", "integer argument expected, got '%s'",
@@ -67,7 +51,7 @@ def test_no_overload_fits(book, calls, call, texts):
     with pytest.raises(TypeError) as raised:
         call(book)
     assert raised.value.args == (texts,)
-    assert calls() == []
+    assert calls.of("Workbook") == []
 
 
 def test_no_arguments_fit_none_of_the_nine(book, calls):
@@ -75,7 +59,7 @@ def test_no_arguments_fit_none_of_the_nine(book, calls):
         book.replace()
     (texts,) = raised.value.args
     assert len(texts) == 9 and all(type(t) is str for t in texts)
-    assert calls() == []
+    assert calls.of("Workbook") == []
 
 
 @pytest.fixture

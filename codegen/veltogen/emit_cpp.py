@@ -883,7 +883,7 @@ def module_header_name(module):
 
 def emit_module_header(module):
     out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
-           '#include "runtime/generated_support.h"', ""]
+           '#include "generic/generated_support.h"', ""]
     out.extend(text for _, text in module_declarations(module))
     return "\n".join(out) + "\n"
 
@@ -891,7 +891,7 @@ def emit_module_header(module):
 def emit_header(api):
     """Everything generated, for hand-written code."""
     out = ["// Generated from the API descriptions; do not edit.", "#pragma once", "",
-           '#include "runtime/generated_support.h"', ""]
+           '#include "generic/generated_support.h"', ""]
     out.extend('#include "%s"' % module_header_name(m) for m in api.modules)
     out.append(HOOK_DIRS[1])
     return "\n".join(out) + "\n"
@@ -942,7 +942,7 @@ class Declarations:
 def unit_text(declarations, namespace, body):
     body = "\n".join(body) + "\n"
     out = ["// Generated from the API descriptions of %s; do not edit." % namespace, "",
-           '#include "runtime/generated_support.h"', "", "#include <cstdint>", ""]
+           '#include "generic/generated_support.h"', "", "#include <cstdint>", ""]
     out.extend(declarations.used_by(body))
     return "\n".join(out) + "\n\n" + body
 

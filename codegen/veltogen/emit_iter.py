@@ -210,7 +210,7 @@ def emit_declarations(api):
     """velto_generic.h: what the wrappers of the described types name."""
     table = api.elements
     out = ["// Generated from api/generic/elements.tab; do not edit.", "#pragma once", "",
-           "#include <Python.h>", "", "#include <string>", "", '#include "runtime/abi/records.h"', ""]
+           "#include <Python.h>", "", "#include <string>", "", '#include "abi/records.h"', ""]
     for e in table.iterated:
         out.append("extern PyTypeObject %s;" % e.iter_type)
         out.append("PyObject* wrpPygn_bltp_%s_iterable_iter(PyObject* self);" % e.N)

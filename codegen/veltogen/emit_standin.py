@@ -142,7 +142,7 @@ class StandinType:
                     if p.ref:
                         params.append("%s* r%d" % (out_slot(p.kind), i))
             if entry.role == "ctor":
-                self.function(entry.name, "ClrHandle", params, log, ["return construct(kType_%s);" % t.H], False)
+                self.function(entry.name, "ClrHandle", params, log, ["return construct_owned(kType_%s);" % t.H], False)
             elif entry.role == "call":
                 ret, record = result_native(m.result)
                 if record:

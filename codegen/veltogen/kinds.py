@@ -60,7 +60,8 @@ class Kind:
         # The exact built-in types (kPyArg* bits) the converter may accept,
         # where it refuses the others without running any code of the
         # caller's or keeping any state; None where it may (the overload
-        # shortcut then never skips it).
+        # shortcut then never skips it). kPyArgClassTest: the refusal is an
+        # instance test against a standard library class.
         self.fast_accepts = fast_accepts
         # How the slot is handed to the entry point when not by value or by
         # its own address ({0} is the slot).
@@ -117,19 +118,21 @@ _add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", fast_accepts
 # this side both ways. A DateTime result carries the UTC offset of a local
 # value beside the word, so it comes back in a record.
 _add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
+          fast_accepts=["kPyArgDateTime", "kPyArgDate", "kPyArgTime"],
           result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}",
           standin=Standin(get=["out->ticks = get_int({obj}, {prop});"], default=["return;"], echo=["{r}->ticks = {a};"])))
 # A DateTime handed back as the bare word through an out-parameter, with no
 # offset beside it ([ticks] on the member).
 _add(Kind("DateTimeTicks", result="fn_conv_clr_datetime_word_to_py_datetime({0})", out_record="int64_t", out_init="0",
           standin=Standin(get=["*out = get_int({obj}, {prop});"], default=["return;"])))
-_add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan",
+_add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan", fast_accepts=["kPyArgTimeDelta"],
           result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg",
           standin=Standin(echo=["*{r} = {a};"])))
-_add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid",
+_add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid", fast_accepts=["kPyArgUuid", "kPyArgClassTest"],
           result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}",
           standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, &{var}, sizeof {var});"], echo=["*{r} = {a};"])))
 _add(Kind("decimal", "ClrDecimalValue", "{0, 0, 0, 0}", "fn_conv_py_decimal_to_clr_decimal", "address",
+          fast_accepts=["kPyArgDecimal", "kPyArgClassTest"],
           result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}",
           standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, {var}, sizeof *{var});"], echo=["*{r} = *{a};"])))
 # A null version (None) has count -1, which is also where the record starts.
@@ -146,7 +149,8 @@ _add(Kind("path", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_path_to_clr_str
           fast_accepts=["kPyArgStr"]))
 _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_variant", "address",
           result="finished", result_native="ClrPyObject",
-          fast_accepts=["kPyArgNone", "kPyArgBool", "kPyArgInt", "kPyArgFloat", "kPyArgStr"],
+          fast_accepts=["kPyArgNone", "kPyArgBool", "kPyArgInt", "kPyArgFloat", "kPyArgStr", "kPyArgDateTime",
+                        "kPyArgDate", "kPyArgTime", "kPyArgTimeDelta", "kPyArgDecimal", "kPyArgUuid"],
           standin=Standin(get=["return get_object({obj}, {prop});"], default=["return none();"], store=["set_object({obj}, {prop}, {var});"])))
 # The holder keeps the buffer view of the argument until the wrapper returns;
 # .NET sees only the record inside it.

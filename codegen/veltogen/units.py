@@ -5,8 +5,8 @@ units of at most about ENTRY_POINTS_PER_UNIT entry points, so that no single
 file dominates the build however large the namespace grows. Where a unit
 ends depends on the types themselves, not on their position: besides the
 cap, a unit may end after a type whose identifier says so. A new type then
-changes only the unit it joins (and a unit is named after the identifier of
-its first type), instead of shifting every later boundary.
+changes only the unit it joins (and a unit is named after its first type),
+instead of shifting every later boundary.
 """
 
 ENTRY_POINTS_PER_UNIT = 240
@@ -34,7 +34,7 @@ class Unit:
 
     @property
     def name(self):
-        return self.types[0].H
+        return self.types[0].name
 
 
 def split(module):

@@ -26,6 +26,7 @@ struct Stored {
     ClrHandle net_object = nullptr;  // or a .NET object, by a handle of its own
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
+    bool owns_child = false;       // made on first read for an owned object: it holds the child
     ShlColorObject color{};
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
@@ -40,9 +41,11 @@ struct World {
     std::map<std::string, std::vector<EnumMember>> enums;
 };
 
+// Never destroyed: freeing what a value holds frees handles, whose last one
+// comes back here to release its identity's values, also at exit.
 World& world() {
-    static World w;
-    return w;
+    static World* w = new World;
+    return *w;
 }
 
 Stored& slot(const ClrObject* object, const char* property) {
@@ -76,6 +79,64 @@ bool is_assignable(const std::string& object_type, const std::string& target) {
 
 ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
 
+ClrHandle construct_owned(const std::string& type_name) { return owned_handle(new ClrObject(type_name)); }
+
+namespace {
+
+// What a released identity held, let go outside the lock: Python references,
+// handles of .NET objects, the children it owned, arrays.
+struct Held {
+    std::vector<ClrPyObject> objects;
+    std::vector<ClrHandle> handles;
+    std::vector<uint64_t> children;
+    std::vector<std::shared_ptr<ArrayData>> arrays;
+
+    void take(Stored& stored) {
+        if (stored.object) objects.push_back(std::exchange(stored.object, nullptr));
+        if (stored.net_object) handles.push_back(std::exchange(stored.net_object, nullptr));
+        take_child(stored);
+        if (stored.array) arrays.push_back(std::move(stored.array));
+    }
+    // A child that the property of an owned object stops holding.
+    void take_child(Stored& stored) {
+        if (stored.owns_child && stored.child && stored.child != UINT64_MAX) children.push_back(stored.child);
+        stored.owns_child = false;
+    }
+    void let_go() {
+        for (ClrPyObject object : objects) python().obj_api->xdec_ref(object);
+        for (ClrHandle handle : handles) free_handle(handle);
+        for (uint64_t child : children) drop_holder(child);
+        arrays.clear();
+    }
+};
+
+// The last holder of an owned identity went: nothing can reach what was set
+// on it any more.
+void forget_identity(uint64_t id) {
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        auto& values = world().values;
+        auto it = values.lower_bound({id, std::string()});
+        while (it != values.end() && it->first.first == id) {
+            held.take(it->second);
+            it = values.erase(it);
+        }
+    }
+    held.let_go();
+}
+
+struct Lifetimes {
+    Lifetimes() { set_release_hook(&forget_identity); }
+} g_lifetimes;
+
+}  // namespace
+
+size_t stored_value_count() {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return world().values.size();
+}
+
 ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }
 
 uint64_t new_identity(const std::string& type_name) {
@@ -83,10 +144,15 @@ uint64_t new_identity(const std::string& type_name) {
     return object.id;
 }
 
-ClrHandle handle_to(uint64_t id, const std::string& type_name) { return handle_for(id, type_name); }
+// .NET kept the identity somewhere to hand it out from there again.
+ClrHandle handle_to(uint64_t id, const std::string& type_name) {
+    keep_identity(id);
+    return handle_for(id, type_name);
+}
 
 uint64_t copy_state(uint64_t id) {
     std::vector<ClrPyObject> held;  // references the copy takes, counted outside the lock
+    std::vector<std::pair<uint64_t, std::string>> handles;  // .NET objects the copy keeps, by a handle of its own
     uint64_t copy;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
@@ -102,7 +168,9 @@ uint64_t copy_state(uint64_t id) {
                 own.emplace_back(it->first.second, it->second);
             for (auto& [property, stored] : own) {
                 if (stored.child && stored.child != UINT64_MAX) stored.child = copy_of(stored.child);
+                stored.owns_child = false;  // the copied children are identities of their own
                 if (stored.object) held.push_back(stored.object);
+                if (stored.net_object) handles.emplace_back(to, property);
                 values[{to, property}] = stored;
             }
             return to;
@@ -110,6 +178,16 @@ uint64_t copy_state(uint64_t id) {
         copy = copy_of(id);
     }
     for (ClrPyObject object : held) python().obj_api->xinc_ref(object);
+    for (const auto& [owner, property] : handles) {
+        ClrHandle shared;
+        {
+            std::lock_guard<std::mutex> lock(world().mutex);
+            shared = world().values[{owner, property}].net_object;
+        }
+        ClrHandle own = shared ? copy_handle(shared) : nullptr;
+        std::lock_guard<std::mutex> lock(world().mutex);
+        world().values[{owner, property}].net_object = own;
+    }
     return copy;
 }
 
@@ -125,21 +203,23 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
     for (auto& [property, stored] : taken) {
         if (!stored) continue;
         if (stored->child && stored->child != UINT64_MAX) stored->child = copy_state(stored->child);
+        stored->owns_child = false;  // the copied child is an identity of its own
         if (stored->object) python().obj_api->xinc_ref(stored->object);
+        if (stored->net_object) stored->net_object = copy_handle(stored->net_object);
     }
-    std::vector<ClrPyObject> dropped;  // references the replaced values held
+    Held dropped;  // what the replaced values held
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         for (auto& [property, stored] : taken) {
             auto it = world().values.find({to, property});
-            if (it != world().values.end() && it->second.object) dropped.push_back(it->second.object);
+            if (it != world().values.end()) dropped.take(it->second);
             if (stored)
                 world().values[{to, property}] = *stored;
             else if (it != world().values.end())
                 world().values.erase(it);
         }
     }
-    for (ClrPyObject object : dropped) python().obj_api->xdec_ref(object);
+    dropped.let_go();
 }
 
 std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
@@ -288,6 +368,11 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
             stored.child = child->id;
             stored.child_type = child_type;
             delete child;  // only its identity is kept; handles are made on each read
+            // The child of an owned object lives while the object or a handle of it does.
+            if (is_owned(object->id)) {
+                add_holder(stored.child);
+                stored.owns_child = true;
+            }
         }
         if (stored.child == UINT64_MAX) return nullptr;
         id = stored.child;
@@ -297,11 +382,16 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
 }
 
 void set_child(const ClrObject* object, const char* property, ClrHandle value) {
-    ClrObject* target = value ? object_of(value) : nullptr;
-    std::lock_guard<std::mutex> lock(world().mutex);
-    Stored& stored = slot(object, property);
-    stored.child = target ? target->id : UINT64_MAX;
-    stored.child_type = target ? target->type_name : "";
+    ClrObject* target = value ? object_of(value) : nullptr;  // kept from now on
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        held.take_child(stored);
+        stored.child = target ? target->id : UINT64_MAX;
+        stored.child_type = target ? target->type_name : "";
+    }
+    held.let_go();
 }
 
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {
@@ -363,14 +453,17 @@ void set_stream(const ClrObject* object, const char* property, const VariantArg*
     ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
+    Held held;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
         old = std::exchange(stored.object, keep);
+        held.take_child(stored);
         stored.child = target ? target->id : 0;
         stored.child_type = target ? target->type_name : "";
     }
     if (old) python().obj_api->xdec_ref(old);
+    held.let_go();
 }
 
 void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {

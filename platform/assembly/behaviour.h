@@ -44,6 +44,9 @@ bool is_assignable(const std::string& object_type, const std::string& target);
 
 // ---- objects ------------------------------------------------------------------
 ClrHandle construct(const std::string& type_name);
+// The same for an object nothing in .NET refers to yet (what a constructor
+// or factory hands out): what is set on it lives as long as it does.
+ClrHandle construct_owned(const std::string& type_name);
 // A new handle to the same object: the module owns and releases each handle.
 ClrHandle alias(const ClrObject* object);
 
@@ -61,6 +64,9 @@ uint64_t copy_state(uint64_t id);
 // The named properties of `to` become copies of those of `from` (children
 // copied in turn); one that `from` never had goes back to its default.
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
+
+// How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
+size_t stored_value_count();
 
 // ---- properties ----------------------------------------------------------------
 int64_t get_int(const ClrObject* object, const char* property);

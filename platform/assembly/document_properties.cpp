@@ -279,14 +279,14 @@ int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* va
 // ---- a file's metadata --------------------------------------------------------------
 ClrHandle new_options(int32_t type) {
     ClrHandle made = generated<api::Metadata::MetadataOptions::ctor_000>()(type);
-    if (made) set_int(object_of(made), "MetadataType", type);
+    if (made) set_int(peek_object(made), "MetadataType", type);
     return made;
 }
 
 ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
     if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_000::member, file, options)) return nullptr;
     std::string path;
-    if (!require_text(file, "fileName", path)) return nullptr;
+    if (!require_path(file, "fileName", path)) return nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
     } else {

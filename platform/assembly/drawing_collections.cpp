@@ -62,7 +62,7 @@ bool from_stream(ClrObject* picture, const VariantArg* stream) {
 
 bool from_file(ClrObject* picture, const PyStringArg* file_name) {
     std::string path;
-    if (!require_text(file_name, "fileName", path)) return false;
+    if (!require_path(file_name, "fileName", path)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) engine::fail("System.IO.FileNotFoundException", "Could not find file '" + path + "'.");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -79,6 +79,7 @@ private:
         }
         ClrObject* shape = require_object(element);
         if (!shape) return false;
+        keep_identity(shape->id);
         if (is_assignable(shape->type_name, kind)) return true;
         raise_exception("System.InvalidCastException", ("A " + shape->type_name + " is no " + kind + ".").c_str());
         return false;

@@ -98,8 +98,8 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
         const PyRawioCallbacks* io = PythonStream::callbacks();
         if (!io) return false;
         PythonStream source(*io, py);
-        uint8_t block[4096];
-        for (size_t n; (n = source.read(block, sizeof block)) > 0;) out.insert(out.end(), block, block + n);
+        std::vector<uint8_t> block(4096);  // the read may nest: no buffer on the stack
+        for (size_t n; (n = source.read(block.data(), block.size())) > 0;) out.insert(out.end(), block.begin(), block.begin() + n);
         return true;
     });
 }

@@ -1,6 +1,5 @@
 // The grid's collections answered from the engine: the ranges the grid
-// keeps and the columns it uses, copied into arrays, and the enumerations
-// of its cells and rows.
+// keeps and the columns it uses, copied into arrays.
 #include "array_copy.h"
 #include "engine_objects.h"
 #include "list_members.h"
@@ -10,36 +9,6 @@
 using namespace standin;
 
 namespace {
-
-// The elements as the engine has them now, and a new handle for one of them.
-// Rows by index, as the grid lists them.
-template <class Line, class Collection, std::vector<int32_t> (engine::Vevad::*Indexes)() const>
-struct LineElements {
-    explicit LineElements(const Collection& c) : book(c.book), sheet(c.sheet), indexes((c.sheet->vevad().*Indexes)()) {}
-    int32_t size() const { return static_cast<int32_t>(indexes.size()); }
-    ClrHandle operator()(int32_t i) const { return new_handle(new Line(book, sheet, indexes[i])); }
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-    std::vector<int32_t> indexes;
-};
-using RowElements = LineElements<RowObject, RowsObject, &engine::Vevad::data_rows>;
-
-// The positions of the cells that hold something, in the grid's row-major order.
-struct CellElements {
-    explicit CellElements(const VevadObject& g) : book(g.book), sheet(g.sheet) {
-        const engine::CellMap& cells = g.grid().cells();
-        places.reserve(cells.size());
-        for (const auto& entry : cells) places.push_back(entry.first);
-    }
-    int32_t size() const { return static_cast<int32_t>(places.size()); }
-    ClrHandle operator()(int32_t i) const {
-        return new_handle(new CellObject(book, engine::Cell(sheet, places[i].first, places[i].second)));
-    }
-    BookPtr book;
-    engine::WorksheetPtr sheet;
-    std::vector<engine::CellKey> places;
-};
-
 
 // ---- the kept ranges and the used columns as typed lists ----------------------------
 // A range stored into the collection is kept by its area on this sheet.
@@ -138,19 +107,6 @@ struct ListAdapters {
     }
 } g_list_adapters;
 
-}  // namespace
-
-std::shared_ptr<const ElementSource> standin::RowsObject::enumerate() const {
-    return std::make_shared<ElementsSource<RowElements>>(RowElements(*this));
-}
-std::shared_ptr<const ElementSource> standin::VevadObject::enumerate() const {
-    return std::make_shared<ElementsSource<CellElements>>(CellElements(*this));
-}
-
-namespace {
-
-// The kept ranges and used columns copy themselves as List<T> does, over
-// the lists above.
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries;

@@ -107,6 +107,23 @@ int32_t rows_count(ClrHandle self) {
                    [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
 }
 
+// Removing a row takes its cells out; clearing the collection takes out
+// every row's cells, as the rows are the grid's.
+void rows_remove_at(ClrHandle self, int32_t index) {
+    on_rows(api::RowCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; }, 0, [&](RowsObject& r) {
+        if (index < 0 || index > engine::kMaxRow)
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
+        r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
+        return 0;
+    });
+}
+void rows_clear(ClrHandle self) {
+    on_rows(api::RowCollection::Clear_000::member, self, no_args, 0, [](RowsObject& r) {
+        r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
+        return 0;
+    });
+}
+
 // ---- Column and ColumnCollection --------------------------------------------------
 template <class R, class Args, class F>
 R on_column(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
@@ -153,6 +170,8 @@ const Behaviour kEntries[] = {
     override<api::RowCollection::btp_SqGetItem>(rows_item),
     override<api::RowCollection::GetRowByIndex_000>(rows_by_index),
     override<api::RowCollection::get_Count>(rows_count),
+    override<api::RowCollection::RemoveAt_000>(rows_remove_at),
+    override<api::RowCollection::Clear_000>(rows_clear),
     override<api::Column::get_Index>(column_index),
     override<api::Column::get_Width>(column_width),
     override<api::Column::set_Width>(set_column_width),

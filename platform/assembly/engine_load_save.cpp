@@ -46,7 +46,7 @@ std::string separator_of(const ClrObject* object) {
 
 engine::TextLoadOptions text_load_options(ClrHandle options) {
     engine::TextLoadOptions out;
-    const ClrObject* object = options ? object_of(options) : nullptr;
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
     if (!object) return out;
     out.format = static_cast<int32_t>(get_int(object, "LoadFormat"));
     if (derives_from(object, "AbstractTextLoadOptions")) {
@@ -59,7 +59,7 @@ engine::TextLoadOptions text_load_options(ClrHandle options) {
 
 engine::TextSaveOptions text_save_options(ClrHandle options) {
     engine::TextSaveOptions out;
-    const ClrObject* object = options ? object_of(options) : nullptr;
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
     if (!object) return out;
     out.format = static_cast<int32_t>(get_int(object, "SaveFormat"));
     if (derives_from(object, "TxtSaveOptions")) {
@@ -121,8 +121,8 @@ constexpr Default kDefaults[] = {
 // A new options object of the family, with .NET's defaults where the
 // engine's loads and saves read them.
 ClrHandle new_options(const OptionsType& type, int32_t format) {
-    ClrHandle handle = construct(std::string(kNs) + type.name);
-    const ClrObject* object = object_of(handle);
+    ClrHandle handle = construct_owned(std::string(kNs) + type.name);
+    const ClrObject* object = peek_object(handle);
     set_int(object, type.format_property, format);
     if (derives_from(object, "AbstractTextLoadOptions")) {
         set_int(object, "ConvertNumericData", 1);
@@ -159,9 +159,9 @@ ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path
     if (call_watched() && enter(kStreamProviderOptions, api::StreamProviderOptions::ctor_000::member,
                                 {show_int(loading_type), show(default_path)}))
         return nullptr;
-    ClrHandle handle = construct("Zorvex.Velto.StreamProviderOptions");
-    set_int(object_of(handle), "ResourceLoadingType", loading_type);
-    set_string(object_of(handle), "DefaultPath", default_path);
+    ClrHandle handle = construct_owned("Zorvex.Velto.StreamProviderOptions");
+    set_int(peek_object(handle), "ResourceLoadingType", loading_type);
+    set_string(peek_object(handle), "DefaultPath", default_path);
     return handle;
 }
 
@@ -182,8 +182,8 @@ int32_t by_name(const char* from, int32_t value, const char* to) {
 
 ClrHandle format_info(const std::string& bytes) {
     const int32_t format = engine::detect_text_format(bytes);
-    ClrHandle handle = construct("Zorvex.Velto.FileFormatInfo");
-    const ClrObject* info = object_of(handle);
+    ClrHandle handle = construct_owned("Zorvex.Velto.FileFormatInfo");
+    const ClrObject* info = peek_object(handle);
     set_int(info, "FileFormatType", format < 0 ? kUnknown : format);
     set_int(info, "LoadFormat", format < 0 ? kUnknown : format);
     return handle;
@@ -206,7 +206,7 @@ ClrHandle detect_in_stream(const VariantArg* stream) {
 
 ClrHandle detect_in_file(const PyStringArg* path) {
     std::string file;
-    if (!require_text(path, "filePath", file)) return nullptr;
+    if (!require_path(path, "filePath", file)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return format_info(engine::read_text_file(file)); });
 }
 

@@ -2,6 +2,10 @@
 // that every engine entry point shares.
 #include "engine_objects.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
 #include <new>
 
 namespace standin {
@@ -80,6 +84,33 @@ bool CellObject::to_text(std::string& out) const {
     return true;
 }
 
+namespace {
+
+struct Lasting {
+    std::mutex mutex;
+    std::map<std::pair<const void*, int>, std::pair<std::weak_ptr<const void>, uint64_t>> ids;
+    size_t swept_at = 64;
+};
+Lasting& lasting() {
+    static auto* kept = new Lasting;  // handles may be released from exit-time destructors
+    return *kept;
+}
+
+}  // namespace
+
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh) {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    auto& entry = l.ids[{place.get(), kind}];
+    // An expired entry is of an earlier place at the same address.
+    if (entry.first.owner_before(place) || place.owner_before(entry.first) || entry.first.expired()) entry = {place, fresh};
+    if (l.ids.size() >= l.swept_at) {
+        for (auto it = l.ids.begin(); it != l.ids.end();) it = it->second.first.expired() ? l.ids.erase(it) : std::next(it);
+        l.swept_at = std::max<size_t>(64, 2 * l.ids.size());
+    }
+    return entry.second;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kKeptBlocks = 0;
 #else
@@ -116,19 +147,44 @@ void BlockPool::give(void* block, size_t size) {
     ::operator delete(block);
 }
 
+namespace {
+uint32_t unit_at(const PyStringArg* value, int32_t i) {
+    return value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
+           : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
+                              : static_cast<const uint32_t*>(value->data)[i];
+}
+}  // namespace
+
+// A lone surrogate, which .NET strings may hold, is kept as the three bytes
+// of its code unit (see engine/utf8_text.h), so that it reads back as itself.
 std::optional<std::string> text_of(const PyStringArg* value) {
     if (!value || value->length < 0) return std::nullopt;
     std::string out;
-    for (int32_t i = 0; i < value->length; ++i) {
-        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
-                     : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
-                                        : static_cast<const uint32_t*>(value->data)[i];
-        // A lone surrogate cannot be written as UTF-8; .NET would keep it,
-        // the engine's texts are UTF-8, so it becomes U+FFFD.
-        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-        append_utf8(out, c);
-    }
+    for (int32_t i = 0; i < value->length; ++i) append_utf8(out, unit_at(value, i));
     return out;
+}
+
+// The interpreter writes a file name as UTF-8 with the surrogate escapes
+// U+DC80..U+DCFF, which stand for the bytes it could not decode, turned
+// back into those bytes; it refuses any other lone surrogate.
+bool require_path(const PyStringArg* value, const char* parameter, std::string& out) {
+    if (!require_text(value, parameter, out)) return false;
+    out.clear();
+    for (int32_t i = 0; i < value->length; ++i) {
+        const uint32_t c = unit_at(value, i);
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += static_cast<char>(c - 0xDC00);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            char message[160];
+            snprintf(message, sizeof message, "The path holds the lone surrogate U+%04X, which names no file. (Parameter '%s')",
+                     static_cast<unsigned>(c), parameter);
+            raise_exception("System.ArgumentException", message);
+            return false;
+        } else {
+            append_utf8(out, c);
+        }
+    }
+    return true;
 }
 
 bool require_text(const PyStringArg* value, const char* parameter, std::string& out) {

@@ -29,15 +29,24 @@ inline uint64_t place_of(const void* pointer) { return reinterpret_cast<uintptr_
 
 using BookPtr = std::shared_ptr<engine::Workbook>;
 
+// Every read of a workbook, its sheets or a sheet's grid makes a new object;
+// they share one identity per engine place and kind, so that what a member
+// keeps on the .NET object (a property set, a child made on first read)
+// is there through every handle. `fresh` is the new object's own identity,
+// which becomes the place's when it has none yet.
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh);
+
 struct BookObject : ClrObject {
-    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) {}
+    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = lasting_identity(book, 1, id); }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     BookPtr book;
 };
 
 struct SheetsObject : ClrObject {
-    explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {}
+    explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {
+        id = lasting_identity(book, 2, id);
+    }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     engine::WorksheetCollection& sheets() const { return book->worksheets(); }
@@ -46,7 +55,9 @@ struct SheetsObject : ClrObject {
 
 struct SheetObject : ClrObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {}
+        : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, 3, id);
+    }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
@@ -57,7 +68,9 @@ struct SheetObject : ClrObject {
 // Enumerates the cells that hold something, row by row.
 struct VevadObject : ClrObject, Enumerable {
     VevadObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {}
+        : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, 4, id);
+    }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     std::shared_ptr<const ElementSource> enumerate() const override;
@@ -117,11 +130,13 @@ struct RangeObject : ClrObject {
     engine::Range range;
 };
 
-struct RowObject : ClrObject {
+// Enumerates the cells of the row that hold something.
+struct RowObject : ClrObject, Enumerable {
     RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
         : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
     BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Row row;
@@ -197,10 +212,13 @@ T* target(ClrHandle handle) {
     return typed;
 }
 
-// A string argument as UTF-8; nullopt for a null string.
+// A string argument as the engine keeps text (UTF-8, lone surrogates kept);
+// nullopt for a null string.
 std::optional<std::string> text_of(const PyStringArg* value);
 // The same, raising ArgumentNullException for a null string.
 bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
+// The same for a file name, as the bytes the interpreter would give the system.
+bool require_path(const PyStringArg* value, const char* parameter, std::string& out);
 
 // A new Python str, or None when the engine gives no text.
 ClrPyObject py_text(const std::string& text);

@@ -70,8 +70,25 @@ std::vector<engine::CellValue> line_of(const VariantArg* record) {
     return read_elements(&container, "value", cell_value_of);
 }
 
-// A list of rows writes them from the first cell; any other value goes
-// into every cell of the range.
+std::string counted(size_t count, const char* unit) { return std::to_string(count) + " " + unit + (count == 1 ? "" : "s"); }
+
+// A block of values must cover the range exactly: a list of another shape
+// would drop values or leave old ones beside the new, so it is refused
+// before anything is written.
+void check_shape(const engine::Range& range, const engine::ValueBlock& block) {
+    const size_t rows = size_t(range.row_count()), columns = size_t(range.column_count());
+    std::string problem;
+    if (block.size() != rows) problem = "it has " + counted(block.size(), "row");
+    for (size_t i = 0; problem.empty() && i < block.size(); ++i)
+        if (block[i].size() != columns) problem = "its row " + std::to_string(i) + " has " + counted(block[i].size(), "value");
+    if (problem.empty()) return;
+    engine::fail(engine::exception_types::kArgument, "The list of rows does not fit the range " + range.address() + " of " +
+                                                         counted(rows, "row") + " and " + counted(columns, "column") + ": " +
+                                                         problem + ". (Parameter 'value')");
+}
+
+// A list of rows (a row that is no list is a row of one value) fills the
+// range cell by cell; any other value goes into every cell of the range.
 void set_value(ClrHandle s, const VariantArg* v) {
     edit(api::Range::set_Value::member, s, [&] { return Shown{show(v)}; }, [&](RangeObject& r) {
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
@@ -84,6 +101,7 @@ void set_value(ClrHandle s, const VariantArg* v) {
                 block.push_back({cell_value_of(row)});
             return engine::CellValue();
         });
+        check_shape(r.range, block);
         r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
     });
 }

@@ -158,6 +158,14 @@ public:
     bool erase(int32_t i) override {
         return done([&] { object.sheets().remove_at(i); });
     }
+    // A workbook keeps one sheet: the refusal the last removal would meet.
+    bool can_erase(const std::vector<int32_t>& positions) const override {
+        if (positions.empty() || static_cast<int32_t>(positions.size()) < count()) return true;
+        raise_exception("System.InvalidOperationException",
+                        ("Cannot remove the sheet '" + object.sheets().get(positions.back())->name() +
+                         "': a workbook keeps at least one sheet").c_str());
+        return false;
+    }
     bool arrange(const std::vector<int32_t>& order) override {
         std::vector<engine::WorksheetPtr> sheets;
         for (int32_t k : order) sheets.push_back(object.sheets().get(k));

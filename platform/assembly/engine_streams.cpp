@@ -86,7 +86,7 @@ ClrPyObject stream_of(const VariantArg* value) {
 
 void write_file(const PyStringArg* file, const char* parameter, const std::string& data) {
     std::string path;
-    if (!require_text(file, parameter, path)) throw PythonErrorPending{};
+    if (!require_path(file, parameter, path)) throw PythonErrorPending{};
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) engine::fail("System.IO.IOException", "Could not open the file for writing.");
     bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();

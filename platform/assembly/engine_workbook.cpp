@@ -22,7 +22,7 @@ ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
 // format from the file name or the text.
 ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
     std::string path;
-    if (!require_text(file, "file", path)) return nullptr;
+    if (!require_path(file, "file", path)) return nullptr;
     const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::open_text(path, settings)); });
 }
@@ -43,7 +43,7 @@ ClrHandle open_stream(const VariantArg* stream, ClrHandle options = nullptr) {
 void save_path(ClrHandle self, const PyStringArg* file, const engine::TextSaveOptions& settings) {
     BookObject* object = target<BookObject>(self);
     std::string path;
-    if (!object || !require_text(file, "fileName", path)) return;
+    if (!object || !require_path(file, "fileName", path)) return;
     answer_void([&] { engine::save_text(*object->book, path, settings); });
 }
 

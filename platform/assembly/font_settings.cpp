@@ -38,7 +38,7 @@ constexpr int64_t kMemoryFont = 2;
 template <class Key, class Keep, class... Args>
 ClrHandle make_source(int64_t kind, Keep&& keep, Args... args) {
     ClrHandle made = generated<Key>()(args...);
-    if (ClrObject* source = object_of(made)) {
+    if (ClrObject* source = peek_object(made)) {  // a new source: what it keeps lives with it
         keep(source);
         set_int(source, "Type", kind);
     }

@@ -32,8 +32,8 @@ constexpr int32_t kSaveEpub = 772;
 constexpr int32_t kExportAllData = 255;
 
 ClrHandle options_in(const char* type, const char* format_property, int32_t format) {
-    ClrHandle handle = construct(type);
-    set_int(object_of(handle), format_property, format);
+    ClrHandle handle = construct_owned(type);
+    set_int(peek_object(handle), format_property, format);
     return handle;
 }
 
@@ -63,7 +63,7 @@ ClrHandle ebook_ctor_001(int32_t format) {
 // would; nothing is written when the source cannot be read.
 void convert(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
     std::string from, to;
-    if (!require_text(source, "source", from) || !require_text(save_as, "saveAs", to)) return;
+    if (!require_path(source, "source", from) || !require_path(save_as, "saveAs", to)) return;
     const engine::TextLoadOptions load = text_load_options(load_options);
     const engine::TextSaveOptions save = text_save_options(save_options);
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });

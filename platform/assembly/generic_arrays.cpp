@@ -138,8 +138,9 @@ Slot::~Slot() {
 
 TypedArray::TypedArray(std::shared_ptr<ArrayData> d) : ClrObject(facade_name("SiApiArray_", *d->element)), data(std::move(d)) {}
 
+// A new handle is one more holder of the object: nothing more is kept.
 ClrHandle copy_handle(ClrHandle handle) {
-    ClrObject* object = object_of(handle);
+    ClrObject* object = peek_object(handle);
     if (!object) return nullptr;
     ClrHandle out = nullptr;
     if (try_copy<TypedArray>(object, out) || try_copy<BookObject>(object, out) || try_copy<SheetsObject>(object, out) ||

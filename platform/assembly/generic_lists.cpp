@@ -127,6 +127,7 @@ private:
                             ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
+        keep_identity(element->id);  // the list holds it now
         out.id = element->id;
         out.type_name = element->type_name;
         return true;
@@ -179,6 +180,22 @@ bool check_position(const ElementList& list, int32_t i) {
     if (i >= 0 && i < list.count()) return true;
     raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
     return false;
+}
+
+// Removes the elements at `positions`, each still valid when its turn
+// comes; all of them or, refused, none.
+bool erase_checked(ElementList& list, const std::vector<int32_t>& positions) {
+    if (!list.can_erase(positions)) return false;
+    for (int32_t at : positions)
+        if (!list.erase(at)) return false;
+    return true;
+}
+
+// From the last element down, so that no removal moves one still to go.
+bool erase_all(ElementList& list) {
+    std::vector<int32_t> positions(static_cast<size_t>(list.count()));
+    std::iota(positions.rbegin(), positions.rend(), 0);
+    return erase_checked(list, positions);
 }
 
 const char kListPrefix[] = "Zorvex.Skeinor.Generic.SiApiCntList_";
@@ -280,8 +297,7 @@ void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
     Call call(prefix, "SqInplaceRepeat", self, {show_int(times)});
     if (!call) return;
     if (times <= 0) {
-        while (call.list->count() > 0 && call.list->erase(call.list->count() - 1)) {
-        }
+        erase_all(*call.list);
         return;
     }
     Snapshot items(*call.list);
@@ -311,11 +327,13 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
 void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step) {
     Call call(kListPrefix, "MpRemoveItems", self, {show_int(start), show_int(count), show_int(step)});
     if (!call) return;
+    std::vector<int32_t> positions;
     for (int32_t k = 0; k < count; ++k) {
         int64_t at = start + (count > 1 ? int64_t(k) * step : 0);
-        if (!check_position(*call.list, static_cast<int32_t>(at)) || !call.list->erase(static_cast<int32_t>(at)))
-            return;
+        if (at < INT32_MIN || at > INT32_MAX || !check_position(*call.list, static_cast<int32_t>(at))) return;
+        positions.push_back(static_cast<int32_t>(at));
     }
+    erase_checked(*call.list, positions);
 }
 void reverse(ClrHandle self) {
     Call call(kListPrefix, "Reverse", self, {});
@@ -382,9 +400,7 @@ int32_t remove(ClrHandle self, ClrHandle element) {
 }
 void clear(ClrHandle self) {
     Call call(kColPrefix, "Clear", self, {});
-    if (!call) return;
-    while (call.list->count() > 0 && call.list->erase(call.list->count() - 1)) {
-    }
+    if (call) erase_all(*call.list);
 }
 int32_t sq_contains(ClrHandle self, ClrHandle element) {
     Call call(kColPrefix, "SqContains", self, {show_handle(element)});

@@ -28,6 +28,13 @@ public:
     // 0 <= i <= count().
     virtual bool insert(int32_t i, ClrHandle element) = 0;
     virtual bool erase(int32_t i) = 0;
+    // Whether the elements at these positions (valid, in the order they go)
+    // may all go: false with the refusal raised, before any has gone, so
+    // that removing several never stops half-way.
+    virtual bool can_erase(const std::vector<int32_t>& positions) const {
+        (void)positions;
+        return true;
+    }
     // Position k takes the element that stood at order[k].
     virtual bool arrange(const std::vector<int32_t>& order) = 0;
     // What Sort orders by.

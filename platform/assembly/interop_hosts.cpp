@@ -94,7 +94,7 @@ int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
     if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
     ClrObject* object = require_handle(handle);
     if (!object) return 0;
-    return object->equals(other ? object_of(other->value) : nullptr) ? 1 : 0;
+    return object->equals(other ? peek_object(other->value) : nullptr) ? 1 : 0;
 }
 int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
 int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
@@ -180,6 +180,9 @@ extern "C" __attribute__((visibility("default"))) void standin_hold_py_object(Cl
 // Called by the embedding library when the runtime shuts down: like .NET's
 // own finalisation, it lets go of every Python object it still holds.
 extern "C" __attribute__((visibility("default"))) void standin_shutdown() {
+    // From now on a freed identity lets go of nothing: what it holds may be
+    // Python objects of an interpreter that is going away.
+    set_release_hook(nullptr);
     std::vector<ClrPyObject> held;
     {
         std::lock_guard<std::mutex> lock(g_held_mutex);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "standin.h"
 
@@ -31,6 +32,10 @@ struct Table {
     uint32_t used = 0;       // slots handed out at least once
     uint32_t first_free = 0; // index + 1, 0: none
     std::atomic<int64_t> live{0};
+    // Owned identities and their holders: handles and owned parents.
+    std::unordered_map<uint64_t, int64_t> holders;
+    std::atomic<size_t> owned{0};
+    std::atomic<ReleaseHook> release{nullptr};
 };
 
 // Never destroyed: handles may be released from exit-time destructors.
@@ -75,9 +80,43 @@ int32_t ClrObject::hash_code() const { return static_cast<int32_t>(id * 26544357
 // identity, not the handle's address.
 bool ClrObject::equals(const ClrObject* other) const { return other && other->id == id; }
 
+namespace {
+
+// Under the table's lock.
+void count_holder(Table& t, ClrObject* object) {
+    if (t.owned.load(std::memory_order_relaxed) == 0) return;
+    auto it = t.holders.find(object->id);
+    if (it == t.holders.end()) return;
+    ++it->second;
+    object->owned = true;
+}
+
+// Under the table's lock: true when that was the identity's last holder.
+bool uncount_holder(Table& t, uint64_t id) {
+    auto it = t.holders.find(id);
+    if (it == t.holders.end() || --it->second > 0) return false;
+    t.holders.erase(it);
+    t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    return true;
+}
+
+void released(uint64_t id) {
+    if (ReleaseHook hook = table().release.load(std::memory_order_acquire)) hook(id);
+}
+
+ClrObject* lookup(ClrHandle handle) {
+    uint32_t generation = 0;
+    Slot* slot = slot_of(handle, generation);
+    if (!slot || slot->generation.load(std::memory_order_acquire) != generation) return nullptr;
+    return slot->object.load(std::memory_order_acquire);
+}
+
+}  // namespace
+
 ClrHandle new_handle(ClrObject* object) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
+    count_holder(t, object);
     uint32_t index;
     if (t.first_free) {
         index = t.first_free - 1;
@@ -95,11 +134,60 @@ ClrHandle new_handle(ClrObject* object) {
 }
 
 ClrObject* object_of(ClrHandle handle) {
-    uint32_t generation = 0;
-    Slot* slot = slot_of(handle, generation);
-    if (!slot || slot->generation.load(std::memory_order_acquire) != generation) return nullptr;
-    return slot->object.load(std::memory_order_acquire);
+    ClrObject* object = lookup(handle);
+    if (object && object->owned) {
+        keep_identity(object->id);
+        object->owned = false;
+    }
+    return object;
 }
+
+ClrObject* peek_object(ClrHandle handle) { return lookup(handle); }
+
+ClrHandle owned_handle(ClrObject* object) {
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        t.holders.emplace(object->id, 0);
+        t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    }
+    return new_handle(object);
+}
+
+void keep_identity(uint64_t id) {
+    Table& t = table();
+    if (t.owned.load(std::memory_order_relaxed) == 0) return;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+}
+
+bool is_owned(uint64_t id) {
+    Table& t = table();
+    if (t.owned.load(std::memory_order_relaxed) == 0) return false;
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return t.holders.count(id) != 0;
+}
+
+void add_holder(uint64_t id) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    ++t.holders[id];
+    t.owned.store(t.holders.size(), std::memory_order_relaxed);
+}
+
+void drop_holder(uint64_t id) {
+    bool last;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        last = uncount_holder(t, id);
+    }
+    if (last) released(id);
+}
+
+void set_release_hook(ReleaseHook hook) { table().release.store(hook, std::memory_order_release); }
+
+int64_t owned_identities() { return static_cast<int64_t>(table().owned.load(std::memory_order_relaxed)); }
 
 ClrObject* require_object(ClrHandle handle) {
     ClrObject* object = require_handle(handle);
@@ -115,13 +203,15 @@ ClrObject* require_handle(ClrHandle handle) {
         raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
         return nullptr;
     }
-    ClrObject* object = object_of(handle);
+    ClrObject* object = lookup(handle);
     if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
     return object;
 }
 
 bool free_handle(ClrHandle handle) {
     ClrObject* object;
+    bool last = false;
+    uint64_t id = 0;
     {
         Table& t = table();
         std::lock_guard<std::mutex> lock(t.mutex);
@@ -136,8 +226,11 @@ bool free_handle(ClrHandle handle) {
         slot->next_free = t.first_free;
         t.first_free = index + 1;
         t.live.fetch_sub(1, std::memory_order_relaxed);
+        if (object->owned) last = uncount_holder(t, id = object->id);
     }
     delete object;
+    // Outside the lock: what the identity held may release handles in turn.
+    if (last) released(id);
     return true;
 }
 
@@ -145,7 +238,7 @@ int64_t live_handle_count() { return table().live.load(std::memory_order_relaxed
 
 std::string describe_handle(ClrHandle handle) {
     if (!handle) return "null";
-    ClrObject* object = object_of(handle);
+    ClrObject* object = lookup(handle);
     if (!object) return "<invalid handle>";
     return "<" + object->type_name + "#" + std::to_string(object->id) + ">";
 }

@@ -19,6 +19,7 @@
 #include "engine_objects.h"
 #include "generic_elements.h"
 #include "generic_lists.h"
+#include "pivot_fields.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -442,6 +443,31 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 
+// Placing a field through an area's own collection, and emptying the area;
+// the base fields are the source's columns and cannot be changed.
+template <class R, class F>
+R on_area(const char* member, ClrHandle self, R fallback, std::vector<std::string> shown, F&& f) {
+    shown.insert(shown.begin(), show_handle(self));
+    if (call_watched() && enter(kFieldsDelegate, member, std::move(shown))) return fallback;
+    FieldsObject* fields = fields_object(self);
+    if (!fields) return fallback;
+    return answer(fallback, [&] {
+        if (fields->area == kBaseArea)
+            engine::fail("System.NotSupportedException", "The base fields are the columns of the source data: they cannot be changed.");
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(fields->table);
+        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        return f(found->second, fields->area);
+    });
+}
+int32_t fields_add_by_base(ClrHandle self, int32_t base) {
+    return on_area(api::Pivot::PivotFieldCollection::AddByBaseIndex_000::member, self, 0, {show_int(base)},
+                   [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
+}
+void fields_clear(ClrHandle self) {
+    on_area(api::Pivot::PivotFieldCollection::Clear_000::member, self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
+}
+
 // ---- the items of a field ----------------------------------------------------------------
 struct ItemsObject : ClrObject, Enumerable {
     explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
@@ -587,6 +613,31 @@ int32_t page_field_count(ClrHandle self) {
     return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
 }
 
+}  // namespace
+
+bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().tables.find(table);
+    if (found == state().tables.end()) return false;
+    const Table& t = found->second;
+    out.clear();
+    for (size_t i = 0; i < t.names.size(); ++i) {
+        PivotBaseField field{t.names[i], {}};
+        if (i < t.item_ids.size())
+            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, "Name").value_or(u""));
+        out.push_back(std::move(field));
+    }
+    return true;
+}
+
+int32_t standin::pivot_field_index(uint64_t table, uint64_t field) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().fields.find(field);
+    return found != state().fields.end() && found->second.first == table ? static_cast<int32_t>(found->second.second) : -1;
+}
+
+namespace {
+
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_PivotTables>(sheet_pivot_tables),
     override<api::Pivot::PivotTableCollection::Add_000>(add_0),
@@ -614,6 +665,8 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotTable::Fields_000>(fields),
     override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
+    override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
+    override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
     override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
     override<api::Pivot::PivotField::get_Items>(item_names),
     override<api::Pivot::PivotItemCollection::get_Count>(items_count),

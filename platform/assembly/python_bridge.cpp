@@ -11,8 +11,9 @@ PythonCallbacks& python() {
 }
 
 // Engine text reaches .NET strings through the same checked decoder that
-// reads files, so no ill-formed byte can turn into another character.
-std::u16string to_utf16(const std::string& text) { return engine::utf8_to_utf16(text); }
+// reads files, so no ill-formed byte can turn into another character; a
+// lone surrogate kept from a .NET string comes back as itself.
+std::u16string to_utf16(const std::string& text) { return engine::text_units(text); }
 
 ClrPyObject make_py_string(const std::string& text) {
     if (!python().str_builder) return nullptr;

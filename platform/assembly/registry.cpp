@@ -1,6 +1,7 @@
 // Binding by name, the call log, and the steering switches of the tests.
 #include <atomic>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -30,7 +31,10 @@ struct State {
     std::map<std::string, void*> behaviour;  // the hand-written ones
     std::set<std::string> overridden_twice;
     std::map<std::string, PendingThrow> pending;
-    std::vector<LogEntry> log;
+    // The most recent calls only, so that a long run stays in bounded memory.
+    std::deque<LogEntry> log;
+    size_t log_limit = 100000;
+    uint64_t dropped = 0;  // the older calls that made room for newer ones
 };
 
 // Never destroyed: the runtime is shut down from exit-time destructors.
@@ -113,8 +117,26 @@ void* generated_member(const char* type_name, const char* member) {
 }
 
 namespace {
-std::atomic<bool> g_log_on{true};
+// Off unless asked for: by the tests through the control API, or by
+// ZVX_STANDIN_CALL_LOG (any value but "" and "0") from the start.
+bool log_asked_at_start() {
+    const char* value = std::getenv("ZVX_STANDIN_CALL_LOG");
+    return value && *value && std::string(value) != "0";
+}
+std::atomic<bool> g_log_on{log_asked_at_start()};
 std::atomic<int> g_pending_count{0};
+
+void keep_entry(State& s, LogEntry entry) {
+    if (s.log_limit == 0) {
+        ++s.dropped;
+        return;
+    }
+    while (s.log.size() >= s.log_limit) {
+        s.log.pop_front();
+        ++s.dropped;
+    }
+    s.log.push_back(std::move(entry));
+}
 }  // namespace
 
 bool call_watched() {
@@ -127,7 +149,7 @@ bool enter(const char* type_name, const char* member, std::vector<std::string> a
     PendingThrow pending;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        if (g_log_on.load(std::memory_order_relaxed)) state().log.push_back(LogEntry{key, std::move(args)});
+        if (g_log_on.load(std::memory_order_relaxed)) keep_entry(state(), LogEntry{key, std::move(args)});
         auto it = state().pending.find(key);
         if (it == state().pending.end()) return false;
         pending = it->second;
@@ -201,9 +223,37 @@ extern "C" __attribute__((visibility("default"))) const char* standin_overridden
 // ---- the control API of the tests ----------------------------------------
 extern "C" __attribute__((visibility("default"))) int64_t standin_live_handles() { return live_handle_count(); }
 
+// The values kept for objects' properties, and the identities that live only
+// as long as their handles: what a freed object held is gone from both.
+extern "C" __attribute__((visibility("default"))) int64_t standin_stored_values() {
+    return static_cast<int64_t>(stored_value_count());
+}
+extern "C" __attribute__((visibility("default"))) int64_t standin_owned_identities() { return owned_identities(); }
+
 extern "C" __attribute__((visibility("default"))) void standin_clear_log() {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().log.clear();
+    state().dropped = 0;
+}
+
+// How many calls the log dropped to stay within its bound since it was last cleared.
+extern "C" __attribute__((visibility("default"))) uint64_t standin_dropped_calls() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().dropped;
+}
+
+// How many of the most recent calls the log keeps; older ones are dropped at once.
+extern "C" __attribute__((visibility("default"))) void standin_set_call_log_limit(uint64_t limit) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().log_limit = static_cast<size_t>(limit);
+    while (state().log.size() > state().log_limit) {
+        state().log.pop_front();
+        ++state().dropped;
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int32_t standin_call_log_on() {
+    return g_log_on.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 // The call log as JSON: [[member, [arg, ...]], ...]. The text stays valid
@@ -233,7 +283,6 @@ extern "C" __attribute__((visibility("default"))) void standin_raise_next(const 
     state().pending[member] = PendingThrow{type_name, message ? message : "", message == nullptr};
 }
 
-// Benchmarks switch the call log off so that they time the module, not the log.
 extern "C" __attribute__((visibility("default"))) void standin_set_call_log(int32_t on) {
     g_log_on.store(on != 0, std::memory_order_relaxed);
 }

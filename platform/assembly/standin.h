@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../runtime/abi/records.h"
+#include "../../abi/records.h"
 
 namespace standin {
 
@@ -18,6 +18,7 @@ struct ClrObject {
     std::string type_name;  // namespace-qualified .NET type name
     uint64_t id;            // identity, for hashing and the call log
     bool disposed = false;
+    bool owned = false;     // its identity lives only as long as its handles (owned_handle)
 
     // What ObjectHost answers for the object; the test objects steer them.
     virtual bool to_text(std::string& out) const;  // false: no text
@@ -27,7 +28,30 @@ struct ClrObject {
 
 ClrHandle new_handle(ClrObject* object);
 // The live object behind a handle, or null for null and unknown handles.
+// An object .NET may now keep beyond its handles: an owned identity it
+// names stays from now on (keep_identity).
 ClrObject* object_of(ClrHandle handle);
+// The same for code that reads the object and keeps nothing of it.
+ClrObject* peek_object(ClrHandle handle);
+
+// ---- lifetimes ---------------------------------------------------------------------
+// A new object whose identity lives only as long as its handles (aliases
+// included) and the owned objects that hold it as a child: when the last
+// goes, what the stand-in keeps for the identity is released. For objects
+// a constructor or a factory hands out, which nothing in .NET refers to.
+ClrHandle owned_handle(ClrObject* object);
+// The identity stays, as every other one does, once .NET keeps it: a list
+// holds it, a property of another object names it.
+void keep_identity(uint64_t id);
+// Whether an identity is still owned, and one more holder of it (a child
+// object held by its owned parent); drop_holder gives that back.
+bool is_owned(uint64_t id);
+void add_holder(uint64_t id);
+void drop_holder(uint64_t id);
+// What is called with an identity whose last holder went.
+using ReleaseHook = void (*)(uint64_t id);
+void set_release_hook(ReleaseHook hook);
+int64_t owned_identities();
 // The live object behind a handle, or null with the .NET exception raised
 // that a call on a null or released handle, or on a disposed object, raises.
 ClrObject* require_object(ClrHandle handle);

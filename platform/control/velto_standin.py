@@ -42,7 +42,11 @@ class _Assembly:
     def __init__(self):
         lib = ctypes.CDLL(assembly_path(), mode=ctypes.RTLD_GLOBAL)
         lib.standin_live_handles.restype = ctypes.c_int64
+        lib.standin_stored_values.restype = ctypes.c_int64
+        lib.standin_owned_identities.restype = ctypes.c_int64
         lib.standin_call_log.restype = ctypes.c_char_p
+        lib.standin_dropped_calls.restype = ctypes.c_uint64
+        lib.standin_set_call_log_limit.argtypes = [ctypes.c_uint64]
         lib.standin_raise_next.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_char_p]
         lib.standin_hold_py_object.argtypes = [ctypes.py_object]
         lib.standin_new_object.restype = ctypes.c_void_p
@@ -82,6 +86,17 @@ def live_handles():
     return _lib().standin_live_handles()
 
 
+def stored_values():
+    """How many property values the stand-in keeps for its objects."""
+    return _lib().standin_stored_values()
+
+
+def owned_identities():
+    """How many objects live only as long as their handles (what Python
+    constructed, what factories handed out), before .NET kept them."""
+    return _lib().standin_owned_identities()
+
+
 def settled_handles():
     """The same, once the collector has freed what earlier code left in
     cycles: a count to compare a later one with, which a collection of that
@@ -90,8 +105,18 @@ def settled_handles():
     return live_handles()
 
 
+CALL_LOG_LIMIT = 100_000  # the most recent calls the log keeps unless told otherwise
+
+
+class CallLogOff(RuntimeError):
+    """The call log was read while it was off: it would look empty."""
+
+
 def call_log():
-    """The entry points called so far, in order: a list of (member, [args])."""
+    """The entry points called so far, in order: a list of (member, [args]);
+    only the most recent ones while the log is bounded (``dropped_calls``)."""
+    if not call_log_on():
+        raise CallLogOff("the call log is off: switch it on with set_call_log(True) first")
     return [(member, args) for member, args in json.loads(_lib().standin_call_log().decode("utf-8"))]
 
 
@@ -107,6 +132,15 @@ def overridden_twice():
     return json.loads(_lib().standin_overridden_twice().decode("utf-8"))
 
 
+def call_log_on():
+    return bool(_lib().standin_call_log_on())
+
+
+def dropped_calls():
+    """How many calls the bounded log dropped since it was last cleared."""
+    return _lib().standin_dropped_calls()
+
+
 def clear_log():
     _lib().standin_clear_log()
 
@@ -119,8 +153,11 @@ def raise_next(member, exception_type, message):
     )
 
 
-def set_call_log(on):
-    """Switches the call log on or off (benchmarks time the module, not the log)."""
+def set_call_log(on, limit=CALL_LOG_LIMIT):
+    """Switches the call log on or off; on, it keeps the most recent ``limit``
+    calls. It is off unless asked for (here, or by ZVX_STANDIN_CALL_LOG at
+    start-up), so that a long run does not grow with every call."""
+    _lib().standin_set_call_log_limit(limit)
     _lib().standin_set_call_log(1 if on else 0)
 
 
@@ -130,7 +167,7 @@ def hold_python_object(obj):
 
 
 def startup_env(hide=None, fail_load=False, fail_init=None, versions=None, thresholds=None, breaks=None,
-                shutdown_log=None, fault_step=None):
+                shutdown_log=None, fault_step=None, call_log=False):
     """Environment variables for a subprocess start with the given switches.
 
     hide: {"Type.Member": status or None}; versions, thresholds:
@@ -154,6 +191,8 @@ def startup_env(hide=None, fail_load=False, fail_init=None, versions=None, thres
         env["ZVX_STANDIN_SHUTDOWN_LOG"] = shutdown_log
     if fault_step is not None:
         env["ZORVEX_VELTO_FAULT_STEP"] = str(fault_step)
+    if call_log:
+        env["ZVX_STANDIN_CALL_LOG"] = "1"
     return env
 
 

@@ -2,19 +2,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "errors.h"
 
 namespace engine {
 
+// The buffer lives on the heap: a stream's read may call back into Python,
+// which may load another workbook from a stream in turn, and nested loads
+// must end in the interpreter's recursion limit, not on the thread's stack.
 std::string read_to_end(ByteStream& stream) {
     std::string out;
-    char buffer[65536];
+    std::vector<char> buffer(kReadBlock);
     for (;;) {
-        const size_t n = stream.read(buffer, sizeof buffer);
+        const size_t n = stream.read(buffer.data(), buffer.size());
         if (n == 0) break;
-        if (n > sizeof buffer) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
-        out.append(buffer, n);
+        if (n > buffer.size()) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
+        out.append(buffer.data(), n);
     }
     return out;
 }

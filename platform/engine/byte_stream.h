@@ -24,6 +24,9 @@ public:
     virtual int64_t tell() = 0;
 };
 
+// How much one read of a whole stream or file asks for at a time.
+constexpr size_t kReadBlock = 65536;
+
 // Everything from the current position to the end.
 std::string read_to_end(ByteStream& stream);
 

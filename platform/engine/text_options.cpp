@@ -130,7 +130,8 @@ std::string decode_text(const std::string& bytes, const std::string& encoding) {
     return bytes;
 }
 
-std::string encode_text(const std::string& utf8, const std::string& encoding) {
+std::string encode_text(const std::string& kept, const std::string& encoding) {
+    const std::string utf8 = output_text(kept);
     if (encoding.empty()) return utf8;
     const Encoding which = encoding_named(encoding);
     if (which == Encoding::kUtf8) return utf8;

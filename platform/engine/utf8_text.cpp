@@ -52,7 +52,46 @@ char32_t next_code_point(std::string_view bytes, size_t pos, size_t& length) {
     return cp;
 }
 
+// A lone surrogate as the engine keeps it: ED A0..BF 80..BF; 0 for none.
+char16_t kept_surrogate(std::string_view bytes, size_t pos) {
+    if (pos + 2 >= bytes.size() || static_cast<uint8_t>(bytes[pos]) != 0xED) return 0;
+    const auto second = static_cast<uint8_t>(bytes[pos + 1]), third = static_cast<uint8_t>(bytes[pos + 2]);
+    if (second < 0xA0 || second > 0xBF || third < 0x80 || third > 0xBF) return 0;
+    return static_cast<char16_t>(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F));
+}
+
 }  // namespace
+
+std::u16string text_units(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    size_t done = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        if (const char16_t unit = kept_surrogate(text, pos)) {
+            out += utf8_to_utf16(text.substr(done, pos - done));
+            out.push_back(unit);
+            done = pos += 3;
+        } else {
+            ++pos;
+        }
+    }
+    return done ? out + utf8_to_utf16(text.substr(done)) : utf8_to_utf16(text);
+}
+
+std::string output_text(std::string_view text) {
+    std::string out;
+    size_t done = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        if (kept_surrogate(text, pos)) {
+            out.append(text.data() + done, pos - done);
+            out += kReplacementBytes;
+            done = pos += 3;
+        } else {
+            ++pos;
+        }
+    }
+    return done ? out.append(text.data() + done, text.size() - done) : std::string(text);
+}
 
 std::string valid_utf8(std::string_view bytes) {
     std::string out;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "byte_stream.h"
 #include "delimited_text.h"
@@ -88,9 +89,9 @@ std::string read_file(const std::string& file_name) {
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
     std::string bytes;
-    char buffer[65536];
+    std::vector<char> buffer(kReadBlock);  // on the heap, as in read_to_end
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) bytes.append(buffer.data(), n);
     if (std::ferror(file)) fail(exception_types::kIO, "Cannot read '" + file_name + "'");
     return bytes;
 }
@@ -102,13 +103,33 @@ void refuse_null_character(const std::string& file_name) {
         fail(exception_types::kArgument, "Null character in path. (Parameter 'path')");
 }
 
-// Where the bytes of a save end up: a link is written through, as opening
-// it for writing would, so that the new file replaces its target, not it.
-std::string final_target(const std::string& file_name) {
+constexpr int kMostLinks = 40;  // as many as the system follows
+
+// What a symbolic link names, read beside the link when it is relative;
+// false when `path` is no link.
+bool link_target(const std::string& path, std::string& out) {
     struct stat link;
-    if (::lstat(file_name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return file_name;
-    std::unique_ptr<char, void (*)(void*)> resolved(::realpath(file_name.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : file_name;
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    std::vector<char> text(static_cast<size_t>(link.st_size > 0 ? link.st_size : PATH_MAX) + 1);
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) fail(exception_types::kIO, "Cannot read the link '" + path + "': " + std::strerror(errno));
+    const std::string named(text.data(), static_cast<size_t>(n));
+    const size_t slash = path.find_last_of('/');
+    out = named.empty() || named[0] == '/' || slash == std::string::npos ? named : path.substr(0, slash + 1) + named;
+    return true;
+}
+
+// Where the bytes of a save end up: links are followed, as opening one for
+// writing would, so that the new file replaces (or creates) the file the
+// last link names, not the link; links that never end fail as opening does.
+std::string final_target(const std::string& file_name) {
+    std::string current = file_name;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        std::string next;
+        if (!link_target(current, next)) return current;
+        current = std::move(next);
+    }
+    fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(ELOOP));
 }
 
 // A new file beside `target`, opened for writing; -1 with errno set.

@@ -9,7 +9,7 @@
 
 #include <Python.h>
 
-#include "../../runtime/abi/records.h"
+#include "../../abi/records.h"
 
 // Adds VERSION and _BACKWARD_COMPATIBILITY_THRESHOLD; -1 with an error.
 int sibling_add_versions(PyObject* module, const char* name);

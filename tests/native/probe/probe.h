@@ -3,9 +3,9 @@
 
 #include <Python.h>
 
-#include "../../../runtime/arg_count.h"
-#include "../../../runtime/errors.h"
-#include "../../../runtime/module_version.h"
+#include "../../../runtime/core/arg_count.h"
+#include "../../../runtime/core/errors.h"
+#include "../../../runtime/core/module_version.h"
 
 // Adds the functions of every further probe section; -1 with an error.
 int probe_add_sections(PyObject* module);

@@ -1,7 +1,7 @@
 // By-reference, nullable and version arguments, and the reference stack.
 #include <vector>
 
-#include "../../../runtime/handle_args.h"
+#include "../../../runtime/conversion/handle_args.h"
 #include "probe.h"
 
 namespace {

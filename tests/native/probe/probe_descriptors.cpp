@@ -1,6 +1,6 @@
 // A host class whose dictionary holds one descriptor of each kind. Every
 // function reports what it was called with, None standing for null.
-#include "../../../runtime/descriptors.h"
+#include "../../../runtime/objects/descriptors.h"
 #include "probe.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "../../../runtime/abi/records.h"
+#include "../../../abi/records.h"
 #include "probe.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // wrapped in them with the wrappers section's wrap).
 #include <cstring>
 
-#include "../../../runtime/interop_types.h"
+#include "../../../runtime/interop/interop_types.h"
 #include "probe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Probe section: integer, float and boolean converters and callbacks.
 #include <cstring>
 
-#include "../../../runtime/number_conversion.h"
+#include "../../../runtime/conversion/number_conversion.h"
 #include "probe.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../../../runtime/buffer_view.h"
-#include "../../../runtime/bytes_conversion.h"
-#include "../../../runtime/string_conversion.h"
+#include "../../../runtime/interop/buffer_view.h"
+#include "../../../runtime/conversion/bytes_conversion.h"
+#include "../../../runtime/conversion/string_conversion.h"
 #include "probe.h"
 
 namespace {

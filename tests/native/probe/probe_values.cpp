@@ -1,10 +1,10 @@
 // Probe section: dates and times, decimals and GUIDs.
 #include <cstring>
 
-#include "../../../runtime/datetime_conversion.h"
-#include "../../../runtime/decimal_builders.h"
-#include "../../../runtime/decimal_conversion.h"
-#include "../../../runtime/guid_conversion.h"
+#include "../../../runtime/conversion/datetime_conversion.h"
+#include "../../../runtime/conversion/decimal_builders.h"
+#include "../../../runtime/conversion/decimal_conversion.h"
+#include "../../../runtime/conversion/guid_conversion.h"
 #include "probe.h"
 
 namespace {

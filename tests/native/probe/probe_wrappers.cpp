@@ -1,11 +1,11 @@
 // Wrapper types for the tests, built the way generated wrapper types are,
 // registered under .NET names of the stand-in's test objects, and the
 // runtime functions that wrap handles and take them out of objects.
-#include "../../../runtime/call_check.h"
-#include "../../../runtime/handle_args.h"
-#include "../../../runtime/markers.h"
-#include "../../../runtime/object_base.h"
-#include "../../../runtime/result_wrapping.h"
+#include "../../../runtime/core/call_check.h"
+#include "../../../runtime/conversion/handle_args.h"
+#include "../../../runtime/core/markers.h"
+#include "../../../runtime/objects/object_base.h"
+#include "../../../runtime/objects/result_wrapping.h"
 #include "probe.h"
 
 namespace {

@@ -1,0 +1,123 @@
+// The package zorvex.velto._skeinor and its module _interop, built right
+// after the root module.
+#include <Python.h>
+
+#include "buffer_view.h"
+#include "../core/errors.h"
+#include "../core/identifiers.h"
+#include "interop_types.h"
+#include "../core/markers.h"
+
+PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
+
+namespace {
+
+constexpr const char* kPackageName = "zorvex.velto._skeinor";
+constexpr const char* kInteropName = "zorvex.velto._skeinor._interop";
+
+PyMethodDef g_no_methods[] = {{nullptr, nullptr, 0, nullptr}};
+
+PyModuleDef wrpPye_mlds_FFFFFF_common_wrappers = {PyModuleDef_HEAD_INIT, kPackageName, nullptr, -1, g_no_methods,
+                                                  nullptr, nullptr, nullptr, nullptr};
+PyModuleDef wrpPye_mlds_FFFFFF_interop_wrappers = {PyModuleDef_HEAD_INIT, kInteropName, nullptr, -1, g_no_methods,
+                                                   nullptr, nullptr, nullptr, nullptr};
+
+struct InteropEntry {
+    const char* attribute;
+    PyTypeObject* type;
+    int interface_count;  // -1: no markers at all
+    PyTypeObject* interfaces[3];
+};
+
+const InteropEntry* interop_entries(size_t* count) {
+    static const InteropEntry entries[] = {
+        {"_IDisposableWrapper", &wrpPye_tyds_idisposable, 0, {}},
+        {"_IterWrapper", &wrpPye_tyds_iter, 0, {}},
+        {"_IterableWrapper", &wrpPye_tyds_iterable, 0, {}},
+        {"_IColWrapper", &wrpPye_tyds_icollection, 1, {&wrpPye_tyds_iterable}},
+        {"_IListWrapper", &wrpPye_tyds_ilist, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
+        {"_RoColBaseWrapper", &wrpPye_tyds_rocolbase, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
+        {"_ColBaseWrapper", &wrpPye_tyds_colbase, 3,
+         {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
+        {"_ArrayWrapper", &wrpPye_tyds_array, 3, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
+        {"_ArrListWrapper", &wrpPye_tyds_arrlist, 3,
+         {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
+        {"_ShlBufferView", &PyShlBufferView_Type, -1, {}},
+        {"_StreamWrapper", &wrpPye_tyds_stream, 1, {&wrpPye_tyds_idisposable}},
+    };
+    *count = sizeof entries / sizeof entries[0];
+    return entries;
+}
+
+// Readies, marks and adds one type; false with the numbered error raised.
+bool add_interop_type(PyObject* module, const InteropEntry& entry) {
+    const char* name = entry.type->tp_name;
+    if (PyType_Ready(entry.type) < 0) return PyShlErr_TypeInitializationInternalError(-1015, name), false;
+    if (entry.interface_count >= 0) {
+        if (entry.interface_count > 0) {
+            if (!fn_set_any_ifcs_markattr(entry.type, PyWrpIdMarkattr_AdditionalInterfaces, entry.interface_count,
+                                          entry.interfaces))
+                return PyShlErr_TypeInitializationInternalError(-1017, name), false;
+            if (!fn_set_any_ifcs_markattr(entry.type, PyWrpIdMarkattr_ImplicitInterfaces, entry.interface_count,
+                                          entry.interfaces))
+                return PyShlErr_TypeInitializationInternalError(-1018, name), false;
+        }
+        if (!fn_set_obj_type_host_markattr(entry.type))
+            return PyShlErr_TypeInitializationInternalError(-1016, name), false;
+        if (!fn_set_castable_type_markattr(entry.type, Py_None))
+            return PyShlErr_TypeInitializationInternalError(-1021, name), false;
+    }
+    Py_INCREF(entry.type);
+    if (PyModule_AddObject(module, entry.attribute, reinterpret_cast<PyObject*>(entry.type)) < 0) {
+        Py_DECREF(entry.type);
+        PyShlErr_TypeInitializationInternalError(-1014, kInteropName, name);
+        return false;
+    }
+    return true;
+}
+
+// Adds a child module; the package keeps it on success, else it is released.
+bool add_child(PyObject* package, const char* attribute, PyObject* child) {
+    if (PyModule_AddObject(package, attribute, child) == 0) return true;
+    PyShlErr_ModuleInitializationInternalError(-1002, kPackageName, PyModule_GetName(child));
+    Py_DECREF(child);
+    return false;
+}
+
+}  // namespace
+
+PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
+    PyObject* module = PyModule_Create2(&wrpPye_mlds_FFFFFF_interop_wrappers, 1013);
+    if (!module) {
+        PyShlErr_ModuleInitializationInternalError(-1003, kInteropName);
+        return nullptr;
+    }
+    size_t count = 0;
+    const InteropEntry* entries = interop_entries(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (!add_interop_type(module, entries[i])) {
+            Py_DECREF(module);
+            return nullptr;
+        }
+    return module;
+}
+
+// Returns 0 with the package attached to the root, or -1 with an error;
+// after the attachment a half-filled package stays with the root module.
+int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root) {
+    PyObject* package = PyModule_Create2(&wrpPye_mlds_FFFFFF_common_wrappers, 1013);
+    if (!package) {
+        PyShlErr_ModuleInitializationInternalError(-1003, kPackageName);
+        return -1;
+    }
+    if (PyModule_AddObject(root, "_skeinor", package) < 0) {
+        PyShlErr_ModuleInitializationInternalError(-1002, PyModule_GetName(root), kPackageName);
+        Py_DECREF(package);
+        return -1;
+    }
+    PyObject* interop = wrpPye_mlit_FFFFFFFF_interop_wrappers();
+    if (!interop || !add_child(package, "_interop", interop)) return -1;
+    PyObject* generic = wrpPygn_mlit_FFFFFFFF_generic_wrappers();
+    if (!generic || !add_child(package, "_generic", generic)) return -1;
+    return 0;
+}

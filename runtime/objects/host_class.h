@@ -1,0 +1,122 @@
+// What every host class shares: the assembly, the not-valid flag, the text of
+// the first failed binding, and binding members by name from one .NET class.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "../../abi/records.h"
+
+class PyHostClassBase {
+public:
+    bool is_not_valid() const { return m_not_valid; }
+    const std::string& error_msg() const { return m_error; }
+
+protected:
+    explicit PyHostClassBase(const char* delegate_class);
+
+    // Binds one member into its slot; on failure records the text, marks the
+    // host not valid and returns false, so the caller stops binding.
+    template <typename F>
+    bool set_method_ptr(const char* member, F& slot) {
+        return bind_slot(member, reinterpret_cast<void**>(&slot));
+    }
+    bool bind_slot(const char* member, void** slot);
+
+    const char* m_assembly;
+    bool m_not_valid = false;
+    std::string m_error;
+    const char* m_delegate_class;
+};
+
+// The cast entry points every host class of a kind has, bound after the
+// type's own entry points, in this order.
+// Candidate: how the candidate of a cast travels (a handle for classes, a
+// record for the value type).
+template <typename Candidate>
+struct PyObjectCastEntries {
+    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
+    int32_t (*btp_CastTo)(const VariantArg* arg, ClrHandle* out) = nullptr;
+    int32_t (*btp_ReInterpretObj)(ClrHandle object, ClrHandle* out) = nullptr;
+    int32_t (*btp_CastAs)(Candidate candidate, ClrHandle* out) = nullptr;
+    int32_t (*btp_IsAssignable)(Candidate candidate) = nullptr;
+    template <typename Bind>
+    bool bind_casts(Bind bind) {
+        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) &&
+               bind("btp_ReInterpretObj", btp_ReInterpretObj) && bind("btp_CastAs", btp_CastAs) &&
+               bind("btp_IsAssignable", btp_IsAssignable);
+    }
+};
+using PyClassCastEntries = PyObjectCastEntries<ClrHandle>;
+using PyStructCastEntries = PyObjectCastEntries<const VariantArg*>;
+// Interfaces: as the value type, without re-typing.
+struct PyInterfaceCastEntries {
+    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
+    int32_t (*btp_CastTo)(const VariantArg* arg, ClrHandle* out) = nullptr;
+    int32_t (*btp_CastAs)(const VariantArg* arg, ClrHandle* out) = nullptr;
+    int32_t (*btp_IsAssignable)(const VariantArg* arg) = nullptr;
+    template <typename Bind>
+    bool bind_casts(Bind bind) {
+        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) && bind("btp_CastAs", btp_CastAs) &&
+               bind("btp_IsAssignable", btp_IsAssignable);
+    }
+};
+// Enumerations, over their 32-bit or unsigned 8-bit values.
+template <typename Value>
+struct PyEnumCastEntries {
+    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
+    int32_t (*btp_CastTo)(const VariantArg* arg, Value* out) = nullptr;
+    int32_t (*btp_ReInterpretObj)(ClrHandle object, Value* out) = nullptr;
+    int32_t (*btp_AsUniEnum)(Value value, ClrHandle* out) = nullptr;
+    int32_t (*btp_CastAs)(ClrHandle object, Value* out) = nullptr;
+    int32_t (*btp_IsAssignable)(ClrHandle object) = nullptr;
+    int32_t (*btp_GetType)(Value value, ClrHandle* type) = nullptr;
+    template <typename Bind>
+    bool bind_casts(Bind bind) {
+        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) &&
+               bind("btp_ReInterpretObj", btp_ReInterpretObj) && bind("btp_AsUniEnum", btp_AsUniEnum) &&
+               bind("btp_CastAs", btp_CastAs) && bind("btp_IsAssignable", btp_IsAssignable) &&
+               bind("btp_GetType", btp_GetType);
+    }
+};
+
+// The head of every generated host class: the process-wide instance, built
+// and bound on first use. After that, taking it is one acquire load inline
+// at the call site; only the first use goes through the thread-safe
+// construction of the function-local static.
+template <class Host, class CastEntries>
+class PyHostClass : public PyHostClassBase, public CastEntries {
+public:
+    static const Host& get_instance() {
+        const Host* host = s_instance.load(std::memory_order_acquire);
+        return host ? *host : first_instance();
+    }
+
+protected:
+    using PyHostClassBase::PyHostClassBase;
+
+    // Binds the type's own entry points in binding order, then the cast
+    // entry points; the first member the assembly lacks stops the binding
+    // (the host is then not valid).
+    template <typename... Slots>
+    void bind(const char* const* names, Slots&... slots) {
+        size_t i = 0;
+        if ((set_method_ptr(names[i++], slots) && ...))
+            CastEntries::bind_casts([this](const char* name, auto& slot) { return set_method_ptr(name, slot); });
+    }
+
+private:
+    static const Host& first_instance() {
+        static const Host instance;
+        s_instance.store(&instance, std::memory_order_release);
+        return instance;
+    }
+    static inline std::atomic<const Host*> s_instance{nullptr};
+};
+
+// The validity of one wrapped type as Python sees it, computed once.
+struct PyHostState {
+    bool not_valid = false;
+    bool referenced_type_not_initialized = false;
+    std::string text;
+};
