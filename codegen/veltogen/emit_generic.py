@@ -99,7 +99,7 @@ def emit_module(api, rows):
 
 def emit_standin(api, rows):
     out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
-           '#include "platform/assembly/generic_lists.h"', "",
+           '#include "platform/assembly/generic/lists.h"', "",
            "namespace {", "",
            "const char* const kElementIds[] = {"]
     out += ['    "%s",' % row.N for row in rows]

@@ -206,7 +206,7 @@ def emit_keys(module, types):
     (member), so that a behaviour registered under a key that is gone, or
     with a function of another signature, fails to compile."""
     out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
-           '#include "platform/assembly/cast_keys.h"', ""]
+           '#include "platform/assembly/core/cast_keys.h"', ""]
     types = [t for t in types if t.entries]
     scope = ["api"] + module.namespace.split(".")[2:]
     # The namespaces below Zorvex.Velto, under api.
@@ -239,7 +239,7 @@ def emit_standin_unit(unit, keys):
     """The delegate classes of one compile unit's types, registered at load;
     `keys` is the header of the unit's keys."""
     out = ["// Generated from the API descriptions of %s; do not edit." % unit.module.namespace, "",
-           '#include "keys/%s"' % keys, '#include "platform/assembly/cast_entries.h"', "",
+           '#include "keys/%s"' % keys, '#include "platform/assembly/core/cast_entries.h"', "",
            "using namespace standin;", "", "namespace {", ""]
     scope = "::".join(["api"] + unit.module.namespace.split(".")[2:])
     members = []

@@ -1,0 +1,455 @@
+// The charts of a sheet: a list of charts that each sheet keeps while it
+// lives, the chart members whose effect a script sees (its sheet, placement,
+// data range, the axes a chart does not have) and its export to an image or
+// a PDF, written to a path or through a Python stream. Everything else of a
+// chart and of its frames, axes and options is the generic behaviour: what
+// was set is kept, and every sub-object keeps its identity.
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "../core/array_copy.h"
+#include "../core/engine_objects.h"
+#include "../core/engine_streams.h"
+#include "../generic/lists.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_charts.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
+constexpr const char* kChart = api::Charts::Chart::delegate;
+constexpr const char* kChartType = "Zorvex.Velto.Charts.Chart";
+
+
+// The charts of one sheet, by identity; the prototypes are never handed
+// out, each read makes a new handle of the same chart.
+struct SheetCharts {
+    std::weak_ptr<engine::Worksheet> sheet;
+    std::vector<std::unique_ptr<ClrObject>> charts;
+};
+
+struct ChartOwner {
+    std::weak_ptr<engine::Workbook> book;
+    std::weak_ptr<engine::Worksheet> sheet;
+};
+
+struct Charts {
+    std::mutex mutex;
+    std::map<const engine::Worksheet*, SheetCharts> by_sheet;
+    std::map<uint64_t, ChartOwner> owners;
+};
+
+Charts& charts() {
+    static Charts c;
+    return c;
+}
+
+// The chart list of a live sheet; a list left behind by a sheet that is gone
+// (and whose address a new sheet now has) starts afresh.
+SheetCharts& list_of(const engine::WorksheetPtr& sheet) {
+    SheetCharts& list = charts().by_sheet[sheet.get()];
+    if (list.sheet.lock() != sheet) {
+        for (const auto& chart : list.charts) charts().owners.erase(chart->id);
+        list.charts.clear();
+        list.sheet = sheet;
+    }
+    return list;
+}
+
+int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left, int32_t bottom, int32_t right,
+                  const PyStringArg* data_range) {
+    if (top < 0 || left < 0 || bottom < top || right < left)
+        engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
+    auto chart = std::make_unique<ClrObject>(kChartType);
+    set_int(chart.get(), "Type", type);
+    set_int(chart.get(), "UpperLeftRow", top);
+    set_int(chart.get(), "UpperLeftColumn", left);
+    set_int(chart.get(), "LowerRightRow", bottom);
+    set_int(chart.get(), "LowerRightColumn", right);
+    if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
+    std::lock_guard<std::mutex> lock(charts().mutex);
+    SheetCharts& list = list_of(c.sheet);
+    charts().owners[chart->id] = {c.book, c.sheet};
+    list.charts.push_back(std::move(chart));
+    return static_cast<int32_t>(list.charts.size() - 1);
+}
+
+// New handles of the sheet's charts as they are now.
+struct ChartElements {
+    explicit ChartElements(const ChartsObject& c) {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        for (const auto& chart : list_of(c.sheet).charts) ids.push_back(chart->id);
+    }
+    int32_t size() const { return static_cast<int32_t>(ids.size()); }
+    ClrHandle operator()(int32_t i) const {
+        ClrObject prototype(kChartType);
+        prototype.id = ids[i];
+        return alias(&prototype);
+    }
+    int32_t find(ClrHandle item, int32_t from, int32_t to, bool last) const {
+        ClrObject* object = item ? object_of(item) : nullptr;
+        if (from < 0 || to > size() || from > to)
+            engine::fail("System.ArgumentOutOfRangeException", "Index and count must refer to a place in the list.");
+        for (int32_t n = 0; n < to - from; ++n) {
+            int32_t i = last ? to - 1 - n : from + n;
+            if (object && ids[i] == object->id) return i;
+        }
+        return -1;
+    }
+    std::vector<uint64_t> ids;
+};
+
+template <class T, class R, class F>
+R on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
+    args.insert(args.begin(), show_handle(self));
+    if (call_watched() && enter(type, member, std::move(args))) return fallback;
+    T* object = target<T>(self);
+    if (!object) return fallback;
+    return answer(fallback, [&] { return operation(*object); });
+}
+
+// ---- Worksheet.Charts ---------------------------------------------------------
+ClrHandle sheet_charts(ClrHandle self) {
+    return on<SheetObject>(kSheet, api::Worksheet::get_Charts::member, self, {}, ClrHandle(nullptr), [](SheetObject& s) {
+        return new_handle(new ChartsObject(s.book, s.sheet));
+    });
+}
+
+// ---- ChartCollection --------------------------------------------------------------
+int32_t add_000(ClrHandle self, int32_t type, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_000::member, self, {show_int(type), show_int(r1), show_int(c1), show_int(r2), show_int(c2)},
+                            0, [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, nullptr); });
+}
+int32_t add_001(ClrHandle self, int32_t type, const PyStringArg* range, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_001::member, self,
+                            {show_int(type), show(range), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+                            [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
+}
+// A chart made from a template: the stand-in reads no template, so it takes
+// the bytes only as a sign that there is one.
+int32_t add_002(ClrHandle self, const PyBytesArg* data, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1,
+                int32_t r2, int32_t c2) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_002::member, self,
+                            {show(data), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+                            [&](ChartsObject& c) {
+                                if (!data || data->length < 0) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'data')");
+                                return add_chart(c, 0, r1, c1, r2, c2, range);
+                            });
+}
+int32_t add_003(ClrHandle self, int32_t type, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1, int32_t r2,
+                int32_t c2) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_003::member, self,
+                            {show_int(type), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+                            [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
+}
+// Left, top, width and height are in pixels; a row is 20 and a column 64.
+int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::AddFloatingChart_000::member, self,
+                            {show_int(type), show_int(left), show_int(top), show_int(width), show_int(height)}, 0,
+                            [&](ChartsObject& c) {
+                                return add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
+                            });
+}
+ClrHandle get_by_index(ClrHandle self, int32_t index) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_000::member, self, {show_int(index)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+        ChartElements elements(c);
+        if (index < 0 || index >= elements.size())
+            engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. (Parameter 'index')");
+        return elements(index);
+    });
+}
+// An unknown name gives no chart, not an exception.
+ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
+    std::string wanted;
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_001::member, self, {show(name)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+        if (!require_text(name, "name", wanted)) throw PythonErrorPending{};
+        ChartElements elements(c);
+        std::u16string units = to_utf16(wanted);
+        for (int32_t i = 0; i < elements.size(); ++i) {
+            ClrHandle chart = elements(i);
+            std::u16string name;
+            if (get_text(object_of(chart), "Name", name) && name == units) return chart;
+            free_handle(chart);
+        }
+        return ClrHandle(nullptr);
+    });
+}
+void copy_000(ClrHandle self, const VariantArg* array) {
+    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_000::member, self, {show_collection(array)}, 0, [&](ChartsObject& c) {
+        ChartElements elements(c);
+        copy_into_array(array, elements.size(), 0, 0, elements.size(), elements);
+        return 0;
+    });
+}
+void copy_001(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
+    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_001::member, self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
+                     0, [&](ChartsObject& c) {
+                         ChartElements elements(c);
+                         copy_into_array(array, elements.size(), index, array_index, count, elements);
+                         return 0;
+                     });
+}
+int32_t index_of_000(ClrHandle self, ClrHandle item, int32_t index) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_000::member, self, {show_handle(item), show_int(index)}, 0, [&](ChartsObject& c) {
+        ChartElements elements(c);
+        return elements.find(item, index, elements.size(), false);
+    });
+}
+int32_t index_of_001(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_001::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
+                            [&](ChartsObject& c) { return ChartElements(c).find(item, index, index + count, false); });
+}
+int32_t last_index_of_000(ClrHandle self, ClrHandle item) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_000::member, self, {show_handle(item)}, 0, [&](ChartsObject& c) {
+        ChartElements elements(c);
+        return elements.find(item, 0, elements.size(), true);
+    });
+}
+// From `index` backwards, as .NET searches.
+int32_t last_index_of_001(ClrHandle self, ClrHandle item, int32_t index) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_001::member, self, {show_handle(item), show_int(index)}, 0,
+                            [&](ChartsObject& c) { return ChartElements(c).find(item, 0, index + 1, true); });
+}
+int32_t last_index_of_002(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
+    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_002::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
+                            [&](ChartsObject& c) { return ChartElements(c).find(item, index - count + 1, index + 1, true); });
+}
+
+// ---- Chart --------------------------------------------------------------------------------
+ClrHandle chart_sheet(ClrHandle self) {
+    return on<ClrObject>(kChart, api::Charts::Chart::get_Worksheet::member, self, {}, ClrHandle(nullptr), [](ClrObject& chart) {
+        ChartOwner owner;
+        {
+            std::lock_guard<std::mutex> lock(charts().mutex);
+            auto it = charts().owners.find(chart.id);
+            if (it != charts().owners.end()) owner = it->second;
+        }
+        auto book = owner.book.lock();
+        auto sheet = owner.sheet.lock();
+        return book && sheet ? new_handle(new SheetObject(book, sheet)) : ClrHandle(nullptr);
+    });
+}
+
+// The stand-in draws no secondary or series axes: a chart has none.
+ClrHandle absent_axis(const char* member, ClrHandle self) {
+    return on<ClrObject>(kChart, member, self, {}, ClrHandle(nullptr), [](ClrObject&) { return ClrHandle(nullptr); });
+}
+ClrHandle second_value_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondValueAxis::member, self); }
+ClrHandle second_category_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondCategoryAxis::member, self); }
+ClrHandle series_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SeriesAxis::member, self); }
+
+void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    on<ClrObject>(kChart, api::Charts::Chart::Move_000::member, self, {show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0, [&](ClrObject& chart) {
+        if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
+            engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
+        set_int(&chart, "UpperLeftRow", r1);
+        set_int(&chart, "UpperLeftColumn", c1);
+        set_int(&chart, "LowerRightRow", r2);
+        set_int(&chart, "LowerRightColumn", c2);
+        return 0;
+    });
+}
+
+// The size of the placement in pixels.
+void actual_size(ClrHandle self, ShlSizeObject* out) {
+    on<ClrObject>(kChart, api::Charts::Chart::get_ActualChartSize::member, self, {}, 0, [&](ClrObject& chart) {
+        out->width = static_cast<int32_t>((get_int(&chart, "LowerRightColumn") - get_int(&chart, "UpperLeftColumn")) * 64);
+        out->height = static_cast<int32_t>((get_int(&chart, "LowerRightRow") - get_int(&chart, "UpperLeftRow")) * 20);
+        return 0;
+    });
+}
+
+ClrPyObject data_range(ClrHandle self) {
+    return on<ClrObject>(kChart, api::Charts::Chart::GetChartDataRange_000::member, self, {}, ClrPyObject(nullptr),
+                         [](ClrObject& chart) { return get_string(&chart, "ChartDataRange"); });
+}
+void set_data_range(ClrHandle self, const PyStringArg* area, bool vertical) {
+    on<ClrObject>(kChart, api::Charts::Chart::SetChartDataRange_000::member, self, {show(area), show_bool(vertical)}, 0, [&](ClrObject& chart) {
+        set_string(&chart, "ChartDataRange", area);
+        return 0;
+    });
+}
+
+// ---- export ---------------------------------------------------------------------------------
+// Small payloads that readers of the formats recognise by their first bytes.
+enum class Format { Png, Jpeg, Pdf };
+
+std::string payload(Format format) {
+    switch (format) {
+        case Format::Png:
+            return std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in chart";
+        case Format::Jpeg:
+            return std::string("\xff\xd8\xff\xe0", 4) + "stand-in chart" + std::string("\xff\xd9", 2);
+        case Format::Pdf:
+            return "%PDF-1.4\n% stand-in chart\n%%EOF\n";
+    }
+    return {};
+}
+
+Format image_format(int32_t image_type) {
+    if (image_type == 6) return Format::Png;
+    if (image_type == 5) return Format::Jpeg;
+    engine::fail("System.NotSupportedException", "The stand-in renders charts as PNG or JPEG only.");
+}
+
+Format format_of_path(const std::string& path) {
+    auto ends = [&](const char* suffix) {
+        std::string s(suffix);
+        return path.size() >= s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0;
+    };
+    if (ends(".png")) return Format::Png;
+    if (ends(".jpg") || ends(".jpeg")) return Format::Jpeg;
+    engine::fail("System.NotSupportedException", "The stand-in renders charts as PNG or JPEG only.");
+}
+
+void write_path(const PyStringArg* file, Format format) { write_file(file, "fileName", payload(format)); }
+
+void write_stream(const VariantArg* stream, Format format) { standin::write_stream(stream, payload(format)); }
+
+template <class F>
+void render(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
+    on<ClrObject>(kChart, member, self, std::move(args), 0, [&](ClrObject&) {
+        operation();
+        return 0;
+    });
+}
+
+void to_image_000(ClrHandle self, const PyStringArg* file) {
+    render(api::Charts::Chart::ToImage_000::member, self, {show(file)}, [&] {
+        std::string path;
+        if (!require_text(file, "imageFile", path)) throw PythonErrorPending{};
+        write_path(file, format_of_path(path));
+    });
+}
+void to_image_001(ClrHandle self, const PyStringArg* file, int32_t type) {
+    render(api::Charts::Chart::ToImage_001::member, self, {show(file), show_int(type)}, [&] { write_path(file, image_format(type)); });
+}
+void to_image_002(ClrHandle self, const PyStringArg* file, int64_t quality) {
+    render(api::Charts::Chart::ToImage_002::member, self, {show(file), show_int(quality)}, [&] { write_path(file, Format::Jpeg); });
+}
+void to_image_003(ClrHandle self, const VariantArg* stream, int64_t quality) {
+    render(api::Charts::Chart::ToImage_003::member, self, {show_collection(stream), show_int(quality)}, [&] { write_stream(stream, Format::Jpeg); });
+}
+void to_image_004(ClrHandle self, const VariantArg* stream, int32_t type) {
+    render(api::Charts::Chart::ToImage_004::member, self, {show_collection(stream), show_int(type)}, [&] { write_stream(stream, image_format(type)); });
+}
+// The options' image type is not read: the stand-in renders them as PNG.
+void to_image_005(ClrHandle self, const PyStringArg* file, ClrHandle options) {
+    render(api::Charts::Chart::ToImage_005::member, self, {show(file), show_handle(options)}, [&] { write_path(file, Format::Png); });
+}
+void to_image_006(ClrHandle self, const VariantArg* stream, ClrHandle options) {
+    render(api::Charts::Chart::ToImage_006::member, self, {show_collection(stream), show_handle(options)}, [&] { write_stream(stream, Format::Png); });
+}
+void to_pdf_000(ClrHandle self, const PyStringArg* file) {
+    render(api::Charts::Chart::ToPdf_000::member, self, {show(file)}, [&] { write_path(file, Format::Pdf); });
+}
+void to_pdf_001(ClrHandle self, const PyStringArg* file, float width, float height, int32_t h, int32_t v) {
+    render(api::Charts::Chart::ToPdf_001::member, self, {show(file), show_double(width), show_double(height), show_int(h), show_int(v)},
+           [&] { write_path(file, Format::Pdf); });
+}
+void to_pdf_002(ClrHandle self, const VariantArg* stream) {
+    render(api::Charts::Chart::ToPdf_002::member, self, {show_collection(stream)}, [&] { write_stream(stream, Format::Pdf); });
+}
+void to_pdf_003(ClrHandle self, const VariantArg* stream, float width, float height, int32_t h, int32_t v) {
+    render(api::Charts::Chart::ToPdf_003::member, self, {show_collection(stream), show_double(width), show_double(height), show_int(h), show_int(v)},
+           [&] { write_stream(stream, Format::Pdf); });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Charts>(sheet_charts),
+    override<api::Charts::ChartCollection::Add_000>(add_000),
+    override<api::Charts::ChartCollection::Add_001>(add_001),
+    override<api::Charts::ChartCollection::Add_002>(add_002),
+    override<api::Charts::ChartCollection::Add_003>(add_003),
+    override<api::Charts::ChartCollection::AddFloatingChart_000>(add_floating),
+    override<api::Charts::ChartCollection::Get_000>(get_by_index),
+    override<api::Charts::ChartCollection::Get_001>(get_by_name),
+    override<api::Charts::ChartCollection::CopyTo_000>(copy_000),
+    override<api::Charts::ChartCollection::CopyTo_001>(copy_001),
+    override<api::Charts::ChartCollection::IndexOf_000>(index_of_000),
+    override<api::Charts::ChartCollection::IndexOf_001>(index_of_001),
+    override<api::Charts::ChartCollection::LastIndexOf_000>(last_index_of_000),
+    override<api::Charts::ChartCollection::LastIndexOf_001>(last_index_of_001),
+    override<api::Charts::ChartCollection::LastIndexOf_002>(last_index_of_002),
+    override<api::Charts::Chart::get_Worksheet>(chart_sheet),
+    override<api::Charts::Chart::get_SecondValueAxis>(second_value_axis),
+    override<api::Charts::Chart::get_SecondCategoryAxis>(second_category_axis),
+    override<api::Charts::Chart::get_SeriesAxis>(series_axis),
+    override<api::Charts::Chart::Move_000>(move),
+    override<api::Charts::Chart::get_ActualChartSize>(actual_size),
+    override<api::Charts::Chart::GetChartDataRange_000>(data_range),
+    override<api::Charts::Chart::SetChartDataRange_000>(set_data_range),
+    override<api::Charts::Chart::ToImage_000>(to_image_000),
+    override<api::Charts::Chart::ToImage_001>(to_image_001),
+    override<api::Charts::Chart::ToImage_002>(to_image_002),
+    override<api::Charts::Chart::ToImage_003>(to_image_003),
+    override<api::Charts::Chart::ToImage_004>(to_image_004),
+    override<api::Charts::Chart::ToImage_005>(to_image_005),
+    override<api::Charts::Chart::ToImage_006>(to_image_006),
+    override<api::Charts::Chart::ToPdf_000>(to_pdf_000),
+    override<api::Charts::Chart::ToPdf_001>(to_pdf_001),
+    override<api::Charts::Chart::ToPdf_002>(to_pdf_002),
+    override<api::Charts::Chart::ToPdf_003>(to_pdf_003),
+};
+
+// ---- the sheet's charts as a typed list --------------------------------------------
+// Charts are made by the collection's add members, so none can be stored or
+// inserted; removing one deletes it from the sheet, and they can be reordered.
+class ChartList : public ElementList {
+public:
+    explicit ChartList(ChartsObject& o) : object(o) {}
+    std::string element_id() const override { return "5EC83F3F"; }
+    int32_t count() const override {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        return static_cast<int32_t>(list_of(object.sheet).charts.size());
+    }
+    ClrHandle handle_at(int32_t i) const override { return ChartElements(object)(i); }
+    bool put(int32_t, ClrHandle) override { return refuse(); }
+    bool insert(int32_t, ClrHandle) override { return refuse(); }
+    bool erase(int32_t i) override {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        auto& list = list_of(object.sheet).charts;
+        charts().owners.erase(list[size_t(i)]->id);
+        list.erase(list.begin() + i);
+        return true;
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        auto& list = list_of(object.sheet).charts;
+        std::vector<std::unique_ptr<ClrObject>> arranged;
+        for (int32_t k : order) arranged.push_back(std::move(list[size_t(k)]));
+        list.swap(arranged);
+        return true;
+    }
+    std::string sort_key(int32_t i) const override {
+        char key[32];
+        std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(ChartElements(object).ids[size_t(i)]));
+        return key;
+    }
+
+private:
+    static bool refuse() {
+        raise_exception("System.NotSupportedException",
+                        "A chart is placed on a sheet by the chart collection's add members; it cannot be stored.");
+        return false;
+    }
+    ChartsObject& object;
+};
+
+struct Registrar {
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
+            if (auto* c = dynamic_cast<ChartsObject*>(o)) return std::make_unique<ChartList>(*c);
+            return nullptr;
+        });
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,196 @@
+// A sheet's sparkline groups and the sparklines of a group, held for real.
+// A group made over a data range and a location range gets one sparkline
+// per location cell, each over one row of the data (one column when the
+// data is vertical); resetting a group's ranges makes its sparklines anew,
+// and clearing an area takes out the sparklines, or the whole groups, that
+// stand in it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_charts.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kGroups = api::Charts::SparklineGroupCollection::delegate;
+constexpr const char* kGroup = api::Charts::SparklineGroup::delegate;
+constexpr const char* kLines = api::Charts::SparklineCollection::delegate;
+constexpr const char* kGroupType = "Zorvex.Velto.Charts.SparklineGroup";
+constexpr const char* kLineType = "Zorvex.Velto.Charts.Sparkline";
+constexpr const char* kLinesType = "Zorvex.Velto.Charts.SparklineCollection";
+
+// What one sparkline is drawn from and where it stands.
+struct Line {
+    std::string data_range;
+    int32_t row;
+    int32_t column;
+};
+
+// The sparklines of a data range ("A1:C3", "Sheet2!$A$1:$C$3") over the
+// cells of a location range of one row or one column.
+std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const engine::CellArea& location) {
+    std::string text;
+    if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
+    size_t bang = text.rfind('!');
+    std::string sheet = bang == std::string::npos ? "" : text.substr(0, bang + 1);
+    std::string address = text.substr(bang == std::string::npos ? 0 : bang + 1);
+    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
+    const engine::CellArea data = engine::parse_area(address);
+    engine::validate_area(location);
+    if (location.row_count() != 1 && location.column_count() != 1)
+        engine::fail(engine::exception_types::kArgument, "The location range must be one row or one column.");
+    const int32_t count = vertical ? data.column_count() : data.row_count();
+    const int32_t places = location.row_count() * location.column_count();
+    if (count != places)
+        engine::fail(engine::exception_types::kArgument, "The data range " + text + " gives " + std::to_string(count) +
+                                                             " sparklines for " + std::to_string(places) + " location cells.");
+    std::vector<Line> out;
+    for (int32_t i = 0; i < count; ++i) {
+        engine::CellArea part = data;
+        if (vertical) part.start_column = part.end_column = data.start_column + i;
+        else part.start_row = part.end_row = data.start_row + i;
+        const bool across = location.row_count() == 1;
+        out.push_back({sheet + engine::area_name(part), location.start_row + (across ? 0 : i),
+                       location.start_column + (across ? i : 0)});
+    }
+    return out;
+}
+
+void fill_line(ClrObject& sparkline, const std::string& data_range, int32_t row, int32_t column) {
+    std::u16string units = to_utf16(data_range);
+    PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
+    set_string(&sparkline, "DataRange", &text);
+    set_int(&sparkline, "Row", row);
+    set_int(&sparkline, "Column", column);
+}
+
+// The group's one collection of sparklines, whichever property reads it.
+ClrHandle lines_handle(const ClrObject& group) { return get_child(&group, "Sparklines", kLinesType); }
+
+// Replaces the group's sparklines with `lines`.
+void put_lines(const ClrObject& group, const std::vector<Line>& lines) {
+    ClrHandle handle = lines_handle(group);
+    std::unique_ptr<ElementList> list = element_list_of(handle);
+    free_handle(handle);
+    if (!list) throw PythonErrorPending{};
+    while (list->count() > 0)
+        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
+    for (const Line& line : lines)
+        append_constructed(*list, kLineType, [&](ClrObject* made) { fill_line(*made, line.data_range, line.row, line.column); });
+}
+
+std::optional<engine::CellArea> required_area(const VariantArg* value) {
+    std::optional<engine::CellArea> area = area_of(value);
+    if (!area) throw PythonErrorPending{};
+    return area;
+}
+
+// ---- the group collection ---------------------------------------------------------------
+int32_t add_empty(ClrHandle self, int32_t type) {
+    if (announce(kGroups, api::Charts::SparklineGroupCollection::Add_000::member, self, type)) return 0;
+    return append_new_element(self, kGroupType, [&](ClrObject& group) { set_int(&group, "Type", type); });
+}
+int32_t add_over(ClrHandle self, int32_t type, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
+    if (announce(kGroups, api::Charts::SparklineGroupCollection::Add_001::member, self, type, data_range, vertical, location)) return 0;
+    return answer(0, [&] {
+        // Everything that can refuse is checked before the group is made.
+        std::vector<Line> lines = lines_of(data_range, vertical, *required_area(location));
+        return append_new_element(self, kGroupType, [&](ClrObject& group) {
+            set_int(&group, "Type", type);
+            put_lines(group, lines);
+        });
+    });
+}
+
+// Each group's sparklines whose cell lies in the area.
+template <class F>
+void in_area(const char* member, ClrHandle self, const VariantArg* value, F&& found) {
+    if (announce(kGroups, member, self, value)) return;
+    std::unique_ptr<ElementList> groups = element_list_of(self);
+    if (!groups) return;
+    answer_void([&] {
+        const engine::CellArea area = *required_area(value);
+        for (int32_t g = groups->count() - 1; g >= 0; --g) {
+            ClrHandle group = groups->handle_at(g);
+            if (!group) continue;  // a null put into the list
+            ClrHandle lines = lines_handle(*object_of(group));
+            free_handle(group);
+            std::unique_ptr<ElementList> list = element_list_of(lines);
+            free_handle(lines);
+            if (!list) throw PythonErrorPending{};
+            std::vector<int32_t> inside;
+            for (int32_t i = 0; i < list->count(); ++i) {
+                ClrHandle line = list->handle_at(i);
+                const ClrObject* o = object_of(line);
+                if (o && area.contains(int32_t(get_int(o, "Row")), int32_t(get_int(o, "Column")))) inside.push_back(i);
+                if (line) free_handle(line);
+            }
+            if (!inside.empty() && !found(*groups, g, *list, inside)) throw PythonErrorPending{};
+        }
+    });
+}
+void clear_lines(ClrHandle self, const VariantArg* area) {
+    in_area(api::Charts::SparklineGroupCollection::ClearSparklines_000::member, self, area, [](ElementList&, int32_t, ElementList& lines, const std::vector<int32_t>& inside) {
+        for (auto at = inside.rbegin(); at != inside.rend(); ++at)
+            if (!lines.erase(*at)) return false;
+        return true;
+    });
+}
+void clear_groups(ClrHandle self, const VariantArg* area) {
+    in_area(api::Charts::SparklineGroupCollection::ClearSparklineGroups_000::member, self, area,
+            [](ElementList& groups, int32_t g, ElementList&, const std::vector<int32_t>&) { return groups.erase(g); });
+}
+
+// ---- one group and its sparklines ------------------------------------------------------------
+ClrHandle group_lines(const char* member, ClrHandle self) {
+    if (announce(kGroup, member, self)) return nullptr;
+    ClrObject* group = require_object(self);
+    return group ? lines_handle(*group) : nullptr;
+}
+ClrHandle group_sparklines(ClrHandle self) { return group_lines(api::Charts::SparklineGroup::get_Sparklines::member, self); }
+ClrHandle group_sparkline_collection(ClrHandle self) { return group_lines(api::Charts::SparklineGroup::get_SparklineCollection::member, self); }
+
+void reset_ranges(ClrHandle self, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
+    if (announce(kGroup, api::Charts::SparklineGroup::ResetRanges_000::member, self, data_range, vertical, location)) return;
+    ClrObject* group = require_object(self);
+    if (!group) return;
+    answer_void([&] { put_lines(*group, lines_of(data_range, vertical, *required_area(location))); });
+}
+
+int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int32_t column) {
+    if (announce(kLines, api::Charts::SparklineCollection::Add_000::member, self, data_range, row, column)) return 0;
+    std::string text;
+    if (!require_text(data_range, "dataRange", text)) return 0;
+    return answer(0, [&] {
+        engine::validate_area({row, column, row, column});
+        return append_new_element(self, kLineType, [&](ClrObject& line) { fill_line(line, text, row, column); });
+    });
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Charts::SparklineGroupCollection::Add_000>(add_empty),
+            override<api::Charts::SparklineGroupCollection::Add_001>(add_over),
+            override<api::Charts::SparklineGroupCollection::ClearSparklines_000>(clear_lines),
+            override<api::Charts::SparklineGroupCollection::ClearSparklineGroups_000>(clear_groups),
+            override<api::Charts::SparklineGroup::get_Sparklines>(group_sparklines),
+            override<api::Charts::SparklineGroup::get_SparklineCollection>(group_sparkline_collection),
+            override<api::Charts::SparklineGroup::ResetRanges_000>(reset_ranges),
+            override<api::Charts::SparklineCollection::Add_000>(add_line),
+        };
+        Lists<api::Charts::SparklineGroupCollection>::add_to(entries);
+        Lists<api::Charts::SparklineGroupCollection>::add_capacity_to(entries);
+        Lists<api::Charts::SparklineCollection>::add_to(entries);
+        Lists<api::Charts::SparklineCollection>::add_capacity_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,622 @@
+#include "behaviour.h"
+
+#include "../generic/elements.h"
+#include "../generic/lists.h"
+#include "../interop/collections.h"
+#include "../interop/python_objects.h"
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+struct Stored {
+    int64_t integer = 0;
+    double real = 0.0;
+    bool null_text = true;
+    std::u16string text;
+    ClrPyObject object = nullptr;  // a Python object .NET keeps
+    ClrHandle net_object = nullptr;  // or a .NET object, by a handle of its own
+    uint64_t child = 0;            // identity of a child object
+    std::string child_type;
+    bool owns_child = false;       // made on first read for an owned object: it holds the child
+    ShlColorObject color{};
+    std::string record;  // bytes of a fixed-size record, empty until set
+    bool null_bytes = true;
+    std::string bytes;
+    std::shared_ptr<ArrayData> array;  // null: a null array
+};
+
+struct World {
+    std::mutex mutex;
+    std::map<std::string, TypeInfo> types;
+    std::map<std::pair<uint64_t, std::string>, Stored> values;
+    std::map<std::string, std::vector<EnumMember>> enums;
+};
+
+// Never destroyed: freeing what a value holds frees handles, whose last one
+// comes back here to release its identity's values, also at exit.
+World& world() {
+    static World* w = new World;
+    return *w;
+}
+
+Stored& slot(const ClrObject* object, const char* property) {
+    return world().values[{object->id, property}];
+}
+
+ClrHandle handle_for(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+}  // namespace
+
+void register_types(const TypeInfo* types, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (size_t i = 0; i < count; ++i) world().types[types[i].name] = types[i];
+}
+
+bool is_assignable(const std::string& object_type, const std::string& target) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    std::string current = object_type;
+    while (!current.empty()) {
+        if (current == target) return true;
+        auto it = world().types.find(current);
+        if (it == world().types.end()) return false;
+        current = it->second.base;
+    }
+    return false;
+}
+
+ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
+
+ClrHandle construct_owned(const std::string& type_name) { return owned_handle(new ClrObject(type_name)); }
+
+namespace {
+
+// What a released identity held, let go outside the lock: Python references,
+// handles of .NET objects, the children it owned, arrays.
+struct Held {
+    std::vector<ClrPyObject> objects;
+    std::vector<ClrHandle> handles;
+    std::vector<uint64_t> children;
+    std::vector<std::shared_ptr<ArrayData>> arrays;
+
+    void take(Stored& stored) {
+        if (stored.object) objects.push_back(std::exchange(stored.object, nullptr));
+        if (stored.net_object) handles.push_back(std::exchange(stored.net_object, nullptr));
+        take_child(stored);
+        if (stored.array) arrays.push_back(std::move(stored.array));
+    }
+    // A child that the property of an owned object stops holding.
+    void take_child(Stored& stored) {
+        if (stored.owns_child && stored.child && stored.child != UINT64_MAX) children.push_back(stored.child);
+        stored.owns_child = false;
+    }
+    void let_go() {
+        for (ClrPyObject object : objects) python().obj_api->xdec_ref(object);
+        for (ClrHandle handle : handles) free_handle(handle);
+        for (uint64_t child : children) drop_holder(child);
+        arrays.clear();
+    }
+};
+
+// The last holder of an owned identity went: nothing can reach what was set
+// on it any more.
+void forget_identity(uint64_t id) {
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        auto& values = world().values;
+        auto it = values.lower_bound({id, std::string()});
+        while (it != values.end() && it->first.first == id) {
+            held.take(it->second);
+            it = values.erase(it);
+        }
+    }
+    held.let_go();
+}
+
+struct Lifetimes {
+    Lifetimes() { set_release_hook(&forget_identity); }
+} g_lifetimes;
+
+}  // namespace
+
+size_t stored_value_count() {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return world().values.size();
+}
+
+ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }
+
+uint64_t new_identity(const std::string& type_name) {
+    ClrObject object(type_name);
+    return object.id;
+}
+
+// .NET kept the identity somewhere to hand it out from there again.
+ClrHandle handle_to(uint64_t id, const std::string& type_name) {
+    keep_identity(id);
+    return handle_for(id, type_name);
+}
+
+uint64_t copy_state(uint64_t id) {
+    std::vector<ClrPyObject> held;  // references the copy takes, counted outside the lock
+    std::vector<std::pair<uint64_t, std::string>> handles;  // .NET objects the copy keeps, by a handle of its own
+    uint64_t copy;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        std::map<uint64_t, uint64_t> copies;
+        std::function<uint64_t(uint64_t)> copy_of = [&](uint64_t from) -> uint64_t {
+            auto done = copies.find(from);
+            if (done != copies.end()) return done->second;
+            uint64_t to = new_identity("");
+            copies[from] = to;
+            auto& values = world().values;
+            std::vector<std::pair<std::string, Stored>> own;
+            for (auto it = values.lower_bound({from, std::string()}); it != values.end() && it->first.first == from; ++it)
+                own.emplace_back(it->first.second, it->second);
+            for (auto& [property, stored] : own) {
+                if (stored.child && stored.child != UINT64_MAX) stored.child = copy_of(stored.child);
+                stored.owns_child = false;  // the copied children are identities of their own
+                if (stored.object) held.push_back(stored.object);
+                if (stored.net_object) handles.emplace_back(to, property);
+                values[{to, property}] = stored;
+            }
+            return to;
+        };
+        copy = copy_of(id);
+    }
+    for (ClrPyObject object : held) python().obj_api->xinc_ref(object);
+    for (const auto& [owner, property] : handles) {
+        ClrHandle shared;
+        {
+            std::lock_guard<std::mutex> lock(world().mutex);
+            shared = world().values[{owner, property}].net_object;
+        }
+        ClrHandle own = shared ? copy_handle(shared) : nullptr;
+        std::lock_guard<std::mutex> lock(world().mutex);
+        world().values[{owner, property}].net_object = own;
+    }
+    return copy;
+}
+
+void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {
+    std::vector<std::pair<std::string, std::optional<Stored>>> taken;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (const std::string& property : properties) {
+            auto it = world().values.find({from, property});
+            taken.emplace_back(property, it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second));
+        }
+    }
+    for (auto& [property, stored] : taken) {
+        if (!stored) continue;
+        if (stored->child && stored->child != UINT64_MAX) stored->child = copy_state(stored->child);
+        stored->owns_child = false;  // the copied child is an identity of its own
+        if (stored->object) python().obj_api->xinc_ref(stored->object);
+        if (stored->net_object) stored->net_object = copy_handle(stored->net_object);
+    }
+    Held dropped;  // what the replaced values held
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (auto& [property, stored] : taken) {
+            auto it = world().values.find({to, property});
+            if (it != world().values.end()) dropped.take(it->second);
+            if (stored)
+                world().values[{to, property}] = *stored;
+            else if (it != world().values.end())
+                world().values.erase(it);
+        }
+    }
+    dropped.let_go();
+}
+
+std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = world().values[{id, property}];
+    if (stored.null_text) return std::nullopt;
+    return stored.text;
+}
+
+void store_text(uint64_t id, const char* property, const std::u16string& text) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = world().values[{id, property}];
+    stored.null_text = false;
+    stored.text = text;
+}
+
+void store_int(uint64_t id, const char* property, int64_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().values[{id, property}].integer = value;
+}
+
+int64_t stored_int(uint64_t id, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return world().values[{id, property}].integer;
+}
+
+int64_t get_int(const ClrObject* object, const char* property) { return stored_int(object->id, property); }
+void set_int(const ClrObject* object, const char* property, int64_t value) { store_int(object->id, property, value); }
+double get_double(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    return slot(object, property).real;
+}
+void set_double(const ClrObject* object, const char* property, double value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).real = value;
+}
+
+ClrPyObject none() { return python().obj_api ? python().obj_api->get_none() : nullptr; }
+
+ClrPyObject get_string(const ClrObject* object, const char* property) {
+    std::u16string text;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (stored.null_text) return none();
+        text = stored.text;
+    }
+    return python().str_builder ? python().str_builder(text.data(), static_cast<int32_t>(text.size())) : nullptr;
+}
+
+static std::u16string units_of(const PyStringArg* value) {
+    std::u16string out;
+    for (int32_t i = 0; i < value->length; ++i) {
+        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
+                     : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
+                                        : static_cast<const uint32_t*>(value->data)[i];
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3ff)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return out;
+}
+
+void set_string(const ClrObject* object, const char* property, const PyStringArg* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.null_text = !value || value->length < 0;
+    stored.text = stored.null_text ? std::u16string() : units_of(value);
+}
+
+bool get_text(const ClrObject* object, const char* property, std::u16string& out) {
+    std::optional<std::u16string> text = stored_text(object->id, property);
+    if (text) out = std::move(*text);
+    return text.has_value();
+}
+
+void register_enum(const char* enum_type, const EnumMember* members, size_t count) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    world().enums[enum_type].assign(members, members + count);
+}
+
+bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (name == m.name) return out = m.value, true;
+    return false;
+}
+
+const char* enum_name(const std::string& enum_type, int32_t value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (const EnumMember& m : world().enums[enum_type])
+        if (m.value == value) return m.name;
+    return nullptr;
+}
+
+ClrPyObject get_object(const ClrObject* object, const char* property) {
+    ClrPyObject held;
+    ClrHandle net = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        held = slot(object, property).object;
+        if (!held && slot(object, property).net_object) net = copy_handle(slot(object, property).net_object);
+    }
+    // A .NET object comes back as the module's wrapper of its own type.
+    if (net) return wrap_handle(net);
+    if (!held) return none();
+    python().obj_api->xinc_ref(held);
+    return held;
+}
+
+void set_object(const ClrObject* object, const char* property, const VariantArg* value) {
+    // Python values (kinds 3 and up) are kept as they are, a .NET reference
+    // object by a handle of its own; null and boxed values read back as None,
+    // the stand-in keeps no boxed copies.
+    ClrPyObject keep = value && value->kind >= 3 ? value->value : nullptr;
+    ClrHandle net = value && value->kind == 1 && value->value ? copy_handle(static_cast<ClrHandle>(value->value)) : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    ClrHandle old_net;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = stored.object;
+        old_net = stored.net_object;
+        stored.object = keep;
+        stored.net_object = net;
+    }
+    if (old) python().obj_api->xdec_ref(old);
+    if (old_net) free_handle(old_net);
+}
+
+ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type) {
+    uint64_t id;
+    std::string type;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (!stored.child) {
+            auto it = world().types.find(child_type);
+            if (it != world().types.end() && std::string(it->second.kind) == "interface") return nullptr;
+            ClrObject* child = new ClrObject(child_type);
+            stored.child = child->id;
+            stored.child_type = child_type;
+            delete child;  // only its identity is kept; handles are made on each read
+            // The child of an owned object lives while the object or a handle of it does.
+            if (is_owned(object->id)) {
+                add_holder(stored.child);
+                stored.owns_child = true;
+            }
+        }
+        if (stored.child == UINT64_MAX) return nullptr;
+        id = stored.child;
+        type = stored.child_type;
+    }
+    return handle_for(id, type);
+}
+
+void set_child(const ClrObject* object, const char* property, ClrHandle value) {
+    ClrObject* target = value ? object_of(value) : nullptr;  // kept from now on
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        held.take_child(stored);
+        stored.child = target ? target->id : UINT64_MAX;
+        stored.child_type = target ? target->type_name : "";
+    }
+    held.let_go();
+}
+
+void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    *out = slot(object, property).color;
+}
+void set_color(const ClrObject* object, const char* property, const ShlColorObject* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).color = *value;
+}
+
+void empty_enumerator(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new InteropEnumerator({})), 0}};
+}
+void empty_array_list(CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
+}
+
+bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out) {
+    out.reset();
+    const GenericElement* element = generic_element(element_id);
+    if (!element) {
+        raise_exception("System.NotSupportedException",
+                        (std::string("the stand-in has no arrays of element ") + element_id).c_str());
+        return false;
+    }
+    std::vector<Slot> items;
+    bool is_null = false;
+    if (!read_array_argument(*element, value, items, is_null)) return false;
+    if (is_null) return true;
+    out = std::make_shared<ArrayData>();
+    out->element = element;
+    out->items = std::move(items);
+    return true;
+}
+
+void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
+    std::shared_ptr<ArrayData> data;
+    if (!read_typed_array(value, element_id, data)) return;
+    std::shared_ptr<ArrayData> old;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        old = std::exchange(slot(object, property).array, std::move(data));
+    }
+    // The old elements may release handles and Python references: outside the lock.
+}
+
+ClrHandle get_array(const ClrObject* object, const char* property) {
+    std::shared_ptr<ArrayData> data;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        data = slot(object, property).array;
+    }
+    return data ? new_array_handle(std::move(data)) : nullptr;
+}
+
+void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
+    ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
+    ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
+    if (keep) python().obj_api->xinc_ref(keep);
+    ClrPyObject old;
+    Held held;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        old = std::exchange(stored.object, keep);
+        held.take_child(stored);
+        stored.child = target ? target->id : 0;
+        stored.child_type = target ? target->type_name : "";
+    }
+    if (old) python().obj_api->xdec_ref(old);
+    held.let_go();
+}
+
+void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    out->kind = stored.object ? 2 : 0;
+    out->result.type_id = 0;
+    if (stored.object) {
+        out->result.handle = stored.object;  // lent: .NET keeps its reference
+    } else {
+        out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
+    }
+}
+
+ClrPyObject get_bytes(const ClrObject* object, const char* property) {
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        Stored& stored = slot(object, property);
+        if (stored.null_bytes) return none();
+        bytes = stored.bytes;
+    }
+    if (!python().bytes_builder) return nullptr;
+    return python().bytes_builder(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+}
+void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* value) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    Stored& stored = slot(object, property);
+    stored.null_bytes = !value || value->length < 0;
+    stored.bytes.assign(stored.null_bytes ? "" : std::string(static_cast<const char*>(value->data), value->length));
+}
+
+void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const std::string& stored = slot(object, property).record;
+    if (stored.size() == size) memcpy(out, stored.data(), size);
+}
+void set_record(const ClrObject* object, const char* property, const void* value, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    slot(object, property).record.assign(static_cast<const char*>(value), size);
+}
+
+// While nobody watches calls the log drops every argument, so each text
+// is empty at once: callers that build their arguments before announcing
+// the call then pay for no formatting.
+static bool quiet() { return !call_watched(); }
+
+std::string show_record(const void* value, size_t size) {
+    if (quiet()) return {};
+    if (!value) return "null";
+    std::string out;
+    char buf[4];
+    for (size_t i = 0; i < size; ++i) {
+        snprintf(buf, sizeof buf, "%02x", static_cast<const unsigned char*>(value)[i]);
+        out += buf;
+    }
+    return out;
+}
+std::string show_collection(const VariantArg* value) {
+    if (quiet()) return {};
+    if (!value || value->kind == 0 || value->kind == 1) return show(value);
+    return "variant(" + std::to_string(value->kind) + ",<python object>)";
+}
+std::string show(const PyBytesArg* value) {
+    if (quiet()) return {};
+    if (!value || value->length < 0) return "None";
+    return "b'" + show_record(value->data, static_cast<size_t>(value->length)) + "'";
+}
+std::string show(const PySysVersionArg* value) {
+    if (quiet()) return {};
+    if (!value || value->count < 0) return "None";
+    std::string out = "(";
+    for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
+    return out + ")";
+}
+
+std::string show_secret(const PyStringArg* value) {
+    if (quiet()) return {};
+    return !value || value->length < 0 ? "None" : "<password>";
+}
+
+std::string show(const PyStringArg* value) {
+    if (quiet()) return {};
+    if (!value || value->length < 0) return "None";
+    std::u16string units = units_of(value);
+    std::string out = "'";
+    for (char16_t c : units) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out + "'";
+}
+std::string show(const VariantArg* value) {
+    if (quiet()) return {};
+    if (!value) return "null";
+    if (value->kind < 3) return "variant(" + std::to_string(value->kind) + "," + describe_handle(value->value) + ")";
+    return "variant(" + std::to_string(value->kind) + ",<python object>)";
+}
+std::string show(const ShlColorObject* value) {
+    if (quiet()) return {};
+    char buf[16];
+    snprintf(buf, sizeof buf, "#%08X", value ? value->argb : 0u);
+    return buf;
+}
+std::string show_handle(ClrHandle handle) { return quiet() ? std::string() : describe_handle(handle); }
+std::string show_int(int64_t value) { return quiet() ? std::string() : std::to_string(value); }
+std::string show_double(double value) {
+    if (quiet()) return {};
+    char buf[32];
+    snprintf(buf, sizeof buf, "%.17g", value);
+    return buf;
+}
+std::string show_bool(bool value) { return quiet() ? "" : value ? "True" : "False"; }
+std::string show_char(char16_t value) {
+    if (quiet()) return {};
+    return "char(" + std::to_string(static_cast<int>(value)) + ")";
+}
+
+int32_t cast_type_of(const char* type, ClrHandle* out) {
+    *out = construct("System.Type:" + std::string(type));
+    return 1;
+}
+
+int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out) {
+    if (!value || !value->value) return 1;  // null casts to null
+    ClrObject* object = object_of(value->value);
+    if (object && is_assignable(object->type_name, type)) {
+        *out = alias(object);
+        return 1;
+    }
+    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    return -1;
+}
+
+int32_t cast_as(const char* type, ClrHandle handle, ClrHandle* out) {
+    int32_t steered = 0;
+    if (take_answer(std::string(type) + ".btp_CastAs", steered)) return steered;
+    ClrObject* object = object_of(handle);
+    if (!object || !is_assignable(object->type_name, type)) return 0;
+    *out = alias(object);
+    return 1;
+}
+
+int32_t reinterpret(const char* type, ClrHandle handle, ClrHandle* out) {
+    ClrObject* object = object_of(handle);
+    if (object && is_assignable(object->type_name, type)) {
+        *out = alias(object);
+        return 1;
+    }
+    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    return 0;
+}
+
+int32_t assignable(const char* type, ClrHandle handle) {
+    ClrObject* object = object_of(handle);
+    return object && is_assignable(object->type_name, type) ? 1 : 0;
+}
+
+}  // namespace standin

@@ -1,0 +1,292 @@
+// The .NET objects that answer from the stand-in engine: each handle points
+// at a place in an engine workbook (the workbook itself, its sheet list, one
+// sheet, its grid, one cell). Every object keeps its workbook alive, so a
+// handle the module still owns never outlives what it points at.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "../../engine/engine.h"
+#include "behaviour.h"
+#include "../interop/collections.h"
+#include "standin.h"
+
+namespace standin {
+
+// The hash of the places an object stands for: equal objects name the same
+// places, so they hash alike whichever handle asks.
+int32_t place_hash(std::initializer_list<uint64_t> parts);
+inline uint64_t place_of(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+
+using BookPtr = std::shared_ptr<engine::Workbook>;
+
+// Every read of a workbook, its sheets or a sheet's grid makes a new object;
+// they share one identity per engine place and kind, so that what a member
+// keeps on the .NET object (a property set, a child made on first read)
+// is there through every handle. `fresh` is the new object's own identity,
+// which becomes the place's when it has none yet.
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh);
+
+struct BookObject : ClrObject {
+    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = lasting_identity(book, 1, id); }
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    BookPtr book;
+};
+
+struct SheetsObject : ClrObject {
+    explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {
+        id = lasting_identity(book, 2, id);
+    }
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    engine::WorksheetCollection& sheets() const { return book->worksheets(); }
+    BookPtr book;
+};
+
+struct SheetObject : ClrObject {
+    SheetObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, 3, id);
+    }
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+// Enumerates the cells that hold something, row by row.
+struct VevadObject : ClrObject, Enumerable {
+    VevadObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, 4, id);
+    }
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
+    engine::Vevad& grid() const { return sheet->vevad(); }
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+// Memory for objects made and freed by the million, such as the cell of
+// every vevad.get: a freed block is kept for the next object of the type
+// rather than handed back to the allocator. Sanitizer builds allocate
+// each object afresh, so that a use after release is still caught.
+class BlockPool {
+public:
+    explicit BlockPool(size_t size) : size_(size) {}
+    void* take(size_t size);
+    void give(void* block, size_t size);
+
+private:
+    struct Free {
+        Free* next;
+    };
+    const size_t size_;
+    std::atomic_flag busy_ = ATOMIC_FLAG_INIT;
+    Free* free_ = nullptr;
+    size_t kept_ = 0;
+};
+
+template <class T>
+struct Pooled {
+    static void* operator new(size_t size) { return pool().take(size); }
+    static void operator delete(void* block, size_t size) { pool().give(block, size); }
+
+private:
+    // Never destroyed: handles may be released from exit-time destructors.
+    static BlockPool& pool() {
+        static BlockPool* blocks = new BlockPool(sizeof(T));
+        return *blocks;
+    }
+};
+
+struct CellObject : ClrObject, Pooled<CellObject> {
+    CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::Cell cell;
+};
+
+struct RangeObject : ClrObject {
+    RangeObject(BookPtr b, engine::Range r) : ClrObject("Zorvex.Velto.Range"), book(std::move(b)), range(std::move(r)) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    bool to_text(std::string& out) const override;
+    BookPtr book;
+    engine::Range range;
+};
+
+// Enumerates the cells of the row that hold something.
+struct RowObject : ClrObject, Enumerable {
+    RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+        : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    std::shared_ptr<const ElementSource> enumerate() const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+    engine::Row row;
+};
+
+// A collection that stands for one sheet's rows, columns or kept ranges:
+// two are equal when they are of one kind and stand for the same sheet.
+template <const char* TypeName>
+struct SheetCollectionObject : ClrObject {
+    SheetCollectionObject(BookPtr b, engine::WorksheetPtr s)
+        : ClrObject(TypeName), book(std::move(b)), sheet(std::move(s)) {}
+    bool equals(const ClrObject* other) const override {
+        auto* o = dynamic_cast<const SheetCollectionObject*>(other);
+        return o && o->sheet == sheet;
+    }
+    int32_t hash_code() const override { return place_hash({place_of(TypeName), place_of(sheet.get())}); }
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+};
+
+inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
+inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
+inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
+// Enumerates the rows that hold data, in order, as its count counts them.
+struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
+    using SheetCollectionObject::SheetCollectionObject;
+    std::shared_ptr<const ElementSource> enumerate() const override;
+};
+using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
+// The ranges a grid keeps (made on it or added to it).
+using RangesObject = SheetCollectionObject<kRangeCollectionName>;
+inline constexpr char kChartCollectionName[] = "Zorvex.Velto.Charts.ChartCollection";
+// The charts a sheet keeps.
+using ChartsObject = SheetCollectionObject<kChartCollectionName>;
+
+struct ColumnObject : ClrObject {
+    ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+        : ClrObject("Zorvex.Velto.Column"), book(std::move(b)), sheet(std::move(s)), column(sheet, i) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+    engine::Column column;
+};
+
+
+
+// A boxed CellArea: a value, so two boxes are equal when their fields are,
+// and a box handed to .NET is read, never shared.
+struct CellAreaObject : ClrObject {
+    explicit CellAreaObject(engine::CellArea a = {}) : ClrObject("Zorvex.Velto.CellArea"), area(a) {}
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+    bool to_text(std::string& out) const override;
+    engine::CellArea area;
+};
+
+// The area a CellArea argument carries; raises and returns nullopt for
+// anything but a boxed CellArea.
+std::optional<engine::CellArea> area_of(const VariantArg* value);
+
+// The object of the expected kind behind the handle a member was called on;
+// otherwise a .NET exception is raised and null returned.
+template <class T>
+T* target(ClrHandle handle) {
+    ClrObject* object = require_object(handle);
+    if (!object) return nullptr;
+    // The exact type first: a search of the hierarchy costs more than the
+    // rest of a cheap member.
+    if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
+    auto* typed = dynamic_cast<T*>(object);
+    if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");
+    return typed;
+}
+
+// A string argument as the engine keeps text (UTF-8, lone surrogates kept);
+// nullopt for a null string.
+std::optional<std::string> text_of(const PyStringArg* value);
+// The same, raising ArgumentNullException for a null string.
+bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
+// The same for a file name, as the bytes the interpreter would give the system.
+bool require_path(const PyStringArg* value, const char* parameter, std::string& out);
+
+// A new Python str, or None when the engine gives no text.
+ClrPyObject py_text(const std::string& text);
+
+// Thrown when a Python callback failed: the Python error is already pending
+// and no .NET exception may be raised on top of it.
+struct PythonErrorPending {};
+
+// Runs an engine operation; an engine failure becomes the .NET exception it
+// names, anything else a System.Exception. `fallback` is what the entry
+// point then returns.
+template <class R, class F>
+R answer(R fallback, F&& operation) {
+    try {
+        return operation();
+    } catch (const PythonErrorPending&) {
+    } catch (const engine::EngineError& error) {
+        raise_exception(error.type_name().c_str(), error.message());
+    } catch (const std::exception& error) {
+        raise_exception("System.Exception", error.what());
+    }
+    return fallback;
+}
+
+template <class F>
+void answer_void(F&& operation) {
+    answer(0, [&] {
+        operation();
+        return 0;
+    });
+}
+
+// The arguments a call shows in the log. Entry points hand them over as a
+// callable that makes them, so that a call nobody watches builds no text.
+using Shown = std::vector<std::string>;
+inline Shown no_args() { return {}; }
+
+// Logs a call on `self` with the arguments `args()` makes; true when the
+// member was told to throw now (see enter).
+template <class Args>
+bool entered(const char* type, const char* member, ClrHandle self, Args&& args) {
+    if (!call_watched()) return false;
+    Shown shown = args();
+    shown.insert(shown.begin(), show_handle(self));
+    return enter(type, member, std::move(shown));
+}
+
+// Logs a call on `self`, finds the object of kind T behind it and runs
+// `operation` on it through `answer`; `fallback` when a step fails.
+template <class T, class R, class Args, class F>
+R on_object(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(type, member, self, args)) return fallback;
+    T* object = target<T>(self);
+    if (!object) return fallback;
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+
+// An enumeration over elements taken as they stand now: `Elements` has
+// size() and gives a new handle for element i; an engine refusal while
+// making one becomes its .NET exception.
+template <class Elements>
+struct ElementsSource : ElementSource {
+    explicit ElementsSource(Elements e) : elements(std::move(e)) {}
+    size_t size() const override { return static_cast<size_t>(elements.size()); }
+    ClrHandle make(size_t index) const override {
+        return answer<ClrHandle>(nullptr, [&] { return elements(static_cast<int32_t>(index)); });
+    }
+    Elements elements;
+};
+
+}  // namespace standin

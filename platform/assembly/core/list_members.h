@@ -1,0 +1,183 @@
+// The members of List<T> that a stand-in collection answers from the
+// elements it holds: CopyTo, the searches, BinarySearch and Capacity, one
+// set per delegate class (Lists); and, for the collections that add their
+// own elements, the helpers that log a call and reach the elements, with a
+// binary search refused in the collection's own words (Family).
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "array_copy.h"
+#include "behaviour.h"
+#include "engine_objects.h"
+#include "../generic/lists.h"
+#include "list_searches.h"
+
+namespace standin {
+
+// The identities of the elements a collection holds, null ones as 0.
+inline std::vector<uint64_t> identities(const ElementList& list) {
+    std::vector<uint64_t> ids;
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle element = list.handle_at(i);
+        ClrObject* object = object_of(element);
+        ids.push_back(object ? object->id : 0);
+        if (element) free_handle(element);
+    }
+    return ids;
+}
+
+// The copy, searches and binary search of List<T>, over the collection
+// behind `self`; `T` holds the keys of the collection's delegate class.
+template <class T>
+struct Lists {
+    template <class F, class... Args>
+    static auto over(const char* member, ClrHandle self, F&& work, const Args&... shown) {
+        using R = decltype(work(std::declval<ElementList&>()));
+        if (announce(T::delegate, member, self, shown...)) return R();
+        ClrObject* object = require_object(self);
+        if (!object) return R();
+        return answer(R(), [&] {
+            auto list = element_list_of(object);
+            if (!list) engine::fail("System.NotSupportedException", "The stand-in searches only a collection it holds.");
+            return work(*list);
+        });
+    }
+    template <class... Shown>
+    static int32_t search(const char* member, ClrHandle self, ClrHandle item, SearchForm form, int32_t index,
+                          int32_t count, const Shown&... shown) {
+        return over(member, self, [&](ElementList& list) { return search_identities(identities(list), item, form, index, count); },
+                    item, shown...);
+    }
+    template <class... Shown>
+    static void copy(const char* member, ClrHandle self, const VariantArg* array, int32_t index, int32_t array_index,
+                     int32_t count, bool whole, const Shown&... shown) {
+        over(member, self, [&](ElementList& list) {
+            int32_t size = list.count();
+            copy_into_array(array, size, whole ? 0 : index, whole ? 0 : array_index, whole ? size : count,
+                            [&](int32_t i) { return list.handle_at(i); });
+            return true;
+        }, shown...);
+    }
+    static void copy_000(ClrHandle s, const VariantArg* a) { copy(T::CopyTo_000::member, s, a, 0, 0, 0, true, as_collection(a)); }
+    static void copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
+        copy(T::CopyTo_001::member, s, a, i, ai, n, false, i, as_collection(a), ai, n);
+    }
+    static int32_t index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
+        return search(T::IndexOf_000::member, s, item, SearchForm::kIndex, i, 0, i);
+    }
+    static int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
+        return search(T::IndexOf_001::member, s, item, SearchForm::kIndexCount, i, n, i, n);
+    }
+    static int32_t last_index_of_000(ClrHandle s, ClrHandle item) {
+        return search(T::LastIndexOf_000::member, s, item, SearchForm::kNothingBackwards, 0, 0);
+    }
+    static int32_t last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
+        return search(T::LastIndexOf_001::member, s, item, SearchForm::kIndexBackwards, i, 0, i);
+    }
+    static int32_t last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
+        return search(T::LastIndexOf_002::member, s, item, SearchForm::kIndexCountBackwards, i, n, i, n);
+    }
+    // Their elements have no order of their own: as List<T> with the default
+    // comparer, a search that has to compare fails.
+    static int32_t binary_search(ClrHandle s, ClrHandle item) {
+        return over(T::BinarySearch_000::member, s, [&](ElementList& list) -> int32_t {
+            if (list.count() == 0) return ~0;
+            engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
+        }, item);
+    }
+    static void add_copies_to(std::vector<Behaviour>& entries) {
+        entries.insert(entries.end(), {override<typename T::CopyTo_000>(copy_000), override<typename T::CopyTo_001>(copy_001)});
+    }
+    // The copies and searches, without BinarySearch.
+    static void add_searches_to(std::vector<Behaviour>& entries) {
+        add_copies_to(entries);
+        entries.insert(entries.end(), {
+            override<typename T::IndexOf_000>(index_of_000),
+            override<typename T::IndexOf_001>(index_of_001),
+            override<typename T::LastIndexOf_000>(last_index_of_000),
+            override<typename T::LastIndexOf_001>(last_index_of_001),
+            override<typename T::LastIndexOf_002>(last_index_of_002),
+        });
+    }
+    static void add_to(std::vector<Behaviour>& entries) {
+        add_searches_to(entries);
+        entries.push_back(override<typename T::BinarySearch_000>(binary_search));
+    }
+    // List<T>'s Capacity: never below the count, and refused below it.
+    static int32_t get_capacity(ClrHandle s) {
+        return over(T::get_Capacity::member, s, [&](ElementList& list) {
+            int64_t kept = stored_int(object_of(s)->id, "Capacity");
+            return static_cast<int32_t>(kept > list.count() ? kept : list.count());
+        });
+    }
+    static void set_capacity(ClrHandle s, int32_t value) {
+        over(T::set_Capacity::member, s, [&](ElementList& list) {
+            if (value < list.count())
+                engine::fail(engine::exception_types::kArgumentOutOfRange, "capacity was less than the current size.");
+            store_int(object_of(s)->id, "Capacity", value);
+            return true;
+        }, value);
+    }
+    static void add_capacity_to(std::vector<Behaviour>& entries) {
+        entries.insert(entries.end(), {
+            override<typename T::get_Capacity>(get_capacity),
+            override<typename T::set_Capacity>(set_capacity),
+        });
+    }
+};
+
+namespace list_members {
+
+// Logs the call, then runs `operation` on the collection's elements; an
+// exception on demand, a null handle or an engine error gives `fallback`.
+template <class R, class Args, class F>
+R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    if (entered(delegate, member, self, args)) return fallback;
+    std::unique_ptr<ElementList> list = element_list_of(self);
+    if (!list) return fallback;
+    return answer<R>(fallback, [&] { return operation(*list); });
+}
+
+// The identity a search compares by: 0 for the null element.
+inline uint64_t identity_of(ClrHandle handle) {
+    ClrObject* object = object_of(handle);
+    return object ? object->id : 0;
+}
+
+// Forward over [index, index + count).
+inline int32_t search_forward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
+    return search_identities(identities(list), item, SearchForm::kIndexCount, index, count);
+}
+
+// Backward over the `count` elements that end at `index`.
+inline int32_t search_backward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
+    return search_identities(identities(list), item, SearchForm::kIndexCountBackwards, index, count);
+}
+
+// The entry points of one collection class; `T` holds its delegate class's
+// keys and `Elements` what its elements are called in the refusal of a
+// binary search, which needs an order the stand-in does not know.
+template <class T, const char* Elements>
+struct Family {
+    static int32_t binary_search(ClrHandle self, ClrHandle item) {
+        return on_elements(T::delegate, T::BinarySearch_000::member, self, [&] { return Shown{show_handle(item)}; }, -1,
+                           [&](ElementList&) -> int32_t {
+                               engine::fail("System.InvalidOperationException",
+                                            std::string("The stand-in cannot compare ") + Elements +
+                                                " for a binary search.");
+                           });
+    }
+
+    static void add_entries(std::vector<Behaviour>& out) {
+        Lists<T>::add_searches_to(out);
+        out.push_back(override<typename T::BinarySearch_000>(binary_search));
+    }
+};
+
+}  // namespace list_members
+
+}  // namespace standin

@@ -1,0 +1,116 @@
+// The stand-in host assembly WrpInterop.Zorvex.Velto: the .NET side as the
+// module sees it. It reaches Python only through the callbacks that the
+// module hands over at start-up, never through the interpreter itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "../../../abi/records.h"
+
+namespace standin {
+
+// ---- objects behind handles --------------------------------------------
+struct ClrObject {
+    explicit ClrObject(std::string type_name);
+    virtual ~ClrObject();
+    std::string type_name;  // namespace-qualified .NET type name
+    uint64_t id;            // identity, for hashing and the call log
+    bool disposed = false;
+    bool owned = false;     // its identity lives only as long as its handles (owned_handle)
+
+    // What ObjectHost answers for the object; the test objects steer them.
+    virtual bool to_text(std::string& out) const;  // false: no text
+    virtual int32_t hash_code() const;
+    virtual bool equals(const ClrObject* other) const;  // other may be null
+};
+
+ClrHandle new_handle(ClrObject* object);
+// The live object behind a handle, or null for null and unknown handles.
+// An object .NET may now keep beyond its handles: an owned identity it
+// names stays from now on (keep_identity).
+ClrObject* object_of(ClrHandle handle);
+// The same for code that reads the object and keeps nothing of it.
+ClrObject* peek_object(ClrHandle handle);
+
+// ---- lifetimes ---------------------------------------------------------------------
+// A new object whose identity lives only as long as its handles (aliases
+// included) and the owned objects that hold it as a child: when the last
+// goes, what the stand-in keeps for the identity is released. For objects
+// a constructor or a factory hands out, which nothing in .NET refers to.
+ClrHandle owned_handle(ClrObject* object);
+// The identity stays, as every other one does, once .NET keeps it: a list
+// holds it, a property of another object names it.
+void keep_identity(uint64_t id);
+// Whether an identity is still owned, and one more holder of it (a child
+// object held by its owned parent); drop_holder gives that back.
+bool is_owned(uint64_t id);
+void add_holder(uint64_t id);
+void drop_holder(uint64_t id);
+// What is called with an identity whose last holder went.
+using ReleaseHook = void (*)(uint64_t id);
+void set_release_hook(ReleaseHook hook);
+int64_t owned_identities();
+// The live object behind a handle, or null with the .NET exception raised
+// that a call on a null or released handle, or on a disposed object, raises.
+ClrObject* require_object(ClrHandle handle);
+// The same without the disposed test: what System.Object answers (text,
+// hash, equality, type) and Dispose itself work on a disposed object too.
+ClrObject* require_handle(ClrHandle handle);
+// Releases a handle; false when it was not live (released twice or never made).
+bool free_handle(ClrHandle handle);
+int64_t live_handle_count();
+std::string describe_handle(ClrHandle handle);
+// The .NET-side identifier of a runtime type, which travels beside a handle
+// when .NET asks the module to wrap it: one per type name, never 0.
+int64_t type_id_of(const std::string& type_name);
+
+// ---- the callbacks handed over by the module ----------------------------
+struct PythonCallbacks {
+    ClrExceptionCallback on_exception = nullptr;
+    ClrCatchAndClearCallback catch_and_clear = nullptr;
+    ClrU16BufferBuilder u16_builder = nullptr;
+    ClrPyStrBuilder str_builder = nullptr;
+    ClrPyStrBuilder unraisable_builder = nullptr;
+    ClrPyBytesBuilder bytes_builder = nullptr;
+    const PyObjApiCallbacks* obj_api = nullptr;
+    const void* const* static_tables = nullptr;
+    const void* const* generic_tables = nullptr;
+    bool services_started = false;
+};
+PythonCallbacks& python();
+
+std::u16string to_utf16(const std::string& text);
+// A new Python str through the string builder, or null.
+ClrPyObject make_py_string(const std::string& text);
+// The text as the inside of a JSON string: quotes, backslashes and control
+// characters escaped.
+std::string json_escape(const std::string& text);
+
+// Raises a .NET exception the way .NET does: through the exception callback.
+// A null type name or message reaches Python as a missing text.
+void raise_exception(const char* type_name, const char* message);
+
+// ---- entry points, the call log and steering -----------------------------
+// Logs the call; true when the member was told to throw now (it has raised
+// and the caller returns its default result).
+bool enter(const char* type_name, const char* member, std::vector<std::string> args = {});
+// Whether a call is worth announcing: the log is on, or some member was told
+// to throw. Callers test it first, so that a quiet call builds no arguments.
+bool call_watched();
+
+struct MemberEntry {
+    const char* type_name;
+    const char* member;
+    void* function;
+};
+void register_members(const MemberEntry* entries, size_t count);
+// The generated entry point of "delegate class.member"; hand-written code
+// reaches it through its typed key (generated<Key>() in behaviour.h).
+void* generated_member(const char* type_name, const char* member);
+
+// Status returned for a member the assembly does not have.
+constexpr int32_t kMissingMemberStatus = -2146233069;
+
+}  // namespace standin

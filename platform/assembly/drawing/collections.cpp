@@ -1,0 +1,155 @@
+// The pictures, OLE objects and check boxes of a sheet, each kind a view of
+// the sheet's shapes: `Add` puts a new shape of the kind at the end of the
+// shape collection and answers its position in the view. A
+// picture added from a stream or a file holds the bytes it was read from.
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kPictures = api::Drawing::PictureCollection::delegate;
+constexpr const char* kOleObjects = api::Drawing::OleObjectCollection::delegate;
+constexpr const char* kCheckBoxes = api::Drawing::CheckBoxCollection::delegate;
+
+ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind(api::Worksheet::get_Pictures::member, self, "Zorvex.Velto.Drawing.Picture"); }
+ClrHandle sheet_ole_objects(ClrHandle self) {
+    return per_sheet_kind(api::Worksheet::get_OleObjects::member, self, "Zorvex.Velto.Drawing.OleObject");
+}
+ClrHandle sheet_check_boxes(ClrHandle self) {
+    return per_sheet_kind(api::Worksheet::get_CheckBoxes::member, self, "Zorvex.Velto.Drawing.CheckBox");
+}
+
+struct Placed {
+    const char* name;
+    int64_t value;
+};
+
+// Makes the object, lets `fill` give it what it was made from, and appends it
+// to the collection: its position, or -1 with the .NET exception raised.
+template <class Fill>
+int32_t append_new(ClrHandle self, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return -1;
+    return answer(-1, [&] {
+        auto list = element_list_of(collection);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        return append_constructed(*list, type_name, [&](ClrObject* object) {
+            for (const Placed& p : placed) set_int(object, p.name, p.value);
+            set_int(object, "MsoDrawingType", drawing_type);
+            if (!fill(object)) throw PythonErrorPending{};
+        });
+    });
+}
+
+bool from_stream(ClrObject* picture, const VariantArg* stream) {
+    std::vector<uint8_t> bytes;
+    if (!read_picture(stream, bytes)) return false;
+    PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
+    set_bytes(picture, "Data", &data);
+    return true;
+}
+
+bool from_file(ClrObject* picture, const PyStringArg* file_name) {
+    std::string path;
+    if (!require_path(file_name, "fileName", path)) return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) engine::fail("System.IO.FileNotFoundException", "Could not find file '" + path + "'.");
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
+    set_bytes(picture, "Data", &data);
+    return true;
+}
+
+constexpr const char* kPicture = "Zorvex.Velto.Drawing.Picture";
+constexpr int32_t kPictureDrawing = 8;
+
+// Each form logs its call first; a member told to throw raises there and
+// answers 0.
+#define ZVX_LOGGED(type, member, ...)                                                              \
+    do {                                                                                           \
+        if (call_watched() && enter(type, member, {__VA_ARGS__})) return 0;                        \
+    } while (0)
+
+int32_t picture_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_000::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show_collection(stream));
+    return append_new(self, kPicture, kPictureDrawing,
+                      {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
+                      [&](ClrObject* p) { return from_stream(p, stream); });
+}
+int32_t picture_file_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_001::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show(file));
+    return append_new(self, kPicture, kPictureDrawing,
+                      {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
+                      [&](ClrObject* p) { return from_file(p, file); });
+}
+int32_t picture_at(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_002::member, show_handle(self), show_int(row), show_int(column), show_collection(stream));
+    return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
+                      [&](ClrObject* p) { return from_stream(p, stream); });
+}
+int32_t picture_file_at(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_003::member, show_handle(self), show_int(row), show_int(column), show(file));
+    return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
+                      [&](ClrObject* p) { return from_file(p, file); });
+}
+int32_t picture_scaled(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_004::member, show_handle(self), show_int(row), show_int(column), show_collection(stream), show_int(width), show_int(height));
+    return append_new(self, kPicture, kPictureDrawing,
+                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
+                      [&](ClrObject* p) { return from_stream(p, stream); });
+}
+int32_t picture_file_scaled(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
+    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_005::member, show_handle(self), show_int(row), show_int(column), show(file), show_int(width), show_int(height));
+    return append_new(self, kPicture, kPictureDrawing,
+                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
+                      [&](ClrObject* p) { return from_file(p, file); });
+}
+
+int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
+    ZVX_LOGGED(kOleObjects, api::Drawing::OleObjectCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
+    return append_new(self, "Zorvex.Velto.Drawing.OleObject", 24,
+                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
+                      [&](ClrObject* o) {
+                          set_bytes(o, "ImageData", image);
+                          return true;
+                      });
+}
+
+int32_t check_box_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
+    ZVX_LOGGED(kCheckBoxes, api::Drawing::CheckBoxCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
+    return append_new(self, "Zorvex.Velto.Drawing.CheckBox", 11,
+                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
+                      [](ClrObject*) { return true; });
+}
+#undef ZVX_LOGGED
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Pictures>(sheet_pictures),
+    override<api::Worksheet::get_OleObjects>(sheet_ole_objects),
+    override<api::Worksheet::get_CheckBoxes>(sheet_check_boxes),
+    override<api::Drawing::PictureCollection::Add_000>(picture_by_corners),
+    override<api::Drawing::PictureCollection::Add_001>(picture_file_by_corners),
+    override<api::Drawing::PictureCollection::Add_002>(picture_at),
+    override<api::Drawing::PictureCollection::Add_003>(picture_file_at),
+    override<api::Drawing::PictureCollection::Add_004>(picture_scaled),
+    override<api::Drawing::PictureCollection::Add_005>(picture_file_scaled),
+    override<api::Drawing::OleObjectCollection::Add_000>(ole_object_add),
+    override<api::Drawing::CheckBoxCollection::Add_000>(check_box_add),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

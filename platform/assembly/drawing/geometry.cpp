@@ -1,0 +1,169 @@
+// The geometry of shapes: a shape's geometry is a custom geometry whose
+// paths are the shape's own, the collections of guides, paths, segments and
+// points add real elements and answer the generic list's members from them,
+// and a path's drawing commands add the segments they draw.
+#include <cmath>
+#include <limits>
+
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kShape = api::Drawing::Shape::delegate;
+constexpr const char* kGuides = api::Drawing::ShapeGuideCollection::delegate;
+constexpr const char* kPath = api::Drawing::ShapePath::delegate;
+constexpr const char* kPaths = api::Drawing::ShapePathCollection::delegate;
+constexpr const char* kSegments = api::Drawing::ShapeSegmentPathCollection::delegate;
+constexpr const char* kPoints = api::Drawing::ShapePathPointCollection::delegate;
+constexpr char kGuideNames[] = "shape guides";
+constexpr char kPathNames[] = "shape paths";
+constexpr char kSegmentNames[] = "path segments";
+constexpr char kPointNames[] = "path points";
+
+const std::string kDrawing = "Zorvex.Velto.Drawing.";
+
+enum PathKind : int32_t { kLineTo = 0, kCubicBezierTo = 1, kMoveTo = 2, kClose = 3, kArcTo = 6 };
+
+template <class Fill>
+int32_t add_element(ElementList& list, const std::string& type, Fill&& fill) {
+    return append_constructed(list, kDrawing + type, fill);
+}
+
+// The list behind a child collection of `owner`, made on first read.
+std::unique_ptr<ElementList> child_list(ClrObject* owner, const char* property, const std::string& type) {
+    ClrHandle child = get_child(owner, property, (kDrawing + type).c_str());
+    std::unique_ptr<ElementList> list = element_list_of(object_of(child));
+    free_handle(child);
+    if (!list) engine::fail("System.InvalidOperationException", std::string("The ") + property + " list is missing.");
+    return list;
+}
+
+// A point of a segment: the coordinate rounded to the nearest integer,
+// which a value past the 32-bit range (or no number at all) cannot be.
+int32_t coordinate(float value) {
+    if (!std::isfinite(value) || std::fabs(double(value)) > double(std::numeric_limits<int32_t>::max()))
+        engine::fail("System.OverflowException", "The coordinate " + std::to_string(value) + " does not fit a point.");
+    return static_cast<int32_t>(std::lround(double(value)));
+}
+
+int32_t add_guide(ClrHandle self, const PyStringArg* name, double value) {
+    return list_members::on_elements(kGuides, api::Drawing::ShapeGuideCollection::Add_000::member, self, [&] { return Shown{show(name), show_double(value)}; },
+                                     0, [&](ElementList& list) {
+                                         return add_element(list, "ShapeGuide", [&](ClrObject* guide) {
+                                             set_string(guide, "Name", name);
+                                             set_double(guide, "Value", value);
+                                         });
+                                     });
+}
+
+int32_t add_path(ClrHandle self) {
+    return list_members::on_elements(kPaths, api::Drawing::ShapePathCollection::Add_000::member, self, no_args, 0, [&](ElementList& list) {
+        return add_element(list, "ShapePath", [](ClrObject*) {});
+    });
+}
+
+int32_t add_segment(ClrHandle self, int32_t type) {
+    return list_members::on_elements(kSegments, api::Drawing::ShapeSegmentPathCollection::Add_000::member, self, [&] { return Shown{show_int(type)}; }, 0,
+                                     [&](ElementList& list) {
+                                         return add_element(list, "ShapeSegmentPath",
+                                                            [&](ClrObject* segment) { set_int(segment, "Type", type); });
+                                     });
+}
+
+int32_t add_point(ClrHandle self, int32_t x, int32_t y) {
+    return list_members::on_elements(kPoints, api::Drawing::ShapePathPointCollection::Add_000::member, self, [&] { return Shown{show_int(x), show_int(y)}; }, 0,
+                                     [&](ElementList& list) {
+                                         return add_element(list, "ShapePathPoint", [&](ClrObject* point) {
+                                             set_int(point, "X", x);
+                                             set_int(point, "Y", y);
+                                         });
+                                     });
+}
+
+// One drawing command: a segment of `kind` through the given points, added
+// to the path's segment list. Every coordinate is checked before anything
+// is added, so a refused command leaves the path as it was.
+void draw(const char* member, ClrHandle self, int32_t kind, std::vector<float> values) {
+    if (entered(kPath, member, self, [&] {
+            Shown shown;
+            for (float v : values) shown.push_back(show_double(v));
+            return shown;
+        }))
+        return;
+    ClrObject* path = require_object(self);
+    if (!path) return;
+    answer_void([&] {
+        std::vector<int32_t> at;
+        for (float v : values) at.push_back(coordinate(v));
+        std::unique_ptr<ElementList> segments = child_list(path, "PathSegementList", "ShapeSegmentPathCollection");
+        add_element(*segments, "ShapeSegmentPath", [&](ClrObject* segment) {
+            set_int(segment, "Type", kind);
+            std::unique_ptr<ElementList> points = child_list(segment, "Points", "ShapePathPointCollection");
+            for (size_t i = 0; i + 1 < at.size(); i += 2)
+                add_element(*points, "ShapePathPoint", [&](ClrObject* point) {
+                    set_int(point, "X", at[i]);
+                    set_int(point, "Y", at[i + 1]);
+                });
+        });
+    });
+}
+
+void move_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::MoveTo_000::member, self, kMoveTo, {x, y}); }
+void line_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::LineTo_000::member, self, kLineTo, {x, y}); }
+void cubic_bezier_to(ClrHandle self, float x1, float y1, float x2, float y2, float x, float y) {
+    draw(api::Drawing::ShapePath::CubicBezierTo_000::member, self, kCubicBezierTo, {x1, y1, x2, y2, x, y});
+}
+// The radii and the two angles travel as the segment's two points.
+void arc_to(ClrHandle self, float w, float h, float start, float sweep) {
+    draw(api::Drawing::ShapePath::ArcTo_000::member, self, kArcTo, {w, h, start, sweep});
+}
+void close(ClrHandle self) { draw(api::Drawing::ShapePath::Close_000::member, self, kClose, {}); }
+
+// Every shape's geometry is a custom one; the shape's paths are its paths.
+ClrHandle shape_geometry_of(ClrObject* shape) {
+    return get_child(shape, "Geometry", (kDrawing + "CustomGeometry").c_str());
+}
+
+ClrHandle shape_geometry(ClrHandle self) {
+    if (entered(kShape, api::Drawing::Shape::get_Geometry::member, self, no_args)) return nullptr;
+    ClrObject* shape = require_object(self);
+    return shape ? shape_geometry_of(shape) : nullptr;
+}
+
+ClrHandle shape_paths(ClrHandle self) {
+    if (entered(kShape, api::Drawing::Shape::get_Paths::member, self, no_args)) return nullptr;
+    ClrObject* shape = require_object(self);
+    if (!shape) return nullptr;
+    ClrHandle geometry = shape_geometry_of(shape);
+    ClrHandle paths = get_child(object_of(geometry), "Paths", (kDrawing + "ShapePathCollection").c_str());
+    free_handle(geometry);
+    return paths;
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Drawing::Shape::get_Geometry>(shape_geometry),
+            override<api::Drawing::Shape::get_Paths>(shape_paths),
+            override<api::Drawing::ShapeGuideCollection::Add_000>(add_guide),
+            override<api::Drawing::ShapePathCollection::Add_000>(add_path),
+            override<api::Drawing::ShapeSegmentPathCollection::Add_000>(add_segment),
+            override<api::Drawing::ShapePathPointCollection::Add_000>(add_point),
+            override<api::Drawing::ShapePath::MoveTo_000>(move_to),
+            override<api::Drawing::ShapePath::LineTo_000>(line_to),
+            override<api::Drawing::ShapePath::CubicBezierTo_000>(cubic_bezier_to),
+            override<api::Drawing::ShapePath::ArcTo_000>(arc_to),
+            override<api::Drawing::ShapePath::Close_000>(close),
+        };
+        list_members::Family<api::Drawing::ShapeGuideCollection, kGuideNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapePathCollection, kPathNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapeSegmentPathCollection, kSegmentNames>::add_entries(entries);
+        list_members::Family<api::Drawing::ShapePathPointCollection, kPointNames>::add_entries(entries);
+        register_behaviour(entries.data(), entries.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The pictures, OLE objects and check boxes of a sheet are shapes of the
+// sheet: their collections are views of the sheet's shape collection that
+// show the shapes of one kind. Adding to a view adds a shape, taking from it
+// takes the shape out, and what the shape collection gains of the kind (its
+// own add members) shows in the view.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../core/behaviour.h"
+#include "../generic/lists.h"
+#include "keys/zorvex_velto.h"
+#include "../root/sheet_members.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kShapeCollection = "Zorvex.Velto.Drawing.ShapeCollection";
+
+struct View {
+    std::string kind;  // the .NET type its shapes are of
+    uint64_t shapes;   // the identity of the sheet's shape collection
+};
+struct Views {
+    std::mutex mutex;
+    std::map<uint64_t, View> of;  // by the view collection's identity
+};
+Views& views() {
+    static auto* v = new Views;
+    return *v;
+}
+
+class KindView : public ElementList {
+public:
+    KindView(std::unique_ptr<ElementList> shapes, std::string element_id, std::string kind)
+        : shapes(std::move(shapes)), element(std::move(element_id)), kind(std::move(kind)) {}
+    std::string element_id() const override { return element; }
+    int32_t count() const override { return static_cast<int32_t>(positions().size()); }
+    ClrHandle handle_at(int32_t i) const override { return shapes->handle_at(positions()[size_t(i)]); }
+    bool put(int32_t i, ClrHandle element) override {
+        return of_kind(element) && shapes->put(positions()[size_t(i)], element);
+    }
+    bool insert(int32_t i, ClrHandle element) override {
+        if (!of_kind(element)) return false;
+        std::vector<int32_t> at = positions();
+        return shapes->insert(size_t(i) < at.size() ? at[size_t(i)] : shapes->count(), element);
+    }
+    bool erase(int32_t i) override { return shapes->erase(positions()[size_t(i)]); }
+    // The shapes of the kind trade places; the others stay where they are.
+    bool arrange(const std::vector<int32_t>& order) override {
+        std::vector<int32_t> at = positions();
+        std::vector<ClrHandle> held;
+        for (int32_t p : at) held.push_back(shapes->handle_at(p));
+        bool ok = true;
+        for (size_t k = 0; k < at.size() && ok; ++k) ok = shapes->put(at[k], held[size_t(order[k])]);
+        for (ClrHandle h : held) free_handle(h);
+        return ok;
+    }
+    std::string sort_key(int32_t i) const override { return shapes->sort_key(positions()[size_t(i)]); }
+
+private:
+    std::vector<int32_t> positions() const {
+        std::vector<int32_t> at;
+        for (int32_t j = 0; j < shapes->count(); ++j) {
+            ClrHandle h = shapes->handle_at(j);
+            ClrObject* shape = object_of(h);
+            if (shape && is_assignable(shape->type_name, kind)) at.push_back(j);
+            if (h) free_handle(h);
+        }
+        return at;
+    }
+    bool of_kind(ClrHandle element) const {
+        if (!element) {
+            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'item')");
+            return false;
+        }
+        ClrObject* shape = require_object(element);
+        if (!shape) return false;
+        keep_identity(shape->id);
+        if (is_assignable(shape->type_name, kind)) return true;
+        raise_exception("System.InvalidCastException", ("A " + shape->type_name + " is no " + kind + ".").c_str());
+        return false;
+    }
+    std::unique_ptr<ElementList> shapes;
+    std::string element, kind;
+};
+
+std::unique_ptr<ElementList> view_of(ClrObject* collection) {
+    View view;
+    {
+        std::lock_guard<std::mutex> lock(views().mutex);
+        auto found = views().of.find(collection->id);
+        if (found == views().of.end()) return nullptr;
+        view = found->second;
+    }
+    std::unique_ptr<ElementList> own = plain_list_of(collection);
+    ClrObject shape_collection(kShapeCollection);
+    shape_collection.id = view.shapes;
+    std::unique_ptr<ElementList> shapes = plain_list_of(&shape_collection);
+    if (!own || !shapes) return nullptr;
+    return std::make_unique<KindView>(std::move(shapes), own->element_id(), view.kind);
+}
+
+struct Registrar {
+    Registrar() { register_element_list_adapter(view_of); }
+} g_registrar;
+
+}  // namespace
+
+namespace standin {
+
+ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind) {
+    ClrHandle made = per_sheet(member, self);
+    ClrObject* collection = object_of(made);
+    uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
+    if (collection && shapes) {
+        std::lock_guard<std::mutex> lock(views().mutex);
+        views().of[collection->id] = View{kind, shapes};
+    }
+    return made;
+}
+
+}  // namespace standin

@@ -1,0 +1,590 @@
+// The shapes of a sheet, held with their real kind: a sheet keeps one shape
+// collection and one text-box collection, the factories add what they make
+// to the collection they were called on, a group holds its members in place
+// of them, and deleting takes shapes out. Every factory first does the
+// generated work (the call log, the new object of the declared type) and
+// then makes the object the kind of shape that .NET would have made.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../core/engine_streams.h"
+#include "../generic/lists.h"
+#include "../interop/python_objects.h"
+#include "../interop/memory_stream.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
+constexpr const char* kTextBoxes = api::Drawing::TextBoxCollection::delegate;
+constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
+const std::string kDrawing = "Zorvex.Velto.Drawing.";
+
+using Shapes = api::Drawing::ShapeCollection;
+
+// ---- what each sheet keeps --------------------------------------------------------
+// The collections stand for the engine's sheet, not for the handle the
+// module holds: every read of a sheet gives a new handle.
+struct SheetCollections {
+    std::mutex mutex;
+    std::map<std::pair<const engine::Worksheet*, std::string>, std::pair<std::weak_ptr<engine::Worksheet>, uint64_t>> ids;
+};
+SheetCollections& sheet_collections() {
+    static auto* s = new SheetCollections;
+    return *s;
+}
+
+}  // namespace
+
+namespace standin {
+
+ClrHandle per_sheet(const char* member, ClrHandle self) {
+    ClrHandle made = reinterpret_cast<ClrHandle (*)(ClrHandle)>(generated_member(kSheet, member))(self);
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    ClrObject* collection = object_of(made);
+    if (!sheet || !collection) return made;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
+    if (entry.first.expired())
+        entry = {sheet->sheet, collection->id};
+    else
+        collection->id = entry.second;
+    return made;
+}
+
+uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name) {
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    return sheet ? sheet_collection_id(sheet->sheet, member, type_name) : 0;
+}
+
+uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* member, const char* type_name) {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    auto& entry = sheet_collections().ids[{sheet.get(), member}];
+    if (entry.first.expired()) entry = {sheet, ClrObject(type_name).id};
+    return entry.second;
+}
+
+uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids) {
+        if (key.second != member) continue;
+        engine::WorksheetPtr sheet = entry.first.lock();
+        if (sheet && &sheet->vevad() == &grid) return entry.second;
+    }
+    return 0;
+}
+
+bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
+    return answer(false, [&] {
+        if (stream && stream->kind == 0 && stream->value) {
+            auto* memory = dynamic_cast<InteropStream*>(object_of(stream->value));
+            if (!memory) engine::fail("System.NotSupportedException", "The stand-in reads pictures only from memory or Python streams.");
+            out.assign(memory->data.begin() + std::min<int64_t>(memory->position, memory->data.size()), memory->data.end());
+            memory->position = static_cast<int64_t>(memory->data.size());
+            return true;
+        }
+        ClrPyObject py = stream_of(stream);
+        if (!py) return false;
+        const PyRawioCallbacks* io = PythonStream::callbacks();
+        if (!io) return false;
+        PythonStream source(*io, py);
+        std::vector<uint8_t> block(4096);  // the read may nest: no buffer on the stack
+        for (size_t n; (n = source.read(block.data(), block.size())) > 0;) out.insert(out.end(), block.begin(), block.begin() + n);
+        return true;
+    });
+}
+
+}  // namespace standin
+
+namespace {
+
+ClrHandle sheet_shapes(ClrHandle self) { return per_sheet(api::Worksheet::get_Shapes::member, self); }
+ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet(api::Worksheet::get_TextBoxes::member, self); }
+
+// ---- kinds ---------------------------------------------------------------------------
+struct Kind {
+    int32_t drawing_type;  // its MsoDrawingType value
+    const char* name;
+};
+// UNKNOWN (29) for the kinds without a drawing type of their own.
+constexpr Kind kKinds[] = {
+    {0, "GroupShape"}, {1, "LineShape"},  {2, "RectangleShape"}, {3, "Oval"},          {4, "ArcShape"},
+    {5, "ChartShape"}, {6, "TextBox"},    {7, "Button"},         {8, "Picture"},       {11, "CheckBox"},
+    {12, "RadioButton"}, {14, "Label"},   {16, "Spinner"},       {17, "ScrollBar"},    {18, "ListBox"},
+    {19, "GroupBox"},  {20, "ComboBox"},  {24, "OleObject"},     {25, "CommentShape"}, {30, "VevadDrawing"},
+    {32, "WebExtensionShape"}, {33, "SmartArtShape"}, {34, "CustomXmlShape"},
+};
+constexpr int32_t kUnknownDrawing = 29;
+
+const char* kind_of_drawing_type(int64_t type) {
+    for (const Kind& k : kKinds)
+        if (k.drawing_type == type) return k.name;
+    return "Shape";
+}
+int32_t drawing_type_of(const std::string& type_name) {
+    for (const Kind& k : kKinds)
+        if (kDrawing + k.name == type_name) return k.drawing_type;
+    return kUnknownDrawing;
+}
+// The auto shapes that are a shape kind of their own.
+const char* kind_of_auto_shape(int64_t type) {
+    switch (type) {
+        case 1: return "RectangleShape";
+        case 3: return "Oval";
+        case 19: return "ArcShape";
+        case 20: return "LineShape";
+        case 202: return "TextBox";
+        default: return "Shape";
+    }
+}
+
+// A new handle of the object with this identity.
+ClrHandle handle_of(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+// Runs `f` on a plain object standing for the identity (properties are kept
+// by identity).
+template <class F>
+void with_object(uint64_t id, const std::string& type_name, F&& f) {
+    ClrObject object(type_name);
+    object.id = id;
+    f(object);
+}
+
+// ---- the factories -----------------------------------------------------------------
+enum class KindRule { Declared, ByDrawingType, ByAutoShape, LikeSource };
+
+struct Factory {
+    const char* member;
+    KindRule rule;
+    int anchor;  // index of the first of the six anchor ints, or -1
+    int stream;  // index of the stream among the collection arguments, or -1
+};
+
+// The arguments of one call, sorted by kind.
+struct Args {
+    std::vector<int64_t> ints;
+    std::vector<const VariantArg*> collections;
+    std::vector<ClrHandle> handles;
+};
+inline void take(Args& a, int32_t v) { a.ints.push_back(v); }
+inline void take(Args& a, const VariantArg* v) { a.collections.push_back(v); }
+inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
+template <class T>
+void take(Args&, T) {}
+
+void set_anchor(const ClrObject& shape, const std::vector<int64_t>& ints, int first) {
+    static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left", "Height", "Width"};
+    if (first < 0 || ints.size() < size_t(first) + 6) return;
+    for (int k = 0; k < 6; ++k) set_int(&shape, names[k], ints[size_t(first + k)]);
+}
+
+// Adds a new shape to the collection it was made in: one of the real kind,
+// not yet in any group.
+ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Args& args) {
+    ClrObject* shape = object_of(made);
+    if (!shape) return made;
+    if (factory.rule == KindRule::ByDrawingType && !args.ints.empty())
+        shape->type_name = kDrawing + kind_of_drawing_type(args.ints[0]);
+    else if (factory.rule == KindRule::ByAutoShape && !args.ints.empty())
+        shape->type_name = kDrawing + kind_of_auto_shape(args.ints[0]);
+    else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
+        ClrObject* source = object_of(args.handles[0]);
+        if (source) shape->type_name = source->type_name;
+        // A copy lands at the cell and offsets it is given.
+        static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left"};
+        for (size_t k = 0; k < 4 && k < args.ints.size(); ++k) set_int(shape, names[k], args.ints[k]);
+    }
+    if (factory.stream >= 0) {
+        std::vector<uint8_t> bytes;
+        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) {
+            free_handle(made);
+            return nullptr;
+        }
+        PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
+        set_bytes(shape, "Data", &data);
+    }
+    set_anchor(*shape, args.ints, factory.anchor);
+    if (std::string(factory.member) == api::Drawing::ShapeCollection::AddActiveXControl_000::member && !args.ints.empty())
+        attach_active_x_control(*shape, args.ints[0]);
+    set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
+    set_child(shape, "Group", nullptr);
+    auto list = element_list_of(object_of(self));
+    if (list && !list->insert(list->count(), made)) {
+        free_handle(made);
+        return nullptr;
+    }
+    return made;
+}
+
+using I32 = int32_t;
+
+constexpr KindRule kDeclared = KindRule::Declared;
+constexpr Factory kFactories[] = {
+    /* 0 */ {Shapes::AddShapeInChart_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 1 */ {Shapes::AddShapeInChart_001::member, KindRule::ByDrawingType, -1, -1},
+    /* 2 */ {Shapes::AddShapeInChartByScale_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 3 */ {Shapes::AddShapeInChartByScale_001::member, KindRule::ByDrawingType, -1, -1},
+    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, -1, 0},
+    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, -1, 0},
+    /* 6 */ {Shapes::AddCopy_000::member, KindRule::LikeSource, -1, -1},
+    /* 7 */ {Shapes::AddCheckBox_000::member, kDeclared, 0, -1},
+    /* 8 */ {Shapes::AddTextBox_000::member, kDeclared, 0, -1},
+    /* 9 */ {Shapes::AddEquation_000::member, kDeclared, 0, -1},
+    /* 10 */ {Shapes::AddSpinner_000::member, kDeclared, 0, -1},
+    /* 11 */ {Shapes::AddScrollBar_000::member, kDeclared, 0, -1},
+    /* 12 */ {Shapes::AddRadioButton_000::member, kDeclared, 0, -1},
+    /* 13 */ {Shapes::AddListBox_000::member, kDeclared, 0, -1},
+    /* 14 */ {Shapes::AddComboBox_000::member, kDeclared, 0, -1},
+    /* 15 */ {Shapes::AddGroupBox_000::member, kDeclared, 0, -1},
+    /* 16 */ {Shapes::AddButton_000::member, kDeclared, 0, -1},
+    /* 17 */ {Shapes::AddLabel_000::member, kDeclared, 0, -1},
+    /* 18 */ {Shapes::AddLabelInChart_000::member, kDeclared, -1, -1},
+    /* 19 */ {Shapes::AddTextBoxInChart_000::member, kDeclared, -1, -1},
+    /* 20 */ {Shapes::AddTextEffectInChart_000::member, kDeclared, -1, -1},
+    /* 21 */ {Shapes::AddTextEffect_000::member, kDeclared, 2, -1},
+    /* 22 */ {Shapes::AddWordArt_000::member, kDeclared, 1, -1},
+    /* 23 */ {Shapes::AddRectangle_000::member, kDeclared, 0, -1},
+    /* 24 */ {Shapes::AddOval_000::member, kDeclared, 0, -1},
+    /* 25 */ {Shapes::AddLine_000::member, kDeclared, 0, -1},
+    /* 26 */ {Shapes::AddFreeFloatingShape_000::member, KindRule::ByDrawingType, -1, -1},
+    /* 27 */ {Shapes::AddArc_000::member, kDeclared, 0, -1},
+    /* 28 */ {Shapes::AddShape_000::member, KindRule::ByDrawingType, 1, -1},
+    /* 29 */ {Shapes::AddAutoShape_000::member, KindRule::ByAutoShape, 1, -1},
+    /* 30 */ {Shapes::AddAutoShapeInChart_000::member, KindRule::ByAutoShape, -1, -1},
+    /* 31 */ {Shapes::AddActiveXControl_000::member, kDeclared, -1, -1},
+    /* 32 */ {Shapes::AddSvg_000::member, kDeclared, 0, -1},
+    /* 33 */ {Shapes::AddIcons_000::member, kDeclared, 0, -1},
+    /* 34 */ {Shapes::AddLinkedPicture_000::member, kDeclared, -1, -1},
+    /* 35 */ {Shapes::AddOleObjectWithLinkedImage_000::member, kDeclared, -1, -1},
+    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, -1, 0},
+    /* 37 */ {Shapes::AddOleObject_000::member, kDeclared, 0, -1},
+    /* 38 */ {Shapes::AddFreeform_000::member, kDeclared, 0, -1},
+    /* 39 */ {Shapes::AddSignatureLine_000::member, kDeclared, -1, -1},
+};
+
+// Several factories share one signature: each gets its own entry point, an
+// instance of this template, which finds its row by its index.
+template <class Key, int I, class Signature = typename Key::type>
+struct Make;
+template <class Key, int I, class... A>
+struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
+    static_assert(kFactories[I].member == Key::member, "the factory's row is another entry point's");
+    static ClrHandle call(ClrHandle self, A... a) {
+        const Factory& factory = kFactories[I];
+        ClrHandle made = generated<Key>()(self, a...);
+        Args args;
+        (take(args, a), ...);
+        return keep(self, made, factory, args);
+    }
+};
+template <class Key, int I>
+Behaviour make() {
+    return override<Key>(Make<Key, I>::call);
+}
+
+
+// ---- finding, removing and grouping ---------------------------------------------------
+struct Member {
+    uint64_t id;
+    std::string type_name;
+};
+// Each group's members, and the collection it stands in.
+struct Groups {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<Member>> members;
+    std::map<uint64_t, Member> owner;
+};
+Groups& groups() {
+    static auto* g = new Groups;
+    return *g;
+}
+
+int32_t position_of(const ElementList& list, uint64_t id) {
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle h = list.handle_at(i);
+        ClrObject* o = object_of(h);
+        bool found = o && o->id == id;
+        free_handle(h);
+        if (found) return i;
+    }
+    return -1;
+}
+
+void not_here() { engine::fail("System.ArgumentException", "The shape is not in this collection."); }
+
+template <class F>
+void on(const char* member, std::vector<std::string> args, F&& operation) {
+    if (call_watched() && enter(kShapes, member, std::move(args))) return;
+    answer_void(std::forward<F>(operation));
+}
+
+std::unique_ptr<ElementList> shapes_of(ClrHandle self) {
+    ClrObject* object = object_of(self);
+    auto list = object ? element_list_of(object) : nullptr;
+    if (!list) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
+    return list;
+}
+
+void remove_shape(ClrHandle self, ClrHandle shape, const char* member) {
+    on(member, {show_handle(self), show_handle(shape)}, [&] {
+        auto list = shapes_of(self);
+        ClrObject* target = object_of(shape);
+        if (!target) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'shape')");
+        int32_t at = position_of(*list, target->id);
+        if (at < 0) not_here();
+        list->erase(at);
+    });
+}
+void delete_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::DeleteShape_000::member); }
+void remove_a_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::RemoveAShape_000::member); }
+
+// Shapes anchored with their upper-left cell inside the area go.
+void delete_in_range(ClrHandle self, const VariantArg* area) {
+    on(api::Drawing::ShapeCollection::DeleteInRange_000::member, {show_handle(self), show(area)}, [&] {
+        auto list = shapes_of(self);
+        std::optional<engine::CellArea> ca = area_of(area);
+        if (!ca) throw PythonErrorPending{};  // area_of raised already
+        for (int32_t i = list->count() - 1; i >= 0; --i) {
+            ClrHandle h = list->handle_at(i);
+            ClrObject* o = object_of(h);
+            int64_t row = o ? get_int(o, "UpperLeftRow") : -1, column = o ? get_int(o, "UpperLeftColumn") : -1;
+            free_handle(h);
+            if (row >= ca->start_row && row <= ca->end_row && column >= ca->start_column && column <= ca->end_column)
+                list->erase(i);
+        }
+    });
+}
+
+// The handles of a Python list or sequence of shapes, read through the
+// element callbacks.
+std::vector<Member> shapes_in(const VariantArg* items) {
+    if (!items || !items->value) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'groupItems')");
+    if (items->kind != 2 && items->kind != 3)
+        engine::fail("System.NotSupportedException", "The stand-in groups only shapes handed over as a Python list or sequence.");
+    const bool list = items->kind == 2;
+    int32_t length = list ? ucol().list_length(items->value) : ucol().sequence_length(items->value);
+    if (length < 0) throw PythonErrorPending{};
+    std::vector<Member> out;
+    for (int32_t i = 0; i < length; ++i) {
+        VariantArg record = {0, 0, nullptr};
+        ClrPyObject item = nullptr;
+        int32_t status = list ? olist().get_item(items->value, i, &record) : oseq().get_item(items->value, i, &record, &item);
+        if (status != 0) throw PythonErrorPending{};
+        ClrObject* shape = record.kind <= 1 ? object_of(record.value) : nullptr;
+        if (shape) out.push_back({shape->id, shape->type_name});
+        py_decref(item);
+        if (!shape) engine::fail("System.InvalidCastException", "Only shapes can be grouped.");
+    }
+    return out;
+}
+
+void mark_member(const Member& m, uint64_t group, bool in) {
+    with_object(m.id, m.type_name, [&](ClrObject& o) {
+        set_int(&o, "IsInGroup", in ? 1 : 0);
+        if (in) {
+            ClrHandle g = handle_of(group, kDrawing + "GroupShape");
+            set_child(&o, "Group", g);
+            free_handle(g);
+        } else {
+            set_child(&o, "Group", nullptr);
+        }
+    });
+}
+
+// The group takes the place of its first member; the others leave the list.
+ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
+    ClrHandle made = generated<Shapes::Group_000>()(self, items);
+    ClrObject* group = object_of(made);
+    if (!group) return made;
+    bool ok = answer(false, [&] {
+        auto list = shapes_of(self);
+        std::vector<Member> members = shapes_in(items);
+        if (members.empty()) engine::fail("System.ArgumentException", "A group needs at least one shape.");
+        std::vector<int32_t> at;
+        for (const Member& m : members) {
+            at.push_back(position_of(*list, m.id));
+            if (at.back() < 0) not_here();
+        }
+        int32_t first = *std::min_element(at.begin(), at.end());
+        std::sort(at.begin(), at.end());
+        for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
+        if (!list->insert(first, made)) throw PythonErrorPending{};
+        set_int(group, "IsGroup", 1);
+        set_int(group, "MsoDrawingType", 0);
+        set_child(group, "Group", nullptr);
+        for (const Member& m : members) mark_member(m, group->id, true);
+        ClrObject* owner = object_of(self);
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        groups().members[group->id] = members;
+        groups().owner[group->id] = {owner->id, owner->type_name};
+        return true;
+    });
+    if (ok) return made;
+    free_handle(made);
+    return nullptr;
+}
+
+// The members go back where the group stood.
+void ungroup_in(const ClrObject& owner, uint64_t group) {
+    std::vector<Member> members;
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        auto found = groups().members.find(group);
+        if (found == groups().members.end()) engine::fail("System.ArgumentException", "The shape is not a group.");
+        members = found->second;
+        groups().members.erase(found);
+        groups().owner.erase(group);
+    }
+    auto list = element_list_of(const_cast<ClrObject*>(&owner));
+    int32_t at = list ? position_of(*list, group) : -1;
+    if (at < 0) not_here();
+    list->erase(at);
+    for (size_t k = 0; k < members.size(); ++k) {
+        ClrHandle h = handle_of(members[k].id, members[k].type_name);
+        bool put = list->insert(at + static_cast<int32_t>(k), h);
+        free_handle(h);
+        if (!put) throw PythonErrorPending{};
+        mark_member(members[k], group, false);
+    }
+    with_object(group, kDrawing + "GroupShape", [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
+}
+
+void ungroup_shapes(ClrHandle self, ClrHandle group) {
+    on(api::Drawing::ShapeCollection::Ungroup_000::member, {show_handle(self), show_handle(group)}, [&] {
+        ClrObject* owner = object_of(self);
+        ClrObject* g = object_of(group);
+        if (!owner) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
+        if (!g) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'group')");
+        ungroup_in(*owner, g->id);
+    });
+}
+
+void group_ungroup(ClrHandle self) {
+    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::Ungroup_000::member, {show_handle(self)})) return;
+    ClrObject* g = require_object(self);
+    if (!g) return;
+    answer_void([&] {
+        Member owner;
+        {
+            std::lock_guard<std::mutex> lock(groups().mutex);
+            auto found = groups().owner.find(g->id);
+            if (found == groups().owner.end()) engine::fail("System.InvalidOperationException", "The group belongs to no collection.");
+            owner = found->second;
+        }
+        with_object(owner.id, owner.type_name, [&](ClrObject& o) { ungroup_in(o, g->id); });
+    });
+}
+
+// The wrapper hands negative indices on unchanged: they are checked here.
+int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kGroup) + ".btp_SqGetItem", steered)) return steered;
+    ClrObject* g = require_object(self);
+    if (!g) return 1;
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(g->id);
+    size_t count = found == groups().members.end() ? 0 : found->second.size();
+    if (index < 0 || size_t(index) >= count) return 2;
+    *element = handle_of(found->second[size_t(index)].id, found->second[size_t(index)].type_name);
+    return 0;
+}
+
+// A text box added by position is a text box of the sheet.
+int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
+    if (call_watched() &&
+        enter(kTextBoxes, api::Drawing::TextBoxCollection::Add_000::member, {show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width)}))
+        return 0;
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    return answer(0, [&] {
+        auto list = element_list_of(object);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds text boxes only to a collection it holds.");
+        ClrHandle box = construct(kDrawing + "TextBox");
+        ClrObject* o = object_of(box);
+        set_int(o, "UpperLeftRow", row);
+        set_int(o, "UpperLeftColumn", column);
+        set_int(o, "Height", height);
+        set_int(o, "Width", width);
+        set_int(o, "MsoDrawingType", 6);
+        set_child(o, "Group", nullptr);
+        int32_t at = list->count();
+        bool put = list->insert(at, box);
+        free_handle(box);
+        if (!put) throw PythonErrorPending{};
+        return at;
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Shapes>(sheet_shapes),
+    override<api::Worksheet::get_TextBoxes>(sheet_text_boxes),
+    make<Shapes::AddShapeInChart_000, 0>(),
+    make<Shapes::AddShapeInChart_001, 1>(),
+    make<Shapes::AddShapeInChartByScale_000, 2>(),
+    make<Shapes::AddShapeInChartByScale_001, 3>(),
+    make<Shapes::AddPicture_000, 4>(),
+    make<Shapes::AddPicture_001, 5>(),
+    make<Shapes::AddCopy_000, 6>(),
+    make<Shapes::AddCheckBox_000, 7>(),
+    make<Shapes::AddTextBox_000, 8>(),
+    make<Shapes::AddEquation_000, 9>(),
+    make<Shapes::AddSpinner_000, 10>(),
+    make<Shapes::AddScrollBar_000, 11>(),
+    make<Shapes::AddRadioButton_000, 12>(),
+    make<Shapes::AddListBox_000, 13>(),
+    make<Shapes::AddComboBox_000, 14>(),
+    make<Shapes::AddGroupBox_000, 15>(),
+    make<Shapes::AddButton_000, 16>(),
+    make<Shapes::AddLabel_000, 17>(),
+    make<Shapes::AddLabelInChart_000, 18>(),
+    make<Shapes::AddTextBoxInChart_000, 19>(),
+    make<Shapes::AddTextEffectInChart_000, 20>(),
+    make<Shapes::AddTextEffect_000, 21>(),
+    make<Shapes::AddWordArt_000, 22>(),
+    make<Shapes::AddRectangle_000, 23>(),
+    make<Shapes::AddOval_000, 24>(),
+    make<Shapes::AddLine_000, 25>(),
+    make<Shapes::AddFreeFloatingShape_000, 26>(),
+    make<Shapes::AddArc_000, 27>(),
+    make<Shapes::AddShape_000, 28>(),
+    make<Shapes::AddAutoShape_000, 29>(),
+    make<Shapes::AddAutoShapeInChart_000, 30>(),
+    make<Shapes::AddActiveXControl_000, 31>(),
+    make<Shapes::AddSvg_000, 32>(),
+    make<Shapes::AddIcons_000, 33>(),
+    make<Shapes::AddLinkedPicture_000, 34>(),
+    make<Shapes::AddOleObjectWithLinkedImage_000, 35>(),
+    make<Shapes::AddPictureInChart_000, 36>(),
+    make<Shapes::AddOleObject_000, 37>(),
+    make<Shapes::AddFreeform_000, 38>(),
+    make<Shapes::AddSignatureLine_000, 39>(),
+    override<api::Drawing::ShapeCollection::DeleteShape_000>(delete_shape),
+    override<api::Drawing::ShapeCollection::RemoveAShape_000>(remove_a_shape),
+    override<api::Drawing::ShapeCollection::DeleteInRange_000>(delete_in_range),
+    override<api::Drawing::ShapeCollection::Group_000>(group_shapes),
+    override<api::Drawing::ShapeCollection::Ungroup_000>(ungroup_shapes),
+    override<api::Drawing::GroupShape::Ungroup_000>(group_ungroup),
+    override<api::Drawing::GroupShape::btp_SqGetItem>(group_item),
+    override<api::Drawing::TextBoxCollection::Add_000>(text_boxes_add),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

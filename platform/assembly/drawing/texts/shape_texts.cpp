@@ -1,0 +1,273 @@
+// Shape text: a text body holds a real text, which its text operations
+// change and which its paragraphs are the lines of; a bullet's value is an
+// object of the kind its type names; tab stop collections add real stops.
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "../../core/list_members.h"
+#include "keys/zorvex_velto_drawing_texts.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kBody = api::Drawing::Texts::FontSettingCollection::delegate;
+constexpr const char* kParagraphs = api::Drawing::Texts::TextParagraphCollection::delegate;
+constexpr const char* kBullet = api::Drawing::Texts::Bullet::delegate;
+constexpr const char* kStops = api::Drawing::Texts::TextTabStopCollection::delegate;
+constexpr char kRunNames[] = "text runs";
+constexpr char kStopNames[] = "tab stops";
+
+const std::string kTexts = "Zorvex.Velto.Drawing.Texts.";
+constexpr int32_t kTextParagraphNode = 1;
+
+// ---- the text of a body -------------------------------------------------------------
+
+std::u16string text_of_body(uint64_t body) { return stored_text(body, "Text").value_or(std::u16string()); }
+
+std::u16string units(const PyStringArg* value) {
+    std::optional<std::string> text = text_of(value);
+    return text ? to_utf16(*text) : std::u16string();
+}
+
+[[noreturn]] void out_of_range(const char* parameter) {
+    engine::fail("System.ArgumentOutOfRangeException",
+                 std::string("Specified argument was out of the range of valid values. (Parameter '") + parameter + "')");
+}
+
+// The longest text the stand-in keeps: a text that appends itself again
+// and again would otherwise double until memory runs out.
+constexpr size_t kLongestText = size_t(1) << 16;
+
+// Runs `edit` on the body's text and keeps what it leaves.
+template <class Args, class Edit>
+void edit_text(const char* member, ClrHandle self, Args&& args, Edit&& edit) {
+    if (entered(kBody, member, self, args)) return;
+    ClrObject* body = require_object(self);
+    if (!body) return;
+    answer_void([&] {
+        std::u16string text = text_of_body(body->id);
+        edit(text);
+        if (text.size() > kLongestText)
+            engine::fail("System.NotSupportedException", "The stand-in keeps texts of at most " +
+                                                             std::to_string(kLongestText) + " characters.");
+        store_text(body->id, "Text", text);
+    });
+}
+
+void check_span(const std::u16string& text, int32_t index, int32_t count) {
+    if (index < 0 || size_t(index) > text.size()) out_of_range("index");
+    if (count < 0 || size_t(count) > text.size() - size_t(index)) out_of_range("count");
+}
+
+void replace_span(ClrHandle self, int32_t index, int32_t count, const PyStringArg* with) {
+    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_000::member, self, [&] { return Shown{show_int(index), show_int(count), show(with)}; },
+              [&](std::u16string& text) {
+                  check_span(text, index, count);
+                  text.replace(size_t(index), size_t(count), units(with));
+              });
+}
+
+void replace_all(ClrHandle self, const PyStringArg* old_value, const PyStringArg* new_value) {
+    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_001::member, self, [&] { return Shown{show(old_value), show(new_value)}; },
+              [&](std::u16string& text) {
+                  if (!text_of(old_value))
+                      engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
+                  std::u16string from = units(old_value), to = units(new_value);
+                  if (from.empty())
+                      engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
+                  for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+                      text.replace(at, from.size(), to);
+              });
+}
+
+void append_text(ClrHandle self, const PyStringArg* more) {
+    edit_text(api::Drawing::Texts::FontSettingCollection::AppendText_000::member, self, [&] { return Shown{show(more)}; },
+              [&](std::u16string& text) { text += units(more); });
+}
+
+void insert_text(ClrHandle self, int32_t index, const PyStringArg* more) {
+    edit_text(api::Drawing::Texts::FontSettingCollection::InsertText_000::member, self, [&] { return Shown{show_int(index), show(more)}; },
+              [&](std::u16string& text) {
+                  check_span(text, index, 0);
+                  text.insert(size_t(index), units(more));
+              });
+}
+
+void delete_text(ClrHandle self, int32_t index, int32_t count) {
+    edit_text(api::Drawing::Texts::FontSettingCollection::DeleteText_000::member, self, [&] { return Shown{show_int(index), show_int(count)}; },
+              [&](std::u16string& text) {
+                  check_span(text, index, count);
+                  text.erase(size_t(index), size_t(count));
+              });
+}
+
+// ---- paragraphs: the lines of the text ----------------------------------------------
+
+struct ParagraphState {
+    std::mutex mutex;
+    std::map<uint64_t, uint64_t> body_of;                       // by paragraph collection
+    std::map<std::pair<uint64_t, size_t>, uint64_t> paragraph;  // by body and position
+};
+ParagraphState& paragraphs() {
+    static auto* state = new ParagraphState;
+    return *state;
+}
+
+// Where each line of the text starts and how long it is; no text, no lines.
+std::vector<std::pair<int32_t, int32_t>> lines_of(const std::u16string& text) {
+    std::vector<std::pair<int32_t, int32_t>> lines;
+    if (text.empty()) return lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1)
+        lines.emplace_back(int32_t(start), int32_t(end - start));
+    lines.emplace_back(int32_t(start), int32_t(text.size() - start));
+    return lines;
+}
+
+// The paragraphs of a body as they stand now: each position keeps its
+// identity, and its start and length follow the text.
+struct Paragraphs {
+    uint64_t body;
+    std::vector<std::pair<int32_t, int32_t>> lines;
+    explicit Paragraphs(uint64_t b) : body(b), lines(lines_of(text_of_body(b))) {}
+    size_t size() const { return lines.size(); }
+    ClrHandle operator()(int32_t i) const {
+        uint64_t id;
+        {
+            std::lock_guard<std::mutex> lock(paragraphs().mutex);
+            uint64_t& slot = paragraphs().paragraph[{body, size_t(i)}];
+            if (!slot) slot = new_identity(kTexts + "TextParagraph");
+            id = slot;
+        }
+        store_int(id, "StartIndex", lines[size_t(i)].first);
+        store_int(id, "Length", lines[size_t(i)].second);
+        store_int(id, "Type", kTextParagraphNode);
+        return handle_to(id, kTexts + "TextParagraph");
+    }
+};
+
+void enumerate(uint64_t body, CollectionOutRecord* out) {
+    auto* enumerator = new InteropEnumerator({});
+    enumerator->source = std::make_shared<ElementsSource<Paragraphs>>(Paragraphs(body));
+    *out = CollectionOutRecord{0, 0, {new_handle(enumerator), 0}};
+}
+
+ClrHandle body_paragraphs(ClrHandle self) {
+    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::get_TextParagraphs::member, self, no_args)) return nullptr;
+    ClrObject* body = require_object(self);
+    if (!body) return nullptr;
+    ClrHandle collection = get_child(body, "TextParagraphs", (kTexts + "TextParagraphCollection").c_str());
+    std::lock_guard<std::mutex> lock(paragraphs().mutex);
+    paragraphs().body_of[object_of(collection)->id] = body->id;
+    return collection;
+}
+
+void body_paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
+    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000::member, self, no_args)) return;
+    if (ClrObject* body = require_object(self)) enumerate(body->id, out);
+}
+
+// The body a paragraph collection belongs to; a collection made on its own
+// (through a cast, say) stands for an empty text.
+uint64_t body_of(const ClrObject* collection) {
+    std::lock_guard<std::mutex> lock(paragraphs().mutex);
+    auto found = paragraphs().body_of.find(collection->id);
+    return found == paragraphs().body_of.end() ? 0 : found->second;
+}
+
+int32_t paragraph_count(ClrHandle self) {
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::get_Count::member, self, no_args)) return 0;
+    ClrObject* collection = require_object(self);
+    return collection ? int32_t(Paragraphs(body_of(collection)).size()) : 0;
+}
+
+// Past either end is status 2, which ends the old sequence protocol's walk.
+int32_t paragraph_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; })) return 1;
+    ClrObject* collection = require_object(self);
+    if (!collection) return 1;
+    Paragraphs all(body_of(collection));
+    if (index < 0 || size_t(index) >= all.size()) return 2;
+    *element = all(index);
+    return 0;
+}
+
+void paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
+    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000::member, self, no_args)) return;
+    if (ClrObject* collection = require_object(self)) enumerate(body_of(collection), out);
+}
+
+// ---- bullets -----------------------------------------------------------------------------
+
+// The kind classes by BulletType value.
+const char* const kKinds[] = {"NoneBulletValue", "CharacterBulletValue", "PictureBulletValue",
+                              "AutoNumberedBulletValue"};
+
+// One value per kind a bullet has had, so that what was set on the value
+// of a kind is there again when the bullet comes back to it.
+ClrHandle bullet_value(ClrHandle self) {
+    if (entered(kBullet, api::Drawing::Texts::Bullet::get_BulletValue::member, self, no_args)) return nullptr;
+    ClrObject* bullet = require_object(self);
+    if (!bullet) return nullptr;
+    int64_t kind = get_int(bullet, "Type");
+    if (kind < 0 || kind > 3) {
+        raise_exception("System.InvalidOperationException", "The bullet has a type of no kind.");
+        return nullptr;
+    }
+    std::string property = std::string("BulletValue.") + kKinds[kind];
+    ClrHandle value = get_child(bullet, property.c_str(), (kTexts + kKinds[kind]).c_str());
+    set_int(object_of(value), "Type", kind);
+    return value;
+}
+
+// A kind made on its own reports its kind.
+template <class T, int32_t Kind>
+ClrHandle make_kind() {
+    if (call_watched() && enter(T::delegate, T::ctor_000::member)) return nullptr;
+    ClrHandle value = construct(kTexts + kKinds[Kind]);
+    set_int(object_of(value), "Type", Kind);
+    return value;
+}
+
+// ---- tab stops ---------------------------------------------------------------------------
+
+int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
+    return list_members::on_elements(kStops, api::Drawing::Texts::TextTabStopCollection::Add_000::member, self,
+                                     [&] { return Shown{show_int(alignment), show_double(position)}; }, 0,
+                                     [&](ElementList& list) {
+                                         return append_constructed(list, kTexts + "TextTabStop", [&](ClrObject* stop) {
+                                             set_int(stop, "TabAlignment", alignment);
+                                             set_double(stop, "TabPosition", position);
+                                         });
+                                     });
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Drawing::Texts::FontSettingCollection::Replace_000>(replace_span),
+            override<api::Drawing::Texts::FontSettingCollection::Replace_001>(replace_all),
+            override<api::Drawing::Texts::FontSettingCollection::AppendText_000>(append_text),
+            override<api::Drawing::Texts::FontSettingCollection::InsertText_000>(insert_text),
+            override<api::Drawing::Texts::FontSettingCollection::DeleteText_000>(delete_text),
+            override<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs>(body_paragraphs),
+            override<api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000>(body_paragraph_enumerator),
+            override<api::Drawing::Texts::TextParagraphCollection::get_Count>(paragraph_count),
+            override<api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem>(paragraph_item),
+            override<api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000>(paragraph_enumerator),
+            override<api::Drawing::Texts::Bullet::get_BulletValue>(bullet_value),
+            override<api::Drawing::Texts::NoneBulletValue::ctor_000>(make_kind<api::Drawing::Texts::NoneBulletValue, 0>),
+            override<api::Drawing::Texts::CharacterBulletValue::ctor_000>(make_kind<api::Drawing::Texts::CharacterBulletValue, 1>),
+            override<api::Drawing::Texts::PictureBulletValue::ctor_000>(make_kind<api::Drawing::Texts::PictureBulletValue, 2>),
+            override<api::Drawing::Texts::AutoNumberedBulletValue::ctor_000>(make_kind<api::Drawing::Texts::AutoNumberedBulletValue, 3>),
+            override<api::Drawing::Texts::TextTabStopCollection::Add_000>(add_stop),
+        };
+        list_members::Family<api::Drawing::Texts::FontSettingCollection, kRunNames>::add_entries(entries);
+        list_members::Family<api::Drawing::Texts::TextTabStopCollection, kStopNames>::add_entries(entries);
+        register_behaviour(entries.data(), entries.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The data connections, Power Query formulas and data model of a workbook:
+// their collections copy, search and size themselves over the elements they
+// hold, a connection is found by its id, and a connection or formula
+// reports the kind of the .NET object it is, whichever class the module
+// wraps it as. A connection parameter's value may be a .NET object, which
+// reads back as its own wrapper. Connection strings and single sign-on ids
+// often carry credentials: the call log shows only whether one was given.
+#include <cstddef>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../interop/python_objects.h"
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_datamodels.h"
+#include "keys/zorvex_velto_externalconnections.h"
+#include "keys/zorvex_velto_querytables.h"
+
+using namespace standin;
+
+namespace {
+
+namespace connections = api::ExternalConnections;
+namespace queries = api::QueryTables;
+namespace models = api::DataModels;
+constexpr const char* kParameter = connections::ConnectionParameter::delegate;
+
+// ---- the kind of a connection or formula ----------------------------------------------
+// A .NET class and the enumeration value that names it; an object of any
+// other class answers what was put into the property.
+struct Kind {
+    const char* type_name;
+    int32_t value;
+};
+constexpr Kind kConnectionKinds[] = {
+    {"Zorvex.Velto.ExternalConnections.DBConnection", 0},
+    {"Zorvex.Velto.ExternalConnections.WebQueryConnection", 1},
+    {"Zorvex.Velto.ExternalConnections.DataModelConnection", 3},
+};
+constexpr Kind kFormulaKinds[] = {
+    {"Zorvex.Velto.QueryTables.PowerQueryFormulaFunction", 1},
+    {"Zorvex.Velto.QueryTables.PowerQueryFormulaParameter", 2},
+};
+constexpr char kClassType[] = "ClassType";
+constexpr char kType[] = "Type";
+
+// `Key` is the getter of `Property`.
+template <class Key, const char* Property, const Kind* Kinds, size_t N>
+int32_t kind_of(ClrHandle self) {
+    if (announce(Key::owner::delegate, Key::member, self)) return 0;
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    for (size_t i = 0; i < N; ++i)
+        if (object->type_name == Kinds[i].type_name) return Kinds[i].value;
+    return static_cast<int32_t>(get_int(object, Property));
+}
+template <class T>
+Behaviour connection_kind() {
+    using Key = typename T::get_ClassType;
+    return override<Key>(kind_of<Key, kClassType, kConnectionKinds, std::size(kConnectionKinds)>);
+}
+template <class T>
+Behaviour formula_kind() {
+    using Key = typename T::get_Type;
+    return override<Key>(kind_of<Key, kType, kFormulaKinds, std::size(kFormulaKinds)>);
+}
+
+// ---- a connection by its id -----------------------------------------------------------
+// The first connection whose ConnectionId is `id`, or null: an unknown id is
+// no error.
+ClrHandle connection_by_id(ClrHandle self, int32_t id) {
+    return Lists<connections::ExternalConnectionCollection>::over(connections::ExternalConnectionCollection::GetExternalConnectionById_000::member, self, [&](ElementList& list) -> ClrHandle {
+        for (int32_t i = 0; i < list.count(); ++i) {
+            ClrHandle element = list.handle_at(i);
+            ClrObject* object = object_of(element);
+            if (object && get_int(object, "ConnectionId") == id) return element;
+            free_handle(element);
+        }
+        return ClrHandle();
+    }, id);
+}
+
+// ---- a parameter's value ---------------------------------------------------------------
+// The .NET object a parameter holds as its value, by the parameter's identity;
+// Python values are kept by the generic store.
+struct HeldObjects {
+    std::mutex mutex;
+    std::map<uint64_t, std::pair<uint64_t, std::string>> by_parameter;
+};
+HeldObjects& held() {
+    static HeldObjects* objects = new HeldObjects;  // outlives every handle
+    return *objects;
+}
+
+void set_value(ClrHandle self, const VariantArg* value) {
+    if (announce(kParameter, connections::ConnectionParameter::set_Value::member, self, value)) return;
+    ClrObject* parameter = require_object(self);
+    if (!parameter) return;
+    bool dotnet = value && (value->kind == 1 || value->kind == 2) && object_of(value->value);
+    VariantArg python = dotnet || !value ? VariantArg{0, 0, nullptr} : *value;
+    set_object(parameter, "Value", &python);
+    std::lock_guard<std::mutex> lock(held().mutex);
+    if (!dotnet) {
+        held().by_parameter.erase(parameter->id);
+        return;
+    }
+    ClrObject* object = object_of(value->value);
+    held().by_parameter[parameter->id] = {object->id, object->type_name};
+}
+ClrPyObject get_value(ClrHandle self) {
+    if (announce(kParameter, connections::ConnectionParameter::get_Value::member, self)) return nullptr;
+    ClrObject* parameter = require_object(self);
+    if (!parameter) return nullptr;
+    std::pair<uint64_t, std::string> kept;
+    {
+        std::lock_guard<std::mutex> lock(held().mutex);
+        auto it = held().by_parameter.find(parameter->id);
+        if (it == held().by_parameter.end()) return get_object(parameter, "Value");
+        kept = it->second;
+    }
+    return wrap_handle(handle_to(kept.first, kept.second));
+}
+
+// ---- texts that carry credentials ------------------------------------------------------
+constexpr char kConnectionString[] = "ConnectionString";
+constexpr char kSSOId[] = "SSOId";
+
+// `Key` is the setter of `Property`.
+template <class Key, const char* Property>
+void set_secret(ClrHandle self, const PyStringArg* value) {
+    if (announce(Key::owner::delegate, Key::member, self, as_secret(value))) return;
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    set_string(object, Property, value);
+}
+template <class Key, const char* Property>
+Behaviour secret_setter() {
+    return override<Key>(set_secret<Key, Property>);
+}
+
+template <class T>
+void add_list_members(std::vector<Behaviour>& entries) {
+    Lists<T>::add_to(entries);
+    Lists<T>::add_capacity_to(entries);
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<connections::ExternalConnectionCollection::GetExternalConnectionById_000>(connection_by_id),
+            override<connections::ConnectionParameter::set_Value>(set_value),
+            override<connections::ConnectionParameter::get_Value>(get_value),
+            connection_kind<connections::ExternalConnection>(),
+            connection_kind<connections::DBConnection>(),
+            connection_kind<connections::DataModelConnection>(),
+            connection_kind<connections::WebQueryConnection>(),
+            formula_kind<queries::PowerQueryFormula>(),
+            formula_kind<queries::PowerQueryFormulaFunction>(),
+            formula_kind<queries::PowerQueryFormulaParameter>(),
+            secret_setter<connections::ExternalConnection::set_ConnectionString, kConnectionString>(),
+            secret_setter<connections::ExternalConnection::set_SSOId, kSSOId>(),
+            secret_setter<connections::DBConnection::set_ConnectionString, kConnectionString>(),
+            secret_setter<connections::DataModelConnection::set_ConnectionString, kConnectionString>(),
+        };
+        add_list_members<connections::ExternalConnectionCollection>(entries);
+        add_list_members<connections::ConnectionParameterCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaItemCollection>(entries);
+        add_list_members<queries::PowerQueryFormulaParameterCollection>(entries);
+        add_list_members<models::DataModelRelationshipCollection>(entries);
+        add_list_members<models::DataModelTableCollection>(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,581 @@
+// The typed list and collection facades over any ElementList, the plain
+// element lists that every collection without an engine behind it uses,
+// and the switches the tests steer them with.
+#include "lists.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <numeric>
+
+#include "../core/behaviour.h"
+
+namespace standin {
+
+namespace {
+
+std::mutex& adapters_mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<ElementListAdapter>& adapters() {
+    static auto* a = new std::vector<ElementListAdapter>;
+    return *a;
+}
+
+// Whether MpSetItems and SqInplaceConcat do the work themselves or decline.
+std::atomic<bool> g_bulk_done{true};
+
+// One-shot answers of a member ("Type.Member"), given without doing anything.
+std::mutex& answers_mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<std::string, int32_t>& answers() {
+    static auto* a = new std::map<std::string, int32_t>;
+    return *a;
+}
+
+// The element id and element type of each described collection class that
+// no engine answers: its objects hold their elements here, by the identity
+// of the collection object (its aliases share it).
+struct CollectionKind {
+    std::string element_id;
+    std::string element_type;
+};
+
+struct PlainElement {
+    uint64_t id = 0;  // 0: null
+    std::string type_name;
+};
+
+struct PlainStore {
+    CollectionKind kind;
+    std::vector<PlainElement> items;
+};
+
+struct Plain {
+    std::mutex mutex;
+    std::map<std::string, CollectionKind> kinds;  // .NET collection type name
+    std::map<uint64_t, PlainStore> stores;        // collection object identity
+};
+Plain& plain() {
+    static auto* p = new Plain;
+    return *p;
+}
+
+// The store of a collection object of a described kind, made empty on first use.
+PlainStore* store_of(const ClrObject* object) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    auto found = plain().stores.find(object->id);
+    if (found != plain().stores.end()) return &found->second;
+    auto kind = plain().kinds.find(object->type_name);
+    if (kind == plain().kinds.end()) return nullptr;
+    return &(plain().stores[object->id] = PlainStore{kind->second, {}});
+}
+
+class PlainList : public ElementList {
+public:
+    explicit PlainList(PlainStore& s) : store(s) {}
+    std::string element_id() const override { return store.kind.element_id; }
+    int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
+    ClrHandle handle_at(int32_t i) const override {
+        const PlainElement& e = store.items[i];
+        if (!e.id) return nullptr;
+        auto* copy = new ClrObject(e.type_name);
+        copy->id = e.id;
+        return new_handle(copy);
+    }
+    bool put(int32_t i, ClrHandle element) override {
+        PlainElement e;
+        if (!element_of(element, e)) return false;
+        store.items[i] = e;
+        return true;
+    }
+    bool insert(int32_t i, ClrHandle element) override {
+        PlainElement e;
+        if (!element_of(element, e)) return false;
+        store.items.insert(store.items.begin() + i, e);
+        return true;
+    }
+    bool erase(int32_t i) override {
+        store.items.erase(store.items.begin() + i);
+        return true;
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
+        std::vector<PlainElement> items;
+        for (int32_t k : order) items.push_back(store.items[k]);
+        store.items.swap(items);
+        return true;
+    }
+    // Elements sort in the order they came to exist.
+    std::string sort_key(int32_t i) const override {
+        char key[24];
+        std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(store.items[i].id));
+        return key;
+    }
+
+private:
+    // A null handle is the null element; anything else must be an element.
+    bool element_of(ClrHandle handle, PlainElement& out) const {
+        if (!handle) return true;
+        ClrObject* element = require_object(handle);
+        if (!element) return false;
+        if (!is_assignable(element->type_name, store.kind.element_type)) {
+            raise_exception("System.InvalidCastException",
+                            ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
+            return false;
+        }
+        keep_identity(element->id);  // the list holds it now
+        out.id = element->id;
+        out.type_name = element->type_name;
+        return true;
+    }
+    PlainStore& store;
+};
+
+// The object seen as a list, or null when it is none; raises nothing.
+std::unique_ptr<ElementList> view_of(ClrObject* object) {
+    if (!object) return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(adapters_mutex());
+        for (const auto& adapter : adapters())
+            if (auto list = adapter(object)) return list;
+    }
+    if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store);
+    return nullptr;
+}
+
+// The list a facade member was called on, or null with the exception raised.
+std::unique_ptr<ElementList> list_of(ClrHandle handle) {
+    ClrObject* object = require_object(handle);
+    if (!object) return nullptr;
+    std::unique_ptr<ElementList> list = view_of(object);
+    if (!list) raise_exception("System.InvalidCastException", "The object is no typed collection.");
+    return list;
+}
+
+bool holds(const ElementList& list, int32_t i, ClrHandle element) {
+    ClrHandle mine = list.handle_at(i);
+    ClrObject* wanted = object_of(element);
+    bool same = !mine ? !element : (wanted && object_of(mine)->equals(wanted));
+    if (mine) free_handle(mine);
+    return same;
+}
+
+// New handles of all elements, taken before a list is changed from itself.
+struct Snapshot {
+    explicit Snapshot(const ElementList& list) {
+        for (int32_t i = 0; i < list.count(); ++i) handles.push_back(list.handle_at(i));
+    }
+    ~Snapshot() {
+        for (ClrHandle h : handles)
+            if (h) free_handle(h);
+    }
+    std::vector<ClrHandle> handles;
+};
+
+bool check_position(const ElementList& list, int32_t i) {
+    if (i >= 0 && i < list.count()) return true;
+    raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
+    return false;
+}
+
+// Removes the elements at `positions`, each still valid when its turn
+// comes; all of them or, refused, none.
+bool erase_checked(ElementList& list, const std::vector<int32_t>& positions) {
+    if (!list.can_erase(positions)) return false;
+    for (int32_t at : positions)
+        if (!list.erase(at)) return false;
+    return true;
+}
+
+// From the last element down, so that no removal moves one still to go.
+bool erase_all(ElementList& list) {
+    std::vector<int32_t> positions(static_cast<size_t>(list.count()));
+    std::iota(positions.rbegin(), positions.rend(), 0);
+    return erase_checked(list, positions);
+}
+
+const char kListPrefix[] = "Zorvex.Skeinor.Generic.SiApiCntList_";
+const char kColPrefix[] = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+
+// The list behind the handle, the call logged under the facade of its
+// element id. Null when the member was told to throw or the handle is no
+// list (a .NET exception is then pending); `answered` when a one-shot answer
+// stands in for the call.
+struct Call {
+    Call(const char* prefix, const char* member, ClrHandle self, std::vector<std::string> args) {
+        list = list_of(self);
+        if (!list) return;
+        std::string type = prefix + list->element_id();
+        args.insert(args.begin(), show_handle(self));
+        if (enter(type.c_str(), member, std::move(args))) {
+            list.reset();
+            return;
+        }
+        answered = take_answer(type + "." + member, answer);
+    }
+    explicit operator bool() const { return list && !answered; }
+    std::unique_ptr<ElementList> list;
+    bool answered = false;
+    int32_t answer = 0;
+};
+
+constexpr int32_t kFailed = -1;
+
+int32_t status_of(const Call& call) { return call.answered ? call.answer : kFailed; }
+
+// ---- SiApiCntList_<N> --------------------------------------------------------------
+int32_t sq_get_item(ClrHandle self, int32_t i, ClrHandle* out) {
+    Call call(kListPrefix, "SqGetItem", self, {show_int(i)});
+    if (!call) return status_of(call);
+    if (i < 0 || i >= call.list->count()) return 2;
+    *out = call.list->handle_at(i);
+    return 0;
+}
+ClrHandle sq_get_item_nocheck(ClrHandle self, int32_t i) {
+    Call call(kListPrefix, "SqGetItemNoCheck", self, {show_int(i)});
+    if (!call || !check_position(*call.list, i)) return nullptr;
+    return call.list->handle_at(i);
+}
+int32_t sq_set_item(ClrHandle self, int32_t i, ClrHandle element) {
+    Call call(kListPrefix, "SqSetItem", self, {show_int(i), show_handle(element)});
+    if (!call) return status_of(call);
+    if (i < 0 || i >= call.list->count()) return 2;
+    return call.list->put(i, element) ? 0 : kFailed;
+}
+void sq_set_item_nocheck(ClrHandle self, int32_t i, ClrHandle element) {
+    Call call(kListPrefix, "SqSetItemNoChek", self, {show_int(i), show_handle(element)});
+    if (call && check_position(*call.list, i)) call.list->put(i, element);
+}
+// Positions as Python's list.insert takes them.
+void insert(ClrHandle self, int32_t i, ClrHandle element) {
+    Call call(kListPrefix, "Insert", self, {show_int(i), show_handle(element)});
+    if (!call) return;
+    int64_t n = call.list->count(), at = i < 0 ? std::max<int64_t>(0, i + n) : std::min<int64_t>(i, n);
+    call.list->insert(static_cast<int32_t>(at), element);
+}
+int32_t remove_at(ClrHandle self, int32_t i) {
+    Call call(kListPrefix, "RemoveAt", self, {show_int(i)});
+    if (!call) return status_of(call);
+    if (i < 0 || i >= call.list->count()) return 2;
+    return call.list->erase(i) ? 0 : kFailed;
+}
+int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
+    Call call(kListPrefix, "Pop", self, {show_int(argc), show_int(i)});
+    if (!call) return status_of(call);
+    int32_t n = call.list->count();
+    if (n == 0) return 1;
+    int64_t at = argc == 0 ? n - 1 : i < 0 ? int64_t(i) + n : i;
+    if (at < 0 || at >= n) return 2;
+    ClrHandle element = call.list->handle_at(static_cast<int32_t>(at));
+    if (!call.list->erase(static_cast<int32_t>(at))) {
+        if (element) free_handle(element);
+        return kFailed;
+    }
+    *out = element;
+    return 0;
+}
+bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
+    for (ClrHandle h : handles)
+        if (!list.insert(list.count(), h)) return false;
+    return true;
+}
+int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* source) {
+    Call call(prefix, "SqInplaceConcat", self, {show(source)});
+    if (!call) return call.answered ? call.answer : 0;
+    // Only another list is appended in one go; anything else is left to
+    // the caller, element by element.
+    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
+    if (!from) return 0;
+    Snapshot items(*from);
+    return append_all(*call.list, items.handles) ? 1 : 0;
+}
+void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
+    Call call(prefix, "SqInplaceRepeat", self, {show_int(times)});
+    if (!call) return;
+    if (times <= 0) {
+        erase_all(*call.list);
+        return;
+    }
+    Snapshot items(*call.list);
+    for (int32_t k = 1; k < times && append_all(*call.list, items.handles); ++k) {
+    }
+}
+int32_t list_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat(kListPrefix, self, source); }
+void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kListPrefix, self, times); }
+int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
+    Call call(kListPrefix, "MpSetItems", self, {show(source), show_int(start), show_int(count), show_int(step)});
+    if (!call) return call.answered ? call.answer : 0;
+    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
+    if (!from) return 0;
+    Snapshot items(*from);
+    if (static_cast<int32_t>(items.handles.size()) != count) {
+        raise_exception("System.ArgumentException", "The source does not have as many elements as the slice.");
+        return 0;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        int64_t at = start + int64_t(k) * step;
+        if (!check_position(*call.list, static_cast<int32_t>(at)) ||
+            !call.list->put(static_cast<int32_t>(at), items.handles[k]))
+            return 0;
+    }
+    return 1;
+}
+void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step) {
+    Call call(kListPrefix, "MpRemoveItems", self, {show_int(start), show_int(count), show_int(step)});
+    if (!call) return;
+    std::vector<int32_t> positions;
+    for (int32_t k = 0; k < count; ++k) {
+        int64_t at = start + (count > 1 ? int64_t(k) * step : 0);
+        if (at < INT32_MIN || at > INT32_MAX || !check_position(*call.list, static_cast<int32_t>(at))) return;
+        positions.push_back(static_cast<int32_t>(at));
+    }
+    erase_checked(*call.list, positions);
+}
+void reverse(ClrHandle self) {
+    Call call(kListPrefix, "Reverse", self, {});
+    if (!call) return;
+    std::vector<int32_t> order(call.list->count());
+    std::iota(order.rbegin(), order.rend(), 0);
+    call.list->arrange(order);
+}
+void sort(ClrHandle self, int32_t reversed) {
+    Call call(kListPrefix, "Sort", self, {show_int(reversed)});
+    if (!call) return;
+    std::vector<int32_t> order(call.list->count());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<std::string> keys;
+    for (int32_t i = 0; i < call.list->count(); ++i) keys.push_back(call.list->sort_key(i));
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return reversed ? keys[b] < keys[a] : keys[a] < keys[b];
+    });
+    call.list->arrange(order);
+}
+// Start and stop as Python's list.index takes them.
+int32_t index_by(ClrHandle self, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop, ClrHandle element) {
+    Call call(kListPrefix, "IndexBy", self,
+              {show_int(has_start), show_int(start), show_int(has_stop), show_int(stop), show_handle(element)});
+    if (!call) return call.answered ? call.answer : kFailed;
+    int64_t n = call.list->count();
+    auto clip = [n](int64_t v) { return v < 0 ? std::max<int64_t>(0, v + n) : std::min<int64_t>(v, n); };
+    int64_t from = has_start ? clip(start) : 0, to = has_stop ? clip(stop) : n;
+    for (int64_t i = from; i < to; ++i)
+        if (holds(*call.list, static_cast<int32_t>(i), element)) return static_cast<int32_t>(i);
+    return -1;
+}
+int32_t count_in(const ElementList& list, ClrHandle element) {
+    int32_t found = 0;
+    for (int32_t i = 0; i < list.count(); ++i) found += holds(list, i, element) ? 1 : 0;
+    return found;
+}
+int32_t count_of(const char* prefix, ClrHandle self, ClrHandle element) {
+    Call call(prefix, "CountOf", self, {show_handle(element)});
+    if (!call) return call.answered ? call.answer : 0;
+    return count_in(*call.list, element);
+}
+int32_t list_count_of(ClrHandle self, ClrHandle element) { return count_of(kListPrefix, self, element); }
+
+// ---- SiApiCntCollection_<N> -------------------------------------------------------------
+int32_t sq_length(ClrHandle self) {
+    Call call(kColPrefix, "SqLength", self, {});
+    if (!call) return call.answered ? call.answer : 0;
+    return call.list->count();
+}
+void add(ClrHandle self, ClrHandle element) {
+    Call call(kColPrefix, "Add", self, {show_handle(element)});
+    if (call) call.list->insert(call.list->count(), element);
+}
+int32_t remove(ClrHandle self, ClrHandle element) {
+    Call call(kColPrefix, "Remove", self, {show_handle(element)});
+    if (!call) return call.answered ? call.answer : 0;
+    for (int32_t i = 0; i < call.list->count(); ++i) {
+        if (holds(*call.list, i, element)) {
+            return call.list->erase(i) ? 1 : 0;
+        }
+    }
+    return 0;
+}
+void clear(ClrHandle self) {
+    Call call(kColPrefix, "Clear", self, {});
+    if (call) erase_all(*call.list);
+}
+int32_t sq_contains(ClrHandle self, ClrHandle element) {
+    Call call(kColPrefix, "SqContains", self, {show_handle(element)});
+    if (!call) return call.answered ? call.answer : 0;
+    return count_in(*call.list, element) > 0 ? 1 : 0;
+}
+int32_t col_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat(kColPrefix, self, source); }
+void col_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kColPrefix, self, times); }
+int32_t col_count_of(ClrHandle self, ClrHandle element) { return count_of(kColPrefix, self, element); }
+
+#define ZVX_FN(f) reinterpret_cast<void*>(f)
+struct Member {
+    const char* name;
+    void* function;
+};
+const Member kListMembers[] = {
+    {"SqGetItem", ZVX_FN(sq_get_item)},         {"SqGetItemNoCheck", ZVX_FN(sq_get_item_nocheck)},
+    {"SqSetItem", ZVX_FN(sq_set_item)},         {"SqSetItemNoChek", ZVX_FN(sq_set_item_nocheck)},
+    {"Insert", ZVX_FN(insert)},                 {"RemoveAt", ZVX_FN(remove_at)},
+    {"Pop", ZVX_FN(pop)},                       {"SqInplaceConcat", ZVX_FN(list_inplace_concat)},
+    {"SqInplaceRepeat", ZVX_FN(list_inplace_repeat)}, {"MpSetItems", ZVX_FN(mp_set_items)},
+    {"MpRemoveItems", ZVX_FN(mp_remove_items)}, {"Reverse", ZVX_FN(reverse)},
+    {"Sort", ZVX_FN(sort)},                     {"IndexBy", ZVX_FN(index_by)},
+    {"CountOf", ZVX_FN(list_count_of)},
+};
+const Member kColMembers[] = {
+    {"SqLength", ZVX_FN(sq_length)},   {"Add", ZVX_FN(add)},
+    {"Remove", ZVX_FN(remove)},        {"Clear", ZVX_FN(clear)},
+    {"SqInplaceConcat", ZVX_FN(col_inplace_concat)}, {"SqInplaceRepeat", ZVX_FN(col_inplace_repeat)},
+    {"SqContains", ZVX_FN(sq_contains)}, {"CountOf", ZVX_FN(col_count_of)},
+};
+#undef ZVX_FN
+
+// The type names outlive the registry's entries.
+std::vector<std::string>& facade_names() {
+    static auto* names = new std::vector<std::string>;
+    return *names;
+}
+
+}  // namespace
+
+void register_element_list_adapter(ElementListAdapter adapter) {
+    std::lock_guard<std::mutex> lock(adapters_mutex());
+    adapters().push_back(std::move(adapter));
+}
+
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return view_of(collection); }
+
+std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
+    PlainStore* store = collection ? store_of(collection) : nullptr;
+    return store ? std::make_unique<PlainList>(*store) : nullptr;
+}
+
+bool take_answer(const std::string& key, int32_t& value) {
+    std::lock_guard<std::mutex> lock(answers_mutex());
+    auto it = answers().find(key);
+    if (it == answers().end()) return false;
+    value = it->second;
+    answers().erase(it);
+    return true;
+}
+
+int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill) {
+    ClrObject* object = require_object(self);
+    if (!object) return 0;
+    return answer(0, [&] {
+        auto list = element_list_of(object);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        return append_constructed(*list, element_type, [&](ClrObject* made) { fill(*made); });
+    });
+}
+
+int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill) {
+    ClrHandle element = construct(type);
+    bool put = false;
+    int32_t at = 0;
+    try {
+        fill(object_of(element));
+        at = list.count();
+        put = list.insert(at, element);
+    } catch (...) {
+        free_handle(element);  // a fill that failed leaves no element behind
+        throw;
+    }
+    free_handle(element);
+    if (!put) throw PythonErrorPending{};
+    return at;
+}
+
+std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type) {
+    if (!id) return nullptr;
+    ClrHandle collection = handle_to(id, type);
+    std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
+    free_handle(collection);
+    return list;
+}
+
+int32_t append_identity(ElementList& list, uint64_t id, const std::string& type) {
+    ClrHandle element = handle_to(id, type);
+    int32_t at = list.count();
+    bool put = list.insert(at, element);
+    free_handle(element);
+    if (!put) throw PythonErrorPending{};
+    return at;
+}
+
+void register_generic_collections(const GenericCollection* collections, size_t count) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    for (size_t i = 0; i < count; ++i)
+        plain().kinds[collections[i].type_name] = CollectionKind{collections[i].element_id, collections[i].element_type};
+}
+
+void register_generic_facades(const char* const* element_ids, size_t count) {
+    std::vector<MemberEntry> entries;
+    facade_names().reserve(facade_names().size() + 2 * count);
+    for (size_t i = 0; i < count; ++i) {
+        facade_names().push_back(std::string(kListPrefix) + element_ids[i]);
+        const char* list = facade_names().back().c_str();
+        for (const Member& m : kListMembers) entries.push_back({list, m.name, m.function});
+        facade_names().push_back(std::string(kColPrefix) + element_ids[i]);
+        const char* col = facade_names().back().c_str();
+        for (const Member& m : kColMembers) entries.push_back({col, m.name, m.function});
+    }
+    register_members(entries.data(), entries.size());
+}
+
+std::unique_ptr<ElementList> element_list_view(ClrObject* object) { return view_of(object); }
+std::unique_ptr<ElementList> element_list_of(ClrHandle handle) { return list_of(handle); }
+
+}  // namespace standin
+
+using namespace standin;
+
+// ---- the control API of the tests ----------------------------------------------
+// A new collection of a described kind holding `count` fresh elements; null
+// for a type that is no described collection without an engine behind it.
+extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_list(const char* collection_type,
+                                                                                      int32_t count) {
+    auto* list = new ClrObject(collection_type);
+    PlainStore* store = store_of(list);
+    if (!store) {
+        delete list;
+        return nullptr;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        ClrObject element(store->kind.element_type);
+        store->items.push_back(PlainElement{element.id, store->kind.element_type});
+    }
+    return new_handle(list);
+}
+
+// The identities of a collection's elements, 0 for a null one, as JSON; the
+// text stays valid until the next call.
+extern "C" __attribute__((visibility("default"))) const char* standin_list_ids(ClrHandle handle) {
+    static std::string text;
+    text = "[";
+    std::unique_ptr<ElementList> list = list_of(handle);
+    for (int32_t i = 0; list && i < list->count(); ++i) {
+        ClrHandle element = list->handle_at(i);
+        text += (i ? "," : "") + std::to_string(element ? object_of(element)->id : 0);
+        if (element) free_handle(element);
+    }
+    return (text += "]").c_str();
+}
+
+extern "C" __attribute__((visibility("default"))) uint64_t standin_object_id(ClrHandle handle) {
+    ClrObject* object = object_of(handle);
+    return object ? object->id : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void standin_set_bulk_done(int32_t done) { g_bulk_done.store(done != 0); }
+
+// The next call of "Type.Member" (a facade member with a 32-bit answer)
+// answers `value` and does nothing else.
+extern "C" __attribute__((visibility("default"))) void standin_answer_next(const char* member, int32_t value) {
+    std::lock_guard<std::mutex> lock(answers_mutex());
+    answers()[member] = value;
+}

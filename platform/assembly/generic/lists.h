@@ -1,0 +1,107 @@
+// The typed list and collection facades of every element id
+// (Zorvex.Skeinor.Generic.SiApiCntList_<N>, SiApiCntCollection_<N>): one set
+// of entry points over any object that can be seen as a list of elements.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../core/standin.h"
+
+namespace standin {
+
+// One .NET list of elements as the facades see it. Positions passed in lie
+// inside the list; what cannot be done raises a .NET exception and answers
+// false.
+class ElementList {
+public:
+    virtual ~ElementList() = default;
+    // The element id of the facades that serve this list.
+    virtual std::string element_id() const = 0;
+    virtual int32_t count() const = 0;
+    // A new handle of the element at i, null for a null element.
+    virtual ClrHandle handle_at(int32_t i) const = 0;
+    virtual bool put(int32_t i, ClrHandle element) = 0;
+    // 0 <= i <= count().
+    virtual bool insert(int32_t i, ClrHandle element) = 0;
+    virtual bool erase(int32_t i) = 0;
+    // Whether the elements at these positions (valid, in the order they go)
+    // may all go: false with the refusal raised, before any has gone, so
+    // that removing several never stops half-way.
+    virtual bool can_erase(const std::vector<int32_t>& positions) const {
+        (void)positions;
+        return true;
+    }
+    // Position k takes the element that stood at order[k].
+    virtual bool arrange(const std::vector<int32_t>& order) = 0;
+    // What Sort orders by.
+    virtual std::string sort_key(int32_t i) const = 0;
+};
+
+// Runs an engine operation through `answer`: true when it raised nothing.
+template <class F>
+bool done(F&& operation) {
+    return answer(false, [&] {
+        operation();
+        return true;
+    });
+}
+
+// A view of the object behind a handle as a list, or null when it is none.
+using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
+void register_element_list_adapter(ElementListAdapter adapter);
+// The object seen as a list (an engine collection or one holding its own
+// elements), or null when it is none; raises nothing.
+std::unique_ptr<ElementList> element_list_view(ClrObject* object);
+
+// The described collection classes that no engine answers: their objects
+// hold real elements in the stand-in.
+struct GenericCollection {
+    const char* type_name;  // .NET full names
+    const char* element_id;
+    const char* element_type;
+};
+void register_generic_collections(const GenericCollection* collections, size_t count);
+// The elements a collection object holds, for behaviours that add to them or
+// take from them; null when the object is no collection of the table.
+std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
+
+// The elements a collection object of the table holds itself, past the
+// adapters: for an adapter whose list is a view of another collection.
+std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection);
+
+// The one-shot answer the tests gave a member ("delegate class.member"), if
+// any; taking it uses it up.
+bool take_answer(const std::string& key, int32_t& value);
+
+// The object behind a handle seen as a list of elements, for the hand-written
+// members of a collection class; null with the .NET exception raised when
+// it is none.
+std::unique_ptr<ElementList> element_list_of(ClrHandle handle);
+
+// Makes a new element of `element_type`, lets `fill` give it its state and
+// appends it to the collection behind `self`: its position, or 0 with the
+// .NET exception raised (also for an object that holds no elements).
+int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill);
+// The core of that: a new element of `type` (its .NET full name) that `fill`
+// sets up, inserted at the end of `list`; its position. Throws
+// PythonErrorPending when the list refused it (the list has raised).
+int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill);
+
+// The elements of the collection with that identity and .NET type, for a
+// collection that .NET keeps without a handle (a sheet's, a workbook's); null
+// for identity 0 or a type that holds no elements.
+std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type);
+
+// An element that already has an identity (an object .NET keeps in its own
+// lists) appended to `list` as a `type`; its position. Throws
+// PythonErrorPending when the list refused it (the list has raised).
+int32_t append_identity(ElementList& list, uint64_t id, const std::string& type);
+
+// Binds the facade members of every element id in the table.
+void register_generic_facades(const char* const* element_ids, size_t count);
+
+}  // namespace standin

@@ -1,0 +1,193 @@
+// Zorvex.Skeinor.Interop.ExchangeHost and Zorvex.Skeinor.Interop.ObjectHost.
+#include <cstdio>
+#include <mutex>
+
+#include "../core/standin.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kExchange = "Zorvex.Skeinor.Interop.ExchangeHost";
+constexpr const char* kObject = "Zorvex.Skeinor.Interop.ObjectHost";
+
+std::string pointer_text(const void* p) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "%p", p);
+    return p ? buf : "null";
+}
+
+// ---- ExchangeHost -------------------------------------------------------
+ShlU16String* GetTypeName(ClrHandle handle) {
+    if (call_watched() && enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;
+    ClrObject* object = require_handle(handle);
+    if (!object || !python().u16_builder) return nullptr;
+    std::u16string units = to_utf16(object->type_name);
+    return python().u16_builder(units.data(), static_cast<int32_t>(units.size()));
+}
+
+#define ZVX_CALLBACK_SETTER(member, field, type)                                  \
+    int32_t member(const void* fn) {                                              \
+        if (call_watched() && enter(kExchange, #member, {pointer_text(fn)})) return 0;              \
+        python().field = reinterpret_cast<type>(const_cast<void*>(fn));           \
+        return 1;                                                                 \
+    }
+
+ZVX_CALLBACK_SETTER(SetExceptionCallback, on_exception, ClrExceptionCallback)
+ZVX_CALLBACK_SETTER(SetCatchAndClearErrorCallback, catch_and_clear, ClrCatchAndClearCallback)
+ZVX_CALLBACK_SETTER(SetU16StrBuilderCallback, u16_builder, ClrU16BufferBuilder)
+ZVX_CALLBACK_SETTER(SetPyStrBuilderCallback, str_builder, ClrPyStrBuilder)
+ZVX_CALLBACK_SETTER(SetPyUnraisableStrBuilderCallback, unraisable_builder, ClrPyStrBuilder)
+ZVX_CALLBACK_SETTER(SetPyBytesBuilderCallback, bytes_builder, ClrPyBytesBuilder)
+ZVX_CALLBACK_SETTER(SetPyObjApiCallbacks, obj_api, const PyObjApiCallbacks*)
+ZVX_CALLBACK_SETTER(SetPyStaticCallbacks, static_tables, const void* const*)
+ZVX_CALLBACK_SETTER(SetPyGenericCallbacks, generic_tables, const void* const*)
+#undef ZVX_CALLBACK_SETTER
+
+int32_t FreePendingArgs(VariantArg* args, int32_t count) {
+    if (call_watched() && enter(kExchange, "FreePendingArgs", {pointer_text(args), std::to_string(count)})) return 0;
+    return 1;
+}
+
+int32_t FreeInstance(ClrHandle handle) {
+    if (call_watched() && enter(kExchange, "FreeInstance", {describe_handle(handle)})) return 0;
+    if (!free_handle(handle)) {
+        raise_exception("System.ArgumentException", "The handle is not a live handle.");
+        return 0;
+    }
+    return 1;
+}
+
+int32_t InitServices() {
+    if (call_watched() && enter(kExchange, "InitServices")) return 0;
+    python().services_started = true;
+    return 1;
+}
+
+ClrHandle BoxStcTarget(ClrHandle handle) {
+    if (call_watched() && enter(kExchange, "BoxStcTarget", {describe_handle(handle)})) return nullptr;
+    ClrObject* object = require_handle(handle);
+    return object ? new_handle(new ClrObject(object->type_name)) : nullptr;
+}
+
+// ---- ObjectHost ---------------------------------------------------------
+int32_t to_string(const char* member, ClrHandle handle, ClrPyObject* out) {
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+    ClrObject* object = require_handle(handle);
+    std::string text;
+    if (!object || !object->to_text(text)) return 0;
+    *out = make_py_string(text);
+    return *out ? 1 : 0;
+}
+int32_t ToStringOfObj(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfObj", h, out); }
+int32_t ToStringOfStc(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfStc", h, out); }
+
+int32_t hash_of(const char* member, ClrHandle handle) {
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+    ClrObject* object = require_handle(handle);
+    return object ? object->hash_code() : 0;
+}
+int32_t GetHashOfObj(ClrHandle h) { return hash_of("GetHashOfObj", h); }
+int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
+
+int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
+    if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
+    ClrObject* object = require_handle(handle);
+    if (!object) return 0;
+    return object->equals(other ? peek_object(other->value) : nullptr) ? 1 : 0;
+}
+int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
+int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
+
+int32_t IsTypeOf(ClrHandle handle, const VariantArg* type) {
+    if (call_watched() && enter(kObject, "IsTypeOf", {describe_handle(handle), type ? describe_handle(type->value) : "null"})) return 0;
+    return 0;
+}
+
+int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
+    if (call_watched() && enter(kObject, "GetTypeName", {arg ? describe_handle(arg->value) : "null"})) return 0;
+    ClrObject* object = arg ? require_handle(arg->value) : nullptr;
+    if (!object) return 0;
+    *out = make_py_string(object->type_name);
+    return *out ? 1 : 0;
+}
+
+int32_t type_of(const char* member, ClrHandle handle, ClrHandle* out) {
+    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+    ClrObject* object = require_handle(handle);
+    if (!object) return 0;
+    *out = new_handle(new ClrObject("System.Type"));
+    return 1;
+}
+int32_t GetObjType(ClrHandle h, ClrHandle* out) { return type_of("GetObjType", h, out); }
+int32_t GetStcType(ClrHandle h, ClrHandle* out) { return type_of("GetStcType", h, out); }
+
+int32_t Dispose(ClrHandle handle) {
+    if (call_watched() && enter(kObject, "Dispose", {describe_handle(handle)})) return 0;
+    ClrObject* object = require_handle(handle);
+    if (object) object->disposed = true;
+    return object ? 1 : 0;
+}
+
+#define ZVX_MEMBER(type, name, fn) {type, name, reinterpret_cast<void*>(fn)}
+const MemberEntry kInteropMembers[] = {
+    ZVX_MEMBER(kExchange, "GetTypeName", GetTypeName),
+    ZVX_MEMBER(kExchange, "SetExceptionCallback", SetExceptionCallback),
+    ZVX_MEMBER(kExchange, "SetCatchAndClearErrorCallback", SetCatchAndClearErrorCallback),
+    ZVX_MEMBER(kExchange, "SetU16StrBuilderCallback", SetU16StrBuilderCallback),
+    ZVX_MEMBER(kExchange, "SetPyStrBuilderCallback", SetPyStrBuilderCallback),
+    ZVX_MEMBER(kExchange, "SetPyUnraisableStrBuilderCallback", SetPyUnraisableStrBuilderCallback),
+    ZVX_MEMBER(kExchange, "SetPyBytesBuilderCallback", SetPyBytesBuilderCallback),
+    ZVX_MEMBER(kExchange, "SetPyObjApiCallbacks", SetPyObjApiCallbacks),
+    ZVX_MEMBER(kExchange, "SetPyStaticCallbacks", SetPyStaticCallbacks),
+    ZVX_MEMBER(kExchange, "SetPyGenericCallbacks", SetPyGenericCallbacks),
+    ZVX_MEMBER(kExchange, "FreePendingArgs", FreePendingArgs),
+    ZVX_MEMBER(kExchange, "FreeInstance", FreeInstance),
+    ZVX_MEMBER(kExchange, "InitServices", InitServices),
+    ZVX_MEMBER(kExchange, "BoxStcTarget", BoxStcTarget),
+    ZVX_MEMBER(kObject, "ToStringOfObj", ToStringOfObj),
+    ZVX_MEMBER(kObject, "ToStringOfStc", ToStringOfStc),
+    ZVX_MEMBER(kObject, "GetHashOfObj", GetHashOfObj),
+    ZVX_MEMBER(kObject, "GetHashOfStc", GetHashOfStc),
+    ZVX_MEMBER(kObject, "IsEqualsOfObj", IsEqualsOfObj),
+    ZVX_MEMBER(kObject, "IsEqualsOfStc", IsEqualsOfStc),
+    ZVX_MEMBER(kObject, "IsTypeOf", IsTypeOf),
+    ZVX_MEMBER(kObject, "GetTypeName", ObjectGetTypeName),
+    ZVX_MEMBER(kObject, "GetObjType", GetObjType),
+    ZVX_MEMBER(kObject, "GetStcType", GetStcType),
+    ZVX_MEMBER(kObject, "Dispose", Dispose),
+};
+#undef ZVX_MEMBER
+
+struct Registrar {
+    Registrar() { register_members(kInteropMembers, sizeof kInteropMembers / sizeof kInteropMembers[0]); }
+} g_registrar;
+
+// Python objects that .NET keeps alive; released when the runtime shuts down.
+// Never destroyed: the runtime lets go of them from exit-time destructors.
+std::mutex& g_held_mutex = *new std::mutex;
+std::vector<ClrPyObject>& g_held = *new std::vector<ClrPyObject>;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void standin_hold_py_object(ClrPyObject object) {
+    if (!python().obj_api) return;
+    python().obj_api->xinc_ref(object);
+    std::lock_guard<std::mutex> lock(g_held_mutex);
+    g_held.push_back(object);
+}
+
+// Called by the embedding library when the runtime shuts down: like .NET's
+// own finalisation, it lets go of every Python object it still holds.
+extern "C" __attribute__((visibility("default"))) void standin_shutdown() {
+    // From now on a freed identity lets go of nothing: what it holds may be
+    // Python objects of an interpreter that is going away.
+    set_release_hook(nullptr);
+    std::vector<ClrPyObject> held;
+    {
+        std::lock_guard<std::mutex> lock(g_held_mutex);
+        held.swap(g_held);
+    }
+    if (python().obj_api)
+        for (ClrPyObject object : held) python().obj_api->xdec_ref(object);
+}

@@ -1,0 +1,326 @@
+// Custom XML parts, smart tags and digital signatures with real state: the
+// collections' add members put a new element of what they were given into
+// the collection and answer its position, a part is found by its
+// identifier, a sheet's smart-tag setting is a .NET collection of one tag
+// collection per cell (the same list on every read of the sheet's setting),
+// a signature keeps what it was made from (never the password), a set of
+// signatures enumerates the signatures added to it, and a workbook keeps
+// the signatures it was given and hands out a new set of them.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../engine/cell_names.h"
+#include "../core/engine_objects.h"
+#include "../interop/collections.h"
+#include "../core/list_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_digitalsignatures.h"
+#include "keys/zorvex_velto_markup.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kParts = api::Markup::CustomXmlPartCollection::delegate;
+constexpr const char* kTag = api::Markup::SmartTag::delegate;
+constexpr const char* kSetting = api::Markup::SmartTagSetting::delegate;
+constexpr const char* kSignature = api::DigitalSignatures::DigitalSignature::delegate;
+constexpr const char* kSignatures = api::DigitalSignatures::DigitalSignatureCollection::delegate;
+constexpr const char* kWorkbook = api::Workbook::delegate;
+constexpr const char* kWorksheet = api::Worksheet::delegate;
+constexpr char kSettingType[] = "Zorvex.Velto.Markup.SmartTagSetting";
+constexpr char kTagsType[] = "Zorvex.Velto.Markup.SmartTagCollection";
+constexpr char kSignatureType[] = "Zorvex.Velto.DigitalSignatures.DigitalSignature";
+
+// ---- custom XML parts ----------------------------------------------------------------
+int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schema) {
+    if (announce(kParts, api::Markup::CustomXmlPartCollection::Add_000::member, self, data, schema)) return 0;
+    return append_new_element(self, "Zorvex.Velto.Markup.CustomXmlPart", [&](ClrObject& part) {
+        set_bytes(&part, "Data", data);
+        set_bytes(&part, "SchemaData", schema);
+    });
+}
+
+// The first part with that identifier, or null.
+ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
+    if (announce(kParts, api::Markup::CustomXmlPartCollection::SelectByID_000::member, self, id)) return nullptr;
+    if (!require_object(self)) return nullptr;
+    auto list = element_list_of(self);
+    if (!list) return nullptr;
+    auto wanted = text_of(id);
+    std::u16string key = wanted ? to_utf16(*wanted) : std::u16string(), text;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle part = list->handle_at(i);
+        bool has = part && get_text(object_of(part), "ID", text);
+        if (has && wanted && text == key) return part;
+        free_handle(part);
+    }
+    return nullptr;
+}
+
+// ---- smart tags ------------------------------------------------------------------------
+template <class T, const char* Type, const char* First, const char* Second>
+int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* second) {
+    if (announce(T::delegate, T::Add_000::member, self, first, second)) return 0;
+    return append_new_element(self, Type, [&](ClrObject& element) {
+        set_string(&element, First, first);
+        set_string(&element, Second, second);
+    });
+}
+constexpr char kTagType[] = "Zorvex.Velto.Markup.SmartTag";
+constexpr char kTagPropertyType[] = "Zorvex.Velto.Markup.SmartTagProperty";
+constexpr char kUri[] = "Uri";
+constexpr char kName[] = "Name";
+constexpr char kValue[] = "Value";
+
+void set_link(ClrHandle self, const PyStringArg* uri, const PyStringArg* name) {
+    if (announce(kTag, api::Markup::SmartTag::SetLink_000::member, self, uri, name)) return;
+    ClrObject* tag = require_object(self);
+    if (!tag) return;
+    set_string(tag, kUri, uri);
+    set_string(tag, kName, name);
+}
+
+// A sheet's setting: one tag collection per cell, in the order the cells
+// were first given one, which are also the items of its .NET collection.
+// A sheet read twice is two objects over one engine sheet: the setting
+// belongs to the engine sheet (while it lives), else to the object.
+struct SheetSetting {
+    std::weak_ptr<engine::Worksheet> sheet;
+    uint64_t id = 0;
+};
+struct Settings {
+    std::mutex mutex;
+    std::map<std::pair<const void*, uint64_t>, SheetSetting> of_sheet;
+    std::map<uint64_t, std::shared_ptr<std::vector<Element>>> items;  // by setting identity
+};
+Settings& settings() {
+    static Settings* kept = new Settings;  // outlives every object
+    return *kept;
+}
+
+ClrHandle sheet_setting(ClrHandle self) {
+    if (announce(kWorksheet, api::Worksheet::get_SmartTagSetting::member, self)) return nullptr;
+    ClrObject* sheet = require_object(self);
+    if (!sheet) return nullptr;
+    auto* engine_sheet = dynamic_cast<SheetObject*>(sheet);
+    std::pair<const void*, uint64_t> key{engine_sheet ? engine_sheet->sheet.get() : nullptr,
+                                         engine_sheet ? 0 : sheet->id};
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    SheetSetting& kept = settings().of_sheet[key];
+    if (engine_sheet && kept.sheet.lock() != engine_sheet->sheet) kept = SheetSetting{engine_sheet->sheet, 0};
+    uint64_t& id = kept.id;
+    if (!id) {
+        id = new_identity(kSettingType);
+        settings().items[id] = std::make_shared<std::vector<Element>>();
+    }
+    auto* setting = new InteropCollection(kSettingType, kEnumerable | kCollection | kList | kCollectionBase,
+                                          settings().items[id]);
+    setting->id = id;
+    return new_handle(setting);
+}
+
+std::string cell_key(int32_t row, int32_t column) { return "Cell " + std::to_string(row) + "," + std::to_string(column); }
+
+int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
+    if (row < 0 || column < 0)
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "A cell's row and column are never negative.");
+    std::string key = cell_key(row, column);
+    if (stored_int(setting.id, key.c_str()) == 0) {
+        uint64_t tags = new_identity(kTagsType);
+        store_int(tags, "Row", row);
+        store_int(tags, "Column", column);
+        std::shared_ptr<std::vector<Element>> items;
+        {
+            std::lock_guard<std::mutex> lock(settings().mutex);
+            auto found = settings().items.find(setting.id);
+            if (found != settings().items.end()) items = found->second;
+        }
+        if (items) {
+            Element element;
+            if (!wrapped_element(handle_to(tags, kTagsType), element)) throw PythonErrorPending{};
+            items->push_back(element);
+        }
+        int64_t count = stored_int(setting.id, "Cells");
+        store_int(setting.id, key.c_str(), static_cast<int64_t>(tags));
+        store_int(setting.id, ("Position " + key).c_str(), count);
+        store_int(setting.id, "Cells", count + 1);
+    }
+    return static_cast<int32_t>(stored_int(setting.id, ("Position " + key).c_str()));
+}
+
+int32_t add_at(ClrHandle self, int32_t row, int32_t column) {
+    if (announce(kSetting, api::Markup::SmartTagSetting::Add_000::member, self, row, column)) return 0;
+    ClrObject* setting = require_object(self);
+    if (!setting) return 0;
+    return answer(0, [&] { return add_cell(*setting, row, column); });
+}
+
+int32_t add_named(ClrHandle self, const PyStringArg* cell) {
+    if (announce(kSetting, api::Markup::SmartTagSetting::Add_001::member, self, cell)) return 0;
+    ClrObject* setting = require_object(self);
+    std::string name;
+    if (!setting || !require_text(cell, "cellName", name)) return 0;
+    return answer(0, [&] {
+        engine::CellPosition at = engine::cell_name_to_index(name);
+        return add_cell(*setting, at.row, at.column);
+    });
+}
+
+// The tags of a cell that was given some, else null.
+ClrHandle tags_at(ClrHandle self, int32_t row, int32_t column) {
+    if (announce(kSetting, api::Markup::SmartTagSetting::Get_000::member, self, row, column)) return nullptr;
+    ClrObject* setting = require_object(self);
+    if (!setting) return nullptr;
+    int64_t tags = stored_int(setting->id, cell_key(row, column).c_str());
+    return tags ? handle_to(static_cast<uint64_t>(tags), kTagsType) : nullptr;
+}
+
+// ---- digital signatures -------------------------------------------------------------------
+// A signature made from raw data keeps it as its certificate; the password
+// only opens it and is not kept.
+ClrHandle new_signature(const char* member, const Shown& shown, const PyBytesArg* data, const PyStringArg* comments,
+                        ClrDateTimeArg time) {
+    if (call_watched() && enter(kSignature, member, shown)) return nullptr;
+    ClrHandle made = construct(kSignatureType);
+    ClrObject* signature = object_of(made);
+    set_bytes(signature, "Certificate", data);
+    set_string(signature, "Comments", comments);
+    set_int(signature, "SignTime", time);
+    return made;
+}
+ClrHandle signature_000(const PyBytesArg* certificate, const PyStringArg* comments, ClrDateTimeArg time) {
+    Shown shown = call_watched() ? Shown{show(certificate), show(comments), show_int(time)} : Shown{};
+    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_000::member, shown, certificate, comments, time);
+}
+ClrHandle signature_001(const PyBytesArg* raw, const PyStringArg* password, const PyStringArg* comments,
+                        ClrDateTimeArg time) {
+    Shown shown = call_watched() ? Shown{show(raw), show_secret(password), show(comments), show_int(time)} : Shown{};
+    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_001::member, shown, raw, comments, time);
+}
+
+// The signatures of a set as an enumeration makes them.
+struct SignatureIds {
+    std::vector<uint64_t> ids;
+    int32_t size() const { return static_cast<int32_t>(ids.size()); }
+    ClrHandle operator()(int32_t i) const { return handle_to(ids[size_t(i)], kSignatureType); }
+};
+
+// The signatures added to a set, by identity, enumerated as they stand
+// when the enumeration starts.
+struct SignatureSet : ClrObject, Enumerable {
+    SignatureSet() : ClrObject("Zorvex.Velto.DigitalSignatures.DigitalSignatureCollection") {}
+    mutable std::mutex mutex;
+    std::vector<uint64_t> members;
+    std::shared_ptr<const ElementSource> enumerate() const override {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::make_shared<ElementsSource<SignatureIds>>(SignatureIds{members});
+    }
+};
+
+ClrHandle new_signatures() {
+    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::ctor_000::member)) return nullptr;
+    return new_handle(new SignatureSet);
+}
+
+void add_signature(ClrHandle self, ClrHandle signature) {
+    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::Add_000::member, self, signature)) return;
+    auto* set = target<SignatureSet>(self);
+    if (!set) return;
+    ClrObject* added = object_of(signature);
+    if (!added) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'digitalSignature')");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(set->mutex);
+    set->members.push_back(added->id);
+}
+
+// The signatures of each workbook, by identity.
+struct Signed {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<uint64_t>> by_book;
+};
+Signed& signed_books() {
+    static Signed* kept = new Signed;  // outlives every object
+    return *kept;
+}
+
+// Replaces the workbook's signatures with those of the set, or adds them;
+// no set gives none.
+void give_signatures(const char* member, ClrHandle self, ClrHandle set_handle, bool replace) {
+    if (announce(kWorkbook, member, self, set_handle)) return;
+    ClrObject* book = require_object(self);
+    if (!book) return;
+    std::vector<uint64_t> members;
+    if (ClrObject* given = object_of(set_handle)) {
+        auto* set = dynamic_cast<SignatureSet*>(given);
+        if (!set) {
+            raise_exception(engine::exception_types::kNotSupported,
+                            "The stand-in reads the signatures only of a set its constructor made.");
+            return;
+        }
+        std::lock_guard<std::mutex> lock(set->mutex);
+        members = set->members;
+    }
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    std::vector<uint64_t>& kept = signed_books().by_book[book->id];
+    if (replace) kept.clear();
+    kept.insert(kept.end(), members.begin(), members.end());
+}
+void set_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::SetDigitalSignature_000::member, self, set, true); }
+void add_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::AddDigitalSignature_000::member, self, set, false); }
+
+void remove_signatures(ClrHandle self) {
+    if (announce(kWorkbook, api::Workbook::RemoveDigitalSignature_000::member, self)) return;
+    ClrObject* book = require_object(self);
+    if (!book) return;
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    signed_books().by_book.erase(book->id);
+}
+
+// A new set of the workbook's signatures, empty when it has none.
+ClrHandle get_signatures(ClrHandle self) {
+    if (announce(kWorkbook, api::Workbook::GetDigitalSignature_000::member, self)) return nullptr;
+    ClrObject* book = require_object(self);
+    if (!book) return nullptr;
+    auto* set = new SignatureSet;
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    auto found = signed_books().by_book.find(book->id);
+    if (found != signed_books().by_book.end()) set->members = found->second;
+    return new_handle(set);
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Markup::CustomXmlPartCollection::Add_000>(add_part),
+            override<api::Markup::CustomXmlPartCollection::SelectByID_000>(select_by_id),
+            override<api::Markup::SmartTag::SetLink_000>(set_link),
+            override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, kTagType, kUri, kName>)),
+            override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, kTagPropertyType, kName, kValue>)),
+            override<api::Worksheet::get_SmartTagSetting>(sheet_setting),
+            override<api::Markup::SmartTagSetting::Add_000>(add_at),
+            override<api::Markup::SmartTagSetting::Add_001>(add_named),
+            override<api::Markup::SmartTagSetting::Get_000>(tags_at),
+            override<api::DigitalSignatures::DigitalSignature::ctor_000>(signature_000),
+            override<api::DigitalSignatures::DigitalSignature::ctor_001>(signature_001),
+            override<api::DigitalSignatures::DigitalSignatureCollection::ctor_000>(new_signatures),
+            override<api::DigitalSignatures::DigitalSignatureCollection::Add_000>(add_signature),
+            override<api::Workbook::SetDigitalSignature_000>(set_signatures),
+            override<api::Workbook::AddDigitalSignature_000>(add_signatures),
+            override<api::Workbook::RemoveDigitalSignature_000>(remove_signatures),
+            override<api::Workbook::GetDigitalSignature_000>(get_signatures),
+        };
+        Lists<api::Markup::CustomXmlPartCollection>::add_to(entries);
+        Lists<api::Markup::SmartTagCollection>::add_to(entries);
+        Lists<api::Markup::SmartTagPropertyCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,90 @@
+// A pivot field's grouping: each form of grouping gives the field settings
+// of its own kind (date and time range, numeric range, custom groups) that
+// keep what the grouping was given, and the field's group settings answer
+// that object, whose class tells the kind.
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto_pivot.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kField = api::Pivot::PivotField::delegate;
+constexpr const char* kDateTimeView = api::Pivot::PivotDateTimeRangeGroupSettings::delegate;
+constexpr const char* kDiscreteView = api::Pivot::PivotDiscreteGroupSettings::delegate;
+constexpr int32_t kDateTimeRange = 1, kNumericRange = 2, kDiscrete = 3;  // PivotFieldGroupType
+
+// Makes the settings, lets `fill` give them what the grouping was given and
+// hands them to the field; false with the .NET exception or the reader's
+// error pending when `fill` refused.
+template <class Fill>
+bool group(ClrHandle self, const char* settings_type, int32_t kind, Fill&& fill) {
+    ClrObject* field = require_object(self);
+    if (!field) return false;
+    ClrHandle settings = construct(std::string("Zorvex.Velto.Pivot.") + settings_type);
+    ClrObject* object = object_of(settings);
+    set_int(object, "Type", kind);
+    bool filled = fill(object);
+    if (filled) set_child(field, "GroupSettings", settings);
+    free_handle(settings);
+    return filled;
+}
+
+bool group_by_dates(ClrHandle self, ClrDateTimeArg start, ClrDateTimeArg end, const VariantArg* groups,
+                    double interval, bool first_as_new_field) {
+    if (announce(kField, api::Pivot::PivotField::GroupBy_001::member, self, start, end, as_collection(groups), interval, first_as_new_field))
+        return false;
+    return group(self, "PivotDateTimeRangeGroupSettings", kDateTimeRange, [&](ClrObject* settings) {
+        set_int(settings, "Start", start);
+        set_int(settings, "End", end);
+        set_double(settings, "Interval", interval);
+        std::shared_ptr<ArrayData> read;  // checked before anything is kept
+        if (!read_typed_array(groups, "4124538C", read)) return false;
+        set_array(settings, "GroupByTypes", groups, "4124538C");
+        return true;
+    });
+}
+bool group_by_numbers(ClrHandle self, double start, double end, double interval, bool new_field) {
+    if (announce(kField, api::Pivot::PivotField::GroupBy_002::member, self, start, end, interval, new_field)) return false;
+    return group(self, "PivotNumbericRangeGroupSettings", kNumericRange, [&](ClrObject* settings) {
+        set_double(settings, "Start", start);
+        set_double(settings, "End", end);
+        set_double(settings, "Interval", interval);
+        return true;
+    });
+}
+bool group_by_items(ClrHandle self, const VariantArg* items, bool new_field) {
+    if (announce(kField, api::Pivot::PivotField::GroupBy_003::member, self, as_collection(items), new_field)) return false;
+    return group(self, "PivotDiscreteGroupSettings", kDiscrete, [&](ClrObject* settings) {
+        std::shared_ptr<ArrayData> read;
+        if (!read_typed_array(items, "F6CE60FD", read)) return false;
+        set_array(settings, "Items", items, "F6CE60FD");
+        return true;
+    });
+}
+
+// The arrays the grouping was given (null when it was given none).
+ClrHandle date_units(ClrHandle self) {
+    if (announce(kDateTimeView, api::Pivot::PivotDateTimeRangeGroupSettings::get_GroupByTypes::member, self)) return nullptr;
+    ClrObject* settings = require_object(self);
+    return settings ? get_array(settings, "GroupByTypes") : nullptr;
+}
+ClrHandle custom_items(ClrHandle self) {
+    if (announce(kDiscreteView, api::Pivot::PivotDiscreteGroupSettings::get_Items::member, self)) return nullptr;
+    ClrObject* settings = require_object(self);
+    return settings ? get_array(settings, "Items") : nullptr;
+}
+
+const Behaviour kEntries[] = {
+    override<api::Pivot::PivotField::GroupBy_001>(group_by_dates),
+    override<api::Pivot::PivotField::GroupBy_002>(group_by_numbers),
+    override<api::Pivot::PivotField::GroupBy_003>(group_by_items),
+    override<api::Pivot::PivotDateTimeRangeGroupSettings::get_GroupByTypes>(date_units),
+    override<api::Pivot::PivotDiscreteGroupSettings::get_Items>(custom_items),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,685 @@
+// The pivot tables of a sheet with their fields and items. A pivot table
+// made from a range of the sheet takes its base fields from the range's
+// first row and each field's items from the distinct values below it; one
+// made from another pivot table takes that one's fields. Placing a base
+// field in the row, column, page or data area puts it at the end of that
+// area, and each area's field collection shows what it holds now. The data
+// source and the page fields of a consolidation keep the strings they were
+// given, read from a Python list or sequence through the element readers.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../../engine/cell_names.h"
+#include "../core/engine_objects.h"
+#include "../generic/elements.h"
+#include "../generic/lists.h"
+#include "pivot_fields.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_pivot.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
+constexpr const char* kTable = api::Pivot::PivotTable::delegate;
+constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
+constexpr const char* kField = api::Pivot::PivotField::delegate;
+constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
+constexpr const char* kItem = api::Pivot::PivotItem::delegate;
+constexpr const char* kDateWord = "DateTimeValue";
+constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
+constexpr const char* kStringElement = "CBE911FC";
+const std::string kPivot = "Zorvex.Velto.Pivot.";
+
+constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
+constexpr int32_t kAreas[] = {1, 2, 4, 8};  // row, column, page, data
+
+struct Table {
+    std::vector<std::string> names;     // of the base fields
+    std::vector<uint64_t> field_ids;    // one object per base field
+    std::map<int32_t, std::vector<int32_t>> areas;  // base indices in place order
+    std::vector<std::vector<uint64_t>> item_ids;    // of each base field
+    std::vector<Slot> data_source;
+    bool null_source = true;
+};
+
+struct State {
+    std::mutex mutex;
+    std::map<uint64_t, Table> tables;  // by pivot table identity
+    std::map<uint64_t, std::pair<uint64_t, size_t>> fields;  // field identity: its table and base index
+    std::map<uint64_t, std::vector<std::vector<Slot>>> pages;  // page fields, by identity
+    std::map<uint64_t, std::pair<BookPtr, std::weak_ptr<engine::Worksheet>>> sheets;  // by collection identity
+};
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+ClrHandle handle_with(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+void set_text(const ClrObject* object, const char* property, const std::string& text) {
+    std::u16string units = to_utf16(text);
+    PyStringArg value{static_cast<int32_t>(units.size()), 2, units.data()};
+    set_string(object, property, &value);
+}
+
+// ---- where the tables come from -----------------------------------------------------
+ClrHandle sheet_pivot_tables(ClrHandle self) {
+    ClrHandle made = per_sheet(api::Worksheet::get_PivotTables::member, self);
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    ClrObject* collection = object_of(made);
+    if (sheet && collection) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().sheets[collection->id] = {sheet->book, sheet->sheet};
+    }
+    return made;
+}
+
+std::string cell_text(const engine::CellValue& value) {
+    if (auto* text = std::get_if<std::string>(&value)) return *text;
+    if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+    if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l);
+    if (auto* d = std::get_if<double>(&value)) return std::to_string(*d);
+    if (auto* date = std::get_if<engine::DateTime>(&value)) return engine::format_date_time(*date);
+    return {};
+}
+
+// One distinct value of a source column: its text, and the date word when
+// the cell holds a date (what the item's date-time value answers).
+struct ItemValue {
+    std::string text;
+    uint64_t date_word = 0;
+    bool operator==(const ItemValue& other) const { return text == other.text && date_word == other.date_word; }
+};
+
+ItemValue item_value(const engine::CellValue& value) {
+    auto* date = std::get_if<engine::DateTime>(&value);
+    return {cell_text(value), date ? date->word : 0};
+}
+
+struct Source {
+    std::vector<std::string> names;
+    std::vector<std::vector<ItemValue>> items;  // distinct values of each column, in order
+};
+
+// The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
+// and the values below them.
+Source header_of(uint64_t collection, std::string source) {
+    source.erase(std::remove(source.begin(), source.end(), '$'), source.end());
+    if (!source.empty() && source[0] == '=') source.erase(0, 1);
+    BookPtr book;
+    engine::WorksheetPtr sheet;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().sheets.find(collection);
+        if (found != state().sheets.end()) {
+            book = found->second.first;
+            sheet = found->second.second.lock();
+        }
+    }
+    if (!book || !sheet) engine::fail("System.NotSupportedException", "The stand-in builds pivot tables only in a sheet's own collection.");
+    size_t bang = source.rfind('!');
+    if (bang != std::string::npos) {
+        std::string name = source.substr(0, bang);
+        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
+        sheet = book->worksheets().get(name);
+        if (!sheet) engine::fail("System.ArgumentException", "The source data refers to no sheet named '" + name + "'.");
+        source.erase(0, bang + 1);
+    }
+    size_t colon = source.find(':');
+    if (colon == std::string::npos) engine::fail("System.ArgumentException", "The source data must be a range of at least two rows.");
+    engine::CellPosition first = engine::cell_name_to_index(source.substr(0, colon));
+    engine::CellPosition last = engine::cell_name_to_index(source.substr(colon + 1));
+    if (last.row <= first.row || last.column < first.column)
+        engine::fail("System.ArgumentException", "The source data must be a range of at least two rows.");
+    Source out;
+    for (int32_t c = first.column; c <= last.column; ++c) {
+        out.names.push_back(cell_text(sheet->vevad().value(first.row, c)));
+        if (out.names.back().empty()) engine::fail("System.ArgumentException", "The pivot table field name is not valid.");
+        std::vector<ItemValue> values;
+        for (int32_t r = first.row + 1; r <= last.row; ++r) {
+            ItemValue value = item_value(sheet->vevad().value(r, c));
+            if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
+        }
+        out.items.push_back(std::move(values));
+    }
+    return out;
+}
+
+// A new pivot table at the end of the collection, with these base fields:
+// its position.
+int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
+    auto list = element_list_of(self);
+    if (!list) throw PythonErrorPending{};
+    ClrHandle made = construct(kPivot + "PivotTable");
+    ClrObject* table = object_of(made);
+    set_string(table, "Name", table_name);
+    Table fresh;
+    fresh.names = std::move(source.names);
+    source.items.resize(fresh.names.size());
+    for (size_t i = 0; i < fresh.names.size(); ++i) {
+        ClrObject field(kPivot + "PivotField");
+        set_text(&field, "Name", fresh.names[i]);
+        set_int(&field, "BaseIndex", static_cast<int64_t>(i));
+        fresh.field_ids.push_back(field.id);
+        std::vector<uint64_t> items;
+        for (size_t k = 0; k < source.items[i].size(); ++k) {
+            ClrObject item(kPivot + "PivotItem");
+            set_text(&item, "Name", source.items[i][k].text);
+            set_int(&item, "Index", static_cast<int64_t>(k));
+            set_int(&item, kDateWord, static_cast<int64_t>(source.items[i][k].date_word));
+            items.push_back(item.id);
+        }
+        fresh.item_ids.push_back(std::move(items));
+    }
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (size_t i = 0; i < fresh.field_ids.size(); ++i) state().fields[fresh.field_ids[i]] = {table->id, i};
+        state().tables[table->id] = std::move(fresh);
+    }
+    int32_t at = list->count();
+    bool put = list->insert(at, made);
+    free_handle(made);
+    if (!put) throw PythonErrorPending{};
+    return at;
+}
+
+// The fields of another table, with no items: a copy is refreshed to get them.
+Source names_of_table(ClrHandle source) {
+    ClrObject* other = object_of(source);
+    if (!other) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().tables.find(other->id);
+    return {found == state().tables.end() ? std::vector<std::string>{} : found->second.names, {}};
+}
+
+// Consolidation ranges give the fields a consolidation always has.
+Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}}; }
+
+std::string required(const PyStringArg* text, const char* parameter) {
+    std::string out;
+    if (!require_text(text, parameter, out)) throw PythonErrorPending{};
+    return out;
+}
+
+template <class F>
+int32_t adding(ClrHandle self, F&& make) {
+    if (!require_object(self)) return 0;
+    return answer(-1, std::forward<F>(make));
+}
+
+#define ZVX_ENTER(member, ...) \
+    if (call_watched() && enter(kTables, member, {show_handle(self), __VA_ARGS__})) return 0
+
+using S = const PyStringArg*;
+using V = const VariantArg*;
+int32_t add_0(ClrHandle self, S source, S cell, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_000::member, show(source), show(cell), show(name));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_1(ClrHandle self, S source, S cell, S name, bool same) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_001::member, show(source), show(cell), show(name), show_bool(same));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_002::member, show(source), show_int(row), show_int(column), show(name));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_003::member, show(source), show_int(row), show_int(column), show(name), show_bool(same));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same, bool classic) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_004::member, show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_5(ClrHandle self, S source, S cell, S name, bool same, bool classic) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_005::member, show(source), show(cell), show(name), show_bool(same), show_bool(classic));
+    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+}
+int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_006::member, show_handle(table), show(cell), show(name));
+    return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
+}
+int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_007::member, show_handle(table), show_int(row), show_int(column), show(name));
+    return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
+}
+int32_t add_8(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, S cell, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_008::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
+    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+}
+int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t row, int32_t column, S name) {
+    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_009::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
+    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+}
+#undef ZVX_ENTER
+
+// ---- fields in areas ----------------------------------------------------------------
+// The field collection of one area of one table; it enumerates the fields
+// the area holds when the enumeration starts.
+struct FieldsObject : ClrObject, Enumerable {
+    FieldsObject(uint64_t table, int32_t area) : ClrObject(kPivot + "PivotFieldCollection"), table(table), area(area) {}
+    uint64_t table;
+    int32_t area;
+    std::vector<uint64_t> fields() const {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        std::vector<uint64_t> out;
+        auto found = state().tables.find(table);
+        if (found == state().tables.end()) return out;
+        const Table& t = found->second;
+        if (area == kBaseArea) return t.field_ids;
+        auto in = t.areas.find(area);
+        if (in != t.areas.end())
+            for (int32_t i : in->second) out.push_back(t.field_ids[size_t(i)]);
+        return out;
+    }
+    std::shared_ptr<const ElementSource> enumerate() const override {
+        struct Fields {
+            std::vector<uint64_t> ids;
+            int32_t size() const { return static_cast<int32_t>(ids.size()); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotField"); }
+        };
+        return std::make_shared<ElementsSource<Fields>>(Fields{fields()});
+    }
+};
+
+bool known_area(int32_t area) { return std::find(std::begin(kAreas), std::end(kAreas), area) != std::end(kAreas); }
+
+ClrHandle fields_in(ClrHandle self, int32_t area) {
+    ClrObject* table = require_object(self);
+    if (!table) return nullptr;
+    if (area != kBaseArea && !known_area(area)) {
+        raise_exception("System.ArgumentException", "The field type is not an area of the pivot table.");
+        return nullptr;
+    }
+    return new_handle(new FieldsObject(table->id, area));
+}
+
+#define ZVX_AREA_GETTER(fn, member, area)                                                   \
+    ClrHandle fn(ClrHandle self) {                                                          \
+        if (call_watched() && enter(kTable, member, {show_handle(self)})) return nullptr;    \
+        return fields_in(self, area);                                                       \
+    }
+ZVX_AREA_GETTER(row_fields, api::Pivot::PivotTable::get_RowFields::member, 1)
+ZVX_AREA_GETTER(column_fields, api::Pivot::PivotTable::get_ColumnFields::member, 2)
+ZVX_AREA_GETTER(page_fields, api::Pivot::PivotTable::get_PageFields::member, 4)
+ZVX_AREA_GETTER(data_fields, api::Pivot::PivotTable::get_DataFields::member, 8)
+ZVX_AREA_GETTER(base_fields, api::Pivot::PivotTable::get_BaseFields::member, kBaseArea)
+#undef ZVX_AREA_GETTER
+
+ClrHandle get_fields(ClrHandle self, int32_t area) {
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::GetFields_000::member, {show_handle(self), show_int(area)})) return nullptr;
+    return fields_in(self, area);
+}
+ClrHandle fields(ClrHandle self, int32_t area) {
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::Fields_000::member, {show_handle(self), show_int(area)})) return nullptr;
+    return fields_in(self, area);
+}
+
+// Runs `f` on the table behind the handle with the state locked.
+template <class R, class F>
+R on_table(ClrHandle self, R fallback, F&& f) {
+    ClrObject* object = require_object(self);
+    if (!object) return fallback;
+    return answer(fallback, [&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(object->id);
+        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        return f(found->second);
+    });
+}
+
+int32_t base_by_name(const Table& t, const PyStringArg* name) {
+    std::string text = required(name, "fieldName");
+    for (size_t i = 0; i < t.names.size(); ++i)
+        if (t.names[i] == text) return static_cast<int32_t>(i);
+    engine::fail("System.ArgumentException", "The pivot table has no field named '" + text + "'.");
+}
+int32_t base_by_index(const Table& t, int32_t index) {
+    if (index < 0 || size_t(index) >= t.names.size())
+        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
+    return index;
+}
+int32_t base_by_field(const Table& t, ClrHandle field) {
+    ClrObject* object = object_of(field);
+    if (!object) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotField')");
+    auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
+    if (at == t.field_ids.end()) engine::fail("System.ArgumentException", "The field belongs to another pivot table.");
+    return static_cast<int32_t>(at - t.field_ids.begin());
+}
+
+std::vector<int32_t>& area_of_table(Table& t, int32_t area) {
+    if (!known_area(area)) engine::fail("System.ArgumentException", "The field type is not an area of the pivot table.");
+    return t.areas[area];
+}
+
+// A field stands once in the row, column and page areas together; the data
+// area takes a field again for each summary of it.
+int32_t place(Table& t, int32_t area, int32_t base) {
+    std::vector<int32_t>& in = area_of_table(t, area);
+    if (area != 8) {
+        for (int32_t other : {1, 2, 4}) {
+            auto& there = t.areas[other];
+            there.erase(std::remove(there.begin(), there.end(), base), there.end());
+        }
+    }
+    in.push_back(base);
+    return static_cast<int32_t>(in.size()) - 1;
+}
+void take_out(Table& t, int32_t area, int32_t base) {
+    std::vector<int32_t>& in = area_of_table(t, area);
+    auto at = std::find(in.begin(), in.end(), base);
+    if (at == in.end()) engine::fail("System.ArgumentException", "The field is not in this area of the pivot table.");
+    in.erase(at);
+}
+
+#define ZVX_TABLE_ENTER(member, fail, ...) \
+    if (call_watched() && enter(kTable, member, {show_handle(self), show_int(area), __VA_ARGS__})) return fail
+
+int32_t add_by_name(ClrHandle self, int32_t area, S name) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_000::member, 0, show(name));
+    return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_name(t, name)); });
+}
+int32_t add_by_index(ClrHandle self, int32_t area, int32_t index) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_001::member, 0, show_int(index));
+    return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_index(t, index)); });
+}
+int32_t add_by_field(ClrHandle self, int32_t area, ClrHandle field) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_002::member, 0, show_handle(field));
+    return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_field(t, field)); });
+}
+void remove_by_name(ClrHandle self, int32_t area, S name) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_000::member, , show(name));
+    on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_name(t, name)), 0; });
+}
+void remove_by_index(ClrHandle self, int32_t area, int32_t index) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_001::member, , show_int(index));
+    on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_index(t, index)), 0; });
+}
+void remove_by_field(ClrHandle self, int32_t area, ClrHandle field) {
+    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_002::member, , show_handle(field));
+    on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_field(t, field)), 0; });
+}
+#undef ZVX_TABLE_ENTER
+
+// ---- the field collections -------------------------------------------------------------
+FieldsObject* fields_object(ClrHandle self) {
+    ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    auto* fields = dynamic_cast<FieldsObject*>(object);
+    if (!fields) raise_exception("System.NotSupportedException", "The stand-in holds fields only in the collections of a pivot table's areas.");
+    return fields;
+}
+
+int32_t fields_count(ClrHandle self) {
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Count::member, {show_handle(self)})) return 0;
+    FieldsObject* f = fields_object(self);
+    return f ? static_cast<int32_t>(f->fields().size()) : 0;
+}
+
+// The wrapper hands negative indices on unchanged: they are checked here.
+int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kFieldsDelegate) + ".btp_SqGetItem", steered)) return steered;
+    FieldsObject* f = fields_object(self);
+    if (!f) return 1;
+    std::vector<uint64_t> ids = f->fields();
+    if (index < 0 || size_t(index) >= ids.size()) return 2;
+    *element = handle_with(ids[size_t(index)], kPivot + "PivotField");
+    return 0;
+}
+
+// Placing a field through an area's own collection, and emptying the area;
+// the base fields are the source's columns and cannot be changed.
+template <class R, class F>
+R on_area(const char* member, ClrHandle self, R fallback, std::vector<std::string> shown, F&& f) {
+    shown.insert(shown.begin(), show_handle(self));
+    if (call_watched() && enter(kFieldsDelegate, member, std::move(shown))) return fallback;
+    FieldsObject* fields = fields_object(self);
+    if (!fields) return fallback;
+    return answer(fallback, [&] {
+        if (fields->area == kBaseArea)
+            engine::fail("System.NotSupportedException", "The base fields are the columns of the source data: they cannot be changed.");
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(fields->table);
+        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        return f(found->second, fields->area);
+    });
+}
+int32_t fields_add_by_base(ClrHandle self, int32_t base) {
+    return on_area(api::Pivot::PivotFieldCollection::AddByBaseIndex_000::member, self, 0, {show_int(base)},
+                   [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
+}
+void fields_clear(ClrHandle self) {
+    on_area(api::Pivot::PivotFieldCollection::Clear_000::member, self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
+}
+
+// ---- the items of a field ----------------------------------------------------------------
+struct ItemsObject : ClrObject, Enumerable {
+    explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
+    std::vector<uint64_t> ids;
+    std::shared_ptr<const ElementSource> enumerate() const override {
+        struct Items {
+            std::vector<uint64_t> ids;
+            int32_t size() const { return static_cast<int32_t>(ids.size()); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
+        };
+        return std::make_shared<ElementsSource<Items>>(Items{ids});
+    }
+};
+
+// The items of the field behind the handle; false with the .NET exception raised.
+bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
+    ClrObject* field = require_object(self);
+    if (!field) return false;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto owner = state().fields.find(field->id);
+        if (owner != state().fields.end()) {
+            auto table = state().tables.find(owner->second.first);
+            if (table != state().tables.end() && owner->second.second < table->second.item_ids.size())
+                ids = table->second.item_ids[owner->second.second];
+        }
+    }
+    return true;
+}
+
+ClrHandle pivot_items(ClrHandle self) {
+    if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
+    std::vector<uint64_t> ids;
+    return item_ids_of(self, ids) ? new_handle(new ItemsObject(std::move(ids))) : nullptr;
+}
+
+// The names of the items, as the string array .NET gives.
+ClrHandle item_names(ClrHandle self) {
+    if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
+    std::vector<uint64_t> ids;
+    if (!item_ids_of(self, ids)) return nullptr;
+    ClrHandle array = new_typed_array(*generic_element(kStringElement), ids.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ClrObject item(kPivot + "PivotItem");
+        item.id = ids[i];
+        slots[i].null_text = !get_text(&item, "Name", slots[i].text);
+    }
+    return array;
+}
+
+ItemsObject* items_object(ClrHandle self) {
+    ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    auto* items = dynamic_cast<ItemsObject*>(object);
+    if (!items) raise_exception("System.NotSupportedException", "The stand-in holds items only in the collections of a pivot field.");
+    return items;
+}
+
+int32_t items_count(ClrHandle self) {
+    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
+    ItemsObject* i = items_object(self);
+    return i ? static_cast<int32_t>(i->ids.size()) : 0;
+}
+
+int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+    int32_t steered = 0;
+    if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
+    ItemsObject* i = items_object(self);
+    if (!i) return 1;
+    if (index < 0 || size_t(index) >= i->ids.size()) return 2;
+    *element = handle_with(i->ids[size_t(index)], kPivot + "PivotItem");
+    return 0;
+}
+
+// The date of an item made from a date cell, the word as the cell keeps it;
+// .NET's smallest date for any other item.
+void item_date_time(ClrHandle self, int64_t* out) {
+    if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
+    ClrObject* item = require_object(self);
+    if (item) *out = get_int(item, kDateWord);
+}
+
+// ---- strings handed over as arrays ---------------------------------------------------------
+bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
+    const GenericElement* strings = generic_element(kStringElement);
+    if (!strings) {
+        raise_exception("System.NotSupportedException", "The stand-in has no string arrays.");
+        return false;
+    }
+    return read_array_argument(*strings, value, out, is_null);
+}
+
+void set_data_source(ClrHandle self, const VariantArg* value) {
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::set_DataSource::member, {show_handle(self), show_collection(value)})) return;
+    ClrObject* table = require_object(self);
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!table || !read_strings(value, read, is_null)) return;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    Table& t = state().tables[table->id];
+    t.data_source = std::move(read);
+    t.null_source = is_null;
+}
+
+ClrHandle get_data_source(ClrHandle self) {
+    if (call_watched() && enter(kTable, api::Pivot::PivotTable::get_DataSource::member, {show_handle(self)})) return nullptr;
+    ClrObject* table = require_object(self);
+    if (!table) return nullptr;
+    std::vector<Slot> kept;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().tables.find(table->id);
+        if (found == state().tables.end() || found->second.null_source) return nullptr;
+        kept = found->second.data_source;
+    }
+    ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
+    static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
+    return array;
+}
+
+void add_page_field(ClrHandle self, const VariantArg* value) {
+    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::AddPageField_000::member, {show_handle(self), show_collection(value)})) return;
+    ClrObject* pages = require_object(self);
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!pages || !read_strings(value, read, is_null)) return;
+    if (is_null) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'pageItems')");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().pages[pages->id].push_back(std::move(read));
+}
+
+int32_t page_field_count(ClrHandle self) {
+    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::get_PageFieldCount::member, {show_handle(self)})) return 0;
+    ClrObject* pages = require_object(self);
+    if (!pages) return 0;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().pages.find(pages->id);
+    return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
+}
+
+}  // namespace
+
+bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().tables.find(table);
+    if (found == state().tables.end()) return false;
+    const Table& t = found->second;
+    out.clear();
+    for (size_t i = 0; i < t.names.size(); ++i) {
+        PivotBaseField field{t.names[i], {}};
+        if (i < t.item_ids.size())
+            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, "Name").value_or(u""));
+        out.push_back(std::move(field));
+    }
+    return true;
+}
+
+int32_t standin::pivot_field_index(uint64_t table, uint64_t field) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().fields.find(field);
+    return found != state().fields.end() && found->second.first == table ? static_cast<int32_t>(found->second.second) : -1;
+}
+
+namespace {
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_PivotTables>(sheet_pivot_tables),
+    override<api::Pivot::PivotTableCollection::Add_000>(add_0),
+    override<api::Pivot::PivotTableCollection::Add_001>(add_1),
+    override<api::Pivot::PivotTableCollection::Add_002>(add_2),
+    override<api::Pivot::PivotTableCollection::Add_003>(add_3),
+    override<api::Pivot::PivotTableCollection::Add_004>(add_4),
+    override<api::Pivot::PivotTableCollection::Add_005>(add_5),
+    override<api::Pivot::PivotTableCollection::Add_006>(add_6),
+    override<api::Pivot::PivotTableCollection::Add_007>(add_7),
+    override<api::Pivot::PivotTableCollection::Add_008>(add_8),
+    override<api::Pivot::PivotTableCollection::Add_009>(add_9),
+    override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
+    override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
+    override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
+    override<api::Pivot::PivotTable::RemoveField_000>(remove_by_name),
+    override<api::Pivot::PivotTable::RemoveField_001>(remove_by_index),
+    override<api::Pivot::PivotTable::RemoveField_002>(remove_by_field),
+    override<api::Pivot::PivotTable::get_RowFields>(row_fields),
+    override<api::Pivot::PivotTable::get_ColumnFields>(column_fields),
+    override<api::Pivot::PivotTable::get_PageFields>(page_fields),
+    override<api::Pivot::PivotTable::get_DataFields>(data_fields),
+    override<api::Pivot::PivotTable::get_BaseFields>(base_fields),
+    override<api::Pivot::PivotTable::GetFields_000>(get_fields),
+    override<api::Pivot::PivotTable::Fields_000>(fields),
+    override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
+    override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
+    override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
+    override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
+    override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
+    override<api::Pivot::PivotField::get_Items>(item_names),
+    override<api::Pivot::PivotItemCollection::get_Count>(items_count),
+    override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
+    override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
+    override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
+    override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
+    override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
+    override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

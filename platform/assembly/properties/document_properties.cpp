@@ -1,0 +1,360 @@
+// Document properties with real values: a property keeps its value as .NET
+// keeps a System.Object of one of the kinds a document property holds
+// (string, number, flag, date), its type follows the value, and its
+// conversions answer from it. The custom properties' add members put a new
+// property of the value's kind into the collection; the collections search
+// by name and by identity. Content-type and sheet custom properties are
+// added as records of their strings. A file's metadata opens from an
+// existing file or a stream; writing it back is refused, as the stand-in
+// writes no file format that carries document properties.
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "../../engine/date_time.h"
+#include "../core/engine_values.h"
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_metadata.h"
+#include "keys/zorvex_velto_properties.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kProperty = api::Properties::DocumentProperty::delegate;
+constexpr const char* kProperties = api::Properties::DocumentPropertyCollection::delegate;
+constexpr const char* kCustomProperties = api::Properties::CustomDocumentPropertyCollection::delegate;
+constexpr const char* kContentTypes = api::Properties::ContentTypePropertyCollection::delegate;
+constexpr const char* kSheetProperties = api::Properties::CustomPropertyCollection::delegate;
+constexpr const char* kMetadata = api::Metadata::WorkbookMetadata::delegate;
+constexpr char kPropertyType[] = "Zorvex.Velto.Properties.DocumentProperty";
+
+// PropertyType values.
+enum : int32_t { kBoolean = 0, kDateTime = 1, kDouble = 2, kNumber = 3, kString = 4 };
+
+// The values of the properties, by identity: a property never given one
+// has none.
+struct Values {
+    std::mutex mutex;
+    std::map<uint64_t, engine::CellValue> by_id;
+};
+Values& values() {
+    static Values* kept = new Values;  // outlives every object
+    return *kept;
+}
+
+engine::CellValue value_of(const ClrObject& property) {
+    std::lock_guard<std::mutex> lock(values().mutex);
+    auto found = values().by_id.find(property.id);
+    return found == values().by_id.end() ? engine::CellValue() : found->second;
+}
+
+int32_t type_of(const engine::CellValue& value) {
+    if (std::holds_alternative<std::string>(value)) return kString;
+    if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value)) return kNumber;
+    if (std::holds_alternative<double>(value)) return kDouble;
+    if (std::holds_alternative<bool>(value)) return kBoolean;
+    return kDateTime;
+}
+
+// A null value keeps the type the property had.
+void keep_value(const ClrObject& property, engine::CellValue value) {
+    bool null = std::holds_alternative<std::monostate>(value);
+    if (!null) set_int(&property, "Type", type_of(value));
+    std::lock_guard<std::mutex> lock(values().mutex);
+    if (null) values().by_id.erase(property.id);
+    else values().by_id[property.id] = std::move(value);
+}
+
+// ---- one property ---------------------------------------------------------------
+ClrPyObject get_value(ClrHandle self) {
+    if (announce(kProperty, api::Properties::DocumentProperty::get_Value::member, self)) return nullptr;
+    ClrObject* property = require_object(self);
+    if (!property) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return py_value(value_of(*property)); });
+}
+
+void set_value(ClrHandle self, const VariantArg* value) {
+    if (announce(kProperty, api::Properties::DocumentProperty::set_Value::member, self, value)) return;
+    ClrObject* property = require_object(self);
+    if (!property) return;
+    // The variant kinds of None, str, bool, int, float, datetime, date, time.
+    static constexpr int32_t kHeld[] = {0, 3, 5, 6, 7, 10, 11, 12};
+    int32_t kind = value ? value->kind : 0;
+    if (std::find(std::begin(kHeld), std::end(kHeld), kind) == std::end(kHeld)) {
+        raise_exception(engine::exception_types::kInvalidCast,
+                        "A document property holds a string, a number, a flag or a date only.");
+        return;
+    }
+    answer_void([&] { keep_value(*property, cell_value_of(value)); });
+}
+
+// The value as the conversion's type, or InvalidCast as .NET's Convert fails.
+template <class R, class F>
+R convert(const char* member, ClrHandle self, F&& from) {
+    if (announce(kProperty, member, self)) return R();
+    ClrObject* property = require_object(self);
+    if (!property) return R();
+    return answer(R(), [&] { return from(value_of(*property)); });
+}
+
+[[noreturn]] void cannot_convert(const char* type) {
+    engine::fail(engine::exception_types::kInvalidCast, std::string("The property's value is no ") + type + ".");
+}
+
+int32_t to_int(ClrHandle self) {
+    return convert<int32_t>(api::Properties::DocumentProperty::ToInt_000::member, self, [](const engine::CellValue& v) {
+        if (auto* number = std::get_if<int32_t>(&v)) return *number;
+        if (std::holds_alternative<int64_t>(v))
+            engine::fail(engine::exception_types::kOverflow, "Value was either too large or too small for an Int32.");
+        cannot_convert("number");
+    });
+}
+
+double to_double(ClrHandle self) {
+    return convert<double>(api::Properties::DocumentProperty::ToDouble_000::member, self, [](const engine::CellValue& v) {
+        if (auto* number = std::get_if<double>(&v)) return *number;
+        if (auto* number = std::get_if<int32_t>(&v)) return double(*number);
+        if (auto* number = std::get_if<int64_t>(&v)) return double(*number);
+        cannot_convert("number");
+    });
+}
+
+bool to_bool(ClrHandle self) {
+    return convert<bool>(api::Properties::DocumentProperty::ToBool_000::member, self, [](const engine::CellValue& v) {
+        if (auto* flag = std::get_if<bool>(&v)) return *flag;
+        cannot_convert("flag");
+    });
+}
+
+void to_date_time(ClrHandle self, ClrDateTimeValue* out) {
+    convert<bool>(api::Properties::DocumentProperty::ToDateTime_000::member, self, [&](const engine::CellValue& v) {
+        auto* date = std::get_if<engine::DateTime>(&v);
+        if (!date) cannot_convert("date");
+        out->ticks = static_cast<int64_t>(date->word);
+        return true;
+    });
+}
+
+// ---- the collections --------------------------------------------------------------
+// Puts a new element, given its state by `fill`, at the end of the
+// collection behind `self`: the caller's handle of it, or null with the
+// .NET exception raised.
+template <class F>
+ClrHandle add_element(ClrHandle self, const char* element_type, F&& fill) {
+    auto list = element_list_of(self);
+    if (!list) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        ClrHandle element = construct(element_type);
+        try {
+            fill(*object_of(element));
+            if (!list->insert(list->count(), element)) throw PythonErrorPending{};
+        } catch (...) {
+            free_handle(element);
+            throw;
+        }
+        return element;
+    });
+}
+
+template <class Fill>
+ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* name, const std::string& shown,
+                       Fill&& fill) {
+    if (call_watched() && enter(kCustomProperties, member, {show_handle(self), show(name), shown})) return nullptr;
+    std::string text;
+    if (!require_object(self) || !require_text(name, "name", text)) return nullptr;
+    return add_element(self, kPropertyType, [&](ClrObject& property) {
+        set_string(&property, "Name", name);
+        fill(property);
+    });
+}
+
+ClrHandle add_string(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_000::member, self, name, show(value), [&](ClrObject& property) {
+        if (auto text = text_of(value)) keep_value(property, *text);
+        else set_int(&property, "Type", kString);
+    });
+}
+ClrHandle add_int(ClrHandle self, const PyStringArg* name, int32_t value) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_001::member, self, name, show_int(value), [&](ClrObject& p) { keep_value(p, value); });
+}
+ClrHandle add_date(ClrHandle self, const PyStringArg* name, ClrDateTimeArg value) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_002::member, self, name, show_int(value), [&](ClrObject& p) {
+        keep_value(p, engine::DateTime::from_word(static_cast<uint64_t>(value)));
+    });
+}
+ClrHandle add_bool(ClrHandle self, const PyStringArg* name, bool value) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_003::member, self, name, show_bool(value), [&](ClrObject& p) { keep_value(p, value); });
+}
+ClrHandle add_double(ClrHandle self, const PyStringArg* name, double value) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_004::member, self, name, show_double(value), [&](ClrObject& p) { keep_value(p, value); });
+}
+ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* source) {
+    return add_property(api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000::member, self, name, show(source), [&](ClrObject& property) {
+        if (!text_of(source)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+        set_string(&property, "Source", source);
+        set_int(&property, "IsLinkedToContent", 1);
+        set_int(&property, "Type", kString);
+    });
+}
+
+// The stand-in follows no link into the workbook: with a linked property
+// in the collection, updating it is refused rather than left undone.
+void update_links(const char* member, ClrHandle self) {
+    if (announce(kCustomProperties, member, self)) return;
+    auto list = element_list_of(self);
+    if (!list) return;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle property = list->handle_at(i);
+        bool linked = property && get_int(object_of(property), "IsLinkedToContent") != 0;
+        free_handle(property);
+        if (linked) {
+            raise_exception(engine::exception_types::kNotSupported,
+                            "The stand-in does not follow a property's link to the workbook's content.");
+            return;
+        }
+    }
+}
+void update_values(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000::member, self); }
+void update_range(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000::member, self); }
+
+// The position of the first property of that name, or -1.
+int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
+    if (announce(kProperties, api::Properties::DocumentPropertyCollection::IndexOf_000::member, self, name)) return 0;
+    std::string wanted;
+    if (!require_object(self) || !require_text(name, "name", wanted)) return 0;
+    auto list = element_list_of(self);
+    if (!list) return 0;
+    std::u16string key = to_utf16(wanted), text;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle property = list->handle_at(i);
+        bool same = property && get_text(object_of(property), "Name", text) && text == key;
+        free_handle(property);
+        if (same) return i;
+    }
+    return -1;
+}
+
+// The base collection numbers its searches by item after the one by name.
+using Base = Lists<api::Properties::DocumentPropertyCollection>;
+int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
+    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_001::member, s, item, SearchForm::kIndex, i, 0, i);
+}
+int32_t index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
+    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_002::member, s, item, SearchForm::kIndexCount, i, n, i, n);
+}
+
+// A sheet's custom property keeps its value as its string value too.
+template <const char* Delegate, const char* Type, bool kStringValue>
+int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, const PyStringArg* value,
+                   const PyStringArg* type) {
+    if (call_watched()) {
+        Shown shown = {show_handle(self), show(name), show(value)};
+        if (type) shown.push_back(show(type));
+        if (enter(Delegate, member, shown)) return 0;
+    }
+    std::string text;
+    if (!require_object(self) || !require_text(name, "name", text)) return 0;
+    return append_new_element(self, Type, [&](ClrObject& record) {
+        set_string(&record, "Name", name);
+        set_string(&record, "Value", value);
+        if (type) set_string(&record, "Type", type);
+        if (kStringValue) set_string(&record, "StringValue", value);
+    });
+}
+constexpr char kContentType[] = "Zorvex.Velto.Properties.ContentTypeProperty";
+constexpr char kSheetProperty[] = "Zorvex.Velto.Properties.CustomProperty";
+int32_t content_add_000(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_000::member, self, name, value, nullptr);
+}
+int32_t content_add_001(ClrHandle self, const PyStringArg* name, const PyStringArg* value, const PyStringArg* type) {
+    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_001::member, self, name, value, type);
+}
+int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    return add_record<kSheetProperties, kSheetProperty, true>(api::Properties::CustomPropertyCollection::Add_000::member, self, name, value, nullptr);
+}
+
+// ---- a file's metadata --------------------------------------------------------------
+ClrHandle new_options(int32_t type) {
+    ClrHandle made = generated<api::Metadata::MetadataOptions::ctor_000>()(type);
+    if (made) set_int(peek_object(made), "MetadataType", type);
+    return made;
+}
+
+ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
+    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_000::member, file, options)) return nullptr;
+    std::string path;
+    if (!require_path(file, "fileName", path)) return nullptr;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        raise_exception(engine::exception_types::kFileNotFound, ("Could not find file '" + path + "'.").c_str());
+        return nullptr;
+    }
+    return construct("Zorvex.Velto.Metadata.WorkbookMetadata");
+}
+
+ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
+    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_001::member, as_collection(stream), options)) return nullptr;
+    if (!stream || (stream->kind == 0 && !stream->value)) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
+        return nullptr;
+    }
+    return construct("Zorvex.Velto.Metadata.WorkbookMetadata");
+}
+
+template <class Target>
+void save(const char* member, ClrHandle self, Target target) {
+    if (announce(kMetadata, member, self, target)) return;
+    if (!require_object(self)) return;
+    raise_exception(engine::exception_types::kNotSupported,
+                    "The stand-in writes no file format that carries document properties.");
+}
+void save_file(ClrHandle self, const PyStringArg* file) { save(api::Metadata::WorkbookMetadata::Save_000::member, self, file); }
+void save_stream(ClrHandle self, const VariantArg* stream) { save(api::Metadata::WorkbookMetadata::Save_001::member, self, as_collection(stream)); }
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Properties::DocumentProperty::get_Value>(get_value),
+            override<api::Properties::DocumentProperty::set_Value>(set_value),
+            override<api::Properties::DocumentProperty::ToInt_000>(to_int),
+            override<api::Properties::DocumentProperty::ToDouble_000>(to_double),
+            override<api::Properties::DocumentProperty::ToDateTime_000>(to_date_time),
+            override<api::Properties::DocumentProperty::ToBool_000>(to_bool),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_000>(add_string),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_001>(add_int),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_002>(add_date),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_003>(add_bool),
+            override<api::Properties::CustomDocumentPropertyCollection::Add_004>(add_double),
+            override<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000>(add_link),
+            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000>(update_values),
+            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000>(update_range),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_000>(index_of_name),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
+            override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
+            override<api::Properties::DocumentPropertyCollection::CopyTo_000>(Base::copy_000),
+            override<api::Properties::DocumentPropertyCollection::CopyTo_001>(Base::copy_001),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_000>(Base::last_index_of_000),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_001>(Base::last_index_of_001),
+            override<api::Properties::DocumentPropertyCollection::LastIndexOf_002>(Base::last_index_of_002),
+            override<api::Properties::DocumentPropertyCollection::BinarySearch_000>(Base::binary_search),
+            override<api::Properties::ContentTypePropertyCollection::Add_000>(content_add_000),
+            override<api::Properties::ContentTypePropertyCollection::Add_001>(content_add_001),
+            override<api::Properties::CustomPropertyCollection::Add_000>(sheet_add),
+            override<api::Metadata::MetadataOptions::ctor_000>(new_options),
+            override<api::Metadata::WorkbookMetadata::ctor_000>(open_file),
+            override<api::Metadata::WorkbookMetadata::ctor_001>(open_stream),
+            override<api::Metadata::WorkbookMetadata::Save_000>(save_file),
+            override<api::Metadata::WorkbookMetadata::Save_001>(save_stream),
+        };
+        Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
+        Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

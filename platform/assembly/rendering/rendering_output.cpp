@@ -1,0 +1,357 @@
+// Rendering as a script sees it: sheet and workbook renderers that write a
+// small payload for each page to a path or through a Python stream, the page
+// counts of renderers and previews, sheet sets whose index and name arrays
+// are read (and checked) while they are made, the child entries a bookmark
+// keeps, and the name, size, text, font and image that fonts and watermarks
+// are made with. Every other member of these types is the generic behaviour.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../core/engine_streams.h"
+#include "../generic/elements.h"
+#include "../interop/collections.h"
+#include "keys/zorvex_velto_rendering.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheetRender = api::Rendering::SheetRender::delegate;
+constexpr const char* kBookRender = api::Rendering::WorkbookRender::delegate;
+constexpr const char* kBookmark = api::Rendering::PdfBookmarkEntry::delegate;
+
+constexpr int32_t kImageJpeg = 5;
+constexpr int32_t kImagePng = 6;
+constexpr int32_t kImageTiff = 67;
+
+// ---- renderers and previews ------------------------------------------------------
+// A renderer keeps its page count and the image type its options asked for
+// when it was made; the stand-in draws every sheet as one page.
+void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
+    ClrObject* chosen = options ? object_of(options) : nullptr;
+    set_int(&render, count_property, pages);
+    set_int(&render, "ImageType", chosen ? get_int(chosen, "ImageType") : 0);
+    set_double(&render, "PageScale", 1.0);
+}
+
+int32_t pages_of(ClrHandle source, bool whole_book) {
+    if (whole_book) {
+        auto* book = target<BookObject>(source);
+        if (!book) throw PythonErrorPending{};
+        return book->book->worksheets().count();
+    }
+    if (!target<SheetObject>(source)) throw PythonErrorPending{};
+    return 1;
+}
+
+// The generated constructor logs the call and makes the object; a null or
+// foreign sheet or workbook then fails the construction, leaving no handle.
+template <class Key, bool WholeBook>
+ClrHandle make_render(const char* parameter, const char* count_property, ClrHandle source, ClrHandle options) {
+    ClrHandle made = generated<Key>()(source, options);
+    if (!made) return nullptr;
+    bool ok = answer(false, [&] {
+        if (!source)
+            engine::fail("System.ArgumentNullException",
+                         std::string("Value cannot be null. (Parameter '") + parameter + "')");
+        keep_layout(*object_of(made), pages_of(source, WholeBook), options, count_property);
+        return true;
+    });
+    if (ok) return made;
+    free_handle(made);
+    return nullptr;
+}
+
+ClrHandle sheet_render(ClrHandle sheet, ClrHandle options) {
+    return make_render<api::Rendering::SheetRender::ctor_000, false>("worksheet", "PageCount", sheet, options);
+}
+ClrHandle book_render(ClrHandle book, ClrHandle options) {
+    return make_render<api::Rendering::WorkbookRender::ctor_000, true>("workbook", "PageCount", book, options);
+}
+ClrHandle sheet_preview(ClrHandle sheet, ClrHandle options) {
+    return make_render<api::Rendering::SheetPrintingPreview::ctor_000, false>("sheet", "EvaluatedPageCount", sheet,
+                              options);
+}
+ClrHandle book_preview(ClrHandle book, ClrHandle options) {
+    return make_render<api::Rendering::WorkbookPrintingPreview::ctor_000, true>("workbook", "EvaluatedPageCount", book,
+                             options);
+}
+
+// What one page, or all of them, looks like: a format's signature and the
+// pages it holds, so that a reader of the output can tell them apart.
+std::string page_payload(int32_t image_type, int32_t first, int32_t last) {
+    std::string pages = "stand-in pages " + std::to_string(first + 1) + "-" + std::to_string(last + 1);
+    switch (image_type) {
+        case 0:
+        case kImagePng:
+            return std::string("\x89PNG\r\n\x1a\n", 8) + pages;
+        case kImageJpeg:
+            return std::string("\xff\xd8\xff\xe0", 4) + pages + std::string("\xff\xd9", 2);
+        case kImageTiff:
+            return std::string("II*\0", 4) + pages;
+        default:
+            break;
+    }
+    engine::fail("System.NotSupportedException", "The stand-in renders pages as PNG, JPEG or TIFF only.");
+}
+
+int32_t checked_page(const ClrObject& render, int32_t page) {
+    if (page < 0 || page >= get_int(&render, "PageCount"))
+        engine::fail("System.ArgumentOutOfRangeException", "The page index is outside the rendered pages.");
+    return page;
+}
+
+// page < 0: every page at once; tiff: whatever the options say.
+std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
+    int32_t type = tiff ? kImageTiff : static_cast<int32_t>(get_int(&render, "ImageType"));
+    if (page >= 0) return page_payload(type, checked_page(render, page), page);
+    int32_t count = static_cast<int32_t>(get_int(&render, "PageCount"));
+    if (count == 0) engine::fail("System.InvalidOperationException", "There is no page to render.");
+    return page_payload(type, 0, count - 1);
+}
+
+template <class F>
+void render_call(const char* type, const char* member, ClrHandle self, Shown args, F&& write) {
+    if (entered(type, member, self, [&] { return args; })) return;
+    ClrObject* render = require_object(self);
+    if (!render) return;
+    answer_void([&] { write(*render); });
+}
+
+void sheet_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
+    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_000::member, self, {show_int(page), show(file)},
+                [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
+}
+void sheet_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
+    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_001::member, self, {show_int(page), show_collection(stream)},
+                [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
+}
+void tiff_to_stream(ClrHandle self, const VariantArg* stream) {
+    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_000::member, self, {show_collection(stream)},
+                [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, true)); });
+}
+void tiff_to_file(ClrHandle self, const PyStringArg* file) {
+    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_001::member, self, {show(file)},
+                [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, true)); });
+}
+void book_to_stream(ClrHandle self, const VariantArg* stream) {
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_000::member, self, {show_collection(stream)},
+                [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, false)); });
+}
+void book_to_file(ClrHandle self, const PyStringArg* file) {
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_001::member, self, {show(file)},
+                [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, false)); });
+}
+void book_page_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_002::member, self, {show_int(page), show(file)},
+                [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
+}
+void book_page_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
+    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_003::member, self, {show_int(page), show_collection(stream)},
+                [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
+}
+
+// Every page is a US letter page.
+template <class T>
+ClrHandle page_size(ClrHandle self, int32_t page) {
+    if (entered(T::delegate, T::GetPageSizeInch_000::member, self, [&] { return Shown{show_int(page)}; })) return nullptr;
+    ClrObject* render = require_object(self);
+    if (!render) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        checked_page(*render, page);
+        ClrHandle array = new_typed_array(*generic_element("FCB07591"), 2);
+        auto* data = static_cast<TypedArray*>(object_of(array))->data.get();
+        data->items[0].real = 8.5;
+        data->items[1].real = 11.0;
+        return array;
+    });
+}
+ClrHandle sheet_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::SheetRender>(self, page); }
+ClrHandle book_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::WorkbookRender>(self, page); }
+
+// ---- sheet sets ------------------------------------------------------------------------
+// The indexes or names are read while the set is made, as .NET copies them:
+// an item of the wrong kind fails the constructor, a null array is refused.
+template <class Key>
+ClrHandle make_sheet_set(const char* element, const char* parameter, const VariantArg* items) {
+    ClrHandle made = generated<Key>()(items);
+    if (!made) return nullptr;
+    std::shared_ptr<ArrayData> read;
+    bool ok = read_typed_array(items, element, read);
+    if (ok && !read) {
+        raise_exception("System.ArgumentNullException",
+                        (std::string("Value cannot be null. (Parameter '") + parameter + "')").c_str());
+        ok = false;
+    }
+    if (ok) return made;
+    free_handle(made);
+    return nullptr;
+}
+ClrHandle sheet_set_of_indexes(const VariantArg* items) {
+    return make_sheet_set<api::Rendering::SheetSet::ctor_000>("A4A29720", "sheetIndexes", items);
+}
+ClrHandle sheet_set_of_names(const VariantArg* items) {
+    return make_sheet_set<api::Rendering::SheetSet::ctor_001>("CBE911FC", "sheetNames", items);
+}
+
+// ---- bookmark entries --------------------------------------------------------------------
+// The child list of an entry: a .NET array list given whole is shared, as
+// .NET keeps the reference; a Python list or sequence is copied, its .NET
+// objects kept by identity (no handle held), anything else by value.
+struct Child {
+    uint64_t id = 0;
+    std::string type;
+    Element value;  // when id is 0
+};
+struct SubEntries {
+    std::shared_ptr<std::vector<Element>> shared;
+    std::vector<Child> copied;
+};
+
+struct Bookmarks {
+    std::mutex mutex;
+    std::map<uint64_t, std::shared_ptr<const SubEntries>> by_entry;  // absent: a null list
+};
+Bookmarks& bookmarks() {
+    static Bookmarks b;
+    return b;
+}
+
+bool read_child(ClrPyObject container, bool is_list, int32_t i, std::vector<Child>& out) {
+    VariantArg record = {0, 0, nullptr};
+    ClrPyObject item = nullptr;
+    int32_t status = is_list ? olist().get_item(container, i, &record) : oseq().get_item(container, i, &record, &item);
+    if (status != 0) return false;
+    Child child;
+    ClrObject* object = (record.kind == 1 || record.kind == 2) ? object_of(record.value) : nullptr;
+    if (object) {
+        child.id = object->id;
+        child.type = object->type_name;
+    } else {
+        child.value = element_of(&record);
+    }
+    if (item) py_decref(item);
+    out.push_back(std::move(child));
+    return true;
+}
+
+std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
+    auto kept = std::make_shared<SubEntries>();
+    if (value->kind == 0) {
+        auto* list = dynamic_cast<InteropCollection*>(object_of(value->value));
+        if (!list || !(list->capabilities & kArrayList))
+            engine::fail("System.InvalidCastException", "The object is not an ArrayList.");
+        kept->shared = list->items;
+        return kept;
+    }
+    if (value->kind != 2 && value->kind != 3)
+        engine::fail("System.NotSupportedException", "The stand-in keeps .NET array lists and Python lists only.");
+    bool is_list = value->kind == 2;
+    int32_t length = is_list ? ucol().list_length(value->value) : ucol().sequence_length(value->value);
+    if (length < 0) throw PythonErrorPending{};
+    for (int32_t i = 0; i < length; ++i)
+        if (!read_child(value->value, is_list, i, kept->copied)) throw PythonErrorPending{};
+    return kept;
+}
+
+void set_sub_entry(ClrHandle self, const VariantArg* value) {
+    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::set_SubEntry::member, self, [&] { return Shown{show_collection(value)}; })) return;
+    ClrObject* entry = require_object(self);
+    if (!entry) return;
+    answer_void([&] {
+        std::shared_ptr<const SubEntries> kept = value->value ? read_sub_entries(value) : nullptr;
+        std::shared_ptr<const SubEntries> old;  // released outside the lock
+        std::lock_guard<std::mutex> lock(bookmarks().mutex);
+        auto& slot = bookmarks().by_entry[entry->id];
+        old = std::exchange(slot, kept);
+    });
+}
+
+// Each read is a new array list over the children as they were kept: a
+// child entry comes back as a new wrapper through the module's registry.
+void get_sub_entry(ClrHandle self, CollectionOutRecord* out) {
+    *out = CollectionOutRecord{0, 0, {nullptr, 0}};
+    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::get_SubEntry::member, self, no_args)) return;
+    ClrObject* entry = require_object(self);
+    if (!entry) return;
+    std::shared_ptr<const SubEntries> kept;
+    {
+        std::lock_guard<std::mutex> lock(bookmarks().mutex);
+        auto found = bookmarks().by_entry.find(entry->id);
+        if (found != bookmarks().by_entry.end()) kept = found->second;
+    }
+    if (!kept) return;
+    auto items = kept->shared;
+    if (!items) {
+        items = std::make_shared<std::vector<Element>>();
+        for (const Child& child : kept->copied) {
+            Element element;
+            if (child.id == 0) {
+                element = child.value;
+            } else if (!wrapped_element(handle_to(child.id, child.type), element)) {
+                return;
+            }
+            items->push_back(std::move(element));
+        }
+    }
+    out->result.handle = new_handle(new InteropCollection("System.Collections.ArrayList",
+                                                          kEnumerable | kCollection | kList | kArrayList, items));
+}
+
+// ---- fonts and watermarks ------------------------------------------------------------------
+ClrHandle font(const PyStringArg* name, float size) {
+    ClrHandle made = generated<api::Rendering::RenderingFont::ctor_000>()(name, size);
+    if (!made) return nullptr;
+    set_string(object_of(made), "Name", name);
+    set_double(object_of(made), "Size", size);
+    return made;
+}
+
+ClrHandle text_watermark(const PyStringArg* text, ClrHandle with_font) {
+    ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_000>()(text, with_font);
+    if (!made) return nullptr;
+    set_string(object_of(made), "Text", text);
+    set_child(object_of(made), "Font", with_font);
+    return made;
+}
+
+ClrHandle image_watermark(const PyBytesArg* image) {
+    ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_001>()(image);
+    if (!made) return nullptr;
+    set_bytes(object_of(made), "Image", image);
+    return made;
+}
+
+const Behaviour kEntries[] = {
+    override<api::Rendering::SheetRender::ctor_000>(sheet_render),
+    override<api::Rendering::SheetRender::ToImage_000>(sheet_to_file),
+    override<api::Rendering::SheetRender::ToImage_001>(sheet_to_stream),
+    override<api::Rendering::SheetRender::ToTiff_000>(tiff_to_stream),
+    override<api::Rendering::SheetRender::ToTiff_001>(tiff_to_file),
+    override<api::Rendering::SheetRender::GetPageSizeInch_000>(sheet_page_size),
+    override<api::Rendering::WorkbookRender::ctor_000>(book_render),
+    override<api::Rendering::WorkbookRender::ToImage_000>(book_to_stream),
+    override<api::Rendering::WorkbookRender::ToImage_001>(book_to_file),
+    override<api::Rendering::WorkbookRender::ToImage_002>(book_page_to_file),
+    override<api::Rendering::WorkbookRender::ToImage_003>(book_page_to_stream),
+    override<api::Rendering::WorkbookRender::GetPageSizeInch_000>(book_page_size),
+    override<api::Rendering::SheetPrintingPreview::ctor_000>(sheet_preview),
+    override<api::Rendering::WorkbookPrintingPreview::ctor_000>(book_preview),
+    override<api::Rendering::SheetSet::ctor_000>(sheet_set_of_indexes),
+    override<api::Rendering::SheetSet::ctor_001>(sheet_set_of_names),
+    override<api::Rendering::PdfBookmarkEntry::set_SubEntry>(set_sub_entry),
+    override<api::Rendering::PdfBookmarkEntry::get_SubEntry>(get_sub_entry),
+    override<api::Rendering::RenderingFont::ctor_000>(font),
+    override<api::Rendering::RenderingWatermark::ctor_000>(text_watermark),
+    override<api::Rendering::RenderingWatermark::ctor_001>(image_watermark),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

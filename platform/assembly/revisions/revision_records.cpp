@@ -1,0 +1,80 @@
+// A revision record knows its kind: an object of one of the twelve kind
+// classes answers that kind's RevisionType, through the base's getter as
+// well as through its own, so that a script can read the kind of a record
+// that left its collection as the base and cast it accordingly. A record of
+// the base class itself (an undone change, one of no known kind) answers
+// the type it was given. The logs and record collections search and copy
+// the records they hold.
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_revisions.h"
+
+using namespace standin;
+
+namespace {
+
+namespace revisions = api::Revisions;
+constexpr const char* kRevision = revisions::Revision::delegate;
+
+struct Kind {
+    const char* type_name;
+    int32_t type;  // its RevisionType value
+};
+constexpr Kind kKinds[] = {
+    {"Zorvex.Velto.Revisions.RevisionAutoFormat", 3},
+    {"Zorvex.Velto.Revisions.RevisionCellChange", 2},
+    {"Zorvex.Velto.Revisions.RevisionCellComment", 5},
+    {"Zorvex.Velto.Revisions.RevisionCellMove", 8},
+    {"Zorvex.Velto.Revisions.RevisionCustomView", 0},
+    {"Zorvex.Velto.Revisions.RevisionDefinedName", 1},
+    {"Zorvex.Velto.Revisions.RevisionFormat", 6},
+    {"Zorvex.Velto.Revisions.RevisionInsertDelete", 11},
+    {"Zorvex.Velto.Revisions.RevisionInsertSheet", 7},
+    {"Zorvex.Velto.Revisions.RevisionMergeConflict", 4},
+    {"Zorvex.Velto.Revisions.RevisionQueryTable", 10},
+    {"Zorvex.Velto.Revisions.RevisionRenameSheet", 12},
+};
+// The delegate classes of the kinds above, in their order.
+using KindClasses = std::tuple<revisions::RevisionAutoFormat, revisions::RevisionCellChange, revisions::RevisionCellComment, revisions::RevisionCellMove, revisions::RevisionCustomView, revisions::RevisionDefinedName, revisions::RevisionFormat, revisions::RevisionInsertDelete, revisions::RevisionInsertSheet, revisions::RevisionMergeConflict, revisions::RevisionQueryTable, revisions::RevisionRenameSheet>;
+constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
+static_assert(kKindCount == std::tuple_size_v<KindClasses>, "a kind without its class");
+
+int32_t type_of_record(const ClrObject* record) {
+    for (const Kind& kind : kKinds)
+        if (record->type_name == kind.type_name) return kind.type;
+    return static_cast<int32_t>(get_int(record, "Type"));
+}
+
+// `Delegate` is the class whose getter was called: the base or a kind.
+int32_t record_type(const char* delegate, ClrHandle self) {
+    if (announce(delegate, api::Revisions::Revision::get_Type::member, self)) return 0;
+    const ClrObject* record = require_object(self);
+    return record ? type_of_record(record) : 0;
+}
+int32_t base_type(ClrHandle self) { return record_type(kRevision, self); }
+template <size_t I>
+int32_t kind_type(ClrHandle self) {
+    return record_type(std::tuple_element_t<I, KindClasses>::delegate, self);
+}
+
+template <size_t... I>
+void add_kinds(std::vector<Behaviour>& entries, std::index_sequence<I...>) {
+    (entries.push_back(override<typename std::tuple_element_t<I, KindClasses>::get_Type>(kind_type<I>)), ...);
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {override<api::Revisions::Revision::get_Type>(base_type)};
+        add_kinds(entries, std::make_index_sequence<kKindCount>{});
+        Lists<api::Revisions::RevisionLogCollection>::add_to(entries);
+        Lists<api::Revisions::RevisionCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Calculation as the stand-in can show it. The linked data sources of
+// calculation options are read during a later calculation, long after the
+// setter returned, so a Python list or sequence handed over is held by a
+// reference of its own (the module only lends it for the call) and released
+// when it is replaced. The stand-in keeps the sources of every options object
+// it has seen, as .NET keeps them while the options live.
+#include <map>
+#include <string>
+
+#include "../core/engine_objects.h"
+#include "../interop/python_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kOptions = api::CalculationOptions::delegate;
+constexpr const char* kMonitor = api::AbstractCalculationMonitor::delegate;
+
+struct Sources {
+    ClrPyObject python = nullptr;  // owned
+    uint64_t array = 0;            // identity of a .NET array
+    std::string array_type;
+};
+
+std::map<uint64_t, Sources>& sources() {
+    static std::map<uint64_t, Sources> all;
+    return all;
+}
+
+void release(Sources& kept) {
+    if (kept.python) python().obj_api->xdec_ref(kept.python);
+    kept = Sources{};
+}
+
+void set_sources(ClrHandle self, const VariantArg* value) {
+    if (call_watched() && enter(kOptions, api::CalculationOptions::set_LinkedDataSources::member, {show_handle(self), show_collection(value)})) return;
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    Sources next;
+    if (value && (value->kind == 2 || value->kind == 3) && value->value) {
+        next.python = value->value;
+        python().obj_api->xinc_ref(next.python);
+    } else if (value && value->kind == 0 && value->value) {
+        if (ClrObject* array = object_of(value->value)) next.array = array->id, next.array_type = array->type_name;
+    }
+    Sources& kept = sources()[object->id];
+    release(kept);
+    kept = next;
+}
+
+// Reading a Python sequence back as a Workbook array needs the element
+// readers of the typed containers, which the stand-in does not have yet.
+ClrHandle get_sources(ClrHandle self) {
+    if (call_watched() && enter(kOptions, api::CalculationOptions::get_LinkedDataSources::member, {show_handle(self)})) return nullptr;
+    ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    const Sources& kept = sources()[object->id];
+    if (kept.python) {
+        raise_exception("System.NotSupportedException",
+                        "The stand-in cannot read a Python sequence back as an array of workbooks.");
+        return nullptr;
+    }
+    return kept.array ? handle_to(kept.array, kept.array_type) : nullptr;
+}
+
+// ---- the monitor of circular references -------------------------------------------
+// .NET walks the enumerator of the circular cells it is handed; a Python
+// iterator is advanced through the iterator callback to its end, and the
+// monitor answers whether there was any cell at all. A failing iterator
+// leaves its Python error pending, which fails the call.
+bool on_circular(ClrHandle self, const VariantArg* cells) {
+    if (call_watched() && enter(kMonitor, api::AbstractCalculationMonitor::OnCircular_000::member, {show_handle(self), show_collection(cells)})) return false;
+    if (!require_object(self)) return false;
+    if (!cells || cells->kind != 2 || !cells->value) {
+        raise_exception("System.NotSupportedException", "The stand-in walks only Python iterators.");
+        return false;
+    }
+    bool any = false;
+    for (;;) {
+        VariantArg record = {0, 0, nullptr};
+        ClrPyObject item = nullptr;
+        int32_t status = iter_next()(cells->value, &item, &record);
+        if (status != 0) return status == 1 && any;
+        any = true;
+        py_decref(item);
+    }
+}
+
+const Behaviour kEntries[] = {
+    override<api::CalculationOptions::set_LinkedDataSources>(set_sources),
+    override<api::CalculationOptions::get_LinkedDataSources>(get_sources),
+    override<api::AbstractCalculationMonitor::OnCircular_000>(on_circular),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

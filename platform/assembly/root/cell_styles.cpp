@@ -1,0 +1,405 @@
+// The style of a cell, kept beside the engine's value: a cell hands out a
+// copy of its style and takes a copy of the style it is given, so that a
+// style changes a cell only through set_style (of the cell or of a range
+// holding it) or apply_style. Styles move with the cells when rows, columns
+// or cell ranges are inserted or deleted, and go with deleted cells; a
+// copied sheet takes copies of its source's styles.
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../../engine/line_moves.h"
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kCell = api::Cell::delegate;
+constexpr const char* kRange = api::Range::delegate;
+constexpr const char* kRow = api::Row::delegate;
+constexpr const char* kColumn = api::Column::delegate;
+constexpr const char* kVevad = api::Vevad::delegate;
+constexpr const char* kStyle = api::Style::delegate;
+constexpr const char* kBorders = api::BorderCollection::delegate;
+constexpr const char* kStyleType = "Zorvex.Velto.Style";
+
+// A range styles at most this many cells at once: each cell keeps a style
+// of its own, and a whole column would be a million of them.
+constexpr int64_t kMostStyledCells = 65536;
+
+// The styles of one sheet's cells by position. A kept style is never
+// changed in place (a cell hands out copies and takes new ones), so cells
+// styled together share one.
+struct SheetStyles {
+    std::weak_ptr<engine::Worksheet> sheet;  // a freed sheet's address may come back
+    std::map<engine::CellKey, uint64_t> cells;
+};
+
+std::map<const engine::Worksheet*, SheetStyles>& kept_styles() {
+    static auto* styles = new std::map<const engine::Worksheet*, SheetStyles>;
+    return *styles;
+}
+
+// The styles of a live sheet, or null; `make` starts an empty set.
+SheetStyles* styles_of(const engine::WorksheetPtr& sheet, bool make) {
+    auto it = kept_styles().find(sheet.get());
+    if (it != kept_styles().end() && it->second.sheet.lock() == sheet) return &it->second;
+    if (!make) return nullptr;
+    return &(kept_styles()[sheet.get()] = SheetStyles{sheet, {}});
+}
+
+// The style a cell keeps, or 0 for the default one.
+uint64_t kept_style(const engine::Cell& cell) {
+    SheetStyles* styles = styles_of(cell.worksheet(), false);
+    if (!styles) return 0;
+    auto it = styles->cells.find({cell.row(), cell.column()});
+    return it == styles->cells.end() ? 0 : it->second;
+}
+// Style 0: the cell goes back to the default style.
+void keep_style(const engine::Cell& cell, uint64_t style) {
+    if (style)
+        styles_of(cell.worksheet(), true)->cells[{cell.row(), cell.column()}] = style;
+    else if (SheetStyles* styles = styles_of(cell.worksheet(), false))
+        styles->cells.erase({cell.row(), cell.column()});
+}
+
+// ---- following the grid ------------------------------------------------------------
+// The styles of the edited grid's cells go where the cells went; the sets
+// of sheets that are gone are dropped on the way.
+void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    for (auto it = kept_styles().begin(); it != kept_styles().end();) {
+        engine::WorksheetPtr sheet = it->second.sheet.lock();
+        if (!sheet) {
+            it = kept_styles().erase(it);
+            continue;
+        }
+        if (&sheet->vevad() == &grid) {
+            std::map<engine::CellKey, uint64_t> moved;
+            for (const auto& [key, style] : it->second.cells)
+                if (std::optional<engine::CellPosition> to = engine::moved_cell({key.first, key.second}, edit))
+                    moved[{to->row, to->column}] = style;
+            it->second.cells.swap(moved);
+        }
+        ++it;
+    }
+}
+
+// The copy of a sheet shares its source's styles, which neither changes.
+void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    auto from = kept_styles().find(&source);
+    if (from == kept_styles().end() || from->second.sheet.lock().get() != &source) return;
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    std::map<engine::CellKey, uint64_t> cells = from->second.cells;
+    styles_of(target, true)->cells.swap(cells);
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(follow_edit);
+        engine::add_sheet_copy_observer(follow_copy);
+    }
+} g_followers;
+
+// ---- a cell's style ------------------------------------------------------------------
+// A new handle to a copy of the cell's style, or to a new default style.
+ClrHandle style_handle(const engine::Cell& cell) {
+    uint64_t style = kept_style(cell);
+    return handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
+}
+
+ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> args) {
+    args.insert(args.begin(), show_handle(self));
+    if (call_watched() && enter(kCell, member, std::move(args))) return nullptr;
+    CellObject* object = target<CellObject>(self);
+    return object ? style_handle(object->cell) : nullptr;
+}
+
+// Vevad.GetCellStyle: the same copy, found by position.
+ClrHandle grid_cell_style(ClrHandle self, int32_t row, int32_t column) {
+    if (call_watched() && enter(kVevad, api::Vevad::GetCellStyle_000::member, {show_handle(self), show_int(row), show_int(column)}))
+        return nullptr;
+    VevadObject* object = target<VevadObject>(self);
+    if (!object) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column)); });
+}
+
+// The object behind a style or flag argument; null after raising.
+ClrObject* given(ClrHandle handle, const char* parameter) {
+    if (handle) return require_object(handle);
+    raise_exception("System.ArgumentNullException", (std::string("Value cannot be null. (Parameter '") + parameter + "')").c_str());
+    return nullptr;
+}
+
+// ---- apply_style: the parts of a style that a flag names -----------------------------
+uint64_t child_of(uint64_t id, const char* property, const char* type) {
+    ClrHandle owner = handle_to(id, kStyleType);
+    ClrHandle child = get_child(object_of(owner), property, type);
+    uint64_t child_id = object_of(child) ? object_of(child)->id : 0;
+    free_handle(child);
+    free_handle(owner);
+    return child_id;
+}
+
+struct FlagPart {
+    const char* flag;     // the StyleFlag property
+    const char* owner;    // "" for the style itself, else its child that holds the properties
+    std::vector<std::string> properties;
+};
+const std::vector<FlagPart>& flag_parts() {
+    static const auto* parts = new std::vector<FlagPart>{
+        {"Borders", "", {"Borders"}},
+        {"LeftBorder", "Borders", {"Border.1"}},
+        {"RightBorder", "Borders", {"Border.2"}},
+        {"TopBorder", "Borders", {"Border.4"}},
+        {"BottomBorder", "Borders", {"Border.8"}},
+        {"DiagonalDownBorder", "Borders", {"Border.16"}},
+        {"DiagonalUpBorder", "Borders", {"Border.32"}},
+        {"Font", "", {"Font"}},
+        {"FontSize", "Font", {"Size", "DoubleSize"}},
+        {"FontName", "Font", {"Name"}},
+        {"FontColor", "Font", {"Color", "ArgbColor", "ThemeColor"}},
+        {"FontBold", "Font", {"IsBold"}},
+        {"FontItalic", "Font", {"IsItalic"}},
+        {"FontUnderline", "Font", {"Underline"}},
+        {"FontStrike", "Font", {"IsStrikeout", "StrikeType"}},
+        {"FontScript", "Font", {"IsSuperscript", "IsSubscript", "ScriptOffset"}},
+        {"NumberFormat", "", {"Number", "Custom", "CultureCustom"}},
+        {"Alignments", "", {"HorizontalAlignment", "VerticalAlignment", "IndentLevel", "RotationAngle",
+                             "IsTextWrapped", "ShrinkToFit", "TextDirection", "IsJustifyDistributed"}},
+        {"HorizontalAlignment", "", {"HorizontalAlignment"}},
+        {"VerticalAlignment", "", {"VerticalAlignment"}},
+        {"Indent", "", {"IndentLevel"}},
+        {"Rotation", "", {"RotationAngle"}},
+        {"WrapText", "", {"IsTextWrapped"}},
+        {"ShrinkToFit", "", {"ShrinkToFit"}},
+        {"TextDirection", "", {"TextDirection"}},
+        {"CellShading", "", {"Pattern", "BackgroundColor", "ForegroundColor", "BackgroundArgbColor",
+                              "ForegroundArgbColor", "BackgroundThemeColor", "ForegroundThemeColor", "IsGradient",
+                              "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant", "Gradient.Set"}},
+        {"Locked", "", {"IsLocked"}},
+        {"HideFormula", "", {"IsFormulaHidden"}},
+        {"QuotePrefix", "", {"QuotePrefix"}},
+    };
+    return *parts;
+}
+
+const char* child_type(const std::string& owner) {
+    return owner == "Font" ? "Zorvex.Velto.Font" : "Zorvex.Velto.BorderCollection";
+}
+
+// The cell's style with the parts of `style` that `flag` names; the whole
+// style when the flag says All.
+uint64_t applied(uint64_t current, uint64_t style, uint64_t flag) {
+    if (stored_int(flag, "All")) return copy_state(style);
+    uint64_t result = current ? copy_state(current) : new_identity(kStyleType);
+    for (const FlagPart& part : flag_parts()) {
+        if (!stored_int(flag, part.flag)) continue;
+        if (!*part.owner) {
+            copy_properties(style, result, part.properties);
+            continue;
+        }
+        const char* type = child_type(part.owner);
+        copy_properties(child_of(style, part.owner, type), child_of(result, part.owner, type), part.properties);
+    }
+    return result;
+}
+
+// ---- styling cells ---------------------------------------------------------------------
+void give_style(const char* member, ClrHandle self, ClrHandle style, std::vector<std::string> args) {
+    args.insert(args.begin(), {show_handle(self), show_handle(style)});
+    if (call_watched() && enter(kCell, member, std::move(args))) return;
+    CellObject* object = target<CellObject>(self);
+    ClrObject* source = object ? given(style, "style") : nullptr;
+    if (source) keep_style(object->cell, copy_state(source->id));
+}
+
+ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_000::member, self, {}); }
+ClrHandle get_style_001(ClrHandle self, bool check_borders) {
+    return style_of(api::Cell::GetStyle_001::member, self, {show_bool(check_borders)});
+}
+void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
+void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
+    give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
+}
+void set_style_002(ClrHandle self, ClrHandle style, ClrHandle flag) {
+    if (call_watched() && enter(kCell, api::Cell::SetStyle_002::member, {show_handle(self), show_handle(style), show_handle(flag)})) return;
+    CellObject* object = target<CellObject>(self);
+    ClrObject* source = object ? given(style, "style") : nullptr;
+    ClrObject* parts = source ? given(flag, "flag") : nullptr;
+    if (parts) keep_style(object->cell, applied(kept_style(object->cell), source->id, parts->id));
+}
+
+// Every cell of the range, row by row; `make` gives a cell its new style.
+template <class Make>
+void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle flag, bool with_flag, Shown shown, Make&& make) {
+    shown.insert(shown.begin(), {show_handle(self), show_handle(style)});
+    if (call_watched() && enter(kRange, member, std::move(shown))) return;
+    RangeObject* range = target<RangeObject>(self);
+    ClrObject* source = range ? given(style, "style") : nullptr;
+    ClrObject* parts = source && with_flag ? given(flag, "flag") : nullptr;
+    if (!source || (with_flag && !parts)) return;
+    const engine::Range& r = range->range;
+    if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
+        return raise_exception("System.NotSupportedException",
+                               "The stand-in styles at most 65536 cells at once; style the range in parts.");
+    std::map<uint64_t, uint64_t> made;  // a cell's old style: its new one
+    for (int32_t i = 0; i < r.row_count(); ++i)
+        for (int32_t j = 0; j < r.column_count(); ++j) {
+            engine::Cell cell = r.get(i, j);
+            uint64_t current = kept_style(cell);
+            auto done = made.find(current);
+            if (done == made.end()) done = made.emplace(current, make(current, source->id, parts ? parts->id : 0)).first;
+            keep_style(cell, done->second);
+        }
+}
+uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
+
+// Each cell of the range takes the style of the source's cell at the same
+// offset (kept styles are shared, never changed), a default style where
+// that cell has none.
+void range_copy_style(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kRange, api::Range::CopyStyle_000::member, {show_handle(self), show_handle(source)})) return;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
+    RangeObject* from = target<RangeObject>(source);
+    if (!from) return;
+    const engine::Range& r = from->range;
+    if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
+        return raise_exception("System.NotSupportedException",
+                               "The stand-in styles at most 65536 cells at once; style the range in parts.");
+    answer_void([&] {
+        std::vector<uint64_t> styles;  // read first: the two ranges may overlap
+        for (int32_t i = 0; i < r.row_count(); ++i)
+            for (int32_t j = 0; j < r.column_count(); ++j) styles.push_back(kept_style(r.get(i, j)));
+        size_t k = 0;
+        for (int32_t i = 0; i < r.row_count(); ++i)
+            for (int32_t j = 0; j < r.column_count(); ++j, ++k)
+                keep_style(range->range.get(i, j), styles[k]);
+    });
+}
+
+// ---- what the stand-in does not style ----------------------------------------------------
+// A style is kept per cell; a whole row, column or sheet would be thousands
+// to millions of them, so their styling members are refused.
+void refuse_lines(const char* type, const char* member, std::vector<std::string> shown) {
+    if (call_watched() && enter(type, member, std::move(shown))) return;
+    raise_exception("System.NotSupportedException",
+                    "The stand-in styles cells and ranges of cells, not whole rows, columns or sheets.");
+}
+void row_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kRow, api::Row::SetStyle_000::member, {show_handle(s), show_handle(style)}); }
+void row_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kRow, api::Row::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void row_copy_settings(ClrHandle s, ClrHandle source, bool check_style) {
+    refuse_lines(kRow, api::Row::CopySettings_000::member, {show_handle(s), show_handle(source), show_bool(check_style)});
+}
+void column_set_style(ClrHandle s, ClrHandle style) {
+    refuse_lines(kColumn, api::Column::SetStyle_000::member, {show_handle(s), show_handle(style)});
+}
+void column_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kColumn, api::Column::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void grid_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, api::Vevad::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
+}
+void grid_apply_row_style(ClrHandle s, int32_t row, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, api::Vevad::ApplyRowStyle_000::member, {show_handle(s), show_int(row), show_handle(style), show_handle(flag)});
+}
+void grid_apply_column_style(ClrHandle s, int32_t column, ClrHandle style, ClrHandle flag) {
+    refuse_lines(kVevad, api::Vevad::ApplyColumnStyle_000::member, {show_handle(s), show_int(column), show_handle(style), show_handle(flag)});
+}
+void grid_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kVevad, api::Vevad::set_Style::member, {show_handle(s), show_handle(style)}); }
+void range_set_style_000(ClrHandle self, ClrHandle style, bool explicit_flag) {
+    style_range(api::Range::SetStyle_000::member, self, style, nullptr, false, {show_bool(explicit_flag)}, whole);
+}
+void range_set_style_001(ClrHandle self, ClrHandle style) { style_range(api::Range::SetStyle_001::member, self, style, nullptr, false, {}, whole); }
+void range_apply_style(ClrHandle self, ClrHandle style, ClrHandle flag) {
+    style_range(api::Range::ApplyStyle_000::member, self, style, flag, true, {show_handle(flag)}, applied);
+}
+
+// ---- the two-colour gradient of a style ------------------------------------------
+// What set_two_color_gradient stored comes back; a style without one answers
+// from the values handed in, changed (the colours swapped, the style type
+// and the variant one further), so that a caller sees both directions.
+void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
+                            int32_t variant) {
+    if (call_watched() && enter(kStyle, api::Style::SetTwoColorGradient_000::member,
+                                {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
+        return;
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    set_color(object, "Gradient.Color1", color1);
+    set_color(object, "Gradient.Color2", color2);
+    set_int(object, "Gradient.Type", type);
+    set_int(object, "Gradient.Variant", variant);
+    set_int(object, "Gradient.Set", 1);
+    set_int(object, "IsGradient", 1);
+}
+
+void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlColorObject* color1_out,
+                            const ShlColorObject* color2, ShlColorObject* color2_out, int32_t type, int32_t* type_out,
+                            int32_t variant, int32_t* variant_out) {
+    if (call_watched() && enter(kStyle, api::Style::GetTwoColorGradient_000::member,
+                                {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
+        return;
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    if (get_int(object, "Gradient.Set")) {
+        get_color(object, "Gradient.Color1", color1_out);
+        get_color(object, "Gradient.Color2", color2_out);
+        *type_out = static_cast<int32_t>(get_int(object, "Gradient.Type"));
+        *variant_out = static_cast<int32_t>(get_int(object, "Gradient.Variant"));
+        return;
+    }
+    constexpr int32_t kGradientStyles = 7;
+    *color1_out = *color2;
+    *color2_out = *color1;
+    *type_out = (type + 1) % kGradientStyles;
+    *variant_out = variant + 1;
+}
+
+// ---- borders ---------------------------------------------------------------------
+// One border per border type and style, kept like a property, so that a line
+// set on it stays and travels with copies of the style.
+ClrHandle border_of(ClrHandle self, int32_t type) {
+    if (call_watched() && enter(kBorders, api::BorderCollection::Get_000::member, {show_handle(self), show_int(type)})) return nullptr;
+    ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    std::string property = "Border." + std::to_string(type);
+    return get_child(object, property.c_str(), "Zorvex.Velto.Border");
+}
+
+const Behaviour kEntries[] = {
+    override<api::Cell::GetStyle_000>(get_style_000),
+    override<api::Cell::GetStyle_001>(get_style_001),
+    override<api::Cell::SetStyle_000>(set_style_000),
+    override<api::Cell::SetStyle_001>(set_style_001),
+    override<api::Cell::SetStyle_002>(set_style_002),
+    override<api::Range::SetStyle_000>(range_set_style_000),
+    override<api::Range::SetStyle_001>(range_set_style_001),
+    override<api::Range::ApplyStyle_000>(range_apply_style),
+    override<api::Range::CopyStyle_000>(range_copy_style),
+    override<api::Vevad::GetCellStyle_000>(grid_cell_style),
+    override<api::Row::SetStyle_000>(row_set_style),
+    override<api::Row::ApplyStyle_000>(row_apply_style),
+    override<api::Row::CopySettings_000>(row_copy_settings),
+    override<api::Column::SetStyle_000>(column_set_style),
+    override<api::Column::ApplyStyle_000>(column_apply_style),
+    override<api::Vevad::ApplyStyle_000>(grid_apply_style),
+    override<api::Vevad::ApplyRowStyle_000>(grid_apply_row_style),
+    override<api::Vevad::ApplyColumnStyle_000>(grid_apply_column_style),
+    override<api::Vevad::set_Style>(grid_set_style),
+    override<api::Style::SetTwoColorGradient_000>(set_two_color_gradient),
+    override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
+    override<api::BorderCollection::Get_000>(border_of),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The name and index conversions of cells, rows and columns, and safe sheet
+// names, answered from the engine; its refusals reach Python as .NET
+// exceptions.
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kHelper = api::VevadHelper::delegate;
+
+ClrPyObject cell_index_to_name(int32_t row, int32_t column) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::CellIndexToName_000::member, {show_int(row), show_int(column)})) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::cell_index_to_name(row, column)); });
+}
+ClrPyObject column_index_to_name(int32_t column) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::ColumnIndexToName_000::member, {show_int(column)})) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::column_index_to_name(column)); });
+}
+ClrPyObject row_index_to_name(int32_t row) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::RowIndexToName_000::member, {show_int(row)})) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::row_index_to_name(row)); });
+}
+int32_t column_name_to_index(const PyStringArg* name) {
+    std::string text;
+    if ((call_watched() && enter(kHelper, api::VevadHelper::ColumnNameToIndex_000::member, {show(name)})) || !require_text(name, "columnName", text)) return 0;
+    return answer(0, [&] { return engine::column_name_to_index(text); });
+}
+int32_t row_name_to_index(const PyStringArg* name) {
+    std::string text;
+    if ((call_watched() && enter(kHelper, api::VevadHelper::RowNameToIndex_000::member, {show(name)})) || !require_text(name, "rowName", text)) return 0;
+    return answer(0, [&] { return engine::row_name_to_index(text); });
+}
+
+ClrPyObject safe_sheet_name(const char* member, std::vector<std::string> args, const PyStringArg* proposal,
+                            char16_t replace_char) {
+    if (call_watched() && enter(kHelper, member, std::move(args))) return nullptr;
+    std::string text;
+    if (!require_text(proposal, "nameProposal", text)) return nullptr;
+    const PyStringArg unit{1, 2, &replace_char};
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::safe_sheet_name(text, *text_of(&unit))); });
+}
+ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) {
+    return safe_sheet_name(api::VevadHelper::CreateSafeSheetName_000::member, {show(proposal)}, proposal, u'_');
+}
+ClrPyObject safe_sheet_name_001(const PyStringArg* proposal, char16_t replace_char) {
+    return safe_sheet_name(api::VevadHelper::CreateSafeSheetName_001::member, {show(proposal), show_char(replace_char)}, proposal,
+                           replace_char);
+}
+
+// The in-values of the by-reference pair are not read: .NET only writes them.
+void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, int32_t column_in, int32_t* column) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::CellNameToIndex_000::member, {show(name), show_int(row_in), show_int(column_in)})) return;
+    std::string text;
+    if (!require_text(name, "cellName", text)) return;
+    answer_void([&] {
+        engine::CellPosition place = engine::cell_name_to_index(text);
+        if (row) *row = place.row;
+        if (column) *column = place.column;
+    });
+}
+
+// Serial numbers of the 1904 date system count from 1904-01-01.
+constexpr double kDays1904 = 1462.0;
+
+void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::GetDateTimeFromDouble_000::member, {show_double(value), show_bool(date1904)})) return;
+    answer_void([&] {
+        engine::DateTime date = engine::serial_to_date_time(date1904 ? value + kDays1904 : value);
+        if (out) *out = ClrDateTimeValue{static_cast<int64_t>(date.word), 0};
+    });
+}
+double double_from_date_time(int64_t word, bool date1904) {
+    if (call_watched() && enter(kHelper, api::VevadHelper::GetDoubleFromDateTime_000::member, {show_int(word), show_bool(date1904)})) return 0.0;
+    return answer(0.0, [&] {
+        double serial = engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)));
+        return date1904 ? serial - kDays1904 : serial;
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::VevadHelper::CreateSafeSheetName_000>(safe_sheet_name_000),
+    override<api::VevadHelper::CreateSafeSheetName_001>(safe_sheet_name_001),
+    override<api::VevadHelper::CellIndexToName_000>(cell_index_to_name),
+    override<api::VevadHelper::ColumnIndexToName_000>(column_index_to_name),
+    override<api::VevadHelper::RowIndexToName_000>(row_index_to_name),
+    override<api::VevadHelper::ColumnNameToIndex_000>(column_name_to_index),
+    override<api::VevadHelper::RowNameToIndex_000>(row_name_to_index),
+    override<api::VevadHelper::CellNameToIndex_000>(cell_name_to_index),
+    override<api::VevadHelper::GetDateTimeFromDouble_000>(date_time_from_double),
+    override<api::VevadHelper::GetDoubleFromDateTime_000>(double_from_date_time),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,28 @@
+// The conditional-format, icon, threshold, validation-rule and error-check
+// collections answer their copies and searches from the elements they
+// hold, so that a Python list handed to copy_to is filled and a search
+// finds what was added.
+#include <vector>
+
+#include "../core/list_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries;
+        Lists<api::ConditionalFormattingCollection>::add_to(entries);
+        Lists<api::ConditionalFormattingIconCollection>::add_to(entries);
+        Lists<api::ConditionalFormattingValueCollection>::add_to(entries);
+        Lists<api::ValidationCollection>::add_to(entries);
+        Lists<api::ErrorCheckOptionCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

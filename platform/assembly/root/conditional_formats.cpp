@@ -1,0 +1,594 @@
+// Conditional formats, validation rules and error-check options of a sheet.
+// The sheet keeps one collection of each; `Add` on a collection puts a new
+// element at its end and answers its position. A conditional format holds
+// its rules (read through the indexer, which ends at the first position out
+// of range) and its cell areas; a validation rule and an error-check option
+// hold their cell areas, so that the rule of a cell can be found; removing
+// an area or a cell takes out the areas that lie inside it. An icon
+// set's icons and a colour scale's or icon set's thresholds are added with
+// what they are made from. Built-in icons answer a small payload naming the
+// set and the icon, which an icon also draws as; a data bar draws as a
+// small PNG payload.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../generic/elements.h"
+#include "../generic/facades.h"
+#include "../generic/lists.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kFormats = api::ConditionalFormattingCollection::delegate;
+constexpr const char* kFormat = api::FormatConditionCollection::delegate;
+constexpr const char* kIcon = api::ConditionalFormattingIcon::delegate;
+constexpr const char* kBar = api::DataBar::delegate;
+constexpr const char* kIcons = api::ConditionalFormattingIconCollection::delegate;
+constexpr const char* kValues = api::ConditionalFormattingValueCollection::delegate;
+constexpr const char* kRule = api::Validation::delegate;
+constexpr const char* kRules = api::ValidationCollection::delegate;
+constexpr const char* kCheck = api::ErrorCheckOption::delegate;
+constexpr const char* kChecks = api::ErrorCheckOptionCollection::delegate;
+constexpr const char* kCondition = "Zorvex.Velto.FormatCondition";
+constexpr const char* kAreaElement = "FAC80651";
+constexpr const char* kInt32Element = "A4A29720";
+constexpr int32_t kVariantString = 3;
+
+struct State {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<uint64_t>> conditions;       // of a conditional format, by its identity
+    std::map<uint64_t, std::vector<engine::CellArea>> areas;    // of a format, a rule or an option
+    std::map<uint64_t, std::map<int32_t, bool>> checks;         // switched check kinds of an option
+};
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+[[noreturn]] void out_of_range(const char* parameter) {
+    engine::fail("System.ArgumentOutOfRangeException",
+                 std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
+                     parameter + "')");
+}
+
+// The identity of the object a member was called on, or nullopt with the
+// .NET exception raised.
+std::optional<uint64_t> identity(ClrHandle self) {
+    ClrObject* object = require_object(self);
+    if (!object) return std::nullopt;
+    return object->id;
+}
+
+// Makes an object of `type_name`, lets `fill` give it what it is made from
+// and appends it to the collection: its position, or -1 with the .NET
+// exception raised.
+template <class Fill>
+int32_t append_new(ClrHandle self, const std::string& type_name, Fill&& fill) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return -1;
+    ClrHandle made = construct(type_name);
+    int32_t at = answer(-1, [&] {
+        auto list = element_list_of(collection);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        fill(object_of(made));
+        int32_t end = list->count();
+        if (!list->insert(end, made)) throw PythonErrorPending{};
+        return end;
+    });
+    free_handle(made);
+    return at;
+}
+void nothing_more(ClrObject*) {}
+
+// ---- cell areas of a format, a rule or an option -------------------------------------------
+template <class R, class F>
+R on_areas(ClrHandle self, R fallback, F&& f) {
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return fallback;
+    return answer(fallback, [&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        return f(state().areas[*id]);
+    });
+}
+
+int32_t add_area(ClrHandle self, const VariantArg* area) {
+    std::optional<engine::CellArea> given = area_of(area);
+    if (!given) return 0;
+    return on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
+        areas.push_back(*given);
+        return static_cast<int32_t>(areas.size()) - 1;
+    });
+}
+ClrHandle area_at(ClrHandle self, int32_t index) {
+    std::optional<engine::CellArea> found = on_areas(self, std::optional<engine::CellArea>{},
+                                                     [&](std::vector<engine::CellArea>& areas) {
+                                                         if (index < 0 || size_t(index) >= areas.size()) out_of_range("index");
+                                                         return std::optional<engine::CellArea>(areas[size_t(index)]);
+                                                     });
+    return found ? new_handle(new CellAreaObject(*found)) : nullptr;
+}
+int32_t area_count(ClrHandle self) {
+    return on_areas(self, 0, [](std::vector<engine::CellArea>& areas) { return static_cast<int32_t>(areas.size()); });
+}
+void remove_area_at(ClrHandle self, int32_t index) {
+    on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
+        if (index < 0 || size_t(index) >= areas.size()) out_of_range("index");
+        areas.erase(areas.begin() + index);
+        return 0;
+    });
+}
+// An area only partly inside `region` would have to be cut, which the
+// stand-in does not do: it refuses before anything changes.
+void refuse_cuts(const std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
+    for (const engine::CellArea& a : areas)
+        if (a.intersects(region) && !region.contains(a))
+            engine::fail("System.NotSupportedException", "The stand-in removes only areas that lie wholly inside the given one.");
+}
+// Removes the areas that lie inside `region`: whether there were any.
+bool drop_inside(std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
+    size_t before = areas.size();
+    areas.erase(std::remove_if(areas.begin(), areas.end(), [&](const engine::CellArea& a) { return region.contains(a); }),
+                areas.end());
+    return areas.size() != before;
+}
+bool remove_areas_inside(ClrHandle self, const engine::CellArea& region) {
+    return on_areas(self, false, [&](std::vector<engine::CellArea>& areas) {
+        refuse_cuts(areas, region);
+        return drop_inside(areas, region);
+    });
+}
+// The same over every element of a collection of formats or rules.
+void remove_inside_elements(ClrHandle self, const engine::CellArea& region) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return;
+    answer_void([&] {
+        auto list = element_list_of(collection);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in removes areas only in a collection it holds.");
+        std::vector<uint64_t> ids;
+        for (int32_t i = 0; i < list->count(); ++i) {
+            ClrHandle element = list->handle_at(i);
+            if (ClrObject* object = object_of(element)) ids.push_back(object->id);
+            if (element) free_handle(element);
+        }
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t id : ids) refuse_cuts(state().areas[id], region);
+        for (uint64_t id : ids) drop_inside(state().areas[id], region);
+    });
+}
+engine::CellArea one_cell(int32_t row, int32_t column) { return engine::CellArea::create(row, column, row, column); }
+
+// The boxed areas of a CellArea[] argument; false with the exception raised
+// or the reader's error pending.
+bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
+    std::vector<Slot> slots;
+    bool is_null = false;
+    if (!read_array_argument(*generic_element(kAreaElement), value, slots, is_null)) return false;
+    if (is_null) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'areas')");
+        return false;
+    }
+    for (const Slot& slot : slots) {
+        auto* box = dynamic_cast<CellAreaObject*>(object_of(slot.handle));
+        if (!box) {
+            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'areas')");
+            return false;
+        }
+        out.push_back(box->area);
+    }
+    return true;
+}
+
+#define ZVX_ENTER(type, member, fail, ...) \
+    if (call_watched() && enter(type, member, {show_handle(self), __VA_ARGS__})) return fail
+#define ZVX_ENTER0(type, member, fail) \
+    if (call_watched() && enter(type, member, {show_handle(self)})) return fail
+
+// ---- the sheet's collections --------------------------------------------------------------
+ClrHandle sheet_validations(ClrHandle self) { return per_sheet(api::Worksheet::get_Validations::member, self); }
+ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet(api::Worksheet::get_ErrorCheckOptions::member, self); }
+ClrHandle sheet_formats(ClrHandle self) { return per_sheet(api::Worksheet::get_ConditionalFormattings::member, self); }
+
+// ---- conditional formats -------------------------------------------------------------------
+int32_t formats_add(ClrHandle self) {
+    ZVX_ENTER0(kFormats, api::ConditionalFormattingCollection::Add_000::member, 0);
+    return append_new(self, "Zorvex.Velto.FormatConditionCollection", nothing_more);
+}
+
+void formats_remove_area(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    ZVX_ENTER(kFormats, api::ConditionalFormattingCollection::RemoveArea_000::member, , show_int(row), show_int(column), show_int(rows), show_int(columns));
+    answer_void([&] { remove_inside_elements(self, engine::CellArea::of_size(row, column, rows, columns)); });
+}
+
+// A new rule at the end of the format's rules: its position.
+int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, const PyStringArg* f1, const PyStringArg* f2) {
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return 0;
+    ClrObject rule(kCondition);
+    set_int(&rule, "Type", type);
+    if (op) {
+        set_int(&rule, "Operator", *op);
+        set_string(&rule, "Formula1", f1);
+        set_string(&rule, "Formula2", f2);
+    }
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto& rules = state().conditions[*id];
+    rules.push_back(rule.id);
+    return static_cast<int32_t>(rules.size()) - 1;
+}
+int32_t add_condition_0(ClrHandle self, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_000::member, 0, show_int(type), show_int(op), show(f1), show(f2));
+    return new_condition(self, type, op, f1, f2);
+}
+int32_t add_condition_1(ClrHandle self, int32_t type) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_001::member, 0, show_int(type));
+    return new_condition(self, type, std::nullopt, nullptr, nullptr);
+}
+void remove_condition(ClrHandle self, int32_t index) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveCondition_000::member, , show_int(index));
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return;
+    answer_void([&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto& rules = state().conditions[*id];
+        if (index < 0 || size_t(index) >= rules.size()) out_of_range("index");
+        rules.erase(rules.begin() + index);
+    });
+}
+int32_t condition_count(ClrHandle self) {
+    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_Count::member, 0);
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return 0;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return static_cast<int32_t>(state().conditions[*id].size());
+}
+// The module hands negative positions on unchanged: they are out of range here.
+int32_t condition_item(ClrHandle self, int32_t index, ClrHandle* element) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::btp_SqGetItem::member, 1, show_int(index));
+    int32_t steered = 0;
+    if (take_answer(std::string(kFormat) + ".btp_SqGetItem", steered)) return steered;
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return 1;
+    uint64_t rule;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto& rules = state().conditions[*id];
+        if (index < 0 || size_t(index) >= rules.size()) return 2;
+        rule = rules[size_t(index)];
+    }
+    *element = handle_to(rule, kCondition);
+    return 0;
+}
+int32_t format_add_area(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddArea_000::member, 0, show(area));
+    return add_area(self, area);
+}
+ClrHandle format_cell_area(ClrHandle self, int32_t index) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::GetCellArea_000::member, nullptr, show_int(index));
+    return area_at(self, index);
+}
+int32_t format_range_count(ClrHandle self) {
+    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_RangeCount::member, 0);
+    return area_count(self);
+}
+void format_remove_area_at(ClrHandle self, int32_t index) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_000::member, , show_int(index));
+    remove_area_at(self, index);
+}
+bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_001::member, false, show_int(row), show_int(column), show_int(rows), show_int(columns));
+    return answer(false, [&] { return remove_areas_inside(self, engine::CellArea::of_size(row, column, rows, columns)); });
+}
+// An area and a rule at once: the positions of both, as an int[].
+ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
+    ZVX_ENTER(kFormat, api::FormatConditionCollection::Add_000::member, nullptr, show(area), show_int(type), show_int(op), show(f1), show(f2));
+    if (!require_object(self)) return nullptr;
+    std::optional<engine::CellArea> given = area_of(area);
+    if (!given) return nullptr;
+    int32_t area_index = on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
+        areas.push_back(*given);
+        return static_cast<int32_t>(areas.size()) - 1;
+    });
+    int32_t rule_index = new_condition(self, type, op, f1, f2);
+    ClrHandle array = new_typed_array(*generic_element(kInt32Element), 2);
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    slots[0].integer = area_index;
+    slots[1].integer = rule_index;
+    return array;
+}
+
+// ---- icons and thresholds ----------------------------------------------------------------------
+// How many icons each built-in set has, by IconSetType value; NONE and
+// CUSTOM_SET have no built-in icons.
+constexpr int32_t kIconsInSet[] = {3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 5, 5, 3, 5, 3, 0, 0, 3, 3};
+
+// The image of icon `index` of a built-in set, or null with the .NET
+// exception raised.
+ClrPyObject built_in_icon(int32_t type, int32_t index) {
+    int32_t sets = static_cast<int32_t>(sizeof kIconsInSet / sizeof kIconsInSet[0]);
+    if (type < 0 || type >= sets || kIconsInSet[type] == 0) {
+        raise_exception("System.ArgumentException", "The icon set has no built-in icons.");
+        return nullptr;
+    }
+    if (index < 0 || index >= kIconsInSet[type]) {
+        raise_exception("System.ArgumentOutOfRangeException", "The icon index is outside the icon set. (Parameter 'index')");
+        return nullptr;
+    }
+    const uint8_t payload[] = {'I', 'C', 'O', 'N', static_cast<uint8_t>(type), static_cast<uint8_t>(index)};
+    return python().bytes_builder(payload, static_cast<int32_t>(sizeof payload));
+}
+ClrPyObject icon_image_data(int32_t type, int32_t index) {
+    if (call_watched() && enter(kIcon, api::ConditionalFormattingIcon::GetIconImageData_000::member, {show_int(type), show_int(index)})) return nullptr;
+    return built_in_icon(type, index);
+}
+// An icon draws as the built-in icon its type and index name, whatever the
+// cell.
+ClrPyObject own_icon(ClrHandle self) {
+    ClrObject* icon = require_object(self);
+    if (!icon) return nullptr;
+    return built_in_icon(static_cast<int32_t>(get_int(icon, "Type")), static_cast<int32_t>(get_int(icon, "Index")));
+}
+ClrPyObject icon_image(ClrHandle self) {
+    ZVX_ENTER0(kIcon, api::ConditionalFormattingIcon::get_ImageData::member, nullptr);
+    return own_icon(self);
+}
+ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle cell) {
+    ZVX_ENTER(kIcon, api::ConditionalFormattingIcon::GetImageData_000::member, nullptr, show_handle(cell));
+    return own_icon(self);
+}
+
+// A data bar draws for a cell it is given, as a small PNG payload; without
+// options it takes the defaults.
+ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
+    ZVX_ENTER(kBar, api::DataBar::ToImage_000::member, nullptr, show_handle(cell), show_handle(options));
+    if (!require_object(self)) return nullptr;
+    if (!object_of(cell)) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
+        return nullptr;
+    }
+    const std::string payload = std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in data bar";
+    return python().bytes_builder(reinterpret_cast<const uint8_t*>(payload.data()), static_cast<int32_t>(payload.size()));
+}
+
+int32_t icons_add_built_in(ClrHandle self, int32_t type, int32_t index) {
+    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_000::member, 0, show_int(type), show_int(index));
+    return append_new(self, "Zorvex.Velto.ConditionalFormattingIcon", [&](ClrObject* icon) {
+        set_int(icon, "Type", type);
+        set_int(icon, "Index", index);
+    });
+}
+int32_t icons_add(ClrHandle self, ClrHandle icon) {
+    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_001::member, 0, show_handle(icon));
+    ClrObject* collection = require_object(self);
+    if (!collection) return 0;
+    return answer(0, [&] {
+        if (!object_of(icon)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'cficon')");
+        auto list = element_list_of(collection);
+        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        int32_t end = list->count();
+        if (!list->insert(end, icon)) throw PythonErrorPending{};
+        return end;
+    });
+}
+
+int32_t values_add(ClrHandle self, int32_t type, const PyStringArg* value) {
+    ZVX_ENTER(kValues, api::ConditionalFormattingValueCollection::Add_000::member, 0, show_int(type), show(value));
+    std::optional<std::string> text = text_of(value);
+    return append_new(self, "Zorvex.Velto.ConditionalFormattingValue", [&](ClrObject* threshold) {
+        set_int(threshold, "Type", type);
+        if (!text) return;
+        ClrPyObject str = make_py_string(*text);
+        if (!str) throw PythonErrorPending{};
+        VariantArg held{kVariantString, 0, str};
+        set_object(threshold, "Value", &held);
+        python().obj_api->xdec_ref(str);
+    });
+}
+
+// ---- validation rules ----------------------------------------------------------------------
+int32_t rules_add(ClrHandle self) {
+    ZVX_ENTER0(kRules, api::ValidationCollection::Add_000::member, 0);
+    return append_new(self, "Zorvex.Velto.Validation", nothing_more);
+}
+int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kRules, api::ValidationCollection::Add_001::member, 0, show(area));
+    std::optional<engine::CellArea> given = area_of(area);
+    if (!given) return 0;
+    return append_new(self, "Zorvex.Velto.Validation", [&](ClrObject* rule) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().areas[rule->id].push_back(*given);
+    });
+}
+void rules_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
+    ZVX_ENTER(kRules, api::ValidationCollection::RemoveACell_000::member, , show_int(row), show_int(column));
+    remove_inside_elements(self, one_cell(row, column));
+}
+void rules_remove_area(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kRules, api::ValidationCollection::RemoveArea_000::member, , show(area));
+    if (!require_object(self)) return;
+    std::optional<engine::CellArea> given = area_of(area);
+    if (given) remove_inside_elements(self, *given);
+}
+// The first rule whose areas hold the cell, or null.
+ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
+    ZVX_ENTER(kRules, api::ValidationCollection::GetValidationInCell_000::member, nullptr, show_int(row), show_int(column));
+    ClrObject* collection = require_object(self);
+    if (!collection) return nullptr;
+    auto list = element_list_of(collection);
+    if (!list) {
+        raise_exception("System.NotSupportedException", "The stand-in finds rules only in a collection it holds.");
+        return nullptr;
+    }
+    engine::CellArea cell = one_cell(row, column);
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle rule = list->handle_at(i);
+        ClrObject* object = object_of(rule);
+        bool holds = false;
+        if (object) {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            for (const engine::CellArea& a : state().areas[object->id]) holds = holds || a.contains(cell);
+        }
+        if (holds) return rule;
+        if (rule) free_handle(rule);
+    }
+    return nullptr;
+}
+
+void rule_add_area_0(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kRule, api::Validation::AddArea_000::member, , show(area));
+    add_area(self, area);
+}
+void rule_add_area_1(ClrHandle self, const VariantArg* area, bool intersection, bool edge) {
+    ZVX_ENTER(kRule, api::Validation::AddArea_001::member, , show(area), show_bool(intersection), show_bool(edge));
+    add_area(self, area);
+}
+void rule_add_areas(ClrHandle self, const VariantArg* areas, bool intersection, bool edge) {
+    ZVX_ENTER(kRule, api::Validation::AddAreas_000::member, , show_collection(areas), show_bool(intersection), show_bool(edge));
+    std::vector<engine::CellArea> read;
+    if (!require_object(self) || !areas_of(areas, read)) return;
+    on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
+        held.insert(held.end(), read.begin(), read.end());
+        return 0;
+    });
+}
+// Takes out an area the rule holds as it was added; cutting a smaller one out of
+// an area is more than the stand-in does.
+void remove_exact(ClrHandle self, const std::vector<engine::CellArea>& gone) {
+    on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
+        for (const engine::CellArea& a : gone) {
+            auto at = std::find(held.begin(), held.end(), a);
+            if (at == held.end())
+                engine::fail("System.NotSupportedException", "The stand-in removes only an area the rule holds as it was added.");
+            held.erase(at);
+        }
+        return 0;
+    });
+}
+void rule_remove_area(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kRule, api::Validation::RemoveArea_000::member, , show(area));
+    if (!require_object(self)) return;
+    std::optional<engine::CellArea> given = area_of(area);
+    if (given) remove_exact(self, {*given});
+}
+void rule_remove_areas(ClrHandle self, const VariantArg* areas) {
+    ZVX_ENTER(kRule, api::Validation::RemoveAreas_000::member, , show_collection(areas));
+    std::vector<engine::CellArea> read;
+    if (require_object(self) && areas_of(areas, read)) remove_exact(self, read);
+}
+void rule_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
+    ZVX_ENTER(kRule, api::Validation::RemoveACell_000::member, , show_int(row), show_int(column));
+    remove_areas_inside(self, one_cell(row, column));
+}
+ClrHandle rule_areas(ClrHandle self) {
+    ZVX_ENTER0(kRule, api::Validation::get_Areas::member, nullptr);
+    std::optional<std::vector<engine::CellArea>> held =
+        on_areas(self, std::optional<std::vector<engine::CellArea>>{},
+                 [](std::vector<engine::CellArea>& areas) { return std::optional<std::vector<engine::CellArea>>(areas); });
+    if (!held) return nullptr;
+    auto data = std::make_shared<ArrayData>();
+    data->element = generic_element(kAreaElement);
+    for (const engine::CellArea& a : *held) {
+        data->items.emplace_back();
+        data->items.back().handle = new_handle(new CellAreaObject(a));
+    }
+    return new_array_handle(std::move(data));
+}
+
+// ---- error-check options --------------------------------------------------------------------
+int32_t checks_add(ClrHandle self) {
+    ZVX_ENTER0(kChecks, api::ErrorCheckOptionCollection::Add_000::member, 0);
+    return append_new(self, "Zorvex.Velto.ErrorCheckOption", nothing_more);
+}
+// Every kind of check is on until an option switches it off.
+bool is_error_check(ClrHandle self, int32_t type) {
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::IsErrorCheck_000::member, false, show_int(type));
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return false;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto& switched = state().checks[*id];
+    auto found = switched.find(type);
+    return found == switched.end() || found->second;
+}
+void set_error_check(ClrHandle self, int32_t type, bool on) {
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::SetErrorCheck_000::member, , show_int(type), show_bool(on));
+    std::optional<uint64_t> id = identity(self);
+    if (!id) return;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().checks[*id][type] = on;
+}
+int32_t check_range_count(ClrHandle self) {
+    ZVX_ENTER0(kCheck, api::ErrorCheckOption::GetCountOfRange_000::member, 0);
+    return area_count(self);
+}
+int32_t check_add_range(ClrHandle self, const VariantArg* area) {
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::AddRange_000::member, 0, show(area));
+    return add_area(self, area);
+}
+ClrHandle check_range(ClrHandle self, int32_t index) {
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::GetRange_000::member, nullptr, show_int(index));
+    return area_at(self, index);
+}
+void check_remove_range(ClrHandle self, int32_t index) {
+    ZVX_ENTER(kCheck, api::ErrorCheckOption::RemoveRange_000::member, , show_int(index));
+    remove_area_at(self, index);
+}
+#undef ZVX_ENTER
+#undef ZVX_ENTER0
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Validations>(sheet_validations),
+    override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
+    override<api::Worksheet::get_ConditionalFormattings>(sheet_formats),
+    override<api::ConditionalFormattingCollection::Add_000>(formats_add),
+    override<api::ConditionalFormattingCollection::RemoveArea_000>(formats_remove_area),
+    override<api::FormatConditionCollection::AddCondition_000>(add_condition_0),
+    override<api::FormatConditionCollection::AddCondition_001>(add_condition_1),
+    override<api::FormatConditionCollection::RemoveCondition_000>(remove_condition),
+    override<api::FormatConditionCollection::get_Count>(condition_count),
+    override<api::FormatConditionCollection::btp_SqGetItem>(condition_item),
+    override<api::FormatConditionCollection::AddArea_000>(format_add_area),
+    override<api::FormatConditionCollection::GetCellArea_000>(format_cell_area),
+    override<api::FormatConditionCollection::get_RangeCount>(format_range_count),
+    override<api::FormatConditionCollection::RemoveArea_000>(format_remove_area_at),
+    override<api::FormatConditionCollection::RemoveArea_001>(format_remove_region),
+    override<api::FormatConditionCollection::Add_000>(format_add),
+    override<api::ConditionalFormattingIcon::GetIconImageData_000>(icon_image_data),
+    override<api::ConditionalFormattingIcon::get_ImageData>(icon_image),
+    override<api::ConditionalFormattingIcon::GetImageData_000>(icon_image_in_cell),
+    override<api::DataBar::ToImage_000>(bar_image),
+    override<api::ConditionalFormattingIconCollection::Add_000>(icons_add_built_in),
+    override<api::ConditionalFormattingIconCollection::Add_001>(icons_add),
+    override<api::ConditionalFormattingValueCollection::Add_000>(values_add),
+    override<api::ValidationCollection::Add_000>(rules_add),
+    override<api::ValidationCollection::Add_001>(rules_add_area),
+    override<api::ValidationCollection::GetValidationInCell_000>(rule_in_cell),
+    override<api::ValidationCollection::RemoveACell_000>(rules_remove_a_cell),
+    override<api::ValidationCollection::RemoveArea_000>(rules_remove_area),
+    override<api::Validation::AddArea_000>(rule_add_area_0),
+    override<api::Validation::AddArea_001>(rule_add_area_1),
+    override<api::Validation::AddAreas_000>(rule_add_areas),
+    override<api::Validation::RemoveArea_000>(rule_remove_area),
+    override<api::Validation::RemoveAreas_000>(rule_remove_areas),
+    override<api::Validation::RemoveACell_000>(rule_remove_a_cell),
+    override<api::Validation::get_Areas>(rule_areas),
+    override<api::ErrorCheckOptionCollection::Add_000>(checks_add),
+    override<api::ErrorCheckOption::IsErrorCheck_000>(is_error_check),
+    override<api::ErrorCheckOption::SetErrorCheck_000>(set_error_check),
+    override<api::ErrorCheckOption::GetCountOfRange_000>(check_range_count),
+    override<api::ErrorCheckOption::AddRange_000>(check_add_range),
+    override<api::ErrorCheckOption::GetRange_000>(check_range),
+    override<api::ErrorCheckOption::RemoveRange_000>(check_remove_range),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The list of values of a multiple-value filter: a collection base over the
+// values added to it, as strings by its own Add or as any value through the
+// list members.
+#include <memory>
+#include <vector>
+
+#include "../core/behaviour.h"
+#include "../core/engine_objects.h"
+#include "../interop/collections.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kDelegate = api::MultipleFilterCollection::delegate;
+constexpr const char* kTypeName = "Zorvex.Velto.MultipleFilterCollection";
+constexpr int32_t kStringKind = 3;  // the variant kind of a str
+constexpr int32_t kNullKind = 0;
+
+ClrHandle make_values() {
+    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::ctor_000::member, {})) return nullptr;
+    return new_handle(new InteropCollection(kTypeName, kEnumerable | kCollection | kList | kCollectionBase,
+                                            std::make_shared<std::vector<Element>>()));
+}
+
+// A null filter value is kept as a null element, as a None put in by the
+// list members is.
+void add_value(ClrHandle self, const PyStringArg* filter) {
+    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::Add_000::member, {show_handle(self), show(filter)})) return;
+    auto* values = dynamic_cast<InteropCollection*>(require_object(self));
+    if (!values) {
+        if (object_of(self)) raise_exception("System.InvalidCastException", "The object is no filter value list.");
+        return;
+    }
+    std::optional<std::string> text = text_of(filter);
+    Element value;
+    value.kind = text ? kStringKind : kNullKind;
+    value.py = text ? make_py_string(*text) : none();
+    if (!value.py) return;
+    values->items->push_back(value);
+}
+
+const Behaviour kEntries[] = {
+    override<api::MultipleFilterCollection::ctor_000>(make_values),
+    override<api::MultipleFilterCollection::Add_000>(add_value),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,371 @@
+// The load and save options as the engine sees them, the options'
+// constructors (which record the format each family stands for, as .NET
+// does), and file-format detection with the conversions between the format
+// vocabularies, which go by member name: the same name may have another
+// value in each enumeration.
+#include "load_save_options.h"
+
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "../core/engine_objects.h"
+#include "../core/engine_streams.h"
+#include "keys/zorvex_velto.h"
+
+namespace standin {
+namespace {
+
+constexpr const char* kNs = "Zorvex.Velto.";
+
+std::string utf8(const std::u16string& units) {
+    PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
+    return text_of(&arg).value_or("");
+}
+
+std::string text_property(const ClrObject* object, const char* property) {
+    std::u16string units;
+    return get_text(object, property, units) ? utf8(units) : std::string();
+}
+
+bool derives_from(const ClrObject* object, const char* type) {
+    return is_assignable(object->type_name, std::string(kNs) + type);
+}
+
+// The separator a text-options object names: its separator string when one
+// is set, else its separator character.
+std::string separator_of(const ClrObject* object) {
+    std::string separator = text_property(object, "SeparatorString");
+    if (!separator.empty()) return separator;
+    const auto unit = static_cast<char16_t>(get_int(object, "Separator"));
+    return unit ? utf8(std::u16string(1, unit)) : std::string();
+}
+
+}  // namespace
+
+engine::TextLoadOptions text_load_options(ClrHandle options) {
+    engine::TextLoadOptions out;
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
+    if (!object) return out;
+    out.format = static_cast<int32_t>(get_int(object, "LoadFormat"));
+    if (derives_from(object, "AbstractTextLoadOptions")) {
+        out.encoding = text_property(object, "Encoding");
+        out.convert_values = get_int(object, "ConvertNumericData") != 0;
+    }
+    if (derives_from(object, "TxtLoadOptions")) out.separator = separator_of(object);
+    return out;
+}
+
+engine::TextSaveOptions text_save_options(ClrHandle options) {
+    engine::TextSaveOptions out;
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
+    if (!object) return out;
+    out.format = static_cast<int32_t>(get_int(object, "SaveFormat"));
+    if (derives_from(object, "TxtSaveOptions")) {
+        out.separator = separator_of(object);
+        out.encoding = text_property(object, "Encoding");
+        out.quoting = get_int(object, "AlwaysQuoted") ? engine::quoting::kAlways
+                                                      : static_cast<int32_t>(get_int(object, "QuoteType"));
+    }
+    return out;
+}
+
+namespace {
+
+// ---- the options' constructors ------------------------------------------------------
+struct OptionsType {
+    const char* name;
+    const char* format_property;  // LoadFormat or SaveFormat (the filter's parts for LoadFilter)
+    int32_t format;               // what the constructor without an argument stands for
+};
+
+constexpr OptionsType kOptionsTypes[] = {
+    {"LoadOptions", "LoadFormat", 0},
+    {"LoadFilter", "LoadDataFilterOptions", 2147483647},  // ALL
+    {"TxtLoadOptions", "LoadFormat", 1},
+    {"HtmlLoadOptions", "LoadFormat", 12},
+    {"EbookLoadOptions", "LoadFormat", 52},
+    {"XmlLoadOptions", "LoadFormat", 51},
+    {"JsonLoadOptions", "LoadFormat", 513},
+    {"OdsLoadOptions", "LoadFormat", 14},
+    {"HtmlSaveOptions", "SaveFormat", 12},
+    {"TxtSaveOptions", "SaveFormat", 1},
+    {"XlsSaveOptions", "SaveFormat", 5},
+    {"XlsbSaveOptions", "SaveFormat", 16},
+    {"OoxmlSaveOptions", "SaveFormat", 6},
+    {"OdsSaveOptions", "SaveFormat", 14},
+    {"SpreadsheetML2003SaveOptions", "SaveFormat", 15},
+    {"JsonSaveOptions", "SaveFormat", 513},
+    {"MarkdownSaveOptions", "SaveFormat", 57},
+    {"XmlSaveOptions", "SaveFormat", 51},
+    {"DifSaveOptions", "SaveFormat", 30},
+};
+// The delegate classes of the rows above, in their order.
+using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
+constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
+
+// Enumeration properties whose .NET default is no zero member: read back
+// before they are set, a zero would be no member at all.
+struct Default {
+    const char* type;
+    const char* property;
+    int32_t value;
+};
+constexpr Default kDefaults[] = {
+    {"HtmlSaveOptions", "ExportDataOptions", 255},  // ALL
+    {"XlsbSaveOptions", "CompressionType", 6},      // LEVEL6
+    {"OoxmlSaveOptions", "CompressionType", 6},
+};
+
+// A new options object of the family, with .NET's defaults where the
+// engine's loads and saves read them.
+ClrHandle new_options(const OptionsType& type, int32_t format) {
+    ClrHandle handle = construct_owned(std::string(kNs) + type.name);
+    const ClrObject* object = peek_object(handle);
+    set_int(object, type.format_property, format);
+    if (derives_from(object, "AbstractTextLoadOptions")) {
+        set_int(object, "ConvertNumericData", 1);
+        set_int(object, "ConvertDateTimeData", 1);
+    }
+    for (const Default& d : kDefaults)
+        if (!std::strcmp(d.type, type.name)) set_int(object, d.property, d.value);
+    if (derives_from(object, "TxtLoadOptions") || derives_from(object, "TxtSaveOptions"))
+        set_int(object, "Separator", format == engine::formats::kTsv ? u'\t' : u',');
+    return handle;
+}
+
+template <size_t I>
+using Options = std::tuple_element_t<I, OptionsClasses>;
+
+template <size_t I>
+ClrHandle options_ctor_000() {
+    const OptionsType& type = kOptionsTypes[I];
+    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_000::member)) return nullptr;
+    return new_options(type, type.format);
+}
+
+template <size_t I>
+ClrHandle options_ctor_001(int32_t format) {
+    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_001::member, {show_int(format)})) return nullptr;
+    return new_options(kOptionsTypes[I], format);
+}
+
+// The resource record a stream provider is handed: its loading type and
+// default path come from the constructor.
+constexpr const char* kStreamProviderOptions = api::StreamProviderOptions::delegate;
+
+ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path) {
+    if (call_watched() && enter(kStreamProviderOptions, api::StreamProviderOptions::ctor_000::member,
+                                {show_int(loading_type), show(default_path)}))
+        return nullptr;
+    ClrHandle handle = construct_owned("Zorvex.Velto.StreamProviderOptions");
+    set_int(peek_object(handle), "ResourceLoadingType", loading_type);
+    set_string(peek_object(handle), "DefaultPath", default_path);
+    return handle;
+}
+
+// ---- format detection -------------------------------------------------------------------
+constexpr const char* kFileFormatUtil = api::FileFormatUtil::delegate;
+constexpr const char* kLoadFormat = "Zorvex.Velto.LoadFormat";
+constexpr const char* kSaveFormat = "Zorvex.Velto.SaveFormat";
+constexpr const char* kFileFormatType = "Zorvex.Velto.FileFormatType";
+constexpr int32_t kUnknown = 255;
+
+// The value of the same-named member of another enumeration, else UNKNOWN.
+int32_t by_name(const char* from, int32_t value, const char* to) {
+    const char* name = enum_name(from, value);
+    int32_t out = kUnknown;
+    if (name) enum_value(to, name, out);
+    return out;
+}
+
+ClrHandle format_info(const std::string& bytes) {
+    const int32_t format = engine::detect_text_format(bytes);
+    ClrHandle handle = construct_owned("Zorvex.Velto.FileFormatInfo");
+    const ClrObject* info = peek_object(handle);
+    set_int(info, "FileFormatType", format < 0 ? kUnknown : format);
+    set_int(info, "LoadFormat", format < 0 ? kUnknown : format);
+    return handle;
+}
+
+// The stand-in's files carry no password, so a password changes nothing.
+ClrHandle detect_in_stream(const VariantArg* stream) {
+    ClrPyObject source = stream_of(stream);
+    const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
+    if (!io) return nullptr;
+    // Detection only looks: the stream is left where it was, for the load.
+    return answer<ClrHandle>(nullptr, [&] {
+        PythonStream input(*io, source);
+        const int64_t start = input.tell();
+        const std::string bytes = engine::read_to_end(input);
+        input.seek(start, engine::SeekOrigin::Begin);
+        return format_info(bytes);
+    });
+}
+
+ClrHandle detect_in_file(const PyStringArg* path) {
+    std::string file;
+    if (!require_path(path, "filePath", file)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return format_info(engine::read_text_file(file)); });
+}
+
+ClrHandle detect_000(const VariantArg* stream) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_000::member, {show(stream)})) return nullptr;
+    return detect_in_stream(stream);
+}
+ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_001::member, {show(stream), show_secret(password)}))
+        return nullptr;
+    return detect_in_stream(stream);
+}
+ClrHandle detect_002(const PyStringArg* path) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_002::member, {show(path)})) return nullptr;
+    return detect_in_file(path);
+}
+ClrHandle detect_003(const PyStringArg* path, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_003::member, {show(path), show_secret(password)}))
+        return nullptr;
+    return detect_in_file(path);
+}
+bool verify_password(const VariantArg* stream, const PyStringArg* password) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::VerifyPassword_000::member, {show(stream), show_secret(password)}))
+        return false;
+    stream_of(stream);
+    return false;
+}
+
+int32_t file_format_to_save_format(int32_t format) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::FileFormatToSaveFormat_000::member, {show_int(format)})) return 0;
+    return by_name(kFileFormatType, format, kSaveFormat);
+}
+int32_t load_format_to_save_format(int32_t format) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToSaveFormat_000::member, {show_int(format)})) return 0;
+    return by_name(kLoadFormat, format, kSaveFormat);
+}
+int32_t save_format_to_load_format(int32_t format) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToLoadFormat_000::member, {show_int(format)})) return 0;
+    return by_name(kSaveFormat, format, kLoadFormat);
+}
+
+// Extensions whose format name is not the extension itself.
+struct Extension {
+    const char* extension;
+    const char* format;
+};
+constexpr Extension kExtensions[] = {
+    {"xls", "EXCEL_97_TO_2003"}, {"txt", "TSV"}, {"tab", "TSV"},  {"htm", "HTML"},  {"mht", "M_HTML"},
+    {"mhtml", "M_HTML"},         {"md", "MARKDOWN"}, {"jpeg", "JPG"}, {"tif", "TIFF"}, {"sql", "SQL_SCRIPT"},
+    {"xhtml", "X_HTML"},
+};
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return text;
+}
+
+// "csv", ".CSV" -> "csv"
+bool extension_text(const PyStringArg* value, std::string& out) {
+    if (!require_text(value, "extension", out)) return false;
+    if (!out.empty() && out[0] == '.') out.erase(0, 1);
+    out = lower(out);
+    return true;
+}
+
+int32_t extension_to_save_format(const PyStringArg* extension) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::ExtensionToSaveFormat_000::member, {show(extension)})) return 0;
+    std::string ext;
+    if (!extension_text(extension, ext)) return 0;
+    std::string name = ext;
+    for (const Extension& e : kExtensions)
+        if (ext == e.extension) name = e.format;
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = char(c - 32);
+    int32_t out = kUnknown;
+    enum_value(kSaveFormat, name, out);
+    return out;
+}
+
+bool is_template_format(const PyStringArg* extension) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::IsTemplateFormat_000::member, {show(extension)})) return false;
+    std::string ext;
+    if (!extension_text(extension, ext)) return false;
+    return ext == "xltx" || ext == "xltm" || ext == "xlt" || ext == "ots";
+}
+
+// ".csv" for CSV, the table above read backwards where the name is not the
+// extension; formats without a file of their own raise.
+ClrPyObject extension_of(const char* enum_type, int32_t value) {
+    const char* name = enum_name(enum_type, value);
+    if (!name || !std::strcmp(name, "AUTO") || !std::strcmp(name, "UNKNOWN") || !std::strcmp(name, "IMAGE")) {
+        const std::string message = std::string("The format ") + (name ? name : std::to_string(value).c_str()) +
+                                    " has no file extension";
+        raise_exception("System.ArgumentException", message.c_str());
+        return nullptr;
+    }
+    std::string extension = lower(name);
+    for (const Extension& e : kExtensions)
+        if (!std::strcmp(name, e.format)) {
+            extension = e.extension;
+            break;
+        }
+    if (!std::strcmp(name, "TSV")) extension = "tsv";
+    return py_text("." + extension);
+}
+
+ClrPyObject load_format_to_extension(int32_t format) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToExtension_000::member, {show_int(format)})) return nullptr;
+    return extension_of(kLoadFormat, format);
+}
+ClrPyObject save_format_to_extension(int32_t format) {
+    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToExtension_000::member, {show_int(format)})) return nullptr;
+    return extension_of(kSaveFormat, format);
+}
+
+// Whether a class has the constructor that takes the format (JsonLoadOptions has not).
+template <class T, class = void>
+struct TakesFormat : std::false_type {};
+template <class T>
+struct TakesFormat<T, std::void_t<typename T::ctor_001>> : std::true_type {};
+
+template <size_t I>
+void add_options_ctors(std::vector<Behaviour>& entries) {
+    entries.push_back(override<typename Options<I>::ctor_000>(options_ctor_000<I>));
+    if constexpr (TakesFormat<Options<I>>::value)
+        entries.push_back(override<typename Options<I>::ctor_001>(options_ctor_001<I>));
+}
+
+template <size_t... I>
+void register_options_ctors(std::index_sequence<I...>) {
+    static_assert(sizeof...(I) == std::tuple_size_v<OptionsClasses>, "a row without its class");
+    std::vector<Behaviour> entries;
+    (add_options_ctors<I>(entries), ...);
+    register_behaviour(entries);
+}
+
+const Behaviour kEntries[] = {
+    override<api::FileFormatUtil::DetectFileFormat_000>(detect_000),
+    override<api::FileFormatUtil::DetectFileFormat_001>(detect_001),
+    override<api::FileFormatUtil::DetectFileFormat_002>(detect_002),
+    override<api::FileFormatUtil::DetectFileFormat_003>(detect_003),
+    override<api::FileFormatUtil::VerifyPassword_000>(verify_password),
+    override<api::FileFormatUtil::FileFormatToSaveFormat_000>(file_format_to_save_format),
+    override<api::FileFormatUtil::ExtensionToSaveFormat_000>(extension_to_save_format),
+    override<api::FileFormatUtil::IsTemplateFormat_000>(is_template_format),
+    override<api::FileFormatUtil::LoadFormatToExtension_000>(load_format_to_extension),
+    override<api::FileFormatUtil::LoadFormatToSaveFormat_000>(load_format_to_save_format),
+    override<api::FileFormatUtil::SaveFormatToExtension_000>(save_format_to_extension),
+    override<api::FileFormatUtil::SaveFormatToLoadFormat_000>(save_format_to_load_format),
+    override<api::StreamProviderOptions::ctor_000>(resource_options),
+};
+
+struct Registrar {
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_options_ctors(std::make_index_sequence<kOptionsCount>());
+    }
+} g_registrar;
+
+}  // namespace
+}  // namespace standin

@@ -1,0 +1,15 @@
+// What the load and save options tell the engine: the workbook's loads and
+// saves read their format, separator, encoding and quoting from them.
+#pragma once
+
+#include "../../engine/workbook_io.h"
+#include "../core/standin.h"
+
+namespace standin {
+
+// The settings of a load-options object; defaults for a null handle.
+engine::TextLoadOptions text_load_options(ClrHandle options);
+// The settings of a save-options object; defaults for a null handle.
+engine::TextSaveOptions text_save_options(ClrHandle options);
+
+}  // namespace standin

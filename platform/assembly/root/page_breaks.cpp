@@ -1,0 +1,117 @@
+// The manual page breaks of a sheet, held for real: each form of a break
+// collection's Add puts a new break into the collection it was called on and
+// answers its index. A bound the form does not give spans the whole sheet
+// (a horizontal break from column 0 to the last column, a vertical one from
+// row 0 to the last row).
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+// One direction: its collection, the element type and the names of its
+// three bounds, the position first.
+struct Direction {
+    const char* delegate;  // the collection's
+    const char* element_type;
+    const char* at;     // Row or Column
+    const char* start;  // StartColumn or StartRow
+    const char* end;    // EndColumn or EndRow
+    int32_t last;       // the last index across
+    bool rows;          // a horizontal break, at a row
+};
+constexpr Direction kRows{api::HorizontalPageBreakCollection::delegate,
+                          "Zorvex.Velto.HorizontalPageBreak",
+                          "Row",
+                          "StartColumn",
+                          "EndColumn",
+                          engine::kMaxColumn,
+                          true};
+constexpr Direction kColumns{api::VerticalPageBreakCollection::delegate,
+                             "Zorvex.Velto.VerticalPageBreak",
+                             "Column",
+                             "StartRow",
+                             "EndRow",
+                             engine::kMaxRow,
+                             false};
+
+int32_t add_break(ClrHandle self, const Direction& d, int32_t at, int32_t start, int32_t end) {
+    auto list = element_list_of(self);
+    if (!list) return 0;
+    return answer(0, [&] {
+        if (d.rows) engine::check_row_index(at, "row");
+        else engine::check_column_index(at, "column");
+        if (start < 0 || end < start || end > d.last)
+            engine::fail("System.ArgumentOutOfRangeException", "The break's bounds lie outside the sheet.");
+        ClrHandle element = construct(d.element_type);
+        ClrObject* made = object_of(element);
+        set_int(made, d.at, at);
+        set_int(made, d.start, start);
+        set_int(made, d.end, end);
+        int32_t index = list->count();
+        bool put = list->insert(index, element);
+        free_handle(element);
+        if (!put) throw PythonErrorPending{};
+        return index;
+    });
+}
+
+// At a cell: a horizontal break above its row from its column on, a
+// vertical one left of its column from its row on.
+int32_t add_at_cell(ClrHandle self, const Direction& d, int32_t row, int32_t column) {
+    return d.rows ? add_break(self, d, row, column, d.last) : add_break(self, d, column, row, d.last);
+}
+
+int32_t add_by_name(ClrHandle self, const Direction& d, const PyStringArg* cell_name) {
+    std::string name;
+    if (!require_text(cell_name, "cellName", name)) return 0;
+    engine::CellPosition cell{};
+    if (!done([&] { cell = engine::cell_name_to_index(name); })) return 0;
+    return add_at_cell(self, d, cell.row, cell.column);
+}
+
+// The forms whose arguments mean the same in both directions.
+template <class T, const Direction& D>
+int32_t add_across(ClrHandle self, int32_t at) {
+    if (announce(T::delegate, T::Add_001::member, self, at)) return 0;
+    return add_break(self, D, at, 0, D.last);
+}
+template <class T, const Direction& D>
+int32_t add_cell(ClrHandle self, int32_t row, int32_t column) {
+    if (announce(T::delegate, T::Add_002::member, self, row, column)) return 0;
+    return add_at_cell(self, D, row, column);
+}
+template <class T, const Direction& D>
+int32_t add_named(ClrHandle self, const PyStringArg* cell_name) {
+    if (announce(T::delegate, T::Add_003::member, self, cell_name)) return 0;
+    return add_by_name(self, D, cell_name);
+}
+
+// The three-bound form names the position first across rows, last down columns.
+int32_t h_add_000(ClrHandle self, int32_t row, int32_t start_column, int32_t end_column) {
+    if (announce(kRows.delegate, api::HorizontalPageBreakCollection::Add_000::member, self, row, start_column, end_column)) return 0;
+    return add_break(self, kRows, row, start_column, end_column);
+}
+int32_t v_add_000(ClrHandle self, int32_t start_row, int32_t end_row, int32_t column) {
+    if (announce(kColumns.delegate, api::VerticalPageBreakCollection::Add_000::member, self, start_row, end_row, column)) return 0;
+    return add_break(self, kColumns, column, start_row, end_row);
+}
+
+const Behaviour kEntries[] = {
+    override<api::HorizontalPageBreakCollection::Add_000>(h_add_000),
+    override<api::HorizontalPageBreakCollection::Add_001>(add_across<api::HorizontalPageBreakCollection, kRows>),
+    override<api::HorizontalPageBreakCollection::Add_002>(add_cell<api::HorizontalPageBreakCollection, kRows>),
+    override<api::HorizontalPageBreakCollection::Add_003>(add_named<api::HorizontalPageBreakCollection, kRows>),
+    override<api::VerticalPageBreakCollection::Add_000>(v_add_000),
+    override<api::VerticalPageBreakCollection::Add_001>(add_across<api::VerticalPageBreakCollection, kColumns>),
+    override<api::VerticalPageBreakCollection::Add_002>(add_cell<api::VerticalPageBreakCollection, kColumns>),
+    override<api::VerticalPageBreakCollection::Add_003>(add_named<api::VerticalPageBreakCollection, kColumns>),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

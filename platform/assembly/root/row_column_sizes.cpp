@@ -1,0 +1,291 @@
+// The heights of a grid's rows and the widths of its columns in every unit
+// the grid's members speak, over the one size the engine keeps per line:
+// points for a row, characters for a column. A column is 7 pixels a
+// character plus 5 of padding (0 stays 0); a pixel is 1/96 inch, a point
+// 1/72 inch. Hiding keeps a line's size, which comes back when it is shown.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kVevad = api::Vevad::delegate;
+constexpr const char* kRange = api::Range::delegate;
+
+// The values of VevadUnitType.
+enum Unit : int32_t { kPixel = 1, kPoint = 2, kInch = 4, kCm = 6, kCharacter = 7 };
+
+double points_to_pixels(double points) { return points * 96.0 / 72.0; }
+double pixels_to_points(double pixels) { return pixels * 72.0 / 96.0; }
+double characters_to_pixels(double width) { return width <= 0 ? 0.0 : std::floor(width * 7.0 + 5.0 + 0.5); }
+double pixels_to_characters(double pixels) { return pixels <= 5 ? pixels / 12.0 : (pixels - 5.0) / 7.0; }
+
+double row_in(double points, int32_t unit) {
+    switch (unit) {
+        case kPixel: return std::floor(points_to_pixels(points) + 0.5);
+        case kPoint: return points;
+        case kInch: return points / 72.0;
+        case kCm: return points / 72.0 * 2.54;
+        case kCharacter: return pixels_to_characters(points_to_pixels(points));
+    }
+    engine::fail(engine::exception_types::kArgumentOutOfRange, "No VevadUnitType has the value " + std::to_string(unit));
+}
+double column_in(double characters, int32_t unit) {
+    const double pixels = characters_to_pixels(characters);
+    switch (unit) {
+        case kPixel: return pixels;
+        case kPoint: return pixels_to_points(pixels);
+        case kInch: return pixels / 96.0;
+        case kCm: return pixels / 96.0 * 2.54;
+        case kCharacter: return characters;
+    }
+    engine::fail(engine::exception_types::kArgumentOutOfRange, "No VevadUnitType has the value " + std::to_string(unit));
+}
+
+template <class R, class Args, class F>
+R on_grid(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
+    return on_object<VevadObject>(kVevad, member, self, args, fallback, std::forward<F>(operation));
+}
+template <class Args, class F>
+void edit_grid(const char* member, ClrHandle self, Args&& args, F&& operation) {
+    on_grid(member, self, args, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
+}
+auto shown_int(int32_t v) { return [v] { return Shown{show_int(v)}; }; }
+auto shown_int_double(int32_t v, double d) { return [v, d] { return Shown{show_int(v), show_double(d)}; }; }
+auto shown_ints(int32_t a, int32_t b) { return [a, b] { return Shown{show_int(a), show_int(b)}; }; }
+
+// ---- rows -----------------------------------------------------------------------
+double row_height_of(engine::Vevad& g, int32_t row, int32_t unit) { return row_in(g.rows().size(row), unit); }
+double get_row_height_000(ClrHandle s, int32_t row, bool original, int32_t unit) {
+    return on_grid(api::Vevad::GetRowHeight_000::member, s, [&] { return Shown{show_int(row), show_bool(original), show_int(unit)}; }, 0.0,
+                   [&](VevadObject& g) { return row_height_of(g.grid(), row, unit); });
+}
+double get_row_height_001(ClrHandle s, int32_t row) {
+    return on_grid(api::Vevad::GetRowHeight_001::member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, kPoint); });
+}
+template <int32_t Unit>
+double row_height_in(const char* member, ClrHandle s, int32_t row) {
+    return on_grid(member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, Unit); });
+}
+double get_row_height_inch(ClrHandle s, int32_t row) { return row_height_in<kInch>(api::Vevad::GetRowHeightInch_000::member, s, row); }
+double get_view_row_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetViewRowHeight_000::member, s, row); }
+double get_view_row_height_inch(ClrHandle s, int32_t row) { return row_height_in<kInch>(api::Vevad::GetViewRowHeightInch_000::member, s, row); }
+double get_row_original_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetRowOriginalHeightPoint_000::member, s, row); }
+int32_t get_row_height_pixel(ClrHandle s, int32_t row) {
+    return on_grid(api::Vevad::GetRowHeightPixel_000::member, s, shown_int(row), 0,
+                   [&](VevadObject& g) { return int32_t(row_height_of(g.grid(), row, kPixel)); });
+}
+void set_row_height(ClrHandle s, int32_t row, double points) {
+    edit_grid(api::Vevad::SetRowHeight_000::member, s, shown_int_double(row, points), [&](engine::Vevad& g) { g.rows().set_size(row, points); });
+}
+void set_row_height_inch(ClrHandle s, int32_t row, double inches) {
+    edit_grid(api::Vevad::SetRowHeightInch_000::member, s, shown_int_double(row, inches),
+              [&](engine::Vevad& g) { g.rows().set_size(row, inches * 72.0); });
+}
+void set_row_height_pixel(ClrHandle s, int32_t row, int32_t pixels) {
+    edit_grid(api::Vevad::SetRowHeightPixel_000::member, s, shown_ints(row, pixels),
+              [&](engine::Vevad& g) { g.rows().set_size(row, pixels_to_points(pixels)); });
+}
+
+// ---- columns ----------------------------------------------------------------------
+double column_width_of(engine::Vevad& g, int32_t column, int32_t unit) { return column_in(g.columns().size(column), unit); }
+double get_column_width_000(ClrHandle s, int32_t column, bool original, int32_t unit) {
+    return on_grid(api::Vevad::GetColumnWidth_000::member, s, [&] { return Shown{show_int(column), show_bool(original), show_int(unit)}; },
+                   0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit); });
+}
+double get_column_width_001(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetColumnWidth_001::member, s, shown_int(column), 0.0,
+                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kCharacter); });
+}
+int32_t get_column_width_pixel_000(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetColumnWidthPixel_000::member, s, shown_int(column), 0,
+                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+}
+int32_t get_column_width_pixel_001(ClrHandle s, int32_t column, bool original) {
+    return on_grid(api::Vevad::GetColumnWidthPixel_001::member, s, [&] { return Shown{show_int(column), show_bool(original)}; }, 0,
+                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+}
+int32_t get_view_column_width_pixel(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetViewColumnWidthPixel_000::member, s, shown_int(column), 0,
+                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+}
+double get_column_width_inch(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetColumnWidthInch_000::member, s, shown_int(column), 0.0,
+                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kInch); });
+}
+double get_column_original_width(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetColumnOriginalWidthPoint_000::member, s, shown_int(column), 0.0,
+                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kPoint); });
+}
+void set_column_width(ClrHandle s, int32_t column, double width) {
+    edit_grid(api::Vevad::SetColumnWidth_000::member, s, shown_int_double(column, width),
+              [&](engine::Vevad& g) { g.columns().set_size(column, width); });
+}
+void set_column_width_inch(ClrHandle s, int32_t column, double inches) {
+    edit_grid(api::Vevad::SetColumnWidthInch_000::member, s, shown_int_double(column, inches),
+              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(inches * 96.0)); });
+}
+void set_column_width_pixel(ClrHandle s, int32_t column, int32_t pixels) {
+    edit_grid(api::Vevad::SetColumnWidthPixel_000::member, s, shown_ints(column, pixels),
+              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+}
+void set_view_column_width_pixel(ClrHandle s, int32_t column, int32_t pixels) {
+    edit_grid(api::Vevad::SetViewColumnWidthPixel_000::member, s, shown_ints(column, pixels),
+              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+}
+
+// Each line keeps its own setting, so a call that sets more lines than this
+// at once is refused rather than made to hold a million of them.
+constexpr int32_t kMostLinesAtOnce = 65536;
+
+// The lines [first, first + count) with `size`: every line on the sheet and
+// the size are checked before any line changes.
+void check_lines(const engine::LineSizes& lines, int32_t first, int64_t count, const double* size) {
+    if (count < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The number of lines must not be negative.");
+    if (count == 0) return;
+    lines.size(first);
+    lines.size(static_cast<int32_t>(std::min<int64_t>(first + count - 1, INT32_MAX)));
+    if (size) engine::LineSizes(lines).set_size(first, *size);  // refuses a bad size on a copy
+    if (count > kMostLinesAtOnce)
+        engine::fail("System.NotSupportedException", "The stand-in sets at most 65536 rows or columns at once.");
+}
+
+// ---- hiding ------------------------------------------------------------------------
+// Lines [first, first + count) hidden, or shown with a new size.
+void hide(engine::LineSizes& lines, int32_t first, int32_t count, bool hidden, const double* size) {
+    check_lines(lines, first, count, size);
+    for (int32_t i = 0; i < count; ++i) {
+        if (size) lines.set_size(first + i, *size);
+        lines.set_hidden(first + i, hidden);
+    }
+}
+void hide_row(ClrHandle s, int32_t row) {
+    edit_grid(api::Vevad::HideRow_000::member, s, shown_int(row), [&](engine::Vevad& g) { hide(g.rows(), row, 1, true, nullptr); });
+}
+void hide_rows(ClrHandle s, int32_t row, int32_t total) {
+    edit_grid(api::Vevad::HideRows_000::member, s, shown_ints(row, total), [&](engine::Vevad& g) { hide(g.rows(), row, total, true, nullptr); });
+}
+void unhide_row(ClrHandle s, int32_t row, double height) {
+    edit_grid(api::Vevad::UnhideRow_000::member, s, shown_int_double(row, height), [&](engine::Vevad& g) { hide(g.rows(), row, 1, false, &height); });
+}
+void unhide_rows(ClrHandle s, int32_t row, int32_t total, double height) {
+    edit_grid(api::Vevad::UnhideRows_000::member, s, [&] { return Shown{show_int(row), show_int(total), show_double(height)}; },
+              [&](engine::Vevad& g) { hide(g.rows(), row, total, false, &height); });
+}
+void hide_column(ClrHandle s, int32_t column) {
+    edit_grid(api::Vevad::HideColumn_000::member, s, shown_int(column), [&](engine::Vevad& g) { hide(g.columns(), column, 1, true, nullptr); });
+}
+void hide_columns(ClrHandle s, int32_t column, int32_t total) {
+    edit_grid(api::Vevad::HideColumns_000::member, s, shown_ints(column, total),
+              [&](engine::Vevad& g) { hide(g.columns(), column, total, true, nullptr); });
+}
+void unhide_column(ClrHandle s, int32_t column, double width) {
+    edit_grid(api::Vevad::UnhideColumn_000::member, s, shown_int_double(column, width),
+              [&](engine::Vevad& g) { hide(g.columns(), column, 1, false, &width); });
+}
+void unhide_columns(ClrHandle s, int32_t column, int32_t total, double width) {
+    edit_grid(api::Vevad::UnhideColumns_000::member, s, [&] { return Shown{show_int(column), show_int(total), show_double(width)}; },
+              [&](engine::Vevad& g) { hide(g.columns(), column, total, false, &width); });
+}
+bool is_row_hidden(ClrHandle s, int32_t row) {
+    return on_grid(api::Vevad::IsRowHidden_000::member, s, shown_int(row), false, [&](VevadObject& g) { return g.grid().rows().hidden(row); });
+}
+bool is_column_hidden(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::IsColumnHidden_000::member, s, shown_int(column), false,
+                   [&](VevadObject& g) { return g.grid().columns().hidden(column); });
+}
+
+// ---- the standard sizes -------------------------------------------------------------
+double standard_height(ClrHandle s) {
+    return on_grid(api::Vevad::get_StandardHeight::member, s, no_args, 0.0, [](VevadObject& g) { return g.grid().rows().standard_size(); });
+}
+void set_standard_height(ClrHandle s, double points) {
+    edit_grid(api::Vevad::set_StandardHeight::member, s, [&] { return Shown{show_double(points)}; },
+              [&](engine::Vevad& g) { g.rows().set_standard_size(points); });
+}
+double standard_width(ClrHandle s) {
+    return on_grid(api::Vevad::get_StandardWidth::member, s, no_args, 0.0, [](VevadObject& g) { return g.grid().columns().standard_size(); });
+}
+void set_standard_width(ClrHandle s, double width) {
+    edit_grid(api::Vevad::set_StandardWidth::member, s, [&] { return Shown{show_double(width)}; },
+              [&](engine::Vevad& g) { g.columns().set_standard_size(width); });
+}
+
+// ---- a range's rows and columns: the first line answers, every line is set ------------
+double range_row_height(ClrHandle s) {
+    return on_object<RangeObject>(kRange, api::Range::get_RowHeight::member, s, no_args, 0.0,
+                           [](RangeObject& r) { return r.range.worksheet()->vevad().rows().size(r.range.first_row()); });
+}
+void set_range_row_height(ClrHandle s, double points) {
+    on_object<RangeObject>(kRange, api::Range::set_RowHeight::member, s, [&] { return Shown{show_double(points)}; }, 0, [&](RangeObject& r) {
+        engine::LineSizes& rows = r.range.worksheet()->vevad().rows();
+        check_lines(rows, r.range.first_row(), r.range.row_count(), &points);
+        for (int32_t i = 0; i < r.range.row_count(); ++i) rows.set_size(r.range.first_row() + i, points);
+        return 0;
+    });
+}
+double range_column_width(ClrHandle s) {
+    return on_object<RangeObject>(kRange, api::Range::get_ColumnWidth::member, s, no_args, 0.0,
+                           [](RangeObject& r) { return r.range.worksheet()->vevad().columns().size(r.range.first_column()); });
+}
+void set_range_column_width(ClrHandle s, double width) {
+    on_object<RangeObject>(kRange, api::Range::set_ColumnWidth::member, s, [&] { return Shown{show_double(width)}; }, 0, [&](RangeObject& r) {
+        engine::LineSizes& columns = r.range.worksheet()->vevad().columns();
+        check_lines(columns, r.range.first_column(), r.range.column_count(), &width);
+        for (int32_t i = 0; i < r.range.column_count(); ++i) columns.set_size(r.range.first_column() + i, width);
+        return 0;
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Vevad::GetRowHeight_000>(get_row_height_000),
+    override<api::Vevad::GetRowHeight_001>(get_row_height_001),
+    override<api::Vevad::GetRowHeightInch_000>(get_row_height_inch),
+    override<api::Vevad::GetRowHeightPixel_000>(get_row_height_pixel),
+    override<api::Vevad::GetViewRowHeight_000>(get_view_row_height),
+    override<api::Vevad::GetViewRowHeightInch_000>(get_view_row_height_inch),
+    override<api::Vevad::GetRowOriginalHeightPoint_000>(get_row_original_height),
+    override<api::Vevad::SetRowHeight_000>(set_row_height),
+    override<api::Vevad::SetRowHeightInch_000>(set_row_height_inch),
+    override<api::Vevad::SetRowHeightPixel_000>(set_row_height_pixel),
+    override<api::Vevad::GetColumnWidth_000>(get_column_width_000),
+    override<api::Vevad::GetColumnWidth_001>(get_column_width_001),
+    override<api::Vevad::GetColumnWidthPixel_000>(get_column_width_pixel_000),
+    override<api::Vevad::GetColumnWidthPixel_001>(get_column_width_pixel_001),
+    override<api::Vevad::GetViewColumnWidthPixel_000>(get_view_column_width_pixel),
+    override<api::Vevad::GetColumnWidthInch_000>(get_column_width_inch),
+    override<api::Vevad::GetColumnOriginalWidthPoint_000>(get_column_original_width),
+    override<api::Vevad::SetColumnWidth_000>(set_column_width),
+    override<api::Vevad::SetColumnWidthInch_000>(set_column_width_inch),
+    override<api::Vevad::SetColumnWidthPixel_000>(set_column_width_pixel),
+    override<api::Vevad::SetViewColumnWidthPixel_000>(set_view_column_width_pixel),
+    override<api::Vevad::HideRow_000>(hide_row),
+    override<api::Vevad::HideRows_000>(hide_rows),
+    override<api::Vevad::UnhideRow_000>(unhide_row),
+    override<api::Vevad::UnhideRows_000>(unhide_rows),
+    override<api::Vevad::HideColumn_000>(hide_column),
+    override<api::Vevad::HideColumns_000>(hide_columns),
+    override<api::Vevad::UnhideColumn_000>(unhide_column),
+    override<api::Vevad::UnhideColumns_000>(unhide_columns),
+    override<api::Vevad::IsRowHidden_000>(is_row_hidden),
+    override<api::Vevad::IsColumnHidden_000>(is_column_hidden),
+    override<api::Vevad::get_StandardHeight>(standard_height),
+    override<api::Vevad::set_StandardHeight>(set_standard_height),
+    override<api::Vevad::get_StandardWidth>(standard_width),
+    override<api::Vevad::set_StandardWidth>(set_standard_width),
+    override<api::Range::get_RowHeight>(range_row_height),
+    override<api::Range::set_RowHeight>(set_range_row_height),
+    override<api::Range::get_ColumnWidth>(range_column_width),
+    override<api::Range::set_ColumnWidth>(set_range_column_width),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The ranges a workbook's sheet list makes from an address: a range of one
+// of its sheets. Union ranges are refused: the stand-in keeps no area made
+// of several ranges, and a union answering defaults would contradict the
+// ranges it was made of.
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kRange = api::Range::delegate;
+constexpr const char* kNoUnions = "The stand-in does not make union ranges.";
+
+ClrHandle create_range(ClrHandle self, const PyStringArg* address, int32_t sheet_index) {
+    if (announce(kSheets, api::WorksheetCollection::CreateRange_000::member, self, address, sheet_index)) return nullptr;
+    SheetsObject* sheets = target<SheetsObject>(self);
+    std::string text;
+    if (!sheets || !require_text(address, "address", text)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        engine::WorksheetPtr sheet = sheets->sheets().get(sheet_index);
+        if (!sheet) engine::fail(engine::exception_types::kArgumentOutOfRange, "There is no sheet at index " + std::to_string(sheet_index) + ". (Parameter 'sheetIndex')");
+        return new_handle(new RangeObject(sheets->book, engine::Range(sheet, text)));
+    });
+}
+
+ClrHandle create_union_range(ClrHandle self, const PyStringArg* address, int32_t sheet_index) {
+    if (announce(kSheets, api::WorksheetCollection::CreateUnionRange_000::member, self, address, sheet_index)) return nullptr;
+    if (require_object(self)) raise_exception(engine::exception_types::kNotSupported, kNoUnions);
+    return nullptr;
+}
+ClrHandle union_ranges(ClrHandle self, const VariantArg* ranges) {
+    if (announce(kRange, api::Range::UnionRanges_000::member, self, as_collection(ranges))) return nullptr;
+    if (require_object(self)) raise_exception(engine::exception_types::kNotSupported, kNoUnions);
+    return nullptr;
+}
+
+const Behaviour kEntries[] = {
+    override<api::WorksheetCollection::CreateRange_000>(create_range),
+    override<api::WorksheetCollection::CreateUnionRange_000>(create_union_range),
+    override<api::Range::UnionRanges_000>(union_ranges),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,41 @@
+// What the drawing and pivot behaviours share about a sheet's collections.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "../../engine/workbook.h"
+#include "../core/standin.h"
+
+namespace standin {
+
+// The generated sheet getter `member`, with the collection it gives keeping
+// one identity per engine sheet however often the sheet is read.
+ClrHandle per_sheet(const char* member, ClrHandle self);
+// The identity that collection has or will have, without reading it; 0 when
+// self is no sheet. type_name: the collection's .NET type.
+uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name);
+
+// The same for an engine sheet, whether or not a handle to it was read.
+uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* member, const char* type_name);
+// The identity that collection of the sheet of that grid has, or 0 while it
+// has none.
+uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
+
+// Workbook.Copy: the copy's defined names become copies of the source's.
+void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
+
+// The same for a collection of one kind of shape (kind: its .NET type),
+// which shows the shapes of that kind in the sheet's shape collection.
+ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind);
+
+// A picture's bytes as .NET reads them: a Python stream through the raw I/O
+// callbacks, a .NET memory stream from its buffer. False with the error
+// raised or pending.
+bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out);
+
+// Gives a shape the ActiveX control of this ControlType value
+// (activex_controls.cpp).
+void attach_active_x_control(const ClrObject& shape, int64_t control_type);
+
+}  // namespace standin

@@ -1,0 +1,629 @@
+// The notes, reply threads, hyperlinks and editable ranges of a sheet. Each
+// sheet keeps one collection of each kind; adding to a collection makes a new
+// element that stands for its cell or area, so that Python, which cannot
+// construct these elements, reaches them through the collection's list
+// protocol. A cell finds its note there, and a range adds its hyperlinks
+// there. A hyperlink remembers its collection so that it can delete
+// itself; the areas of hyperlinks and ranges are kept here and handed out as
+// CellArea boxes, whose fields the CellArea members read. Notes and links
+// move with the cells when rows, columns or cell ranges are inserted or
+// deleted, go with deleted cells, and are copied with their sheet.
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../engine/cell_area.h"
+#include "../../engine/cell_names.h"
+#include "../../engine/line_moves.h"
+#include "../core/array_copy.h"
+#include "../core/engine_objects.h"
+#include "../generic/elements.h"
+#include "../generic/lists.h"
+#include "../core/list_members.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kComment = api::Comment::delegate;
+constexpr const char* kComments = api::CommentCollection::delegate;
+constexpr const char* kThread = api::ThreadedCommentCollection::delegate;
+constexpr const char* kAuthors = api::ThreadedCommentAuthorCollection::delegate;
+constexpr const char* kLink = api::Hyperlink::delegate;
+constexpr const char* kLinks = api::HyperlinkCollection::delegate;
+constexpr const char* kRange = api::ProtectedRange::delegate;
+constexpr const char* kRanges = api::ProtectedRangeCollection::delegate;
+constexpr const char* kCell = api::Cell::delegate;
+constexpr const char* kRangeDelegate = api::Range::delegate;
+
+constexpr const char* kCommentType = "Zorvex.Velto.Comment";
+constexpr const char* kCommentsType = "Zorvex.Velto.CommentCollection";
+constexpr const char* kLinksType = "Zorvex.Velto.HyperlinkCollection";
+constexpr const char* kLinkElement = "35864FCA";
+constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
+constexpr const char* kThreadedType = "Zorvex.Velto.ThreadedComment";
+constexpr const char* kAuthorType = "Zorvex.Velto.ThreadedCommentAuthor";
+constexpr const char* kLinkType = "Zorvex.Velto.Hyperlink";
+constexpr const char* kRangeType = "Zorvex.Velto.ProtectedRange";
+constexpr const char* kAreaElement = "FAC80651";
+
+// The values of TargetModeType, which a new hyperlink takes from its address.
+enum TargetMode : int32_t { kExternal = 0, kFilePath = 1, kEmail = 2, kCellReference = 3 };
+
+struct State {
+    std::mutex mutex;
+    std::map<uint64_t, engine::CellArea> link_areas;          // by hyperlink identity
+    std::map<uint64_t, uint64_t> link_owners;                 // hyperlink identity: its collection
+    std::map<uint64_t, std::vector<engine::CellArea>> range_areas;  // by range identity
+};
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+ClrHandle box(const engine::CellArea& area) { return new_handle(new CellAreaObject(area)); }
+
+// The elements of the collection behind `self`, or null after raising.
+std::unique_ptr<ElementList> elements_of(ClrHandle self) { return element_list_of(self); }
+
+// The identity of element i, 0 for a null one.
+uint64_t id_at(const ElementList& list, int32_t i) {
+    ClrHandle element = list.handle_at(i);
+    uint64_t id = element ? object_of(element)->id : 0;
+    if (element) free_handle(element);
+    return id;
+}
+
+// Puts a new element at the end; its position, or -1 after raising.
+int32_t append(ElementList& list, uint64_t element, const char* type) {
+    return answer(-1, [&] { return append_identity(list, element, type); });
+}
+
+void store_string(uint64_t id, const char* property, const PyStringArg* value) {
+    if (std::optional<std::string> text = text_of(value)) store_text(id, property, to_utf16(*text));
+}
+
+// ---- comments ----------------------------------------------------------------------------
+// The position of the comment on that cell, or -1.
+int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
+    for (int32_t i = 0; i < list.count(); ++i) {
+        uint64_t id = id_at(list, i);
+        if (id && stored_int(id, "Row") == row && stored_int(id, "Column") == column) return i;
+    }
+    return -1;
+}
+
+int32_t add_comment(ElementList& list, int32_t row, int32_t column) {
+    engine::check_row_index(row);
+    engine::check_column_index(column);
+    if (comment_at(list, row, column) >= 0)
+        engine::fail(engine::exception_types::kArgument,
+                     "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
+    uint64_t comment = new_identity(kCommentType);
+    store_int(comment, "Row", row);
+    store_int(comment, "Column", column);
+    return append(list, comment, kCommentType);
+}
+
+engine::CellPosition cell_of(const PyStringArg* cell_name) {
+    std::optional<std::string> name = text_of(cell_name);
+    if (!name) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'cellName')");
+    return engine::cell_name_to_index(*name);
+}
+
+// The cell a name stands for, or nullopt after raising.
+std::optional<engine::CellPosition> place_named(const PyStringArg* cell_name) {
+    return answer<std::optional<engine::CellPosition>>(std::nullopt, [&] { return std::optional(cell_of(cell_name)); });
+}
+
+int32_t comments_add_place(ClrHandle self, int32_t row, int32_t column) {
+    if (entered(kComments, api::CommentCollection::Add_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return 0;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    return list ? answer(0, [&] { return add_comment(*list, row, column); }) : 0;
+}
+int32_t comments_add_name(ClrHandle self, const PyStringArg* cell_name) {
+    if (entered(kComments, api::CommentCollection::Add_001::member, self, [&] { return Shown{show(cell_name)}; })) return 0;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    return list ? answer(0, [&] {
+        engine::CellPosition at = cell_of(cell_name);
+        return add_comment(*list, at.row, at.column);
+    })
+                : 0;
+}
+
+ClrHandle comments_get(ClrHandle self, int32_t row, int32_t column) {
+    if (entered(kComments, api::CommentCollection::Get_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return nullptr;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return nullptr;
+    int32_t at = comment_at(*list, row, column);
+    return at < 0 ? nullptr : list->handle_at(at);
+}
+
+// Removing from a cell without a comment changes nothing.
+void remove_comment(ElementList& list, int32_t row, int32_t column) {
+    int32_t at = comment_at(list, row, column);
+    if (at >= 0) list.erase(at);
+}
+void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
+    if (entered(kComments, api::CommentCollection::RemoveAt_000::member, self, [&] { return Shown{show(cell_name)}; })) return;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return;
+    answer_void([&] {
+        engine::CellPosition at = cell_of(cell_name);
+        remove_comment(*list, at.row, at.column);
+    });
+}
+void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
+    if (entered(kComments, api::CommentCollection::RemoveAt_001::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return;
+    if (std::unique_ptr<ElementList> list = elements_of(self)) remove_comment(*list, row, column);
+}
+
+// The reply thread of a comment: one collection per comment, which knows the
+// cell its replies stand on.
+ClrHandle thread_of(uint64_t comment) {
+    ClrHandle handle = handle_to(comment, kCommentType);
+    ClrHandle thread = get_child(object_of(handle), "ThreadedComments", kThreadType);
+    free_handle(handle);
+    if (ClrObject* object = object_of(thread)) {
+        store_int(object->id, "Row", stored_int(comment, "Row"));
+        store_int(object->id, "Column", stored_int(comment, "Column"));
+    }
+    return thread;
+}
+
+ClrHandle comment_thread(ClrHandle self) {
+    if (entered(kComment, api::Comment::get_ThreadedComments::member, self, no_args)) return nullptr;
+    ClrObject* comment = require_object(self);
+    return comment ? thread_of(comment->id) : nullptr;
+}
+
+bool comment_is_threaded(ClrHandle self) {
+    if (entered(kComment, api::Comment::get_IsThreadedComment::member, self, no_args)) return false;
+    ClrObject* comment = require_object(self);
+    if (!comment) return false;
+    ClrHandle thread = thread_of(comment->id);
+    std::unique_ptr<ElementList> replies = element_list_of(object_of(thread));
+    bool threaded = replies && replies->count() > 0;
+    free_handle(thread);
+    return threaded;
+}
+
+// A cell without a comment has no thread.
+ClrHandle comments_thread(ClrHandle self, int32_t row, int32_t column) {
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return nullptr;
+    int32_t at = comment_at(*list, row, column);
+    return at < 0 ? nullptr : thread_of(id_at(*list, at));
+}
+ClrHandle comments_thread_place(ClrHandle self, int32_t row, int32_t column) {
+    if (entered(kComments, api::CommentCollection::GetThreadedComments_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; }))
+        return nullptr;
+    return comments_thread(self, row, column);
+}
+ClrHandle comments_thread_name(ClrHandle self, const PyStringArg* cell_name) {
+    if (entered(kComments, api::CommentCollection::GetThreadedComments_001::member, self, [&] { return Shown{show(cell_name)}; })) return nullptr;
+    std::optional<engine::CellPosition> at = place_named(cell_name);
+    return at ? comments_thread(self, at->row, at->column) : nullptr;
+}
+
+// A reply on the thread behind `thread`, standing on the thread's cell.
+int32_t add_reply(ClrHandle thread, const PyStringArg* text, ClrHandle author) {
+    std::unique_ptr<ElementList> replies = element_list_of(thread);
+    if (!replies) return -1;
+    uint64_t owner = object_of(thread)->id;
+    uint64_t reply = new_identity(kThreadedType);
+    store_int(reply, "Row", stored_int(owner, "Row"));
+    store_int(reply, "Column", stored_int(owner, "Column"));
+    store_string(reply, "Notes", text);
+    ClrHandle handle = handle_to(reply, kThreadedType);
+    set_child(object_of(handle), "Author", author);
+    free_handle(handle);
+    return append(*replies, reply, kThreadedType);
+}
+
+// Adds a reply to the comment of that cell, making the comment first when
+// the cell has none; the position of the reply in its thread.
+int32_t comments_reply(ClrHandle self, int32_t row, int32_t column, const PyStringArg* text, ClrHandle author) {
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return 0;
+    return answer(0, [&] {
+        int32_t at = comment_at(*list, row, column);
+        if (at < 0) at = add_comment(*list, row, column);
+        if (at < 0) return 0;
+        ClrHandle thread = thread_of(id_at(*list, at));
+        int32_t added = add_reply(thread, text, author);
+        free_handle(thread);
+        return added;
+    });
+}
+int32_t comments_reply_place(ClrHandle self, int32_t row, int32_t column, const PyStringArg* text, ClrHandle author) {
+    if (entered(kComments, api::CommentCollection::AddThreadedComment_000::member, self,
+                [&] { return Shown{show_int(row), show_int(column), show(text), show_handle(author)}; }))
+        return 0;
+    return comments_reply(self, row, column, text, author);
+}
+int32_t comments_reply_name(ClrHandle self, const PyStringArg* cell_name, const PyStringArg* text, ClrHandle author) {
+    if (entered(kComments, api::CommentCollection::AddThreadedComment_001::member, self,
+                [&] { return Shown{show(cell_name), show(text), show_handle(author)}; }))
+        return 0;
+    std::optional<engine::CellPosition> at = place_named(cell_name);
+    return at ? comments_reply(self, at->row, at->column, text, author) : 0;
+}
+
+int32_t thread_add(ClrHandle self, const PyStringArg* text, ClrHandle author) {
+    if (entered(kThread, api::ThreadedCommentCollection::Add_000::member, self, [&] { return Shown{show(text), show_handle(author)}; })) return 0;
+    return require_object(self) ? add_reply(self, text, author) : 0;
+}
+
+int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* user_id, const PyStringArg* provider_id) {
+    if (entered(kAuthors, api::ThreadedCommentAuthorCollection::Add_000::member, self, [&] { return Shown{show(name), show(user_id), show(provider_id)}; }))
+        return 0;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return 0;
+    uint64_t author = new_identity(kAuthorType);
+    store_string(author, "Name", name);
+    store_string(author, "UserId", user_id);
+    store_string(author, "ProviderId", provider_id);
+    return append(*list, author, kAuthorType);
+}
+
+// ---- hyperlinks ----------------------------------------------------------------------------
+TargetMode mode_of(const std::string& address) {
+    auto starts = [&](const char* prefix) { return address.rfind(prefix, 0) == 0; };
+    if (starts("mailto:")) return kEmail;
+    if (address.find("://") != std::string::npos) return kExternal;
+    if (starts("#") || address.find('!') != std::string::npos) return kCellReference;
+    return kFilePath;
+}
+
+int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg* address, const PyStringArg* text,
+                 const PyStringArg* tip) {
+    std::unique_ptr<ElementList> list = elements_of(self);
+    std::string target;
+    if (!list || !require_text(address, "address", target)) return 0;
+    return answer(0, [&] {
+        engine::check_row_index(area.start_row);
+        engine::check_column_index(area.start_column);
+        if (area.end_row < area.start_row || area.end_column < area.start_column)
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
+        uint64_t link = new_identity(kLinkType);
+        store_text(link, "Address", to_utf16(target));
+        store_string(link, "TextToDisplay", text);
+        store_string(link, "ScreenTip", tip);
+        store_int(link, "LinkType", mode_of(target));
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            state().link_areas[link] = area;
+            state().link_owners[link] = object_of(self)->id;
+        }
+        return append(*list, link, kLinkType);
+    });
+}
+
+engine::CellArea spanning(int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    return engine::CellArea::create(row, column, row + rows - 1, column + columns - 1);
+}
+
+int32_t links_add_place(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns,
+                        const PyStringArg* address) {
+    if (entered(kLinks, api::HyperlinkCollection::Add_000::member, self, [&] {
+            return Shown{show_int(row), show_int(column), show_int(rows), show_int(columns), show(address)};
+        }))
+        return 0;
+    return add_link(self, spanning(row, column, rows, columns), address, nullptr, nullptr);
+}
+int32_t links_add_name(ClrHandle self, const PyStringArg* cell_name, int32_t rows, int32_t columns,
+                       const PyStringArg* address) {
+    if (entered(kLinks, api::HyperlinkCollection::Add_001::member, self,
+                [&] { return Shown{show(cell_name), show_int(rows), show_int(columns), show(address)}; }))
+        return 0;
+    std::optional<engine::CellPosition> at = place_named(cell_name);
+    return at ? add_link(self, spanning(at->row, at->column, rows, columns), address, nullptr, nullptr) : 0;
+}
+int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyStringArg* end, const PyStringArg* address,
+                        const PyStringArg* text, const PyStringArg* tip) {
+    if (entered(kLinks, api::HyperlinkCollection::Add_002::member, self,
+                [&] { return Shown{show(start), show(end), show(address), show(text), show(tip)}; }))
+        return 0;
+    std::string first, last;
+    if (!require_text(start, "startCellName", first) || !require_text(end, "endCellName", last)) return 0;
+    std::optional<engine::CellArea> area = answer<std::optional<engine::CellArea>>(
+        std::nullopt, [&] { return std::optional(engine::area_from_names(first, last)); });
+    return area ? add_link(self, *area, address, text, tip) : 0;
+}
+
+ClrHandle link_area(ClrHandle self) {
+    if (entered(kLink, api::Hyperlink::get_Area::member, self, no_args)) return nullptr;
+    ClrObject* link = require_object(self);
+    if (!link) return nullptr;
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().link_areas.find(link->id);
+    return box(found == state().link_areas.end() ? engine::CellArea{} : found->second);
+}
+
+// A hyperlink that no collection holds any longer deletes nothing.
+void link_delete(ClrHandle self) {
+    if (entered(kLink, api::Hyperlink::Delete_000::member, self, no_args)) return;
+    ClrObject* link = require_object(self);
+    if (!link) return;
+    uint64_t owner = 0;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().link_owners.find(link->id);
+        if (found == state().link_owners.end()) return;
+        owner = found->second;
+        state().link_owners.erase(found);
+    }
+    ClrHandle collection = handle_to(owner, "Zorvex.Velto.HyperlinkCollection");
+    if (std::unique_ptr<ElementList> list = element_list_of(object_of(collection))) {
+        for (int32_t i = list->count() - 1; i >= 0; --i)
+            if (id_at(*list, i) == link->id) list->erase(i);
+    }
+    free_handle(collection);
+}
+
+// ---- editable ranges ---------------------------------------------------------------------
+int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    if (entered(kRanges, api::ProtectedRangeCollection::Add_000::member, self,
+                [&] { return Shown{show(name), show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
+        return 0;
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return 0;
+    return answer(0, [&] {
+        engine::check_row_index(sr);
+        engine::check_column_index(sc);
+        engine::check_row_index(er);
+        engine::check_column_index(ec);
+        uint64_t range = new_identity(kRangeType);
+        store_string(range, "Name", name);
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            state().range_areas[range] = {engine::CellArea::create(sr, sc, er, ec)};
+        }
+        return append(*list, range, kRangeType);
+    });
+}
+
+std::vector<engine::CellArea> areas_of(uint64_t range) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto found = state().range_areas.find(range);
+    return found == state().range_areas.end() ? std::vector<engine::CellArea>{} : found->second;
+}
+
+// The first area; a range never given one covers A1.
+ClrHandle range_cell_area(ClrHandle self) {
+    if (entered(kRange, api::ProtectedRange::get_CellArea::member, self, no_args)) return nullptr;
+    ClrObject* range = require_object(self);
+    if (!range) return nullptr;
+    std::vector<engine::CellArea> areas = areas_of(range->id);
+    return box(areas.empty() ? engine::CellArea{} : areas.front());
+}
+
+void range_add_area(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    if (entered(kRange, api::ProtectedRange::AddArea_000::member, self,
+                [&] { return Shown{show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
+        return;
+    ClrObject* range = require_object(self);
+    if (!range) return;
+    answer_void([&] {
+        engine::check_row_index(sr);
+        engine::check_column_index(sc);
+        engine::check_row_index(er);
+        engine::check_column_index(ec);
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().range_areas[range->id].push_back(engine::CellArea::create(sr, sc, er, ec));
+    });
+}
+
+ClrHandle range_areas(ClrHandle self) {
+    if (entered(kRange, api::ProtectedRange::GetAreas_000::member, self, no_args)) return nullptr;
+    ClrObject* range = require_object(self);
+    if (!range) return nullptr;
+    std::vector<engine::CellArea> areas = areas_of(range->id);
+    ClrHandle array = new_typed_array(*generic_element(kAreaElement), 0);
+    for (const engine::CellArea& area : areas) {
+        std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
+        items.emplace_back();
+        items.back().handle = box(area);
+    }
+    return array;
+}
+
+
+// ---- a cell's note, a range's links ----------------------------------------------------
+// The notes or links of the sheet of that grid; null while it has none.
+std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid) {
+    return element_list_of(kept_sheet_collection(grid, api::Worksheet::get_Comments::member), kCommentsType);
+}
+std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid) {
+    return element_list_of(kept_sheet_collection(grid, api::Worksheet::get_Hyperlinks::member), kLinksType);
+}
+
+// The note of the cell, or null: a cell has no comment until one is added.
+ClrHandle cell_comment(ClrHandle self) {
+    if (entered(kCell, api::Cell::get_Comment::member, self, no_args)) return nullptr;
+    CellObject* object = target<CellObject>(self);
+    if (!object) return nullptr;
+    const engine::Cell& cell = object->cell;
+    std::unique_ptr<ElementList> list = kept_notes(cell.worksheet()->vevad());
+    int32_t at = list ? comment_at(*list, cell.row(), cell.column()) : -1;
+    return at < 0 ? nullptr : list->handle_at(at);
+}
+
+// A link over the range, added to its sheet's collection.
+ClrHandle range_add_link(ClrHandle self, const PyStringArg* address, const PyStringArg* text, const PyStringArg* tip) {
+    if (entered(kRangeDelegate, api::Range::AddHyperlink_000::member, self, [&] { return Shown{show(address), show(text), show(tip)}; }))
+        return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    uint64_t links = sheet_collection_id(range->range.worksheet(), api::Range::get_Hyperlinks::member, kLinksType);
+    ClrHandle collection = handle_to(links, kLinksType);
+    std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
+    int32_t before = list ? list->count() : 0;
+    add_link(collection, range->range.area(), address, text, tip);
+    free_handle(collection);
+    return list && list->count() > before ? list->handle_at(list->count() - 1) : nullptr;
+}
+
+// The links of the range's sheet that cover any of its cells, in order.
+ClrHandle range_links(ClrHandle self) {
+    if (entered(kRangeDelegate, api::Range::get_Hyperlinks::member, self, no_args)) return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    ClrHandle array = new_typed_array(*generic_element(kLinkElement), 0);
+    std::unique_ptr<ElementList> list = kept_links(range->range.worksheet()->vevad());
+    std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (int32_t i = 0; list && i < list->count(); ++i) {
+        uint64_t id = id_at(*list, i);
+        std::optional<engine::CellArea> area;
+        {
+            std::lock_guard<std::mutex> lock(state().mutex);
+            auto found = state().link_areas.find(id);
+            if (found != state().link_areas.end()) area = found->second;
+        }
+        if (!area || !area->intersects(range->range.area())) continue;
+        items.emplace_back();
+        items.back().handle = list->handle_at(i);
+    }
+    return array;
+}
+
+// Worksheet.ClearComments: every note of the sheet goes.
+void sheet_clear_comments(ClrHandle self) {
+    if (entered(kSheet, api::Worksheet::ClearComments_000::member, self, no_args)) return;
+    auto* sheet = target<SheetObject>(self);
+    if (!sheet) return;
+    if (std::unique_ptr<ElementList> list = kept_notes(sheet->sheet->vevad()))
+        while (list->count() > 0) list->erase(list->count() - 1);
+}
+
+// ---- following the grid ------------------------------------------------------------------
+void place_comment(uint64_t comment, engine::CellPosition at) {
+    store_int(comment, "Row", at.row);
+    store_int(comment, "Column", at.column);
+    ClrHandle thread = thread_of(comment);
+    if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
+        for (uint64_t reply : identities(*replies)) {
+            store_int(reply, "Row", at.row);
+            store_int(reply, "Column", at.column);
+        }
+    free_handle(thread);
+}
+
+void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
+        for (int32_t i = notes->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*notes, i);
+            if (!id) continue;
+            engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
+            if (std::optional<engine::CellPosition> to = engine::moved_cell(at, edit))
+                place_comment(id, *to);
+            else
+                notes->erase(i);
+        }
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            std::lock_guard<std::mutex> lock(state().mutex);
+            auto found = state().link_areas.find(id);
+            if (found == state().link_areas.end()) continue;
+            if (std::optional<engine::CellArea> to = engine::moved_area(found->second, edit)) {
+                found->second = *to;
+                continue;
+            }
+            state().link_areas.erase(found);
+            state().link_owners.erase(id);
+            links->erase(i);
+        }
+    }
+}
+
+// The copy of a sheet takes copies of its notes and links.
+void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    if (std::unique_ptr<ElementList> notes = kept_notes(source.vevad())) {
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
+        for (uint64_t id : identities(*notes))
+            if (id) append(*to, copy_state(id), kCommentType);
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(source.vevad())) {
+        uint64_t owner = sheet_collection_id(target, api::Worksheet::get_Hyperlinks::member, kLinksType);
+        std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
+        for (uint64_t id : identities(*links)) {
+            if (!id) continue;
+            uint64_t link = copy_state(id);
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                auto found = state().link_areas.find(id);
+                if (found != state().link_areas.end()) state().link_areas[link] = found->second;
+                state().link_owners[link] = owner;
+            }
+            append(*to, link, kLinkType);
+        }
+    }
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(notes_follow_edit);
+        engine::add_sheet_copy_observer(notes_follow_copy);
+    }
+} g_followers;
+
+ClrHandle sheet_comments(ClrHandle self) { return per_sheet(api::Worksheet::get_Comments::member, self); }
+ClrHandle sheet_links(ClrHandle self) { return per_sheet(api::Worksheet::get_Hyperlinks::member, self); }
+ClrHandle sheet_ranges(ClrHandle self) { return per_sheet(api::Worksheet::get_AllowEditRanges::member, self); }
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Comments>(sheet_comments),
+    override<api::Worksheet::get_Hyperlinks>(sheet_links),
+    override<api::Worksheet::get_AllowEditRanges>(sheet_ranges),
+    override<api::Worksheet::ClearComments_000>(sheet_clear_comments),
+    override<api::Cell::get_Comment>(cell_comment),
+    override<api::Range::AddHyperlink_000>(range_add_link),
+    override<api::Range::get_Hyperlinks>(range_links),
+    override<api::CommentCollection::Add_000>(comments_add_place),
+    override<api::CommentCollection::Add_001>(comments_add_name),
+    override<api::CommentCollection::Get_000>(comments_get),
+    override<api::CommentCollection::RemoveAt_000>(comments_remove_name),
+    override<api::CommentCollection::RemoveAt_001>(comments_remove_place),
+    override<api::CommentCollection::GetThreadedComments_000>(comments_thread_place),
+    override<api::CommentCollection::GetThreadedComments_001>(comments_thread_name),
+    override<api::CommentCollection::AddThreadedComment_000>(comments_reply_place),
+    override<api::CommentCollection::AddThreadedComment_001>(comments_reply_name),
+    override<api::Comment::get_ThreadedComments>(comment_thread),
+    override<api::Comment::get_IsThreadedComment>(comment_is_threaded),
+    override<api::ThreadedCommentCollection::Add_000>(thread_add),
+    override<api::ThreadedCommentAuthorCollection::Add_000>(authors_add),
+    override<api::HyperlinkCollection::Add_000>(links_add_place),
+    override<api::HyperlinkCollection::Add_001>(links_add_name),
+    override<api::HyperlinkCollection::Add_002>(links_add_names),
+    override<api::Hyperlink::get_Area>(link_area),
+    override<api::Hyperlink::Delete_000>(link_delete),
+    override<api::ProtectedRangeCollection::Add_000>(ranges_add),
+    override<api::ProtectedRange::get_CellArea>(range_cell_area),
+    override<api::ProtectedRange::AddArea_000>(range_add_area),
+    override<api::ProtectedRange::GetAreas_000>(range_areas),
+};
+
+struct Registrar {
+    Registrar() {
+        static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
+        Lists<api::CommentCollection>::add_copies_to(entries);
+        Lists<api::ThreadedCommentCollection>::add_copies_to(entries);
+        Lists<api::ThreadedCommentAuthorCollection>::add_copies_to(entries);
+        Lists<api::HyperlinkCollection>::add_copies_to(entries);
+        Lists<api::ProtectedRangeCollection>::add_copies_to(entries);
+        register_behaviour(entries.data(), entries.size());
+    }
+} g_registrar;
+
+}  // namespace

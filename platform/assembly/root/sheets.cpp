@@ -1,0 +1,258 @@
+// The sheet list of a workbook and its sheets, answered from the engine.
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kSheet = api::Worksheet::delegate;
+
+ClrHandle sheet_handle(const BookPtr& book, engine::WorksheetPtr sheet) {
+    return sheet ? new_handle(new SheetObject(book, std::move(sheet))) : nullptr;
+}
+
+// ---- WorksheetCollection ---------------------------------------------------
+ClrHandle get_by_index(ClrHandle self, int32_t index) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_000::member, {show_handle(self), show_int(index)})) return nullptr;
+    SheetsObject* object = target<SheetsObject>(self);
+    if (!object) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(index)); });
+}
+// An unknown name gives no sheet, not an exception.
+ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_001::member, {show_handle(self), show(name)})) return nullptr;
+    SheetsObject* object = target<SheetsObject>(self);
+    std::string text;
+    if (!object || !require_text(name, "sheetName", text)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(text)); });
+}
+// The stand-in has worksheets only: every sheet type adds one.
+int32_t add_of_type(ClrHandle self, int32_t type) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_000::member, {show_handle(self), show_int(type)})) return 0;
+    SheetsObject* object = target<SheetsObject>(self);
+    return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
+}
+int32_t add_default(ClrHandle self) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_001::member, {show_handle(self)})) return 0;
+    SheetsObject* object = target<SheetsObject>(self);
+    return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
+}
+ClrHandle add_named(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_002::member, {show_handle(self), show(name)})) return nullptr;
+    SheetsObject* object = target<SheetsObject>(self);
+    std::string text;
+    if (!object || !require_text(name, "sheetName", text)) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
+}
+int32_t add_copy_by_name(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_000::member, {show_handle(self), show(name)})) return 0;
+    SheetsObject* object = target<SheetsObject>(self);
+    std::string text;
+    if (!object || !require_text(name, "sheetName", text)) return 0;
+    return answer(0, [&] { return object->sheets().add_copy(text); });
+}
+int32_t add_copy_by_index(ClrHandle self, int32_t index) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_001::member, {show_handle(self), show_int(index)})) return 0;
+    SheetsObject* object = target<SheetsObject>(self);
+    return object ? answer(0, [&] { return object->sheets().add_copy(index); }) : 0;
+}
+void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheets, member, {show_handle(self), show(name)})) return;
+    SheetsObject* object = target<SheetsObject>(self);
+    std::string text;
+    if (!object || !require_text(name, "name", text)) return;
+    answer_void([&] { object->sheets().remove_by_name(text); });
+}
+void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveByName_000::member, self, name); }
+void remove_at(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveAt_000::member, self, name); }
+void remove_by_index(ClrHandle self, int32_t index) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::RemoveByIndex_000::member, {show_handle(self), show_int(index)})) return;
+    SheetsObject* object = target<SheetsObject>(self);
+    if (object) answer_void([&] { object->sheets().remove_at(index); });
+}
+void swap_sheet(ClrHandle self, int32_t first, int32_t second) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::SwapSheet_000::member, {show_handle(self), show_int(first), show_int(second)})) return;
+    SheetsObject* object = target<SheetsObject>(self);
+    if (object) answer_void([&] { object->sheets().swap_sheet(first, second); });
+}
+int32_t get_active_index(ClrHandle self) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetIndex::member, {show_handle(self)})) return 0;
+    SheetsObject* object = target<SheetsObject>(self);
+    return object ? object->sheets().active_sheet_index() : 0;
+}
+void set_active_index(ClrHandle self, int32_t index) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetIndex::member, {show_handle(self), show_int(index)})) return;
+    SheetsObject* object = target<SheetsObject>(self);
+    if (object) answer_void([&] { object->sheets().set_active_sheet_index(index); });
+}
+ClrPyObject get_active_name(ClrHandle self) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetName::member, {show_handle(self)})) return nullptr;
+    SheetsObject* object = target<SheetsObject>(self);
+    return object ? answer<ClrPyObject>(nullptr, [&] { return py_text(object->sheets().active_sheet_name()); }) : nullptr;
+}
+void set_active_name(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetName::member, {show_handle(self), show(name)})) return;
+    SheetsObject* object = target<SheetsObject>(self);
+    std::string text;
+    if (object && require_text(name, "value", text)) answer_void([&] { object->sheets().set_active_sheet_name(text); });
+}
+
+// ---- Worksheet -------------------------------------------------------------
+ClrPyObject get_name(ClrHandle self) {
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Name::member, {show_handle(self)})) return nullptr;
+    SheetObject* object = target<SheetObject>(self);
+    return object ? py_text(object->sheet->name()) : nullptr;
+}
+void set_name(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kSheet, api::Worksheet::set_Name::member, {show_handle(self), show(name)})) return;
+    SheetObject* object = target<SheetObject>(self);
+    std::string text;
+    if (object && require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
+}
+int32_t get_index(ClrHandle self) {
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Index::member, {show_handle(self)})) return 0;
+    SheetObject* object = target<SheetObject>(self);
+    return object ? object->sheet->index() : 0;
+}
+ClrHandle get_vevad(ClrHandle self) {
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Vevad::member, {show_handle(self)})) return nullptr;
+    SheetObject* object = target<SheetObject>(self);
+    return object ? new_handle(new VevadObject(object->book, object->sheet)) : nullptr;
+}
+// A removed sheet belongs to no workbook.
+ClrHandle get_workbook(ClrHandle self) {
+    if (call_watched() && enter(kSheet, api::Worksheet::get_Workbook::member, {show_handle(self)})) return nullptr;
+    SheetObject* object = target<SheetObject>(self);
+    if (!object || !object->sheet->workbook()) return nullptr;
+    return new_handle(new BookObject(object->book));
+}
+void move_to(ClrHandle self, int32_t index) {
+    if (call_watched() && enter(kSheet, api::Worksheet::MoveTo_000::member, {show_handle(self), show_int(index)})) return;
+    SheetObject* object = target<SheetObject>(self);
+    if (object) answer_void([&] { object->sheet->move_to(index); });
+}
+
+// ---- the sheet list as a typed list ------------------------------------------
+// The elements are the workbook's own sheets: removing one removes the sheet,
+// storing one moves it. A sheet lives in one workbook once, so a sheet of
+// another workbook, or a second place for one of these, is refused.
+class SheetList : public ElementList {
+public:
+    explicit SheetList(SheetsObject& o) : object(o) {}
+    std::string element_id() const override { return "85366E53"; }
+    int32_t count() const override { return object.sheets().count(); }
+    ClrHandle handle_at(int32_t i) const override { return sheet_handle(object.book, object.sheets().get(i)); }
+    bool put(int32_t i, ClrHandle element) override {
+        int32_t from = own_index(element);
+        if (from < 0) return false;
+        if (from == i) return true;
+        return refuse("A worksheet cannot stand in two places of its workbook.");
+    }
+    bool insert(int32_t i, ClrHandle element) override {
+        int32_t from = own_index(element);
+        return from >= 0 && done([&] { object.sheets().move(from, std::min(i, count() - 1)); });
+    }
+    bool erase(int32_t i) override {
+        return done([&] { object.sheets().remove_at(i); });
+    }
+    // A workbook keeps one sheet: the refusal the last removal would meet.
+    bool can_erase(const std::vector<int32_t>& positions) const override {
+        if (positions.empty() || static_cast<int32_t>(positions.size()) < count()) return true;
+        raise_exception("System.InvalidOperationException",
+                        ("Cannot remove the sheet '" + object.sheets().get(positions.back())->name() +
+                         "': a workbook keeps at least one sheet").c_str());
+        return false;
+    }
+    bool arrange(const std::vector<int32_t>& order) override {
+        std::vector<engine::WorksheetPtr> sheets;
+        for (int32_t k : order) sheets.push_back(object.sheets().get(k));
+        return done([&] {
+            for (int32_t k = 0; k < static_cast<int32_t>(sheets.size()); ++k)
+                object.sheets().move(object.sheets().index_of(*sheets[size_t(k)]), k);
+        });
+    }
+    std::string sort_key(int32_t i) const override { return object.sheets().get(i)->name(); }
+
+private:
+    // The position of a sheet of this workbook, or -1 with the refusal raised.
+    int32_t own_index(ClrHandle element) const {
+        auto* sheet = dynamic_cast<SheetObject*>(object_of(element));
+        if (!element) {
+            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'worksheet')");
+            return -1;
+        }
+        if (!sheet || sheet->book != object.book) {
+            refuse("Only a worksheet of this workbook can be stored in its worksheet collection; use Add or AddCopy.");
+            return -1;
+        }
+        return object.sheets().index_of(*sheet->sheet);
+    }
+    static bool refuse(const char* text) {
+        raise_exception("System.NotSupportedException", text);
+        return false;
+    }
+    SheetsObject& object;
+};
+
+struct ListAdapter {
+    ListAdapter() {
+        register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
+            auto* sheets = dynamic_cast<SheetsObject*>(o);
+            return sheets ? std::make_unique<SheetList>(*sheets) : nullptr;
+        });
+    }
+} g_list_adapter;
+
+// ---- copying a sheet ---------------------------------------------------------------
+// The source's cells, merged areas, sizes and what it keeps beside them
+// replace this sheet's; copy options carry nothing in the stand-in.
+void copy_sheet(ClrHandle self, ClrHandle source) {
+    SheetObject* object = target<SheetObject>(self);
+    if (!object) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceSheet')");
+    if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
+}
+void sheet_copy_000(ClrHandle self, ClrHandle source) {
+    if (call_watched() && enter(kSheet, api::Worksheet::Copy_000::member, {show_handle(self), show_handle(source)})) return;
+    copy_sheet(self, source);
+}
+void sheet_copy_001(ClrHandle self, ClrHandle source, ClrHandle options) {
+    if (call_watched() && enter(kSheet, api::Worksheet::Copy_001::member, {show_handle(self), show_handle(source), show_handle(options)}))
+        return;
+    copy_sheet(self, source);
+}
+
+const Behaviour kEntries[] = {
+    override<api::WorksheetCollection::Get_000>(get_by_index),
+    override<api::WorksheetCollection::Get_001>(get_by_name),
+    override<api::WorksheetCollection::Add_000>(add_of_type),
+    override<api::WorksheetCollection::Add_001>(add_default),
+    override<api::WorksheetCollection::Add_002>(add_named),
+    override<api::WorksheetCollection::AddCopy_000>(add_copy_by_name),
+    override<api::WorksheetCollection::AddCopy_001>(add_copy_by_index),
+    override<api::WorksheetCollection::RemoveByName_000>(remove_by_name),
+    override<api::WorksheetCollection::RemoveByIndex_000>(remove_by_index),
+    override<api::WorksheetCollection::RemoveAt_000>(remove_at),
+    override<api::WorksheetCollection::SwapSheet_000>(swap_sheet),
+    override<api::WorksheetCollection::get_ActiveSheetIndex>(get_active_index),
+    override<api::WorksheetCollection::set_ActiveSheetIndex>(set_active_index),
+    override<api::WorksheetCollection::get_ActiveSheetName>(get_active_name),
+    override<api::WorksheetCollection::set_ActiveSheetName>(set_active_name),
+    override<api::Worksheet::get_Name>(get_name),
+    override<api::Worksheet::Copy_000>(sheet_copy_000),
+    override<api::Worksheet::Copy_001>(sheet_copy_001),
+    override<api::Worksheet::set_Name>(set_name),
+    override<api::Worksheet::get_Index>(get_index),
+    override<api::Worksheet::get_Vevad>(get_vevad),
+    override<api::Worksheet::get_Workbook>(get_workbook),
+    override<api::Worksheet::MoveTo_000>(move_to),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

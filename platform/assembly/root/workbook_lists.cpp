@@ -1,0 +1,294 @@
+// The lists .NET keeps of its own objects: the defined names and the table
+// styles of a workbook, the cell watches and the scenarios of a sheet and
+// the input cells of a scenario, and the name of a range, which is the
+// defined name that refers to it. Every list belongs to one identity (the
+// collection's), which a workbook or sheet hands out again and again; its
+// elements are held in the collection's typed list, so that the list
+// protocol sees what the add members put in, and are identities whose
+// properties the generic behaviour keeps.
+#include <algorithm>
+#include <map>
+
+#include "../core/engine_objects.h"
+#include "../generic/elements.h"
+#include "../generic/lists.h"
+#include "../core/list_members.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kSheet = api::Worksheet::delegate;
+constexpr const char* kNames = api::NameCollection::delegate;
+constexpr const char* kWatches = api::CellWatchCollection::delegate;
+constexpr const char* kScenarios = api::ScenarioCollection::delegate;
+constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
+
+constexpr const char* kRange = api::Range::delegate;
+
+constexpr char kNameType[] = "Zorvex.Velto.Name";
+constexpr char kNameCollectionType[] = "Zorvex.Velto.NameCollection";
+constexpr char kStringElement[] = "CBE911FC";
+constexpr char kWatchType[] = "Zorvex.Velto.CellWatch";
+constexpr char kScenarioType[] = "Zorvex.Velto.Scenario";
+constexpr char kInputType[] = "Zorvex.Velto.ScenarioInputCell";
+
+// The one collection identity of an owner (a workbook, a sheet), made on
+// first use; a freed owner's address may come back, so its pointer is checked.
+template <class Owner>
+uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_name) {
+    struct Kept {
+        std::weak_ptr<Owner> owner;
+        uint64_t id;
+    };
+    static std::map<std::pair<const Owner*, std::string>, Kept> kept;
+    Kept& entry = kept[{owner.get(), type_name}];
+    if (entry.owner.lock() != owner) entry = Kept{owner, new_identity(type_name)};
+    return entry.id;
+}
+
+// Logs the call and gives the collection's elements, or null after raising.
+std::unique_ptr<ElementList> list_of(const char* type, const char* member, ClrHandle self, std::vector<std::string> args) {
+    args.insert(args.begin(), show_handle(self));
+    if (call_watched() && enter(type, member, std::move(args))) return nullptr;
+    return element_list_of(self);
+}
+
+bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
+    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
+               return lower(x) == lower(y);
+           });
+}
+
+// The position of the name with that text, or -1.
+int32_t find_name(const ElementList& list, const std::u16string& text) {
+    std::vector<uint64_t> ids = identities(list);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], "Text") : std::nullopt;
+        if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+// ---- the owners -------------------------------------------------------------------
+// A new handle to the list that `owner` of the called object keeps.
+template <class T, class OwnerOf>
+ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, const char* type, OwnerOf owner) {
+    if (call_watched() && enter(delegate, member, {show_handle(self)})) return nullptr;
+    T* object = target<T>(self);
+    return object ? handle_to(collection_of(owner(*object), type), type) : nullptr;
+}
+ClrHandle sheets_names(ClrHandle self) {
+    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_Names::member, self, kNameCollectionType,
+                                    [](SheetsObject& o) { return o.book; });
+}
+ClrHandle sheets_table_styles(ClrHandle self) {
+    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_TableStyles::member, self, "Zorvex.Velto.Tables.TableStyleCollection",
+                                    [](SheetsObject& o) { return o.book; });
+}
+ClrHandle sheet_watches(ClrHandle self) {
+    return owned_list<SheetObject>(kSheet, api::Worksheet::get_CellWatches::member, self, "Zorvex.Velto.CellWatchCollection",
+                                   [](SheetObject& o) { return o.sheet; });
+}
+ClrHandle sheet_scenarios(ClrHandle self) {
+    return owned_list<SheetObject>(kSheet, api::Worksheet::get_Scenarios::member, self, "Zorvex.Velto.ScenarioCollection",
+                                   [](SheetObject& o) { return o.sheet; });
+}
+
+// ---- names ----------------------------------------------------------------------------
+ClrHandle names_get_index(ClrHandle self, int32_t index) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_000::member, self, {show_int(index)});
+    if (!list) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        if (index < 0 || index >= list->count()) fail_out_of_range("index");
+        return list->handle_at(index);
+    });
+}
+// No name of that text (or a null text) gives no name, not an exception.
+ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_001::member, self, {show(text)});
+    std::optional<std::string> wanted = text_of(text);
+    if (!list || !wanted) return nullptr;
+    int32_t at = find_name(*list, to_utf16(*wanted));
+    return at < 0 ? nullptr : list->handle_at(at);
+}
+// A new name of that text at the end of the list; its position.
+int32_t add_name(ElementList& list, const std::string& name) {
+    std::u16string units = to_utf16(name);
+    if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
+    if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
+    uint64_t element = new_identity(kNameType);
+    store_text(element, "Text", units);
+    return append_identity(list, element, kNameType);
+}
+int32_t names_add(ClrHandle self, const PyStringArg* text) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Add_000::member, self, {show(text)});
+    std::string name;
+    if (!list || !require_text(text, "text", name)) return 0;
+    return answer(0, [&] { return add_name(*list, name); });
+}
+// Removing a name that is not there changes nothing.
+void names_remove(ClrHandle self, const PyStringArg* text) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveAName_000::member, self, {show(text)});
+    std::string name;
+    if (!list || !require_text(text, "text", name)) return;
+    int32_t at = find_name(*list, to_utf16(name));
+    if (at >= 0) list->erase(at);
+}
+// Each text of the array as RemoveAName takes it; a null text is refused
+// before any name goes.
+void names_remove_array(ClrHandle self, const VariantArg* texts) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveNamesByArray_000::member, self, {show_collection(texts)});
+    std::vector<Slot> read;
+    bool is_null = false;
+    if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
+    if (is_null) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+    for (const Slot& slot : read)
+        if (slot.null_text) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+    for (const Slot& slot : read) {
+        int32_t at = find_name(*list, slot.text);
+        if (at >= 0) list->erase(at);
+    }
+}
+// A name whose text an earlier name already has goes; the first one stays.
+void names_remove_duplicates(ClrHandle self) {
+    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveDuplicateNames_000::member, self, {});
+    if (!list) return;
+    std::vector<uint64_t> ids = identities(*list);
+    for (int32_t i = list->count() - 1; i > 0; --i) {
+        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], "Text") : std::nullopt;
+        if (own && find_name(*list, *own) < i) list->erase(i);
+    }
+}
+
+// ---- the name of a range: the defined name that refers to it -------------------------------
+// The workbook's names, seen from a range of one of its sheets.
+std::unique_ptr<ElementList> names_of(const BookPtr& book) {
+    return element_list_of(collection_of(book, kNameCollectionType), kNameCollectionType);
+}
+
+// The text of the first name that refers to the range, or None.
+ClrPyObject range_name(ClrHandle self) {
+    if (entered(kRange, api::Range::get_Name::member, self, no_args)) return nullptr;
+    RangeObject* range = target<RangeObject>(self);
+    if (!range) return nullptr;
+    std::unique_ptr<ElementList> names = names_of(range->book);
+    std::u16string place = to_utf16(range->range.refers_to());
+    for (uint64_t id : identities(*names)) {
+        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
+        std::optional<std::u16string> text = refers && *refers == place ? stored_text(id, "Text") : std::nullopt;
+        if (text) return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
+    }
+    return none();
+}
+
+// Names the range: a name of that text is made, or the one there is
+// refers to this range from now on.
+void set_range_name(ClrHandle self, const PyStringArg* value) {
+    if (entered(kRange, api::Range::set_Name::member, self, [&] { return Shown{show(value)}; })) return;
+    RangeObject* range = target<RangeObject>(self);
+    std::string text;
+    if (!range || !require_text(value, "value", text)) return;
+    answer_void([&] {
+        std::unique_ptr<ElementList> names = names_of(range->book);
+        int32_t at = find_name(*names, to_utf16(text));
+        if (at < 0) at = add_name(*names, text);
+        store_text(identities(*names)[size_t(at)], "RefersTo", to_utf16(range->range.refers_to()));
+    });
+}
+
+}  // namespace
+
+void standin::copy_defined_names(const BookPtr& source, const BookPtr& copy) {
+    if (source == copy) return;
+    std::unique_ptr<ElementList> from = names_of(source), to = names_of(copy);
+    while (to->count() > 0) to->erase(to->count() - 1);
+    for (uint64_t id : identities(*from))
+        if (id) append_identity(*to, copy_state(id), kNameType);
+}
+
+namespace {
+
+// ---- cell watches -------------------------------------------------------------------
+// A new element that stands for one cell, its name under `name_property`.
+uint64_t cell_element(const char* type, int32_t row, int32_t column, const char* name_property) {
+    engine::check_row_index(row);
+    engine::check_column_index(column);
+    uint64_t element = new_identity(type);
+    store_int(element, "Row", row);
+    store_int(element, "Column", column);
+    store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
+    return element;
+}
+int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
+    return append_identity(list, cell_element(kWatchType, row, column, "CellName"), kWatchType);
+}
+int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
+    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_000::member, self, {show_int(row), show_int(column)});
+    return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
+}
+int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
+    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_001::member, self, {show(cell_name)});
+    std::string name;
+    if (!list || !require_text(cell_name, "cellName", name)) return 0;
+    return answer(0, [&] {
+        engine::CellPosition at = engine::cell_name_to_index(name);
+        return add_watch(*list, at.row, at.column);
+    });
+}
+
+// ---- scenarios ----------------------------------------------------------------------
+int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
+    std::unique_ptr<ElementList> list = list_of(kScenarios, api::ScenarioCollection::Add_000::member, self, {show(name)});
+    std::string text;
+    if (!list || !require_text(name, "name", text)) return 0;
+    return answer(0, [&] {
+        uint64_t element = new_identity(kScenarioType);
+        store_text(element, "Name", to_utf16(text));
+        return append_identity(*list, element, kScenarioType);
+    });
+}
+int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
+    std::unique_ptr<ElementList> list = list_of(kInputs, api::ScenarioInputCellCollection::Add_000::member, self, {show_int(row), show_int(column), show(value)});
+    if (!list) return 0;
+    return answer(0, [&] {
+        uint64_t element = cell_element(kInputType, row, column, "Name");
+        if (std::optional<std::string> text = text_of(value)) store_text(element, "Value", to_utf16(*text));
+        return append_identity(*list, element, kInputType);
+    });
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::WorksheetCollection::get_Names>(sheets_names),
+            override<api::WorksheetCollection::get_TableStyles>(sheets_table_styles),
+            override<api::Worksheet::get_CellWatches>(sheet_watches),
+            override<api::Worksheet::get_Scenarios>(sheet_scenarios),
+            override<api::NameCollection::Get_000>(names_get_index),
+            override<api::NameCollection::Get_001>(names_get_text),
+            override<api::NameCollection::Add_000>(names_add),
+            override<api::NameCollection::RemoveAName_000>(names_remove),
+            override<api::NameCollection::RemoveNamesByArray_000>(names_remove_array),
+            override<api::NameCollection::RemoveDuplicateNames_000>(names_remove_duplicates),
+            override<api::Range::get_Name>(range_name),
+            override<api::Range::set_Name>(set_range_name),
+            override<api::CellWatchCollection::Add_000>(watches_add_place),
+            override<api::CellWatchCollection::Add_001>(watches_add_name),
+            override<api::ScenarioCollection::Add_000>(scenarios_add),
+            override<api::ScenarioInputCellCollection::Add_000>(inputs_add),
+        };
+        Lists<api::NameCollection>::add_to(entries);
+        Lists<api::CellWatchCollection>::add_to(entries);
+        Lists<api::ScenarioCollection>::add_to(entries);
+        Lists<api::ScenarioInputCellCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,108 @@
+// The format-specific options and the one-call conversion: the options'
+// constructors record the format their family stands for, as .NET does, so
+// that a save or a conversion with them asks the engine for that format
+// (which refuses every format it cannot write); a conversion loads the
+// source and saves it in one call; an OpenDocument cell-field collection's
+// add puts a real field in.
+#include <string>
+
+#include "../root/load_save_options.h"
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "keys/zorvex_velto_numbers.h"
+#include "keys/zorvex_velto_ods.h"
+#include "keys/zorvex_velto_saving.h"
+#include "keys/zorvex_velto_utility.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kConversion = api::Utility::ConversionUtility::delegate;
+constexpr const char* kNumbersOptions = api::Numbers::NumbersLoadOptions::delegate;
+constexpr const char* kSqlOptions = api::Saving::SqlScriptSaveOptions::delegate;
+constexpr const char* kEbookOptions = api::Saving::EbookSaveOptions::delegate;
+constexpr const char* kCellFields = api::Ods::OdsCellFieldCollection::delegate;
+
+constexpr int32_t kLoadNumbers = 56;
+constexpr int32_t kSaveSqlScript = 514;
+constexpr int32_t kSaveEpub = 772;
+// HtmlExportDataOptions.ALL: the HTML family's default, which a zero would
+// not be a member of.
+constexpr int32_t kExportAllData = 255;
+
+ClrHandle options_in(const char* type, const char* format_property, int32_t format) {
+    ClrHandle handle = construct_owned(type);
+    set_int(peek_object(handle), format_property, format);
+    return handle;
+}
+
+ClrHandle numbers_ctor() {
+    if (announce(kNumbersOptions, api::Numbers::NumbersLoadOptions::ctor_000::member)) return nullptr;
+    return options_in("Zorvex.Velto.Numbers.NumbersLoadOptions", "LoadFormat", kLoadNumbers);
+}
+ClrHandle sql_ctor() {
+    if (announce(kSqlOptions, api::Saving::SqlScriptSaveOptions::ctor_000::member)) return nullptr;
+    return options_in("Zorvex.Velto.Saving.SqlScriptSaveOptions", "SaveFormat", kSaveSqlScript);
+}
+ClrHandle ebook_options(int32_t format) {
+    ClrHandle handle = options_in("Zorvex.Velto.Saving.EbookSaveOptions", "SaveFormat", format);
+    set_int(object_of(handle), "ExportDataOptions", kExportAllData);
+    return handle;
+}
+ClrHandle ebook_ctor_000() {
+    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_000::member)) return nullptr;
+    return ebook_options(kSaveEpub);
+}
+ClrHandle ebook_ctor_001(int32_t format) {
+    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_001::member, format)) return nullptr;
+    return ebook_options(format);
+}
+
+// The source is read and the result written as a workbook's load and save
+// would; nothing is written when the source cannot be read.
+void convert(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
+    std::string from, to;
+    if (!require_path(source, "source", from) || !require_path(save_as, "saveAs", to)) return;
+    const engine::TextLoadOptions load = text_load_options(load_options);
+    const engine::TextSaveOptions save = text_save_options(save_options);
+    answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
+}
+void convert_000(const PyStringArg* source, const PyStringArg* save_as) {
+    if (announce(kConversion, api::Utility::ConversionUtility::Convert_000::member, source, save_as)) return;
+    convert(source, nullptr, save_as, nullptr);
+}
+void convert_001(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
+    if (announce(kConversion, api::Utility::ConversionUtility::Convert_001::member, source, load_options, save_as, save_options)) return;
+    convert(source, load_options, save_as, save_options);
+}
+
+int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t field_type, const PyStringArg* format) {
+    if (announce(kCellFields, api::Ods::OdsCellFieldCollection::Add_000::member, self, row, column, field_type, format)) return 0;
+    if (row < 0 || column < 0) {
+        raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
+        return 0;
+    }
+    return append_new_element(self, "Zorvex.Velto.Ods.OdsCellField", [&](ClrObject& field) {
+        set_int(&field, "Row", row);
+        set_int(&field, "Column", column);
+        set_int(&field, "FieldType", field_type);
+        set_string(&field, "CustomFormat", format);
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Numbers::NumbersLoadOptions::ctor_000>(numbers_ctor),
+    override<api::Saving::SqlScriptSaveOptions::ctor_000>(sql_ctor),
+    override<api::Saving::EbookSaveOptions::ctor_000>(ebook_ctor_000),
+    override<api::Saving::EbookSaveOptions::ctor_001>(ebook_ctor_001),
+    override<api::Utility::ConversionUtility::Convert_000>(convert_000),
+    override<api::Utility::ConversionUtility::Convert_001>(convert_001),
+    override<api::Ods::OdsCellFieldCollection::Add_000>(cell_fields_add),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

@@ -1,0 +1,359 @@
+// A sheet's slicers and timelines, made by their collections' add members
+// over a field of a pivot table (or, for a slicer, a column of a table of
+// the same sheet). Each is named after its field, the first free name of
+// "Field", "Field 1", ...; a slicer's cache names its source and holds one
+// selected item per item of the field (per distinct value of the column).
+// Where an element stands is not kept: the stand-in draws no slicer.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../../engine/cell_names.h"
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "../pivot/pivot_fields.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_slicers.h"
+#include "keys/zorvex_velto_timelines.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kSlicers = api::Slicers::SlicerCollection::delegate;
+constexpr const char* kSlicer = api::Slicers::Slicer::delegate;
+constexpr const char* kCacheItem = api::Slicers::SlicerCacheItem::delegate;
+constexpr const char* kTimelines = api::Timelines::TimelineCollection::delegate;
+
+struct Place {
+    std::weak_ptr<engine::Workbook> book;
+    std::weak_ptr<engine::Worksheet> sheet;
+};
+
+// The sheet of each collection, and of each slicer made in one.
+struct Sheets {
+    std::mutex mutex;
+    std::map<uint64_t, Place> of;
+};
+Sheets& sheets() {
+    static auto* kept = new Sheets;
+    return *kept;
+}
+
+Place place_of_id(uint64_t id) {
+    std::lock_guard<std::mutex> lock(sheets().mutex);
+    auto found = sheets().of.find(id);
+    return found == sheets().of.end() ? Place{} : found->second;
+}
+
+ClrHandle sheet_collection(const char* member, ClrHandle self) {
+    ClrHandle made = per_sheet(member, self);
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
+    if (ClrObject* collection = object_of(made); sheet && collection) {
+        std::lock_guard<std::mutex> lock(sheets().mutex);
+        sheets().of[collection->id] = {sheet->book, sheet->sheet};
+    }
+    return made;
+}
+ClrHandle sheet_slicers(ClrHandle self) { return sheet_collection(api::Worksheet::get_Slicers::member, self); }
+ClrHandle sheet_timelines(ClrHandle self) { return sheet_collection(api::Worksheet::get_Timelines::member, self); }
+
+// ---- where an element's field comes from ------------------------------------------------------
+struct Field {
+    std::string name;
+    std::vector<std::u16string> items;
+};
+
+std::string utf8_of(const std::u16string& units) {
+    PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
+    return *text_of(&text);
+}
+
+std::string text_or_fail(const PyStringArg* value, const char* parameter) {
+    std::string out;
+    if (!require_text(value, parameter, out)) throw PythonErrorPending{};
+    return out;
+}
+
+[[noreturn]] void null_argument(const char* parameter) {
+    engine::fail("System.ArgumentNullException", std::string("Value cannot be null. (Parameter '") + parameter + "')");
+}
+
+std::vector<PivotBaseField> fields_of(ClrHandle pivot, uint64_t& id) {
+    ClrObject* table = object_of(pivot);
+    if (!table) null_argument("pivot");
+    std::vector<PivotBaseField> fields;
+    if (!pivot_base_fields(table->id, fields))
+        engine::fail(engine::exception_types::kInvalidOperation, "The pivot table has no source data.");
+    id = table->id;
+    return fields;
+}
+
+Field pivot_by_name(ClrHandle pivot, const PyStringArg* name) {
+    uint64_t id = 0;
+    std::vector<PivotBaseField> fields = fields_of(pivot, id);
+    std::string wanted = text_or_fail(name, "baseFieldName");
+    for (PivotBaseField& f : fields)
+        if (f.name == wanted) return {f.name, std::move(f.items)};
+    engine::fail(engine::exception_types::kArgument, "The pivot table has no field named '" + wanted + "'.");
+}
+Field pivot_by_index(ClrHandle pivot, int32_t index) {
+    uint64_t id = 0;
+    std::vector<PivotBaseField> fields = fields_of(pivot, id);
+    if (index < 0 || size_t(index) >= fields.size())
+        engine::fail(engine::exception_types::kArgumentOutOfRange,
+                     "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
+    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items)};
+}
+Field pivot_by_field(ClrHandle pivot, ClrHandle field) {
+    uint64_t id = 0;
+    std::vector<PivotBaseField> fields = fields_of(pivot, id);
+    ClrObject* object = object_of(field);
+    if (!object) null_argument("baseField");
+    int32_t index = pivot_field_index(id, object->id);
+    if (index < 0) engine::fail(engine::exception_types::kArgument, "The field belongs to another pivot table.");
+    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items)};
+}
+
+// The position of an element in a collection, by identity; -1 when absent.
+int32_t position_in(ClrHandle collection, const ClrObject& element) {
+    std::unique_ptr<ElementList> list = element_list_of(collection);
+    free_handle(collection);
+    if (!list) throw PythonErrorPending{};
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle at = list->handle_at(i);
+        const bool same = at && object_of(at)->id == element.id;
+        if (at) free_handle(at);
+        if (same) return i;
+    }
+    return -1;
+}
+
+// A column of a table of the slicers' sheet: its name, and the distinct
+// values below its header.
+Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
+    ClrObject* table = object_of(table_handle);
+    if (!table) null_argument("table");
+    Place place = place_of_id(slicers);
+    BookPtr book = place.book.lock();
+    engine::WorksheetPtr sheet = place.sheet.lock();
+    if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only in a sheet's own collection.");
+    SheetObject owner(book, sheet);
+    if (position_in(get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection"), *table) < 0)
+        engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only over a table of their own sheet.");
+    ClrHandle columns = get_child(table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    std::unique_ptr<ElementList> list = element_list_of(columns);
+    free_handle(columns);
+    if (!list) throw PythonErrorPending{};
+    if (index < 0 || index >= list->count())
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')");
+    ClrHandle column = list->handle_at(index);
+    std::u16string name;
+    if (column) {
+        get_text(object_of(column), "Name", name);
+        free_handle(column);
+    }
+    Field out{utf8_of(name), {}};
+    const int32_t at = int32_t(get_int(table, "StartColumn")) + index;
+    const int32_t first = int32_t(get_int(table, "StartRow")) + (get_int(table, "ShowHeaderRow") ? 1 : 0);
+    for (int32_t row = first; row <= get_int(table, "EndRow"); ++row) {
+        std::u16string value = to_utf16(engine::Cell(sheet, row, at).string_value());
+        if (!value.empty() && std::find(out.items.begin(), out.items.end(), value) == out.items.end()) out.items.push_back(value);
+    }
+    return out;
+}
+Field table_by_column(uint64_t slicers, ClrHandle table, ClrHandle column) {
+    ClrObject* object = object_of(column);
+    if (!object) null_argument("listColumn");
+    ClrObject* owner = object_of(table);
+    if (!owner) null_argument("table");
+    int32_t index = position_in(get_child(owner, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection"), *object);
+    if (index < 0) engine::fail(engine::exception_types::kArgument, "The column belongs to another table.");
+    return table_column(slicers, table, index);
+}
+
+// ---- the elements ---------------------------------------------------------------------------
+void set_text(const ClrObject& object, const char* property, const std::string& text) {
+    std::u16string units = to_utf16(text);
+    PyStringArg value{static_cast<int32_t>(units.size()), 2, units.data()};
+    set_string(&object, property, &value);
+}
+
+// The first of "name", "name 1", "name 2", ... that no element has.
+std::string free_name(ElementList& list, const std::string& name) {
+    std::vector<std::u16string> taken;
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle at = list.handle_at(i);
+        std::u16string text;
+        if (at && get_text(object_of(at), "Name", text)) taken.push_back(text);
+        if (at) free_handle(at);
+    }
+    std::string candidate = name;
+    for (int n = 1; std::find(taken.begin(), taken.end(), to_utf16(candidate)) != taken.end(); ++n)
+        candidate = name + " " + std::to_string(n);
+    return candidate;
+}
+
+void check_place(int32_t row, int32_t column) { engine::validate_area({row, column, row, column}); }
+void check_place(const PyStringArg* cell) { engine::cell_name_to_index(text_or_fail(cell, "destCellName")); }
+
+void fill_cache(const ClrObject& slicer, const Field& field) {
+    ClrHandle cache_handle = get_child(&slicer, "SlicerCache", "Zorvex.Velto.Slicers.SlicerCache");
+    const ClrObject& cache = *object_of(cache_handle);
+    std::string source = field.name;
+    for (char& c : source)
+        if (c == ' ') c = '_';
+    set_text(cache, "Name", "Slicer_" + source);
+    set_text(cache, "SourceName", field.name);
+    ClrHandle items = get_child(&cache, "SlicerCacheItems", "Zorvex.Velto.Slicers.SlicerCacheItemCollection");
+    free_handle(cache_handle);
+    std::unique_ptr<ElementList> list = element_list_of(items);
+    free_handle(items);
+    if (!list) throw PythonErrorPending{};
+    for (const std::u16string& value : field.items)
+        append_constructed(*list, "Zorvex.Velto.Slicers.SlicerCacheItem", [&](ClrObject* item) {
+            store_text(item->id, "Value", value);
+            set_int(item, "Selected", 1);
+        });
+}
+
+// Makes the element once the field and the place are known good: a refused
+// add leaves the collection as it was.
+template <class Source, class Check>
+int32_t add_element(ClrHandle self, const char* type, bool slicer, Source&& source, Check&& check) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return 0;
+    return answer(0, [&] {
+        Field field = source(collection->id);
+        check();
+        std::unique_ptr<ElementList> list = element_list_of(self);
+        if (!list) throw PythonErrorPending{};
+        std::string name = free_name(*list, field.name);
+        return append_constructed(*list, type, [&](ClrObject* made) {
+            set_text(*made, "Name", name);
+            set_text(*made, "Caption", field.name);
+            if (!slicer) return;
+            fill_cache(*made, field);
+            Place place = place_of_id(collection->id);
+            std::lock_guard<std::mutex> lock(sheets().mutex);
+            sheets().of[made->id] = place;
+        });
+    });
+}
+
+constexpr const char* kSlicerType = "Zorvex.Velto.Slicers.Slicer";
+constexpr const char* kTimelineType = "Zorvex.Velto.Timelines.Timeline";
+using S = const PyStringArg*;
+using H = ClrHandle;
+
+template <class Source, class... Where>
+int32_t add_slicer(H self, Source&& source, Where... where) {
+    return add_element(self, kSlicerType, true, source, [&] { check_place(where...); });
+}
+template <class Source, class... Where>
+int32_t add_timeline(H self, Source&& source, Where... where) {
+    return add_element(self, kTimelineType, false, source, [&] { check_place(where...); });
+}
+
+int32_t slicer_0(H self, H pt, S cell, S name) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_000::member, self, pt, cell, name)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_name(pt, name); }, cell);
+}
+int32_t slicer_1(H self, H pt, int32_t row, int32_t column, S name) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_001::member, self, pt, row, column, name)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_name(pt, name); }, row, column);
+}
+int32_t slicer_2(H self, H pt, int32_t row, int32_t column, int32_t index) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_002::member, self, pt, row, column, index)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_index(pt, index); }, row, column);
+}
+int32_t slicer_3(H self, H pt, S cell, int32_t index) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_003::member, self, pt, cell, index)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_index(pt, index); }, cell);
+}
+int32_t slicer_4(H self, H pt, int32_t row, int32_t column, H field) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_004::member, self, pt, row, column, field)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_field(pt, field); }, row, column);
+}
+int32_t slicer_5(H self, H pt, S cell, H field) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_005::member, self, pt, cell, field)) return 0;
+    return add_slicer(self, [&](uint64_t) { return pivot_by_field(pt, field); }, cell);
+}
+int32_t slicer_6(H self, H table, int32_t index, S cell) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_006::member, self, table, index, cell)) return 0;
+    return add_slicer(self, [&](uint64_t id) { return table_column(id, table, index); }, cell);
+}
+int32_t slicer_7(H self, H table, H column, S cell) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_007::member, self, table, column, cell)) return 0;
+    return add_slicer(self, [&](uint64_t id) { return table_by_column(id, table, column); }, cell);
+}
+int32_t slicer_8(H self, H table, H column, int32_t row, int32_t at) {
+    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_008::member, self, table, column, row, at)) return 0;
+    return add_slicer(self, [&](uint64_t id) { return table_by_column(id, table, column); }, row, at);
+}
+
+int32_t timeline_0(H self, H pt, int32_t row, int32_t column, S name) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_000::member, self, pt, row, column, name)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_name(pt, name); }, row, column);
+}
+int32_t timeline_1(H self, H pt, S cell, S name) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_001::member, self, pt, cell, name)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_name(pt, name); }, cell);
+}
+int32_t timeline_2(H self, H pt, int32_t row, int32_t column, int32_t index) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_002::member, self, pt, row, column, index)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_index(pt, index); }, row, column);
+}
+int32_t timeline_3(H self, H pt, S cell, int32_t index) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_003::member, self, pt, cell, index)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_index(pt, index); }, cell);
+}
+int32_t timeline_4(H self, H pt, int32_t row, int32_t column, H field) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_004::member, self, pt, row, column, field)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_field(pt, field); }, row, column);
+}
+int32_t timeline_5(H self, H pt, S cell, H field) {
+    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_005::member, self, pt, cell, field)) return 0;
+    return add_timeline(self, [&](uint64_t) { return pivot_by_field(pt, field); }, cell);
+}
+
+// ---- what a slicer answers from what it was made of ------------------------------------------
+ClrHandle slicer_parent(H self) {
+    if (announce(kSlicer, api::Slicers::Slicer::get_Parent::member, self)) return nullptr;
+    ClrObject* slicer = require_object(self);
+    if (!slicer) return nullptr;
+    Place place = place_of_id(slicer->id);
+    BookPtr book = place.book.lock();
+    engine::WorksheetPtr sheet = place.sheet.lock();
+    return book && sheet ? new_handle(new SheetObject(book, sheet)) : nullptr;
+}
+
+ClrPyObject item_value(H self) {
+    if (announce(kCacheItem, api::Slicers::SlicerCacheItem::get_Value::member, self)) return nullptr;
+    ClrObject* item = require_object(self);
+    if (!item) return nullptr;
+    std::optional<std::u16string> value = stored_text(item->id, "Value");
+    return value ? py_text(utf8_of(*value)) : none();
+}
+
+const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Slicers>(sheet_slicers),      override<api::Worksheet::get_Timelines>(sheet_timelines),
+    override<api::Slicers::SlicerCollection::Add_000>(slicer_0),        override<api::Slicers::SlicerCollection::Add_001>(slicer_1),
+    override<api::Slicers::SlicerCollection::Add_002>(slicer_2),        override<api::Slicers::SlicerCollection::Add_003>(slicer_3),
+    override<api::Slicers::SlicerCollection::Add_004>(slicer_4),        override<api::Slicers::SlicerCollection::Add_005>(slicer_5),
+    override<api::Slicers::SlicerCollection::Add_006>(slicer_6),        override<api::Slicers::SlicerCollection::Add_007>(slicer_7),
+    override<api::Slicers::SlicerCollection::Add_008>(slicer_8),        override<api::Timelines::TimelineCollection::Add_000>(timeline_0),
+    override<api::Timelines::TimelineCollection::Add_001>(timeline_1),    override<api::Timelines::TimelineCollection::Add_002>(timeline_2),
+    override<api::Timelines::TimelineCollection::Add_003>(timeline_3),    override<api::Timelines::TimelineCollection::Add_004>(timeline_4),
+    override<api::Timelines::TimelineCollection::Add_005>(timeline_5),    override<api::Slicers::Slicer::get_Parent>(slicer_parent),
+    override<api::Slicers::SlicerCacheItem::get_Value>(item_value),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

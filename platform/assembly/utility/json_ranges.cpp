@@ -1,0 +1,279 @@
+// Cell ranges as JSON text and JSON text into a sheet's vevad. The export
+// writes the rows of a range as arrays, or as objects keyed by the first
+// row when it is a header row; the import reads an array of arrays, of
+// objects (their keys become a title row unless titles are ignored) or of
+// plain values, one row each, and answers the number of rows and columns it
+// wrote, or no array when it wrote nothing. Text that is no JSON of these
+// forms is refused.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "../core/engine_objects.h"
+#include "../generic/elements.h"
+#include "keys/zorvex_velto_utility.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kJsonUtility = api::Utility::JsonUtility::delegate;
+constexpr char kInt32Array[] = "A4A29720";
+constexpr char kFormatException[] = "System.FormatException";
+
+[[noreturn]] void refuse(const std::string& message) { engine::fail(kFormatException, message); }
+
+// ---- writing ------------------------------------------------------------------------
+struct ExportSettings {
+    bool header_row = false;
+    bool as_string = false;
+    bool empty_vevad = false;
+    std::string indent;
+};
+
+// Both option types name these settings alike; a null handle is the default.
+ExportSettings export_settings(ClrHandle options) {
+    ExportSettings out;
+    const ClrObject* object = options ? object_of(options) : nullptr;
+    if (!object) return out;
+    out.header_row = get_int(object, "HasHeaderRow") != 0;
+    out.as_string = get_int(object, "ExportAsString") != 0;
+    out.empty_vevad = get_int(object, "ExportEmptyVevad") != 0;
+    std::u16string units;
+    if (get_text(object, "Indent", units)) {
+        PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
+        out.indent = text_of(&arg).value_or("");
+    }
+    return out;
+}
+
+std::string quoted(const std::string& text) { return "\"" + json_escape(text) + "\""; }
+
+// A cell's value as JSON; empty for an empty cell.
+std::string json_value(const engine::Cell& cell, bool as_string) {
+    const engine::CellValue value = cell.value();
+    if (std::holds_alternative<std::monostate>(value)) return std::string();
+    const std::string text = cell.string_value();
+    if (as_string || std::holds_alternative<std::string>(value)) return quoted(text);
+    if (const bool* truth = std::get_if<bool>(&value)) return *truth ? "true" : "false";
+    if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
+        std::holds_alternative<double>(value))
+        return text;
+    return quoted(text);
+}
+
+struct Writer {
+    const std::string& indent;
+    std::string out;
+    void line(int depth, const std::string& text) {
+        if (!indent.empty()) {
+            if (!out.empty()) out += '\n';
+            for (int i = 0; i < depth; ++i) out += indent;
+        }
+        out += text;
+    }
+};
+
+std::string export_range(const engine::Range& range, const ExportSettings& settings) {
+    Writer writer{settings.indent, {}};
+    const char* comma_space = settings.indent.empty() ? "," : ", ";
+    const int32_t first = settings.header_row ? 1 : 0;
+    writer.line(0, "[");
+    for (int32_t r = first; r < range.row_count(); ++r) {
+        std::string row;
+        for (int32_t c = 0; c < range.column_count(); ++c) {
+            std::string value = json_value(range.get(r, c), settings.as_string);
+            if (value.empty()) {
+                if (!settings.empty_vevad) continue;
+                value = "null";
+            }
+            if (!row.empty()) row += comma_space;
+            if (settings.header_row) row += quoted(range.get(0, c).string_value()) + ":" + (settings.indent.empty() ? "" : " ");
+            row += value;
+        }
+        const bool last = r + 1 == range.row_count();
+        writer.line(1, (settings.header_row ? "{" + row + "}" : "[" + row + "]") + (last ? "" : ","));
+    }
+    writer.line(0, "]");
+    return writer.out;
+}
+
+ClrPyObject export_with(const char* member, ClrHandle range, ClrHandle options) {
+    if (announce(kJsonUtility, member, range, options)) return nullptr;
+    RangeObject* object = target<RangeObject>(range);
+    if (!object) return nullptr;
+    const ExportSettings settings = export_settings(options);
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(export_range(object->range, settings)); });
+}
+ClrPyObject export_000(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_000::member, range, options); }
+ClrPyObject export_001(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_001::member, range, options); }
+
+// ---- reading ------------------------------------------------------------------------
+struct Json;
+using JsonArray = std::vector<Json>;
+using JsonObject = std::vector<std::pair<std::string, Json>>;
+struct Json {
+    std::variant<std::monostate, bool, double, std::string, JsonArray, JsonObject> value;
+};
+
+struct Parser {
+    const std::string& text;
+    size_t at = 0;
+
+    void space() {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+    }
+    bool take(char c) {
+        space();
+        if (at < text.size() && text[at] == c) return ++at, true;
+        return false;
+    }
+    void expect(char c) {
+        if (!take(c)) refuse("The JSON text has no '" + std::string(1, c) + "' at position " + std::to_string(at) + ".");
+    }
+    bool word(const char* w) {
+        const std::string s(w);
+        if (text.compare(at, s.size(), s) != 0) return false;
+        at += s.size();
+        return true;
+    }
+    std::string string() {
+        expect('"');
+        std::string out;
+        while (at < text.size() && text[at] != '"') {
+            char c = text[at++];
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (at >= text.size()) break;
+            const char e = text[at++];
+            const std::string plain = "\"\\/bfnrt", meant = "\"\\/\b\f\n\r\t";
+            const size_t k = plain.find(e);
+            if (k == std::string::npos) refuse("The JSON text has an escape the stand-in does not read.");
+            out += meant[k];
+        }
+        expect('"');
+        return out;
+    }
+    Json value() {
+        space();
+        if (at >= text.size()) refuse("The JSON text ends before a value.");
+        const char c = text[at];
+        if (c == '"') return {string()};
+        if (c == '[') {
+            ++at;
+            JsonArray items;
+            if (!take(']')) {
+                do items.push_back(value());
+                while (take(','));
+                expect(']');
+            }
+            return {std::move(items)};
+        }
+        if (c == '{') {
+            ++at;
+            JsonObject members;
+            if (!take('}')) {
+                do {
+                    space();
+                    std::string key = string();
+                    expect(':');
+                    members.emplace_back(std::move(key), value());
+                } while (take(','));
+                expect('}');
+            }
+            return {std::move(members)};
+        }
+        if (word("true")) return {true};
+        if (word("false")) return {false};
+        if (word("null")) return {};
+        const char* start = text.c_str() + at;
+        char* end = nullptr;
+        const double number = std::strtod(start, &end);
+        if (end == start) refuse("The JSON text has no value at position " + std::to_string(at) + ".");
+        at += static_cast<size_t>(end - start);
+        return {number};
+    }
+};
+
+void put(engine::Cell cell, const Json& item) {
+    if (const bool* truth = std::get_if<bool>(&item.value)) cell.put_bool(*truth);
+    else if (const double* number = std::get_if<double>(&item.value)) {
+        if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0) cell.put_int(static_cast<int32_t>(*number));
+        else cell.put_double(*number);
+    } else if (const std::string* text = std::get_if<std::string>(&item.value)) cell.put_string(*text);
+    else if (!std::holds_alternative<std::monostate>(item.value)) refuse("The stand-in imports no nested JSON values.");
+}
+
+// The rows and columns written at (row, column).
+std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const std::string& text, int32_t row, int32_t column,
+                                        bool ignore_title) {
+    Parser parser{text};
+    Json root = parser.value();
+    parser.space();
+    if (parser.at != text.size()) refuse("The JSON text goes on after its value.");
+    JsonArray rows;
+    if (JsonArray* items = std::get_if<JsonArray>(&root.value)) rows = std::move(*items);
+    else rows.push_back(std::move(root));
+    std::vector<std::string> titles;
+    for (const Json& item : rows)
+        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
+            for (const auto& [key, _] : *members)
+                if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
+    int32_t r = row, width = 0;
+    if (!titles.empty() && !ignore_title) {
+        for (size_t c = 0; c < titles.size(); ++c) engine::Cell(sheet, r, column + static_cast<int32_t>(c)).put_string(titles[c]);
+        ++r;
+    }
+    for (const Json& item : rows) {
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
+            for (size_t c = 0; c < cells->size(); ++c) put(engine::Cell(sheet, r, column + static_cast<int32_t>(c)), (*cells)[c]);
+            width = std::max(width, static_cast<int32_t>(cells->size()));
+        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
+            for (const auto& [key, value] : *members) {
+                const auto place = std::find(titles.begin(), titles.end(), key) - titles.begin();
+                put(engine::Cell(sheet, r, column + static_cast<int32_t>(place)), value);
+            }
+        } else {
+            put(engine::Cell(sheet, r, column), item);
+            width = std::max(width, 1);
+        }
+        ++r;
+    }
+    return {r - row, std::max(width, static_cast<int32_t>(titles.size()))};
+}
+
+ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
+    if (announce(kJsonUtility, api::Utility::JsonUtility::ImportData_000::member, json, vevad, row, column, option)) return nullptr;
+    std::string text;
+    if (!require_text(json, "json", text)) return nullptr;
+    VevadObject* grid = target<VevadObject>(vevad);
+    if (!grid) return nullptr;
+    const ClrObject* layout = option ? object_of(option) : nullptr;
+    const bool ignore_title = layout && get_int(layout, "IgnoreTitle") != 0;
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        const auto [rows, columns] = import_json(grid->sheet, text, row, column, ignore_title);
+        if (rows == 0) return nullptr;
+        ClrHandle array = new_typed_array(*generic_element(kInt32Array), 2);
+        auto* data = dynamic_cast<TypedArray*>(object_of(array));
+        data->data->items[0].integer = rows;
+        data->data->items[1].integer = columns;
+        return array;
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Utility::JsonUtility::ExportRangeToJson_000>(export_000),
+    override<api::Utility::JsonUtility::ExportRangeToJson_001>(export_001),
+    override<api::Utility::JsonUtility::ImportData_000>(import_data),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

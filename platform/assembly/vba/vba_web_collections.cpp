@@ -1,0 +1,205 @@
+// A VBA project's protection, its modules and references, and the lists of
+// a workbook's web extensions hold real state. Protecting a project keeps
+// its password, which validating compares against (no password and an
+// empty one are alike, and protecting with either lifts the protection);
+// the module and reference collections add modules and references of the
+// kind each add member names, keep designer storages by name and remove
+// modules by name; the web extension lists add new elements, the property
+// list by name and value, and remove properties by name. All of them
+// search and copy what they hold.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/list_members.h"
+#include "keys/zorvex_velto_vba.h"
+#include "keys/zorvex_velto_webextensions.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kProject = api::Vba::VbaProject::delegate;
+constexpr const char* kModules = api::Vba::VbaModuleCollection::delegate;
+constexpr const char* kReferences = api::Vba::VbaProjectReferenceCollection::delegate;
+constexpr const char* kExtensions = api::WebExtensions::WebExtensionCollection::delegate;
+constexpr const char* kProperties = api::WebExtensions::WebExtensionPropertyCollection::delegate;
+
+constexpr char kModule[] = "Zorvex.Velto.Vba.VbaModule";
+constexpr char kReference[] = "Zorvex.Velto.Vba.VbaProjectReference";
+// VbaModuleType and VbaProjectReferenceType values.
+constexpr int32_t kDocument = 1;
+constexpr int32_t kDesigner = 3;
+enum ReferenceKind : int32_t { kRegistered = 0, kControl = 1, kProjectReference = 2 };
+
+std::u16string given_text(const PyStringArg* value) { return to_utf16(text_of(value).value_or("")); }
+std::u16string kept_text(const ClrObject* object, const char* property) {
+    std::u16string text;
+    return get_text(object, property, text) ? text : std::u16string{};
+}
+
+// ---- the project's protection ----------------------------------------------------------
+void protect(ClrHandle self, bool locked_for_viewing, const PyStringArg* password) {
+    if (announce(kProject, api::Vba::VbaProject::Protect_000::member, self, locked_for_viewing, as_secret(password))) return;
+    ClrObject* project = require_object(self);
+    if (!project) return;
+    bool on = !given_text(password).empty();
+    set_string(project, "Password", password);
+    set_int(project, "IsProtected", on);
+    set_int(project, "IslockedForViewing", on && locked_for_viewing);
+}
+bool validate_password(ClrHandle self, const PyStringArg* password) {
+    if (announce(kProject, api::Vba::VbaProject::ValidatePassword_000::member, self, as_secret(password))) return false;
+    const ClrObject* project = require_object(self);
+    return project && given_text(password) == kept_text(project, "Password");
+}
+
+// ---- modules ------------------------------------------------------------------------------
+int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const PyStringArg* codes) {
+    return append_new_element(self, kModule, [&](ClrObject& module) {
+        set_int(&module, "Type", type);
+        set_string(&module, "Name", name);
+        if (codes) set_string(&module, "Codes", codes);
+    });
+}
+// A worksheet's document module takes the sheet's name.
+int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
+    if (announce(kModules, api::Vba::VbaModuleCollection::Add_000::member, self, sheet)) return 0;
+    const ClrObject* object = object_of(sheet);
+    if (!object) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheet')");
+        return 0;
+    }
+    std::u16string name = kept_text(object, "Name");
+    PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
+    return add_module(self, kDocument, &text, nullptr);
+}
+int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
+    if (announce(kModules, api::Vba::VbaModuleCollection::Add_001::member, self, type, name)) return 0;
+    return add_module(self, type, name, nullptr);
+}
+
+// Designer storages are kept on the collection, one byte array per name.
+std::string storage_key(const PyStringArg* name) { return "DesignerStorage:" + text_of(name).value_or(""); }
+void add_designer_storage(ClrHandle self, const PyStringArg* name, const PyBytesArg* data) {
+    if (announce(kModules, api::Vba::VbaModuleCollection::AddDesignerStorage_000::member, self, name, data)) return;
+    if (ClrObject* modules = require_object(self)) set_bytes(modules, storage_key(name).c_str(), data);
+}
+ClrPyObject get_designer_storage(ClrHandle self, const PyStringArg* name) {
+    if (announce(kModules, api::Vba::VbaModuleCollection::GetDesignerStorage_000::member, self, name)) return nullptr;
+    const ClrObject* modules = require_object(self);
+    return modules ? get_bytes(modules, storage_key(name).c_str()) : nullptr;
+}
+int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg* codes, const PyBytesArg* storage) {
+    if (announce(kModules, api::Vba::VbaModuleCollection::AddUserForm_000::member, self, name, codes, storage)) return 0;
+    ClrObject* modules = require_object(self);
+    if (!modules) return 0;
+    set_bytes(modules, storage_key(name).c_str(), storage);
+    return add_module(self, kDesigner, name, codes);
+}
+
+// Removes every element whose string property holds `name`.
+template <class T>
+void remove_named(const char* member, ClrHandle self, const PyStringArg* name, const char* property) {
+    Lists<T>::over(member, self, [&](ElementList& list) {
+        std::u16string wanted = given_text(name);
+        for (int32_t i = list.count() - 1; i >= 0; --i) {
+            ClrHandle element = list.handle_at(i);
+            bool named = kept_text(object_of(element), property) == wanted;
+            free_handle(element);
+            if (named && !list.erase(i)) throw PythonErrorPending{};
+        }
+        return true;
+    }, name);
+}
+void remove_by_name(ClrHandle self, const PyStringArg* name) {
+    remove_named<api::Vba::VbaModuleCollection>(api::Vba::VbaModuleCollection::RemoveByName_000::member, self, name, "Name");
+}
+
+// ---- references -----------------------------------------------------------------------------
+struct ReferenceText {
+    const char* property;
+    const PyStringArg* value;
+};
+int32_t add_reference(ClrHandle self, ReferenceKind kind, std::initializer_list<ReferenceText> texts) {
+    return append_new_element(self, kReference, [&](ClrObject& reference) {
+        set_int(&reference, "Type", kind);
+        for (const ReferenceText& text : texts) set_string(&reference, text.property, text.value);
+    });
+}
+int32_t add_registered(ClrHandle self, const PyStringArg* name, const PyStringArg* libid) {
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000::member, self, name, libid)) return 0;
+    return add_reference(self, kRegistered, {{"Name", name}, {"Libid", libid}});
+}
+int32_t add_control(ClrHandle self, const PyStringArg* name, const PyStringArg* libid, const PyStringArg* twiddled,
+                    const PyStringArg* extended) {
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000::member, self, name, libid, twiddled, extended)) return 0;
+    return add_reference(self, kControl,
+                         {{"Name", name}, {"Libid", libid}, {"Twiddledlibid", twiddled}, {"ExtendedLibid", extended}});
+}
+int32_t add_project(ClrHandle self, const PyStringArg* name, const PyStringArg* absolute, const PyStringArg* relative) {
+    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000::member, self, name, absolute, relative)) return 0;
+    return add_reference(self, kProjectReference, {{"Name", name}, {"Libid", absolute}, {"RelativeLibid", relative}});
+}
+
+// ---- web extensions ---------------------------------------------------------------------------
+template <class T, const char* Element>
+int32_t add_plain(ClrHandle self) {
+    if (announce(T::delegate, T::Add_000::member, self)) return 0;
+    return append_new_element(self, Element, [](ClrObject&) {});
+}
+constexpr char kExtension[] = "Zorvex.Velto.WebExtensions.WebExtension";
+constexpr char kTaskPane[] = "Zorvex.Velto.WebExtensions.WebExtensionTaskPane";
+constexpr char kBinding[] = "Zorvex.Velto.WebExtensions.WebExtensionBinding";
+constexpr char kWebReference[] = "Zorvex.Velto.WebExtensions.WebExtensionReference";
+
+int32_t add_video_player(ClrHandle self, const PyStringArg* url, bool auto_play, int32_t start, int32_t end) {
+    if (announce(kExtensions, api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000::member, self, url, auto_play, start, end)) return 0;
+    return append_new_element(self, kExtension, [](ClrObject&) {});
+}
+int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    if (announce(kProperties, api::WebExtensions::WebExtensionPropertyCollection::Add_000::member, self, name, value)) return 0;
+    return append_new_element(self, "Zorvex.Velto.WebExtensions.WebExtensionProperty", [&](ClrObject& property) {
+        set_string(&property, "Name", name);
+        set_string(&property, "Value", value);
+    });
+}
+void remove_property(ClrHandle self, const PyStringArg* name) {
+    remove_named<api::WebExtensions::WebExtensionPropertyCollection>(api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000::member, self, name, "Name");
+}
+
+struct Registrar {
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::Vba::VbaProject::Protect_000>(protect),
+            override<api::Vba::VbaProject::ValidatePassword_000>(validate_password),
+            override<api::Vba::VbaModuleCollection::Add_000>(add_for_sheet),
+            override<api::Vba::VbaModuleCollection::Add_001>(add_of_type),
+            override<api::Vba::VbaModuleCollection::AddDesignerStorage_000>(add_designer_storage),
+            override<api::Vba::VbaModuleCollection::GetDesignerStorage_000>(get_designer_storage),
+            override<api::Vba::VbaModuleCollection::AddUserForm_000>(add_user_form),
+            override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_by_name),
+            override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
+            override<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000>(add_control),
+            override<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000>(add_project),
+            override<api::WebExtensions::WebExtensionCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionCollection, kExtension>)),
+            override<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000>(add_video_player),
+            override<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionTaskPaneCollection, kTaskPane>)),
+            override<api::WebExtensions::WebExtensionBindingCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionBindingCollection, kBinding>)),
+            override<api::WebExtensions::WebExtensionReferenceCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionReferenceCollection, kWebReference>)),
+            override<api::WebExtensions::WebExtensionPropertyCollection::Add_000>(add_property),
+            override<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000>(remove_property),
+        };
+        Lists<api::Vba::VbaModuleCollection>::add_to(entries);
+        Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionTaskPaneCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionBindingCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionPropertyCollection>::add_to(entries);
+        Lists<api::WebExtensions::WebExtensionReferenceCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
+} g_registrar;
+
+}  // namespace
