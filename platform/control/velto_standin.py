@@ -44,6 +44,7 @@ class _Assembly:
         lib.standin_live_handles.restype = ctypes.c_int64
         lib.standin_stored_values.restype = ctypes.c_int64
         lib.standin_owned_identities.restype = ctypes.c_int64
+        lib.standin_tied_identities.restype = ctypes.c_int64
         lib.standin_call_log.restype = ctypes.c_char_p
         lib.standin_dropped_calls.restype = ctypes.c_uint64
         lib.standin_set_call_log_limit.argtypes = [ctypes.c_uint64]
@@ -95,6 +96,12 @@ def owned_identities():
     """How many objects live only as long as their handles (what Python
     constructed, what factories handed out), before .NET kept them."""
     return _lib().standin_owned_identities()
+
+
+def tied_identities():
+    """How many objects live as long as what they are tied to (what the
+    engine or a collection made, with its workbook or its collection)."""
+    return _lib().standin_tied_identities()
 
 
 def settled_handles():

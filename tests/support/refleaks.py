@@ -21,13 +21,6 @@ from _pytest.runner import runtestprotocol
 DEFAULT_WARMUPS = 2
 DEFAULT_RUNS = 3
 
-# What a constructor or factory hands out releases what it holds with its
-# last handle; what the engine or a collection makes (sheets, charts and
-# their axes, filters, tags, bookmarks, connections, the elements a
-# collection holds) keeps a value set on it for the process.
-KEPT_BY_THE_STAND_IN = ("the stand-in keeps a value set on an object the engine or a collection made for the life "
-                        "of the process")
-
 # Tests whose growth is known not to be the module's, by test function. The
 # same calls repeated within one run leave the count flat in each.
 NOT_THE_MODULE = {
@@ -35,42 +28,12 @@ NOT_THE_MODULE = {
         "raises the same exception object in every run, and its traceback grows by each run's frames",
     "tests/test_error_bridge.py::test_failing_formatter_falls_back_to_the_plain_text":
         "replaces sys.unraisablehook through monkeypatch in every run; the growth is pytest's handling of that",
-    "tests/test_workbook_members.py::test_object_property_round_trips_a_variant":
-        KEPT_BY_THE_STAND_IN,
     "tests/test_member_forms.py::test_error_that_is_no_conversion_failure_ends_the_overload_group":
         "an error raised from tzinfo.utcoffset grows the total count by as much in plain Python, without the module",
     "tests/test_generator_units.py::test_listed_files_are_the_written_ones_largest_units_first":
         "runs the generator in this process; the module is not involved",
     "tests/test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors":
         "the fuzz run is a child process; this process only waits for it",
-    "tests/test_chart_roads.py::test_axis_bounds_are_variants_both_ways":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_chart_roads.py::test_a_frame_road_leaves_no_handle_behind":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_chart_series.py::test_a_series_road_leaves_handles_and_references_as_they_were":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_conditional_formats_road.py::test_an_icon_set_holds_its_thresholds_and_icons":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_conditional_formats_road.py::test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_filter_sort_roads.py::test_a_column_filter_comes_back_as_the_type_net_holds":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_filter_sort_roads.py::test_filter_kinds_keep_their_settings":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_conditional_formats_road.py::test_collections_copy_and_search_what_they_hold":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_connection_roads.py::test_a_connection_road_leaves_no_handle_or_reference":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_markup_signature_roads.py::test_the_markup_and_signature_roads_leave_no_handles":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_markup_signature_roads.py::test_a_sheet_keeps_its_smart_tags_per_cell":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_markup_signature_roads.py::test_a_sheet_setting_is_an_untyped_list_of_its_cells_tags":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_markup_signature_roads.py::test_smart_tags_and_their_properties":
-        KEPT_BY_THE_STAND_IN,
-    "tests/test_rendering_roads.py::test_bookmark_entries_keep_their_texts_flags_target_and_children":
-        KEPT_BY_THE_STAND_IN,
 }
 
 

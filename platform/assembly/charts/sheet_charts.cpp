@@ -67,6 +67,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
     if (top < 0 || left < 0 || bottom < top || right < left)
         engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
     auto chart = std::make_unique<ClrObject>(kChartType);
+    tie_identity(chart->id, book_identity(c.book));  // what is set on it goes with the workbook
     set_int(chart.get(), "Type", type);
     set_int(chart.get(), "UpperLeftRow", top);
     set_int(chart.get(), "UpperLeftColumn", left);

@@ -127,7 +127,7 @@ void forget_identity(uint64_t id) {
 }
 
 struct Lifetimes {
-    Lifetimes() { set_release_hook(&forget_identity); }
+    Lifetimes() { add_release_hook(&forget_identity); }
 } g_lifetimes;
 
 }  // namespace
@@ -150,9 +150,22 @@ ClrHandle handle_to(uint64_t id, const std::string& type_name) {
     return handle_for(id, type_name);
 }
 
+ClrHandle owned_handle_to(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return owned_handle(object);
+}
+
+ClrHandle inner_handle_to(uint64_t id, const std::string& type_name) {
+    ClrHandle handle = handle_to(id, type_name);
+    peek_object(handle)->anchor.reset();  // the caller holds the workbook meanwhile
+    return handle;
+}
+
 uint64_t copy_state(uint64_t id) {
     std::vector<ClrPyObject> held;  // references the copy takes, counted outside the lock
     std::vector<std::pair<uint64_t, std::string>> handles;  // .NET objects the copy keeps, by a handle of its own
+    std::vector<uint64_t> children;  // each reference a copy holds of a copied child
     uint64_t copy;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
@@ -167,8 +180,8 @@ uint64_t copy_state(uint64_t id) {
             for (auto it = values.lower_bound({from, std::string()}); it != values.end() && it->first.first == from; ++it)
                 own.emplace_back(it->first.second, it->second);
             for (auto& [property, stored] : own) {
-                if (stored.child && stored.child != UINT64_MAX) stored.child = copy_of(stored.child);
-                stored.owns_child = false;  // the copied children are identities of their own
+                stored.owns_child = stored.child && stored.child != UINT64_MAX;
+                if (stored.owns_child) children.push_back(stored.child = copy_of(stored.child));
                 if (stored.object) held.push_back(stored.object);
                 if (stored.net_object) handles.emplace_back(to, property);
                 values[{to, property}] = stored;
@@ -177,6 +190,7 @@ uint64_t copy_state(uint64_t id) {
         };
         copy = copy_of(id);
     }
+    for (uint64_t child : children) add_holder(child);
     for (ClrPyObject object : held) python().obj_api->xinc_ref(object);
     for (const auto& [owner, property] : handles) {
         ClrHandle shared;
@@ -202,8 +216,8 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
     }
     for (auto& [property, stored] : taken) {
         if (!stored) continue;
-        if (stored->child && stored->child != UINT64_MAX) stored->child = copy_state(stored->child);
-        stored->owns_child = false;  // the copied child is an identity of its own
+        stored->owns_child = stored->child && stored->child != UINT64_MAX;
+        if (stored->owns_child) add_holder(stored->child = copy_state(stored->child));  // held by `to`
         if (stored->object) python().obj_api->xinc_ref(stored->object);
         if (stored->net_object) stored->net_object = copy_handle(stored->net_object);
     }
@@ -368,10 +382,13 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
             stored.child = child->id;
             stored.child_type = child_type;
             delete child;  // only its identity is kept; handles are made on each read
-            // The child of an owned object lives while the object or a handle of it does.
+            // The child of an owned object lives while the object or a handle
+            // of it does; any other goes with its object.
             if (is_owned(object->id)) {
                 add_holder(stored.child);
                 stored.owns_child = true;
+            } else {
+                tie_identity(stored.child, object->id);
             }
         }
         if (stored.child == UINT64_MAX) return nullptr;
@@ -382,7 +399,9 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
 }
 
 void set_child(const ClrObject* object, const char* property, ClrHandle value) {
-    ClrObject* target = value ? object_of(value) : nullptr;  // kept from now on
+    ClrObject* target = value ? object_of(value) : nullptr;
+    // The object named stays at least as long as the one that names it.
+    if (target) tie_identity(target->id, object->id);
     Held held;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
@@ -451,6 +470,7 @@ ClrHandle get_array(const ClrObject* object, const char* property) {
 void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
     ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
     ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
+    if (target) tie_identity(target->id, object->id);
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
     Held held;

@@ -55,10 +55,18 @@ ClrHandle alias(const ClrObject* object);
 // handle to one each time it is handed out.
 uint64_t new_identity(const std::string& type_name);
 ClrHandle handle_to(uint64_t id, const std::string& type_name);
+// The same for a handle that .NET keeps itself, inside what the identity is
+// tied to (a wrapper in a list of the workbook's): it holds no anchor, so
+// that what the workbook keeps does not keep the workbook.
+ClrHandle inner_handle_to(uint64_t id, const std::string& type_name);
+// A handle to an identity that nothing in .NET keeps (a copy handed out):
+// the identity becomes owned, and goes with its last handle.
+ClrHandle owned_handle_to(uint64_t id, const std::string& type_name);
 // A new identity whose properties are a copy of those of `id`, children
-// copied in turn (each once, however often it is referred to), so that a
-// later change on either side stays on that side: a style given to a cell
-// and the style read back from it are copies, as in .NET.
+// copied in turn (each once, however often it is referred to) and held by
+// the copy, so that a later change on either side stays on that side: a
+// style given to a cell and the style read back from it are copies, as in
+// .NET.
 uint64_t copy_state(uint64_t id);
 
 // The named properties of `to` become copies of those of `from` (children

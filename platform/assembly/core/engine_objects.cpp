@@ -96,19 +96,62 @@ Lasting& lasting() {
     return *kept;
 }
 
-}  // namespace
-
-uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh) {
+// The identity of the place, `fresh` (or a new one when 0) if it has none
+// yet; `made` tells which.
+uint64_t place_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh, bool& made) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
     auto& entry = l.ids[{place.get(), kind}];
     // An expired entry is of an earlier place at the same address.
-    if (entry.first.owner_before(place) || place.owner_before(entry.first) || entry.first.expired()) entry = {place, fresh};
+    made = entry.first.owner_before(place) || place.owner_before(entry.first) || entry.first.expired();
+    if (made) entry = {place, fresh ? fresh : new_identity("")};
+    const uint64_t id = entry.second;
     if (l.ids.size() >= l.swept_at) {
         for (auto it = l.ids.begin(); it != l.ids.end();) it = it->second.first.expired() ? l.ids.erase(it) : std::next(it);
         l.swept_at = std::max<size_t>(64, 2 * l.ids.size());
     }
-    return entry.second;
+    return id;
+}
+
+}  // namespace
+
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh, uint64_t owner) {
+    bool made = false;
+    const uint64_t id = place_identity(place, kind, fresh, made);
+    if (made && owner) tie_identity(id, owner);
+    return id;
+}
+
+namespace {
+
+constexpr int kBookKind = 1;
+
+// The workbook goes: its identity is taken out of the places (a workbook
+// made later may have its address) and released with all that is tied to it.
+void book_gone(engine::Workbook* book) {
+    uint64_t id = 0;
+    {
+        Lasting& l = lasting();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        auto it = l.ids.find({book, kBookKind});
+        if (it != l.ids.end()) {
+            id = it->second.second;
+            l.ids.erase(it);
+        }
+    }
+    delete book;
+    if (id) release_identity(id);
+}
+
+}  // namespace
+
+BookPtr share_book(std::unique_ptr<engine::Workbook> book) { return BookPtr(book.release(), &book_gone); }
+
+uint64_t book_identity(const BookPtr& book, uint64_t fresh) {
+    bool made = false;
+    const uint64_t id = place_identity(book, kBookKind, fresh, made);
+    if (made) anchor_identity(id, book);
+    return id;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

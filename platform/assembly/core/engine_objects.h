@@ -34,10 +34,20 @@ using BookPtr = std::shared_ptr<engine::Workbook>;
 // keeps on the .NET object (a property set, a child made on first read)
 // is there through every handle. `fresh` is the new object's own identity,
 // which becomes the place's when it has none yet.
-uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh);
+// A place's identity is tied to `owner` when it is made (see tie_identity).
+uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, uint64_t fresh, uint64_t owner = 0);
+
+// A workbook the engine made, shared by every object that stands for a
+// place in it. The workbook's identity is the root that what the workbook
+// keeps is tied to (its sheets, their charts, the elements of its
+// collections, the children of all these): a handle of any of them keeps
+// the workbook, and when the last goes, what the stand-in kept for them is
+// released.
+BookPtr share_book(std::unique_ptr<engine::Workbook> book);
+uint64_t book_identity(const BookPtr& book, uint64_t fresh = 0);
 
 struct BookObject : ClrObject {
-    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = lasting_identity(book, 1, id); }
+    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = book_identity(book, id); }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     BookPtr book;
@@ -45,7 +55,7 @@ struct BookObject : ClrObject {
 
 struct SheetsObject : ClrObject {
     explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {
-        id = lasting_identity(book, 2, id);
+        id = lasting_identity(book, 2, id, book_identity(book));
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
@@ -56,7 +66,7 @@ struct SheetsObject : ClrObject {
 struct SheetObject : ClrObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {
-        id = lasting_identity(sheet, 3, id);
+        id = lasting_identity(sheet, 3, id, book_identity(book));
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
@@ -69,7 +79,7 @@ struct SheetObject : ClrObject {
 struct VevadObject : ClrObject, Enumerable {
     VevadObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {
-        id = lasting_identity(sheet, 4, id);
+        id = lasting_identity(sheet, 4, id, book_identity(book));
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "standin.h"
 
@@ -35,7 +37,16 @@ struct Table {
     // Owned identities and their holders: handles and owned parents.
     std::unordered_map<uint64_t, int64_t> holders;
     std::atomic<size_t> owned{0};
-    std::atomic<ReleaseHook> release{nullptr};
+    // Identities tied to others, with the number of those, and the roots
+    // with an anchor (tied to none).
+    struct Tie {
+        int64_t parents = 0;
+        std::weak_ptr<const void> anchor;
+    };
+    std::unordered_map<uint64_t, Tie> ties;
+    std::unordered_map<uint64_t, std::unordered_set<uint64_t>> tied;  // by the identity they are tied to
+    std::vector<ReleaseHook> hooks;
+    std::atomic<bool> releasing{true};
 };
 
 // Never destroyed: handles may be released from exit-time destructors.
@@ -100,8 +111,29 @@ bool uncount_holder(Table& t, uint64_t id) {
     return true;
 }
 
-void released(uint64_t id) {
-    if (ReleaseHook hook = table().release.load(std::memory_order_acquire)) hook(id);
+void released(uint64_t id) { release_identity(id); }
+
+// Under the table's lock: the anchor a new handle of the identity holds.
+std::shared_ptr<const void> anchor_in(Table& t, uint64_t id) {
+    if (t.ties.empty()) return nullptr;
+    auto it = t.ties.find(id);
+    return it == t.ties.end() ? nullptr : it->second.anchor.lock();
+}
+
+// Under the table's lock: the identity is released; what was tied to it
+// alone goes into `next`.
+void untie(Table& t, uint64_t id, std::vector<uint64_t>& next) {
+    t.ties.erase(id);
+    auto it = t.tied.find(id);
+    if (it == t.tied.end()) return;
+    for (uint64_t child : it->second) {
+        auto tie = t.ties.find(child);
+        if (tie != t.ties.end() && --tie->second.parents <= 0) {
+            t.ties.erase(tie);
+            next.push_back(child);
+        }
+    }
+    t.tied.erase(it);
 }
 
 ClrObject* lookup(ClrHandle handle) {
@@ -117,6 +149,7 @@ ClrHandle new_handle(ClrObject* object) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     count_holder(t, object);
+    if (!object->anchor) object->anchor = anchor_in(t, object->id);
     uint32_t index;
     if (t.first_free) {
         index = t.first_free - 1;
@@ -185,7 +218,68 @@ void drop_holder(uint64_t id) {
     if (last) released(id);
 }
 
-void set_release_hook(ReleaseHook hook) { table().release.store(hook, std::memory_order_release); }
+void tie_identity(uint64_t id, uint64_t parent) {
+    if (!id || !parent || id == parent) return;
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    if (!t.tied[parent].insert(id).second) return;
+    Table::Tie& tie = t.ties[id];
+    ++tie.parents;
+    if (tie.anchor.expired()) {
+        auto from = t.ties.find(parent);
+        if (from != t.ties.end()) tie.anchor = from->second.anchor;
+    }
+}
+
+void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.ties[id].anchor = anchor;
+}
+
+std::shared_ptr<const void> handle_anchor(uint64_t id) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return anchor_in(t, id);
+}
+
+// Breadth by breadth, so that a long chain of ties does not recurse; the
+// hooks run outside the lock, since letting go of a value may release
+// handles and identities in turn.
+void release_identity(uint64_t id) {
+    Table& t = table();
+    std::vector<uint64_t> now{id}, next;
+    while (!now.empty() && t.releasing.load(std::memory_order_acquire)) {
+        std::vector<ReleaseHook> hooks;
+        {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            hooks = t.hooks;
+        }
+        for (uint64_t released_id : now)
+            for (ReleaseHook hook : hooks) hook(released_id);
+        {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            for (uint64_t released_id : now) untie(t, released_id, next);
+        }
+        now.swap(next);
+        next.clear();
+    }
+}
+
+int64_t tied_identities() {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    return static_cast<int64_t>(t.ties.size());
+}
+
+void add_release_hook(ReleaseHook hook) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.hooks.push_back(hook);
+}
+
+void end_releases() { table().releasing.store(false, std::memory_order_release); }
 
 int64_t owned_identities() { return static_cast<int64_t>(table().owned.load(std::memory_order_relaxed)); }
 
@@ -253,3 +347,9 @@ int64_t type_id_of(const std::string& type_name) {
 }
 
 }  // namespace standin
+
+// How many identities are tied to others (or are roots with an anchor), for
+// the tests of lifetimes.
+extern "C" __attribute__((visibility("default"))) int64_t standin_tied_identities() {
+    return standin::tied_identities();
+}

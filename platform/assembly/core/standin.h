@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct ClrObject {
     uint64_t id;            // identity, for hashing and the call log
     bool disposed = false;
     bool owned = false;     // its identity lives only as long as its handles (owned_handle)
+    // What keeps the root its identity is tied to alive while this handle
+    // lives (a workbook, for what the engine and its collections make).
+    std::shared_ptr<const void> anchor;
 
     // What ObjectHost answers for the object; the test objects steer them.
     virtual bool to_text(std::string& out) const;  // false: no text
@@ -48,9 +52,31 @@ void keep_identity(uint64_t id);
 bool is_owned(uint64_t id);
 void add_holder(uint64_t id);
 void drop_holder(uint64_t id);
-// What is called with an identity whose last holder went.
+// An identity whose state goes with that of another: `id` is released when
+// the last identity it is tied to is (each pair counts once), and a handle
+// made for it holds the root anchor of `parent` (handle_anchor). For what the
+// engine or a collection makes: a chart with its sheet's workbook, a
+// collection's elements with the collection, a child with its owner. The
+// tie makes `id` no longer owned.
+void tie_identity(uint64_t id, uint64_t parent);
+// The root of a tree of ties: while anything holds the anchor, the root and
+// what is tied to it stay; whoever ends the anchor's life releases the root
+// (release_identity).
+void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor);
+// The anchor a new handle of the identity holds; null for none.
+std::shared_ptr<const void> handle_anchor(uint64_t id);
+// Releases what the stand-in keeps for the identity and, in turn, for every
+// identity tied to it alone.
+void release_identity(uint64_t id);
+int64_t tied_identities();
+// What is called with an identity that is released, in the order the hooks
+// were added: the values of the behaviours, the elements of a collection.
 using ReleaseHook = void (*)(uint64_t id);
-void set_release_hook(ReleaseHook hook);
+void add_release_hook(ReleaseHook hook);
+// From now on a released identity lets go of nothing: the runtime shuts
+// down, and what it holds may be Python objects of an interpreter that is
+// going away.
+void end_releases();
 int64_t owned_identities();
 // The live object behind a handle, or null with the .NET exception raised
 // that a call on a null or released handle, or on a disposed object, raises.

@@ -46,7 +46,7 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_object(c
     auto identity = std::make_shared<Identity>();
     auto* object = new TestObject(type_name, identity);
     identity->key = object->id;
-    return new_handle(object);
+    return owned_handle(object);  // as a constructor's object: what is set on it goes with its last handle
 }
 
 // A second handle of the same object; null for a handle that is no test object.

@@ -75,9 +75,20 @@ PlainStore* store_of(const ClrObject* object) {
     return &(plain().stores[object->id] = PlainStore{kind->second, {}});
 }
 
+// A collection that goes takes its elements' store with it; the elements
+// themselves are tied to it.
+void forget_store(uint64_t id) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    plain().stores.erase(id);
+}
+
+struct Lifetimes {
+    Lifetimes() { add_release_hook(&forget_store); }
+} g_lifetimes;
+
 class PlainList : public ElementList {
 public:
-    explicit PlainList(PlainStore& s) : store(s) {}
+    PlainList(PlainStore& s, uint64_t c) : store(s), collection(c) {}
     std::string element_id() const override { return store.kind.element_id; }
     int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
     ClrHandle handle_at(int32_t i) const override {
@@ -127,12 +138,13 @@ private:
                             ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
-        keep_identity(element->id);  // the list holds it now
+        tie_identity(element->id, collection);  // the list holds it now
         out.id = element->id;
         out.type_name = element->type_name;
         return true;
     }
     PlainStore& store;
+    uint64_t collection;
 };
 
 // The object seen as a list, or null when it is none; raises nothing.
@@ -143,7 +155,7 @@ std::unique_ptr<ElementList> view_of(ClrObject* object) {
         for (const auto& adapter : adapters())
             if (auto list = adapter(object)) return list;
     }
-    if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store);
+    if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store, object->id);
     return nullptr;
 }
 
@@ -451,7 +463,7 @@ std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return vie
 
 std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
     PlainStore* store = collection ? store_of(collection) : nullptr;
-    return store ? std::make_unique<PlainList>(*store) : nullptr;
+    return store ? std::make_unique<PlainList>(*store, collection->id) : nullptr;
 }
 
 bool take_answer(const std::string& key, int32_t& value) {
@@ -548,8 +560,9 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_
     for (int32_t i = 0; i < count; ++i) {
         ClrObject element(store->kind.element_type);
         store->items.push_back(PlainElement{element.id, store->kind.element_type});
+        tie_identity(element.id, list->id);
     }
-    return new_handle(list);
+    return owned_handle(list);
 }
 
 // The identities of a collection's elements, 0 for a null one, as JSON; the

@@ -180,9 +180,7 @@ extern "C" __attribute__((visibility("default"))) void standin_hold_py_object(Cl
 // Called by the embedding library when the runtime shuts down: like .NET's
 // own finalisation, it lets go of every Python object it still holds.
 extern "C" __attribute__((visibility("default"))) void standin_shutdown() {
-    // From now on a freed identity lets go of nothing: what it holds may be
-    // Python objects of an interpreter that is going away.
-    set_release_hook(nullptr);
+    end_releases();
     std::vector<ClrPyObject> held;
     {
         std::lock_guard<std::mutex> lock(g_held_mutex);

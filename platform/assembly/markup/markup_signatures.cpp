@@ -102,6 +102,16 @@ Settings& settings() {
     return *kept;
 }
 
+// A setting goes with its sheet, and its tag collections with it.
+void forget_setting(uint64_t id) {
+    std::shared_ptr<std::vector<Element>> items;  // let go outside the lock
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    auto it = settings().items.find(id);
+    if (it == settings().items.end()) return;
+    items = std::move(it->second);
+    settings().items.erase(it);
+}
+
 ClrHandle sheet_setting(ClrHandle self) {
     if (announce(kWorksheet, api::Worksheet::get_SmartTagSetting::member, self)) return nullptr;
     ClrObject* sheet = require_object(self);
@@ -115,6 +125,7 @@ ClrHandle sheet_setting(ClrHandle self) {
     uint64_t& id = kept.id;
     if (!id) {
         id = new_identity(kSettingType);
+        tie_identity(id, sheet->id);
         settings().items[id] = std::make_shared<std::vector<Element>>();
     }
     auto* setting = new InteropCollection(kSettingType, kEnumerable | kCollection | kList | kCollectionBase,
@@ -131,6 +142,7 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
     std::string key = cell_key(row, column);
     if (stored_int(setting.id, key.c_str()) == 0) {
         uint64_t tags = new_identity(kTagsType);
+        tie_identity(tags, setting.id);
         store_int(tags, "Row", row);
         store_int(tags, "Column", column);
         std::shared_ptr<std::vector<Element>> items;
@@ -141,7 +153,7 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
         }
         if (items) {
             Element element;
-            if (!wrapped_element(handle_to(tags, kTagsType), element)) throw PythonErrorPending{};
+            if (!wrapped_element(inner_handle_to(tags, kTagsType), element)) throw PythonErrorPending{};
             items->push_back(element);
         }
         int64_t count = stored_int(setting.id, "Cells");
@@ -320,6 +332,7 @@ struct Registrar {
         Lists<api::Markup::SmartTagPropertyCollection>::add_to(entries);
         static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
+        add_release_hook(&forget_setting);
     }
 } g_registrar;
 

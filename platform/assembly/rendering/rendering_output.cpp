@@ -217,8 +217,17 @@ struct Bookmarks {
     std::map<uint64_t, std::shared_ptr<const SubEntries>> by_entry;  // absent: a null list
 };
 Bookmarks& bookmarks() {
-    static Bookmarks b;
-    return b;
+    static auto* b = new Bookmarks;  // entries may go from exit-time destructors
+    return *b;
+}
+// An entry's children go with it.
+void forget_sub_entries(uint64_t entry) {
+    std::shared_ptr<const SubEntries> kept;  // let go outside the lock
+    std::lock_guard<std::mutex> lock(bookmarks().mutex);
+    auto found = bookmarks().by_entry.find(entry);
+    if (found == bookmarks().by_entry.end()) return;
+    kept = std::move(found->second);
+    bookmarks().by_entry.erase(found);
 }
 
 bool read_child(ClrPyObject container, bool is_list, int32_t i, std::vector<Child>& out) {
@@ -264,6 +273,8 @@ void set_sub_entry(ClrHandle self, const VariantArg* value) {
     if (!entry) return;
     answer_void([&] {
         std::shared_ptr<const SubEntries> kept = value->value ? read_sub_entries(value) : nullptr;
+        if (kept)
+            for (const Child& child : kept->copied) tie_identity(child.id, entry->id);
         std::shared_ptr<const SubEntries> old;  // released outside the lock
         std::lock_guard<std::mutex> lock(bookmarks().mutex);
         auto& slot = bookmarks().by_entry[entry->id];
@@ -351,7 +362,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_release_hook(&forget_sub_entries);
+    }
 } g_registrar;
 
 }  // namespace

@@ -107,7 +107,7 @@ struct Followers {
 // A new handle to a copy of the cell's style, or to a new default style.
 ClrHandle style_handle(const engine::Cell& cell) {
     uint64_t style = kept_style(cell);
-    return handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
+    return owned_handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
 }
 
 ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> args) {

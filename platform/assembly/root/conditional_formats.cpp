@@ -53,6 +53,15 @@ State& state() {
     return *s;
 }
 
+// What a format, a rule or an option kept goes with it.
+void forget(uint64_t id) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.conditions.erase(id);
+    s.areas.erase(id);
+    s.checks.erase(id);
+}
+
 [[noreturn]] void out_of_range(const char* parameter) {
     engine::fail("System.ArgumentOutOfRangeException",
                  std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
@@ -212,6 +221,7 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     std::optional<uint64_t> id = identity(self);
     if (!id) return 0;
     ClrObject rule(kCondition);
+    tie_identity(rule.id, *id);
     set_int(&rule, "Type", type);
     if (op) {
         set_int(&rule, "Operator", *op);
@@ -588,7 +598,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_release_hook(&forget);
+    }
 } g_registrar;
 
 }  // namespace

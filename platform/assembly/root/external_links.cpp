@@ -36,6 +36,13 @@ State& state() {
     return *s;
 }
 
+// A list goes with its workbook, and its links with it.
+void forget(uint64_t id) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().links.erase(id);
+    state().sheet_names.erase(id);
+}
+
 std::vector<uint64_t> links_now(uint64_t collection) {
     std::lock_guard<std::mutex> lock(state().mutex);
     return state().links[collection];
@@ -62,10 +69,15 @@ uint64_t list_of_book(const BookPtr& book) {
         uint64_t id;
     };
     static std::map<const engine::Workbook*, Kept> kept;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    Kept& entry = kept[book.get()];
-    if (entry.book.lock() != book) entry = Kept{book, new_identity(kLinksType)};
-    return entry.id;
+    uint64_t made = 0;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        Kept& entry = kept[book.get()];
+        if (entry.book.lock() == book) return entry.id;
+        entry = Kept{book, made = new_identity(kLinksType)};
+    }
+    tie_identity(made, book_identity(book));
+    return made;
 }
 
 ClrHandle sheets_links(ClrHandle self) {
@@ -90,6 +102,7 @@ int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* shee
         names.push_back(slot.text);
     }
     uint64_t link = new_identity(kLinkType);
+    tie_identity(link, collection->id);
     store_text(link, "DataSource", to_utf16(file));
     store_text(link, "OriginalDataSource", to_utf16(file));
     store_int(link, "Type", kExternal);
@@ -176,7 +189,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_release_hook(&forget);
+    }
 } g_registrar;
 
 }  // namespace

@@ -37,6 +37,10 @@ Values& values() {
     static auto* kept = new Values;
     return *kept;
 }
+void forget_values(uint64_t column) {
+    std::lock_guard<std::mutex> lock(values().mutex);
+    values().of.erase(column);
+}
 
 std::unique_ptr<ElementList> list_behind(ClrHandle handle) {
     std::unique_ptr<ElementList> list = element_list_of(handle);
@@ -342,6 +346,7 @@ struct Registrar {
         Lists<api::DataSorterKeyCollection>::add_capacity_to(entries);
         static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
+        add_release_hook(&forget_values);
     }
 } g_registrar;
 

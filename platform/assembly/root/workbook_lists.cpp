@@ -80,7 +80,10 @@ template <class T, class OwnerOf>
 ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, const char* type, OwnerOf owner) {
     if (call_watched() && enter(delegate, member, {show_handle(self)})) return nullptr;
     T* object = target<T>(self);
-    return object ? handle_to(collection_of(owner(*object), type), type) : nullptr;
+    if (!object) return nullptr;
+    const uint64_t list = collection_of(owner(*object), type);
+    tie_identity(list, object->id);  // the list goes with its workbook
+    return handle_to(list, type);
 }
 ClrHandle sheets_names(ClrHandle self) {
     return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_Names::member, self, kNameCollectionType,

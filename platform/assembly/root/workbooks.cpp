@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kWorkbook = api::Workbook::delegate;
 
 ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
-    return new_handle(new BookObject(BookPtr(std::move(book))));
+    return new_handle(new BookObject(share_book(std::move(book))));
 }
 
 // Without options, or with options that name nothing, the engine tells the
