@@ -108,6 +108,25 @@ def test_an_object_net_keeps_stays_after_its_last_python_handle(velto, standin):
 
 
 
+
+def test_an_object_named_by_a_dropped_owner_stays_with_its_other_holders(velto, standin):
+    empty = counts(standin)
+    book = velto.Workbook()
+    book.worksheets.ole_size = "kept"
+    designer = velto.WorkbookDesigner()
+    designer.workbook = book
+    named, owner = velto.LoadOptions(), velto.LoadOptions()
+    fitter = owner.auto_fitter_options
+    fitter.max_row_height = 4.0
+    named.auto_fitter_options = fitter
+    del designer, named, fitter
+    gc.collect()
+    assert book.worksheets.ole_size == "kept"
+    assert owner.auto_fitter_options.max_row_height == 4.0
+    del book, owner
+    assert counts(standin) == empty
+
+
 # ---- what a workbook keeps ---------------------------------------------------------------------
 def _chart(velto, sheet):
     sheet.charts.add(velto.charts.ChartType.COLUMN, 2, 1, 12, 6)

@@ -26,7 +26,7 @@ struct Stored {
     ClrHandle net_object = nullptr;  // or a .NET object, by a handle of its own
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
-    bool owns_child = false;       // made on first read for an owned object: it holds the child
+    bool owns_child = false;       // the child is owned, and this is one of its holders
     ShlColorObject color{};
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
@@ -97,7 +97,7 @@ struct Held {
         take_child(stored);
         if (stored.array) arrays.push_back(std::move(stored.array));
     }
-    // A child that the property of an owned object stops holding.
+    // An owned child that the property stops holding.
     void take_child(Stored& stored) {
         if (stored.owns_child && stored.child && stored.child != UINT64_MAX) children.push_back(stored.child);
         stored.owns_child = false;
@@ -398,17 +398,42 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
     return handle_for(id, type);
 }
 
+namespace {
+
+struct Named {
+    uint64_t id = 0;
+    std::string type;
+    bool held = false;  // the property is one holder of an owned object
+};
+
+// The object behind `value` as a property of `owner` names it: it stays at
+// least as long as the owner. An owned object gets the property as one more
+// holder, since its own handles hold it too; any other is tied to the owner.
+Named named_by(const ClrObject* owner, ClrHandle value) {
+    ClrObject* target = value ? peek_object(value) : nullptr;
+    if (!target) return {};
+    Named named{target->id, target->type_name, is_owned(target->id)};
+    if (named.held) {
+        add_holder(target->id);
+    } else {
+        object_of(value);
+        tie_identity(target->id, owner->id);
+    }
+    return named;
+}
+
+}  // namespace
+
 void set_child(const ClrObject* object, const char* property, ClrHandle value) {
-    ClrObject* target = value ? object_of(value) : nullptr;
-    // The object named stays at least as long as the one that names it.
-    if (target) tie_identity(target->id, object->id);
+    Named target = named_by(object, value);
     Held held;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
         held.take_child(stored);
-        stored.child = target ? target->id : UINT64_MAX;
-        stored.child_type = target ? target->type_name : "";
+        stored.child = target.id ? target.id : UINT64_MAX;
+        stored.child_type = target.type;
+        stored.owns_child = target.held;
     }
     held.let_go();
 }
@@ -469,8 +494,7 @@ ClrHandle get_array(const ClrObject* object, const char* property) {
 
 void set_stream(const ClrObject* object, const char* property, const VariantArg* value) {
     ClrPyObject keep = value && value->kind == 2 ? value->value : nullptr;
-    ClrObject* target = value && value->kind != 2 && value->value ? object_of(value->value) : nullptr;
-    if (target) tie_identity(target->id, object->id);
+    Named target = named_by(object, value && value->kind != 2 ? static_cast<ClrHandle>(value->value) : nullptr);
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
     Held held;
@@ -479,8 +503,9 @@ void set_stream(const ClrObject* object, const char* property, const VariantArg*
         Stored& stored = slot(object, property);
         old = std::exchange(stored.object, keep);
         held.take_child(stored);
-        stored.child = target ? target->id : 0;
-        stored.child_type = target ? target->type_name : "";
+        stored.child = target.id;
+        stored.child_type = target.type;
+        stored.owns_child = target.held;
     }
     if (old) python().obj_api->xdec_ref(old);
     held.let_go();

@@ -42,6 +42,7 @@ struct Table {
     struct Tie {
         int64_t parents = 0;
         std::weak_ptr<const void> anchor;
+        bool root = false;  // its anchor's end releases it, nothing else
     };
     std::unordered_map<uint64_t, Tie> ties;
     std::unordered_map<uint64_t, std::unordered_set<uint64_t>> tied;  // by the identity they are tied to
@@ -128,7 +129,7 @@ void untie(Table& t, uint64_t id, std::vector<uint64_t>& next) {
     if (it == t.tied.end()) return;
     for (uint64_t child : it->second) {
         auto tie = t.ties.find(child);
-        if (tie != t.ties.end() && --tie->second.parents <= 0) {
+        if (tie != t.ties.end() && --tie->second.parents <= 0 && !tie->second.root) {
             t.ties.erase(tie);
             next.push_back(child);
         }
@@ -235,7 +236,9 @@ void tie_identity(uint64_t id, uint64_t parent) {
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
-    t.ties[id].anchor = anchor;
+    Table::Tie& tie = t.ties[id];
+    tie.anchor = anchor;
+    tie.root = true;
 }
 
 std::shared_ptr<const void> handle_anchor(uint64_t id) {
