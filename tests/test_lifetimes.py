@@ -153,6 +153,14 @@ def _filter(velto, sheet, kept):
     sheet.auto_filter.filter_columns[0].filter = kept
 
 
+def _styles(velto, sheet, kept):
+    cell = sheet.vevad.get("A1")
+    style = cell.get_style()
+    style.font.name = "Mono"
+    cell.set_style(style)
+    sheet.vevad.create_range("B1:C2").set_style(style)
+
+
 def _tags(velto, sheet, kept):
     setting = sheet.smart_tag_setting
     setting.add(1, 1)
@@ -167,6 +175,7 @@ BOOK_ROADS = {
     "a value set on an element of a collection": _threshold,
     "a value set on a filter column": _filter,
     "the smart tags of a cell": _tags,
+    "the styles its cells keep": _styles,
     "a defined name": lambda velto, sheet, kept: sheet.workbook.worksheets.names.add("kept"),
     "an external link": lambda velto, sheet, kept: sheet.workbook.worksheets.external_links.add("b.csv", ["S"]),
 }

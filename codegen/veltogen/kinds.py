@@ -258,14 +258,15 @@ WRAPPED = {
         (["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs", "btp_IsAssignable",
           "btp_GetType"], "EnumCastKeys<{keys}, {value}>", "EnumCasts<{keys}, {value}>::add")),
     # A class's objects travel as handles; a new alias goes out, since the
-    # module owns every handle it receives.
+    # module owns every handle it receives. The new object a method answers
+    # is referred to by nothing in .NET: it goes with its last handle.
     "class": Wrapped("ClrHandle", "ClrHandle", Standin(
-        get=["return get_child({obj}, {prop}, {net});"], default=["return construct({net});"],
+        get=["return get_child({obj}, {prop}, {net});"], default=["return construct_owned({net});"],
         store=["set_child({obj}, {prop}, {var});"], echo=["*{r} = {a} ? alias(object_of({a})) : nullptr;"]),
         (_CASTS, "ClassCastKeys<{keys}>", "Casts<{keys}>::add_class")),
     # A value type's values come as variants and go back as handles.
     "struct": Wrapped("const VariantArg*", "ClrHandle", Standin(
-        get=["return get_child({obj}, {prop}, {net});"], default=["return construct({net});"],
+        get=["return get_child({obj}, {prop}, {net});"], default=["return construct_owned({net});"],
         store=["set_child({obj}, {prop}, {var} ? {var}->value : nullptr);"], echo=["*{r} = %s;" % _OBJECT_OF_VALUE]),
         (_CASTS, "ValueCastKeys<{keys}>", "Casts<{keys}>::add_struct")),
     # An interface's results are object records; a method answers none.

@@ -147,6 +147,16 @@ void book_gone(engine::Workbook* book) {
 
 BookPtr share_book(std::unique_ptr<engine::Workbook> book) { return BookPtr(book.release(), &book_gone); }
 
+uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh) {
+    constexpr int kSheetKind = 3;
+    bool made = false;
+    const uint64_t id = place_identity(sheet, kSheetKind, fresh, made);
+    // A sheet met first without its workbook (a copy being made) is tied
+    // when it is met with it.
+    if (book) tie_identity(id, book_identity(*book));
+    return id;
+}
+
 uint64_t book_identity(const BookPtr& book, uint64_t fresh) {
     bool made = false;
     const uint64_t id = place_identity(book, kBookKind, fresh, made);

@@ -45,6 +45,9 @@ uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, ui
 // released.
 BookPtr share_book(std::unique_ptr<engine::Workbook> book);
 uint64_t book_identity(const BookPtr& book, uint64_t fresh = 0);
+// The identity of a sheet, tied to its workbook's when the workbook is
+// given; what a sheet keeps (the styles of its cells) is tied to it.
+uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh = 0);
 
 struct BookObject : ClrObject {
     explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = book_identity(book, id); }
@@ -66,7 +69,7 @@ struct SheetsObject : ClrObject {
 struct SheetObject : ClrObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
         : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {
-        id = lasting_identity(sheet, 3, id, book_identity(book));
+        id = sheet_identity(sheet, &book, id);
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;

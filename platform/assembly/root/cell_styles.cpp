@@ -58,11 +58,13 @@ uint64_t kept_style(const engine::Cell& cell) {
     auto it = styles->cells.find({cell.row(), cell.column()});
     return it == styles->cells.end() ? 0 : it->second;
 }
-// Style 0: the cell goes back to the default style.
-void keep_style(const engine::Cell& cell, uint64_t style) {
-    if (style)
+// Style 0: the cell goes back to the default style. A kept style goes with
+// the sheets that keep it.
+void keep_style(const engine::Cell& cell, uint64_t style, const BookPtr& book) {
+    if (style) {
+        tie_identity(style, sheet_identity(cell.worksheet(), &book));
         styles_of(cell.worksheet(), true)->cells[{cell.row(), cell.column()}] = style;
-    else if (SheetStyles* styles = styles_of(cell.worksheet(), false))
+    } else if (SheetStyles* styles = styles_of(cell.worksheet(), false))
         styles->cells.erase({cell.row(), cell.column()});
 }
 
@@ -93,6 +95,8 @@ void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy)
     if (from == kept_styles().end() || from->second.sheet.lock().get() != &source) return;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     std::map<engine::CellKey, uint64_t> cells = from->second.cells;
+    const uint64_t sheet = sheet_identity(target, nullptr);
+    for (const auto& [key, style] : cells) tie_identity(style, sheet);
     styles_of(target, true)->cells.swap(cells);
 }
 
@@ -213,7 +217,7 @@ void give_style(const char* member, ClrHandle self, ClrHandle style, std::vector
     if (call_watched() && enter(kCell, member, std::move(args))) return;
     CellObject* object = target<CellObject>(self);
     ClrObject* source = object ? given(style, "style") : nullptr;
-    if (source) keep_style(object->cell, copy_state(source->id));
+    if (source) keep_style(object->cell, copy_state(source->id), object->book);
 }
 
 ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_000::member, self, {}); }
@@ -229,7 +233,7 @@ void set_style_002(ClrHandle self, ClrHandle style, ClrHandle flag) {
     CellObject* object = target<CellObject>(self);
     ClrObject* source = object ? given(style, "style") : nullptr;
     ClrObject* parts = source ? given(flag, "flag") : nullptr;
-    if (parts) keep_style(object->cell, applied(kept_style(object->cell), source->id, parts->id));
+    if (parts) keep_style(object->cell, applied(kept_style(object->cell), source->id, parts->id), object->book);
 }
 
 // Every cell of the range, row by row; `make` gives a cell its new style.
@@ -252,7 +256,7 @@ void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle 
             uint64_t current = kept_style(cell);
             auto done = made.find(current);
             if (done == made.end()) done = made.emplace(current, make(current, source->id, parts ? parts->id : 0)).first;
-            keep_style(cell, done->second);
+            keep_style(cell, done->second, range->book);
         }
 }
 uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
@@ -278,7 +282,7 @@ void range_copy_style(ClrHandle self, ClrHandle source) {
         size_t k = 0;
         for (int32_t i = 0; i < r.row_count(); ++i)
             for (int32_t j = 0; j < r.column_count(); ++j, ++k)
-                keep_style(range->range.get(i, j), styles[k]);
+                keep_style(range->range.get(i, j), styles[k], range->book);
     });
 }
 
