@@ -89,6 +89,15 @@ struct Lists {
             engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
         }, item);
     }
+    // For the lists whose elements keep the order they were added in: the
+    // search finds an element by its identity, and answers the complement
+    // of the count when it is absent.
+    static int32_t binary_search_by_identity(ClrHandle s, ClrHandle item) {
+        return over(T::BinarySearch_000::member, s, [&](ElementList& list) {
+            int32_t at = search_identities(identities(list), item, SearchForm::kIndex, 0, 0);
+            return at >= 0 ? at : ~list.count();
+        }, item);
+    }
     static void add_copies_to(std::vector<Behaviour>& entries) {
         entries.insert(entries.end(), {override<typename T::CopyTo_000>(copy_000), override<typename T::CopyTo_001>(copy_001)});
     }
@@ -106,6 +115,10 @@ struct Lists {
     static void add_to(std::vector<Behaviour>& entries) {
         add_searches_to(entries);
         entries.push_back(override<typename T::BinarySearch_000>(binary_search));
+    }
+    static void add_with_identity_search_to(std::vector<Behaviour>& entries) {
+        add_searches_to(entries);
+        entries.push_back(override<typename T::BinarySearch_000>(binary_search_by_identity));
     }
     // List<T>'s Capacity: never below the count, and refused below it.
     static int32_t get_capacity(ClrHandle s) {
