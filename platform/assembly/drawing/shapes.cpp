@@ -24,7 +24,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = api::Worksheet::delegate;
 constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
 constexpr const char* kTextBoxes = api::Drawing::TextBoxCollection::delegate;
 constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
@@ -48,8 +47,7 @@ SheetCollections& sheet_collections() {
 
 namespace standin {
 
-ClrHandle per_sheet(const char* member, ClrHandle self) {
-    ClrHandle made = reinterpret_cast<ClrHandle (*)(ClrHandle)>(generated_member(kSheet, member))(self);
+ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
@@ -108,8 +106,8 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
 
 namespace {
 
-ClrHandle sheet_shapes(ClrHandle self) { return per_sheet(api::Worksheet::get_Shapes::member, self); }
-ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet(api::Worksheet::get_TextBoxes::member, self); }
+ClrHandle sheet_shapes(ClrHandle self) { return per_sheet<api::Worksheet::get_Shapes>(self); }
+ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet<api::Worksheet::get_TextBoxes>(self); }
 
 // ---- kinds ---------------------------------------------------------------------------
 struct Kind {
