@@ -1,6 +1,7 @@
 // The members of List<T> that a stand-in collection answers from the
-// elements it holds: CopyTo, the searches, BinarySearch and Capacity, one
-// set per delegate class (Lists); and, for the collections that add their
+// elements it holds, whether the generic store or an engine's list holds
+// them: CopyTo, the searches, BinarySearch and Capacity, one set per
+// delegate class (Lists); and, for the collections that add their
 // own elements, the helpers that log a call and reach the elements, with a
 // binary search refused in the collection's own words (Family).
 #pragma once
@@ -153,22 +154,6 @@ R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& a
     std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return fallback;
     return answer<R>(fallback, [&] { return operation(*list); });
-}
-
-// The identity a search compares by: 0 for the null element.
-inline uint64_t identity_of(ClrHandle handle) {
-    ClrObject* object = object_of(handle);
-    return object ? object->id : 0;
-}
-
-// Forward over [index, index + count).
-inline int32_t search_forward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
-    return search_identities(identities(list), item, SearchForm::kIndexCount, index, count);
-}
-
-// Backward over the `count` elements that end at `index`.
-inline int32_t search_backward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
-    return search_identities(identities(list), item, SearchForm::kIndexCountBackwards, index, count);
 }
 
 // The entry points of one collection class; `T` holds its delegate class's
