@@ -1,6 +1,7 @@
 // Objects of the load side that hold real contents: the data tables the
 // factory makes from arrays or a collection, and the lists of HTML table
-// choices, XML maps and query tables with their elements.
+// choices, XML maps and query tables: what their add members make, and
+// List<T>'s members over the elements they hold.
 #include <memory>
 #include <string>
 #include <vector>
