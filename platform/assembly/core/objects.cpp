@@ -5,6 +5,7 @@
 // behind a handle, which every entry point does, takes no lock, and a
 // released handle stays invalid when its slot is used again. Making and
 // releasing handles take the table's lock.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,9 @@ struct Table {
         bool root = false;  // its anchor's end releases it, nothing else
     };
     std::unordered_map<uint64_t, Tie> ties;
+    // No identity above it was ever tied: an object just made (a cell read
+    // by the million) needs no search.
+    uint64_t highest_tied = 0;
     std::unordered_map<uint64_t, std::unordered_set<uint64_t>> tied;  // by the identity they are tied to
     std::vector<ReleaseHook> hooks;
     std::atomic<bool> releasing{true};
@@ -116,7 +120,7 @@ void released(uint64_t id) { release_identity(id); }
 
 // Under the table's lock: the anchor a new handle of the identity holds.
 std::shared_ptr<const void> anchor_in(Table& t, uint64_t id) {
-    if (t.ties.empty()) return nullptr;
+    if (id > t.highest_tied) return nullptr;
     auto it = t.ties.find(id);
     return it == t.ties.end() ? nullptr : it->second.anchor.lock();
 }
@@ -226,6 +230,7 @@ void tie_identity(uint64_t id, uint64_t parent) {
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
     if (!t.tied[parent].insert(id).second) return;
     Table::Tie& tie = t.ties[id];
+    t.highest_tied = std::max(t.highest_tied, id);
     ++tie.parents;
     if (tie.anchor.expired()) {
         auto from = t.ties.find(parent);
@@ -237,6 +242,7 @@ void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     Table::Tie& tie = t.ties[id];
+    t.highest_tied = std::max(t.highest_tied, id);
     tie.anchor = anchor;
     tie.root = true;
 }
