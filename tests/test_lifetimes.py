@@ -161,6 +161,11 @@ def _styles(velto, sheet, kept):
     sheet.vevad.create_range("B1:C2").set_style(style)
 
 
+def _equation(velto, sheet, kept):
+    paragraph = sheet.shapes.add_equation(0, 0, 0, 0, 100, 100).get_equation_paragraph()
+    paragraph.add_child(velto.drawing.equations.EquationNodeType.TEXT)
+
+
 def _tags(velto, sheet, kept):
     setting = sheet.smart_tag_setting
     setting.add(1, 1)
@@ -176,6 +181,7 @@ BOOK_ROADS = {
     "a value set on a filter column": _filter,
     "the smart tags of a cell": _tags,
     "the styles its cells keep": _styles,
+    "an equation's nodes": _equation,
     "a defined name": lambda velto, sheet, kept: sheet.workbook.worksheets.names.add("kept"),
     "an external link": lambda velto, sheet, kept: sheet.workbook.worksheets.external_links.add("b.csv", ["S"]),
 }
@@ -211,3 +217,10 @@ def test_a_handle_into_the_workbook_keeps_what_the_workbook_kept(velto, standin)
     del chart
     assert counts(standin) == empty
     assert sys.getrefcount(kept) == references
+    # An element a collection has just made keeps the workbook it went into.
+    box = velto.Workbook().worksheets[0].shapes.add_equation(0, 0, 0, 0, 100, 100)
+    gc.collect()
+    box.get_equation_paragraph().add_child(velto.drawing.equations.EquationNodeType.TEXT)
+    assert box.get_equation_paragraph().get_child(0).parent_node is not None
+    del box
+    assert counts(standin) == empty

@@ -417,7 +417,7 @@ Named named_by(const ClrObject* owner, ClrHandle value) {
         add_holder(target->id);
     } else {
         object_of(value);
-        tie_identity(target->id, owner->id);
+        tie_object(target, owner->id);
     }
     return named;
 }

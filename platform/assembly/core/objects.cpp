@@ -238,6 +238,11 @@ void tie_identity(uint64_t id, uint64_t parent) {
     }
 }
 
+void tie_object(ClrObject* object, uint64_t parent) {
+    tie_identity(object->id, parent);
+    if (!object->anchor) object->anchor = handle_anchor(object->id);
+}
+
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);

@@ -59,6 +59,10 @@ void drop_holder(uint64_t id);
 // collection's elements with the collection, a child with its owner. The
 // tie makes `id` no longer owned.
 void tie_identity(uint64_t id, uint64_t parent);
+// The same for the object behind a live handle (an element put into a
+// list, an object a property is given): that handle holds the anchor too,
+// so that its workbook stays while it lives.
+void tie_object(ClrObject* object, uint64_t parent);
 // The root of a tree of ties: while anything holds the anchor, the root and
 // what is tied to it stay; whoever ends the anchor's life releases the root
 // (release_identity).

@@ -52,10 +52,12 @@ ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
     if (!sheet || !collection) return made;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
-    if (entry.first.expired())
+    if (entry.first.expired()) {
         entry = {sheet->sheet, collection->id};
-    else
+        tie_identity(collection->id, sheet->id);  // the collection goes with its sheet
+    } else {
         collection->id = entry.second;
+    }
     return made;
 }
 
@@ -67,7 +69,10 @@ uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name)
 uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* member, const char* type_name) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     auto& entry = sheet_collections().ids[{sheet.get(), member}];
-    if (entry.first.expired()) entry = {sheet, ClrObject(type_name).id};
+    if (entry.first.expired()) {
+        entry = {sheet, ClrObject(type_name).id};
+        tie_identity(entry.second, sheet_identity(sheet, nullptr));
+    }
     return entry.second;
 }
 

@@ -138,7 +138,7 @@ private:
                             ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
-        tie_identity(element->id, collection);  // the list holds it now
+        tie_object(element, collection);  // the list holds it now
         out.id = element->id;
         out.type_name = element->type_name;
         return true;

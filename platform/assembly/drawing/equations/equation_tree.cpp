@@ -76,6 +76,13 @@ Tree& tree() {
     return *t;
 }
 
+// A node goes with what holds it: its text box, the nodes it was put under.
+void forget_node(uint64_t id) {
+    std::lock_guard<std::mutex> lock(tree().mutex);
+    tree().nodes.erase(id);
+    tree().paragraph_of.erase(id);
+}
+
 // Callers hold the tree's lock.
 uint64_t make_node(int32_t kind) {
     const char* name = class_of_kind(kind);
@@ -124,6 +131,7 @@ void attach(uint64_t parent, uint64_t child, size_t position) {
     for (uint64_t up = parent; up; up = tree().nodes[up].parent)
         if (up == child) engine::fail("System.ArgumentException", "A node cannot hold itself or one of its ancestors.");
     detach(child);
+    tie_identity(child, parent);
     auto& children = tree().nodes[parent].children;
     if (position > children.size()) position = children.size();
     children.insert(children.begin() + static_cast<std::ptrdiff_t>(position), child);
@@ -303,7 +311,8 @@ ClrHandle create_node(int32_t kind, ClrHandle workbook, ClrHandle parent) {
         const ClrObject* owner = parent ? &node_argument(parent) : nullptr;
         if (owner) node_of(*owner);
         uint64_t id = make_node(kind);
-        if (owner) attach(owner->id, id, tree().nodes[owner->id].children.size());
+        if (!owner) return owned_handle_to(id, tree().nodes[id].type_name);  // held by nothing yet
+        attach(owner->id, id, tree().nodes[owner->id].children.size());
         return handle_of_node(id);
     });
 }
@@ -341,7 +350,10 @@ ClrHandle paragraph_of(ClrHandle self, int32_t index, const char* member, bool i
             engine::fail("System.ArgumentOutOfRangeException", "The text box holds one equation paragraph. (Parameter 'index')");
         std::lock_guard<std::mutex> lock(tree().mutex);
         uint64_t& id = tree().paragraph_of[box->id];
-        if (!id) id = make_node(kParagraph);
+        if (!id) {
+            id = make_node(kParagraph);
+            tie_identity(id, box->id);
+        }
         return handle_of_node(id);
     });
 }
@@ -371,7 +383,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_release_hook(&forget_node);
+    }
 } g_registrar;
 
 }  // namespace
