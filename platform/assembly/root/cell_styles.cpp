@@ -4,6 +4,7 @@
 // holding it) or apply_style. Styles move with the cells when rows, columns
 // or cell ranges are inserted or deleted, and go with deleted cells; a
 // copied sheet takes copies of its source's styles.
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "../../engine/line_moves.h"
 #include "../core/engine_objects.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -66,6 +68,29 @@ void keep_style(const engine::Cell& cell, uint64_t style) {
         styles->cells.erase({cell.row(), cell.column()});
 }
 
+// ---- copies of ranges ----------------------------------------------------------------
+// The cells from (row, column) on, over the source's size, take the styles
+// of the source's cells (kept styles are shared, never changed); a cell
+// whose source has none goes back to the default. Only styled cells are
+// touched, so a copy of whole lines costs what their styles cost.
+void copy_styles(const engine::Range& source, const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {
+    const engine::CellArea& from = source.area();
+    auto inside = [](const engine::CellKey& key, int32_t r0, int32_t c0, int32_t rows, int32_t columns) {
+        return key.first >= r0 && key.first < r0 + rows && key.second >= c0 && key.second < c0 + columns;
+    };
+    const int32_t rows = from.row_count(), columns = from.column_count();
+    std::vector<std::pair<engine::CellKey, uint64_t>> taken;  // read first: the two areas may overlap
+    if (SheetStyles* styles = styles_of(source.worksheet(), false))
+        for (const auto& [key, style] : styles->cells)
+            if (inside(key, from.start_row, from.start_column, rows, columns))
+                taken.push_back({{key.first - from.start_row + row, key.second - from.start_column + column}, style});
+    SheetStyles* target = styles_of(sheet, !taken.empty());
+    if (!target) return;
+    for (auto it = target->cells.begin(); it != target->cells.end();)
+        it = inside(it->first, row, column, rows, columns) ? target->cells.erase(it) : std::next(it);
+    for (const auto& [key, style] : taken) target->cells[key] = style;
+}
+
 // ---- following the grid ------------------------------------------------------------
 // The styles of the edited grid's cells go where the cells went; the sets
 // of sheets that are gone are dropped on the way.
@@ -87,13 +112,15 @@ void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     }
 }
 
-// The copy of a sheet shares its source's styles, which neither changes.
+// The copy of a sheet shares its source's styles, which neither changes,
+// in place of its own: a source without styles leaves the copy without.
 void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
     auto from = kept_styles().find(&source);
-    if (from == kept_styles().end() || from->second.sheet.lock().get() != &source) return;
+    std::map<engine::CellKey, uint64_t> cells;
+    if (from != kept_styles().end() && from->second.sheet.lock().get() == &source) cells = from->second.cells;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    std::map<engine::CellKey, uint64_t> cells = from->second.cells;
-    styles_of(target, true)->cells.swap(cells);
+    if (SheetStyles* styles = styles_of(target, !cells.empty())) styles->cells.swap(cells);
 }
 
 struct Followers {
@@ -403,3 +430,7 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+void standin::copy_cell_styles(const engine::Range& source, const engine::Range& destination) {
+    copy_styles(source, destination.worksheet(), destination.first_row(), destination.first_column());
+}

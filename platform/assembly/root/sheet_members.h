@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../core/standin.h"
 
@@ -24,6 +25,10 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
+
+// Range.Copy: the cells of `destination` from its first cell on, over the
+// source's size, take the styles of the source's cells (cell_styles.cpp).
+void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
 
 // The same for a collection of one kind of shape (kind: its .NET type),
 // which shows the shapes of that kind in the sheet's shape collection.

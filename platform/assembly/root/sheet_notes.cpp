@@ -546,8 +546,27 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
     }
 }
 
-// The copy of a sheet takes copies of its notes and links.
+// Empties the notes and links a sheet kept before its cells were replaced.
+void drop_notes(const engine::Vevad& grid) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
+        while (notes->count() > 0) notes->erase(notes->count() - 1);
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                state().link_areas.erase(id);
+                state().link_owners.erase(id);
+            }
+            links->erase(i);
+        }
+    }
+}
+
+// The copy of a sheet takes copies of its notes and links in place of its own.
 void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    drop_notes(copy.vevad());
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     if (std::unique_ptr<ElementList> notes = kept_notes(source.vevad())) {
         std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
