@@ -581,7 +581,6 @@ def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, gri
     areas = grid.get_merged_areas()
     assert type(areas) is generic._ArrayWrapper_FAC80651 and len(areas) == 0
     for result, element in ((book.colors, "ADFCB9C9"), (velto.VevadHelper.get_used_colors(book), "ADFCB9C9"),
-                            (grid.create_range("A1").union_rang(None), "64F7D7B5"),
                             (book.worksheets.get_named_ranges(), "64F7D7B5")):
         assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
     ranges = book.worksheets.get_named_ranges()

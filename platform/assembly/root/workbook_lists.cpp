@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../../engine/formula_references.h"
 #include "../core/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
@@ -39,14 +40,19 @@ constexpr char kInputType[] = "Zorvex.Velto.ScenarioInputCell";
 // The one collection identity of an owner (a workbook, a sheet), made on
 // first use; a freed owner's address may come back, so its pointer is checked.
 template <class Owner>
+struct Kept {
+    std::weak_ptr<Owner> owner;
+    uint64_t id;
+};
+template <class Owner>
+std::map<std::pair<const Owner*, std::string>, Kept<Owner>>& kept_collections() {
+    static auto* kept = new std::map<std::pair<const Owner*, std::string>, Kept<Owner>>;
+    return *kept;
+}
+template <class Owner>
 uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_name) {
-    struct Kept {
-        std::weak_ptr<Owner> owner;
-        uint64_t id;
-    };
-    static std::map<std::pair<const Owner*, std::string>, Kept> kept;
-    Kept& entry = kept[{owner.get(), type_name}];
-    if (entry.owner.lock() != owner) entry = Kept{owner, new_identity(type_name)};
+    Kept<Owner>& entry = kept_collections<Owner>()[{owner.get(), type_name}];
+    if (entry.owner.lock() != owner) entry = Kept<Owner>{owner, new_identity(type_name)};
     return entry.id;
 }
 
@@ -200,6 +206,38 @@ void set_range_name(ClrHandle self, const PyStringArg* value) {
         store_text(identities(*names)[size_t(at)], "RefersTo", to_utf16(range->range.refers_to()));
     });
 }
+
+// A defined name's references to the edited sheet move with its cells, as
+// formula references do; a reference the edit deletes becomes #REF!, and
+// one that cannot be moved faithfully is left as it was.
+void move_names(const BookPtr& book, const std::string& sheet, const engine::LineEdit& edit) {
+    std::unique_ptr<ElementList> names = names_of(book);
+    for (uint64_t id : identities(*names)) {
+        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
+        if (!refers || refers->empty()) continue;
+        PyStringArg units{static_cast<int32_t>(refers->size()), 2, refers->data()};
+        std::optional<std::string> text = text_of(&units);
+        if (!text) continue;
+        try {
+            std::string moved = engine::shift_references(*text, edit, sheet, false);
+            if (moved != *text) store_text(id, "RefersTo", to_utf16(moved));
+        } catch (const engine::EngineError&) {
+        }
+    }
+}
+void names_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    for (const auto& [key, entry] : kept_collections<engine::Workbook>()) {
+        BookPtr book = key.second == kNameCollectionType ? entry.owner.lock() : nullptr;
+        if (!book) continue;
+        const engine::WorksheetCollection& sheets = book->worksheets();
+        for (int32_t i = 0; i < sheets.count(); ++i)
+            if (engine::WorksheetPtr sheet = sheets.get(i); &sheet->vevad() == &grid) return move_names(book, sheet->name(), edit);
+    }
+}
+
+struct Followers {
+    Followers() { engine::add_line_edit_observer(names_follow_edit); }
+} g_followers;
 
 }  // namespace
 
