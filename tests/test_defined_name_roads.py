@@ -96,6 +96,28 @@ def test_a_range_name_is_listed_and_moves_when_given_to_another_range(velto):
     assert texts(names) == ["Data"]
 
 
+@pytest.mark.parametrize("edit, total, data", [
+    (lambda g: g.insert_rows(0, 2), "=Sheet1!$A$4:$B$5", "=Sheet1!$C$7:$D$8"),
+    (lambda g: g.delete_columns(0, 1, True), "=Sheet1!$A$2:$A$3", "=Sheet1!$B$5:$C$6"),
+    (lambda g: g.delete_rows(0, 3), "=Sheet1!#REF!", "=Sheet1!$C$2:$D$3"),  # Total's cells are gone
+    (lambda g: g.insert_rows(10, 1), "=Sheet1!$A$2:$B$3", "=Sheet1!$C$5:$D$6"),  # after both: no move
+])
+def test_names_move_with_the_cells_they_refer_to(velto, edit, total, data):
+    book = velto.Workbook()
+    grid = book.worksheets.get(0).vevad
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = "=Sheet1!$A$2:$B$3"
+    grid.create_range("C5:D6").name = "Data"
+    other = book.worksheets.add("Other")
+    names[names.add("Elsewhere")].refers_to = "=Other!$A$2"
+    edit(grid)
+    assert [(n.text, n.refers_to) for n in names] == [("Total", total), ("Data", data), ("Elsewhere", "=Other!$A$2")]
+    if data != "=Sheet1!$C$5:$D$6":
+        assert grid.create_range(data[8:].replace("$", "")).name == "Data"
+    other.vevad.insert_rows(0, 1)
+    assert names.get("Elsewhere").refers_to == "=Other!$A$3"
+
+
 def test_range_names_leave_no_handle_behind(velto, standin):
     book = velto.Workbook()
     grid = book.worksheets.get(0).vevad

@@ -152,3 +152,19 @@ def test_a_copied_sheet_takes_copies_of_its_notes_and_links(velto, book, copy):
     copied.vevad.get("B2").comment.note = "changed in the copy"
     copied.hyperlinks[0].delete()
     assert source.vevad.get("B2").comment.note == "original" and len(source.hyperlinks) == 1
+
+
+def test_a_sheet_copied_over_another_keeps_only_the_copies(velto, book):
+    source, target = book.worksheets.get(0), book.worksheets.add("Target")
+    source.comments.add("B2")
+    source.hyperlinks.add("C3", 1, 1, "https://example.org")
+    target.comments.add("D4")
+    target.hyperlinks.add("E5", 1, 1, "https://old.example.org")
+    style = target.vevad.get("D4").get_style()
+    style.number = 4
+    target.vevad.get("D4").set_style(style)
+    for _ in range(2):  # copying again changes nothing
+        target.copy(source)
+        assert [(c.row, c.column) for c in target.comments] == [(1, 1)] and target.vevad.get("D4").comment is None
+        assert [(area_of(h), h.address) for h in target.hyperlinks] == [((2, 2, 2, 2), "https://example.org")]
+        assert target.vevad.get("D4").get_style().number == 0

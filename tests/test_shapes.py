@@ -351,6 +351,22 @@ def test_create_id_travels_as_the_guid_bytes(standin, box):
         box.create_id = str(value)
 
 
+@pytest.mark.parametrize("name, value, pixels", [
+    ("width_pt", 72.0, 96), ("width_inch", 0.5, 48), ("width_cm", 2.54, 96),
+    ("height_pt", 7.5, 10), ("height_inch", 2.0, 192), ("height_cm", 1.27, 48),
+])
+def test_a_shape_size_reads_the_same_in_every_unit(sheet, name, value, pixels):
+    shape = sheet.shapes.add_rectangle(1, 0, 2, 0, 96, 192)  # height 96, width 192 pixels
+    assert (shape.width_pt, shape.width_inch, shape.width_cm) == (144.0, 2.0, pytest.approx(5.08))
+    assert (shape.height_pt, shape.height_inch, shape.height_cm) == (72.0, 1.0, pytest.approx(2.54))
+    setattr(shape, name, value)
+    assert getattr(shape, name) == pytest.approx(value)
+    assert getattr(shape, name.split("_")[0]) == pixels
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        setattr(shape, name, float("inf"))
+    assert getattr(shape, name.split("_")[0]) == pixels
+
+
 def test_shape_properties_of_each_value_kind(velto, box):
     drawing = velto.drawing
     box.name, box.rotation_angle, box.is_hidden, box.placement = "tb", 12.5, True, drawing.PlacementType.MOVE
