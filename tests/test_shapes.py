@@ -221,6 +221,48 @@ def test_single_factories_refuse_bad_arguments_before_calling(velto, standin, sh
     assert log_without_releases(standin) == []
 
 
+PICTURE = b"\x89PNG picture bytes"
+
+
+@pytest.mark.parametrize("add, places", [
+    (lambda v, s: s.shapes.add_picture(1, 2, 3, 4, io.BytesIO(PICTURE)),
+     {"upper_left_row": 1, "upper_left_column": 2, "lower_right_row": 3, "lower_right_column": 4}),
+    (lambda v, s: s.shapes.add_picture(1, 2, io.BytesIO(PICTURE), 50, 60),
+     {"upper_left_row": 1, "upper_left_column": 2, "width_scale": 50, "height_scale": 60}),
+    (lambda v, s: s.shapes.add_active_x_control(v.drawing.activexcontrols.ControlType.CHECK_BOX, 1, 2, 3, 4, 5, 6),
+     # width before height
+     {"upper_left_row": 1, "top": 2, "upper_left_column": 3, "left": 4, "width": 5, "height": 6}),
+    (lambda v, s: s.shapes.add_linked_picture(1, 2, 3, 4, "/tmp/a.png"),
+     {"upper_left_row": 1, "upper_left_column": 2, "height": 3, "width": 4}),
+    (lambda v, s: s.shapes.add_signature_line(1, 2, None), {"upper_left_row": 1, "upper_left_column": 2}),
+    (lambda v, s: s.shapes.add_word_art(v.drawing.PresetWordArtStyle.WORD_ART_STYLE3, "hi", *ANCHOR),
+     dict(zip(("upper_left_row", "top", "upper_left_column", "left", "height", "width"), ANCHOR))),
+    (lambda v, s: s.pictures[s.pictures.add(1, 2, io.BytesIO(PICTURE))], {"upper_left_row": 1, "upper_left_column": 2}),
+])
+def test_a_new_shape_stands_where_its_factory_put_it(velto, sheet, add, places):
+    shape = add(velto, sheet)
+    assert {name: getattr(shape, name) for name in places} == places
+    assert shape.placement is velto.drawing.PlacementType.MOVE and shape.worksheet.name == sheet.name
+
+
+@pytest.mark.parametrize("edit, place", [
+    (lambda g: g.insert_rows(0, 2), (7, 3)),
+    (lambda g: g.insert_columns(3, 1), (5, 4)),
+    (lambda g: g.delete_rows(0, 2, True), (3, 3)),
+    (lambda g: g.delete_rows(4, 3, True), (4, 3)),   # its row goes: it rests on the next one
+    (lambda g: g.insert_rows(6, 2), (5, 3)),          # lines after it: no move
+])
+def test_shapes_move_with_their_cells(velto, sheet, edit, place):
+    shape = sheet.shapes.add_rectangle(5, 0, 3, 0, 20, 20)
+    picture = sheet.pictures[sheet.pictures.add(5, 3, 6, 4, io.BytesIO(PICTURE))]
+    free = sheet.shapes.add_oval(5, 0, 3, 0, 20, 20)
+    free.placement = velto.drawing.PlacementType.FREE_FLOATING
+    edit(sheet.vevad)
+    assert (shape.upper_left_row, shape.upper_left_column) == place
+    assert (picture.upper_left_row, picture.upper_left_column) == place
+    assert (shape.height, shape.width, free.upper_left_row, free.upper_left_column) == (20, 20, 5, 3)
+
+
 def test_a_picture_reads_its_python_stream(standin, sheet):
     data = b"\x89PNG" + bytes(range(256)) * 40
     stream = io.BytesIO(data)

@@ -34,6 +34,10 @@ void copy_cell_styles(const engine::Range& source, const engine::Range& destinat
 // which shows the shapes of that kind in the sheet's shape collection.
 ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind);
 
+// Notes the sheet (and workbook) of a sheet handle whose shapes are read,
+// so that its shapes can name their sheet (drawing/shape_sheets.cpp).
+void note_shape_sheet(ClrHandle sheet);
+
 // A picture's bytes as .NET reads them: a Python stream through the raw I/O
 // callbacks, a .NET memory stream from its buffer. False with the error
 // raised or pending.

@@ -1,0 +1,62 @@
+// Shapes move with the cells they are anchored to when rows, columns or
+// cell ranges of their sheet are inserted or deleted, unless they float
+// free of the cells. A shape whose anchor cell is deleted comes to rest on
+// the first line after the deleted ones; one pushed off the sheet, on the
+// last line. A shape keeps its size in pixels.
+#include <algorithm>
+#include <optional>
+
+#include "../../engine/line_moves.h"
+#include "../../engine/vevad.h"
+#include "../core/behaviour.h"
+#include "../generic/lists.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr int64_t kFreeFloating = 0;  // PlacementType.FREE_FLOATING
+
+// Where the cell (row, column) comes to rest after the edit.
+engine::CellPosition resting_place(engine::CellPosition cell, const engine::LineEdit& edit) {
+    if (std::optional<engine::CellPosition> moved = engine::moved_cell(cell, edit)) return *moved;
+    const int32_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
+    (edit.rows ? cell.row : cell.column) = edit.count > 0 ? last : std::min(edit.at, last);
+    return cell;
+}
+
+// Moves one corner, kept as the two properties named, when it was given.
+void move_corner(ClrObject& shape, const char* row, const char* column, const engine::LineEdit& edit, bool always) {
+    const int64_t r = get_int(&shape, row), c = get_int(&shape, column);
+    if (!always && r == 0 && c == 0) return;  // a corner never set
+    const engine::CellPosition to = resting_place({int32_t(r), int32_t(c)}, edit);
+    if (to.row != r) set_int(&shape, row, to.row);
+    if (to.column != c) set_int(&shape, column, to.column);
+}
+
+void move_shapes(const engine::Vevad& grid, const char* member, const char* type, const engine::LineEdit& edit) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, type) : nullptr;
+    if (!shapes) return;
+    for (int32_t i = 0; i < shapes->count(); ++i) {
+        ClrHandle handle = shapes->handle_at(i);
+        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && get_int(shape, "Placement") != kFreeFloating) {
+            move_corner(*shape, "UpperLeftRow", "UpperLeftColumn", edit, true);
+            move_corner(*shape, "LowerRightRow", "LowerRightColumn", edit, false);
+        }
+        if (handle) free_handle(handle);
+    }
+}
+
+void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_shapes(grid, api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection", edit);
+    move_shapes(grid, api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection", edit);
+}
+
+struct Followers {
+    Followers() { engine::add_line_edit_observer(shapes_follow_edit); }
+} g_followers;
+
+}  // namespace
