@@ -1,7 +1,7 @@
 """A sheet's notes and hyperlinks seen from its cells and ranges: a cell's
 comment is the one its sheet's collection holds for it, a range adds its
 links to the sheet's list, and both move with the cells when rows, columns or
-cell ranges are inserted or deleted."""
+cell ranges are inserted, deleted or moved."""
 import pytest
 
 from support.refcounts import steady
@@ -94,6 +94,32 @@ def test_hyperlinks_move_with_their_cells(velto, sheet, edit, area):
     assert [area_of(h) for h in sheet.hyperlinks] == [area]
     covered = sheet.vevad.create_range(area[0], area[1], 1, 1).hyperlinks
     assert [h.address for h in covered] == ["https://example.org"]
+
+
+# Cut and paste of A1:B2 to D5: what the moved cells kept goes along, what the pasted cells cover goes.
+@pytest.mark.parametrize("move", [
+    lambda v, g: g.create_range("A1:B2").move_to(4, 3),
+    lambda v, g: g.move_range(v.CellArea.create_cell_area(0, 0, 1, 1), 4, 3),
+])
+def test_moved_cells_take_their_notes_links_and_styles(velto, sheet, move):
+    grid = sheet.vevad
+    sheet.comments.add("B2")
+    sheet.comments[0].note = "moves"
+    sheet.comments.add("E6")                            # under the pasted cells
+    sheet.comments.add("H9")                            # elsewhere: stays
+    sheet.hyperlinks.add("A1", 1, 2, "https://moves.example.org")
+    sheet.hyperlinks.add("D5", 1, 1, "https://covered.example.org")
+    style = grid.get("A2").get_style()
+    style.number = 4
+    grid.get("A2").set_style(style)
+    grid.get("E5").set_style(style)
+    grid.get("A1").value = 1
+    move(velto, grid)
+    assert [(c.row, c.column) for c in sheet.comments] == [(5, 4), (8, 7)]
+    assert grid.get("E6").comment.note == "moves" and grid.get("B2").comment is None
+    assert [(area_of(h), h.address) for h in sheet.hyperlinks] == [((4, 3, 4, 4), "https://moves.example.org")]
+    assert [grid.get(name).get_style().number for name in ("A2", "D6", "E5")] == [0, 4, 0]
+    assert (grid.get("A1").value, grid.get("D5").value) == (None, 1)
 
 
 # ---- a range's links -----------------------------------------------------------------------------

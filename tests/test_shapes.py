@@ -263,6 +263,14 @@ def test_shapes_move_with_their_cells(velto, sheet, edit, place):
     assert (shape.height, shape.width, free.upper_left_row, free.upper_left_column) == (20, 20, 5, 3)
 
 
+@pytest.mark.parametrize("fit", [lambda s: s.move_to_range(1, 1, 3, 3), lambda s: s.align_top_right_corner(1, 3)])
+def test_fitting_a_shape_to_cells_is_refused_and_moves_nothing(sheet, fit):
+    shape = sheet.shapes.add_rectangle(5, 0, 3, 0, 20, 20)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not fit shapes to cells"):
+        fit(shape)
+    assert (shape.upper_left_row, shape.upper_left_column, shape.height, shape.width) == (5, 3, 20, 20)
+
+
 def test_a_picture_reads_its_python_stream(standin, sheet):
     data = b"\x89PNG" + bytes(range(256)) * 40
     stream = io.BytesIO(data)

@@ -2,7 +2,8 @@
 // cell ranges of their sheet are inserted or deleted, unless they float
 // free of the cells. A shape whose anchor cell is deleted comes to rest on
 // the first line after the deleted ones; one pushed off the sheet, on the
-// last line. A shape keeps its size in pixels.
+// last line. A shape keeps its size in pixels. Fitting a shape to cells is
+// refused.
 #include <algorithm>
 #include <optional>
 
@@ -12,6 +13,7 @@
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
@@ -58,5 +60,33 @@ void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
 struct Followers {
     Followers() { engine::add_line_edit_observer(shapes_follow_edit); }
 } g_followers;
+
+// Fitting a shape to cells needs the sheet's line sizes in pixels, which a
+// shape does not carry: refused rather than leaving its size contradicting
+// the corners.
+void refuse_fit(ClrHandle self) {
+    if (require_object(self))
+        raise_exception("System.NotSupportedException",
+                        "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
+}
+void move_to_range(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+    using Key = api::Drawing::Shape::MoveToRange_000;
+    if (announce(api::Drawing::Shape::delegate, Key::member, self, r0, c0, r1, c1)) return;
+    refuse_fit(self);
+}
+void align_top_right(ClrHandle self, int32_t row, int32_t column) {
+    using Key = api::Drawing::Shape::AlignTopRightCorner_000;
+    if (announce(api::Drawing::Shape::delegate, Key::member, self, row, column)) return;
+    refuse_fit(self);
+}
+
+const Behaviour kEntries[] = {
+    override<api::Drawing::Shape::MoveToRange_000>(move_to_range),
+    override<api::Drawing::Shape::AlignTopRightCorner_000>(align_top_right),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
 
 }  // namespace

@@ -2,7 +2,7 @@
 // copy of its style and takes a copy of the style it is given, so that a
 // style changes a cell only through set_style (of the cell or of a range
 // holding it) or apply_style. Styles move with the cells when rows, columns
-// or cell ranges are inserted or deleted, and go with deleted cells; a
+// or cell ranges are inserted, deleted or moved, and go with deleted cells; a
 // copied sheet takes copies of its source's styles.
 #include <iterator>
 #include <map>
@@ -112,6 +112,25 @@ void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     }
 }
 
+// Cut and paste: the moved cells take their styles along, the cells they
+// cover lose theirs, and the cells left behind become plain.
+void follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    for (auto& [sheet, styles] : kept_styles()) {
+        engine::WorksheetPtr live = styles.sheet.lock();
+        if (!live || &live->vevad() != &grid) continue;
+        const int32_t down = row - from.start_row, right = column - from.start_column;
+        const engine::CellArea to = from.offset(down, right);
+        std::vector<std::pair<engine::CellKey, uint64_t>> moved;
+        for (auto it = styles.cells.begin(); it != styles.cells.end();) {
+            const auto [r, c] = it->first;
+            if (from.contains(r, c)) moved.push_back({{r + down, c + right}, it->second});
+            it = from.contains(r, c) || to.contains(r, c) ? styles.cells.erase(it) : std::next(it);
+        }
+        for (const auto& [key, style] : moved) styles.cells[key] = style;
+        return;
+    }
+}
+
 // The copy of a sheet shares its source's styles, which neither changes,
 // in place of its own: a source without styles leaves the copy without.
 void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
@@ -126,6 +145,7 @@ void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy)
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(follow_edit);
+        engine::add_area_move_observer(follow_move);
         engine::add_sheet_copy_observer(follow_copy);
     }
 } g_followers;

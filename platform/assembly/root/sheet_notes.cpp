@@ -6,8 +6,8 @@
 // there. A hyperlink remembers its collection so that it can delete
 // itself; the areas of hyperlinks and ranges are kept here and handed out as
 // CellArea boxes, whose fields the CellArea members read. Notes and links
-// move with the cells when rows, columns or cell ranges are inserted or
-// deleted, go with deleted cells, and are copied with their sheet.
+// move with the cells when rows, columns or cell ranges are inserted,
+// deleted or moved, go with deleted cells, and are copied with their sheet.
 #include <iterator>
 #include <map>
 #include <memory>
@@ -546,6 +546,39 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
     }
 }
 
+// Cut and paste: the notes and links of the moved cells go with them, and
+// those the pasted cells cover are dropped (as their cells' contents are).
+void notes_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    const int32_t down = row - from.start_row, right = column - from.start_column;
+    const engine::CellArea to = from.offset(down, right);
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
+        for (int32_t i = notes->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*notes, i);
+            if (!id) continue;
+            const engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
+            if (from.contains(at.row, at.column))
+                place_comment(id, {at.row + down, at.column + right});
+            else if (to.contains(at.row, at.column))
+                notes->erase(i);
+        }
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            std::lock_guard<std::mutex> lock(state().mutex);
+            auto found = state().link_areas.find(id);
+            if (found == state().link_areas.end()) continue;
+            if (from.contains(found->second)) {
+                found->second = found->second.offset(down, right);
+            } else if (to.contains(found->second)) {
+                state().link_areas.erase(found);
+                state().link_owners.erase(id);
+                links->erase(i);
+            }
+        }
+    }
+}
+
 // Empties the notes and links a sheet kept before its cells were replaced.
 void drop_notes(const engine::Vevad& grid) {
     if (std::unique_ptr<ElementList> notes = kept_notes(grid))
@@ -593,6 +626,7 @@ void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet&
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(notes_follow_edit);
+        engine::add_area_move_observer(notes_follow_move);
         engine::add_sheet_copy_observer(notes_follow_copy);
     }
 } g_followers;
