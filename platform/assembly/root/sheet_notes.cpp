@@ -517,13 +517,16 @@ void place_comment(uint64_t comment, engine::CellPosition at) {
     free_handle(thread);
 }
 
-void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+// Each note and link of the grid goes where `cell` and `area` send its
+// place; nothing from them drops it.
+template <class CellMove, class AreaMove>
+void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
     if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
         for (int32_t i = notes->count() - 1; i >= 0; --i) {
             uint64_t id = id_at(*notes, i);
             if (!id) continue;
             engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
-            if (std::optional<engine::CellPosition> to = engine::moved_cell(at, edit))
+            if (std::optional<engine::CellPosition> to = cell(at))
                 place_comment(id, *to);
             else
                 notes->erase(i);
@@ -535,7 +538,7 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
             std::lock_guard<std::mutex> lock(state().mutex);
             auto found = state().link_areas.find(id);
             if (found == state().link_areas.end()) continue;
-            if (std::optional<engine::CellArea> to = engine::moved_area(found->second, edit)) {
+            if (std::optional<engine::CellArea> to = area(found->second)) {
                 found->second = *to;
                 continue;
             }
@@ -546,37 +549,28 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
     }
 }
 
+void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_notes(grid, [&](engine::CellPosition at) { return engine::moved_cell(at, edit); },
+               [&](const engine::CellArea& a) { return engine::moved_area(a, edit); });
+}
+
 // Cut and paste: the notes and links of the moved cells go with them, and
 // those the pasted cells cover are dropped (as their cells' contents are).
 void notes_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
     const int32_t down = row - from.start_row, right = column - from.start_column;
     const engine::CellArea to = from.offset(down, right);
-    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
-        for (int32_t i = notes->count() - 1; i >= 0; --i) {
-            uint64_t id = id_at(*notes, i);
-            if (!id) continue;
-            const engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
-            if (from.contains(at.row, at.column))
-                place_comment(id, {at.row + down, at.column + right});
-            else if (to.contains(at.row, at.column))
-                notes->erase(i);
-        }
-    }
-    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
-        for (int32_t i = links->count() - 1; i >= 0; --i) {
-            uint64_t id = id_at(*links, i);
-            std::lock_guard<std::mutex> lock(state().mutex);
-            auto found = state().link_areas.find(id);
-            if (found == state().link_areas.end()) continue;
-            if (from.contains(found->second)) {
-                found->second = found->second.offset(down, right);
-            } else if (to.contains(found->second)) {
-                state().link_areas.erase(found);
-                state().link_owners.erase(id);
-                links->erase(i);
-            }
-        }
-    }
+    move_notes(
+        grid,
+        [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
+            if (from.contains(at.row, at.column)) return engine::CellPosition{at.row + down, at.column + right};
+            if (to.contains(at.row, at.column)) return std::nullopt;
+            return at;
+        },
+        [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+            if (from.contains(a)) return a.offset(down, right);
+            if (to.contains(a)) return std::nullopt;
+            return a;
+        });
 }
 
 // Empties the notes and links a sheet kept before its cells were replaced.
