@@ -454,3 +454,11 @@ struct Registrar {
 void standin::copy_cell_styles(const engine::Range& source, const engine::Range& destination) {
     copy_styles(source, destination.worksheet(), destination.first_row(), destination.first_column());
 }
+
+void standin::copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
+                               int32_t from, int32_t to, int32_t count) {
+    if (count <= 0) return;
+    const engine::CellArea lines = rows ? engine::CellArea::of_size(from, 0, count, engine::kMaxColumn + 1)
+                                        : engine::CellArea::of_size(0, from, engine::kMaxRow + 1, count);
+    copy_styles(engine::Range(source, lines), destination, rows ? to : 0, rows ? 0 : to);
+}
