@@ -118,6 +118,26 @@ def test_names_move_with_the_cells_they_refer_to(velto, edit, total, data):
     assert names.get("Elsewhere").refers_to == "=Other!$A$3"
 
 
+@pytest.mark.parametrize("new_name, qualifier, formula, renamed", [
+    ("Sales", "Sales", "=Data!A1+data!$B$2", "=Sales!A1+Sales!$B$2"),
+    ("New Name", "'New Name'", "='Data'!A1:B2", "='New Name'!A1:B2"),
+    ("O'Hara", "'O''Hara'", "=SUM(Data!A:A)", "=SUM('O''Hara'!A:A)"),
+    # text, other sheets and names that only start like the sheet's stay
+    ("Sales", "Sales", '="Data!A1"&DataX!A1&Other!A1&Data', '="Data!A1"&DataX!A1&Other!A1&Data'),
+])
+def test_formulas_and_names_follow_a_renamed_sheet(velto, new_name, qualifier, formula, renamed):
+    book = velto.Workbook()
+    data = book.worksheets.get(0)
+    data.name = "Data"
+    book.worksheets.add("Other").vevad.get("A1").formula = formula
+    data.vevad.get("C3").formula = formula
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = "=Data!$A$2:$B$3"
+    data.name = new_name
+    assert (book.worksheets.get(1).vevad.get("A1").formula, data.vevad.get("C3").formula) == (renamed, renamed)
+    assert names[0].refers_to == "=%s!$A$2:$B$3" % qualifier
+
+
 def test_range_names_leave_no_handle_behind(velto, standin):
     book = velto.Workbook()
     grid = book.worksheets.get(0).vevad

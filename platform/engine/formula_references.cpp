@@ -241,6 +241,50 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
     return out;
 }
 
+std::string quoted_sheet_name(const std::string& name) {
+    bool plain = !name.empty() && !is_digit(name[0]);
+    for (char c : name)
+        if (!(is_letter(c) || is_digit(c) || c == '_' || c == '.')) plain = false;
+    if (plain) return name;
+    std::string out = "'";
+    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
+                                    const std::string& new_name) {
+    std::string out;
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        size_t end = i + 1;
+        std::string name;
+        if (c == '"') {  // a text literal, with "" for a quote
+            while (end < formula.size() && !(formula[end] == '"' && (end + 1 >= formula.size() || formula[end + 1] != '"')))
+                end += formula[end] == '"' ? 2 : 1;
+            end = std::min(end + 1, formula.size());
+        } else if (c == '\'') {  // a quoted sheet name, with '' for an apostrophe
+            for (; end < formula.size(); ++end) {
+                if (formula[end] != '\'') {
+                    name += formula[end];
+                } else if (end + 1 < formula.size() && formula[end + 1] == '\'') {
+                    name += '\'';
+                    ++end;
+                } else {
+                    break;
+                }
+            }
+            end = std::min(end + 1, formula.size());
+        } else if (continues_token(c) && !(i > 0 && continues_token(formula[i - 1]))) {
+            while (end < formula.size() && continues_token(formula[end])) ++end;
+            name = formula.substr(i, end - i);
+        }
+        const bool qualifier = !name.empty() && end < formula.size() && formula[end] == '!';
+        out += qualifier && same_sheet_name(name, old_name) ? quoted_sheet_name(new_name) : formula.substr(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
 void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
     struct Moved {
         WorksheetPtr sheet;

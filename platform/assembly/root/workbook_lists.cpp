@@ -207,10 +207,10 @@ void set_range_name(ClrHandle self, const PyStringArg* value) {
     });
 }
 
-// A defined name's references to the edited sheet move with its cells, as
-// formula references do; a reference the edit deletes becomes #REF!, and
-// one that cannot be moved faithfully is left as it was.
-void move_names(const BookPtr& book, const std::string& sheet, const engine::LineEdit& edit) {
+// Each defined name's reference text becomes what `change` makes of it; a
+// change that refuses (a reference it cannot move faithfully) leaves it.
+template <class F>
+void rewrite_names(const BookPtr& book, F&& change) {
     std::unique_ptr<ElementList> names = names_of(book);
     for (uint64_t id : identities(*names)) {
         std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
@@ -219,24 +219,51 @@ void move_names(const BookPtr& book, const std::string& sheet, const engine::Lin
         std::optional<std::string> text = text_of(&units);
         if (!text) continue;
         try {
-            std::string moved = engine::shift_references(*text, edit, sheet, false);
-            if (moved != *text) store_text(id, "RefersTo", to_utf16(moved));
+            std::string changed = change(*text);
+            if (changed != *text) store_text(id, "RefersTo", to_utf16(changed));
         } catch (const engine::EngineError&) {
         }
     }
 }
-void names_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+
+// The workbook whose names were read and which holds `sheet`, with the
+// sheet; nothing while no such workbook lives.
+template <class Is>
+std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
     for (const auto& [key, entry] : kept_collections<engine::Workbook>()) {
         BookPtr book = key.second == kNameCollectionType ? entry.owner.lock() : nullptr;
         if (!book) continue;
         const engine::WorksheetCollection& sheets = book->worksheets();
         for (int32_t i = 0; i < sheets.count(); ++i)
-            if (engine::WorksheetPtr sheet = sheets.get(i); &sheet->vevad() == &grid) return move_names(book, sheet->name(), edit);
+            if (engine::WorksheetPtr sheet = sheets.get(i); is_the_sheet(*sheet)) return {book, sheet};
     }
+    return {};
+}
+
+// A defined name's references to the edited sheet move with its cells, as
+// formula references do; a reference the edit deletes becomes #REF!.
+void names_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s.vevad() == &grid; });
+    if (book)
+        rewrite_names(book, [&, &sheet = sheet](const std::string& text) {
+            return engine::shift_references(text, edit, sheet->name(), false);
+        });
+}
+
+// And they follow the sheet's new name.
+void names_follow_rename(const engine::Worksheet& renamed, const std::string& old_name) {
+    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &renamed; });
+    if (book)
+        rewrite_names(book, [&](const std::string& text) {
+            return engine::rename_sheet_references(text, old_name, renamed.name());
+        });
 }
 
 struct Followers {
-    Followers() { engine::add_line_edit_observer(names_follow_edit); }
+    Followers() {
+        engine::add_line_edit_observer(names_follow_edit);
+        engine::add_sheet_rename_observer(names_follow_rename);
+    }
 } g_followers;
 
 }  // namespace
