@@ -112,9 +112,8 @@ struct Registrar {
 
 namespace standin {
 
-ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind) {
+ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind) {
     note_shape_sheet(self);
-    ClrHandle made = per_sheet(member, self);
     ClrObject* collection = object_of(made);
     uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
     if (collection && shapes) {
