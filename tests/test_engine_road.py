@@ -214,6 +214,24 @@ def test_renaming_keeps_names_unique_and_valid(book, new_name, error):
         assert sheets.get(0).name == new_name
 
 
+@pytest.mark.parametrize("change, visible, visibility", [
+    (lambda v, s: None, True, "VISIBLE"),                                   # a new sheet shows
+    (lambda v, s: setattr(s, "is_visible", False), False, "HIDDEN"),
+    (lambda v, s: setattr(s, "visibility_type", v.VisibilityType.HIDDEN), False, "HIDDEN"),
+    (lambda v, s: (setattr(s, "visibility_type", v.VisibilityType.VERY_HIDDEN), setattr(s, "is_visible", False)),
+     False, "VERY_HIDDEN"),
+    (lambda v, s: (setattr(s, "is_visible", False), setattr(s, "is_visible", True)), True, "VISIBLE"),
+])
+def test_a_sheet_shows_as_its_visibility_says(velto, book, change, visible, visibility):
+    sheet = book[0].worksheets.get(0)
+    change(velto, sheet)
+    assert (sheet.is_visible, sheet.visibility_type) == (visible, getattr(velto.VisibilityType, visibility))
+    asked = book[0].worksheets.add(velto.SheetType.CHART)  # the stand-in makes worksheets only, and says so
+    assert sheet.type == book[0].worksheets.get(asked).type == velto.SheetType.WORKSHEET
+    sheet.type = velto.SheetType.CHART
+    assert sheet.type == velto.SheetType.CHART
+
+
 def test_adding_a_taken_name_is_refused(book):
     wb, _ = book
     with pytest.raises(RuntimeError, match="already has a sheet named"):
