@@ -122,6 +122,25 @@ def test_moved_cells_take_their_notes_links_and_styles(velto, sheet, move):
     assert (grid.get("A1").value, grid.get("D5").value) == (None, 1)
 
 
+@pytest.mark.parametrize("target", ["same", "other"])
+def test_a_copied_range_takes_copies_of_its_notes_and_links(velto, book, target):
+    source = book.worksheets.get(0)
+    sheet = source if target == "same" else book.worksheets.add("Other")
+    source.comments.add("B2")
+    source.comments[0].note = "copied"
+    source.hyperlinks.add("A1", 1, 2, "https://copied.example.org")
+    source.hyperlinks.add("A1", 3, 3, "https://too.wide.example.org")  # not inside the source: stays behind
+    sheet.comments.add("E6")                                            # under the pasted cells: goes
+    sheet.vevad.create_range("D5:E6").copy(source.vevad.create_range("A1:B2"))
+    note = sheet.vevad.get("E6").comment
+    assert note.note == "copied" and source.vevad.get("B2").comment.note == "copied"
+    note.note = "changed in the copy"
+    assert source.vevad.get("B2").comment.note == "copied"
+    assert [(c.row, c.column) for c in sheet.comments if (c.row, c.column) != (1, 1)] == [(5, 4)]
+    copies = [(area_of(h), h.address) for h in sheet.hyperlinks if area_of(h)[0] == 4]
+    assert copies == [((4, 3, 4, 4), "https://copied.example.org")] and len(source.hyperlinks) == 2 + (target == "same")
+
+
 # ---- a range's links -----------------------------------------------------------------------------
 def test_a_range_adds_its_link_to_the_sheet(velto, sheet):
     grid = sheet.vevad

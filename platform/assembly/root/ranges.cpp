@@ -247,12 +247,13 @@ double height(ClrHandle s) {
 }
 
 // ---- edits ---------------------------------------------------------------------
-// Values, formulas, merged areas and styles; paste options carry nothing
-// in the stand-in.
+// Values, formulas, merged areas, styles, notes and links; paste options
+// carry nothing in the stand-in.
 void copy_all(RangeObject& r, ClrHandle source) {
     const engine::Range& from = other_range(source);
     r.range.copy(from);
     copy_cell_styles(from, r.range);
+    copy_cell_notes(from, r.range);
 }
 void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
     edit(api::Range::Copy_000::member, s, [&] { return Shown{show_handle(source), show_handle(options)}; },

@@ -36,6 +36,10 @@ void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const s
 // source's size, take the styles of the source's cells (cell_styles.cpp).
 void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
 
+// Range.Copy: the notes and links inside the source, copied to the same
+// places from the destination's first cell (sheet_notes.cpp).
+void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
+
 // Copied rows (or columns) take the styles of their source lines.
 void copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
                       int32_t from, int32_t to, int32_t count);

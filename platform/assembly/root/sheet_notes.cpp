@@ -590,31 +590,63 @@ void drop_notes(const engine::Vevad& grid) {
     }
 }
 
-// The copy of a sheet takes copies of its notes and links in place of its own.
-void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
-    if (&source == &copy) return;
-    drop_notes(copy.vevad());
-    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    if (std::unique_ptr<ElementList> notes = kept_notes(source.vevad())) {
-        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
+// The notes and links of a grid that `cell` and `area` pick, with the
+// place each gives them, read before anything changes (the grid they are
+// copied to may be theirs).
+struct Picked {
+    std::vector<std::pair<uint64_t, engine::CellPosition>> notes;
+    std::vector<std::pair<uint64_t, engine::CellArea>> links;
+};
+template <class CellPick, class AreaPick>
+Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
+    Picked out;
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
         for (uint64_t id : identities(*notes))
-            if (id) append(*to, copy_state(id), kCommentType);
+            if (id)
+                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))}))
+                    out.notes.emplace_back(id, *to);
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t id : identities(*links)) {
+            auto found = id ? state().link_areas.find(id) : state().link_areas.end();
+            if (found != state().link_areas.end())
+                if (auto to = area(found->second)) out.links.emplace_back(id, *to);
+        }
     }
-    if (std::unique_ptr<ElementList> links = kept_links(source.vevad())) {
+    return out;
+}
+
+// Copies of what was picked join the sheet's notes and links.
+void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
+    if (!picked.notes.empty()) {
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
+        for (const auto& [id, at] : picked.notes) {
+            uint64_t note = copy_state(id);
+            place_comment(note, at);
+            append(*to, note, kCommentType);
+        }
+    }
+    if (!picked.links.empty()) {
         uint64_t owner = sheet_collection_id(target, api::Worksheet::get_Hyperlinks::member, kLinksType);
         std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
-        for (uint64_t id : identities(*links)) {
-            if (!id) continue;
+        for (const auto& [id, area] : picked.links) {
             uint64_t link = copy_state(id);
             {
                 std::lock_guard<std::mutex> lock(state().mutex);
-                auto found = state().link_areas.find(id);
-                if (found != state().link_areas.end()) state().link_areas[link] = found->second;
+                state().link_areas[link] = area;
                 state().link_owners[link] = owner;
             }
             append(*to, link, kLinkType);
         }
     }
+}
+
+// The copy of a sheet takes copies of its notes and links in place of its own.
+void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    drop_notes(copy.vevad());
+    auto same = [](const auto& place) { return std::optional(place); };
+    add_copies(pick_notes(source.vevad(), same, same), std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this()));
 }
 
 struct Followers {
@@ -674,3 +706,26 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+// Range.Copy: the notes and links inside the source come along to the same
+// places from the destination's first cell; those the pasted cells cover go.
+void standin::copy_cell_notes(const engine::Range& source, const engine::Range& destination) {
+    const engine::CellArea& from = source.area();
+    const int32_t down = destination.first_row() - from.start_row, right = destination.first_column() - from.start_column;
+    const engine::CellArea to = from.offset(down, right);
+    Picked picked = pick_notes(
+        source.worksheet()->vevad(),
+        [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
+            if (!from.contains(at.row, at.column)) return std::nullopt;
+            return engine::CellPosition{at.row + down, at.column + right};
+        },
+        [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+            if (!from.contains(a)) return std::nullopt;
+            return a.offset(down, right);
+        });
+    move_notes(
+        destination.worksheet()->vevad(),
+        [&](engine::CellPosition at) { return to.contains(at.row, at.column) ? std::nullopt : std::optional(at); },
+        [&](const engine::CellArea& a) { return to.contains(a) ? std::nullopt : std::optional(a); });
+    add_copies(picked, destination.worksheet());
+}
