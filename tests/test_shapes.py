@@ -263,6 +263,27 @@ def test_shapes_move_with_their_cells(velto, sheet, edit, place):
     assert (shape.height, shape.width, free.upper_left_row, free.upper_left_column) == (20, 20, 5, 3)
 
 
+@pytest.mark.parametrize("copy", [
+    lambda v, book: book.worksheets.get(book.worksheets.add_copy(0)),
+    lambda v, book: (lambda other: (other.copy(book), other.worksheets.get(0))[1])(v.Workbook()),
+    lambda v, book: (lambda other: (other.worksheets.get(0).shapes.add_oval(0, 0, 0, 0, 5, 5),
+                                    other.worksheets.get(0).copy(book.worksheets.get(0)),
+                                    other.worksheets.get(0))[2])(v.Workbook()),  # over a sheet with shapes
+])
+def test_a_copied_sheet_holds_copies_of_its_shapes(velto, copy):
+    book = velto.Workbook()
+    source = book.worksheets.get(0)
+    source.shapes.add_rectangle(5, 0, 3, 0, 20, 30).name = "box"
+    source.text_boxes.add(2, 2, 10, 10)
+    copied = copy(velto, book)
+    [shape] = copied.shapes
+    assert (shape.name, shape.upper_left_row, shape.upper_left_column, shape.width) == ("box", 5, 3, 30)
+    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and len(copied.text_boxes) == 1
+    assert shape.worksheet.name == copied.name
+    shape.name = "changed in the copy"
+    assert source.shapes[0].name == "box"
+
+
 @pytest.mark.parametrize("fit", [lambda s: s.move_to_range(1, 1, 3, 3), lambda s: s.align_top_right_corner(1, 3)])
 def test_fitting_a_shape_to_cells_is_refused_and_moves_nothing(sheet, fit):
     shape = sheet.shapes.add_rectangle(5, 0, 3, 0, 20, 20)

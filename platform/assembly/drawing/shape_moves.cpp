@@ -1,11 +1,14 @@
 // Shapes move with the cells they are anchored to when rows, columns or
 // cell ranges of their sheet are inserted or deleted, unless they float
-// free of the cells. A shape whose anchor cell is deleted comes to rest on
+// free of the cells, and are copied with their sheet. A shape whose anchor cell is deleted comes to rest on
 // the first line after the deleted ones; one pushed off the sheet, on the
 // last line. A shape keeps its size in pixels. Fitting a shape to cells is
 // refused.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../../engine/line_moves.h"
 #include "../../engine/vevad.h"
@@ -57,8 +60,35 @@ void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     move_shapes(grid, api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection", edit);
 }
 
+// The copy of a sheet holds copies of its shapes in place of its own, each
+// where its source stands; a group's copy does not take its members along.
+void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    for (const auto& [member, type] : {std::pair{api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection"},
+                                       std::pair{api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection"}}) {
+        std::vector<std::pair<uint64_t, std::string>> shapes;  // read first, then replace
+        const uint64_t from = kept_sheet_collection(source.vevad(), member);
+        if (std::unique_ptr<ElementList> list = from ? element_list_of(from, type) : nullptr)
+            for (int32_t i = 0; i < list->count(); ++i) {
+                ClrHandle h = list->handle_at(i);
+                if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
+                if (h) free_handle(h);
+            }
+        const uint64_t to = kept_sheet_collection(copy.vevad(), member);
+        if (!to && shapes.empty()) continue;
+        std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id(target, member, type), type);
+        if (!list) continue;
+        while (list->count() > 0) list->erase(list->count() - 1);
+        for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
+    }
+}
+
 struct Followers {
-    Followers() { engine::add_line_edit_observer(shapes_follow_edit); }
+    Followers() {
+        engine::add_line_edit_observer(shapes_follow_edit);
+        engine::add_sheet_copy_observer(shapes_follow_copy);
+    }
 } g_followers;
 
 // Fitting a shape to cells needs the sheet's line sizes in pixels, which a
