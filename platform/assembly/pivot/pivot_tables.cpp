@@ -20,11 +20,13 @@
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "pivot_fields.h"
+#include "pivot_state.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
+using namespace standin::pivot;
 
 namespace {
 
@@ -34,46 +36,8 @@ constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delega
 constexpr const char* kField = api::Pivot::PivotField::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
 constexpr const char* kItem = api::Pivot::PivotItem::delegate;
-constexpr const char* kDateWord = "DateTimeValue";
 constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
 constexpr const char* kStringElement = "CBE911FC";
-const std::string kPivot = "Zorvex.Velto.Pivot.";
-
-constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
-constexpr int32_t kAreas[] = {1, 2, 4, 8};  // row, column, page, data
-
-struct Table {
-    std::vector<std::string> names;     // of the base fields
-    std::vector<uint64_t> field_ids;    // one object per base field
-    std::map<int32_t, std::vector<int32_t>> areas;  // base indices in place order
-    std::vector<std::vector<uint64_t>> item_ids;    // of each base field
-    std::vector<Slot> data_source;
-    bool null_source = true;
-};
-
-struct State {
-    std::mutex mutex;
-    std::map<uint64_t, Table> tables;  // by pivot table identity
-    std::map<uint64_t, std::pair<uint64_t, size_t>> fields;  // field identity: its table and base index
-    std::map<uint64_t, std::vector<std::vector<Slot>>> pages;  // page fields, by identity
-    std::map<uint64_t, std::pair<BookPtr, std::weak_ptr<engine::Worksheet>>> sheets;  // by collection identity
-};
-State& state() {
-    static auto* s = new State;
-    return *s;
-}
-
-ClrHandle handle_with(uint64_t id, const std::string& type_name) {
-    auto* object = new ClrObject(type_name);
-    object->id = id;
-    return new_handle(object);
-}
-
-void set_text(const ClrObject* object, const char* property, const std::string& text) {
-    std::u16string units = to_utf16(text);
-    PyStringArg value{static_cast<int32_t>(units.size()), 2, units.data()};
-    set_string(object, property, &value);
-}
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
@@ -112,6 +76,7 @@ ItemValue item_value(const engine::CellValue& value) {
 struct Source {
     std::vector<std::string> names;
     std::vector<std::vector<ItemValue>> items;  // distinct values of each column, in order
+    std::vector<std::string> formulas;          // of the calculated fields; empty for the others
 };
 
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
@@ -167,22 +132,13 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     ClrObject* table = object_of(made);
     set_string(table, "Name", table_name);
     Table fresh;
-    fresh.names = std::move(source.names);
-    source.items.resize(fresh.names.size());
-    for (size_t i = 0; i < fresh.names.size(); ++i) {
-        ClrObject field(kPivot + "PivotField");
-        set_text(&field, "Name", fresh.names[i]);
-        set_int(&field, "BaseIndex", static_cast<int64_t>(i));
-        fresh.field_ids.push_back(field.id);
-        std::vector<uint64_t> items;
-        for (size_t k = 0; k < source.items[i].size(); ++k) {
-            ClrObject item(kPivot + "PivotItem");
-            set_text(&item, "Name", source.items[i][k].text);
-            set_int(&item, "Index", static_cast<int64_t>(k));
-            set_int(&item, kDateWord, static_cast<int64_t>(source.items[i][k].date_word));
-            items.push_back(item.id);
-        }
-        fresh.item_ids.push_back(std::move(items));
+    fresh.id = table->id;
+    source.items.resize(source.names.size());
+    source.formulas.resize(source.names.size());
+    for (size_t i = 0; i < source.names.size(); ++i) {
+        new_field(fresh, source.names[i], source.formulas[i]);
+        for (size_t k = 0; k < source.items[i].size(); ++k)
+            fresh.item_ids[i].push_back(new_item(source.items[i][k].text, k, source.items[i][k].date_word));
     }
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -196,23 +152,19 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     return at;
 }
 
-// The fields of another table, with no items: a copy is refreshed to get them.
+// The fields of another table, its calculated ones with their formulas,
+// and no items: a copy is refreshed to get them.
 Source names_of_table(ClrHandle source) {
     ClrObject* other = object_of(source);
     if (!other) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().tables.find(other->id);
-    return {found == state().tables.end() ? std::vector<std::string>{} : found->second.names, {}};
+    if (found == state().tables.end()) return {};
+    return {found->second.names, {}, found->second.formulas};
 }
 
 // Consolidation ranges give the fields a consolidation always has.
-Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}}; }
-
-std::string required(const PyStringArg* text, const char* parameter) {
-    std::string out;
-    if (!require_text(text, parameter, out)) throw PythonErrorPending{};
-    return out;
-}
+Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}, {}}; }
 
 template <class F>
 int32_t adding(ClrHandle self, F&& make) {
@@ -296,8 +248,6 @@ struct FieldsObject : ClrObject, Enumerable {
     }
 };
 
-bool known_area(int32_t area) { return std::find(std::begin(kAreas), std::end(kAreas), area) != std::end(kAreas); }
-
 ClrHandle fields_in(ClrHandle self, int32_t area) {
     ClrObject* table = require_object(self);
     if (!table) return nullptr;
@@ -329,56 +279,6 @@ ClrHandle fields(ClrHandle self, int32_t area) {
     return fields_in(self, area);
 }
 
-// Runs `f` on the table behind the handle with the state locked.
-template <class R, class F>
-R on_table(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return fallback;
-    return answer(fallback, [&] {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        auto found = state().tables.find(object->id);
-        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
-        return f(found->second);
-    });
-}
-
-int32_t base_by_name(const Table& t, const PyStringArg* name) {
-    std::string text = required(name, "fieldName");
-    for (size_t i = 0; i < t.names.size(); ++i)
-        if (t.names[i] == text) return static_cast<int32_t>(i);
-    engine::fail("System.ArgumentException", "The pivot table has no field named '" + text + "'.");
-}
-int32_t base_by_index(const Table& t, int32_t index) {
-    if (index < 0 || size_t(index) >= t.names.size())
-        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
-    return index;
-}
-int32_t base_by_field(const Table& t, ClrHandle field) {
-    ClrObject* object = object_of(field);
-    if (!object) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotField')");
-    auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
-    if (at == t.field_ids.end()) engine::fail("System.ArgumentException", "The field belongs to another pivot table.");
-    return static_cast<int32_t>(at - t.field_ids.begin());
-}
-
-std::vector<int32_t>& area_of_table(Table& t, int32_t area) {
-    if (!known_area(area)) engine::fail("System.ArgumentException", "The field type is not an area of the pivot table.");
-    return t.areas[area];
-}
-
-// A field stands once in the row, column and page areas together; the data
-// area takes a field again for each summary of it.
-int32_t place(Table& t, int32_t area, int32_t base) {
-    std::vector<int32_t>& in = area_of_table(t, area);
-    if (area != 8) {
-        for (int32_t other : {1, 2, 4}) {
-            auto& there = t.areas[other];
-            there.erase(std::remove(there.begin(), there.end(), base), there.end());
-        }
-    }
-    in.push_back(base);
-    return static_cast<int32_t>(in.size()) - 1;
-}
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
     auto at = std::find(in.begin(), in.end(), base);
@@ -549,7 +449,7 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
 void item_date_time(ClrHandle self, int64_t* out) {
     if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
     ClrObject* item = require_object(self);
-    if (item) *out = get_int(item, kDateWord);
+    if (item) *out = get_int(item, "DateTimeValue");
 }
 
 // ---- strings handed over as arrays ---------------------------------------------------------
@@ -570,6 +470,7 @@ void set_data_source(ClrHandle self, const VariantArg* value) {
     if (!table || !read_strings(value, read, is_null)) return;
     std::lock_guard<std::mutex> lock(state().mutex);
     Table& t = state().tables[table->id];
+    t.id = table->id;
     t.data_source = std::move(read);
     t.null_source = is_null;
 }
