@@ -154,14 +154,18 @@ def test_pivot_format_conditions_try_the_field_name_first(pt, mods, entries, sta
     assert conditions.add() == 0 and len(pt.pivot_format_conditions) == 1
     condition = conditions[0]
     field = pt.base_fields[0]
+    for area, name in [(P.PivotFieldType.ROW, "Region"), (P.PivotFieldType.DATA, "Region"), (P.PivotFieldType.COLUMN, "Item")]:
+        pt.add_field_to_area(area, name)
     field_shown = "<Zorvex.Velto.Pivot.PivotField#%d>" % standin.object_id(probe.handle_of(field))
     entries("65E0958E")
     condition.add_row_area_condition(field)
     condition.add_row_area_condition("Region")
-    condition.add_row_area_condition(None)
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        condition.add_row_area_condition(None)
     condition.add_data_area_condition(data_field=field)
     condition.add_column_area_condition(field_name="Item")
-    condition.set_conditional_areas()
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        condition.set_conditional_areas()  # the stand-in lays out no table
     assert entries("65E0958E") == [("call_001_AddRowAreaCondition", [field_shown]),
                                    ("call_000_AddRowAreaCondition", ["'Region'"]),
                                    ("call_000_AddRowAreaCondition", ["None"]),

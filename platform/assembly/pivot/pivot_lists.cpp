@@ -1,5 +1,6 @@
 // The filters and formats of a pivot table hold real elements: their add
-// members put a new element in and answer its position, the searches and
+// members put a new element in and answer its position (the format
+// conditions' add is in pivot_conditions.cpp), the searches and
 // copies answer from what the collection holds, and a pivot table's filters
 // of one field are cleared together.
 #include <vector>
@@ -37,7 +38,6 @@ int32_t add_plain(ClrHandle self) {
     return append_new_element(self, Type, [](ClrObject&) {});
 }
 constexpr char kPivotFormat[] = "Zorvex.Velto.Pivot.PivotTableFormat";
-constexpr char kFormatCondition[] = "Zorvex.Velto.Pivot.PivotFormatCondition";
 
 struct Registrar {
     Registrar() {
@@ -45,7 +45,6 @@ struct Registrar {
             override<api::Pivot::PivotFilterCollection::Add_000>(filters_add),
             override<api::Pivot::PivotFilterCollection::ClearFilter_000>(filters_clear),
             override<api::Pivot::PivotTableFormatCollection::Add_000>((add_plain<api::Pivot::PivotTableFormatCollection, kPivotFormat>)),
-            override<api::Pivot::PivotFormatConditionCollection::Add_000>((add_plain<api::Pivot::PivotFormatConditionCollection, kFormatCondition>)),
         };
         Lists<api::Pivot::PivotFilterCollection>::add_to(entries);
         Lists<api::Pivot::PivotTableFormatCollection>::add_to(entries);

@@ -107,4 +107,24 @@ uint64_t new_item(const std::string& name, size_t index, uint64_t date_word) {
     return item.id;
 }
 
+ClrHandle item_names_array(const std::vector<uint64_t>& items) {
+    ClrHandle array = new_typed_array(*generic_element("CBE911FC"), items.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::optional<std::u16string> name = stored_text(items[i], "Name");
+        slots[i].null_text = !name;
+        if (name) slots[i].text = std::move(*name);
+    }
+    return array;
+}
+
+Table* table_of_field(uint64_t field, size_t& base) {
+    auto owner = state().fields.find(field);
+    if (owner == state().fields.end()) return nullptr;
+    auto table = state().tables.find(owner->second.first);
+    if (table == state().tables.end()) return nullptr;
+    base = owner->second.second;
+    return &table->second;
+}
+
 }  // namespace standin::pivot

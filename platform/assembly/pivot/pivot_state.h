@@ -71,6 +71,13 @@ int32_t place(Table& t, int32_t area, int32_t base);
 uint64_t new_field(Table& t, const std::string& name, const std::string& formula);
 uint64_t new_item(const std::string& name, size_t index, uint64_t date_word);
 
+// The names of these items, as the string array .NET gives.
+ClrHandle item_names_array(const std::vector<uint64_t>& items);
+
+// With the state locked: the table of a field object and its base index
+// there; null for a field of no table the stand-in built.
+Table* table_of_field(uint64_t field, size_t& base);
+
 // Runs `f` on the table behind the handle with the state locked; engine
 // failures become their .NET exceptions.
 template <class R, class F>
@@ -93,11 +100,10 @@ R on_field(ClrHandle self, R fallback, F&& f) {
     if (!object) return fallback;
     return answer(fallback, [&] {
         std::lock_guard<std::mutex> lock(state().mutex);
-        auto owner = state().fields.find(object->id);
-        auto table = owner == state().fields.end() ? state().tables.end() : state().tables.find(owner->second.first);
-        if (table == state().tables.end())
-            engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
-        return f(table->second, owner->second.second);
+        size_t base = 0;
+        Table* table = table_of_field(object->id, base);
+        if (!table) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+        return f(*table, base);
     });
 }
 

@@ -364,21 +364,55 @@ int32_t fields_add_by_base(ClrHandle self, int32_t base) {
     return on_area(api::Pivot::PivotFieldCollection::AddByBaseIndex_000::member, self, 0, {show_int(base)},
                    [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
 }
+int32_t fields_add(ClrHandle self, ClrHandle field) {
+    return on_area(api::Pivot::PivotFieldCollection::Add_000::member, self, 0, {show_handle(field)},
+                   [&](Table& t, int32_t area) { return place(t, area, base_by_field(t, field)); });
+}
+void fields_move(ClrHandle self, int32_t from, int32_t to) {
+    on_area(api::Pivot::PivotFieldCollection::Move_000::member, self, 0, {show_int(from), show_int(to)}, [&](Table& t, int32_t area) {
+        std::vector<int32_t>& in = t.areas[area];
+        for (int32_t index : {from, to})
+            if (index < 0 || size_t(index) >= in.size())
+                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+        int32_t base = in[size_t(from)];
+        in.erase(in.begin() + from);
+        in.insert(in.begin() + to, base);
+        return 0;
+    });
+}
+// The area the collection holds; the base fields stand in none.
+int32_t fields_type(ClrHandle self) {
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Type::member, {show_handle(self)})) return 0;
+    FieldsObject* f = fields_object(self);
+    return f && f->area != kBaseArea ? f->area : 0;
+}
 void fields_clear(ClrHandle self) {
     on_area(api::Pivot::PivotFieldCollection::Clear_000::member, self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
 }
 
 // ---- the items of a field ----------------------------------------------------------------
+// The items of the field with this identity as they stand now; none for a
+// field of no table the stand-in built.
+std::vector<uint64_t> items_of_field(uint64_t field) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    size_t base = 0;
+    Table* t = table_of_field(field, base);
+    return t ? t->item_ids[base] : std::vector<uint64_t>{};
+}
+
+// The item collection of one field: it shows the field's items as they
+// stand at each call, calculated items added later among them.
 struct ItemsObject : ClrObject, Enumerable {
-    explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
-    std::vector<uint64_t> ids;
+    explicit ItemsObject(uint64_t field) : ClrObject(kPivot + "PivotItemCollection"), field(field) {}
+    uint64_t field;
+    std::vector<uint64_t> ids() const { return items_of_field(field); }
     std::shared_ptr<const ElementSource> enumerate() const override {
         struct Items {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
             ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
         };
-        return std::make_shared<ElementsSource<Items>>(Items{ids});
+        return std::make_shared<ElementsSource<Items>>(Items{ids()});
     }
 };
 
@@ -386,22 +420,14 @@ struct ItemsObject : ClrObject, Enumerable {
 bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
     ClrObject* field = require_object(self);
     if (!field) return false;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        auto owner = state().fields.find(field->id);
-        if (owner != state().fields.end()) {
-            auto table = state().tables.find(owner->second.first);
-            if (table != state().tables.end() && owner->second.second < table->second.item_ids.size())
-                ids = table->second.item_ids[owner->second.second];
-        }
-    }
+    ids = items_of_field(field->id);
     return true;
 }
 
 ClrHandle pivot_items(ClrHandle self) {
     if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
-    std::vector<uint64_t> ids;
-    return item_ids_of(self, ids) ? new_handle(new ItemsObject(std::move(ids))) : nullptr;
+    ClrObject* field = require_object(self);
+    return field ? new_handle(new ItemsObject(field->id)) : nullptr;
 }
 
 // The names of the items, as the string array .NET gives.
@@ -409,14 +435,7 @@ ClrHandle item_names(ClrHandle self) {
     if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     if (!item_ids_of(self, ids)) return nullptr;
-    ClrHandle array = new_typed_array(*generic_element(kStringElement), ids.size());
-    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        ClrObject item(kPivot + "PivotItem");
-        item.id = ids[i];
-        slots[i].null_text = !get_text(&item, "Name", slots[i].text);
-    }
-    return array;
+    return item_names_array(ids);
 }
 
 ItemsObject* items_object(ClrHandle self) {
@@ -430,7 +449,7 @@ ItemsObject* items_object(ClrHandle self) {
 int32_t items_count(ClrHandle self) {
     if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
     ItemsObject* i = items_object(self);
-    return i ? static_cast<int32_t>(i->ids.size()) : 0;
+    return i ? static_cast<int32_t>(i->ids().size()) : 0;
 }
 
 int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
@@ -439,9 +458,43 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
     ItemsObject* i = items_object(self);
     if (!i) return 1;
-    if (index < 0 || size_t(index) >= i->ids.size()) return 2;
-    *element = handle_with(i->ids[size_t(index)], kPivot + "PivotItem");
+    std::vector<uint64_t> ids = i->ids();
+    if (index < 0 || size_t(index) >= ids.size()) return 2;
+    *element = handle_with(ids[size_t(index)], kPivot + "PivotItem");
     return 0;
+}
+
+// Reordering the items of a field: the collection's positions and each
+// item's index follow.
+template <class Key, class F>
+void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
+    if (announce(kItemsDelegate, Key::member, self, first, second)) return;
+    ItemsObject* items = items_object(self);
+    if (!items) return;
+    answer_void([&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        size_t base = 0;
+        Table* t = table_of_field(items->field, base);
+        if (!t) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+        std::vector<uint64_t>& ids = t->item_ids[base];
+        for (int32_t index : {first, second})
+            if (index < 0 || size_t(index) >= ids.size())
+                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+        change(ids, size_t(first), size_t(second));
+        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], "Index", static_cast<int64_t>(i));
+    });
+}
+void swap_items(ClrHandle self, int32_t first, int32_t second) {
+    reorder<api::Pivot::PivotItemCollection::SwapItem_000>(self, first, second, [](std::vector<uint64_t>& ids, size_t a, size_t b) {
+        std::swap(ids[a], ids[b]);
+    });
+}
+void change_order(ClrHandle self, int32_t source, int32_t dest) {
+    reorder<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(self, source, dest, [](std::vector<uint64_t>& ids, size_t from, size_t to) {
+        uint64_t moved = ids[from];
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(from));
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    });
 }
 
 // The date of an item made from a date cell, the word as the cell keeps it;
@@ -568,6 +621,11 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
     override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
     override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
+    override<api::Pivot::PivotFieldCollection::Add_000>(fields_add),
+    override<api::Pivot::PivotFieldCollection::Move_000>(fields_move),
+    override<api::Pivot::PivotFieldCollection::get_Type>(fields_type),
+    override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
+    override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
     override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
     override<api::Pivot::PivotField::get_Items>(item_names),
     override<api::Pivot::PivotItemCollection::get_Count>(items_count),
