@@ -1,8 +1,9 @@
 // What a pivot field of a built table tells of itself answers from the
 // table: how many items it has and which came from the source, where it
-// stands in its area, its name as the table finds it, and which of its
-// items (or their details) are hidden, the same flags the items show. A
-// field of no table the stand-in built keeps the generic answers.
+// stands in its area, its name as the table finds it, its base index, and
+// which of its items (or their details) are hidden, the same flags the
+// items show. A field of no table the stand-in built keeps the generic
+// answers.
 #include <algorithm>
 
 #include "pivot_state.h"
@@ -124,6 +125,25 @@ void hide_details(ClrHandle self, bool hidden) {
     });
 }
 
+// A base field stays at its column: its index is where the table keeps it.
+void set_base_index(ClrHandle self, int32_t index) {
+    if (announce(PivotField::delegate, PivotField::set_BaseIndex::member, self, index)) return;
+    answer_void([&] {
+        field_view(self, 0, [&](Table&, size_t base) {
+            if (size_t(index) != base || index < 0)
+                engine::fail("System.NotSupportedException", "The stand-in keeps each base field at its place among the fields of its table.");
+            return 0;
+        }, [&](ClrObject* field) { return set_int(field, "BaseIndex", index), 0; });
+    });
+}
+
+// The number an item made from a number cell stands for; 0 for the others.
+double double_value(ClrHandle self) {
+    if (announce(PivotItem::delegate, PivotItem::GetDoubleValue_000::member, self)) return 0;
+    ClrObject* item = require_object(self);
+    return item ? get_double(item, "DoubleValue") : 0;
+}
+
 // An item's value as text is its name.
 ClrPyObject string_value(ClrHandle self) {
     if (announce(PivotItem::delegate, PivotItem::GetStringValue_000::member, self)) return nullptr;
@@ -142,7 +162,9 @@ const Behaviour kEntries[] = {
     override<PivotField::HideItemDetail_000>(hide_detail_at),
     override<PivotField::IsHiddenItemDetail_000>(is_detail_hidden),
     override<PivotField::HideDetail_000>(hide_details),
+    override<PivotField::set_BaseIndex>(set_base_index),
     override<PivotItem::GetStringValue_000>(string_value),
+    override<PivotItem::GetDoubleValue_000>(double_value),
 };
 
 struct Registrar {

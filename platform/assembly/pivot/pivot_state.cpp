@@ -99,11 +99,12 @@ uint64_t new_field(Table& t, const std::string& name, const std::string& formula
     return field.id;
 }
 
-uint64_t new_item(const std::string& name, size_t index, uint64_t date_word) {
+uint64_t new_item(const std::string& name, size_t index, uint64_t date_word, std::optional<double> number) {
     ClrObject item(kPivot + "PivotItem");
     set_text(&item, "Name", name);
     set_int(&item, "Index", static_cast<int64_t>(index));
     set_int(&item, "DateTimeValue", static_cast<int64_t>(date_word));
+    if (number) set_double(&item, "DoubleValue", *number);
     return item.id;
 }
 

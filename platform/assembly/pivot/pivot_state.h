@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ struct Table {
     std::vector<std::vector<uint64_t>> item_ids;    // of each base field
     std::vector<Slot> data_source;
     bool null_source = true;
+    int32_t source_type = 1;            // PivotTableSourceType
     bool calculated(size_t base) const { return base < formulas.size() && !formulas[base].empty(); }
 };
 
@@ -69,7 +71,7 @@ int32_t place(Table& t, int32_t area, int32_t base);
 
 // A new pivot field object for a base field of `t` and its items.
 uint64_t new_field(Table& t, const std::string& name, const std::string& formula);
-uint64_t new_item(const std::string& name, size_t index, uint64_t date_word);
+uint64_t new_item(const std::string& name, size_t index, uint64_t date_word, std::optional<double> number = std::nullopt);
 
 // The names of these items, as the string array .NET gives.
 ClrHandle item_names_array(const std::vector<uint64_t>& items);

@@ -51,33 +51,45 @@ ClrHandle sheet_pivot_tables(ClrHandle self) {
     return made;
 }
 
-std::string cell_text(const engine::CellValue& value) {
-    if (auto* text = std::get_if<std::string>(&value)) return *text;
-    if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-    if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l);
-    if (auto* d = std::get_if<double>(&value)) return std::to_string(*d);
-    if (auto* date = std::get_if<engine::DateTime>(&value)) return engine::format_date_time(*date);
-    return {};
-}
+// A cell's value as its cell shows it.
+std::string cell_text(const engine::CellValue& value) { return engine::read_string(value); }
 
-// One distinct value of a source column: its text, and the date word when
-// the cell holds a date (what the item's date-time value answers).
+// One distinct value of a source column: its text, the date word when the
+// cell holds a date (what the item's date-time value answers) and the
+// number when it holds one.
 struct ItemValue {
     std::string text;
     uint64_t date_word = 0;
+    std::optional<double> number;
     bool operator==(const ItemValue& other) const { return text == other.text && date_word == other.date_word; }
 };
 
 ItemValue item_value(const engine::CellValue& value) {
     auto* date = std::get_if<engine::DateTime>(&value);
-    return {cell_text(value), date ? date->word : 0};
+    std::optional<double> number;
+    if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) || std::holds_alternative<double>(value))
+        number = engine::read_double(value);
+    return {cell_text(value), date ? date->word : 0, number};
 }
+
+constexpr int32_t kSheetSource = 1, kConsolidationSource = 4;  // PivotTableSourceType
 
 struct Source {
     std::vector<std::string> names;
     std::vector<std::vector<ItemValue>> items;  // distinct values of each column, in order
     std::vector<std::string> formulas;          // of the calculated fields; empty for the others
+    std::vector<Slot> data_source;              // the source as given
+    int32_t type = kSheetSource;
 };
+
+Slot text_slot(const std::string& text) {
+    Slot slot;
+    slot.null_text = false;
+    slot.text = to_utf16(text);
+    return slot;
+}
+
+bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null);
 
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
 // and the values below them.
@@ -133,12 +145,15 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     set_string(table, "Name", table_name);
     Table fresh;
     fresh.id = table->id;
+    fresh.data_source = std::move(source.data_source);
+    fresh.null_source = false;
+    fresh.source_type = source.type;
     source.items.resize(source.names.size());
     source.formulas.resize(source.names.size());
     for (size_t i = 0; i < source.names.size(); ++i) {
         new_field(fresh, source.names[i], source.formulas[i]);
         for (size_t k = 0; k < source.items[i].size(); ++k)
-            fresh.item_ids[i].push_back(new_item(source.items[i][k].text, k, source.items[i][k].date_word));
+            fresh.item_ids[i].push_back(new_item(source.items[i][k].text, k, source.items[i][k].date_word, source.items[i][k].number));
     }
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -160,11 +175,25 @@ Source names_of_table(ClrHandle source) {
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().tables.find(other->id);
     if (found == state().tables.end()) return {};
-    return {found->second.names, {}, found->second.formulas};
+    const Table& t = found->second;
+    return {t.names, {}, t.formulas, t.data_source, t.source_type};
 }
 
 // Consolidation ranges give the fields a consolidation always has.
-Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}, {}}; }
+Source consolidation_fields(const VariantArg* ranges) {
+    Source out{{"Row", "Column", "Value", "Page1"}, {}, {}, {}, kConsolidationSource};
+    bool is_null = false;
+    if (!read_strings(ranges, out.data_source, is_null)) throw PythonErrorPending{};
+    return out;
+}
+
+// The fields of a source range, which the table keeps as it was given.
+Source from_range(ClrHandle self, const PyStringArg* source) {
+    std::string text = required(source, "sourceData");
+    Source out = header_of(object_of(self)->id, text);
+    out.data_source = {text_slot(text)};
+    return out;
+}
 
 template <class F>
 int32_t adding(ClrHandle self, F&& make) {
@@ -179,27 +208,27 @@ using S = const PyStringArg*;
 using V = const VariantArg*;
 int32_t add_0(ClrHandle self, S source, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_000::member, show(source), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_1(ClrHandle self, S source, S cell, S name, bool same) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_001::member, show(source), show(cell), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_002::member, show(source), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_003::member, show(source), show_int(row), show_int(column), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same, bool classic) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_004::member, show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_5(ClrHandle self, S source, S cell, S name, bool same, bool classic) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_005::member, show(source), show(cell), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_006::member, show_handle(table), show(cell), show(name));
@@ -211,11 +240,11 @@ int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S na
 }
 int32_t add_8(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_008::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
 int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t row, int32_t column, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_009::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
 #undef ZVX_ENTER
 
@@ -515,8 +544,9 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
     return read_array_argument(*strings, value, out, is_null);
 }
 
-void set_data_source(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::set_DataSource::member, {show_handle(self), show_collection(value)})) return;
+// The table's data source: the source it was built from until another is
+// set or the source is changed (the fields stay those it was built with).
+void store_source(ClrHandle self, const VariantArg* value) {
     ClrObject* table = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
@@ -528,8 +558,7 @@ void set_data_source(ClrHandle self, const VariantArg* value) {
     t.null_source = is_null;
 }
 
-ClrHandle get_data_source(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::get_DataSource::member, {show_handle(self)})) return nullptr;
+ClrHandle source_array(ClrHandle self) {
     ClrObject* table = require_object(self);
     if (!table) return nullptr;
     std::vector<Slot> kept;
@@ -542,6 +571,28 @@ ClrHandle get_data_source(ClrHandle self) {
     ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
     static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
     return array;
+}
+
+void set_data_source(ClrHandle self, const VariantArg* value) {
+    if (announce(kTable, api::Pivot::PivotTable::set_DataSource::member, self, as_collection(value))) return;
+    store_source(self, value);
+}
+void change_data_source(ClrHandle self, const VariantArg* value) {
+    if (announce(kTable, api::Pivot::PivotTable::ChangeDataSource_000::member, self, as_collection(value))) return;
+    store_source(self, value);
+}
+ClrHandle get_data_source(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::get_DataSource::member, self)) return nullptr;
+    return source_array(self);
+}
+ClrHandle get_source(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::GetSource_000::member, self)) return nullptr;
+    return source_array(self);
+}
+// The kind of source the table was built from.
+uint8_t source_type(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::get_SourceType::member, self)) return 0;
+    return on_table(self, uint8_t{0}, [](Table& t) { return static_cast<uint8_t>(t.source_type); });
 }
 
 void add_page_field(ClrHandle self, const VariantArg* value) {
@@ -633,6 +684,9 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
     override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
     override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
+    override<api::Pivot::PivotTable::ChangeDataSource_000>(change_data_source),
+    override<api::Pivot::PivotTable::GetSource_000>(get_source),
+    override<api::Pivot::PivotTable::get_SourceType>(source_type),
     override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
     override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
 };
