@@ -323,3 +323,18 @@ def test_a_condition_takes_no_field_of_another_table(sheet, table, P):
     table.pivot_format_conditions.add()
     with pytest.raises(RuntimeError, match="belongs to another pivot table"):
         table.pivot_format_conditions[0].add_row_area_condition(other.row_fields[0])
+
+
+@pytest.mark.parametrize("ungroup", [
+    lambda t, f: f.ungroup(), lambda t, f: t.set_ungroup(2), lambda t, f: t.set_ungroup(pivot_field=f),
+], ids=["field", "table by index", "table by field"])
+def test_an_ungrouped_field_has_no_grouping(table, P, ungroup):
+    field = table.base_fields[2]
+    assert field.group_by(1.0, 10.0, 2.0, False) is True
+    assert field.group_settings.type is P.PivotFieldGroupType.NUMBERIC_RANGE
+    ungroup(table, field)
+    assert field.group_settings.type is table.base_fields[2].group_settings.type is P.PivotFieldGroupType.NONE
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        table.set_ungroup(3)
+    with pytest.raises(RuntimeError, match="belongs to another pivot table"):
+        table.set_ungroup(table.data_field)

@@ -1,11 +1,14 @@
 // A pivot field's grouping: each form of grouping gives the field settings
 // of its own kind (date and time range, numeric range, custom groups) that
 // keep what the grouping was given, and the field's group settings answer
-// that object, whose class tells the kind.
+// that object, whose class tells the kind. Ungrouping, through the field
+// or its table, gives it settings of no grouping again.
 #include "../core/engine_objects.h"
+#include "pivot_state.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
+using namespace standin::pivot;
 
 namespace {
 
@@ -75,7 +78,38 @@ ClrHandle custom_items(ClrHandle self) {
     return settings ? get_array(settings, "Items") : nullptr;
 }
 
+void clear_grouping(ClrObject* field) {
+    ClrHandle none = construct(kPivot + "PivotFieldGroupSettings");
+    set_child(field, "GroupSettings", none);
+    free_handle(none);
+}
+
+void ungroup(ClrHandle self) {
+    if (announce(kField, api::Pivot::PivotField::Ungroup_000::member, self)) return;
+    if (ClrObject* field = require_object(self)) clear_grouping(field);
+}
+
+template <class Find>
+void ungroup_in_table(ClrHandle self, Find&& find) {
+    uint64_t field = on_table(self, uint64_t{0}, [&](Table& t) { return t.field_ids[size_t(find(t))]; });
+    if (!field) return;
+    ClrHandle handle = handle_to(field, kPivot + "PivotField");
+    clear_grouping(object_of(handle));
+    free_handle(handle);
+}
+void table_ungroup_index(ClrHandle self, int32_t index) {
+    if (announce(api::Pivot::PivotTable::delegate, api::Pivot::PivotTable::SetUngroup_000::member, self, index)) return;
+    ungroup_in_table(self, [&](const Table& t) { return base_by_index(t, index); });
+}
+void table_ungroup_field(ClrHandle self, ClrHandle field) {
+    if (announce(api::Pivot::PivotTable::delegate, api::Pivot::PivotTable::SetUngroup_001::member, self, field)) return;
+    ungroup_in_table(self, [&](const Table& t) { return base_by_field(t, field); });
+}
+
 const Behaviour kEntries[] = {
+    override<api::Pivot::PivotField::Ungroup_000>(ungroup),
+    override<api::Pivot::PivotTable::SetUngroup_000>(table_ungroup_index),
+    override<api::Pivot::PivotTable::SetUngroup_001>(table_ungroup_field),
     override<api::Pivot::PivotField::GroupBy_001>(group_by_dates),
     override<api::Pivot::PivotField::GroupBy_002>(group_by_numbers),
     override<api::Pivot::PivotField::GroupBy_003>(group_by_items),
