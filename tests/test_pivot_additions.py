@@ -2,6 +2,8 @@
 every view of the table: its field collections, the fields' items and flags,
 the formula readers, the slicers over its fields and its format
 conditions."""
+import datetime
+
 import pytest
 
 from support.refcounts import steady
@@ -338,3 +340,27 @@ def test_an_ungrouped_field_has_no_grouping(table, P, ungroup):
         table.set_ungroup(3)
     with pytest.raises(RuntimeError, match="belongs to another pivot table"):
         table.set_ungroup(table.data_field)
+
+
+D1, D2 = datetime.datetime(2024, 1, 2), datetime.datetime(2024, 3, 4)
+
+
+@pytest.mark.parametrize("by_field", [False, True], ids=["by index", "by field"])
+@pytest.mark.parametrize("bounds, groups, interval, kind", [
+    ((1.0, 9.0), None, 2.0, "NUMBERIC_RANGE"),
+    ((D1, D2), ["DAYS", "MONTHS"], 7, "DATE_TIME_RANGE"),
+], ids=["numbers", "dates"])
+def test_the_table_groups_its_field_as_the_field_would(table, P, by_field, bounds, groups, interval, kind):
+    field = table.base_fields[2]
+    listed = groups and [P.PivotGroupByType[g] for g in groups]
+    table.set_manual_group_field(field if by_field else 2, *bounds, listed, interval)
+    settings = table.base_fields[2].group_settings
+    assert settings.type is P.PivotFieldGroupType[kind]
+    view = getattr(P, "PivotNumbericRangeGroupSettings" if kind == "NUMBERIC_RANGE"
+                   else "PivotDateTimeRangeGroupSettings")._cast_as(settings).value
+    assert (view.start, view.end, view.interval) == (*bounds, float(interval))
+    if groups:
+        assert list(view.group_by_types) == listed
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        table.set_auto_group_field(2)
+    assert table.base_fields[2].group_settings.type is P.PivotFieldGroupType[kind]
