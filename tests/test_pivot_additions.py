@@ -171,7 +171,7 @@ def test_items_keep_the_values_of_their_cells(velto, P):
         ("3.5", "3.5", 3.5), ("2", "2", 2.0), ("TRUE", "TRUE", 0.0), ("x", "x", 0.0), ("1E+21", "1E+21", 1e21)]
 
 
-def test_a_field_lists_the_filters_its_table_holds_for_it(table, P):
+def test_a_field_lists_the_filters_its_table_holds_for_it(table, P, standin):
     kind = P.PivotFilterType
     filters = table.pivot_filters
     for field, type_ in [(0, kind.COUNT), (2, kind.SUM), (0, kind.SUM)]:
@@ -186,6 +186,8 @@ def test_a_field_lists_the_filters_its_table_holds_for_it(table, P):
     assert list(region.get_filters()) == [] and shown(sales.get_pivot_filters()) == [(2, kind.SUM)]
     with pytest.raises(RuntimeError, match="NotSupportedException"):
         table.data_field.get_filters()
+    steady(standin, lambda: (list(sales.get_filters()), list(sales.get_pivot_filters()),
+                             sales.get_pivot_filter_by_type(kind.SUM), region.get_pivot_filter_by_type(kind.SUM)))
 
 
 @pytest.mark.parametrize("read", [
@@ -222,7 +224,7 @@ def test_field_and_item_positions_and_hidden_items_agree(table, P):
     assert [region.is_hidden_item_detail(k) for k in range(2)] == [i.is_hide_detail for i in items] == [False, True]
 
 
-def test_format_conditions_take_the_fields_of_their_areas(table, P):
+def test_format_conditions_take_the_fields_of_their_areas(table, P, standin):
     kind = P.PivotFieldType
     table.add_field_to_area(kind.ROW, "Region")
     table.add_field_to_area(kind.COLUMN, "Item")
@@ -238,6 +240,8 @@ def test_format_conditions_take_the_fields_of_their_areas(table, P):
     conditions[1].set_conditional_areas()  # nothing to lay out
     with pytest.raises(RuntimeError, match="NotSupportedException.*does not lay out"):
         first.set_conditional_areas()
+    steady(standin, lambda: (table.pivot_format_conditions.add(), first.add_row_area_condition(table.row_fields[0]),
+                             first.add_data_area_condition("Twice")))
 
 
 NULL = r"ArgumentNullException\): Value cannot be null\. \(Parameter '%s'\)"
@@ -350,7 +354,7 @@ D1, D2 = datetime.datetime(2024, 1, 2), datetime.datetime(2024, 3, 4)
     ((1.0, 9.0), None, 2.0, "NUMBERIC_RANGE"),
     ((D1, D2), ["DAYS", "MONTHS"], 7, "DATE_TIME_RANGE"),
 ], ids=["numbers", "dates"])
-def test_the_table_groups_its_field_as_the_field_would(table, P, by_field, bounds, groups, interval, kind):
+def test_the_table_groups_its_field_as_the_field_would(table, P, standin, by_field, bounds, groups, interval, kind):
     field = table.base_fields[2]
     listed = groups and [P.PivotGroupByType[g] for g in groups]
     table.set_manual_group_field(field if by_field else 2, *bounds, listed, interval)
@@ -364,3 +368,5 @@ def test_the_table_groups_its_field_as_the_field_would(table, P, by_field, bound
     with pytest.raises(RuntimeError, match="NotSupportedException"):
         table.set_auto_group_field(2)
     assert table.base_fields[2].group_settings.type is P.PivotFieldGroupType[kind]
+    steady(standin, lambda: (table.set_manual_group_field(field if by_field else 2, *bounds, listed, interval),
+                             table.set_ungroup(field)))
