@@ -1,11 +1,14 @@
 // The pivot tables of a sheet with their fields and items. A pivot table
 // made from a range of the sheet takes its base fields from the range's
 // first row and each field's items from the distinct values below it; one
-// made from another pivot table takes that one's fields. Placing a base
-// field in the row, column, page or data area puts it at the end of that
-// area, and each area's field collection shows what it holds now. The data
-// source and the page fields of a consolidation keep the strings they were
-// given, read from a Python list or sequence through the element readers.
+// made from another pivot table takes that one's fields, calculated ones
+// included. Placing a base field in the row, column, page or data area puts
+// it at the end of that area, and each area's field collection, like each
+// field's item collection, shows what it holds now. A table keeps the
+// source it was built from as its data source until another is given; the
+// data source and the page fields of a consolidation keep the strings they
+// were given, read from a Python list or sequence through the element
+// readers.
 #include <algorithm>
 #include <map>
 #include <memory>
