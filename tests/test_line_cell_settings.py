@@ -21,9 +21,10 @@ def grid(book):
 # Every road to one line; the first is the one the tests set through.
 ROADS = {
     "row": [lambda g, i: g.rows[i], lambda g, i: g.get_row(i), lambda g, i: g.rows.get_row_by_index(i),
-            lambda g, i: next(r for r in g.rows if r.index == i)],
+            lambda g, i: g.check_row(i), lambda g, i: next(r for r in g.rows if r.index == i)],
     "column": [lambda g, i: g.columns.get(i), lambda g, i: g.columns.get_by_index(i),
-               lambda g, i: g.columns.get_column_by_index(i), lambda g, i: next(c for c in g.columns if c.index == i)],
+               lambda g, i: g.columns.get_column_by_index(i), lambda g, i: g.check_column(i),
+               lambda g, i: next(c for c in g.columns if c.index == i)],
 }
 # What inserts and deletes lines of the setting's kind, and of the other kind.
 EDITS = {
@@ -47,7 +48,6 @@ def read(grid, kind, name, index):
 
 
 def put(grid, kind, name, index, value):
-    grid.get(index, index).value = "data"  # so that the enumerators list the line
     setattr(ROADS[kind][0](grid, index), name, value)
 
 
@@ -55,8 +55,8 @@ def put(grid, kind, name, index, value):
 def test_a_line_setting_reads_back_through_every_road(grid, kind, name, value, default):
     put(grid, kind, name, 3, value)
     put(grid, kind, name, 4, default)
-    assert read(grid, kind, name, 3) == [value] * 4
-    assert read(grid, kind, name, 4) == [default] * 4
+    assert read(grid, kind, name, 3) == [value] * 5
+    assert read(grid, kind, name, 4) == [default] * 5
 
 
 @settings
@@ -64,7 +64,7 @@ def test_a_line_setting_moves_with_inserted_and_deleted_lines(grid, kind, name, 
     insert, delete, across = EDITS[kind]
     put(grid, kind, name, 3, value)
     insert(grid, 0, 2)
-    assert read(grid, kind, name, 5) == [value] * 4 and getattr(ROADS[kind][0](grid, 3), name) == default
+    assert read(grid, kind, name, 5) == [value] * 5 and getattr(ROADS[kind][0](grid, 3), name) == default
     across(grid)  # lines of the other kind leave it in its line
     assert getattr(ROADS[kind][1](grid, 5), name) == value
     delete(grid, 0, 2)
@@ -87,7 +87,7 @@ COPIES = [
 def test_a_line_setting_goes_with_sheet_copies(book, grid, kind, name, value, default, copy):
     put(grid, kind, name, 3, value)
     copied = copy(book)
-    assert read(copied, kind, name, 3) == [value] * 4
+    assert read(copied, kind, name, 3) == [value] * 5
     setattr(ROADS[kind][0](copied, 3), name, default)  # the copy is its own
     assert getattr(ROADS[kind][0](grid, 3), name) == value
 
@@ -99,6 +99,18 @@ def test_two_reads_of_a_line_are_equal_and_leave_no_handle(grid, standin, kind):
     if kind == "row":
         assert first.equals(second) and not first.equals(grid.rows[3])
     steady(standin, lambda: (setattr(ROADS[kind][0](grid, 2), "group_level", 1), ROADS[kind][1](grid, 2).group_level))
+
+
+def test_a_line_with_settings_alone_is_one_of_the_grid_s_lines(grid):
+    grid.rows[2].group_level = 1
+    grid.set_row_height(5, 30.0)
+    grid.get("A9").value = 1
+    assert [r.index for r in grid.rows] == [2, 5, 8] == [r.index for r in grid.get_row_enumerator()]
+    assert grid.rows.count == 3 and grid.check_row(3) is None and grid.check_column(2) is None
+    grid.rows.remove_at(2)  # its settings go with it; the rows below stay
+    assert [r.index for r in grid.rows] == [5, 8] and grid.rows[2].group_level == 0 and grid.get_row_height(5) == 30.0
+    grid.rows.clear()
+    assert grid.rows.count == 0 and grid.get_row_height(5) == 15.0 and grid.get("A9").value is None
 
 
 def test_lines_have_no_style_of_their_own(grid):

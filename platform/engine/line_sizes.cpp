@@ -94,6 +94,17 @@ std::optional<std::pair<int32_t, int32_t>> LineSizes::group_of(int32_t index) co
     return std::make_pair(first, last);
 }
 
+void LineSizes::clear_lines(int32_t first, int32_t last) {
+    check_index(first);
+    check_index(last);
+    lines_.erase(lines_.lower_bound(first), lines_.upper_bound(last));
+}
+
+bool LineSizes::has_own(int32_t index) const {
+    check_index(index);
+    return lines_.count(index) != 0;
+}
+
 std::vector<int32_t> LineSizes::set_lines() const {
     std::vector<int32_t> out;
     for (const auto& entry : lines_) out.push_back(entry.first);

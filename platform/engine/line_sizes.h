@@ -50,8 +50,12 @@ public:
     // last); nothing for a line in no group.
     std::optional<std::pair<int32_t, int32_t>> group_of(int32_t index) const;
 
-    // The lines that were given a size, a visibility or an outline of their
-    // own, in order.
+    // Lines [first, last] back to the standard size and no outline.
+    void clear_lines(int32_t first, int32_t last);
+
+    // Whether line `index` was given a size, a visibility or an outline of its
+    // own; the lines that were, in order.
+    bool has_own(int32_t index) const;
     std::vector<int32_t> set_lines() const;
 
     // Structural edits: lines at and after `at` move by `count` (negative:

@@ -143,25 +143,28 @@ ClrHandle rows_by_index(ClrHandle self, int32_t index) {
     return on_rows<ClrHandle>(api::RowCollection::GetRowByIndex_000::member, self, [&] { return Shown{show_int(index)}; }, nullptr,
                               [&](RowsObject& r) { return new_handle(new RowObject(r.book, r.sheet, index)); });
 }
-// The rows that hold data.
+// The rows that hold data or settings of their own.
 int32_t rows_count(ClrHandle self) {
     return on_rows(api::RowCollection::get_Count::member, self, no_args, 0,
-                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
+                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().used_rows().size()); });
 }
 
-// Removing a row takes its cells out; clearing the collection takes out
-// every row's cells, as the rows are the grid's.
+// Removing a row takes its cells and settings out; clearing the collection
+// takes out every row's, as the rows are the grid's. Rows below stay where
+// they are.
 void rows_remove_at(ClrHandle self, int32_t index) {
     on_rows(api::RowCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; }, 0, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
         r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
+        r.sheet->vevad().rows().clear_lines(index, index);
         return 0;
     });
 }
 void rows_clear(ClrHandle self) {
     on_rows(api::RowCollection::Clear_000::member, self, no_args, 0, [](RowsObject& r) {
         r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
+        r.sheet->vevad().rows().clear_lines(0, engine::kMaxRow);
         return 0;
     });
 }
