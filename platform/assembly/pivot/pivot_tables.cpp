@@ -77,7 +77,7 @@ void set_text(const ClrObject* object, const char* property, const std::string& 
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
-    ClrHandle made = per_sheet(api::Worksheet::get_PivotTables::member, self);
+    ClrHandle made = per_sheet<api::Worksheet::get_PivotTables>(self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (sheet && collection) {
