@@ -162,8 +162,9 @@ public:
     // The columns that hold data or have a width or visibility of their
     // own, by index.
     std::vector<int32_t> used_columns() const;
-    // The rows that hold data, by index.
-    std::vector<int32_t> data_rows() const;
+    // The rows that hold data or have a size, visibility or outline of their
+    // own, by index.
+    std::vector<int32_t> used_rows() const;
 
 private:
     GridState state_;

@@ -267,6 +267,18 @@ ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_00
 ClrHandle get_style_001(ClrHandle self, bool check_borders) {
     return style_of(api::Cell::GetStyle_001::member, self, {show_bool(check_borders)});
 }
+// The stand-in keeps no conditional formats, so a cell displays its own style.
+ClrHandle get_display_style_000(ClrHandle self) { return style_of(api::Cell::GetDisplayStyle_000::member, self, {}); }
+ClrHandle get_display_style_001(ClrHandle self, bool merged_borders) {
+    return style_of(api::Cell::GetDisplayStyle_001::member, self, {show_bool(merged_borders)});
+}
+// A cell has a style of its own once one was set on it or on a range holding it.
+template <class Key>
+bool styled(ClrHandle self) {
+    if (call_watched() && enter(kCell, Key::member, {show_handle(self)})) return false;
+    CellObject* object = target<CellObject>(self);
+    return object && kept_style(object->cell) != 0;
+}
 void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
 void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
     give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
@@ -423,6 +435,10 @@ ClrHandle border_of(ClrHandle self, int32_t type) {
 const Behaviour kEntries[] = {
     override<api::Cell::GetStyle_000>(get_style_000),
     override<api::Cell::GetStyle_001>(get_style_001),
+    override<api::Cell::GetDisplayStyle_000>(get_display_style_000),
+    override<api::Cell::GetDisplayStyle_001>(get_display_style_001),
+    override<api::Cell::get_HasCustomStyle>(styled<api::Cell::get_HasCustomStyle>),
+    override<api::Cell::get_IsStyleSet>(styled<api::Cell::get_IsStyleSet>),
     override<api::Cell::SetStyle_000>(set_style_000),
     override<api::Cell::SetStyle_001>(set_style_001),
     override<api::Cell::SetStyle_002>(set_style_002),
