@@ -4,6 +4,7 @@
 // to a cell agrees.
 #include "../core/engine_objects.h"
 #include "../core/engine_values.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -220,13 +221,14 @@ bool cell_equals(ClrHandle s, ClrHandle other) {
 engine::Range one_cell(const engine::Cell& c) {
     return engine::Range(c.worksheet(), engine::CellArea::create(c.row(), c.column(), c.row(), c.column()));
 }
-// The value and formula of another cell, as a range copy takes them.
+// The value, formula and style of another cell, as a range copy takes them.
 void copy_cell(ClrHandle s, ClrHandle source) {
     write_cell(api::Cell::Copy_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](engine::Cell& c) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
         if (!from) engine::fail(source ? engine::exception_types::kArgument : "System.ArgumentNullException",
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
         one_cell(c).copy(one_cell(from->cell));
+        copy_cell_styles(one_cell(from->cell), one_cell(c));
     });
 }
 

@@ -279,24 +279,6 @@ void move_to(ClrHandle s, int32_t row, int32_t column) {
     edit(api::Range::MoveTo_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
 }
 
-// Cell.Copy: the one cell's value, formula and style, as a range of one
-// cell copies them.
-void cell_copy(ClrHandle s, ClrHandle source) {
-    if (entered(api::Cell::delegate, api::Cell::Copy_000::member, s, [&] { return Shown{show_handle(source)}; })) return;
-    CellObject* cell = target<CellObject>(s);
-    if (!cell) return;
-    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
-    CellObject* from = target<CellObject>(source);
-    if (!from) return;
-    answer_void([&] {
-        const engine::Cell& c = from->cell;
-        const engine::Range one(c.worksheet(), engine::CellArea::of_size(c.row(), c.column(), 1, 1));
-        engine::Range here(cell->cell.worksheet(), engine::CellArea::of_size(cell->cell.row(), cell->cell.column(), 1, 1));
-        here.copy(one);
-        copy_cell_styles(one, here);
-    });
-}
-
 // ---- what the stand-in does not do for a range ----------------------------------
 template <class Args>
 void refuse(const char* member, ClrHandle s, Args&& args, const char* what) {
@@ -354,7 +336,6 @@ ClrPyObject to_html(ClrHandle s, ClrHandle options) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Cell::Copy_000>(cell_copy),
     override<api::Range::get_CurrentRegion>(current_region), override<api::Range::get_Left>(left),
     override<api::Range::get_Top>(top),                  override<api::Range::get_Width>(width),
     override<api::Range::get_Height>(height),            override<api::Range::CopyValue_000>(copy_value),
