@@ -96,6 +96,31 @@ def test_charts_are_found_by_index_name_and_position(sheet, charts):
         collection.get(3)
 
 
+RANGE = "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '%s')"
+
+
+# The searches answer as List<T> does: an empty list finds nothing wherever
+# it is asked, and charts cannot be compared for a binary search.
+@pytest.mark.parametrize("count, call, outcome", [
+    (0, lambda c, x: c.binary_search(x), -1),
+    (0, lambda c, x: c.last_index_of(x, 5), -1),
+    (1, lambda c, x: c.binary_search(x), "InvalidOperationException): Failed to compare two elements in the array."),
+    (1, lambda c, x: c.index_of(x, 2), "ArgumentOutOfRangeException): " + RANGE % "index"),
+    (2, lambda c, x: c.last_index_of(x, 1, 3), "ArgumentOutOfRangeException): " + RANGE % "count"),
+], ids=["empty binary search", "empty last index", "binary search", "index past the end", "count past the start"])
+def test_searches_answer_as_a_list(sheet, charts, count, call, outcome):
+    collection = sheet.charts
+    for _ in range(count):
+        collection.add(charts.ChartType.PIE, 0, 0, 1, 1)
+    item = collection.get(0) if count else None
+    if isinstance(outcome, int):
+        assert call(collection, item) == outcome
+        return
+    with pytest.raises(RuntimeError) as info:
+        call(collection, item)
+    assert str(info.value) == "Proxy error(System." + outcome
+
+
 def test_copy_to_fills_the_list_it_is_given(sheet, charts, standin):
     collection = sheet.charts
     collection.add(charts.ChartType.PIE, 0, 0, 1, 1)

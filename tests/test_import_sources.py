@@ -258,6 +258,25 @@ def test_query_tables(velto, obtain):
         tables.capacity = 2 ** 31
 
 
+# What the add members put in is what the list protocol and the List<T>
+# members see, and the other way round.
+@pytest.mark.parametrize("collection, add", [
+    (lambda v, o: v.HtmlTableLoadOptionCollection(), lambda c, v, o: c.add(3)),
+    (lambda v, o: v.HtmlTableLoadOptionCollection(), lambda c, v, o: c.add(v.HtmlTableLoadOption())),
+    (lambda v, o: v.Workbook().worksheets.xml_maps, lambda c, v, o: c.add("a.xml")),
+    (lambda v, o: v.Workbook().worksheets.get(0).query_tables, lambda c, v, o: c.append(o("QueryTable")) or len(c) - 1),
+], ids=["choice by index", "choice object", "xml map", "query table"])
+def test_added_elements_are_the_list_elements(velto, obtain, collection, add):
+    elements = collection(velto, obtain)
+    assert [add(elements, velto, obtain) for _ in range(2)] == [0, 1]
+    assert len(elements) == 2 and [elements.index_of(e, 0) for e in elements] == [0, 1]
+    assert elements.binary_search(elements[1]) == 1
+    del elements[0]
+    target = [None]
+    elements.copy_to(target)
+    assert target == [elements[0]] and elements.last_index_of(target[0]) == 0
+
+
 # ---- array and stream properties ---------------------------------------------------------------
 # owner, property, a good value, a value with an item of the wrong type and
 # the element reader's refusal of it.

@@ -63,7 +63,9 @@ def test_pivot_formats_format_an_area_with_a_style(pt, mods, velto, entries, pro
     assert type(made) is P.PivotTableFormat
     assert entries("BE05F747") == [("call_000_FormatArea", ["1", "0", "0", "0", "False", "False",
                                                             "<Zorvex.Velto.Style#%d>" % standin.object_id(probe.handle_of(style))])]
-    assert formats.add() == 0 and type(formats[0]) is P.PivotTableFormat and len(pt.pivot_formats) == 1
+    assert len(pt.pivot_formats) == 1 and pt.pivot_formats[0] == made  # the area's format is listed
+    assert made.get_style() == style and formats[0].get_style() == style
+    assert formats.add() == 1 and type(formats[1]) is P.PivotTableFormat and len(pt.pivot_formats) == 2
     for at, value, text in [(0, 0, "can't build PivotFieldType value from 'int'"),
                             (3, P.PivotAreaType.DATA, "can't build PivotTableSelectionType value from 'PivotAreaType'"),
                             (4, 1, "can't build bool from 'int'"), (6, 5, "can't build Style value from 'int'")]:
@@ -76,6 +78,7 @@ def test_pivot_formats_format_an_area_with_a_style(pt, mods, velto, entries, pro
     one = formats[0]
     assert one.get_style() is not None and one.pivot_area is not one.pivot_area
     one.set_style(None)
+    assert one.get_style() is None and formats[-1].get_style() is None  # also the area formatted with no style
     assert refused(lambda: one.set_style(5)) == "can't build Style value from 'int'"
 
 
@@ -154,14 +157,18 @@ def test_pivot_format_conditions_try_the_field_name_first(pt, mods, entries, sta
     assert conditions.add() == 0 and len(pt.pivot_format_conditions) == 1
     condition = conditions[0]
     field = pt.base_fields[0]
+    for area, name in [(P.PivotFieldType.ROW, "Region"), (P.PivotFieldType.DATA, "Region"), (P.PivotFieldType.COLUMN, "Item")]:
+        pt.add_field_to_area(area, name)
     field_shown = "<Zorvex.Velto.Pivot.PivotField#%d>" % standin.object_id(probe.handle_of(field))
     entries("65E0958E")
     condition.add_row_area_condition(field)
     condition.add_row_area_condition("Region")
-    condition.add_row_area_condition(None)
+    with pytest.raises(RuntimeError, match="ArgumentNullException"):
+        condition.add_row_area_condition(None)
     condition.add_data_area_condition(data_field=field)
     condition.add_column_area_condition(field_name="Item")
-    condition.set_conditional_areas()
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        condition.set_conditional_areas()  # the stand-in lays out no table
     assert entries("65E0958E") == [("call_001_AddRowAreaCondition", [field_shown]),
                                    ("call_000_AddRowAreaCondition", ["'Region'"]),
                                    ("call_000_AddRowAreaCondition", ["None"]),

@@ -358,8 +358,7 @@ def test_pivot_table_properties_of_each_kind_read_back(velto, table, pivot):
         got = getattr(table, name)
         assert got == value and type(got) is type(value), name
     assert table.refresh_date == datetime.datetime(1, 1, 1)
-    with pytest.raises(ValueError):
-        table.source_type  # the stand-in's 0 is no member
+    assert table.source_type is pivot.PivotTableSourceType.SHEET  # the byte .NET answers, as its member
     for name, value, error in [("column_grand", 1, TypeError), ("indent", 2**31, OverflowError),
                                ("pivot_table_style_type", 0, TypeError), ("name", b"x", TypeError)]:
         with pytest.raises(error):

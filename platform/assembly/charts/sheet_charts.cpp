@@ -10,9 +10,9 @@
 #include <mutex>
 #include <vector>
 
-#include "../core/array_copy.h"
 #include "../core/engine_objects.h"
 #include "../core/engine_streams.h"
+#include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kSheet = api::Worksheet::delegate;
 constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
 constexpr const char* kChart = api::Charts::Chart::delegate;
-constexpr const char* kChartType = "Zorvex.Velto.Charts.Chart";
+constexpr const char* kChartType = api::Charts::Chart::name;
 
 
 // The charts of one sheet, by identity; the prototypes are never handed
@@ -91,16 +91,6 @@ struct ChartElements {
         ClrObject prototype(kChartType);
         prototype.id = ids[i];
         return alias(&prototype);
-    }
-    int32_t find(ClrHandle item, int32_t from, int32_t to, bool last) const {
-        ClrObject* object = item ? object_of(item) : nullptr;
-        if (from < 0 || to > size() || from > to)
-            engine::fail("System.ArgumentOutOfRangeException", "Index and count must refer to a place in the list.");
-        for (int32_t n = 0; n < to - from; ++n) {
-            int32_t i = last ? to - 1 - n : from + n;
-            if (object && ids[i] == object->id) return i;
-        }
-        return -1;
     }
     std::vector<uint64_t> ids;
 };
@@ -180,47 +170,6 @@ ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
         return ClrHandle(nullptr);
     });
 }
-void copy_000(ClrHandle self, const VariantArg* array) {
-    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_000::member, self, {show_collection(array)}, 0, [&](ChartsObject& c) {
-        ChartElements elements(c);
-        copy_into_array(array, elements.size(), 0, 0, elements.size(), elements);
-        return 0;
-    });
-}
-void copy_001(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-    on<ChartsObject>(kCharts, api::Charts::ChartCollection::CopyTo_001::member, self, {show_int(index), show_collection(array), show_int(array_index), show_int(count)},
-                     0, [&](ChartsObject& c) {
-                         ChartElements elements(c);
-                         copy_into_array(array, elements.size(), index, array_index, count, elements);
-                         return 0;
-                     });
-}
-int32_t index_of_000(ClrHandle self, ClrHandle item, int32_t index) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_000::member, self, {show_handle(item), show_int(index)}, 0, [&](ChartsObject& c) {
-        ChartElements elements(c);
-        return elements.find(item, index, elements.size(), false);
-    });
-}
-int32_t index_of_001(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::IndexOf_001::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
-                            [&](ChartsObject& c) { return ChartElements(c).find(item, index, index + count, false); });
-}
-int32_t last_index_of_000(ClrHandle self, ClrHandle item) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_000::member, self, {show_handle(item)}, 0, [&](ChartsObject& c) {
-        ChartElements elements(c);
-        return elements.find(item, 0, elements.size(), true);
-    });
-}
-// From `index` backwards, as .NET searches.
-int32_t last_index_of_001(ClrHandle self, ClrHandle item, int32_t index) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_001::member, self, {show_handle(item), show_int(index)}, 0,
-                            [&](ChartsObject& c) { return ChartElements(c).find(item, 0, index + 1, true); });
-}
-int32_t last_index_of_002(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::LastIndexOf_002::member, self, {show_handle(item), show_int(index), show_int(count)}, 0,
-                            [&](ChartsObject& c) { return ChartElements(c).find(item, index - count + 1, index + 1, true); });
-}
-
 // ---- Chart --------------------------------------------------------------------------------
 ClrHandle chart_sheet(ClrHandle self) {
     return on<ClrObject>(kChart, api::Charts::Chart::get_Worksheet::member, self, {}, ClrHandle(nullptr), [](ClrObject& chart) {
@@ -370,13 +319,6 @@ const Behaviour kEntries[] = {
     override<api::Charts::ChartCollection::AddFloatingChart_000>(add_floating),
     override<api::Charts::ChartCollection::Get_000>(get_by_index),
     override<api::Charts::ChartCollection::Get_001>(get_by_name),
-    override<api::Charts::ChartCollection::CopyTo_000>(copy_000),
-    override<api::Charts::ChartCollection::CopyTo_001>(copy_001),
-    override<api::Charts::ChartCollection::IndexOf_000>(index_of_000),
-    override<api::Charts::ChartCollection::IndexOf_001>(index_of_001),
-    override<api::Charts::ChartCollection::LastIndexOf_000>(last_index_of_000),
-    override<api::Charts::ChartCollection::LastIndexOf_001>(last_index_of_001),
-    override<api::Charts::ChartCollection::LastIndexOf_002>(last_index_of_002),
     override<api::Charts::Chart::get_Worksheet>(chart_sheet),
     override<api::Charts::Chart::get_SecondValueAxis>(second_value_axis),
     override<api::Charts::Chart::get_SecondCategoryAxis>(second_category_axis),
@@ -445,6 +387,9 @@ private:
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        static std::vector<Behaviour> lists;
+        Lists<api::Charts::ChartCollection>::add_to(lists);
+        register_behaviour(lists);
         register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
             if (auto* c = dynamic_cast<ChartsObject*>(o)) return std::make_unique<ChartList>(*c);
             return nullptr;

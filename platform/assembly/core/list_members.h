@@ -1,6 +1,7 @@
 // The members of List<T> that a stand-in collection answers from the
-// elements it holds: CopyTo, the searches, BinarySearch and Capacity, one
-// set per delegate class (Lists); and, for the collections that add their
+// elements it holds, whether the generic store or an engine's list holds
+// them: CopyTo, the searches, BinarySearch and Capacity, one set per
+// delegate class (Lists); and, for the collections that add their
 // own elements, the helpers that log a call and reach the elements, with a
 // binary search refused in the collection's own words (Family).
 #pragma once
@@ -89,6 +90,15 @@ struct Lists {
             engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
         }, item);
     }
+    // For the lists whose elements keep the order they were added in: the
+    // search finds an element by its identity, and answers the complement
+    // of the count when it is absent.
+    static int32_t binary_search_by_identity(ClrHandle s, ClrHandle item) {
+        return over(T::BinarySearch_000::member, s, [&](ElementList& list) {
+            int32_t at = search_identities(identities(list), item, SearchForm::kIndex, 0, 0);
+            return at >= 0 ? at : ~list.count();
+        }, item);
+    }
     static void add_copies_to(std::vector<Behaviour>& entries) {
         entries.insert(entries.end(), {override<typename T::CopyTo_000>(copy_000), override<typename T::CopyTo_001>(copy_001)});
     }
@@ -106,6 +116,10 @@ struct Lists {
     static void add_to(std::vector<Behaviour>& entries) {
         add_searches_to(entries);
         entries.push_back(override<typename T::BinarySearch_000>(binary_search));
+    }
+    static void add_with_identity_search_to(std::vector<Behaviour>& entries) {
+        add_searches_to(entries);
+        entries.push_back(override<typename T::BinarySearch_000>(binary_search_by_identity));
     }
     // List<T>'s Capacity: never below the count, and refused below it.
     static int32_t get_capacity(ClrHandle s) {
@@ -140,22 +154,6 @@ R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& a
     std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return fallback;
     return answer<R>(fallback, [&] { return operation(*list); });
-}
-
-// The identity a search compares by: 0 for the null element.
-inline uint64_t identity_of(ClrHandle handle) {
-    ClrObject* object = object_of(handle);
-    return object ? object->id : 0;
-}
-
-// Forward over [index, index + count).
-inline int32_t search_forward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
-    return search_identities(identities(list), item, SearchForm::kIndexCount, index, count);
-}
-
-// Backward over the `count` elements that end at `index`.
-inline int32_t search_backward(const ElementList& list, ClrHandle item, int32_t index, int32_t count) {
-    return search_identities(identities(list), item, SearchForm::kIndexCountBackwards, index, count);
 }
 
 // The entry points of one collection class; `T` holds its delegate class's

@@ -22,12 +22,12 @@ constexpr const char* kPictures = api::Drawing::PictureCollection::delegate;
 constexpr const char* kOleObjects = api::Drawing::OleObjectCollection::delegate;
 constexpr const char* kCheckBoxes = api::Drawing::CheckBoxCollection::delegate;
 
-ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind(api::Worksheet::get_Pictures::member, self, "Zorvex.Velto.Drawing.Picture"); }
+ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind<api::Worksheet::get_Pictures>(self, api::Drawing::Picture::name); }
 ClrHandle sheet_ole_objects(ClrHandle self) {
-    return per_sheet_kind(api::Worksheet::get_OleObjects::member, self, "Zorvex.Velto.Drawing.OleObject");
+    return per_sheet_kind<api::Worksheet::get_OleObjects>(self, api::Drawing::OleObject::name);
 }
 ClrHandle sheet_check_boxes(ClrHandle self) {
-    return per_sheet_kind(api::Worksheet::get_CheckBoxes::member, self, "Zorvex.Velto.Drawing.CheckBox");
+    return per_sheet_kind<api::Worksheet::get_CheckBoxes>(self, api::Drawing::CheckBox::name);
 }
 
 struct Placed {

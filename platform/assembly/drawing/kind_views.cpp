@@ -112,8 +112,7 @@ struct Registrar {
 
 namespace standin {
 
-ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind) {
-    ClrHandle made = per_sheet(member, self);
+ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind) {
     ClrObject* collection = object_of(made);
     uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
     if (collection && shapes) {

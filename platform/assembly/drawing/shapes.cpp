@@ -24,11 +24,9 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = api::Worksheet::delegate;
 constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
 constexpr const char* kTextBoxes = api::Drawing::TextBoxCollection::delegate;
 constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
-const std::string kDrawing = "Zorvex.Velto.Drawing.";
 
 using Shapes = api::Drawing::ShapeCollection;
 
@@ -48,8 +46,7 @@ SheetCollections& sheet_collections() {
 
 namespace standin {
 
-ClrHandle per_sheet(const char* member, ClrHandle self) {
-    ClrHandle made = reinterpret_cast<ClrHandle (*)(ClrHandle)>(generated_member(kSheet, member))(self);
+ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
@@ -108,8 +105,10 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
 
 namespace {
 
-ClrHandle sheet_shapes(ClrHandle self) { return per_sheet(api::Worksheet::get_Shapes::member, self); }
-ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet(api::Worksheet::get_TextBoxes::member, self); }
+ClrHandle sheet_shapes(ClrHandle self) { return per_sheet<api::Worksheet::get_Shapes>(self); }
+ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet<api::Worksheet::get_TextBoxes>(self); }
+
+namespace D = api::Drawing;
 
 // ---- kinds ---------------------------------------------------------------------------
 struct Kind {
@@ -118,33 +117,33 @@ struct Kind {
 };
 // UNKNOWN (29) for the kinds without a drawing type of their own.
 constexpr Kind kKinds[] = {
-    {0, "GroupShape"}, {1, "LineShape"},  {2, "RectangleShape"}, {3, "Oval"},          {4, "ArcShape"},
-    {5, "ChartShape"}, {6, "TextBox"},    {7, "Button"},         {8, "Picture"},       {11, "CheckBox"},
-    {12, "RadioButton"}, {14, "Label"},   {16, "Spinner"},       {17, "ScrollBar"},    {18, "ListBox"},
-    {19, "GroupBox"},  {20, "ComboBox"},  {24, "OleObject"},     {25, "CommentShape"}, {30, "VevadDrawing"},
-    {32, "WebExtensionShape"}, {33, "SmartArtShape"}, {34, "CustomXmlShape"},
+    {0, D::GroupShape::name}, {1, D::LineShape::name},  {2, D::RectangleShape::name}, {3, D::Oval::name},          {4, D::ArcShape::name},
+    {5, D::ChartShape::name}, {6, D::TextBox::name},    {7, D::Button::name},         {8, D::Picture::name},       {11, D::CheckBox::name},
+    {12, D::RadioButton::name}, {14, D::Label::name},   {16, D::Spinner::name},       {17, D::ScrollBar::name},    {18, D::ListBox::name},
+    {19, D::GroupBox::name},  {20, D::ComboBox::name},  {24, D::OleObject::name},     {25, D::CommentShape::name}, {30, D::VevadDrawing::name},
+    {32, D::WebExtensionShape::name}, {33, D::SmartArtShape::name}, {34, D::CustomXmlShape::name},
 };
 constexpr int32_t kUnknownDrawing = 29;
 
 const char* kind_of_drawing_type(int64_t type) {
     for (const Kind& k : kKinds)
         if (k.drawing_type == type) return k.name;
-    return "Shape";
+    return D::Shape::name;
 }
 int32_t drawing_type_of(const std::string& type_name) {
     for (const Kind& k : kKinds)
-        if (kDrawing + k.name == type_name) return k.drawing_type;
+        if (k.name == type_name) return k.drawing_type;
     return kUnknownDrawing;
 }
 // The auto shapes that are a shape kind of their own.
 const char* kind_of_auto_shape(int64_t type) {
     switch (type) {
-        case 1: return "RectangleShape";
-        case 3: return "Oval";
-        case 19: return "ArcShape";
-        case 20: return "LineShape";
-        case 202: return "TextBox";
-        default: return "Shape";
+        case 1: return D::RectangleShape::name;
+        case 3: return D::Oval::name;
+        case 19: return D::ArcShape::name;
+        case 20: return D::LineShape::name;
+        case 202: return D::TextBox::name;
+        default: return D::Shape::name;
     }
 }
 
@@ -198,9 +197,9 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     ClrObject* shape = object_of(made);
     if (!shape) return made;
     if (factory.rule == KindRule::ByDrawingType && !args.ints.empty())
-        shape->type_name = kDrawing + kind_of_drawing_type(args.ints[0]);
+        shape->type_name = kind_of_drawing_type(args.ints[0]);
     else if (factory.rule == KindRule::ByAutoShape && !args.ints.empty())
-        shape->type_name = kDrawing + kind_of_auto_shape(args.ints[0]);
+        shape->type_name = kind_of_auto_shape(args.ints[0]);
     else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
         ClrObject* source = object_of(args.handles[0]);
         if (source) shape->type_name = source->type_name;
@@ -396,7 +395,7 @@ void mark_member(const Member& m, uint64_t group, bool in) {
     with_object(m.id, m.type_name, [&](ClrObject& o) {
         set_int(&o, "IsInGroup", in ? 1 : 0);
         if (in) {
-            ClrHandle g = handle_of(group, kDrawing + "GroupShape");
+            ClrHandle g = handle_of(group, D::GroupShape::name);
             set_child(&o, "Group", g);
             free_handle(g);
         } else {
@@ -460,7 +459,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
         if (!put) throw PythonErrorPending{};
         mark_member(members[k], group, false);
     }
-    with_object(group, kDrawing + "GroupShape", [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
+    with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
 }
 
 void ungroup_shapes(ClrHandle self, ClrHandle group) {
@@ -514,7 +513,7 @@ int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
     return answer(0, [&] {
         auto list = element_list_of(object);
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds text boxes only to a collection it holds.");
-        ClrHandle box = construct(kDrawing + "TextBox");
+        ClrHandle box = construct(D::TextBox::name);
         ClrObject* o = object_of(box);
         set_int(o, "UpperLeftRow", row);
         set_int(o, "UpperLeftColumn", column);

@@ -1,11 +1,14 @@
 // The pivot tables of a sheet with their fields and items. A pivot table
 // made from a range of the sheet takes its base fields from the range's
 // first row and each field's items from the distinct values below it; one
-// made from another pivot table takes that one's fields. Placing a base
-// field in the row, column, page or data area puts it at the end of that
-// area, and each area's field collection shows what it holds now. The data
-// source and the page fields of a consolidation keep the strings they were
-// given, read from a Python list or sequence through the element readers.
+// made from another pivot table takes that one's fields, calculated ones
+// included. Placing a base field in the row, column, page or data area puts
+// it at the end of that area, and each area's field collection, like each
+// field's item collection, shows what it holds now. A table keeps the
+// source it was built from as its data source until another is given; the
+// data source and the page fields of a consolidation keep the strings they
+// were given, read from a Python list or sequence through the element
+// readers.
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -20,11 +23,13 @@
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "pivot_fields.h"
+#include "pivot_state.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
+using namespace standin::pivot;
 
 namespace {
 
@@ -34,50 +39,12 @@ constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delega
 constexpr const char* kField = api::Pivot::PivotField::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
 constexpr const char* kItem = api::Pivot::PivotItem::delegate;
-constexpr const char* kDateWord = "DateTimeValue";
 constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
 constexpr const char* kStringElement = "CBE911FC";
-const std::string kPivot = "Zorvex.Velto.Pivot.";
-
-constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
-constexpr int32_t kAreas[] = {1, 2, 4, 8};  // row, column, page, data
-
-struct Table {
-    std::vector<std::string> names;     // of the base fields
-    std::vector<uint64_t> field_ids;    // one object per base field
-    std::map<int32_t, std::vector<int32_t>> areas;  // base indices in place order
-    std::vector<std::vector<uint64_t>> item_ids;    // of each base field
-    std::vector<Slot> data_source;
-    bool null_source = true;
-};
-
-struct State {
-    std::mutex mutex;
-    std::map<uint64_t, Table> tables;  // by pivot table identity
-    std::map<uint64_t, std::pair<uint64_t, size_t>> fields;  // field identity: its table and base index
-    std::map<uint64_t, std::vector<std::vector<Slot>>> pages;  // page fields, by identity
-    std::map<uint64_t, std::pair<BookPtr, std::weak_ptr<engine::Worksheet>>> sheets;  // by collection identity
-};
-State& state() {
-    static auto* s = new State;
-    return *s;
-}
-
-ClrHandle handle_with(uint64_t id, const std::string& type_name) {
-    auto* object = new ClrObject(type_name);
-    object->id = id;
-    return new_handle(object);
-}
-
-void set_text(const ClrObject* object, const char* property, const std::string& text) {
-    std::u16string units = to_utf16(text);
-    PyStringArg value{static_cast<int32_t>(units.size()), 2, units.data()};
-    set_string(object, property, &value);
-}
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
-    ClrHandle made = per_sheet(api::Worksheet::get_PivotTables::member, self);
+    ClrHandle made = per_sheet<api::Worksheet::get_PivotTables>(self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (sheet && collection) {
@@ -87,32 +54,45 @@ ClrHandle sheet_pivot_tables(ClrHandle self) {
     return made;
 }
 
-std::string cell_text(const engine::CellValue& value) {
-    if (auto* text = std::get_if<std::string>(&value)) return *text;
-    if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
-    if (auto* l = std::get_if<int64_t>(&value)) return std::to_string(*l);
-    if (auto* d = std::get_if<double>(&value)) return std::to_string(*d);
-    if (auto* date = std::get_if<engine::DateTime>(&value)) return engine::format_date_time(*date);
-    return {};
-}
+// A cell's value as its cell shows it.
+std::string cell_text(const engine::CellValue& value) { return engine::read_string(value); }
 
-// One distinct value of a source column: its text, and the date word when
-// the cell holds a date (what the item's date-time value answers).
+// One distinct value of a source column: its text, the date word when the
+// cell holds a date (what the item's date-time value answers) and the
+// number when it holds one.
 struct ItemValue {
     std::string text;
     uint64_t date_word = 0;
+    std::optional<double> number;
     bool operator==(const ItemValue& other) const { return text == other.text && date_word == other.date_word; }
 };
 
 ItemValue item_value(const engine::CellValue& value) {
     auto* date = std::get_if<engine::DateTime>(&value);
-    return {cell_text(value), date ? date->word : 0};
+    std::optional<double> number;
+    if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) || std::holds_alternative<double>(value))
+        number = engine::read_double(value);
+    return {cell_text(value), date ? date->word : 0, number};
 }
+
+constexpr int32_t kSheetSource = 1, kConsolidationSource = 4;  // PivotTableSourceType
 
 struct Source {
     std::vector<std::string> names;
     std::vector<std::vector<ItemValue>> items;  // distinct values of each column, in order
+    std::vector<std::string> formulas;          // of the calculated fields; empty for the others
+    std::vector<Slot> data_source;              // the source as given
+    int32_t type = kSheetSource;
 };
+
+Slot text_slot(const std::string& text) {
+    Slot slot;
+    slot.null_text = false;
+    slot.text = to_utf16(text);
+    return slot;
+}
+
+bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null);
 
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
 // and the values below them.
@@ -167,22 +147,16 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     ClrObject* table = object_of(made);
     set_string(table, "Name", table_name);
     Table fresh;
-    fresh.names = std::move(source.names);
-    source.items.resize(fresh.names.size());
-    for (size_t i = 0; i < fresh.names.size(); ++i) {
-        ClrObject field(kPivot + "PivotField");
-        set_text(&field, "Name", fresh.names[i]);
-        set_int(&field, "BaseIndex", static_cast<int64_t>(i));
-        fresh.field_ids.push_back(field.id);
-        std::vector<uint64_t> items;
-        for (size_t k = 0; k < source.items[i].size(); ++k) {
-            ClrObject item(kPivot + "PivotItem");
-            set_text(&item, "Name", source.items[i][k].text);
-            set_int(&item, "Index", static_cast<int64_t>(k));
-            set_int(&item, kDateWord, static_cast<int64_t>(source.items[i][k].date_word));
-            items.push_back(item.id);
-        }
-        fresh.item_ids.push_back(std::move(items));
+    fresh.id = table->id;
+    fresh.data_source = std::move(source.data_source);
+    fresh.null_source = false;
+    fresh.source_type = source.type;
+    source.items.resize(source.names.size());
+    source.formulas.resize(source.names.size());
+    for (size_t i = 0; i < source.names.size(); ++i) {
+        new_field(fresh, source.names[i], source.formulas[i]);
+        for (size_t k = 0; k < source.items[i].size(); ++k)
+            fresh.item_ids[i].push_back(new_item(source.items[i][k].text, k, source.items[i][k].date_word, source.items[i][k].number));
     }
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -196,21 +170,31 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     return at;
 }
 
-// The fields of another table, with no items: a copy is refreshed to get them.
+// The fields of another table, its calculated ones with their formulas,
+// and no items: a copy is refreshed to get them.
 Source names_of_table(ClrHandle source) {
     ClrObject* other = object_of(source);
     if (!other) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().tables.find(other->id);
-    return {found == state().tables.end() ? std::vector<std::string>{} : found->second.names, {}};
+    if (found == state().tables.end()) return {};
+    const Table& t = found->second;
+    return {t.names, {}, t.formulas, t.data_source, t.source_type};
 }
 
 // Consolidation ranges give the fields a consolidation always has.
-Source consolidation_fields() { return {{"Row", "Column", "Value", "Page1"}, {}}; }
+Source consolidation_fields(const VariantArg* ranges) {
+    Source out{{"Row", "Column", "Value", "Page1"}, {}, {}, {}, kConsolidationSource};
+    bool is_null = false;
+    if (!read_strings(ranges, out.data_source, is_null)) throw PythonErrorPending{};
+    return out;
+}
 
-std::string required(const PyStringArg* text, const char* parameter) {
-    std::string out;
-    if (!require_text(text, parameter, out)) throw PythonErrorPending{};
+// The fields of a source range, which the table keeps as it was given.
+Source from_range(ClrHandle self, const PyStringArg* source) {
+    std::string text = required(source, "sourceData");
+    Source out = header_of(object_of(self)->id, text);
+    out.data_source = {text_slot(text)};
     return out;
 }
 
@@ -227,27 +211,27 @@ using S = const PyStringArg*;
 using V = const VariantArg*;
 int32_t add_0(ClrHandle self, S source, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_000::member, show(source), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_1(ClrHandle self, S source, S cell, S name, bool same) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_001::member, show(source), show(cell), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_002::member, show(source), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_003::member, show(source), show_int(row), show_int(column), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same, bool classic) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_004::member, show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_5(ClrHandle self, S source, S cell, S name, bool same, bool classic) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_005::member, show(source), show(cell), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, header_of(object_of(self)->id, required(source, "sourceData"))); });
+    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_006::member, show_handle(table), show(cell), show(name));
@@ -259,11 +243,11 @@ int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S na
 }
 int32_t add_8(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, S cell, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_008::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
 int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t row, int32_t column, S name) {
     ZVX_ENTER(api::Pivot::PivotTableCollection::Add_009::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields()); });
+    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
 #undef ZVX_ENTER
 
@@ -296,8 +280,6 @@ struct FieldsObject : ClrObject, Enumerable {
     }
 };
 
-bool known_area(int32_t area) { return std::find(std::begin(kAreas), std::end(kAreas), area) != std::end(kAreas); }
-
 ClrHandle fields_in(ClrHandle self, int32_t area) {
     ClrObject* table = require_object(self);
     if (!table) return nullptr;
@@ -329,56 +311,6 @@ ClrHandle fields(ClrHandle self, int32_t area) {
     return fields_in(self, area);
 }
 
-// Runs `f` on the table behind the handle with the state locked.
-template <class R, class F>
-R on_table(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return fallback;
-    return answer(fallback, [&] {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        auto found = state().tables.find(object->id);
-        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
-        return f(found->second);
-    });
-}
-
-int32_t base_by_name(const Table& t, const PyStringArg* name) {
-    std::string text = required(name, "fieldName");
-    for (size_t i = 0; i < t.names.size(); ++i)
-        if (t.names[i] == text) return static_cast<int32_t>(i);
-    engine::fail("System.ArgumentException", "The pivot table has no field named '" + text + "'.");
-}
-int32_t base_by_index(const Table& t, int32_t index) {
-    if (index < 0 || size_t(index) >= t.names.size())
-        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
-    return index;
-}
-int32_t base_by_field(const Table& t, ClrHandle field) {
-    ClrObject* object = object_of(field);
-    if (!object) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotField')");
-    auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
-    if (at == t.field_ids.end()) engine::fail("System.ArgumentException", "The field belongs to another pivot table.");
-    return static_cast<int32_t>(at - t.field_ids.begin());
-}
-
-std::vector<int32_t>& area_of_table(Table& t, int32_t area) {
-    if (!known_area(area)) engine::fail("System.ArgumentException", "The field type is not an area of the pivot table.");
-    return t.areas[area];
-}
-
-// A field stands once in the row, column and page areas together; the data
-// area takes a field again for each summary of it.
-int32_t place(Table& t, int32_t area, int32_t base) {
-    std::vector<int32_t>& in = area_of_table(t, area);
-    if (area != 8) {
-        for (int32_t other : {1, 2, 4}) {
-            auto& there = t.areas[other];
-            there.erase(std::remove(there.begin(), there.end(), base), there.end());
-        }
-    }
-    in.push_back(base);
-    return static_cast<int32_t>(in.size()) - 1;
-}
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
     auto at = std::find(in.begin(), in.end(), base);
@@ -464,21 +396,55 @@ int32_t fields_add_by_base(ClrHandle self, int32_t base) {
     return on_area(api::Pivot::PivotFieldCollection::AddByBaseIndex_000::member, self, 0, {show_int(base)},
                    [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
 }
+int32_t fields_add(ClrHandle self, ClrHandle field) {
+    return on_area(api::Pivot::PivotFieldCollection::Add_000::member, self, 0, {show_handle(field)},
+                   [&](Table& t, int32_t area) { return place(t, area, base_by_field(t, field)); });
+}
+void fields_move(ClrHandle self, int32_t from, int32_t to) {
+    on_area(api::Pivot::PivotFieldCollection::Move_000::member, self, 0, {show_int(from), show_int(to)}, [&](Table& t, int32_t area) {
+        std::vector<int32_t>& in = t.areas[area];
+        for (int32_t index : {from, to})
+            if (index < 0 || size_t(index) >= in.size())
+                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+        int32_t base = in[size_t(from)];
+        in.erase(in.begin() + from);
+        in.insert(in.begin() + to, base);
+        return 0;
+    });
+}
+// The area the collection holds; the base fields stand in none.
+int32_t fields_type(ClrHandle self) {
+    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Type::member, {show_handle(self)})) return 0;
+    FieldsObject* f = fields_object(self);
+    return f && f->area != kBaseArea ? f->area : 0;
+}
 void fields_clear(ClrHandle self) {
     on_area(api::Pivot::PivotFieldCollection::Clear_000::member, self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
 }
 
 // ---- the items of a field ----------------------------------------------------------------
+// The items of the field with this identity as they stand now; none for a
+// field of no table the stand-in built.
+std::vector<uint64_t> items_of_field(uint64_t field) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    size_t base = 0;
+    Table* t = table_of_field(field, base);
+    return t ? t->item_ids[base] : std::vector<uint64_t>{};
+}
+
+// The item collection of one field: it shows the field's items as they
+// stand at each call, calculated items added later among them.
 struct ItemsObject : ClrObject, Enumerable {
-    explicit ItemsObject(std::vector<uint64_t> ids) : ClrObject(kPivot + "PivotItemCollection"), ids(std::move(ids)) {}
-    std::vector<uint64_t> ids;
+    explicit ItemsObject(uint64_t field) : ClrObject(kPivot + "PivotItemCollection"), field(field) {}
+    uint64_t field;
+    std::vector<uint64_t> ids() const { return items_of_field(field); }
     std::shared_ptr<const ElementSource> enumerate() const override {
         struct Items {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
             ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
         };
-        return std::make_shared<ElementsSource<Items>>(Items{ids});
+        return std::make_shared<ElementsSource<Items>>(Items{ids()});
     }
 };
 
@@ -486,22 +452,14 @@ struct ItemsObject : ClrObject, Enumerable {
 bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
     ClrObject* field = require_object(self);
     if (!field) return false;
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        auto owner = state().fields.find(field->id);
-        if (owner != state().fields.end()) {
-            auto table = state().tables.find(owner->second.first);
-            if (table != state().tables.end() && owner->second.second < table->second.item_ids.size())
-                ids = table->second.item_ids[owner->second.second];
-        }
-    }
+    ids = items_of_field(field->id);
     return true;
 }
 
 ClrHandle pivot_items(ClrHandle self) {
     if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
-    std::vector<uint64_t> ids;
-    return item_ids_of(self, ids) ? new_handle(new ItemsObject(std::move(ids))) : nullptr;
+    ClrObject* field = require_object(self);
+    return field ? new_handle(new ItemsObject(field->id)) : nullptr;
 }
 
 // The names of the items, as the string array .NET gives.
@@ -509,14 +467,7 @@ ClrHandle item_names(ClrHandle self) {
     if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     if (!item_ids_of(self, ids)) return nullptr;
-    ClrHandle array = new_typed_array(*generic_element(kStringElement), ids.size());
-    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        ClrObject item(kPivot + "PivotItem");
-        item.id = ids[i];
-        slots[i].null_text = !get_text(&item, "Name", slots[i].text);
-    }
-    return array;
+    return item_names_array(ids);
 }
 
 ItemsObject* items_object(ClrHandle self) {
@@ -530,7 +481,7 @@ ItemsObject* items_object(ClrHandle self) {
 int32_t items_count(ClrHandle self) {
     if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
     ItemsObject* i = items_object(self);
-    return i ? static_cast<int32_t>(i->ids.size()) : 0;
+    return i ? static_cast<int32_t>(i->ids().size()) : 0;
 }
 
 int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
@@ -539,9 +490,43 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
     ItemsObject* i = items_object(self);
     if (!i) return 1;
-    if (index < 0 || size_t(index) >= i->ids.size()) return 2;
-    *element = handle_with(i->ids[size_t(index)], kPivot + "PivotItem");
+    std::vector<uint64_t> ids = i->ids();
+    if (index < 0 || size_t(index) >= ids.size()) return 2;
+    *element = handle_with(ids[size_t(index)], kPivot + "PivotItem");
     return 0;
+}
+
+// Reordering the items of a field: the collection's positions and each
+// item's index follow.
+template <class Key, class F>
+void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
+    if (announce(kItemsDelegate, Key::member, self, first, second)) return;
+    ItemsObject* items = items_object(self);
+    if (!items) return;
+    answer_void([&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        size_t base = 0;
+        Table* t = table_of_field(items->field, base);
+        if (!t) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+        std::vector<uint64_t>& ids = t->item_ids[base];
+        for (int32_t index : {first, second})
+            if (index < 0 || size_t(index) >= ids.size())
+                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+        change(ids, size_t(first), size_t(second));
+        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], "Index", static_cast<int64_t>(i));
+    });
+}
+void swap_items(ClrHandle self, int32_t first, int32_t second) {
+    reorder<api::Pivot::PivotItemCollection::SwapItem_000>(self, first, second, [](std::vector<uint64_t>& ids, size_t a, size_t b) {
+        std::swap(ids[a], ids[b]);
+    });
+}
+void change_order(ClrHandle self, int32_t source, int32_t dest) {
+    reorder<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(self, source, dest, [](std::vector<uint64_t>& ids, size_t from, size_t to) {
+        uint64_t moved = ids[from];
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(from));
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(to), moved);
+    });
 }
 
 // The date of an item made from a date cell, the word as the cell keeps it;
@@ -549,7 +534,7 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
 void item_date_time(ClrHandle self, int64_t* out) {
     if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
     ClrObject* item = require_object(self);
-    if (item) *out = get_int(item, kDateWord);
+    if (item) *out = get_int(item, "DateTimeValue");
 }
 
 // ---- strings handed over as arrays ---------------------------------------------------------
@@ -562,20 +547,21 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
     return read_array_argument(*strings, value, out, is_null);
 }
 
-void set_data_source(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::set_DataSource::member, {show_handle(self), show_collection(value)})) return;
+// The table's data source: the source it was built from until another is
+// set or the source is changed (the fields stay those it was built with).
+void store_source(ClrHandle self, const VariantArg* value) {
     ClrObject* table = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
     if (!table || !read_strings(value, read, is_null)) return;
     std::lock_guard<std::mutex> lock(state().mutex);
     Table& t = state().tables[table->id];
+    t.id = table->id;
     t.data_source = std::move(read);
     t.null_source = is_null;
 }
 
-ClrHandle get_data_source(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::get_DataSource::member, {show_handle(self)})) return nullptr;
+ClrHandle source_array(ClrHandle self) {
     ClrObject* table = require_object(self);
     if (!table) return nullptr;
     std::vector<Slot> kept;
@@ -588,6 +574,28 @@ ClrHandle get_data_source(ClrHandle self) {
     ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
     static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
     return array;
+}
+
+void set_data_source(ClrHandle self, const VariantArg* value) {
+    if (announce(kTable, api::Pivot::PivotTable::set_DataSource::member, self, as_collection(value))) return;
+    store_source(self, value);
+}
+void change_data_source(ClrHandle self, const VariantArg* value) {
+    if (announce(kTable, api::Pivot::PivotTable::ChangeDataSource_000::member, self, as_collection(value))) return;
+    store_source(self, value);
+}
+ClrHandle get_data_source(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::get_DataSource::member, self)) return nullptr;
+    return source_array(self);
+}
+ClrHandle get_source(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::GetSource_000::member, self)) return nullptr;
+    return source_array(self);
+}
+// The kind of source the table was built from.
+uint8_t source_type(ClrHandle self) {
+    if (announce(kTable, api::Pivot::PivotTable::get_SourceType::member, self)) return 0;
+    return on_table(self, uint8_t{0}, [](Table& t) { return static_cast<uint8_t>(t.source_type); });
 }
 
 void add_page_field(ClrHandle self, const VariantArg* value) {
@@ -667,6 +675,11 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
     override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
     override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
+    override<api::Pivot::PivotFieldCollection::Add_000>(fields_add),
+    override<api::Pivot::PivotFieldCollection::Move_000>(fields_move),
+    override<api::Pivot::PivotFieldCollection::get_Type>(fields_type),
+    override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
+    override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
     override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
     override<api::Pivot::PivotField::get_Items>(item_names),
     override<api::Pivot::PivotItemCollection::get_Count>(items_count),
@@ -674,6 +687,9 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
     override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
     override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
+    override<api::Pivot::PivotTable::ChangeDataSource_000>(change_data_source),
+    override<api::Pivot::PivotTable::GetSource_000>(get_source),
+    override<api::Pivot::PivotTable::get_SourceType>(source_type),
     override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
     override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
 };

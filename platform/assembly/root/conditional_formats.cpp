@@ -192,9 +192,9 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     if (call_watched() && enter(type, member, {show_handle(self)})) return fail
 
 // ---- the sheet's collections --------------------------------------------------------------
-ClrHandle sheet_validations(ClrHandle self) { return per_sheet(api::Worksheet::get_Validations::member, self); }
-ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet(api::Worksheet::get_ErrorCheckOptions::member, self); }
-ClrHandle sheet_formats(ClrHandle self) { return per_sheet(api::Worksheet::get_ConditionalFormattings::member, self); }
+ClrHandle sheet_validations(ClrHandle self) { return per_sheet<api::Worksheet::get_Validations>(self); }
+ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet<api::Worksheet::get_ErrorCheckOptions>(self); }
+ClrHandle sheet_formats(ClrHandle self) { return per_sheet<api::Worksheet::get_ConditionalFormattings>(self); }
 
 // ---- conditional formats -------------------------------------------------------------------
 int32_t formats_add(ClrHandle self) {

@@ -1,15 +1,15 @@
 // Objects of the load side that hold real contents: the data tables the
 // factory makes from arrays or a collection, and the lists of HTML table
-// choices, XML maps and query tables with their elements.
-#include <map>
+// choices, XML maps and query tables: what their add members make, and
+// List<T>'s members over the elements they hold.
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "../core/array_copy.h"
 #include "../core/engine_objects.h"
+#include "../core/list_members.h"
 #include "../generic/elements.h"
+#include "../generic/lists.h"
 #include "../interop/collections.h"
 #include "../interop/python_objects.h"
 #include "keys/zorvex_velto.h"
@@ -20,13 +20,13 @@ namespace {
 // ---- data tables ------------------------------------------------------------------------
 constexpr const char* kFactory = api::VevadDataTableFactory::delegate;
 constexpr const char* kTable = api::IVevadDataTable::delegate;
-constexpr const char* kTableType = "Zorvex.Velto.IVevadDataTable";
+constexpr const char* kTableType = api::IVevadDataTable::name;
 
 // The element ids of the arrays the factory reads.
-constexpr const char* kInt32s = "A4A29720";
-constexpr const char* kDoubles = "1BA766B5";
-constexpr const char* kObjects = "F372CE9B";
-constexpr const char* kStrings = "CBE911FC";
+constexpr char kInt32s[] = "A4A29720";
+constexpr char kDoubles[] = "1BA766B5";
+constexpr char kObjects[] = "F372CE9B";
+constexpr char kStrings[] = "CBE911FC";
 
 struct TableContents {
     std::shared_ptr<ArrayData> columns;  // the names as a string array; null: none
@@ -144,26 +144,22 @@ void table_of_collection(const VariantArg* collection, ObjectOutRecord* out) {
     hand_out(std::move(contents), out);
 }
 
-#define ZVX_FACTORY_ENTRY(n, kind, element, make)                                                         \
-    void get_instance_##n(ClrHandle self, const VariantArg* vals, kind second, ObjectOutRecord* out) {     \
-        if (call_watched() && enter(kFactory, "call_" #n "_GetInstance",                                  \
-                                    {show_handle(self), show_collection(vals), show_arg(second)}))        \
-            return;                                                                                        \
-        if (require_object(self)) make(vals, second, element, out);                                       \
-    }
+// The second argument of a factory overload as the call log shows it.
+LoggedCollection shown(const VariantArg* value) { return as_collection(value); }
+bool shown(bool value) { return value; }
 
-std::string show_arg(const VariantArg* value) { return show_collection(value); }
-std::string show_arg(bool value) { return show_bool(value); }
+// GetInstance(vals, columns or vertical) over an array of one element id.
+template <class Key, const char* Element, class Second, void (*Make)(const VariantArg*, Second, const char*, ObjectOutRecord*)>
+void get_instance(ClrHandle self, const VariantArg* vals, Second second, ObjectOutRecord* out) {
+    if (announce(kFactory, Key::member, self, as_collection(vals), shown(second))) return;
+    if (require_object(self)) Make(vals, second, Element, out);
+}
+template <class Key, const char* Element>
+Behaviour with_columns() { return override<Key>(get_instance<Key, Element, const VariantArg*, table_with_columns>); }
+template <class Key, const char* Element>
+Behaviour of_values() { return override<Key>(get_instance<Key, Element, bool, table_of_values>); }
 
-ZVX_FACTORY_ENTRY(000, const VariantArg*, kInt32s, table_with_columns)
-ZVX_FACTORY_ENTRY(001, bool, kInt32s, table_of_values)
-ZVX_FACTORY_ENTRY(002, const VariantArg*, kDoubles, table_with_columns)
-ZVX_FACTORY_ENTRY(003, bool, kDoubles, table_of_values)
-ZVX_FACTORY_ENTRY(004, const VariantArg*, kObjects, table_with_columns)
-ZVX_FACTORY_ENTRY(005, bool, kObjects, table_of_values)
-#undef ZVX_FACTORY_ENTRY
-
-void get_instance_006(ClrHandle self, const VariantArg* collection, ObjectOutRecord* out) {
+void get_instance_of_collection(ClrHandle self, const VariantArg* collection, ObjectOutRecord* out) {
     if (call_watched() && enter(kFactory, api::VevadDataTableFactory::GetInstance_006::member, {show_handle(self), show_collection(collection)}))
         return;
     if (require_object(self)) table_of_collection(collection, out);
@@ -215,166 +211,39 @@ int32_t field(ClrHandle self, int32_t index, ClrPyObject* element) {
     return *element ? 0 : -1;
 }
 
-// ---- lists of described elements ------------------------------------------------------
-// The elements of each list object, by the list's identity; each element is
-// kept as an identity of its own, so its properties are the generic ones.
-struct ListStore {
-    std::mutex mutex;
-    std::map<uint64_t, std::vector<std::shared_ptr<ClrObject>>> lists;
-};
-
-ListStore& store() {
-    static ListStore s;
-    return s;
-}
-
-std::vector<std::shared_ptr<ClrObject>> elements_of(const ClrObject* list) {
-    std::lock_guard<std::mutex> lock(store().mutex);
-    return store().lists[list->id];
-}
-
-int32_t append(const ClrObject* list, std::shared_ptr<ClrObject> element) {
-    std::lock_guard<std::mutex> lock(store().mutex);
-    auto& elements = store().lists[list->id];
-    elements.push_back(std::move(element));
-    return static_cast<int32_t>(elements.size() - 1);
-}
-
-int32_t position(const std::vector<std::shared_ptr<ClrObject>>& elements, ClrHandle item, int32_t from, int32_t to,
-                 bool last) {
-    const ClrObject* wanted = item ? object_of(item) : nullptr;
-    for (int32_t k = 0; k < to - from; ++k) {
-        const int32_t i = last ? to - 1 - k : from + k;
-        if (wanted && elements[i]->id == wanted->id) return i;
-    }
-    return -1;
-}
-
-[[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail(engine::exception_types::kArgumentOutOfRange,
-                 std::string("Index was out of range. Must be non-negative and less than the size of the collection. "
-                             "(Parameter '") + parameter + "')");
-}
-
-// The entry points one list class has, over its delegate class.
-template <class T>
-struct ListEntries {
-    static const ClrObject* list(ClrHandle self) { return require_object(self); }
-
-    static void copy(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count,
-                     bool whole) {
-        const ClrObject* object = list(self);
-        if (!object) return;
-        auto elements = elements_of(object);
-        if (whole) count = static_cast<int32_t>(elements.size());
-        answer_void([&] {
-            copy_into_array(array, static_cast<int32_t>(elements.size()), index, array_index, count,
-                            [&](int32_t i) { return alias(elements[i].get()); });
-        });
-    }
-    static void CopyTo0(ClrHandle self, const VariantArg* array) {
-        if (call_watched() && enter(T::delegate, T::CopyTo_000::member, {show_handle(self), show_collection(array)})) return;
-        copy(self, 0, array, 0, 0, true);
-    }
-    static void CopyTo1(ClrHandle self, int32_t index, const VariantArg* array, int32_t array_index, int32_t count) {
-        if (call_watched() && enter(T::delegate, T::CopyTo_001::member, {show_handle(self), show_int(index), show_collection(array),
-                                                                  show_int(array_index), show_int(count)}))
-            return;
-        copy(self, index, array, array_index, count, false);
-    }
-
-    // IndexOf(item, index[, count]) and LastIndexOf(item[, index[, count]]) with .NET's range checks.
-    static int32_t find(ClrHandle self, ClrHandle item, int32_t index, int32_t count, int args, bool last) {
-        const ClrObject* object = list(self);
-        if (!object) return -1;
-        auto elements = elements_of(object);
-        const auto size = static_cast<int32_t>(elements.size());
-        return answer(-1, [&] {
-            if (!last) {
-                if (index < 0 || index > size) out_of_range("index");
-                if (args < 3) count = size - index;
-                if (count < 0 || index > size - count) out_of_range("count");
-                return position(elements, item, index, index + count, false);
-            }
-            if (args < 2) index = size - 1;
-            if (args < 3) count = index + 1;
-            if (size == 0) return -1;
-            if (index < 0 || index >= size) out_of_range("index");
-            if (count < 0 || index - count + 1 < 0) out_of_range("count");
-            return position(elements, item, index - count + 1, index + 1, true);
-        });
-    }
-    static int32_t IndexOf0(ClrHandle self, ClrHandle item, int32_t index) {
-        if (call_watched() && enter(T::delegate, T::IndexOf_000::member, {show_handle(self), show_handle(item), show_int(index)}))
-            return 0;
-        return find(self, item, index, 0, 2, false);
-    }
-    static int32_t IndexOf1(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-        if (call_watched() && enter(T::delegate, T::IndexOf_001::member,
-                                    {show_handle(self), show_handle(item), show_int(index), show_int(count)}))
-            return 0;
-        return find(self, item, index, count, 3, false);
-    }
-    static int32_t LastIndexOf0(ClrHandle self, ClrHandle item) {
-        if (call_watched() && enter(T::delegate, T::LastIndexOf_000::member, {show_handle(self), show_handle(item)})) return 0;
-        return find(self, item, 0, 0, 1, true);
-    }
-    static int32_t LastIndexOf1(ClrHandle self, ClrHandle item, int32_t index) {
-        if (call_watched() && enter(T::delegate, T::LastIndexOf_001::member, {show_handle(self), show_handle(item), show_int(index)}))
-            return 0;
-        return find(self, item, index, 0, 2, true);
-    }
-    static int32_t LastIndexOf2(ClrHandle self, ClrHandle item, int32_t index, int32_t count) {
-        if (call_watched() && enter(T::delegate, T::LastIndexOf_002::member,
-                                    {show_handle(self), show_handle(item), show_int(index), show_int(count)}))
-            return 0;
-        return find(self, item, index, count, 3, true);
-    }
-    // The elements keep no order of their own: the search finds the element
-    // by identity, and answers the complement of the end when it is absent.
-    static int32_t BinarySearch(ClrHandle self, ClrHandle item) {
-        if (call_watched() && enter(T::delegate, T::BinarySearch_000::member, {show_handle(self), show_handle(item)})) return 0;
-        const ClrObject* object = list(self);
-        if (!object) return 0;
-        auto elements = elements_of(object);
-        const int32_t at = position(elements, item, 0, static_cast<int32_t>(elements.size()), false);
-        return at >= 0 ? at : ~static_cast<int32_t>(elements.size());
-    }
-};
-
 constexpr const char* kHtmlTables = api::HtmlTableLoadOptionCollection::delegate;
 constexpr const char* kXmlMaps = api::XmlMapCollection::delegate;
 
 // ---- HTML table choices ------------------------------------------------------------------
-std::shared_ptr<ClrObject> new_element(const char* type) { return std::make_shared<ClrObject>(type); }
-
+// The lists hold their elements as every described collection does, so that
+// the list protocol and the List<T> members see what the add members put in.
 int32_t add_choice(ClrHandle self, const PyStringArg* id, int32_t table_index, int32_t target, int32_t original) {
-    const ClrObject* list = require_object(self);
-    if (!list) return 0;
-    auto choice = new_element("Zorvex.Velto.HtmlTableLoadOption");
-    if (id) {
-        set_string(choice.get(), "Id", id);
-        set_int(choice.get(), "TableIndex", -1);
-    } else {
-        set_int(choice.get(), "TableIndex", table_index);
-    }
-    set_int(choice.get(), "TargetSheetIndex", target);
-    set_int(choice.get(), "OriginalSheetIndex", original);
-    return append(list, std::move(choice));
+    return append_new_element(self, api::HtmlTableLoadOption::name, [&](ClrObject& choice) {
+        if (id) {
+            set_string(&choice, "Id", id);
+            set_int(&choice, "TableIndex", -1);
+        } else {
+            set_int(&choice, "TableIndex", table_index);
+        }
+        set_int(&choice, "TargetSheetIndex", target);
+        set_int(&choice, "OriginalSheetIndex", original);
+    });
 }
 
+// The choice itself goes into the list, not a copy of it.
 int32_t add_000(ClrHandle self, ClrHandle item) {
     if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_000::member, {show_handle(self), show_handle(item)})) return 0;
-    const ClrObject* list = require_object(self);
+    ClrObject* list = require_object(self);
     if (!list) return 0;
-    const ClrObject* choice = item ? object_of(item) : nullptr;
-    if (!choice) {
+    if (!object_of(item)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'item')");
         return 0;
     }
-    auto kept = std::make_shared<ClrObject>(choice->type_name);
-    kept->id = choice->id;  // the same object, not a copy
-    return append(list, std::move(kept));
+    return answer(0, [&] {
+        auto elements = element_list_of(list);
+        if (!elements) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        return append_identity(*elements, object_of(item)->id, object_of(item)->type_name);
+    });
 }
 int32_t add_001(ClrHandle self, int32_t index) {
     if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_001::member, {show_handle(self), show_int(index)})) return 0;
@@ -409,46 +278,33 @@ int32_t add_006(ClrHandle self, const PyStringArg* id, int32_t target, int32_t o
 // A map named after the file its URL names; the URL stays on its data binding.
 int32_t add_map(ClrHandle self, const PyStringArg* url) {
     if (call_watched() && enter(kXmlMaps, api::XmlMapCollection::Add_000::member, {show_handle(self), show(url)})) return 0;
-    const ClrObject* list = require_object(self);
     std::string text;
-    if (!list || !require_text(url, "url", text)) return 0;
+    if (!require_object(self) || !require_text(url, "url", text)) return 0;
     if (text.empty()) {
         raise_exception("System.ArgumentException", "The URL of an XML map cannot be empty.");
         return 0;
     }
-    auto map = new_element("Zorvex.Velto.XmlMap");
     std::string name = text.substr(text.find_last_of("/\\") + 1);
     name = name.substr(0, name.find_last_of('.'));
     const std::u16string units = to_utf16(name.empty() ? "Map" : name);
-    PyStringArg name_arg{static_cast<int32_t>(units.size()), 2, units.data()};
-    set_string(map.get(), "Name", &name_arg);
-    set_string(map.get(), "RootElementName", &name_arg);
-    ClrHandle binding = get_child(map.get(), "DataBinding", "Zorvex.Velto.XmlDataBinding");
-    set_string(object_of(binding), "Url", url);
-    free_handle(binding);
-    return append(list, std::move(map));
+    return append_new_element(self, api::XmlMap::name, [&](ClrObject& map) {
+        PyStringArg name_arg{static_cast<int32_t>(units.size()), 2, units.data()};
+        set_string(&map, "Name", &name_arg);
+        set_string(&map, "RootElementName", &name_arg);
+        ClrHandle binding = get_child(&map, "DataBinding", api::XmlDataBinding::name);
+        set_string(object_of(binding), "Url", url);
+        free_handle(binding);
+    });
 }
 
-template <class T>
-const Behaviour list_entries[] = {
-    override<typename T::CopyTo_000>(ListEntries<T>::CopyTo0),
-    override<typename T::CopyTo_001>(ListEntries<T>::CopyTo1),
-    override<typename T::IndexOf_000>(ListEntries<T>::IndexOf0),
-    override<typename T::IndexOf_001>(ListEntries<T>::IndexOf1),
-    override<typename T::LastIndexOf_000>(ListEntries<T>::LastIndexOf0),
-    override<typename T::LastIndexOf_001>(ListEntries<T>::LastIndexOf1),
-    override<typename T::LastIndexOf_002>(ListEntries<T>::LastIndexOf2),
-    override<typename T::BinarySearch_000>(ListEntries<T>::BinarySearch),
-};
-
 const Behaviour kEntries[] = {
-    override<api::VevadDataTableFactory::GetInstance_000>(get_instance_000),
-    override<api::VevadDataTableFactory::GetInstance_001>(get_instance_001),
-    override<api::VevadDataTableFactory::GetInstance_002>(get_instance_002),
-    override<api::VevadDataTableFactory::GetInstance_003>(get_instance_003),
-    override<api::VevadDataTableFactory::GetInstance_004>(get_instance_004),
-    override<api::VevadDataTableFactory::GetInstance_005>(get_instance_005),
-    override<api::VevadDataTableFactory::GetInstance_006>(get_instance_006),
+    with_columns<api::VevadDataTableFactory::GetInstance_000, kInt32s>(),
+    of_values<api::VevadDataTableFactory::GetInstance_001, kInt32s>(),
+    with_columns<api::VevadDataTableFactory::GetInstance_002, kDoubles>(),
+    of_values<api::VevadDataTableFactory::GetInstance_003, kDoubles>(),
+    with_columns<api::VevadDataTableFactory::GetInstance_004, kObjects>(),
+    of_values<api::VevadDataTableFactory::GetInstance_005, kObjects>(),
+    override<api::VevadDataTableFactory::GetInstance_006>(get_instance_of_collection),
     override<api::IVevadDataTable::BeforeFirst_000>(before_first),
     override<api::IVevadDataTable::Next_000>(next_row),
     override<api::IVevadDataTable::get_Count>(count),
@@ -467,9 +323,11 @@ const Behaviour kEntries[] = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
-        register_behaviour(list_entries<api::HtmlTableLoadOptionCollection>, 8);
-        register_behaviour(list_entries<api::XmlMapCollection>, 8);
-        register_behaviour(list_entries<api::QueryTableCollection>, 8);
+        static std::vector<Behaviour> lists;
+        Lists<api::HtmlTableLoadOptionCollection>::add_with_identity_search_to(lists);
+        Lists<api::XmlMapCollection>::add_with_identity_search_to(lists);
+        Lists<api::QueryTableCollection>::add_with_identity_search_to(lists);
+        register_behaviour(lists);
     }
 } g_registrar;
 

@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "../../engine/workbook.h"
+#include "../core/behaviour.h"
 #include "../core/standin.h"
 
 namespace standin {
 
-// The generated sheet getter `member`, with the collection it gives keeping
-// one identity per engine sheet however often the sheet is read.
-ClrHandle per_sheet(const char* member, ClrHandle self);
+// The collection `made` that the sheet getter `member` of `self` gave, with
+// the one identity it keeps per engine sheet however often the sheet is read.
+ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made);
+// The generated sheet getter of that key, its collection kept so.
+template <class Key>
+ClrHandle per_sheet(ClrHandle self) {
+    return kept_per_sheet(Key::member, self, generated<Key>()(self));
+}
 // The identity that collection has or will have, without reading it; 0 when
 // self is no sheet. type_name: the collection's .NET type.
 uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name);
@@ -25,9 +31,13 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 
-// The same for a collection of one kind of shape (kind: its .NET type),
-// which shows the shapes of that kind in the sheet's shape collection.
-ClrHandle per_sheet_kind(const char* member, ClrHandle self, const char* kind);
+// A sheet's collection of one kind of shape (kind: its .NET type), `made` by
+// its getter, as a view of the shapes of that kind in the sheet's shapes.
+ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind);
+template <class Key>
+ClrHandle per_sheet_kind(ClrHandle self, const char* kind) {
+    return kind_view(per_sheet<Key>(self), self, kind);
+}
 
 // A picture's bytes as .NET reads them: a Python stream through the raw I/O
 // callbacks, a .NET memory stream from its buffer. False with the error

@@ -578,9 +578,9 @@ struct Followers {
     }
 } g_followers;
 
-ClrHandle sheet_comments(ClrHandle self) { return per_sheet(api::Worksheet::get_Comments::member, self); }
-ClrHandle sheet_links(ClrHandle self) { return per_sheet(api::Worksheet::get_Hyperlinks::member, self); }
-ClrHandle sheet_ranges(ClrHandle self) { return per_sheet(api::Worksheet::get_AllowEditRanges::member, self); }
+ClrHandle sheet_comments(ClrHandle self) { return per_sheet<api::Worksheet::get_Comments>(self); }
+ClrHandle sheet_links(ClrHandle self) { return per_sheet<api::Worksheet::get_Hyperlinks>(self); }
+ClrHandle sheet_ranges(ClrHandle self) { return per_sheet<api::Worksheet::get_AllowEditRanges>(self); }
 
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Comments>(sheet_comments),

@@ -15,13 +15,12 @@
 #include "../core/list_members.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_tables.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = api::WorksheetCollection::delegate;
-constexpr const char* kSheet = api::Worksheet::delegate;
 constexpr const char* kNames = api::NameCollection::delegate;
 constexpr const char* kWatches = api::CellWatchCollection::delegate;
 constexpr const char* kScenarios = api::ScenarioCollection::delegate;
@@ -29,12 +28,12 @@ constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
 
 constexpr const char* kRange = api::Range::delegate;
 
-constexpr char kNameType[] = "Zorvex.Velto.Name";
-constexpr char kNameCollectionType[] = "Zorvex.Velto.NameCollection";
+constexpr const char* kNameType = api::Name::name;
+constexpr const char* kNameCollectionType = api::NameCollection::name;
 constexpr char kStringElement[] = "CBE911FC";
-constexpr char kWatchType[] = "Zorvex.Velto.CellWatch";
-constexpr char kScenarioType[] = "Zorvex.Velto.Scenario";
-constexpr char kInputType[] = "Zorvex.Velto.ScenarioInputCell";
+constexpr const char* kWatchType = api::CellWatch::name;
+constexpr const char* kScenarioType = api::Scenario::name;
+constexpr const char* kInputType = api::ScenarioInputCell::name;
 
 // The one collection identity of an owner (a workbook, a sheet), made on
 // first use; a freed owner's address may come back, so its pointer is checked.
@@ -75,28 +74,29 @@ int32_t find_name(const ElementList& list, const std::u16string& text) {
 }
 
 // ---- the owners -------------------------------------------------------------------
-// A new handle to the list that `owner` of the called object keeps.
-template <class T, class OwnerOf>
-ClrHandle owned_list(const char* delegate, const char* member, ClrHandle self, const char* type, OwnerOf owner) {
-    if (call_watched() && enter(delegate, member, {show_handle(self)})) return nullptr;
+// A new handle to the list of type `List` that `owner` of the object behind
+// the getter `Key` keeps.
+template <class Key, class List, class T, class OwnerOf>
+ClrHandle owned_list(ClrHandle self, OwnerOf owner) {
+    if (announce(Key::owner::delegate, Key::member, self)) return nullptr;
     T* object = target<T>(self);
-    return object ? handle_to(collection_of(owner(*object), type), type) : nullptr;
+    return object ? handle_to(collection_of(owner(*object), List::name), List::name) : nullptr;
 }
 ClrHandle sheets_names(ClrHandle self) {
-    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_Names::member, self, kNameCollectionType,
-                                    [](SheetsObject& o) { return o.book; });
+    return owned_list<api::WorksheetCollection::get_Names, api::NameCollection, SheetsObject>(
+        self, [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheets_table_styles(ClrHandle self) {
-    return owned_list<SheetsObject>(kSheets, api::WorksheetCollection::get_TableStyles::member, self, "Zorvex.Velto.Tables.TableStyleCollection",
-                                    [](SheetsObject& o) { return o.book; });
+    return owned_list<api::WorksheetCollection::get_TableStyles, api::Tables::TableStyleCollection, SheetsObject>(
+        self, [](SheetsObject& o) { return o.book; });
 }
 ClrHandle sheet_watches(ClrHandle self) {
-    return owned_list<SheetObject>(kSheet, api::Worksheet::get_CellWatches::member, self, "Zorvex.Velto.CellWatchCollection",
-                                   [](SheetObject& o) { return o.sheet; });
+    return owned_list<api::Worksheet::get_CellWatches, api::CellWatchCollection, SheetObject>(
+        self, [](SheetObject& o) { return o.sheet; });
 }
 ClrHandle sheet_scenarios(ClrHandle self) {
-    return owned_list<SheetObject>(kSheet, api::Worksheet::get_Scenarios::member, self, "Zorvex.Velto.ScenarioCollection",
-                                   [](SheetObject& o) { return o.sheet; });
+    return owned_list<api::Worksheet::get_Scenarios, api::ScenarioCollection, SheetObject>(
+        self, [](SheetObject& o) { return o.sheet; });
 }
 
 // ---- names ----------------------------------------------------------------------------

@@ -49,8 +49,9 @@ Place place_of_id(uint64_t id) {
     return found == sheets().of.end() ? Place{} : found->second;
 }
 
-ClrHandle sheet_collection(const char* member, ClrHandle self) {
-    ClrHandle made = per_sheet(member, self);
+template <class Key>
+ClrHandle sheet_collection(ClrHandle self) {
+    ClrHandle made = per_sheet<Key>(self);
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     if (ClrObject* collection = object_of(made); sheet && collection) {
         std::lock_guard<std::mutex> lock(sheets().mutex);
@@ -58,8 +59,8 @@ ClrHandle sheet_collection(const char* member, ClrHandle self) {
     }
     return made;
 }
-ClrHandle sheet_slicers(ClrHandle self) { return sheet_collection(api::Worksheet::get_Slicers::member, self); }
-ClrHandle sheet_timelines(ClrHandle self) { return sheet_collection(api::Worksheet::get_Timelines::member, self); }
+ClrHandle sheet_slicers(ClrHandle self) { return sheet_collection<api::Worksheet::get_Slicers>(self); }
+ClrHandle sheet_timelines(ClrHandle self) { return sheet_collection<api::Worksheet::get_Timelines>(self); }
 
 // ---- where an element's field comes from ------------------------------------------------------
 struct Field {

@@ -1,0 +1,104 @@
+// Calculated fields and items. A calculated field becomes a base field of
+// its table after the source's columns, with no items of its own, and goes
+// to the data area when asked (the form without the flag always asks); a
+// calculated item goes after the items of its field. Each keeps its
+// formula, which the formula readers of the field and the item answer.
+#include <algorithm>
+
+#include "pivot_state.h"
+#include "keys/zorvex_velto_pivot.h"
+
+using namespace standin;
+using namespace standin::pivot;
+
+namespace {
+
+using S = const PyStringArg*;
+using api::Pivot::PivotField;
+using api::Pivot::PivotItem;
+using api::Pivot::PivotTable;
+
+void add_field(ClrHandle self, S name, S formula, bool drag_to_data) {
+    on_table(self, 0, [&](Table& t) {
+        std::string text = required_name(name, "name");
+        std::string rule = required_name(formula, "formula");
+        if (std::find(t.names.begin(), t.names.end(), text) != t.names.end())
+            engine::fail("System.ArgumentException", "The pivot table already has a field named '" + text + "'.");
+        uint64_t field = new_field(t, text, rule);
+        size_t base = t.names.size() - 1;
+        state().fields[field] = {t.id, base};
+        if (drag_to_data) place(t, kDataArea, static_cast<int32_t>(base));
+        return 0;
+    });
+}
+
+void add_field_0(ClrHandle self, S name, S formula, bool drag_to_data) {
+    if (announce(PivotTable::delegate, PivotTable::AddCalculatedField_000::member, self, name, formula, drag_to_data)) return;
+    add_field(self, name, formula, drag_to_data);
+}
+void add_field_1(ClrHandle self, S name, S formula) {
+    if (announce(PivotTable::delegate, PivotTable::AddCalculatedField_001::member, self, name, formula)) return;
+    add_field(self, name, formula, true);
+}
+
+void add_item(ClrHandle self, S name, S formula) {
+    if (announce(PivotField::delegate, PivotField::AddCalculatedItem_000::member, self, name, formula)) return;
+    on_field(self, 0, [&](Table& t, size_t base) {
+        if (t.calculated(base))
+            engine::fail("System.ArgumentException", "The calculated field '" + t.names[base] + "' has no items.");
+        std::string text = required_name(name, "name");
+        std::string rule = required_name(formula, "formula");
+        std::vector<uint64_t>& items = t.item_ids[base];
+        std::u16string units = to_utf16(text);
+        for (uint64_t item : items)
+            if (stored_text(item, "Name") == units)
+                engine::fail("System.ArgumentException", "The field '" + t.names[base] + "' already has an item named '" + text + "'.");
+        uint64_t item = new_item(text, items.size(), 0);
+        store_int(item, "IsCalculatedItem", 1);
+        store_int(item, "IsFormula", 1);
+        store_text(item, "Formula", to_utf16(rule));
+        items.push_back(item);
+        return 0;
+    });
+}
+
+// The formula of a calculated field (None for a column of the source); a
+// field of no table the stand-in built has none.
+template <class Key>
+ClrPyObject field_formula(ClrHandle self) {
+    if (announce(PivotField::delegate, Key::member, self)) return nullptr;
+    ClrObject* field = require_object(self);
+    if (!field) return nullptr;
+    std::string formula;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto owner = state().fields.find(field->id);
+        if (owner != state().fields.end()) {
+            auto table = state().tables.find(owner->second.first);
+            if (table != state().tables.end() && table->second.calculated(owner->second.second))
+                formula = table->second.formulas[owner->second.second];
+        }
+    }
+    return formula.empty() ? none() : py_text(formula);
+}
+
+ClrPyObject item_formula(ClrHandle self) {
+    if (announce(PivotItem::delegate, PivotItem::GetFormula_000::member, self)) return nullptr;
+    ClrObject* item = require_object(self);
+    return item ? get_string(item, "Formula") : nullptr;
+}
+
+const Behaviour kEntries[] = {
+    override<PivotTable::AddCalculatedField_000>(add_field_0),
+    override<PivotTable::AddCalculatedField_001>(add_field_1),
+    override<PivotField::AddCalculatedItem_000>(add_item),
+    override<PivotField::GetCalculatedFieldFormula_000>(field_formula<PivotField::GetCalculatedFieldFormula_000>),
+    override<PivotField::GetFormula_000>(field_formula<PivotField::GetFormula_000>),
+    override<PivotItem::GetFormula_000>(item_formula),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

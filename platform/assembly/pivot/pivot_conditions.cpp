@@ -1,0 +1,111 @@
+// The format conditions of a pivot table. A condition added to the table's
+// collection belongs to that table, and each area it is given names a field
+// that stands in that area of the table now: by name or by the field
+// object, the field is found and checked, and the condition keeps the area.
+// Giving the condition the cells of its areas needs the table laid out on
+// the sheet, which the stand-in does not do: that step is refused.
+#include <algorithm>
+
+#include "../generic/lists.h"
+#include "pivot_state.h"
+#include "keys/zorvex_velto_pivot.h"
+
+using namespace standin;
+using namespace standin::pivot;
+
+namespace {
+
+using api::Pivot::PivotFormatCondition;
+using api::Pivot::PivotFormatConditionCollection;
+using api::Pivot::PivotTable;
+
+// The table's collection, the same object through every read; noted as the
+// table's so that the conditions added to it know where they belong.
+ClrHandle table_conditions(ClrHandle self) {
+    if (announce(PivotTable::delegate, PivotTable::get_PivotFormatConditions::member, self)) return nullptr;
+    ClrObject* table = require_object(self);
+    if (!table) return nullptr;
+    ClrHandle list = get_child(table, "PivotFormatConditions", (kPivot + "PivotFormatConditionCollection").c_str());
+    if (ClrObject* object = peek_object(list)) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        state().condition_lists[object->id] = table->id;
+    }
+    return list;
+}
+
+int32_t add_condition(ClrHandle self) {
+    if (announce(PivotFormatConditionCollection::delegate, PivotFormatConditionCollection::Add_000::member, self)) return 0;
+    ClrObject* list = require_object(self);
+    if (!list) return 0;
+    return append_new_element(self, "Zorvex.Velto.Pivot.PivotFormatCondition", [&](ClrObject& condition) {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto owner = state().condition_lists.find(list->id);
+        state().conditions[condition.id].table = owner == state().condition_lists.end() ? 0 : owner->second;
+    });
+}
+
+// Runs `f` on the condition behind the handle and its table, the state
+// locked; a condition of no table the stand-in built is refused.
+template <class F>
+void on_condition(ClrHandle self, F&& f) {
+    ClrObject* object = require_object(self);
+    if (!object) return;
+    answer_void([&] {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto condition = state().conditions.find(object->id);
+        auto table = condition == state().conditions.end() ? state().tables.end() : state().tables.find(condition->second.table);
+        if (table == state().tables.end())
+            engine::fail("System.NotSupportedException", "The stand-in keeps the areas only of the format conditions added to the collection of a pivot table it built.");
+        f(table->second, condition->second);
+    });
+}
+
+const char* area_word(int32_t area) {
+    return area == kDataArea ? "data" : area == kRowArea ? "row" : "column";
+}
+
+void keep_area(Table& t, Condition& condition, int32_t area, int32_t base) {
+    const std::vector<int32_t>& in = t.areas[area];
+    if (std::find(in.begin(), in.end(), base) == in.end())
+        engine::fail("System.ArgumentException", "The field '" + t.names[size_t(base)] + "' is not a " + area_word(area) + " field of the pivot table.");
+    condition.areas.emplace_back(area, base);
+}
+
+template <class Key, int32_t Area>
+void by_name(ClrHandle self, const PyStringArg* name) {
+    if (announce(PivotFormatCondition::delegate, Key::member, self, name)) return;
+    on_condition(self, [&](Table& t, Condition& c) { keep_area(t, c, Area, base_by_name(t, name)); });
+}
+
+template <class Key, int32_t Area>
+void by_field(ClrHandle self, ClrHandle field) {
+    if (announce(PivotFormatCondition::delegate, Key::member, self, field)) return;
+    const char* parameter = Area == kDataArea ? "dataField" : Area == kRowArea ? "rowField" : "columnField";
+    on_condition(self, [&](Table& t, Condition& c) { keep_area(t, c, Area, base_by_field(t, field, parameter)); });
+}
+
+void set_areas(ClrHandle self) {
+    if (announce(PivotFormatCondition::delegate, PivotFormatCondition::SetConditionalAreas_000::member, self)) return;
+    on_condition(self, [&](Table&, Condition& c) {
+        if (!c.areas.empty())
+            engine::fail("System.NotSupportedException", "The stand-in does not lay out pivot tables on the sheet: it cannot give a format condition the cells of its areas.");
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<PivotTable::get_PivotFormatConditions>(table_conditions),
+    override<PivotFormatConditionCollection::Add_000>(add_condition),
+    override<PivotFormatCondition::AddDataAreaCondition_000>(by_name<PivotFormatCondition::AddDataAreaCondition_000, kDataArea>),
+    override<PivotFormatCondition::AddDataAreaCondition_001>(by_field<PivotFormatCondition::AddDataAreaCondition_001, kDataArea>),
+    override<PivotFormatCondition::AddRowAreaCondition_000>(by_name<PivotFormatCondition::AddRowAreaCondition_000, kRowArea>),
+    override<PivotFormatCondition::AddRowAreaCondition_001>(by_field<PivotFormatCondition::AddRowAreaCondition_001, kRowArea>),
+    override<PivotFormatCondition::AddColumnAreaCondition_000>(by_name<PivotFormatCondition::AddColumnAreaCondition_000, kColumnArea>),
+    override<PivotFormatCondition::AddColumnAreaCondition_001>(by_field<PivotFormatCondition::AddColumnAreaCondition_001, kColumnArea>),
+    override<PivotFormatCondition::SetConditionalAreas_000>(set_areas),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

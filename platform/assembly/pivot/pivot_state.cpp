@@ -1,0 +1,131 @@
+// What the pivot members share of the tables the stand-in built: finding a
+// base field, placing it in an area, making field and item objects.
+#include "pivot_state.h"
+
+#include <algorithm>
+
+namespace standin::pivot {
+
+const std::string kPivot = "Zorvex.Velto.Pivot.";
+
+namespace {
+constexpr int32_t kAreas[] = {kRowArea, kColumnArea, kPageArea, kDataArea};
+}
+
+State& state() {
+    static auto* s = new State;
+    return *s;
+}
+
+ClrHandle handle_with(uint64_t id, const std::string& type_name) {
+    auto* object = new ClrObject(type_name);
+    object->id = id;
+    return new_handle(object);
+}
+
+void set_text(const ClrObject* object, const char* property, const std::string& text) {
+    std::u16string units = to_utf16(text);
+    PyStringArg value{static_cast<int32_t>(units.size()), 2, units.data()};
+    set_string(object, property, &value);
+}
+
+std::string required(const PyStringArg* text, const char* parameter) {
+    std::string out;
+    if (!require_text(text, parameter, out)) throw PythonErrorPending{};
+    return out;
+}
+
+std::string required_name(const PyStringArg* text, const char* parameter) {
+    std::string out = required(text, parameter);
+    if (out.empty())
+        engine::fail("System.ArgumentException", std::string("The value cannot be an empty string. (Parameter '") + parameter + "')");
+    return out;
+}
+
+bool known_area(int32_t area) { return std::find(std::begin(kAreas), std::end(kAreas), area) != std::end(kAreas); }
+
+std::vector<int32_t>& area_of_table(Table& t, int32_t area) {
+    if (!known_area(area)) engine::fail("System.ArgumentException", "The field type is not an area of the pivot table.");
+    return t.areas[area];
+}
+
+int32_t base_by_name(const Table& t, const PyStringArg* name, const char* parameter) {
+    std::string text = required(name, parameter);
+    for (size_t i = 0; i < t.names.size(); ++i)
+        if (t.names[i] == text) return static_cast<int32_t>(i);
+    engine::fail("System.ArgumentException", "The pivot table has no field named '" + text + "'.");
+}
+
+int32_t base_by_index(const Table& t, int32_t index) {
+    if (index < 0 || size_t(index) >= t.names.size())
+        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
+    return index;
+}
+
+int32_t base_by_field(const Table& t, ClrHandle field, const char* parameter) {
+    ClrObject* object = object_of(field);
+    if (!object) engine::fail("System.ArgumentNullException", std::string("Value cannot be null. (Parameter '") + parameter + "')");
+    auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
+    if (at == t.field_ids.end()) engine::fail("System.ArgumentException", "The field belongs to another pivot table.");
+    return static_cast<int32_t>(at - t.field_ids.begin());
+}
+
+// A field stands once in the row, column and page areas together; the data
+// area takes a field again for each summary of it. A calculated field sums
+// other fields: it has no items to lay out in rows, columns or pages.
+int32_t place(Table& t, int32_t area, int32_t base) {
+    std::vector<int32_t>& in = area_of_table(t, area);
+    if (area != kDataArea) {
+        if (t.calculated(size_t(base)))
+            engine::fail("System.ArgumentException", "The calculated field '" + t.names[size_t(base)] + "' can only stand in the data area.");
+        for (int32_t other : {kRowArea, kColumnArea, kPageArea}) {
+            auto& there = t.areas[other];
+            there.erase(std::remove(there.begin(), there.end(), base), there.end());
+        }
+    }
+    in.push_back(base);
+    return static_cast<int32_t>(in.size()) - 1;
+}
+
+uint64_t new_field(Table& t, const std::string& name, const std::string& formula) {
+    ClrObject field(kPivot + "PivotField");
+    set_text(&field, "Name", name);
+    set_int(&field, "BaseIndex", static_cast<int64_t>(t.names.size()));
+    set_int(&field, "IsCalculatedField", formula.empty() ? 0 : 1);
+    t.names.push_back(name);
+    t.formulas.push_back(formula);
+    t.field_ids.push_back(field.id);
+    t.item_ids.emplace_back();
+    return field.id;
+}
+
+uint64_t new_item(const std::string& name, size_t index, uint64_t date_word, std::optional<double> number) {
+    ClrObject item(kPivot + "PivotItem");
+    set_text(&item, "Name", name);
+    set_int(&item, "Index", static_cast<int64_t>(index));
+    set_int(&item, "DateTimeValue", static_cast<int64_t>(date_word));
+    if (number) set_double(&item, "DoubleValue", *number);
+    return item.id;
+}
+
+ClrHandle item_names_array(const std::vector<uint64_t>& items) {
+    ClrHandle array = new_typed_array(*generic_element("CBE911FC"), items.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::optional<std::u16string> name = stored_text(items[i], "Name");
+        slots[i].null_text = !name;
+        if (name) slots[i].text = std::move(*name);
+    }
+    return array;
+}
+
+Table* table_of_field(uint64_t field, size_t& base) {
+    auto owner = state().fields.find(field);
+    if (owner == state().fields.end()) return nullptr;
+    auto table = state().tables.find(owner->second.first);
+    if (table == state().tables.end()) return nullptr;
+    base = owner->second.second;
+    return &table->second;
+}
+
+}  // namespace standin::pivot
