@@ -175,36 +175,22 @@ struct ChildRecord : Nothing {
     using Nothing::result;
 };
 
-template <class Key, class = void>
-struct MadeOf {
-    static constexpr const char* of = nullptr;
-};
-template <class Key>
-struct MadeOf<Key, std::void_t<decltype(Key::of)>> {
-    static constexpr const char* of = Key::of;
-};
-
 // ---- the arguments ----------------------------------------------------------------
-template <class Key, class = void>
-struct Letters {
-    static constexpr bool given = false;
-    static constexpr char at(size_t) { return 'v'; }
-};
+// Whether a key has letters for its parameters, and the letter of one.
 template <class Key>
-struct Letters<Key, std::void_t<decltype(Key::params)>> {
-    static constexpr bool given = true;
-    static constexpr char at(size_t i) { return Key::params[i]; }
-};
+constexpr bool lettered() {
+    return Key::params != nullptr;
+}
 template <class Key>
 constexpr char letter(size_t i) {
-    return Letters<Key>::at(i);
+    return lettered<Key>() ? Key::params[i] : 'v';
 }
 constexpr bool is_slot(char l) {
     return l != 'v' && l != 'c' && l != 's' && l != 'e' && l != 'o';
 }
 template <class Key, size_t... I>
 constexpr bool echoes(std::index_sequence<I...>) {
-    return Letters<Key>::given && ((is_slot(letter<Key>(I)) || letter<Key>(I) == 'e') || ...);
+    return lettered<Key>() && ((is_slot(letter<Key>(I)) || letter<Key>(I) == 'e') || ...);
 }
 
 // A slot or out record, which the log does not show.
@@ -234,20 +220,21 @@ bool announce_shown(const char* type_name, const char* member, const Args&... ar
     return enter(type_name, member, std::move(texts));
 }
 
+template <class Key, size_t Skip, class... P, size_t... I>
+bool announce_lettered(std::index_sequence<I...>, const P&... p) {
+    static_assert(sizeof Key::params == sizeof...(P) - Skip + 1, "one letter per parameter after the object");
+    return announce_shown(Key::owner::delegate, Key::member, shown<(I < Skip ? 'v' : letter<Key>(I - Skip))>(p)...);
+}
+
 // A call's arguments logged as the key's letters say, where it has them;
 // the `Skip` leading ones (the object) are shown as their type says.
-template <class Key, size_t Skip, class... P, size_t... I>
-bool announce_row(std::index_sequence<I...>, const P&... p) {
-    if constexpr (!Letters<Key>::given) {
-        return announce(Key::owner::delegate, Key::member, p...);
-    } else {
-        static_assert(sizeof Key::params == sizeof...(P) - Skip + 1, "one letter per parameter after the object");
-        return announce_shown(Key::owner::delegate, Key::member, shown<(I < Skip ? 'v' : letter<Key>(I - Skip))>(p)...);
-    }
-}
 template <class Key, size_t Skip = 0, class... P>
 bool announce_row(const P&... p) {
-    return announce_row<Key, Skip>(std::index_sequence_for<P...>(), p...);
+    if constexpr (!lettered<Key>()) {
+        return announce(Key::owner::delegate, Key::member, p...);
+    } else {
+        return announce_lettered<Key, Skip>(std::index_sequence_for<P...>(), p...);
+    }
 }
 
 template <char L, class A, class R>
@@ -284,8 +271,8 @@ template <class Key, class R, class... P>
 R method_result(P&... p) {
     constexpr size_t n = sizeof...(P);
     if constexpr (n > 0 && letter<Key>(n - 1) == 'o')
-        return Key::kind::template result<R>(MadeOf<Key>::of, std::get<n - 1>(std::tie(p...)));
-    else return Key::kind::template result<R>(MadeOf<Key>::of);
+        return Key::kind::template result<R>(Key::of, std::get<n - 1>(std::tie(p...)));
+    else return Key::kind::template result<R>(Key::of);
 }
 
 // ---- the roles --------------------------------------------------------------------
@@ -327,14 +314,14 @@ struct Getter {
         if (announce(Key::owner::delegate, Key::member, self)) return failure<R>();
         ClrObject* object = require_object(self);
         if (!object) return failure<R>();
-        return Key::kind::template get<R>(object, Key::member + 4, MadeOf<Key>::of, out...);
+        return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
     }
 };
 struct StaticGetter {
     template <class Key, class Local, class R, class... Out>
     static R answer(Out... out) {
         if (announce(Key::owner::delegate, Key::member)) return failure<R>();
-        return Key::kind::template get<R>(static_object<typename Key::owner>(), Key::member + 6, MadeOf<Key>::of, out...);
+        return Key::kind::template get<R>(static_object<typename Key::owner>(), Key::member + 6, Key::of, out...);
     }
 };
 struct Setter {
@@ -343,14 +330,14 @@ struct Setter {
         if (announce_row<Key, 1>(self, value)) return;
         ClrObject* object = require_object(self);
         if (!object) return;
-        Key::kind::store(object, Key::member + 4, MadeOf<Key>::of, value);
+        Key::kind::store(object, Key::member + 4, Key::of, value);
     }
 };
 struct StaticSetter {
     template <class Key, class Local, class R, class V>
     static R answer(V value) {
         if (announce_row<Key>(value)) return;
-        Key::kind::store(static_object<typename Key::owner>(), Key::member + 6, MadeOf<Key>::of, value);
+        Key::kind::store(static_object<typename Key::owner>(), Key::member + 6, Key::of, value);
     }
 };
 // The element at an index of a type with an indexer: a child object, or a
@@ -363,7 +350,7 @@ struct Item {
         if (!object) return 0;
         if (index < 0) return 2;
         std::string item = "Item[" + std::to_string(index) + "]";
-        *element = Key::kind::template get<E>(object, item.c_str(), MadeOf<Key>::of);
+        *element = Key::kind::template get<E>(object, item.c_str(), Key::of);
         return 0;
     }
 };

@@ -59,11 +59,14 @@ struct Array;        // kept as an array of the element `of`
 struct Child;        // a child object of the type `of`, kept by identity
 struct ChildRecord;  // the same, answered in an object record
 
+// A key's of[] and params[] hide these where it has them.
 template <class Role, class Owner, class Kind>
 struct Row {
     using role = Role;
     using owner = Owner;
     using kind = Kind;
+    static constexpr const char* of = nullptr;
+    static constexpr const char* params = nullptr;
 };
 
 template <class Owner>
