@@ -96,6 +96,48 @@ def test_a_range_name_is_listed_and_moves_when_given_to_another_range(velto):
     assert texts(names) == ["Data"]
 
 
+@pytest.mark.parametrize("edit, total, data", [
+    (lambda g: g.insert_rows(0, 2), "=Sheet1!$A$4:$B$5", "=Sheet1!$C$7:$D$8"),
+    (lambda g: g.delete_columns(0, 1, True), "=Sheet1!$A$2:$A$3", "=Sheet1!$B$5:$C$6"),
+    (lambda g: g.delete_rows(0, 3), "=Sheet1!#REF!", "=Sheet1!$C$2:$D$3"),  # Total's cells are gone
+    (lambda g: g.insert_rows(10, 1), "=Sheet1!$A$2:$B$3", "=Sheet1!$C$5:$D$6"),  # after both: no move
+])
+def test_names_move_with_the_cells_they_refer_to(velto, edit, total, data):
+    book = velto.Workbook()
+    grid = book.worksheets.get(0).vevad
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = "=Sheet1!$A$2:$B$3"
+    grid.create_range("C5:D6").name = "Data"
+    other = book.worksheets.add("Other")
+    names[names.add("Elsewhere")].refers_to = "=Other!$A$2"
+    edit(grid)
+    assert [(n.text, n.refers_to) for n in names] == [("Total", total), ("Data", data), ("Elsewhere", "=Other!$A$2")]
+    if data != "=Sheet1!$C$5:$D$6":
+        assert grid.create_range(data[8:].replace("$", "")).name == "Data"
+    other.vevad.insert_rows(0, 1)
+    assert names.get("Elsewhere").refers_to == "=Other!$A$3"
+
+
+@pytest.mark.parametrize("new_name, qualifier, formula, renamed", [
+    ("Sales", "Sales", "=Data!A1+data!$B$2", "=Sales!A1+Sales!$B$2"),
+    ("New Name", "'New Name'", "='Data'!A1:B2", "='New Name'!A1:B2"),
+    ("O'Hara", "'O''Hara'", "=SUM(Data!A:A)", "=SUM('O''Hara'!A:A)"),
+    # text, other sheets and names that only start like the sheet's stay
+    ("Sales", "Sales", '="Data!A1"&DataX!A1&Other!A1&Data', '="Data!A1"&DataX!A1&Other!A1&Data'),
+])
+def test_formulas_and_names_follow_a_renamed_sheet(velto, new_name, qualifier, formula, renamed):
+    book = velto.Workbook()
+    data = book.worksheets.get(0)
+    data.name = "Data"
+    book.worksheets.add("Other").vevad.get("A1").formula = formula
+    data.vevad.get("C3").formula = formula
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = "=Data!$A$2:$B$3"
+    data.name = new_name
+    assert (book.worksheets.get(1).vevad.get("A1").formula, data.vevad.get("C3").formula) == (renamed, renamed)
+    assert names[0].refers_to == "=%s!$A$2:$B$3" % qualifier
+
+
 def test_range_names_leave_no_handle_behind(velto, standin):
     book = velto.Workbook()
     grid = book.worksheets.get(0).vevad

@@ -136,6 +136,10 @@ def test_workbook_loads_csv_from_a_path(velto, tmp_path):
     grid = wb.worksheets.get(0).vevad
     assert read_grid(grid, 2, 2) == [["name", "qty"], ["a,b", "3"]]
     assert grid.get(1, 1).type == velto.CellValueType.IS_NUMERIC
+    # The workbook knows the file it came from; a new one knows none.
+    assert wb.file_name == str(path) and velto.Workbook().file_name is None
+    wb.file_name = "other.csv"
+    assert wb.file_name == "other.csv"
 
 
 @pytest.mark.parametrize("name, message", [
@@ -208,6 +212,24 @@ def test_renaming_keeps_names_unique_and_valid(book, new_name, error):
     else:
         first.name = new_name
         assert sheets.get(0).name == new_name
+
+
+@pytest.mark.parametrize("change, visible, visibility", [
+    (lambda v, s: None, True, "VISIBLE"),                                   # a new sheet shows
+    (lambda v, s: setattr(s, "is_visible", False), False, "HIDDEN"),
+    (lambda v, s: setattr(s, "visibility_type", v.VisibilityType.HIDDEN), False, "HIDDEN"),
+    (lambda v, s: (setattr(s, "visibility_type", v.VisibilityType.VERY_HIDDEN), setattr(s, "is_visible", False)),
+     False, "VERY_HIDDEN"),
+    (lambda v, s: (setattr(s, "is_visible", False), setattr(s, "is_visible", True)), True, "VISIBLE"),
+])
+def test_a_sheet_shows_as_its_visibility_says(velto, book, change, visible, visibility):
+    sheet = book[0].worksheets.get(0)
+    change(velto, sheet)
+    assert (sheet.is_visible, sheet.visibility_type) == (visible, getattr(velto.VisibilityType, visibility))
+    asked = book[0].worksheets.add(velto.SheetType.CHART)  # the stand-in makes worksheets only, and says so
+    assert sheet.type == book[0].worksheets.get(asked).type == velto.SheetType.WORKSHEET
+    sheet.type = velto.SheetType.CHART
+    assert sheet.type == velto.SheetType.CHART
 
 
 def test_adding_a_taken_name_is_refused(book):
@@ -538,6 +560,63 @@ def test_range_value_reads_and_writes_its_cells(book):
     assert r.value == [[True, True], [True, True]]
     assert (r.first_row, r.first_column, r.refers_to) == (0, 0, "=Sheet1!$A$1:$B$2")
     assert r.get(1, 1).name == "B2" and r.get_offset(1, 1).address == "B2:C3"
+
+
+@pytest.mark.parametrize("address, region", [
+    ("B2", "B2:C3"),   # the block of data it lies in
+    ("A1", "A1:C3"),   # a corner touching the block grows into it
+    ("D4", "B2:E5"),   # an empty cell between two blocks joins them
+    ("G8", "G8"),      # nothing around: the range itself
+])
+def test_current_region_is_the_block_of_data_around_the_range(book, address, region):
+    _, grid = book
+    for name, value in (("B2", 1), ("C3", 2), ("E5", 3)):
+        grid.get(name).value = value
+    assert grid.create_range(address).current_region.address == region
+
+
+def test_a_range_measures_its_lines_in_points(book):
+    _, grid = book
+    r = grid.create_range("B2:C3")
+    assert (r.left, r.top, r.width, r.height) == (48.0, 15.0, 96.0, 30.0)
+    grid.set_column_width(1, 20.0)   # 145 pixels
+    grid.set_row_height(2, 40.0)
+    grid.columns.get(0).is_hidden = True
+    assert (r.left, r.top, r.width, r.height) == (0.0, 15.0, 108.75 + 48.0, 55.0)
+
+
+def test_copies_of_a_range_carry_what_each_form_says(book):
+    _, grid = book
+    source = grid.create_range("A1:B2")
+    source.value = [[1, 2], [3, 4]]
+    grid.get("A1").formula = "=B2"
+    style = grid.get("B2").get_style()
+    style.number = 4
+    grid.get("B2").set_style(style)
+    source.merge()
+    grid.get("E2").set_style(style)    # a styled cell the copy makes plain again
+    grid.create_range("D1:E2").copy(source)
+    assert (grid.get("D1").formula, grid.get("E2").get_style().number, grid.get("D1").is_merged) == ("=B2", 4, True)
+    assert grid.get("D2").get_style().number == 0
+    target = grid.create_range("G1")
+    target.copy_value(source)
+    assert grid.create_range("G1:H2").value == [[1, 2], [3, 4]]
+    assert (grid.get("G1").formula, grid.get("H2").get_style().number, grid.get("G1").is_merged) == ("", 0, False)
+
+
+@pytest.mark.parametrize("call", [
+    lambda v, r: r.union(r), lambda v, r: r.union_rang(r), lambda v, r: r.transpose(),
+    lambda v, r: r.auto_fill(r), lambda v, r: r.auto_fill(r, v.AutoFillType.SERIES),
+    lambda v, r: r.to_json(None), lambda v, r: r.to_html(None),
+    lambda v, r: r.set_outline_borders(v.CellBorderType.THIN, __import__("zorvex.pycanvas").pycanvas.Color(0xFF000000)),
+])
+def test_what_the_stand_in_does_not_do_for_a_range_is_refused(velto, book, call):
+    _, grid = book
+    r = grid.create_range("A1:B2")
+    r.value = [[1, 2], [3, 4]]
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not "):
+        call(velto, r)
+    assert r.value == [[1, 2], [3, 4]]
 
 
 def test_max_display_range_is_the_used_area(book):

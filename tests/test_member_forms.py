@@ -311,12 +311,12 @@ def test_short_arguments_refuse_beyond_16_bits(grid, calls, args, message):
 
 
 # ---- byte arrays ---------------------------------------------------------------------
-@pytest.fixture(params=["sheet", "cell"])
-def imaged(request, sheet, grid):
+@pytest.fixture(params=["sheet", "page setup"])
+def imaged(request, sheet):
     """(owner type, object, name of its byte-array property)."""
     if request.param == "sheet":
         return "Worksheet", sheet, "background_image"
-    return "Cell", grid.get("C3"), "embedded_image"
+    return "PageSetup", sheet.page_setup, "printer_settings"
 
 
 @pytest.mark.parametrize("value, shown, back", [
@@ -335,7 +335,7 @@ def test_byte_arrays_round_trip(calls, imaged, value, shown, back):
     assert [c for c in calls.of(owner) if c[0].startswith("set_")] == [("set_" + SNAKE_TO_NET[name], [shown])]
 
 
-SNAKE_TO_NET = {"background_image": "BackgroundImage", "embedded_image": "EmbeddedImage"}
+SNAKE_TO_NET = {"background_image": "BackgroundImage", "printer_settings": "PrinterSettings"}
 
 
 @pytest.mark.parametrize("value, error, message", [
@@ -581,7 +581,6 @@ def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, gri
     areas = grid.get_merged_areas()
     assert type(areas) is generic._ArrayWrapper_FAC80651 and len(areas) == 0
     for result, element in ((book.colors, "ADFCB9C9"), (velto.VevadHelper.get_used_colors(book), "ADFCB9C9"),
-                            (grid.create_range("A1").union_rang(None), "64F7D7B5"),
                             (book.worksheets.get_named_ranges(), "64F7D7B5")):
         assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
     ranges = book.worksheets.get_named_ranges()
@@ -618,7 +617,9 @@ def test_array_overloads_without_a_fit_report_each_element_type(grid, calls):
     (lambda c: c.set_characters([]), "call_000_SetCharacters", ["variant(2,<python object>)"]),
 ])
 def test_nested_and_wrapped_element_arrays(grid, calls, call, entry, shown):
-    call(grid.get("A1"))
+    # the stand-in keeps none of these, but the call arrives as converted
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        call(grid.get("A1"))
     assert [c for c in calls.of("Cell") if c[0] == entry] == [(entry, shown)]
 
 

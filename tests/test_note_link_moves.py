@@ -1,7 +1,7 @@
 """A sheet's notes and hyperlinks seen from its cells and ranges: a cell's
 comment is the one its sheet's collection holds for it, a range adds its
 links to the sheet's list, and both move with the cells when rows, columns or
-cell ranges are inserted or deleted."""
+cell ranges are inserted, deleted or moved."""
 import pytest
 
 from support.refcounts import steady
@@ -96,6 +96,51 @@ def test_hyperlinks_move_with_their_cells(velto, sheet, edit, area):
     assert [h.address for h in covered] == ["https://example.org"]
 
 
+# Cut and paste of A1:B2 to D5: what the moved cells kept goes along, what the pasted cells cover goes.
+@pytest.mark.parametrize("move", [
+    lambda v, g: g.create_range("A1:B2").move_to(4, 3),
+    lambda v, g: g.move_range(v.CellArea.create_cell_area(0, 0, 1, 1), 4, 3),
+])
+def test_moved_cells_take_their_notes_links_and_styles(velto, sheet, move):
+    grid = sheet.vevad
+    sheet.comments.add("B2")
+    sheet.comments[0].note = "moves"
+    sheet.comments.add("E6")                            # under the pasted cells
+    sheet.comments.add("H9")                            # elsewhere: stays
+    sheet.hyperlinks.add("A1", 1, 2, "https://moves.example.org")
+    sheet.hyperlinks.add("D5", 1, 1, "https://covered.example.org")
+    style = grid.get("A2").get_style()
+    style.number = 4
+    grid.get("A2").set_style(style)
+    grid.get("E5").set_style(style)
+    grid.get("A1").value = 1
+    move(velto, grid)
+    assert [(c.row, c.column) for c in sheet.comments] == [(5, 4), (8, 7)]
+    assert grid.get("E6").comment.note == "moves" and grid.get("B2").comment is None
+    assert [(area_of(h), h.address) for h in sheet.hyperlinks] == [((4, 3, 4, 4), "https://moves.example.org")]
+    assert [grid.get(name).get_style().number for name in ("A2", "D6", "E5")] == [0, 4, 0]
+    assert (grid.get("A1").value, grid.get("D5").value) == (None, 1)
+
+
+@pytest.mark.parametrize("target", ["same", "other"])
+def test_a_copied_range_takes_copies_of_its_notes_and_links(velto, book, target):
+    source = book.worksheets.get(0)
+    sheet = source if target == "same" else book.worksheets.add("Other")
+    source.comments.add("B2")
+    source.comments[0].note = "copied"
+    source.hyperlinks.add("A1", 1, 2, "https://copied.example.org")
+    source.hyperlinks.add("A1", 3, 3, "https://too.wide.example.org")  # not inside the source: stays behind
+    sheet.comments.add("E6")                                            # under the pasted cells: goes
+    sheet.vevad.create_range("D5:E6").copy(source.vevad.create_range("A1:B2"))
+    note = sheet.vevad.get("E6").comment
+    assert note.note == "copied" and source.vevad.get("B2").comment.note == "copied"
+    note.note = "changed in the copy"
+    assert source.vevad.get("B2").comment.note == "copied"
+    assert [(c.row, c.column) for c in sheet.comments if (c.row, c.column) != (1, 1)] == [(5, 4)]
+    copies = [(area_of(h), h.address) for h in sheet.hyperlinks if area_of(h)[0] == 4]
+    assert copies == [((4, 3, 4, 4), "https://copied.example.org")] and len(source.hyperlinks) == 2 + (target == "same")
+
+
 # ---- a range's links -----------------------------------------------------------------------------
 def test_a_range_adds_its_link_to_the_sheet(velto, sheet):
     grid = sheet.vevad
@@ -152,3 +197,19 @@ def test_a_copied_sheet_takes_copies_of_its_notes_and_links(velto, book, copy):
     copied.vevad.get("B2").comment.note = "changed in the copy"
     copied.hyperlinks[0].delete()
     assert source.vevad.get("B2").comment.note == "original" and len(source.hyperlinks) == 1
+
+
+def test_a_sheet_copied_over_another_keeps_only_the_copies(velto, book):
+    source, target = book.worksheets.get(0), book.worksheets.add("Target")
+    source.comments.add("B2")
+    source.hyperlinks.add("C3", 1, 1, "https://example.org")
+    target.comments.add("D4")
+    target.hyperlinks.add("E5", 1, 1, "https://old.example.org")
+    style = target.vevad.get("D4").get_style()
+    style.number = 4
+    target.vevad.get("D4").set_style(style)
+    for _ in range(2):  # copying again changes nothing
+        target.copy(source)
+        assert [(c.row, c.column) for c in target.comments] == [(1, 1)] and target.vevad.get("D4").comment is None
+        assert [(area_of(h), h.address) for h in target.hyperlinks] == [((2, 2, 2, 2), "https://example.org")]
+        assert target.vevad.get("D4").get_style().number == 0

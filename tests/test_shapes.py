@@ -221,6 +221,77 @@ def test_single_factories_refuse_bad_arguments_before_calling(velto, standin, sh
     assert log_without_releases(standin) == []
 
 
+PICTURE = b"\x89PNG picture bytes"
+
+
+@pytest.mark.parametrize("add, places", [
+    (lambda v, s: s.shapes.add_picture(1, 2, 3, 4, io.BytesIO(PICTURE)),
+     {"upper_left_row": 1, "upper_left_column": 2, "lower_right_row": 3, "lower_right_column": 4}),
+    (lambda v, s: s.shapes.add_picture(1, 2, io.BytesIO(PICTURE), 50, 60),
+     {"upper_left_row": 1, "upper_left_column": 2, "width_scale": 50, "height_scale": 60}),
+    (lambda v, s: s.shapes.add_active_x_control(v.drawing.activexcontrols.ControlType.CHECK_BOX, 1, 2, 3, 4, 5, 6),
+     # width before height
+     {"upper_left_row": 1, "top": 2, "upper_left_column": 3, "left": 4, "width": 5, "height": 6}),
+    (lambda v, s: s.shapes.add_linked_picture(1, 2, 3, 4, "/tmp/a.png"),
+     {"upper_left_row": 1, "upper_left_column": 2, "height": 3, "width": 4}),
+    (lambda v, s: s.shapes.add_signature_line(1, 2, None), {"upper_left_row": 1, "upper_left_column": 2}),
+    (lambda v, s: s.shapes.add_word_art(v.drawing.PresetWordArtStyle.WORD_ART_STYLE3, "hi", *ANCHOR),
+     dict(zip(("upper_left_row", "top", "upper_left_column", "left", "height", "width"), ANCHOR))),
+    (lambda v, s: s.pictures[s.pictures.add(1, 2, io.BytesIO(PICTURE))], {"upper_left_row": 1, "upper_left_column": 2}),
+])
+def test_a_new_shape_stands_where_its_factory_put_it(velto, sheet, add, places):
+    shape = add(velto, sheet)
+    assert {name: getattr(shape, name) for name in places} == places
+    assert shape.placement is velto.drawing.PlacementType.MOVE and shape.worksheet.name == sheet.name
+
+
+@pytest.mark.parametrize("edit, place", [
+    (lambda g: g.insert_rows(0, 2), (7, 3)),
+    (lambda g: g.insert_columns(3, 1), (5, 4)),
+    (lambda g: g.delete_rows(0, 2, True), (3, 3)),
+    (lambda g: g.delete_rows(4, 3, True), (4, 3)),   # its row goes: it rests on the next one
+    (lambda g: g.insert_rows(6, 2), (5, 3)),          # lines after it: no move
+])
+def test_shapes_move_with_their_cells(velto, sheet, edit, place):
+    shape = sheet.shapes.add_rectangle(5, 0, 3, 0, 20, 20)
+    picture = sheet.pictures[sheet.pictures.add(5, 3, 6, 4, io.BytesIO(PICTURE))]
+    free = sheet.shapes.add_oval(5, 0, 3, 0, 20, 20)
+    free.placement = velto.drawing.PlacementType.FREE_FLOATING
+    edit(sheet.vevad)
+    assert (shape.upper_left_row, shape.upper_left_column) == place
+    assert (picture.upper_left_row, picture.upper_left_column) == place
+    assert (shape.height, shape.width, free.upper_left_row, free.upper_left_column) == (20, 20, 5, 3)
+
+
+@pytest.mark.parametrize("copy", [
+    lambda v, book: book.worksheets.get(book.worksheets.add_copy(0)),
+    lambda v, book: (lambda other: (other.copy(book), other.worksheets.get(0))[1])(v.Workbook()),
+    lambda v, book: (lambda other: (other.worksheets.get(0).shapes.add_oval(0, 0, 0, 0, 5, 5),
+                                    other.worksheets.get(0).copy(book.worksheets.get(0)),
+                                    other.worksheets.get(0))[2])(v.Workbook()),  # over a sheet with shapes
+])
+def test_a_copied_sheet_holds_copies_of_its_shapes(velto, copy):
+    book = velto.Workbook()
+    source = book.worksheets.get(0)
+    source.shapes.add_rectangle(5, 0, 3, 0, 20, 30).name = "box"
+    source.text_boxes.add(2, 2, 10, 10)
+    copied = copy(velto, book)
+    [shape] = copied.shapes
+    assert (shape.name, shape.upper_left_row, shape.upper_left_column, shape.width) == ("box", 5, 3, 30)
+    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and len(copied.text_boxes) == 1
+    assert shape.worksheet.name == copied.name
+    shape.name = "changed in the copy"
+    assert source.shapes[0].name == "box"
+
+
+@pytest.mark.parametrize("fit", [lambda s: s.move_to_range(1, 1, 3, 3), lambda s: s.align_top_right_corner(1, 3)])
+def test_fitting_a_shape_to_cells_is_refused_and_moves_nothing(sheet, fit):
+    shape = sheet.shapes.add_rectangle(5, 0, 3, 0, 20, 20)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not fit shapes to cells"):
+        fit(shape)
+    assert (shape.upper_left_row, shape.upper_left_column, shape.height, shape.width) == (5, 3, 20, 20)
+
+
 def test_a_picture_reads_its_python_stream(standin, sheet):
     data = b"\x89PNG" + bytes(range(256)) * 40
     stream = io.BytesIO(data)
@@ -349,6 +420,22 @@ def test_create_id_travels_as_the_guid_bytes(standin, box):
     assert box.create_id == value
     with pytest.raises(TypeError, match="^can't build Guid from 'str'$"):
         box.create_id = str(value)
+
+
+@pytest.mark.parametrize("name, value, pixels", [
+    ("width_pt", 72.0, 96), ("width_inch", 0.5, 48), ("width_cm", 2.54, 96),
+    ("height_pt", 7.5, 10), ("height_inch", 2.0, 192), ("height_cm", 1.27, 48),
+])
+def test_a_shape_size_reads_the_same_in_every_unit(sheet, name, value, pixels):
+    shape = sheet.shapes.add_rectangle(1, 0, 2, 0, 96, 192)  # height 96, width 192 pixels
+    assert (shape.width_pt, shape.width_inch, shape.width_cm) == (144.0, 2.0, pytest.approx(5.08))
+    assert (shape.height_pt, shape.height_inch, shape.height_cm) == (72.0, 1.0, pytest.approx(2.54))
+    setattr(shape, name, value)
+    assert getattr(shape, name) == pytest.approx(value)
+    assert getattr(shape, name.split("_")[0]) == pixels
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        setattr(shape, name, float("inf"))
+    assert getattr(shape, name.split("_")[0]) == pixels
 
 
 def test_shape_properties_of_each_value_kind(velto, box):

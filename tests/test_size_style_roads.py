@@ -214,6 +214,27 @@ def test_styles_move_with_their_cells(velto, grid, edit, place):
         assert grid.get(*place).value == "kept"  # the style went where the value went
 
 
+# A bold B2 copied by each road, over a styled E5, and where the bold style lands.
+@pytest.mark.parametrize("copy, place", [
+    (lambda v, g: g.create_range("D4:E5").copy(g.create_range("A1:B2")), (4, 4)),
+    (lambda v, g: g.get("E5").copy(g.get("B2")), (4, 4)),
+    (lambda v, g: g.copy_rows(g, 1, 4, 1), (4, 1)),
+    (lambda v, g: g.copy_row(g, 1, 4), (4, 1)),
+    (lambda v, g: g.copy_columns(g, 1, 4, 1), (1, 4)),
+    (lambda v, g: g.copy_column(g, 1, 4), (1, 4)),
+])
+def test_copied_cells_take_their_styles(velto, grid, copy, place):
+    grid.get("B2").set_style(bold_style(velto))
+    grid.get("B2").value = "kept"
+    own = bold_style(velto, number=7)
+    own.font.is_bold = False
+    grid.get("E5").set_style(own)
+    copy(velto, grid)
+    bold = [(r, c) for r in range(6) for c in range(6) if grid.get(r, c).get_style().font.is_bold]
+    assert bold == sorted([(1, 1), place]) and grid.get(*place).value == "kept"
+    assert grid.get("E5").get_style().number == 0  # its own style went with its old contents
+
+
 def test_styled_ranges_leave_no_handle_behind(velto, grid, standin):
     style = bold_style(velto)
     steady(standin, lambda: (grid.create_range("A1:B2").set_style(style), grid.get("B2").get_style().font.is_bold))

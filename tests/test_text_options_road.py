@@ -2,6 +2,7 @@
 a save read back by a load with the same options, through files and Python
 streams; a named format over the file's own hints; format detection and the
 translations between the format vocabularies."""
+import datetime
 import io
 
 import pytest
@@ -91,6 +92,24 @@ def test_a_named_format_wins_over_the_name_and_the_text(velto, tmp_path):
     converted.convert_numeric_data = False
     path.write_text("1,2\r\n")
     assert velto.Workbook(str(path), converted).worksheets.get(0).vevad.get("A1").value == "1"
+
+
+@pytest.mark.parametrize("settings, values, formula", [
+    ({}, [1, 2.5, True, "=A1+1", datetime.datetime(2024, 1, 2)], ""),
+    ({"convert_numeric_data": False}, ["1", "2.5", "TRUE", "=A1+1", datetime.datetime(2024, 1, 2)], ""),
+    ({"convert_date_time_data": False}, [1, 2.5, True, "=A1+1", "2024-01-02"], ""),
+    ({"has_formula": True}, [1, 2.5, True, None, datetime.datetime(2024, 1, 2)], "=A1+1"),
+])
+def test_a_load_reads_fields_as_its_options_say(velto, tmp_path, settings, values, formula):
+    path = tmp_path / "fields.csv"
+    path.write_text("1,2.5,TRUE,=A1+1,2024-01-02,#N/A\r\n")
+    options = velto.TxtLoadOptions()
+    for name, value in settings.items():
+        setattr(options, name, value)
+    grid = velto.Workbook(str(path), options).worksheets.get(0).vevad
+    assert [grid.get(0, c).value for c in range(5)] == values and grid.get("D1").formula == formula
+    assert grid.get("F1").type == (velto.CellValueType.IS_STRING if "convert_numeric_data" in settings
+                                   else velto.CellValueType.IS_ERROR)
 
 
 @pytest.mark.parametrize("make, message", [

@@ -76,7 +76,18 @@ std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_ru
     return out;
 }
 
-ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values) {
+namespace {
+// An unquoted field as the conversions asked for read it; text otherwise.
+CellValue converted(const std::string& field, bool values, bool dates) {
+    if (!values && !dates) return field;
+    CellValue value = convert_text(field);
+    const bool date = std::holds_alternative<DateTime>(value);
+    const bool other = !date && !std::holds_alternative<std::string>(value);
+    return (date && !dates) || (other && !values) ? CellValue(field) : value;
+}
+}  // namespace
+
+ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates) {
     ValueBlock rows;
     std::vector<CellValue> row;
     std::string field;
@@ -88,7 +99,7 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
         else if (field.empty())
             row.emplace_back();
         else
-            row.push_back(convert_values ? convert_text(field) : CellValue(field));
+            row.push_back(converted(field, convert_values, convert_dates));
         field.clear();
     };
     while (pos < n) {

@@ -30,8 +30,9 @@ std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_ru
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With
 // convert_values, unquoted fields become numbers (int, then double),
-// TRUE/FALSE, date-times and error literals where they read as such. An unclosed quote is a FormatException.
-ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values);
+// TRUE/FALSE and error literals where they read as such; with convert_dates,
+// date-times. An unclosed quote is a FormatException.
+ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates);
 
 // '\t' when the first record holds more tabs than commas outside quoted
 // fields, else ','; a quoted field may span lines.

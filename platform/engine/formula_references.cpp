@@ -156,6 +156,32 @@ std::optional<Reference> moved(const Reference& ref, const LineEdit& e, const st
     return out;
 }
 
+// The end of the text literal that starts at i (with "" for a quote): the
+// index after its closing quote.
+size_t end_of_text(const std::string& formula, size_t i) {
+    size_t j = i + 1;
+    while (j < formula.size() && !(formula[j] == '"' && (j + 1 >= formula.size() || formula[j + 1] != '"')))
+        j += formula[j] == '"' ? 2 : 1;
+    return std::min(j + 1, formula.size());
+}
+
+// The quoted sheet name that starts at i (with '' for an apostrophe) into
+// `name`; the index of its closing quote.
+size_t end_of_quoted(const std::string& formula, size_t i, std::string& name) {
+    size_t j = i + 1;
+    for (; j < formula.size(); ++j) {
+        if (formula[j] != '\'') {
+            name += formula[j];
+        } else if (j + 1 < formula.size() && formula[j + 1] == '\'') {
+            name += '\'';
+            ++j;
+        } else {
+            break;
+        }
+    }
+    return j;
+}
+
 }  // namespace
 
 std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
@@ -178,29 +204,16 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
     };
     while (i < formula.size()) {
         const char c = formula[i];
-        if (c == '"') {  // a text literal, with "" for a quote
-            size_t j = i + 1;
-            while (j < formula.size() && !(formula[j] == '"' && (j + 1 >= formula.size() || formula[j + 1] != '"')))
-                j += formula[j] == '"' ? 2 : 1;
-            j = std::min(j + 1, formula.size());
+        if (c == '"') {
+            const size_t j = end_of_text(formula, i);
             out.append(formula, i, j - i);
             i = j;
             continue;
         }
         if (c == '[') cannot("references to other workbooks or to tables are not kept", formula);
-        if (c == '\'') {  // a quoted sheet name, with '' for an apostrophe
+        if (c == '\'') {
             std::string name;
-            size_t j = i + 1;
-            for (; j < formula.size(); ++j) {
-                if (formula[j] != '\'') {
-                    name += formula[j];
-                } else if (j + 1 < formula.size() && formula[j + 1] == '\'') {
-                    name += '\'';
-                    ++j;
-                } else {
-                    break;
-                }
-            }
+            const size_t j = end_of_quoted(formula, i, name);
             if (j + 1 < formula.size() && formula[j + 1] == '!') {
                 if (name.find(':') != std::string::npos) cannot("references that span sheets", formula);
                 out.append(formula, i, j + 2 - i);
@@ -236,6 +249,38 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
             continue;
         }
         out.append(formula, i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+std::string quoted_sheet_name(const std::string& name) {
+    bool plain = !name.empty() && !is_digit(name[0]);
+    for (char c : name)
+        if (!(is_letter(c) || is_digit(c) || c == '_' || c == '.')) plain = false;
+    if (plain) return name;
+    std::string out = "'";
+    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
+                                    const std::string& new_name) {
+    std::string out;
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        size_t end = i + 1;
+        std::string name;
+        if (c == '"') {
+            end = end_of_text(formula, i);
+        } else if (c == '\'') {
+            end = std::min(end_of_quoted(formula, i, name) + 1, formula.size());
+        } else if (continues_token(c) && !(i > 0 && continues_token(formula[i - 1]))) {
+            while (end < formula.size() && continues_token(formula[end])) ++end;
+            name = formula.substr(i, end - i);
+        }
+        const bool qualifier = !name.empty() && end < formula.size() && formula[end] == '!';
+        out += qualifier && same_sheet_name(name, old_name) ? quoted_sheet_name(new_name) : formula.substr(i, end - i);
         i = end;
     }
     return out;

@@ -29,6 +29,16 @@ struct LineEdit {
 std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
                              bool on_sheet);
 
+// A sheet's name as a reference writes it: quoted (with '' for an
+// apostrophe) unless it is a plain word that does not start with a digit.
+std::string quoted_sheet_name(const std::string& name);
+
+// `formula` with every reference qualified by the sheet named `old_name`
+// qualified by `new_name` instead; text literals and other sheets'
+// references are left as they are.
+std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
+                                    const std::string& new_name);
+
 // Runs `edit_grid`, the edit of `sheet`'s grid that moves its own formulas'
 // references, and moves the references to `sheet` in the formulas of the
 // other sheets of its workbook as well. When either refuses, nothing has

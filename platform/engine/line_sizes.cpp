@@ -1,5 +1,6 @@
 #include "line_sizes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,10 +34,15 @@ void LineSizes::set_standard_size(double size) {
     standard_ = size;
 }
 
-double LineSizes::size(int32_t index) const {
+LineInfo LineSizes::info(int32_t index) const {
     check_index(index);
     auto it = lines_.find(index);
-    return it == lines_.end() || it->second.size < 0 ? standard_ : it->second.size;
+    return it == lines_.end() ? LineInfo{} : it->second;
+}
+
+double LineSizes::size(int32_t index) const {
+    double kept = info(index).size;
+    return kept < 0 ? standard_ : kept;
 }
 
 void LineSizes::set_size(int32_t index, double size) {
@@ -45,15 +51,58 @@ void LineSizes::set_size(int32_t index, double size) {
     lines_[index].size = size;
 }
 
-bool LineSizes::hidden(int32_t index) const {
-    check_index(index);
-    auto it = lines_.find(index);
-    return it != lines_.end() && it->second.hidden;
+bool LineSizes::hidden(int32_t index) const { return info(index).hidden; }
+void LineSizes::set_hidden(int32_t index, bool hidden) { set(index, &LineInfo::hidden, hidden); }
+uint8_t LineSizes::group_level(int32_t index) const { return info(index).group_level; }
+void LineSizes::set_group_level(int32_t index, uint8_t level) { set(index, &LineInfo::group_level, level); }
+bool LineSizes::collapsed(int32_t index) const { return info(index).collapsed; }
+void LineSizes::set_collapsed(int32_t index, bool collapsed) { set(index, &LineInfo::collapsed, collapsed); }
+bool LineSizes::height_matched(int32_t index) const { return info(index).height_matched; }
+void LineSizes::set_height_matched(int32_t index, bool matched) { set(index, &LineInfo::height_matched, matched); }
+
+void LineSizes::group(int32_t first, int32_t last) {
+    check_index(first);
+    check_index(last);
+    for (int32_t i = first; i <= last; ++i) {
+        uint8_t& level = lines_[i].group_level;
+        if (level < kMaxGroupLevel) ++level;
+    }
 }
 
-void LineSizes::set_hidden(int32_t index, bool hidden) {
+void LineSizes::ungroup(int32_t first, int32_t last, bool all) {
+    check_index(first);
+    check_index(last);
+    for (auto it = lines_.lower_bound(first); it != lines_.end() && it->first <= last; ++it) {
+        uint8_t& level = it->second.group_level;
+        level = all || level == 0 ? 0 : uint8_t(level - 1);
+    }
+}
+
+uint8_t LineSizes::max_group_level() const {
+    uint8_t most = 0;
+    for (const auto& entry : lines_) most = std::max(most, entry.second.group_level);
+    return most;
+}
+
+std::optional<std::pair<int32_t, int32_t>> LineSizes::group_of(int32_t index) const {
+    const uint8_t level = group_level(index);
+    if (level == 0) return std::nullopt;
+    auto deep = [&](int32_t i) { return i >= 0 && i <= last_ && group_level(i) >= level; };
+    int32_t first = index, last = index;
+    while (deep(first - 1)) --first;
+    while (deep(last + 1)) ++last;
+    return std::make_pair(first, last);
+}
+
+void LineSizes::clear_lines(int32_t first, int32_t last) {
+    check_index(first);
+    check_index(last);
+    lines_.erase(lines_.lower_bound(first), lines_.upper_bound(last));
+}
+
+bool LineSizes::has_own(int32_t index) const {
     check_index(index);
-    lines_[index].hidden = hidden;
+    return lines_.count(index) != 0;
 }
 
 std::vector<int32_t> LineSizes::set_lines() const {

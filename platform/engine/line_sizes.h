@@ -1,9 +1,12 @@
-// Heights of rows or widths of columns, and which of them are hidden. Lines
-// that were never set have the standard size.
+// Heights of rows or widths of columns, which of them are hidden, and their
+// outline: group level, collapsed, and for rows whether the height follows
+// the font. Lines that were never set have the standard size and no outline.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -11,6 +14,9 @@ namespace engine {
 struct LineInfo {
     double size = -1.0;  // below zero: the standard size
     bool hidden = false;
+    uint8_t group_level = 0;
+    bool collapsed = false;
+    bool height_matched = false;
 };
 
 class LineSizes {
@@ -21,12 +27,35 @@ public:
               const char* unit);
 
     double standard_size() const { return standard_; }
+    int32_t last_index() const { return last_; }
     void set_standard_size(double size);
     double size(int32_t index) const;
     void set_size(int32_t index, double size);
     bool hidden(int32_t index) const;
     void set_hidden(int32_t index, bool hidden);
-    // The lines that were given a size or a visibility of their own, in order.
+    uint8_t group_level(int32_t index) const;
+    void set_group_level(int32_t index, uint8_t level);
+    bool collapsed(int32_t index) const;
+    void set_collapsed(int32_t index, bool collapsed);
+    bool height_matched(int32_t index) const;
+    void set_height_matched(int32_t index, bool matched);
+    // Outline groups: grouping puts the lines [first, last] one level deeper
+    // (at most kMaxGroupLevel), ungrouping one level up or, with `all`, out
+    // of every group.
+    static constexpr uint8_t kMaxGroupLevel = 7;
+    void group(int32_t first, int32_t last);
+    void ungroup(int32_t first, int32_t last, bool all);
+    uint8_t max_group_level() const;
+    // The lines around `index` at its group level or deeper, as (first,
+    // last); nothing for a line in no group.
+    std::optional<std::pair<int32_t, int32_t>> group_of(int32_t index) const;
+
+    // Lines [first, last] back to the standard size and no outline.
+    void clear_lines(int32_t first, int32_t last);
+
+    // Whether line `index` was given a size, a visibility or an outline of its
+    // own; the lines that were, in order.
+    bool has_own(int32_t index) const;
     std::vector<int32_t> set_lines() const;
 
     // Structural edits: lines at and after `at` move by `count` (negative:
@@ -39,6 +68,13 @@ public:
 private:
     void check_index(int32_t index) const;
     void check_size(double size) const;
+    // What line `index` keeps, or the settings of a line never set.
+    LineInfo info(int32_t index) const;
+    template <class V>
+    void set(int32_t index, V LineInfo::*setting, V value) {
+        check_index(index);
+        lines_[index].*setting = value;
+    }
 
     std::map<int32_t, LineInfo> lines_;
     double standard_;

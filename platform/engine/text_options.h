@@ -16,7 +16,9 @@ struct TextLoadOptions {
     int32_t format = formats::kAuto;  // kAuto: the file's extension, else the text decides
     std::string separator;            // UTF-8; empty: the format's own
     std::string encoding;             // empty: UTF-8, or UTF-16 by its byte-order mark
-    bool convert_values = true;
+    bool convert_values = true;  // numbers, TRUE/FALSE and error literals
+    bool convert_dates = true;   // date-times
+    bool formulas = false;       // a field starting with '=' is the cell's formula
 };
 
 struct TextSaveOptions {

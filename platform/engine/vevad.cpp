@@ -228,11 +228,11 @@ std::vector<int32_t> Vevad::used_columns() const {
     return std::vector<int32_t>(used.begin(), used.end());
 }
 
-std::vector<int32_t> Vevad::data_rows() const {
-    std::vector<int32_t> rows;
-    for (const auto& entry : state_.cells)
-        if (rows.empty() || rows.back() != entry.first.first) rows.push_back(entry.first.first);
-    return rows;
+std::vector<int32_t> Vevad::used_rows() const {
+    std::set<int32_t> used;
+    for (const auto& entry : state_.cells) used.insert(entry.first.first);
+    for (int32_t row : state_.rows.set_lines()) used.insert(row);
+    return std::vector<int32_t>(used.begin(), used.end());
 }
 
 // ---- text replacement -----------------------------------------------------

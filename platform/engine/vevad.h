@@ -52,6 +52,12 @@ class Vevad;
 using LineEditObserver = void (*)(const Vevad& grid, const LineEdit& edit);
 void add_line_edit_observer(LineEditObserver observer);
 
+// Told of each area cut and pasted within a grid (move_range) once the grid
+// has taken it, so that what is kept beside the grid by cell position can
+// go with the cells. An observer never throws.
+using AreaMoveObserver = void (*)(const Vevad& grid, const CellArea& from, int32_t row, int32_t column);
+void add_area_move_observer(AreaMoveObserver observer);
+
 class Vevad {
 public:
     // ---- access ----------------------------------------------------------
@@ -156,8 +162,9 @@ public:
     // The columns that hold data or have a width or visibility of their
     // own, by index.
     std::vector<int32_t> used_columns() const;
-    // The rows that hold data, by index.
-    std::vector<int32_t> data_rows() const;
+    // The rows that hold data or have a size, visibility or outline of their
+    // own, by index.
+    std::vector<int32_t> used_rows() const;
 
 private:
     GridState state_;

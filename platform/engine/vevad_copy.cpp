@@ -104,6 +104,11 @@ bool lines_to_copy(int32_t first, int32_t count, int32_t last, const char* lines
     return true;
 }
 
+std::vector<AreaMoveObserver>& area_move_observers() {
+    static auto* all = new std::vector<AreaMoveObserver>;
+    return *all;
+}
+
 }  // namespace
 
 void Vevad::copy_rows(const Vevad& source, int32_t source_row_index, int32_t destination_row_index,
@@ -143,6 +148,9 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     next.merges.remove_within(source_area);
     place_block(next, destination, block);
     state_.swap(next);
+    for (AreaMoveObserver observer : area_move_observers()) observer(*this, source_area, destination_row, destination_column);
 }
+
+void add_area_move_observer(AreaMoveObserver observer) { area_move_observers().push_back(observer); }
 
 }  // namespace engine

@@ -12,18 +12,6 @@ WorksheetPtr checked(WorksheetPtr sheet) {
     return sheet;
 }
 
-// Sheet names that are not plain words are quoted in references.
-std::string reference_name(const std::string& name) {
-    bool plain = !name.empty() && !(name[0] >= '0' && name[0] <= '9');
-    for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.'))
-            plain = false;
-    if (plain) return name;
-    std::string out = "'";
-    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 std::string absolute(int32_t row, int32_t column) {
     return "$" + column_index_to_name(column) + "$" + row_index_to_name(row);
 }
@@ -80,7 +68,7 @@ Range::Range(WorksheetPtr sheet, const std::string& address)
 std::string Range::refers_to() const {
     std::string target = absolute(area_.start_row, area_.start_column);
     if (!area_.single_cell()) target += ":" + absolute(area_.end_row, area_.end_column);
-    return "=" + reference_name(sheet_->name()) + "!" + target;
+    return "=" + quoted_sheet_name(sheet_->name()) + "!" + target;
 }
 
 Cell Range::get(int32_t row_offset, int32_t column_offset) const {

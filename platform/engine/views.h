@@ -121,6 +121,12 @@ public:
     bool is_hidden() const { return sheet_->vevad().rows().hidden(index_); }
     void set_hidden(bool hidden) { sheet_->vevad().rows().set_hidden(index_, hidden); }
     bool is_blank() const { return sheet_->vevad().is_blank_row(index_); }
+    uint8_t group_level() const { return sheet_->vevad().rows().group_level(index_); }
+    void set_group_level(uint8_t level) { sheet_->vevad().rows().set_group_level(index_, level); }
+    bool is_collapsed() const { return sheet_->vevad().rows().collapsed(index_); }
+    void set_collapsed(bool collapsed) { sheet_->vevad().rows().set_collapsed(index_, collapsed); }
+    bool is_height_matched() const { return sheet_->vevad().rows().height_matched(index_); }
+    void set_height_matched(bool matched) { sheet_->vevad().rows().set_height_matched(index_, matched); }
     Cell get_cell(int32_t column) const { return Cell(sheet_, index_, column); }
     // The first and last cells of the row that hold data.
     std::optional<Cell> first_data_cell() const;
@@ -139,6 +145,10 @@ public:
     void set_width(double characters) { sheet_->vevad().columns().set_size(index_, characters); }
     bool is_hidden() const { return sheet_->vevad().columns().hidden(index_); }
     void set_hidden(bool hidden) { sheet_->vevad().columns().set_hidden(index_, hidden); }
+    uint8_t group_level() const { return sheet_->vevad().columns().group_level(index_); }
+    void set_group_level(uint8_t level) { sheet_->vevad().columns().set_group_level(index_, level); }
+    bool is_collapsed() const { return sheet_->vevad().columns().collapsed(index_); }
+    void set_collapsed(bool collapsed) { sheet_->vevad().columns().set_collapsed(index_, collapsed); }
 
 private:
     WorksheetPtr sheet_;

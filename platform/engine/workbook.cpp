@@ -35,10 +35,33 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
 
 Worksheet::Worksheet(std::string name) : name_(std::move(name)) {}
 
+namespace {
+std::vector<SheetRenameObserver>& rename_observers() {
+    static auto* all = new std::vector<SheetRenameObserver>;
+    return *all;
+}
+}  // namespace
+
+void add_sheet_rename_observer(SheetRenameObserver observer) { rename_observers().push_back(observer); }
+
+// The formulas of the workbook that name the sheet follow its new name.
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
+    const std::string old_name = std::move(name_);
     name_ = name;
+    if (!owner_ || old_name == name) return;
+    const WorksheetCollection& sheets = owner_->worksheets();
+    for (int32_t i = 0; i < sheets.count(); ++i) {
+        Vevad& grid = sheets.get(i)->vevad();
+        std::vector<std::pair<CellKey, std::string>> renamed;
+        for (const auto& [key, data] : grid.cells())
+            if (!data.formula.empty())
+                if (std::string text = rename_sheet_references(data.formula, old_name, name); text != data.formula)
+                    renamed.emplace_back(key, std::move(text));
+        for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
+    }
+    for (SheetRenameObserver observer : rename_observers()) observer(*this, old_name);
 }
 
 int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }

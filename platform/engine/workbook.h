@@ -51,6 +51,12 @@ using WorksheetPtr = std::shared_ptr<Worksheet>;
 using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy);
 void add_sheet_copy_observer(SheetCopyObserver observer);
 
+// Told of each sheet of a workbook given a new name, once the workbook's
+// formulas follow it, so that what refers to sheets by name can follow as
+// well. An observer never throws.
+using SheetRenameObserver = void (*)(const Worksheet& sheet, const std::string& old_name);
+void add_sheet_rename_observer(SheetRenameObserver observer);
+
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.
 void validate_sheet_name(const std::string& name);

@@ -219,6 +219,18 @@ int32_t format_of_content(std::string_view bytes) {
     return -1;
 }
 
+// Text fields that start with '=' become their cells' formulas (kept, not
+// calculated: the cell holds no value until something is put in it).
+void keep_formulas(Vevad& vevad, const ValueBlock& block) {
+    for (size_t r = 0; r < block.size(); ++r)
+        for (size_t c = 0; c < block[r].size(); ++c) {
+            const std::string* text = std::get_if<std::string>(&block[r][c]);
+            if (!text || text->size() < 2 || (*text)[0] != '=') continue;
+            vevad.set_value(int32_t(r), int32_t(c), CellValue());
+            vevad.set_formula(int32_t(r), int32_t(c), *text);
+        }
+}
+
 // A named format wins; otherwise the content decides: a binary workbook is
 // refused as it would be by its extension, text is CSV or TSV by its first
 // record, guessed from the decoded text so that UTF-16 counts characters,
@@ -232,11 +244,13 @@ std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t 
     }
     const std::string text = decode_text(bytes, options.encoding);
     if (format == formats::kAuto) format = sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
-    ValueBlock block = parse_delimited(text, separator_for(options.separator, format), options.convert_values);
+    ValueBlock block =
+        parse_delimited(text, separator_for(options.separator, format), options.convert_values, options.convert_dates);
     auto workbook = std::make_unique<Workbook>(format);
     WorksheetPtr sheet = workbook->worksheets().get(0);
     if (sheet_name != sheet->name()) sheet->set_name(sheet_name);
     sheet->vevad().write_block(0, 0, block);
+    if (options.formulas) keep_formulas(sheet->vevad(), block);
     return workbook;
 }
 
@@ -318,7 +332,7 @@ std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
                      int32_t first_row, int32_t first_column) {
     const char delimiter = splitter_character(splitter);
-    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data));
+    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data));
 }
 
 void import_csv_file(Vevad& vevad, const std::string& file_name, const std::string& splitter,
@@ -327,7 +341,7 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     check_row_index(first_row);
     check_column_index(first_column);
     const std::string text = text_of_file(read_text_file(file_name));
-    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data));
+    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data));
 }
 
 }  // namespace engine

@@ -160,7 +160,8 @@ struct SheetCollectionObject : ClrObject {
 inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
 inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
 inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
-// Enumerates the rows that hold data, in order, as its count counts them.
+// Enumerates the rows that hold data or settings of their own, in order, as
+// its count counts them.
 struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
     using SheetCollectionObject::SheetCollectionObject;
     std::shared_ptr<const ElementSource> enumerate() const override;

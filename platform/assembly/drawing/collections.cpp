@@ -47,6 +47,7 @@ int32_t append_new(ClrHandle self, const char* type_name, int32_t drawing_type, 
         return append_constructed(*list, type_name, [&](ClrObject* object) {
             for (const Placed& p : placed) set_int(object, p.name, p.value);
             set_int(object, "MsoDrawingType", drawing_type);
+            set_int(object, "Placement", 1);  // PlacementType.MOVE: it moves with its cells
             if (!fill(object)) throw PythonErrorPending{};
         });
     });

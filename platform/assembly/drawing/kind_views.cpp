@@ -113,6 +113,7 @@ struct Registrar {
 namespace standin {
 
 ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind) {
+    note_shape_sheet(self);
     ClrObject* collection = object_of(made);
     uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
     if (collection && shapes) {

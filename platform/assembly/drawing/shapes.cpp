@@ -5,6 +5,7 @@
 // generated work (the call log, the new object of the declared type) and
 // then makes the object the kind of shape that .NET would have made.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -105,8 +106,14 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
 
 namespace {
 
-ClrHandle sheet_shapes(ClrHandle self) { return per_sheet<api::Worksheet::get_Shapes>(self); }
-ClrHandle sheet_text_boxes(ClrHandle self) { return per_sheet<api::Worksheet::get_TextBoxes>(self); }
+ClrHandle sheet_shapes(ClrHandle self) {
+    note_shape_sheet(self);
+    return per_sheet<api::Worksheet::get_Shapes>(self);
+}
+ClrHandle sheet_text_boxes(ClrHandle self) {
+    note_shape_sheet(self);
+    return per_sheet<api::Worksheet::get_TextBoxes>(self);
+}
 
 namespace D = api::Drawing;
 
@@ -169,8 +176,11 @@ enum class KindRule { Declared, ByDrawingType, ByAutoShape, LikeSource };
 struct Factory {
     const char* member;
     KindRule rule;
-    int anchor;  // index of the first of the six anchor ints, or -1
+    // The properties the int arguments set, in their order, "-" for one
+    // that sets none (a type, a font size).
+    const char* places;
     int stream;  // index of the stream among the collection arguments, or -1
+    bool on_cells;  // anchored to the sheet's cells: it moves with them
 };
 
 // The arguments of one call, sorted by kind.
@@ -185,11 +195,18 @@ inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
 template <class T>
 void take(Args&, T) {}
 
-void set_anchor(const ClrObject& shape, const std::vector<int64_t>& ints, int first) {
-    static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left", "Height", "Width"};
-    if (first < 0 || ints.size() < size_t(first) + 6) return;
-    for (int k = 0; k < 6; ++k) set_int(&shape, names[k], ints[size_t(first + k)]);
+// Each int argument goes into the property its factory names for it.
+void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const char* places) {
+    size_t k = 0;
+    for (const char* at = places; *at && k < ints.size(); ++k) {
+        const char* end = std::strchr(at, ' ');
+        const std::string name(at, end ? size_t(end - at) : std::strlen(at));
+        if (name != "-") set_int(&shape, name.c_str(), ints[k]);
+        at = end ? end + 1 : at + name.size();
+    }
 }
+
+constexpr int64_t kMoveWithCells = 1;  // PlacementType.MOVE
 
 // Adds a new shape to the collection it was made in: one of the real kind,
 // not yet in any group.
@@ -203,9 +220,6 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
         ClrObject* source = object_of(args.handles[0]);
         if (source) shape->type_name = source->type_name;
-        // A copy lands at the cell and offsets it is given.
-        static const char* const names[] = {"UpperLeftRow", "Top", "UpperLeftColumn", "Left"};
-        for (size_t k = 0; k < 4 && k < args.ints.size(); ++k) set_int(shape, names[k], args.ints[k]);
     }
     if (factory.stream >= 0) {
         std::vector<uint8_t> bytes;
@@ -216,7 +230,8 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
         set_bytes(shape, "Data", &data);
     }
-    set_anchor(*shape, args.ints, factory.anchor);
+    if (factory.on_cells) set_int(shape, "Placement", kMoveWithCells);
+    set_places(*shape, args.ints, factory.places);
     if (std::string(factory.member) == api::Drawing::ShapeCollection::AddActiveXControl_000::member && !args.ints.empty())
         attach_active_x_control(*shape, args.ints[0]);
     set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
@@ -232,48 +247,51 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
 using I32 = int32_t;
 
 constexpr KindRule kDeclared = KindRule::Declared;
+// The six places of a shape anchored at a cell with offsets.
+#define ZVX_ANCHOR "UpperLeftRow Top UpperLeftColumn Left Height Width"
 constexpr Factory kFactories[] = {
-    /* 0 */ {Shapes::AddShapeInChart_000::member, KindRule::ByDrawingType, -1, -1},
-    /* 1 */ {Shapes::AddShapeInChart_001::member, KindRule::ByDrawingType, -1, -1},
-    /* 2 */ {Shapes::AddShapeInChartByScale_000::member, KindRule::ByDrawingType, -1, -1},
-    /* 3 */ {Shapes::AddShapeInChartByScale_001::member, KindRule::ByDrawingType, -1, -1},
-    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, -1, 0},
-    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, -1, 0},
-    /* 6 */ {Shapes::AddCopy_000::member, KindRule::LikeSource, -1, -1},
-    /* 7 */ {Shapes::AddCheckBox_000::member, kDeclared, 0, -1},
-    /* 8 */ {Shapes::AddTextBox_000::member, kDeclared, 0, -1},
-    /* 9 */ {Shapes::AddEquation_000::member, kDeclared, 0, -1},
-    /* 10 */ {Shapes::AddSpinner_000::member, kDeclared, 0, -1},
-    /* 11 */ {Shapes::AddScrollBar_000::member, kDeclared, 0, -1},
-    /* 12 */ {Shapes::AddRadioButton_000::member, kDeclared, 0, -1},
-    /* 13 */ {Shapes::AddListBox_000::member, kDeclared, 0, -1},
-    /* 14 */ {Shapes::AddComboBox_000::member, kDeclared, 0, -1},
-    /* 15 */ {Shapes::AddGroupBox_000::member, kDeclared, 0, -1},
-    /* 16 */ {Shapes::AddButton_000::member, kDeclared, 0, -1},
-    /* 17 */ {Shapes::AddLabel_000::member, kDeclared, 0, -1},
-    /* 18 */ {Shapes::AddLabelInChart_000::member, kDeclared, -1, -1},
-    /* 19 */ {Shapes::AddTextBoxInChart_000::member, kDeclared, -1, -1},
-    /* 20 */ {Shapes::AddTextEffectInChart_000::member, kDeclared, -1, -1},
-    /* 21 */ {Shapes::AddTextEffect_000::member, kDeclared, 2, -1},
-    /* 22 */ {Shapes::AddWordArt_000::member, kDeclared, 1, -1},
-    /* 23 */ {Shapes::AddRectangle_000::member, kDeclared, 0, -1},
-    /* 24 */ {Shapes::AddOval_000::member, kDeclared, 0, -1},
-    /* 25 */ {Shapes::AddLine_000::member, kDeclared, 0, -1},
-    /* 26 */ {Shapes::AddFreeFloatingShape_000::member, KindRule::ByDrawingType, -1, -1},
-    /* 27 */ {Shapes::AddArc_000::member, kDeclared, 0, -1},
-    /* 28 */ {Shapes::AddShape_000::member, KindRule::ByDrawingType, 1, -1},
-    /* 29 */ {Shapes::AddAutoShape_000::member, KindRule::ByAutoShape, 1, -1},
-    /* 30 */ {Shapes::AddAutoShapeInChart_000::member, KindRule::ByAutoShape, -1, -1},
-    /* 31 */ {Shapes::AddActiveXControl_000::member, kDeclared, -1, -1},
-    /* 32 */ {Shapes::AddSvg_000::member, kDeclared, 0, -1},
-    /* 33 */ {Shapes::AddIcons_000::member, kDeclared, 0, -1},
-    /* 34 */ {Shapes::AddLinkedPicture_000::member, kDeclared, -1, -1},
-    /* 35 */ {Shapes::AddOleObjectWithLinkedImage_000::member, kDeclared, -1, -1},
-    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, -1, 0},
-    /* 37 */ {Shapes::AddOleObject_000::member, kDeclared, 0, -1},
-    /* 38 */ {Shapes::AddFreeform_000::member, kDeclared, 0, -1},
-    /* 39 */ {Shapes::AddSignatureLine_000::member, kDeclared, -1, -1},
+    /* 0 */ {Shapes::AddShapeInChart_000::member, KindRule::ByDrawingType, "- Placement Left Top Right Bottom", -1, false},
+    /* 1 */ {Shapes::AddShapeInChart_001::member, KindRule::ByDrawingType, "- Placement Left Top Right Bottom", -1, false},
+    /* 2 */ {Shapes::AddShapeInChartByScale_000::member, KindRule::ByDrawingType, "- Placement", -1, false},
+    /* 3 */ {Shapes::AddShapeInChartByScale_001::member, KindRule::ByDrawingType, "- Placement", -1, false},
+    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, "UpperLeftRow UpperLeftColumn LowerRightRow LowerRightColumn", 0, true},
+    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, "UpperLeftRow UpperLeftColumn WidthScale HeightScale", 0, true},
+    /* 6 */ {Shapes::AddCopy_000::member, KindRule::LikeSource, "UpperLeftRow Top UpperLeftColumn Left", -1, true},
+    /* 7 */ {Shapes::AddCheckBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 8 */ {Shapes::AddTextBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 9 */ {Shapes::AddEquation_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 10 */ {Shapes::AddSpinner_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 11 */ {Shapes::AddScrollBar_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 12 */ {Shapes::AddRadioButton_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 13 */ {Shapes::AddListBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 14 */ {Shapes::AddComboBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 15 */ {Shapes::AddGroupBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 16 */ {Shapes::AddButton_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 17 */ {Shapes::AddLabel_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 18 */ {Shapes::AddLabelInChart_000::member, kDeclared, "Top Left Height Width", -1, false},
+    /* 19 */ {Shapes::AddTextBoxInChart_000::member, kDeclared, "Top Left Height Width", -1, false},
+    /* 20 */ {Shapes::AddTextEffectInChart_000::member, kDeclared, "- - Top Left Height Width", -1, false},
+    /* 21 */ {Shapes::AddTextEffect_000::member, kDeclared, "- - " ZVX_ANCHOR, -1, true},
+    /* 22 */ {Shapes::AddWordArt_000::member, kDeclared, "- " ZVX_ANCHOR, -1, true},
+    /* 23 */ {Shapes::AddRectangle_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 24 */ {Shapes::AddOval_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 25 */ {Shapes::AddLine_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 26 */ {Shapes::AddFreeFloatingShape_000::member, KindRule::ByDrawingType, "- Top Left Height Width", -1, false},
+    /* 27 */ {Shapes::AddArc_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 28 */ {Shapes::AddShape_000::member, KindRule::ByDrawingType, "- " ZVX_ANCHOR, -1, true},
+    /* 29 */ {Shapes::AddAutoShape_000::member, KindRule::ByAutoShape, "- " ZVX_ANCHOR, -1, true},
+    /* 30 */ {Shapes::AddAutoShapeInChart_000::member, KindRule::ByAutoShape, "- Top Left Height Width", -1, false},
+    /* 31 */ {Shapes::AddActiveXControl_000::member, kDeclared, "- UpperLeftRow Top UpperLeftColumn Left Width Height", -1, true},
+    /* 32 */ {Shapes::AddSvg_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 33 */ {Shapes::AddIcons_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 34 */ {Shapes::AddLinkedPicture_000::member, kDeclared, "UpperLeftRow UpperLeftColumn Height Width", -1, true},
+    /* 35 */ {Shapes::AddOleObjectWithLinkedImage_000::member, kDeclared, "UpperLeftRow UpperLeftColumn Height Width", -1, true},
+    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, "Top Left WidthScale HeightScale", 0, false},
+    /* 37 */ {Shapes::AddOleObject_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 38 */ {Shapes::AddFreeform_000::member, kDeclared, ZVX_ANCHOR, -1, true},
+    /* 39 */ {Shapes::AddSignatureLine_000::member, kDeclared, "UpperLeftRow UpperLeftColumn", -1, true},
 };
+#undef ZVX_ANCHOR
 
 // Several factories share one signature: each gets its own entry point, an
 // instance of this template, which finds its row by its index.
@@ -520,6 +538,7 @@ int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
         set_int(o, "Height", height);
         set_int(o, "Width", width);
         set_int(o, "MsoDrawingType", 6);
+        set_int(o, "Placement", kMoveWithCells);
         set_child(o, "Group", nullptr);
         int32_t at = list->count();
         bool put = list->insert(at, box);

@@ -2,8 +2,9 @@
 // copy of its style and takes a copy of the style it is given, so that a
 // style changes a cell only through set_style (of the cell or of a range
 // holding it) or apply_style. Styles move with the cells when rows, columns
-// or cell ranges are inserted or deleted, and go with deleted cells; a
+// or cell ranges are inserted, deleted or moved, and go with deleted cells; a
 // copied sheet takes copies of its source's styles.
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,6 +12,7 @@
 
 #include "../../engine/line_moves.h"
 #include "../core/engine_objects.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -66,6 +68,29 @@ void keep_style(const engine::Cell& cell, uint64_t style) {
         styles->cells.erase({cell.row(), cell.column()});
 }
 
+// ---- copies of ranges ----------------------------------------------------------------
+// The cells from (row, column) on, over the source's size, take the styles
+// of the source's cells (kept styles are shared, never changed); a cell
+// whose source has none goes back to the default. Only styled cells are
+// touched, so a copy of whole lines costs what their styles cost.
+void copy_styles(const engine::Range& source, const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {
+    const engine::CellArea& from = source.area();
+    auto inside = [](const engine::CellKey& key, int32_t r0, int32_t c0, int32_t rows, int32_t columns) {
+        return key.first >= r0 && key.first < r0 + rows && key.second >= c0 && key.second < c0 + columns;
+    };
+    const int32_t rows = from.row_count(), columns = from.column_count();
+    std::vector<std::pair<engine::CellKey, uint64_t>> taken;  // read first: the two areas may overlap
+    if (SheetStyles* styles = styles_of(source.worksheet(), false))
+        for (const auto& [key, style] : styles->cells)
+            if (inside(key, from.start_row, from.start_column, rows, columns))
+                taken.push_back({{key.first - from.start_row + row, key.second - from.start_column + column}, style});
+    SheetStyles* target = styles_of(sheet, !taken.empty());
+    if (!target) return;
+    for (auto it = target->cells.begin(); it != target->cells.end();)
+        it = inside(it->first, row, column, rows, columns) ? target->cells.erase(it) : std::next(it);
+    for (const auto& [key, style] : taken) target->cells[key] = style;
+}
+
 // ---- following the grid ------------------------------------------------------------
 // The styles of the edited grid's cells go where the cells went; the sets
 // of sheets that are gone are dropped on the way.
@@ -87,18 +112,40 @@ void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     }
 }
 
-// The copy of a sheet shares its source's styles, which neither changes.
+// Cut and paste: the moved cells take their styles along, the cells they
+// cover lose theirs, and the cells left behind become plain.
+void follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    for (auto& [sheet, styles] : kept_styles()) {
+        engine::WorksheetPtr live = styles.sheet.lock();
+        if (!live || &live->vevad() != &grid) continue;
+        const int32_t down = row - from.start_row, right = column - from.start_column;
+        const engine::CellArea to = from.offset(down, right);
+        std::vector<std::pair<engine::CellKey, uint64_t>> moved;
+        for (auto it = styles.cells.begin(); it != styles.cells.end();) {
+            const auto [r, c] = it->first;
+            if (from.contains(r, c)) moved.push_back({{r + down, c + right}, it->second});
+            it = from.contains(r, c) || to.contains(r, c) ? styles.cells.erase(it) : std::next(it);
+        }
+        for (const auto& [key, style] : moved) styles.cells[key] = style;
+        return;
+    }
+}
+
+// The copy of a sheet shares its source's styles, which neither changes,
+// in place of its own: a source without styles leaves the copy without.
 void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
     auto from = kept_styles().find(&source);
-    if (from == kept_styles().end() || from->second.sheet.lock().get() != &source) return;
+    std::map<engine::CellKey, uint64_t> cells;
+    if (from != kept_styles().end() && from->second.sheet.lock().get() == &source) cells = from->second.cells;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    std::map<engine::CellKey, uint64_t> cells = from->second.cells;
-    styles_of(target, true)->cells.swap(cells);
+    if (SheetStyles* styles = styles_of(target, !cells.empty())) styles->cells.swap(cells);
 }
 
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(follow_edit);
+        engine::add_area_move_observer(follow_move);
         engine::add_sheet_copy_observer(follow_copy);
     }
 } g_followers;
@@ -219,6 +266,18 @@ void give_style(const char* member, ClrHandle self, ClrHandle style, std::vector
 ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_000::member, self, {}); }
 ClrHandle get_style_001(ClrHandle self, bool check_borders) {
     return style_of(api::Cell::GetStyle_001::member, self, {show_bool(check_borders)});
+}
+// The stand-in keeps no conditional formats, so a cell displays its own style.
+ClrHandle get_display_style_000(ClrHandle self) { return style_of(api::Cell::GetDisplayStyle_000::member, self, {}); }
+ClrHandle get_display_style_001(ClrHandle self, bool merged_borders) {
+    return style_of(api::Cell::GetDisplayStyle_001::member, self, {show_bool(merged_borders)});
+}
+// A cell has a style of its own once one was set on it or on a range holding it.
+template <class Key>
+bool styled(ClrHandle self) {
+    if (call_watched() && enter(kCell, Key::member, {show_handle(self)})) return false;
+    CellObject* object = target<CellObject>(self);
+    return object && kept_style(object->cell) != 0;
 }
 void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
 void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
@@ -376,6 +435,10 @@ ClrHandle border_of(ClrHandle self, int32_t type) {
 const Behaviour kEntries[] = {
     override<api::Cell::GetStyle_000>(get_style_000),
     override<api::Cell::GetStyle_001>(get_style_001),
+    override<api::Cell::GetDisplayStyle_000>(get_display_style_000),
+    override<api::Cell::GetDisplayStyle_001>(get_display_style_001),
+    override<api::Cell::get_HasCustomStyle>(styled<api::Cell::get_HasCustomStyle>),
+    override<api::Cell::get_IsStyleSet>(styled<api::Cell::get_IsStyleSet>),
     override<api::Cell::SetStyle_000>(set_style_000),
     override<api::Cell::SetStyle_001>(set_style_001),
     override<api::Cell::SetStyle_002>(set_style_002),
@@ -403,3 +466,15 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+void standin::copy_cell_styles(const engine::Range& source, const engine::Range& destination) {
+    copy_styles(source, destination.worksheet(), destination.first_row(), destination.first_column());
+}
+
+void standin::copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
+                               int32_t from, int32_t to, int32_t count) {
+    if (count <= 0) return;
+    const engine::CellArea lines = rows ? engine::CellArea::of_size(from, 0, count, engine::kMaxColumn + 1)
+                                        : engine::CellArea::of_size(0, from, engine::kMaxRow + 1, count);
+    copy_styles(engine::Range(source, lines), destination, rows ? to : 0, rows ? 0 : to);
+}

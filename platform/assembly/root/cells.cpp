@@ -1,7 +1,10 @@
 // One cell of a grid, answered from the engine: its place, the typed
-// writes and reads of its value, and its formula.
+// writes and reads of its value, and its formula. A cell object is made
+// anew on every read; everything it answers is the engine's, so every road
+// to a cell agrees.
 #include "../core/engine_objects.h"
 #include "../core/engine_values.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -113,9 +116,17 @@ ClrPyObject get_string_value(ClrHandle s) {
                                 [](engine::Cell& c) { return py_text(c.string_value()); });
 }
 // The engine keeps no number formats: a cell shows its value in the
-// general format, which is its string value.
+// general format, which is its string value, whatever the strategy.
 ClrPyObject get_display_string_value(ClrHandle s) {
     return on_cell<ClrPyObject>(api::Cell::get_DisplayStringValue::member, s, no_args, nullptr,
+                                [](engine::Cell& c) { return py_text(c.string_value()); });
+}
+ClrPyObject get_string_value_without_format(ClrHandle s) {
+    return on_cell<ClrPyObject>(api::Cell::get_StringValueWithoutFormat::member, s, no_args, nullptr,
+                                [](engine::Cell& c) { return py_text(c.string_value()); });
+}
+ClrPyObject get_string_value_000(ClrHandle s, int32_t strategy) {
+    return on_cell<ClrPyObject>(api::Cell::GetStringValue_000::member, s, [&] { return Shown{show_int(strategy)}; }, nullptr,
                                 [](engine::Cell& c) { return py_text(c.string_value()); });
 }
 int32_t get_int_value(ClrHandle s) {
@@ -147,6 +158,80 @@ void set_formula(ClrHandle s, const PyStringArg* v) {
     std::string text = text_of(v).value_or("");
     write_cell(api::Cell::set_Formula::member, s, [&] { return Shown{show(v)}; }, [&](engine::Cell& c) { c.set_formula(text); });
 }
+// The engine keeps formulas in A1 notation as written, so the local form is
+// the same text; R1C1 notation is refused (cells_not_kept.cpp).
+[[noreturn]] void refuse_r1c1() {
+    engine::fail("System.NotSupportedException", "The stand-in keeps formulas in A1 notation only, not in R1C1 notation.");
+}
+ClrPyObject get_formula_local(ClrHandle s) {
+    return on_cell<ClrPyObject>(api::Cell::get_FormulaLocal::member, s, no_args, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
+}
+void set_formula_local(ClrHandle s, const PyStringArg* v) {
+    std::string text = text_of(v).value_or("");
+    write_cell(api::Cell::set_FormulaLocal::member, s, [&] { return Shown{show(v)}; }, [&](engine::Cell& c) { c.set_formula(text); });
+}
+ClrPyObject get_formula_000(ClrHandle s, bool r1c1, bool local) {
+    return on_cell<ClrPyObject>(api::Cell::GetFormula_000::member, s, [&] { return Shown{show_bool(r1c1), show_bool(local)}; }, nullptr,
+                                [&](engine::Cell& c) {
+                                    if (r1c1) refuse_r1c1();
+                                    return py_text(c.formula());
+                                });
+}
+// The formula with the value it shows: the formula is checked before
+// anything changes, and the cell then holds both.
+void put_formula(engine::Cell& c, const std::string& formula, bool r1c1, const VariantArg* value) {
+    if (r1c1) refuse_r1c1();
+    engine::CellValue shown = value ? cell_value_of(value) : engine::CellValue();
+    c.set_formula(formula);
+    if (!value) return;
+    c.set_value(shown);
+    c.set_formula(formula);
+}
+bool r1c1_of(ClrHandle options) {
+    ClrObject* object = object_of(options);
+    return object && get_int(object, "R1C1Style");
+}
+void set_formula_000(ClrHandle s, const PyStringArg* f, const VariantArg* v) {
+    std::string text = text_of(f).value_or("");
+    write_cell(api::Cell::SetFormula_000::member, s, [&] { return Shown{show(f), show(v)}; },
+               [&](engine::Cell& c) { put_formula(c, text, false, v); });
+}
+void set_formula_001(ClrHandle s, const PyStringArg* f, ClrHandle options) {
+    std::string text = text_of(f).value_or("");
+    write_cell(api::Cell::SetFormula_001::member, s, [&] { return Shown{show(f), show_handle(options)}; },
+               [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), nullptr); });
+}
+void set_formula_002(ClrHandle s, const PyStringArg* f, bool r1c1, bool local, const VariantArg* v) {
+    std::string text = text_of(f).value_or("");
+    write_cell(api::Cell::SetFormula_002::member, s, [&] { return Shown{show(f), show_bool(r1c1), show_bool(local), show(v)}; },
+               [&](engine::Cell& c) { put_formula(c, text, r1c1, v); });
+}
+void set_formula_003(ClrHandle s, const PyStringArg* f, ClrHandle options, const VariantArg* v) {
+    std::string text = text_of(f).value_or("");
+    write_cell(api::Cell::SetFormula_003::member, s, [&] { return Shown{show(f), show_handle(options), show(v)}; },
+               [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), v); });
+}
+
+// ---- the cell among others --------------------------------------------------------
+bool cell_equals(ClrHandle s, ClrHandle other) {
+    if (call_watched() && enter(kCell, api::Cell::Equals_000::member, {show_handle(s), show_handle(other)})) return false;
+    CellObject* object = target<CellObject>(s);
+    return object && object->equals(object_of(other));
+}
+engine::Range one_cell(const engine::Cell& c) {
+    return engine::Range(c.worksheet(), engine::CellArea::create(c.row(), c.column(), c.row(), c.column()));
+}
+// The value, formula and style of another cell, as a range copy takes them.
+void copy_cell(ClrHandle s, ClrHandle source) {
+    write_cell(api::Cell::Copy_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](engine::Cell& c) {
+        auto* from = dynamic_cast<CellObject*>(object_of(source));
+        if (!from) engine::fail(source ? engine::exception_types::kArgument : "System.ArgumentNullException",
+                                source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
+        one_cell(c).copy(one_cell(from->cell));
+        copy_cell_styles(one_cell(from->cell), one_cell(c));
+    });
+}
+
 ClrHandle get_worksheet(ClrHandle self) {
     if (call_watched() && enter(kCell, api::Cell::get_Worksheet::member, {show_handle(self)})) return nullptr;
     CellObject* object = target<CellObject>(self);
@@ -167,7 +252,19 @@ const Behaviour kEntries[] = {
     override<api::Cell::set_Formula>(set_formula),          override<api::Cell::get_Worksheet>(get_worksheet),
     override<api::Cell::PutValue_007>(put_object),     override<api::Cell::get_Value>(get_value),
     override<api::Cell::set_Value>(set_value),              override<api::Cell::get_DateTimeValue>(get_date_time_value),
-    override<api::Cell::get_IsMerged>(get_is_merged),       override<api::Cell::get_DisplayStringValue>(get_display_string_value),       override<api::Cell::GetMergedRange_000>(get_merged_range),
+    override<api::Cell::get_IsMerged>(get_is_merged),       override<api::Cell::get_DisplayStringValue>(get_display_string_value),
+    override<api::Cell::GetMergedRange_000>(get_merged_range),
+    override<api::Cell::get_StringValueWithoutFormat>(get_string_value_without_format),
+    override<api::Cell::GetStringValue_000>(get_string_value_000),
+    override<api::Cell::get_FormulaLocal>(get_formula_local),
+    override<api::Cell::set_FormulaLocal>(set_formula_local),
+    override<api::Cell::GetFormula_000>(get_formula_000),
+    override<api::Cell::SetFormula_000>(set_formula_000),
+    override<api::Cell::SetFormula_001>(set_formula_001),
+    override<api::Cell::SetFormula_002>(set_formula_002),
+    override<api::Cell::SetFormula_003>(set_formula_003),
+    override<api::Cell::Equals_000>(cell_equals),
+    override<api::Cell::Copy_000>(copy_cell),
 };
 
 struct Registrar {

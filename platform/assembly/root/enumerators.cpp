@@ -56,7 +56,7 @@ CellElements cells_of_row(const RowObject& r) {
     const engine::CellArea line{r.row.index(), 0, r.row.index(), engine::kMaxColumn};
     return {r.book, r.sheet, places_in(r.sheet->vevad(), line)};
 }
-RowElements data_rows(const BookPtr& book, const engine::WorksheetPtr& sheet) { return {book, sheet, sheet->vevad().data_rows()}; }
+RowElements used_rows(const BookPtr& book, const engine::WorksheetPtr& sheet) { return {book, sheet, sheet->vevad().used_rows()}; }
 
 // A method's enumerator result.
 void hand_out(std::shared_ptr<const ElementSource> source, CollectionOutRecord* out) {
@@ -88,11 +88,11 @@ void row_enumerator(ClrHandle self, bool reversed, bool sync, CollectionOutRecor
 }
 void rows_enumerator(ClrHandle self, bool reversed, bool sync, CollectionOutRecord* out) {
     enumerate_on<RowsObject>(kRows, api::RowCollection::GetEnumerator_000::member, self, [&] { return flags(reversed, sync); }, out,
-                             [&](RowsObject& r) { return source_of(data_rows(r.book, r.sheet), reversed); });
+                             [&](RowsObject& r) { return source_of(used_rows(r.book, r.sheet), reversed); });
 }
 void grid_row_enumerator(ClrHandle self, CollectionOutRecord* out) {
     enumerate_on<VevadObject>(kVevad, api::Vevad::GetRowEnumerator_000::member, self, no_args, out,
-                              [](VevadObject& g) { return source_of(data_rows(g.book, g.sheet)); });
+                              [](VevadObject& g) { return source_of(used_rows(g.book, g.sheet)); });
 }
 
 const Behaviour kEntries[] = {
@@ -112,5 +112,5 @@ struct Registrar {
 std::shared_ptr<const ElementSource> standin::VevadObject::enumerate() const {
     return source_of(CellElements{book, sheet, places_in(grid(), {0, 0, engine::kMaxRow, engine::kMaxColumn})});
 }
-std::shared_ptr<const ElementSource> standin::RowsObject::enumerate() const { return source_of(data_rows(book, sheet)); }
+std::shared_ptr<const ElementSource> standin::RowsObject::enumerate() const { return source_of(used_rows(book, sheet)); }
 std::shared_ptr<const ElementSource> standin::RowObject::enumerate() const { return source_of(cells_of_row(*this)); }

@@ -1,6 +1,7 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
 #include "../core/engine_objects.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -156,23 +157,35 @@ VevadObject* source_grid(ClrHandle source) {
 void copy_rows_000(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
     edit(api::Vevad::CopyRows_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, number);
+             if (VevadObject* src = source_grid(source)) {
+                 g.grid().copy_rows(src->grid(), from, to, number);
+                 copy_line_styles(src->sheet, g.sheet, true, from, to, number);
+             }
          });
 }
 void copy_row(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
     edit(api::Vevad::CopyRow_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) g.grid().copy_rows(src->grid(), from, to, 1);
+        if (VevadObject* src = source_grid(source)) {
+            g.grid().copy_rows(src->grid(), from, to, 1);
+            copy_line_styles(src->sheet, g.sheet, true, from, to, 1);
+        }
     });
 }
 void copy_columns_001(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
     edit(api::Vevad::CopyColumns_001::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
          [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, number);
+             if (VevadObject* src = source_grid(source)) {
+                 g.grid().copy_columns(src->grid(), from, to, number);
+                 copy_line_styles(src->sheet, g.sheet, false, from, to, number);
+             }
          });
 }
 void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
     edit(api::Vevad::CopyColumn_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) g.grid().copy_columns(src->grid(), from, to, 1);
+        if (VevadObject* src = source_grid(source)) {
+            g.grid().copy_columns(src->grid(), from, to, 1);
+            copy_line_styles(src->sheet, g.sheet, false, from, to, 1);
+        }
     });
 }
 

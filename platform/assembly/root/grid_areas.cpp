@@ -225,17 +225,20 @@ ClrHandle get_row(ClrHandle s, int32_t row) {
     return on_grid<ClrHandle>(api::Vevad::GetRow_000::member, s, {show_int(row)}, nullptr,
                               [&](VevadObject& g) { return new_handle(new RowObject(g.book, g.sheet, row)); });
 }
-// The check members give nothing for a row, column or cell that holds no data.
+// The check members give nothing for a cell that holds no data, or a row or
+// column that holds neither data nor settings of its own.
 ClrHandle check_row(ClrHandle s, int32_t row) {
     return on_grid<ClrHandle>(api::Vevad::CheckRow_000::member, s, {show_int(row)}, nullptr, [&](VevadObject& g) -> ClrHandle {
         engine::Row line(g.sheet, row);
-        return line.is_blank() ? nullptr : new_handle(new RowObject(g.book, g.sheet, row));
+        return line.is_blank() && !g.grid().rows().has_own(row) ? nullptr : new_handle(new RowObject(g.book, g.sheet, row));
     });
 }
 ClrHandle check_column(ClrHandle s, int32_t column) {
     return on_grid<ClrHandle>(api::Vevad::CheckColumn_000::member, s, {show_int(column)}, nullptr, [&](VevadObject& g) -> ClrHandle {
         engine::Column line(g.sheet, column);
-        return g.grid().is_blank_column(column) ? nullptr : new_handle(new ColumnObject(g.book, g.sheet, column));
+        return g.grid().is_blank_column(column) && !g.grid().columns().has_own(column)
+                   ? nullptr
+                   : new_handle(new ColumnObject(g.book, g.sheet, column));
     });
 }
 ClrHandle check_cell(ClrHandle s, int32_t row, int32_t column) {

@@ -52,8 +52,12 @@ engine::TextLoadOptions text_load_options(ClrHandle options) {
     if (derives_from(object, "AbstractTextLoadOptions")) {
         out.encoding = text_property(object, "Encoding");
         out.convert_values = get_int(object, "ConvertNumericData") != 0;
+        out.convert_dates = get_int(object, "ConvertDateTimeData") != 0;
     }
-    if (derives_from(object, "TxtLoadOptions")) out.separator = separator_of(object);
+    if (derives_from(object, "TxtLoadOptions")) {
+        out.separator = separator_of(object);
+        out.formulas = get_int(object, "HasFormula") != 0;
+    }
     return out;
 }
 

@@ -1,5 +1,12 @@
-// Ranges answered from the engine: their place, values, copies and merges.
+// Ranges answered from the engine: their place, size, values, copies and
+// merges. What the stand-in cannot do for a range (unions, borders drawn
+// around it, filling series, transposing, writing it as JSON or HTML) is
+// refused rather than answered with defaults that contradict its cells.
+#include <algorithm>
+#include <cmath>
+
 #include "../core/engine_values.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -167,17 +174,104 @@ ClrHandle intersect(ClrHandle s, ClrHandle other) {
     });
 }
 
+// The smallest area around the range bounded by empty rows and columns (or
+// the sheet's edges): it grows while a cell with data touches it, diagonals
+// included.
+engine::CellArea current_region_of(const engine::Range& range) {
+    engine::CellArea area = range.area();
+    const engine::CellMap& cells = range.worksheet()->vevad().cells();
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const auto& [key, data] : cells) {
+            const auto [row, column] = key;
+            const bool near = row >= area.start_row - 1 && row <= area.end_row + 1 && column >= area.start_column - 1 &&
+                              column <= area.end_column + 1;
+            const bool inside = row >= area.start_row && row <= area.end_row && column >= area.start_column &&
+                                column <= area.end_column;
+            if (!near || inside || data.empty()) continue;
+            area.start_row = std::min(area.start_row, row);
+            area.end_row = std::max(area.end_row, row);
+            area.start_column = std::min(area.start_column, column);
+            area.end_column = std::max(area.end_column, column);
+            grown = true;
+        }
+    }
+    return area;
+}
+ClrHandle current_region(ClrHandle s) {
+    return on_range<ClrHandle>(api::Range::get_CurrentRegion::member, s, no_args, nullptr,
+                               [](RangeObject& r) { return range_handle(r, engine::Range(r.range.worksheet(), current_region_of(r.range))); });
+}
+
+// ---- size in points -----------------------------------------------------------
+// A hidden line takes no room; a column is 7 pixels a character plus 5 of
+// padding, a pixel 3/4 of a point.
+double column_points(double characters) { return characters <= 0 ? 0.0 : std::floor(characters * 7.0 + 5.0 + 0.5) * 0.75; }
+double row_points(double points) { return points; }
+
+// The room the lines [first, first + count) take, in points: the standard
+// size for each, corrected for the lines that have a size or visibility of
+// their own.
+template <class Points>
+double extent(const engine::LineSizes& lines, int32_t first, int32_t count, Points&& points) {
+    double total = points(lines.standard_size()) * count;
+    for (int32_t line : lines.set_lines()) {
+        if (line < first || line >= first + count) continue;
+        total += (lines.hidden(line) ? 0.0 : points(lines.size(line))) - points(lines.standard_size());
+    }
+    return total;
+}
+template <class F>
+double measure(const char* member, ClrHandle s, F&& f) {
+    return on_range(member, s, no_args, 0.0, [&](RangeObject& r) { return f(r.range, r.range.worksheet()->vevad()); });
+}
+double left(ClrHandle s) {
+    return measure(api::Range::get_Left::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+        return extent(g.columns(), 0, r.first_column(), column_points);
+    });
+}
+double top(ClrHandle s) {
+    return measure(api::Range::get_Top::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+        return extent(g.rows(), 0, r.first_row(), row_points);
+    });
+}
+double width(ClrHandle s) {
+    return measure(api::Range::get_Width::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+        return extent(g.columns(), r.first_column(), r.column_count(), column_points);
+    });
+}
+double height(ClrHandle s) {
+    return measure(api::Range::get_Height::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+        return extent(g.rows(), r.first_row(), r.row_count(), row_points);
+    });
+}
+
 // ---- edits ---------------------------------------------------------------------
-// Paste options carry nothing in the stand-in.
+// Values, formulas, merged areas, styles, notes and links; paste options
+// carry nothing in the stand-in.
+void copy_all(RangeObject& r, ClrHandle source) {
+    const engine::Range& from = other_range(source);
+    r.range.copy(from);
+    copy_cell_styles(from, r.range);
+    copy_cell_notes(from, r.range);
+}
 void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
     edit(api::Range::Copy_000::member, s, [&] { return Shown{show_handle(source), show_handle(options)}; },
-         [&](RangeObject& r) { r.range.copy(other_range(source)); });
+         [&](RangeObject& r) { copy_all(r, source); });
 }
 void copy_001(ClrHandle s, ClrHandle source) {
-    edit(api::Range::Copy_001::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit(api::Range::Copy_001::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { copy_all(r, source); });
 }
 void copy_data(ClrHandle s, ClrHandle source) {
     edit(api::Range::CopyData_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+}
+// The source's values alone, from this range's first cell on: formulas,
+// merged areas and styles stay as they were.
+void copy_value(ClrHandle s, ClrHandle source) {
+    edit(api::Range::CopyValue_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) {
+        const engine::ValueBlock block = other_range(source).values();
+        r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
+    });
 }
 void merge(ClrHandle s) { edit(api::Range::Merge_000::member, s, no_args, [](RangeObject& r) { r.range.merge(); }); }
 void un_merge(ClrHandle s) { edit(api::Range::UnMerge_000::member, s, no_args, [](RangeObject& r) { r.range.un_merge(); }); }
@@ -185,7 +279,74 @@ void move_to(ClrHandle s, int32_t row, int32_t column) {
     edit(api::Range::MoveTo_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
 }
 
+// ---- what the stand-in does not do for a range ----------------------------------
+template <class Args>
+void refuse(const char* member, ClrHandle s, Args&& args, const char* what) {
+    on_range(member, s, args, 0, [&](RangeObject&) -> int {
+        engine::fail(engine::exception_types::kNotSupported, std::string("The stand-in does not ") + what + ".");
+    });
+}
+constexpr const char* kNoUnions = "make union ranges";
+constexpr const char* kNoBorders = "draw borders around or inside a range; give its cells a style with borders";
+
+ClrHandle union_rang(ClrHandle s, ClrHandle other) {
+    refuse(api::Range::UnionRang_000::member, s, [&] { return Shown{show_handle(other)}; }, kNoUnions);
+    return nullptr;
+}
+void union_list(ClrHandle s, ClrHandle other, CollectionOutRecord*) {
+    refuse(api::Range::Union_000::member, s, [&] { return Shown{show_handle(other)}; }, kNoUnions);
+}
+void auto_fill_000(ClrHandle s, ClrHandle target) {
+    refuse(api::Range::AutoFill_000::member, s, [&] { return Shown{show_handle(target)}; }, "fill series");
+}
+void auto_fill_001(ClrHandle s, ClrHandle target, int32_t type) {
+    refuse(api::Range::AutoFill_001::member, s, [&] { return Shown{show_handle(target), show_int(type)}; }, "fill series");
+}
+void transpose(ClrHandle s) { refuse(api::Range::Transpose_000::member, s, no_args, "transpose ranges"); }
+void outline_borders_000(ClrHandle s, int32_t style, ClrHandle color) {
+    refuse(api::Range::SetOutlineBorders_000::member, s, [&] { return Shown{show_int(style), show_handle(color)}; }, kNoBorders);
+}
+void outline_borders_001(ClrHandle s, int32_t style, const ShlColorObject* color) {
+    refuse(api::Range::SetOutlineBorders_001::member, s, [&] { return Shown{show_int(style), show(color)}; }, kNoBorders);
+}
+void outline_borders_002(ClrHandle s, const VariantArg* styles, const VariantArg* colors) {
+    refuse(api::Range::SetOutlineBorders_002::member, s, [&] { return Shown{show_collection(styles), show_collection(colors)}; },
+           kNoBorders);
+}
+void outline_border_000(ClrHandle s, int32_t edge, int32_t style, ClrHandle color) {
+    refuse(api::Range::SetOutlineBorder_000::member, s, [&] { return Shown{show_int(edge), show_int(style), show_handle(color)}; },
+           kNoBorders);
+}
+void outline_border_001(ClrHandle s, int32_t edge, int32_t style, const ShlColorObject* color) {
+    refuse(api::Range::SetOutlineBorder_001::member, s, [&] { return Shown{show_int(edge), show_int(style), show(color)}; },
+           kNoBorders);
+}
+void inside_borders(ClrHandle s, int32_t edge, int32_t style, ClrHandle color) {
+    refuse(api::Range::SetInsideBorders_000::member, s, [&] { return Shown{show_int(edge), show_int(style), show_handle(color)}; },
+           kNoBorders);
+}
+ClrPyObject to_json(ClrHandle s, ClrHandle options) {
+    refuse(api::Range::ToJson_000::member, s, [&] { return Shown{show_handle(options)}; },
+           "write a range as JSON itself; JsonUtility.export_range_to_json does");
+    return nullptr;
+}
+ClrPyObject to_html(ClrHandle s, ClrHandle options) {
+    refuse(api::Range::ToHtml_000::member, s, [&] { return Shown{show_handle(options)}; }, "write ranges as HTML");
+    return nullptr;
+}
+
 const Behaviour kEntries[] = {
+    override<api::Range::get_CurrentRegion>(current_region), override<api::Range::get_Left>(left),
+    override<api::Range::get_Top>(top),                  override<api::Range::get_Width>(width),
+    override<api::Range::get_Height>(height),            override<api::Range::CopyValue_000>(copy_value),
+    override<api::Range::UnionRang_000>(union_rang),     override<api::Range::Union_000>(union_list),
+    override<api::Range::AutoFill_000>(auto_fill_000),   override<api::Range::AutoFill_001>(auto_fill_001),
+    override<api::Range::Transpose_000>(transpose),      override<api::Range::SetOutlineBorders_000>(outline_borders_000),
+    override<api::Range::SetOutlineBorders_001>(outline_borders_001), override<api::Range::SetOutlineBorders_002>(outline_borders_002),
+    override<api::Range::SetOutlineBorder_000>(outline_border_000),   override<api::Range::SetOutlineBorder_001>(outline_border_001),
+    override<api::Range::SetInsideBorders_000>(inside_borders),
+    override<api::Range::ToJson_000>(to_json),
+    override<api::Range::ToHtml_000>(to_html),
     override<api::Range::get_Value>(get_value),          override<api::Range::set_Value>(set_value),
     override<api::Range::PutValue_000>(put_value),  override<api::Range::get_RowCount>(row_count),
     override<api::Range::get_ColumnCount>(column_count), override<api::Range::get_FirstRow>(first_row),

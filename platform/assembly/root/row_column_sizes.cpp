@@ -3,9 +3,12 @@
 // points for a row, characters for a column. A column is 7 pixels a
 // character plus 5 of padding (0 stays 0); a pixel is 1/96 inch, a point
 // 1/72 inch. Hiding keeps a line's size, which comes back when it is shown.
+// The outline groups are kept per line beside the sizes.
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "../core/engine_objects.h"
 #include "keys/zorvex_velto.h"
@@ -200,6 +203,82 @@ bool is_column_hidden(ClrHandle s, int32_t column) {
                    [&](VevadObject& g) { return g.grid().columns().hidden(column); });
 }
 
+// ---- outline groups ------------------------------------------------------------------
+// The lines [first, last] one level deeper; hidden ones are folded, and the
+// line after them, which sums the group up, shows the group collapsed.
+void group(engine::LineSizes& lines, int32_t first, int32_t last, bool hidden) {
+    check_lines(lines, first, int64_t(last) - first + 1, nullptr);
+    lines.group(first, last);
+    if (!hidden) return;
+    for (int32_t i = first; i <= last; ++i) lines.set_hidden(i, true);
+    if (last < lines.last_index()) lines.set_collapsed(last + 1, true);
+}
+void ungroup(engine::LineSizes& lines, int32_t first, int32_t last, bool all) {
+    check_lines(lines, first, int64_t(last) - first + 1, nullptr);
+    lines.ungroup(first, last, all);
+}
+// The detail of the group holding `index` (its deepest level there) shown
+// or hidden; a line in no group has none, and nothing changes.
+void fold(engine::LineSizes& lines, int32_t index, bool hidden) {
+    std::optional<std::pair<int32_t, int32_t>> group = lines.group_of(index);
+    if (!group) return;
+    for (int32_t i = group->first; i <= group->second; ++i) lines.set_hidden(i, hidden);
+    if (group->second < lines.last_index()) lines.set_collapsed(group->second + 1, hidden);
+}
+engine::LineSizes& lines_of(engine::Vevad& g, bool rows) { return rows ? g.rows() : g.columns(); }
+
+void group_rows_000(ClrHandle s, int32_t first, int32_t last, bool hidden) {
+    edit_grid(api::Vevad::GroupRows_000::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(hidden)}; },
+              [&](engine::Vevad& g) { group(g.rows(), first, last, hidden); });
+}
+void group_rows_001(ClrHandle s, int32_t first, int32_t last) {
+    edit_grid(api::Vevad::GroupRows_001::member, s, shown_ints(first, last), [&](engine::Vevad& g) { group(g.rows(), first, last, false); });
+}
+void ungroup_rows_000(ClrHandle s, int32_t first, int32_t last, bool all) {
+    edit_grid(api::Vevad::UngroupRows_000::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(all)}; },
+              [&](engine::Vevad& g) { ungroup(g.rows(), first, last, all); });
+}
+void ungroup_rows_001(ClrHandle s, int32_t first, int32_t last) {
+    edit_grid(api::Vevad::UngroupRows_001::member, s, shown_ints(first, last), [&](engine::Vevad& g) { ungroup(g.rows(), first, last, false); });
+}
+void group_columns_000(ClrHandle s, int32_t first, int32_t last) {
+    edit_grid(api::Vevad::GroupColumns_000::member, s, shown_ints(first, last),
+              [&](engine::Vevad& g) { group(g.columns(), first, last, false); });
+}
+void group_columns_001(ClrHandle s, int32_t first, int32_t last, bool hidden) {
+    edit_grid(api::Vevad::GroupColumns_001::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(hidden)}; },
+              [&](engine::Vevad& g) { group(g.columns(), first, last, hidden); });
+}
+void ungroup_columns(ClrHandle s, int32_t first, int32_t last) {
+    edit_grid(api::Vevad::UngroupColumns_000::member, s, shown_ints(first, last),
+              [&](engine::Vevad& g) { ungroup(g.columns(), first, last, false); });
+}
+int32_t grouped_row_level(ClrHandle s, int32_t row) {
+    return on_grid(api::Vevad::GetGroupedRowOutlineLevel_000::member, s, shown_int(row), 0,
+                   [&](VevadObject& g) { return int32_t(g.grid().rows().group_level(row)); });
+}
+int32_t grouped_column_level(ClrHandle s, int32_t column) {
+    return on_grid(api::Vevad::GetGroupedColumnOutlineLevel_000::member, s, shown_int(column), 0,
+                   [&](VevadObject& g) { return int32_t(g.grid().columns().group_level(column)); });
+}
+int32_t max_grouped_row_level(ClrHandle s) {
+    return on_grid(api::Vevad::GetMaxGroupedRowOutlineLevel_000::member, s, no_args, 0,
+                   [](VevadObject& g) { return int32_t(g.grid().rows().max_group_level()); });
+}
+int32_t max_grouped_column_level(ClrHandle s) {
+    return on_grid(api::Vevad::GetMaxGroupedColumnOutlineLevel_000::member, s, no_args, 0,
+                   [](VevadObject& g) { return int32_t(g.grid().columns().max_group_level()); });
+}
+// `vertical` names the rows, as a vertical outline runs down the sheet.
+void show_group_detail(ClrHandle s, bool vertical, int32_t index) {
+    edit_grid(api::Vevad::ShowGroupDetail_000::member, s, [&] { return Shown{show_bool(vertical), show_int(index)}; },
+              [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, false); });
+}
+void hide_group_detail(ClrHandle s, bool vertical, int32_t index) {
+    edit_grid(api::Vevad::HideGroupDetail_000::member, s, [&] { return Shown{show_bool(vertical), show_int(index)}; },
+              [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, true); });
+}
+
 // ---- the standard sizes -------------------------------------------------------------
 double standard_height(ClrHandle s) {
     return on_grid(api::Vevad::get_StandardHeight::member, s, no_args, 0.0, [](VevadObject& g) { return g.grid().rows().standard_size(); });
@@ -274,6 +353,19 @@ const Behaviour kEntries[] = {
     override<api::Vevad::UnhideColumns_000>(unhide_columns),
     override<api::Vevad::IsRowHidden_000>(is_row_hidden),
     override<api::Vevad::IsColumnHidden_000>(is_column_hidden),
+    override<api::Vevad::GroupRows_000>(group_rows_000),
+    override<api::Vevad::GroupRows_001>(group_rows_001),
+    override<api::Vevad::UngroupRows_000>(ungroup_rows_000),
+    override<api::Vevad::UngroupRows_001>(ungroup_rows_001),
+    override<api::Vevad::GroupColumns_000>(group_columns_000),
+    override<api::Vevad::GroupColumns_001>(group_columns_001),
+    override<api::Vevad::UngroupColumns_000>(ungroup_columns),
+    override<api::Vevad::GetGroupedRowOutlineLevel_000>(grouped_row_level),
+    override<api::Vevad::GetGroupedColumnOutlineLevel_000>(grouped_column_level),
+    override<api::Vevad::GetMaxGroupedRowOutlineLevel_000>(max_grouped_row_level),
+    override<api::Vevad::GetMaxGroupedColumnOutlineLevel_000>(max_grouped_column_level),
+    override<api::Vevad::ShowGroupDetail_000>(show_group_detail),
+    override<api::Vevad::HideGroupDetail_000>(hide_group_detail),
     override<api::Vevad::get_StandardHeight>(standard_height),
     override<api::Vevad::set_StandardHeight>(set_standard_height),
     override<api::Vevad::get_StandardWidth>(standard_width),

@@ -1,7 +1,11 @@
 // Rows and columns of a grid and their collections, answered from the engine.
+// A row or column object is made anew on every read; everything it answers
+// is kept by the engine per line, so every road to a line agrees and its
+// settings move with inserted and deleted lines and go with sheet copies.
 #include <set>
 
 #include "../core/engine_objects.h"
+#include "../core/list_searches.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -67,6 +71,44 @@ bool row_is_hidden(ClrHandle self) { return on_row(api::Row::get_IsHidden::membe
 void set_row_hidden(ClrHandle self, bool value) {
     on_row(api::Row::set_IsHidden::member, self, [&] { return Shown{show_bool(value)}; }, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
 }
+uint8_t row_group_level(ClrHandle self) {
+    return on_row(api::Row::get_GroupLevel::member, self, no_args, uint8_t(0), [](RowObject& r) { return r.row.group_level(); });
+}
+void set_row_group_level(ClrHandle self, uint8_t value) {
+    on_row(api::Row::set_GroupLevel::member, self, [&] { return Shown{show_int(value)}; }, 0,
+           [&](RowObject& r) { return r.row.set_group_level(value), 0; });
+}
+bool row_is_collapsed(ClrHandle self) {
+    return on_row(api::Row::get_IsCollapsed::member, self, no_args, false, [](RowObject& r) { return r.row.is_collapsed(); });
+}
+void set_row_collapsed(ClrHandle self, bool value) {
+    on_row(api::Row::set_IsCollapsed::member, self, [&] { return Shown{show_bool(value)}; }, 0,
+           [&](RowObject& r) { return r.row.set_collapsed(value), 0; });
+}
+bool row_is_height_matched(ClrHandle self) {
+    return on_row(api::Row::get_IsHeightMatched::member, self, no_args, false, [](RowObject& r) { return r.row.is_height_matched(); });
+}
+void set_row_height_matched(ClrHandle self, bool value) {
+    on_row(api::Row::set_IsHeightMatched::member, self, [&] { return Shown{show_bool(value)}; }, 0,
+           [&](RowObject& r) { return r.row.set_height_matched(value), 0; });
+}
+
+// Whole rows and columns are never styled (their styling members are
+// refused), so a line has no style of its own: it answers a new default
+// style, a copy as a cell's style is, which nothing it is changed through
+// reaches.
+constexpr const char* kStyleType = "Zorvex.Velto.Style";
+template <class T>
+ClrHandle default_style(const char* type, const char* member, ClrHandle self) {
+    return on<T>(type, member, self, no_args, ClrHandle(nullptr), [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });
+}
+template <class T>
+bool no_custom_style(const char* type, const char* member, ClrHandle self) {
+    return on<T>(type, member, self, no_args, false, [](T&) { return false; });
+}
+ClrHandle row_get_style(ClrHandle s) { return default_style<RowObject>(kRow, api::Row::GetStyle_000::member, s); }
+bool row_has_custom_style(ClrHandle s) { return no_custom_style<RowObject>(kRow, api::Row::get_HasCustomStyle::member, s); }
+
 ClrHandle row_first_data_cell(ClrHandle self) {
     return on_row<ClrHandle>(api::Row::get_FirstDataCell::member, self, no_args, nullptr,
                              [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
@@ -101,25 +143,28 @@ ClrHandle rows_by_index(ClrHandle self, int32_t index) {
     return on_rows<ClrHandle>(api::RowCollection::GetRowByIndex_000::member, self, [&] { return Shown{show_int(index)}; }, nullptr,
                               [&](RowsObject& r) { return new_handle(new RowObject(r.book, r.sheet, index)); });
 }
-// The rows that hold data.
+// The rows that hold data or settings of their own.
 int32_t rows_count(ClrHandle self) {
     return on_rows(api::RowCollection::get_Count::member, self, no_args, 0,
-                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().data_rows().size()); });
+                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().used_rows().size()); });
 }
 
-// Removing a row takes its cells out; clearing the collection takes out
-// every row's cells, as the rows are the grid's.
+// Removing a row takes its cells and settings out; clearing the collection
+// takes out every row's, as the rows are the grid's. Rows below stay where
+// they are.
 void rows_remove_at(ClrHandle self, int32_t index) {
     on_rows(api::RowCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; }, 0, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
         r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
+        r.sheet->vevad().rows().clear_lines(index, index);
         return 0;
     });
 }
 void rows_clear(ClrHandle self) {
     on_rows(api::RowCollection::Clear_000::member, self, no_args, 0, [](RowsObject& r) {
         r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
+        r.sheet->vevad().rows().clear_lines(0, engine::kMaxRow);
         return 0;
     });
 }
@@ -144,10 +189,76 @@ bool column_is_hidden(ClrHandle self) {
 void set_column_hidden(ClrHandle self, bool value) {
     on_column(api::Column::set_IsHidden::member, self, [&] { return Shown{show_bool(value)}; }, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
 }
+uint8_t column_group_level(ClrHandle self) {
+    return on_column(api::Column::get_GroupLevel::member, self, no_args, uint8_t(0), [](ColumnObject& c) { return c.column.group_level(); });
+}
+void set_column_group_level(ClrHandle self, uint8_t value) {
+    on_column(api::Column::set_GroupLevel::member, self, [&] { return Shown{show_int(value)}; }, 0,
+              [&](ColumnObject& c) { return c.column.set_group_level(value), 0; });
+}
+bool column_is_collapsed(ClrHandle self) {
+    return on_column(api::Column::get_IsCollapsed::member, self, no_args, false, [](ColumnObject& c) { return c.column.is_collapsed(); });
+}
+void set_column_collapsed(ClrHandle self, bool value) {
+    on_column(api::Column::set_IsCollapsed::member, self, [&] { return Shown{show_bool(value)}; }, 0,
+              [&](ColumnObject& c) { return c.column.set_collapsed(value), 0; });
+}
+ClrHandle column_get_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::GetStyle_000::member, s); }
+ClrHandle column_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::get_Style::member, s); }
+bool column_has_custom_style(ClrHandle s) { return no_custom_style<ColumnObject>(kColumn, api::Column::get_HasCustomStyle::member, s); }
+
 ClrHandle column_of(const char* member, ClrHandle self, int32_t index) {
     return on<ColumnsObject>(kColumns, member, self, [&] { return Shown{show_int(index)}; }, ClrHandle(nullptr),
                              [&](ColumnsObject& c) { return new_handle(new ColumnObject(c.book, c.sheet, index)); });
 }
+// The collection holds the columns the sheet uses, made by the sheet: its
+// capacity is always its count, and no other can be set.
+int32_t columns_capacity(ClrHandle self) {
+    return on<ColumnsObject>(kColumns, api::ColumnCollection::get_Capacity::member, self, no_args, 0,
+                             [](ColumnsObject& c) { return static_cast<int32_t>(c.sheet->vevad().used_columns().size()); });
+}
+void set_columns_capacity(ClrHandle self, int32_t value) {
+    on<ColumnsObject>(kColumns, api::ColumnCollection::set_Capacity::member, self, [&] { return Shown{show_int(value)}; }, 0,
+                      [](ColumnsObject&) -> int {
+                          engine::fail("System.NotSupportedException",
+                                       "The stand-in keeps no capacity for a sheet's columns: it is always their count.");
+                      });
+}
+// The searches find a column by the line it stands for, as its handles are
+// new objects on every read: the position that holds the item's column
+// carries the item's own identity, and no other position does.
+template <class Args>
+int32_t search_columns(const char* member, ClrHandle self, ClrHandle item, SearchForm form, int32_t index, int32_t count, Args&& args) {
+    return on<ColumnsObject>(kColumns, member, self, args, -1, [&](ColumnsObject& c) {
+        auto* wanted = dynamic_cast<ColumnObject*>(object_of(item));
+        const bool here = wanted && wanted->sheet == c.sheet;
+        std::vector<uint64_t> ids;
+        for (int32_t column : c.sheet->vevad().used_columns())
+            ids.push_back(here && column == wanted->column.index() ? wanted->id : ~uint64_t(0));
+        return search_identities(ids, item, form, index, count);
+    });
+}
+int32_t columns_index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
+    return search_columns(api::ColumnCollection::IndexOf_000::member, s, item, SearchForm::kIndex, i, 0,
+                          [&] { return Shown{show_handle(item), show_int(i)}; });
+}
+int32_t columns_index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
+    return search_columns(api::ColumnCollection::IndexOf_001::member, s, item, SearchForm::kIndexCount, i, n,
+                          [&] { return Shown{show_handle(item), show_int(i), show_int(n)}; });
+}
+int32_t columns_last_index_of_000(ClrHandle s, ClrHandle item) {
+    return search_columns(api::ColumnCollection::LastIndexOf_000::member, s, item, SearchForm::kNothingBackwards, 0, 0,
+                          [&] { return Shown{show_handle(item)}; });
+}
+int32_t columns_last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
+    return search_columns(api::ColumnCollection::LastIndexOf_001::member, s, item, SearchForm::kIndexBackwards, i, 0,
+                          [&] { return Shown{show_handle(item), show_int(i)}; });
+}
+int32_t columns_last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
+    return search_columns(api::ColumnCollection::LastIndexOf_002::member, s, item, SearchForm::kIndexCountBackwards, i, n,
+                          [&] { return Shown{show_handle(item), show_int(i), show_int(n)}; });
+}
+
 ClrHandle columns_get(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::Get_000::member, s, i); }
 ClrHandle columns_by_index(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::GetByIndex_000::member, s, i); }
 ClrHandle columns_column_by_index(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::GetColumnByIndex_000::member, s, i); }
@@ -163,6 +274,14 @@ const Behaviour kEntries[] = {
     override<api::Row::set_Height>(set_row_height),
     override<api::Row::get_IsHidden>(row_is_hidden),
     override<api::Row::set_IsHidden>(set_row_hidden),
+    override<api::Row::get_GroupLevel>(row_group_level),
+    override<api::Row::set_GroupLevel>(set_row_group_level),
+    override<api::Row::get_IsCollapsed>(row_is_collapsed),
+    override<api::Row::set_IsCollapsed>(set_row_collapsed),
+    override<api::Row::get_IsHeightMatched>(row_is_height_matched),
+    override<api::Row::set_IsHeightMatched>(set_row_height_matched),
+    override<api::Row::GetStyle_000>(row_get_style),
+    override<api::Row::get_HasCustomStyle>(row_has_custom_style),
     override<api::Row::get_FirstCell>(row_first_cell),
     override<api::Row::get_FirstDataCell>(row_first_data_cell),
     override<api::Row::get_LastCell>(row_last_cell),
@@ -177,6 +296,20 @@ const Behaviour kEntries[] = {
     override<api::Column::set_Width>(set_column_width),
     override<api::Column::get_IsHidden>(column_is_hidden),
     override<api::Column::set_IsHidden>(set_column_hidden),
+    override<api::Column::get_GroupLevel>(column_group_level),
+    override<api::Column::set_GroupLevel>(set_column_group_level),
+    override<api::Column::get_IsCollapsed>(column_is_collapsed),
+    override<api::Column::set_IsCollapsed>(set_column_collapsed),
+    override<api::Column::GetStyle_000>(column_get_style),
+    override<api::Column::get_Style>(column_style),
+    override<api::Column::get_HasCustomStyle>(column_has_custom_style),
+    override<api::ColumnCollection::IndexOf_000>(columns_index_of_000),
+    override<api::ColumnCollection::IndexOf_001>(columns_index_of_001),
+    override<api::ColumnCollection::LastIndexOf_000>(columns_last_index_of_000),
+    override<api::ColumnCollection::LastIndexOf_001>(columns_last_index_of_001),
+    override<api::ColumnCollection::LastIndexOf_002>(columns_last_index_of_002),
+    override<api::ColumnCollection::get_Capacity>(columns_capacity),
+    override<api::ColumnCollection::set_Capacity>(set_columns_capacity),
     override<api::ColumnCollection::Get_000>(columns_get),
     override<api::ColumnCollection::GetByIndex_000>(columns_by_index),
     override<api::ColumnCollection::GetColumnByIndex_000>(columns_column_by_index),

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../core/behaviour.h"
 #include "../core/standin.h"
@@ -31,6 +32,18 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 
+// Range.Copy: the cells of `destination` from its first cell on, over the
+// source's size, take the styles of the source's cells (cell_styles.cpp).
+void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
+
+// Range.Copy: the notes and links inside the source, copied to the same
+// places from the destination's first cell (sheet_notes.cpp).
+void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
+
+// Copied rows (or columns) take the styles of their source lines.
+void copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
+                      int32_t from, int32_t to, int32_t count);
+
 // A sheet's collection of one kind of shape (kind: its .NET type), `made` by
 // its getter, as a view of the shapes of that kind in the sheet's shapes.
 ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind);
@@ -38,6 +51,10 @@ template <class Key>
 ClrHandle per_sheet_kind(ClrHandle self, const char* kind) {
     return kind_view(per_sheet<Key>(self), self, kind);
 }
+
+// Notes the sheet (and workbook) of a sheet handle whose shapes are read,
+// so that its shapes can name their sheet (drawing/shape_sheets.cpp).
+void note_shape_sheet(ClrHandle sheet);
 
 // A picture's bytes as .NET reads them: a Python stream through the raw I/O
 // callbacks, a .NET memory stream from its buffer. False with the error

@@ -225,7 +225,47 @@ void sheet_copy_001(ClrHandle self, ClrHandle source, ClrHandle options) {
     copy_sheet(self, source);
 }
 
+// ---- kind and visibility -----------------------------------------------------------
+// Every sheet the stand-in makes is a worksheet; a kind set is kept.
+constexpr int32_t kWorksheetType = 1;                 // SheetType.WORKSHEET
+constexpr int32_t kVisible = 0, kHidden = 1;          // VisibilityType
+constexpr const char* kTypeSet = "Type set";          // kept beside the type: whether one was set
+
+int32_t get_type(ClrHandle self) {
+    if (announce(kSheet, api::Worksheet::get_Type::member, self)) return 0;
+    SheetObject* object = target<SheetObject>(self);
+    if (!object) return 0;
+    return get_int(object, kTypeSet) ? int32_t(get_int(object, "Type")) : kWorksheetType;
+}
+void set_type(ClrHandle self, int32_t type) {
+    if (announce(kSheet, api::Worksheet::set_Type::member, self, type)) return;
+    if (SheetObject* object = target<SheetObject>(self)) {
+        set_int(object, "Type", type);
+        set_int(object, kTypeSet, 1);
+    }
+}
+// Whether the sheet shows is a view of its visibility type.
+bool get_is_visible(ClrHandle self) {
+    if (announce(kSheet, api::Worksheet::get_IsVisible::member, self)) return false;
+    SheetObject* object = target<SheetObject>(self);
+    return object && get_int(object, "VisibilityType") == kVisible;
+}
+// Hiding a very hidden sheet leaves it very hidden.
+void set_is_visible(ClrHandle self, bool visible) {
+    if (announce(kSheet, api::Worksheet::set_IsVisible::member, self, visible)) return;
+    SheetObject* object = target<SheetObject>(self);
+    if (!object) return;
+    if (visible)
+        set_int(object, "VisibilityType", kVisible);
+    else if (get_int(object, "VisibilityType") == kVisible)
+        set_int(object, "VisibilityType", kHidden);
+}
+
 const Behaviour kEntries[] = {
+    override<api::Worksheet::get_Type>(get_type),
+    override<api::Worksheet::set_Type>(set_type),
+    override<api::Worksheet::get_IsVisible>(get_is_visible),
+    override<api::Worksheet::set_IsVisible>(set_is_visible),
     override<api::WorksheetCollection::Get_000>(get_by_index),
     override<api::WorksheetCollection::Get_001>(get_by_name),
     override<api::WorksheetCollection::Add_000>(add_of_type),

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "../../engine/formula_references.h"
 #include "../core/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
@@ -38,14 +39,19 @@ constexpr const char* kInputType = api::ScenarioInputCell::name;
 // The one collection identity of an owner (a workbook, a sheet), made on
 // first use; a freed owner's address may come back, so its pointer is checked.
 template <class Owner>
+struct Kept {
+    std::weak_ptr<Owner> owner;
+    uint64_t id;
+};
+template <class Owner>
+std::map<std::pair<const Owner*, std::string>, Kept<Owner>>& kept_collections() {
+    static auto* kept = new std::map<std::pair<const Owner*, std::string>, Kept<Owner>>;
+    return *kept;
+}
+template <class Owner>
 uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_name) {
-    struct Kept {
-        std::weak_ptr<Owner> owner;
-        uint64_t id;
-    };
-    static std::map<std::pair<const Owner*, std::string>, Kept> kept;
-    Kept& entry = kept[{owner.get(), type_name}];
-    if (entry.owner.lock() != owner) entry = Kept{owner, new_identity(type_name)};
+    Kept<Owner>& entry = kept_collections<Owner>()[{owner.get(), type_name}];
+    if (entry.owner.lock() != owner) entry = Kept<Owner>{owner, new_identity(type_name)};
     return entry.id;
 }
 
@@ -200,6 +206,65 @@ void set_range_name(ClrHandle self, const PyStringArg* value) {
         store_text(identities(*names)[size_t(at)], "RefersTo", to_utf16(range->range.refers_to()));
     });
 }
+
+// Each defined name's reference text becomes what `change` makes of it; a
+// change that refuses (a reference it cannot move faithfully) leaves it.
+template <class F>
+void rewrite_names(const BookPtr& book, F&& change) {
+    std::unique_ptr<ElementList> names = names_of(book);
+    for (uint64_t id : identities(*names)) {
+        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
+        if (!refers || refers->empty()) continue;
+        PyStringArg units{static_cast<int32_t>(refers->size()), 2, refers->data()};
+        std::optional<std::string> text = text_of(&units);
+        if (!text) continue;
+        try {
+            std::string changed = change(*text);
+            if (changed != *text) store_text(id, "RefersTo", to_utf16(changed));
+        } catch (const engine::EngineError&) {
+        }
+    }
+}
+
+// The workbook whose names were read and which holds `sheet`, with the
+// sheet; nothing while no such workbook lives.
+template <class Is>
+std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
+    for (const auto& [key, entry] : kept_collections<engine::Workbook>()) {
+        BookPtr book = key.second == kNameCollectionType ? entry.owner.lock() : nullptr;
+        if (!book) continue;
+        const engine::WorksheetCollection& sheets = book->worksheets();
+        for (int32_t i = 0; i < sheets.count(); ++i)
+            if (engine::WorksheetPtr sheet = sheets.get(i); is_the_sheet(*sheet)) return {book, sheet};
+    }
+    return {};
+}
+
+// A defined name's references to the edited sheet move with its cells, as
+// formula references do; a reference the edit deletes becomes #REF!.
+void names_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s.vevad() == &grid; });
+    if (book)
+        rewrite_names(book, [&, &sheet = sheet](const std::string& text) {
+            return engine::shift_references(text, edit, sheet->name(), false);
+        });
+}
+
+// And they follow the sheet's new name.
+void names_follow_rename(const engine::Worksheet& renamed, const std::string& old_name) {
+    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &renamed; });
+    if (book)
+        rewrite_names(book, [&](const std::string& text) {
+            return engine::rename_sheet_references(text, old_name, renamed.name());
+        });
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(names_follow_edit);
+        engine::add_sheet_rename_observer(names_follow_rename);
+    }
+} g_followers;
 
 }  // namespace
 

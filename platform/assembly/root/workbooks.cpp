@@ -182,7 +182,21 @@ void set_file_format(ClrHandle self, int32_t format) {
     if (BookObject* object = target<BookObject>(self)) object->book->set_file_format(format);
 }
 
+// The path a workbook was loaded from, or what was set; None for a new one.
+ClrPyObject get_file_name(ClrHandle self) {
+    if (call_watched() && enter(kWorkbook, api::Workbook::get_FileName::member, {show_handle(self)})) return nullptr;
+    BookObject* object = target<BookObject>(self);
+    if (!object) return nullptr;
+    const std::string& name = object->book->file_name();
+    return name.empty() ? none() : py_text(name);
+}
+void set_file_name(ClrHandle self, const PyStringArg* name) {
+    if (call_watched() && enter(kWorkbook, api::Workbook::set_FileName::member, {show_handle(self), show(name)})) return;
+    if (BookObject* object = target<BookObject>(self)) object->book->set_file_name(text_of(name).value_or(""));
+}
+
 const Behaviour kEntries[] = {
+    override<api::Workbook::get_FileName>(get_file_name), override<api::Workbook::set_FileName>(set_file_name),
     override<api::Workbook::ctor_000>(ctor_000),   override<api::Workbook::ctor_001>(ctor_001),
     override<api::Workbook::ctor_002>(ctor_002),   override<api::Workbook::ctor_003>(ctor_003),
     override<api::Workbook::ctor_004>(ctor_004),   override<api::Workbook::ctor_005>(ctor_005),

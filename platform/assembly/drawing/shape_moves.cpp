@@ -1,0 +1,122 @@
+// Shapes move with the cells they are anchored to when rows, columns or
+// cell ranges of their sheet are inserted or deleted, unless they float
+// free of the cells, and are copied with their sheet. A shape whose anchor cell is deleted comes to rest on
+// the first line after the deleted ones; one pushed off the sheet, on the
+// last line. A shape keeps its size in pixels. Fitting a shape to cells is
+// refused.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../engine/line_moves.h"
+#include "../../engine/vevad.h"
+#include "../core/behaviour.h"
+#include "../generic/lists.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr int64_t kFreeFloating = 0;  // PlacementType.FREE_FLOATING
+
+// Where the cell (row, column) comes to rest after the edit.
+engine::CellPosition resting_place(engine::CellPosition cell, const engine::LineEdit& edit) {
+    if (std::optional<engine::CellPosition> moved = engine::moved_cell(cell, edit)) return *moved;
+    const int32_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
+    (edit.rows ? cell.row : cell.column) = edit.count > 0 ? last : std::min(edit.at, last);
+    return cell;
+}
+
+// Moves one corner, kept as the two properties named, when it was given.
+void move_corner(ClrObject& shape, const char* row, const char* column, const engine::LineEdit& edit, bool always) {
+    const int64_t r = get_int(&shape, row), c = get_int(&shape, column);
+    if (!always && r == 0 && c == 0) return;  // a corner never set
+    const engine::CellPosition to = resting_place({int32_t(r), int32_t(c)}, edit);
+    if (to.row != r) set_int(&shape, row, to.row);
+    if (to.column != c) set_int(&shape, column, to.column);
+}
+
+void move_shapes(const engine::Vevad& grid, const char* member, const char* type, const engine::LineEdit& edit) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, type) : nullptr;
+    if (!shapes) return;
+    for (int32_t i = 0; i < shapes->count(); ++i) {
+        ClrHandle handle = shapes->handle_at(i);
+        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && get_int(shape, "Placement") != kFreeFloating) {
+            move_corner(*shape, "UpperLeftRow", "UpperLeftColumn", edit, true);
+            move_corner(*shape, "LowerRightRow", "LowerRightColumn", edit, false);
+        }
+        if (handle) free_handle(handle);
+    }
+}
+
+void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_shapes(grid, api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection", edit);
+    move_shapes(grid, api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection", edit);
+}
+
+// The copy of a sheet holds copies of its shapes in place of its own, each
+// where its source stands; a group's copy does not take its members along.
+void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    for (const auto& [member, type] : {std::pair{api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection"},
+                                       std::pair{api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection"}}) {
+        std::vector<std::pair<uint64_t, std::string>> shapes;  // read first, then replace
+        const uint64_t from = kept_sheet_collection(source.vevad(), member);
+        if (std::unique_ptr<ElementList> list = from ? element_list_of(from, type) : nullptr)
+            for (int32_t i = 0; i < list->count(); ++i) {
+                ClrHandle h = list->handle_at(i);
+                if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
+                if (h) free_handle(h);
+            }
+        const uint64_t to = kept_sheet_collection(copy.vevad(), member);
+        if (!to && shapes.empty()) continue;
+        std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id(target, member, type), type);
+        if (!list) continue;
+        while (list->count() > 0) list->erase(list->count() - 1);
+        for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
+    }
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(shapes_follow_edit);
+        engine::add_sheet_copy_observer(shapes_follow_copy);
+    }
+} g_followers;
+
+// Fitting a shape to cells needs the sheet's line sizes in pixels, which a
+// shape does not carry: refused rather than leaving its size contradicting
+// the corners.
+void refuse_fit(ClrHandle self) {
+    if (require_object(self))
+        raise_exception("System.NotSupportedException",
+                        "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
+}
+void move_to_range(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
+    using Key = api::Drawing::Shape::MoveToRange_000;
+    if (announce(api::Drawing::Shape::delegate, Key::member, self, r0, c0, r1, c1)) return;
+    refuse_fit(self);
+}
+void align_top_right(ClrHandle self, int32_t row, int32_t column) {
+    using Key = api::Drawing::Shape::AlignTopRightCorner_000;
+    if (announce(api::Drawing::Shape::delegate, Key::member, self, row, column)) return;
+    refuse_fit(self);
+}
+
+const Behaviour kEntries[] = {
+    override<api::Drawing::Shape::MoveToRange_000>(move_to_range),
+    override<api::Drawing::Shape::AlignTopRightCorner_000>(align_top_right),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace

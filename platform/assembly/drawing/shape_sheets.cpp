@@ -1,0 +1,95 @@
+// The sheet of a shape: the sheet whose shape or text-box collection holds
+// it. A sheet's collections are reached through a handle of the sheet, which
+// names its workbook; each such read notes the pair here, so that a shape
+// can hand out its sheet as every other object of the sheet does.
+#include <map>
+#include <mutex>
+
+#include "../core/engine_objects.h"
+#include "../generic/lists.h"
+#include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+struct Owner {
+    std::weak_ptr<engine::Workbook> book;
+    std::weak_ptr<engine::Worksheet> sheet;
+};
+struct Owners {
+    std::mutex mutex;
+    std::map<const engine::Worksheet*, Owner> of;
+};
+Owners& owners() {
+    static auto* o = new Owners;
+    return *o;
+}
+
+struct Kept {
+    const char* member;
+    const char* type;
+};
+constexpr Kept kKept[] = {
+    {api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection"},
+    {api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection"},
+};
+
+bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
+    for (const Kept& k : kKept) {
+        const uint64_t id = sheet_collection_id(sheet, k.member, k.type);
+        std::unique_ptr<ElementList> list = element_list_of(id, k.type);
+        for (int32_t i = 0; list && i < list->count(); ++i) {
+            ClrHandle h = list->handle_at(i);
+            const bool found = h && object_of(h)->id == shape;
+            if (h) free_handle(h);
+            if (found) return true;
+        }
+    }
+    return false;
+}
+
+// None for a shape no sheet holds (one in a chart or a group).
+ClrHandle shape_sheet(ClrHandle self) {
+    if (announce(api::Drawing::Shape::delegate, api::Drawing::Shape::get_Worksheet::member, self)) return nullptr;
+    ClrObject* shape = require_object(self);
+    if (!shape) return nullptr;
+    std::vector<std::pair<BookPtr, engine::WorksheetPtr>> live;
+    {
+        std::lock_guard<std::mutex> lock(owners().mutex);
+        for (auto it = owners().of.begin(); it != owners().of.end();) {
+            BookPtr book = it->second.book.lock();
+            engine::WorksheetPtr sheet = it->second.sheet.lock();
+            if (!book || !sheet) {
+                it = owners().of.erase(it);
+                continue;
+            }
+            live.emplace_back(std::move(book), std::move(sheet));
+            ++it;
+        }
+    }
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        for (const auto& [book, sheet] : live)
+            if (holds(sheet, shape->id)) return new_handle(new SheetObject(book, sheet));
+        return nullptr;
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<api::Drawing::Shape::get_Worksheet>(shape_sheet),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
+
+void standin::note_shape_sheet(ClrHandle sheet_handle) {
+    auto* sheet = dynamic_cast<SheetObject*>(object_of(sheet_handle));
+    if (!sheet) return;
+    std::lock_guard<std::mutex> lock(owners().mutex);
+    owners().of[sheet->sheet.get()] = Owner{sheet->book, sheet->sheet};
+}
