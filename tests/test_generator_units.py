@@ -63,12 +63,14 @@ def test_listed_files_are_the_written_ones_largest_units_first(generated):
 
 def test_units_stay_under_the_cap(generated):
     _, out = generated
-    units = [p for p in (out / "standin").glob("*.cpp")]
+    units = [p for p in (out / "standin").glob("*.cpp") if not p.name.startswith("generic_")]
     assert len(units) > 3
     for unit in units:
         text = unit.read_text()
-        entries = text.count("reinterpret_cast<void*>(")
-        types = text.count("// ---- ")
+        rows = re.findall(r"Rows<([^>]*)>", text)
+        entries = sum(len(row.split(",")) for row in rows if row.strip())
+        types = len(re.findall(r"^struct \w+ : api::", text, re.M))
+        assert types == len(rows) > 0, unit.name
         assert entries <= ENTRY_POINTS_PER_UNIT or types == 1, unit.name
 
 

@@ -8,32 +8,28 @@ enumerations) get their forms from their own converters (model.py).
 
 
 class Standin:
-    """The stand-in's side of a kind: what the generic behaviour of
-    platform/assembly/behaviour.h does with its values. Each form is a list
-    of statements with {obj} (the object), {prop} (the property's name as a
-    string literal), {ret} (the entry point's return type), {var} (the
-    incoming value), {a} and {r} (a by-reference parameter's incoming value
-    and outgoing slot)."""
+    """The stand-in's side of a kind: which kind of value of the generated
+    behaviour (platform/assembly/core/entry_rows.h, rows::<name>) answers a
+    getter (get), a getter where a setter keeps the value (kept: None, as
+    get), a method (default) and keeps what a setter is given (store), and
+    how a by-reference parameter's outgoing slot is set from the incoming
+    value (echo, a letter of row_keys.h: 0 leaves it unset)."""
 
-    def __init__(self, get=None, default=None, store=None, echo=None, kept=None):
-        self.get = get          # a getter's result
-        self.kept = kept        # a getter's result where a setter stores the value (None: as get)
-        self.default = default  # a method's result
-        self.store = store      # a setter keeping the value
-        self.echo = echo        # the outgoing value of a by-reference parameter (None: left unset)
+    def __init__(self, get=None, default=None, store=None, echo="0", kept=None):
+        self.get = get
+        self.kept = kept
+        self.default = default
+        self.store = store
+        self.echo = echo
 
 
 def _standin_defaults(kind, standin):
     """Integers and everything else kept as an integer, unless said otherwise."""
     standin = standin or Standin()
-    if standin.get is None:
-        standin.get = ["return static_cast<{ret}>(get_int({obj}, {prop}));"]
-    if standin.default is None:
-        standin.default = ["return static_cast<{ret}>(0);"]
-    if standin.kept is None:
-        standin.kept = standin.get
-    if standin.store is None:
-        standin.store = ["set_int({obj}, {prop}, {var});" if kind.passing == "value" else "(void){var};"]
+    standin.get = standin.get or "Integer"
+    standin.default = standin.default or "Integer"
+    standin.kept = standin.kept or standin.get
+    standin.store = standin.store or ("Integer" if kind.passing == "value" else "Ignored")
     return standin
 
 
@@ -67,6 +63,9 @@ class Kind:
         # its own address ({0} is the slot).
         self.lend = lend or ("{0}" if passing == "value" else "&{0}")
         self.standin = _standin_defaults(self, standin)
+        # What the stand-in's kind of value is made of (a C++ string literal:
+        # a typed array's element identifier, a wrapped type's .NET name).
+        self.standin_of = None
         # A method returning this kind gives back its first argument of the
         # kind, so that tests see the record cross both ways.
         self.echoes_argument = echoes_argument
@@ -92,58 +91,58 @@ def _add(kind):
 # The converter writes one byte; the entry point takes a C++ bool.
 _add(Kind("bool", "uint8_t", "0", "fn_conv_py_bool_to_clr_bool", native="bool", fast_accepts=["kPyArgBool"], result="PyBool_FromLong({0})",
           result_native="bool",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("int", "int32_t", "0", "fn_conv_py_long_to_clr_int32", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
           result_native="int32_t",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("short", "int16_t", "0", "fn_conv_py_long_to_clr_int16", fast_accepts=["kPyArgInt"], result="PyLong_FromLong({0})",
           result_native="int16_t",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("long", "int64_t", "0", "fn_conv_py_long_to_clr_int64", fast_accepts=["kPyArgInt"], result="PyLong_FromLongLong({0})",
           result_native="int64_t",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("byte", "uint8_t", "0", "fn_conv_py_ulong_to_clr_uint8", fast_accepts=["kPyArgInt"], result="PyLong_FromUnsignedLong({0})",
           result_native="uint8_t",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("double", "double", "0.0", "fn_conv_py_float_to_clr_double", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
           result_native="double",
-          standin=Standin(get=["return static_cast<{ret}>(get_double({obj}, {prop}));"], store=["set_double({obj}, {prop}, {var});"], echo=["*{r} = {a};"])))
+          standin=Standin(get="Real", default="Real", store="Real", echo="=")))
 _add(Kind("float", "float", "0.0f", "fn_conv_py_float_to_clr_float", fast_accepts=["kPyArgFloat"], result="PyFloat_FromDouble({0})",
           result_native="float",
-          standin=Standin(get=["return static_cast<{ret}>(get_double({obj}, {prop}));"], store=["set_double({obj}, {prop}, {var});"], echo=["*{r} = {a};"])))
+          standin=Standin(get="Real", default="Real", store="Real", echo="=")))
 _add(Kind("char", "char16_t", "0", "fn_conv_py_string_to_clr_char", fast_accepts=["kPyArgStr"], result="fn_conv_clr_char_to_py_string({0})",
           result_native="char16_t",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 # Dates, spans, GUIDs, decimals and versions: native records, converted on
 # this side both ways. A DateTime result carries the UTC offset of a local
 # value beside the word, so it comes back in a record.
 _add(Kind("DateTime", "ClrDateTimeArg", "0", "fn_conv_py_datetime_to_clr_datetime",
           fast_accepts=["kPyArgDateTime", "kPyArgDate", "kPyArgTime"],
           result="fn_conv_clr_datetime_to_py_datetime(&{0})", out_record="ClrDateTimeValue", out_init="{0, 0}",
-          standin=Standin(get=["out->ticks = get_int({obj}, {prop});"], default=["return;"], echo=["{r}->ticks = {a};"])))
+          standin=Standin(get="DateTime", default="Nothing", echo="t")))
 # A DateTime handed back as the bare word through an out-parameter, with no
 # offset beside it ([ticks] on the member).
 _add(Kind("DateTimeTicks", result="fn_conv_clr_datetime_word_to_py_datetime({0})", out_record="int64_t", out_init="0",
-          standin=Standin(get=["*out = get_int({obj}, {prop});"], default=["return;"])))
+          standin=Standin(get="Ticks", default="Nothing")))
 _add(Kind("TimeSpan", "ClrTimeSpanArg", "0", "fn_conv_py_datetimedelta_to_clr_timespan", fast_accepts=["kPyArgTimeDelta"],
           result="fn_conv_clr_timespan_to_py_datetimedelta({0})", result_native="ClrTimeSpanArg",
-          standin=Standin(echo=["*{r} = {a};"])))
+          standin=Standin(echo="=")))
 _add(Kind("Guid", "ClrGuidValue", "{}", "fn_conv_py_uuid_to_clr_guid", fast_accepts=["kPyArgUuid", "kPyArgClassTest"],
           result="fn_conv_clr_guid_to_py_uuid(&{0})", out_record="ClrGuidValue", out_init="{}",
-          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, &{var}, sizeof {var});"], echo=["*{r} = {a};"])))
+          standin=Standin(get="Record", default="Nothing", store="Record", echo="=")))
 _add(Kind("decimal", "ClrDecimalValue", "{0, 0, 0, 0}", "fn_conv_py_decimal_to_clr_decimal", "address",
           fast_accepts=["kPyArgDecimal", "kPyArgClassTest"],
           result="fn_conv_clr_decimal_to_py_decimal(&{0})", out_record="ClrDecimalValue", out_init="{0, 0, 0, 0}",
-          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, {var}, sizeof *{var});"], echo=["*{r} = *{a};"])))
+          standin=Standin(get="Record", default="Nothing", store="Record", echo="*")))
 # A null version (None) has count -1, which is also where the record starts.
 _add(Kind("Version", "PySysVersionArg", "{}", "fn_conv_py_tuple_to_clr_version", "address",
           result="fn_conv_clr_version_to_py_tuple(&{0})", out_record="PySysVersionArg", out_init="{}",
-          standin=Standin(get=["get_record({obj}, {prop}, out, sizeof *out);"], default=["return;"], store=["set_record({obj}, {prop}, {var}, sizeof *{var});"], echo=["*{r} = *{a};"])))
+          standin=Standin(get="Record", default="Nothing", store="Record", echo="*")))
 # Results of these kinds are finished Python objects that .NET built through
 # the callbacks handed over at start-up.
 _add(Kind("string", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_string_to_clr_string", "address",
           result="finished", result_native="ClrPyObject", fast_accepts=["kPyArgStr", "kPyArgNone"],
-          standin=Standin(get=["return get_string({obj}, {prop});"], default=["return none();"], store=["set_string({obj}, {prop}, {var});"])))
+          standin=Standin(get="Text", default="Text", store="Text")))
 # A file name that must be given: a str only, never a null string.
 _add(Kind("path", "PyStringArg", "{-1, 0, nullptr}", "fn_conv_py_path_to_clr_string", "address",
           fast_accepts=["kPyArgStr"]))
@@ -151,38 +150,37 @@ _add(Kind("object", "VariantArg", "{0, 0, nullptr}", "fn_conv_py_variant_to_clr_
           result="finished", result_native="ClrPyObject",
           fast_accepts=["kPyArgNone", "kPyArgBool", "kPyArgInt", "kPyArgFloat", "kPyArgStr", "kPyArgDateTime",
                         "kPyArgDate", "kPyArgTime", "kPyArgTimeDelta", "kPyArgDecimal", "kPyArgUuid"],
-          standin=Standin(get=["return get_object({obj}, {prop});"], default=["return none();"], store=["set_object({obj}, {prop}, {var});"])))
+          standin=Standin(get="Variant", default="Variant", store="Variant")))
 # The holder keeps the buffer view of the argument until the wrapper returns;
 # .NET sees only the record inside it.
 _add(Kind("byte[]", "PyBytesArgBuilder", None, "fn_conv_py_bytes_to_clr_bytes", "address",
           native="const PyBytesArg*", lend="{0}.get_info()", result="finished", result_native="ClrPyObject",
-          standin=Standin(get=["return get_bytes({obj}, {prop});"], default=["return none();"], store=["set_bytes({obj}, {prop}, {var});"])))
+          standin=Standin(get="Bytes", default="Bytes", store="Bytes")))
 _add(Kind("Stream", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_stream", "address",
           result="fn_conv_clr_absobj_to_py_absobj(&{0}, &wrpPye_tyds_stream)",
           out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
-          standin=Standin(get=["return;"], default=["return;"], kept=["get_stream({obj}, {prop}, out);"],
-                          store=["set_stream({obj}, {prop}, {var});"])))
+          standin=Standin(get="Nothing", default="Nothing", kept="Stream", store="Stream")))
 _add(Kind("ArrayList", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_arrlist", "address",
           result="fn_conv_clr_btpobj_to_py_btpobj(&{0}, &wrpPye_tyds_arrlist)",
           out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
-          standin=Standin(get=["empty_array_list(out);"], default=["empty_array_list(out);"])))
+          standin=Standin(get="Listing", default="Listing")))
 _add(Kind("ICollection", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_icollection", "address",
           logged_as_collection=True))
 _add(Kind("IEnumerator", "VariantArg", "{0, 0, nullptr}", "wrpPye_conv_py_to_clr_iter", "address",
           result="fn_conv_clr_ifcimpl_to_py_ifcimpl_wps(&{0}, &wrpPye_tyds_iter)",
           out_record="PyCollectionArg", out_init="{}", logged_as_collection=True,
-          standin=Standin(get=["empty_enumerator(out);"], default=["empty_enumerator(out);"])))
+          standin=Standin(get="Enumerator", default="Enumerator")))
 _add(Kind("Color", "ShlColorObject", "{}", "fn_conv_py_color_to_clr_color",
           "address", result="fn_conv_clr_color_to_py_color(&{0})", out_record="ShlColorObject",
           out_init="{}",
-          standin=Standin(get=["get_color({obj}, {prop}, out);"], default=["return;"], store=["set_color({obj}, {prop}, {var});"], echo=["*{r} = *{a};"]), echoes_argument=True))
+          standin=Standin(get="Colour", default="Nothing", store="Colour", echo="*"), echoes_argument=True))
 # The sibling's size function speaks the opaque object type of the records
 # header; the wrappers hand on a PyObject*.
 _add(Kind("Size", result="static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_9AEB81BC_Size(&{0}))", out_record="ShlSizeObject",
           out_init="{}",
-          standin=Standin(get=["return;"], default=["return;"])))
+          standin=Standin(get="Nothing", default="Nothing")))
 _add(Kind("void", result="void", result_native="void",
-          standin=Standin(default=["return;"])))
+          standin=Standin(default="Nothing")))
 
 
 def typed_array(name, element_id, converter, result):
@@ -191,11 +189,8 @@ def typed_array(name, element_id, converter, result):
     kind = Kind(name, "VariantArg", "{0, 0, nullptr}", converter, "address", native="const VariantArg*",
                 result=result, result_native="ClrHandle", discard="fn_release_clr_handle({0})",
                 logged_as_collection=True,
-                standin=Standin(get=['return empty_array("%s");' % element_id],
-                                default=['return empty_array("%s");' % element_id],
-                                kept=["return get_array({obj}, {prop});"],
-                                store=['set_array({obj}, {prop}, {var}, "%s");' % element_id],
-                                echo=["*{r} = {a} && {a}->kind == 0 && {a}->value ? alias(object_of({a}->value)) : nullptr;"]))
+                standin=Standin(get="EmptyArray", default="EmptyArray", kept="Array", store="Array", echo="y"))
+    kind.standin_of = '"%s"' % element_id
     kind.array = True
     kind.element_id = element_id
     return kind
@@ -226,56 +221,44 @@ INTEROP_TYPE_OBJECTS = {
 class Wrapped:
     """The stand-in's side of a wrapped type's values, by the kind of the
     type: its native argument and result, and a Standin record as a value
-    kind has, whose forms may also name {net} (the type's .NET name as a
-    string literal) and {value} (an enumeration's native value type)."""
+    kind has; the kinds of value are made of the type ({of})."""
 
     def __init__(self, native, returns, standin, casts, out=None):
         self.native = native
         self.returns = returns
         self.out = out
         self.standin = standin
-        # The cast entry points in binding order, the base of the type's
-        # keys that declares them (platform/assembly/cast_keys.h) and the
-        # template that registers them (cast_entries.h).
-        self.cast_entries, self.cast_keys, self.cast_template = casts
+        # The cast entry points in binding order, and the base of the type's
+        # keys that declares and registers them (platform/assembly/core/
+        # cast_keys.h).
+        self.cast_entries, self.cast_keys = casts
 
     def bound(self, net, value):
         """The record of one type, in the attributes a value kind has."""
-        def form(lines):
-            return [line.replace("{net}", net).replace("{value}", value) for line in lines]
-        kind = Kind(None, standin=Standin(*[form(getattr(self.standin, name)) for name in ("get", "default", "store", "echo")]))
+        kind = Kind(None, standin=Standin(self.standin.get, self.standin.default, self.standin.store,
+                                          self.standin.echo))
         kind.native = self.native
         kind.standin_returns, kind.standin_out = self.returns.replace("{value}", value), self.out
+        kind.standin_of = net
         return kind
 
 
-_OBJECT_OF_VALUE = "{a} && {a}->value ? alias(object_of({a}->value)) : nullptr"
 _CASTS = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
 WRAPPED = {
-    "enum": Wrapped("int32_t", "{value}", Standin(
-        get=["return static_cast<{ret}>(get_int({obj}, {prop}));"], default=["return static_cast<{ret}>(0);"],
-        store=["set_int({obj}, {prop}, {var});"], echo=["*{r} = static_cast<{value}>({a});"]),
-        (["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs", "btp_IsAssignable",
-          "btp_GetType"], "EnumCastKeys<{keys}, {value}>", "EnumCasts<{keys}, {value}>::add")),
+    "enum": Wrapped("int32_t", "{value}", Standin("Integer", "Integer", "Integer", "="),
+                    (["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs",
+                      "btp_IsAssignable", "btp_GetType"], "EnumCastKeys<{keys}, {value}>")),
     # A class's objects travel as handles; a new alias goes out, since the
-    # module owns every handle it receives. The new object a method answers
-    # is referred to by nothing in .NET: it goes with its last handle.
-    "class": Wrapped("ClrHandle", "ClrHandle", Standin(
-        get=["return get_child({obj}, {prop}, {net});"], default=["return construct_owned({net});"],
-        store=["set_child({obj}, {prop}, {var});"], echo=["*{r} = {a} ? alias(object_of({a})) : nullptr;"]),
-        (_CASTS, "ClassCastKeys<{keys}>", "Casts<{keys}>::add_class")),
+    # module owns every handle it receives.
+    "class": Wrapped("ClrHandle", "ClrHandle", Standin("Child", "Child", "Child", "h"),
+                     (_CASTS, "ClassCastKeys<{keys}>")),
     # A value type's values come as variants and go back as handles.
-    "struct": Wrapped("const VariantArg*", "ClrHandle", Standin(
-        get=["return get_child({obj}, {prop}, {net});"], default=["return construct_owned({net});"],
-        store=["set_child({obj}, {prop}, {var} ? {var}->value : nullptr);"], echo=["*{r} = %s;" % _OBJECT_OF_VALUE]),
-        (_CASTS, "ValueCastKeys<{keys}>", "Casts<{keys}>::add_struct")),
+    "struct": Wrapped("const VariantArg*", "ClrHandle", Standin("Child", "Child", "Child", "w"),
+                      (_CASTS, "ValueCastKeys<{keys}>")),
     # An interface's results are object records; a method answers none.
-    "interface": Wrapped("const VariantArg*", "void", Standin(
-        get=["out->handle = get_child({obj}, {prop}, {net});", "out->type_id = 0;"], default=["return;"],
-        store=["set_child({obj}, {prop}, {var} ? {var}->value : nullptr);"],
-        echo=["{r}->handle = %s;" % _OBJECT_OF_VALUE, "{r}->type_id = 0;"]),
-        (["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"], "InterfaceCastKeys<{keys}>",
-         "Casts<{keys}>::add_interface"), out="ObjectOutRecord"),
+    "interface": Wrapped("const VariantArg*", "void", Standin("ChildRecord", "Nothing", "Child", "i"),
+                         (["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"], "InterfaceCastKeys<{keys}>"),
+                         out="ObjectOutRecord"),
 }
 WRAPPED["static"] = WRAPPED["class"]
 
@@ -301,8 +284,3 @@ def _cast_form(t, form, keys):
 def cast_keys(t, keys):
     """The base of a type's keys that declares its cast entry points."""
     return "standin::" + _cast_form(t, WRAPPED[t.kind].cast_keys, keys)
-
-
-def cast_registration(t, keys):
-    """The call that registers a type's cast entry points."""
-    return _cast_form(t, WRAPPED[t.kind].cast_template, keys)

@@ -1,14 +1,15 @@
 // The cast and type entry points every delegate class has, one template per
 // entry point and kind of type, over the type's keys (`T::delegate`, its
-// .NET name `T::name` and the key of each entry point): a generated unit
-// registers a type's casts with one line, and each template is checked
-// against the entry point's signature where it is registered.
+// .NET name `T::name` and the key of each entry point): the set of keys of
+// a type's kind registers its casts (add_casts), and each template is
+// checked against the entry point's signature where it is registered.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "behaviour.h"
+#include "cast_keys.h"
 
 namespace standin {
 
@@ -114,5 +115,22 @@ struct EnumCasts {
                                generated_entry<typename T::btp_GetType>(type_of_value)});
     }
 };
+
+template <class T>
+void ClassCastKeys<T>::add_casts(std::vector<MemberEntry>& out) {
+    Casts<T>::add_class(out);
+}
+template <class T>
+void ValueCastKeys<T>::add_casts(std::vector<MemberEntry>& out) {
+    Casts<T>::add_struct(out);
+}
+template <class T>
+void InterfaceCastKeys<T>::add_casts(std::vector<MemberEntry>& out) {
+    Casts<T>::add_interface(out);
+}
+template <class T, class V>
+void EnumCastKeys<T, V>::add_casts(std::vector<MemberEntry>& out) {
+    EnumCasts<T, V>::add(out);
+}
 
 }  // namespace standin

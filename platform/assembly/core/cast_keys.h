@@ -1,10 +1,12 @@
 // The typed keys of the cast entry points, which every delegate class of a
 // kind has alike: a type's keys (keys/<module>.h) derive from the set of
 // its kind, with itself as T, so that api::Cell::btp_CastTo is a key like
-// any other.
+// any other. Each set declares add_casts, which registers the entry
+// points of its kind (cast_entries.h) for the type.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "behaviour.h"
 
@@ -47,13 +49,19 @@ struct ReinterpretKey {
 
 // A class's objects arrive as handles.
 template <class T>
-struct ClassCastKeys : CastKeys<T, ClrHandle, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {};
+struct ClassCastKeys : CastKeys<T, ClrHandle, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {
+    static void add_casts(std::vector<MemberEntry>& out);
+};
 // A value type's values arrive as values.
 template <class T>
-struct ValueCastKeys : CastKeys<T, const VariantArg*, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {};
+struct ValueCastKeys : CastKeys<T, const VariantArg*, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {
+    static void add_casts(std::vector<MemberEntry>& out);
+};
 // An interface has nothing to reinterpret.
 template <class T>
-struct InterfaceCastKeys : CastKeys<T, const VariantArg*, ClrHandle*> {};
+struct InterfaceCastKeys : CastKeys<T, const VariantArg*, ClrHandle*> {
+    static void add_casts(std::vector<MemberEntry>& out);
+};
 
 // An enumeration whose values are V.
 template <class T, class V>
@@ -68,6 +76,7 @@ struct EnumCastKeys : CastKeys<T, ClrHandle, V*>, ReinterpretKey<T, V*> {
         using owner = T;
         static constexpr char member[] = "btp_GetType";
     };
+    static void add_casts(std::vector<MemberEntry>& out);
 };
 
 }  // namespace standin

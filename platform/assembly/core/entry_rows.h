@@ -1,0 +1,411 @@
+// The generated entry points as rows: each key (row_keys.h) names its role
+// and the kind of its values, and the templates here answer it with the
+// generic behaviour, its parameters deduced from the key's function type.
+// Every entry point announces itself first (the call log, exceptions on
+// demand), then finds its object (require_object) where it has one; a
+// failed call answers nothing, a null handle or object, or zero.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "behaviour.h"
+#include "cast_entries.h"
+#include "row_keys.h"
+
+namespace standin {
+namespace rows {
+
+template <class R>
+R failure() {
+    return R();
+}
+
+// The object that holds a type's static properties.
+template <class Owner>
+const ClrObject* static_object() {
+    static const ClrObject* object = new ClrObject(std::string(Owner::name) + " (static)");
+    return object;
+}
+
+// ---- the kinds of values ------------------------------------------------------
+// get answers a getter (or an indexer's element), store keeps what a setter
+// was given, result answers a method; `of` is what the values are made of
+// (the key's of[], null where it has none).
+struct Zero {
+    template <class R>
+    static R result(const char*) {
+        return static_cast<R>(0);
+    }
+};
+struct NoneResult {
+    template <class R>
+    static R result(const char*) {
+        return none();
+    }
+};
+// A value kept under the property's name by a pair of the generic
+// behaviour's functions.
+template <auto Read, auto Write>
+struct Kept {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char*) {
+        return static_cast<R>(Read(object, property));
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char*, V value) {
+        Write(object, property, value);
+    }
+};
+struct Integer : Kept<get_int, set_int>, Zero {};
+struct Real : Kept<get_double, set_double>, Zero {};
+struct Text : Kept<get_string, set_string>, NoneResult {};
+struct Variant : Kept<get_object, set_object>, NoneResult {};
+struct Bytes : Kept<get_bytes, set_bytes>, NoneResult {};
+// The same, read into the caller's record.
+template <auto Read, auto Write>
+struct KeptInRecord {
+    template <class R, class Out>
+    static R get(const ClrObject* object, const char* property, const char*, Out* out) {
+        Read(object, property, out);
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char*, V value) {
+        Write(object, property, value);
+    }
+};
+struct Stream : KeptInRecord<get_stream, set_stream> {};
+struct Nothing {
+    template <class R, class... Out>
+    static R get(const ClrObject*, const char*, const char*, Out...) {}
+    template <class R, class... Out>
+    static R result(const char*, Out...) {}
+};
+// A new empty collection, whatever was set.
+template <auto Make>
+struct Made {
+    template <class R>
+    static R get(const ClrObject*, const char*, const char*, CollectionOutRecord* out) {
+        Make(out);
+    }
+    template <class R>
+    static R result(const char*, CollectionOutRecord* out) {
+        Make(out);
+    }
+};
+struct Listing : Made<empty_array_list> {};
+struct Enumerator : Made<empty_enumerator> {};
+struct DateTime {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char*, ClrDateTimeValue* out) {
+        out->ticks = get_int(object, property);
+    }
+};
+struct Ticks {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char*, int64_t* out) {
+        *out = get_int(object, property);
+    }
+};
+// Decimals and versions come by address, GUIDs by value.
+struct Record {
+    template <class R, class Out>
+    static R get(const ClrObject* object, const char* property, const char*, Out* out) {
+        get_record(object, property, out, sizeof *out);
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char*, const V& value) {
+        if constexpr (std::is_pointer_v<V>) set_record(object, property, value, sizeof *value);
+        else set_record(object, property, &value, sizeof value);
+    }
+};
+struct Colour : KeptInRecord<get_color, set_color> {};
+struct Ignored {
+    template <class V>
+    static void store(const ClrObject*, const char*, const char*, V) {}
+};
+struct EmptyArray {
+    template <class R>
+    static R get(const ClrObject*, const char*, const char* of) {
+        return empty_array(of);
+    }
+    template <class R>
+    static R result(const char* of) {
+        return empty_array(of);
+    }
+};
+struct Array {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char*) {
+        return get_array(object, property);
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char* of, V value) {
+        set_array(object, property, value, of);
+    }
+};
+// A class's objects come as handles, a value type's and an interface's as
+// values.
+struct Child {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char* of) {
+        return get_child(object, property, of);
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char*, V value) {
+        if constexpr (std::is_same_v<V, ClrHandle>) set_child(object, property, value);
+        else set_child(object, property, value ? value->value : nullptr);
+    }
+    // The new object a method answers is referred to by nothing in .NET:
+    // it goes with its last handle.
+    template <class R>
+    static R result(const char* of) {
+        return construct_owned(of);
+    }
+};
+struct ChildRecord : Nothing {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char* of, ObjectOutRecord* out) {
+        out->handle = get_child(object, property, of);
+        out->type_id = 0;
+    }
+    using Nothing::result;
+};
+
+// ---- the arguments ----------------------------------------------------------------
+// Whether a key has letters for its parameters, and the letter of one.
+template <class Key>
+constexpr bool lettered() {
+    return Key::params != nullptr;
+}
+template <class Key>
+constexpr char letter(size_t i) {
+    return lettered<Key>() ? Key::params[i] : 'v';
+}
+constexpr bool is_slot(char l) {
+    return l != 'v' && l != 'c' && l != 's' && l != 'e' && l != 'o';
+}
+template <class Key, size_t... I>
+constexpr bool echoes(std::index_sequence<I...>) {
+    return lettered<Key>() && ((is_slot(letter<Key>(I)) || letter<Key>(I) == 'e') || ...);
+}
+
+// A slot or out record, which the log does not show.
+struct Unshown {};
+
+// An argument as the log shows it.
+template <char L, class T>
+auto shown(const T& value) {
+    if constexpr (L == 'c') return as_collection(value);
+    else if constexpr (L == 's') return as_secret(value);
+    else if constexpr (L == 'v' || L == 'e') return value;
+    else return Unshown();
+}
+
+inline void add_shown(std::vector<std::string>&, Unshown) {}
+template <class T>
+void add_shown(std::vector<std::string>& out, const T& value) {
+    out.push_back(show_value(value));
+}
+
+// announce, for arguments of which some are not shown.
+template <class... Args>
+bool announce_shown(const char* type_name, const char* member, const Args&... args) {
+    if (!call_watched()) return false;
+    std::vector<std::string> texts;
+    (add_shown(texts, args), ...);
+    return enter(type_name, member, std::move(texts));
+}
+
+template <class Key, size_t Skip, class... P, size_t... I>
+bool announce_lettered(std::index_sequence<I...>, const P&... p) {
+    static_assert(sizeof Key::params == sizeof...(P) - Skip + 1, "one letter per parameter after the object");
+    return announce_shown(Key::owner::delegate, Key::member, shown<(I < Skip ? 'v' : letter<Key>(I - Skip))>(p)...);
+}
+
+// A call's arguments logged as the key's letters say, where it has them;
+// the `Skip` leading ones (the object) are shown as their type says.
+template <class Key, size_t Skip = 0, class... P>
+bool announce_row(const P&... p) {
+    if constexpr (!lettered<Key>()) {
+        return announce(Key::owner::delegate, Key::member, p...);
+    } else {
+        return announce_lettered<Key, Skip>(std::index_sequence_for<P...>(), p...);
+    }
+}
+
+template <char L, class A, class R>
+void echo(const A& a, R* r) {
+    if constexpr (L == '=') *r = static_cast<R>(a);
+    else if constexpr (L == '*') *r = *a;
+    else if constexpr (L == 't') r->ticks = a;
+    else if constexpr (L == 'h') *r = a ? alias(object_of(a)) : nullptr;
+    else if constexpr (L == 'w') *r = a && a->value ? alias(object_of(a->value)) : nullptr;
+    else if constexpr (L == 'y') *r = a && a->kind == 0 && a->value ? alias(object_of(a->value)) : nullptr;
+    else if constexpr (L == 'i') {
+        r->handle = a && a->value ? alias(object_of(a->value)) : nullptr;
+        r->type_id = 0;
+    }
+}
+
+// The outgoing slots, in order, then the out record where the result echoes
+// an argument.
+template <class Key, size_t I, class Args>
+void echo_at(Args& args) {
+    constexpr char L = letter<Key>(I);
+    if constexpr (L == 'e') *std::get<std::tuple_size_v<Args> - 1>(args) = *std::get<I>(args);
+    else if constexpr (I > 0 && is_slot(L)) echo<L>(std::get<I - 1>(args), std::get<I>(args));
+}
+template <class Key, size_t... I, class... P>
+void echo_arguments(std::index_sequence<I...>, P&... p) {
+    auto args = std::tie(p...);
+    (echo_at<Key, I>(args), ...);
+}
+
+// A method's result, written into its out record where it has one (the
+// last parameter).
+template <class Key, class R, class... P>
+R method_result(P&... p) {
+    constexpr size_t n = sizeof...(P);
+    if constexpr (n > 0 && letter<Key>(n - 1) == 'o')
+        return Key::kind::template result<R>(Key::of, std::get<n - 1>(std::tie(p...)));
+    else return Key::kind::template result<R>(Key::of);
+}
+
+// ---- the roles --------------------------------------------------------------------
+// Each answer is the entry point itself: its parameters come from the key's
+// function type where it is registered, and `Local` is a type of the unit
+// that registers it, so that the entry point stays inside that unit as a
+// hand-written one in an anonymous namespace would.
+struct Constructor {
+    template <class Key, class Local, class R, class... P>
+    static R answer(P... p) {
+        if (announce_row<Key>(p...)) return failure<R>();
+        return construct_owned(Key::owner::name);
+    }
+};
+struct Method {
+    template <class Key, class Local, class R, class... P>
+    static R answer(ClrHandle self, P... p) {
+        if (announce_row<Key, 1>(self, p...)) return failure<R>();
+        if (!require_object(self)) return failure<R>();
+        if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
+            echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
+        return method_result<Key, R>(p...);
+    }
+};
+struct StaticMethod {
+    template <class Key, class Local, class R, class... P>
+    static R answer(P... p) {
+        if (announce_row<Key>(p...)) return failure<R>();
+        if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
+            echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
+        return method_result<Key, R>(p...);
+    }
+};
+// A property's name follows get_ or set_ in its entry point's, getsa_ or
+// setsa_ for a static one.
+struct Getter {
+    template <class Key, class Local, class R, class... Out>
+    static R answer(ClrHandle self, Out... out) {
+        if (announce(Key::owner::delegate, Key::member, self)) return failure<R>();
+        ClrObject* object = require_object(self);
+        if (!object) return failure<R>();
+        return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
+    }
+};
+struct StaticGetter {
+    template <class Key, class Local, class R, class... Out>
+    static R answer(Out... out) {
+        if (announce(Key::owner::delegate, Key::member)) return failure<R>();
+        return Key::kind::template get<R>(static_object<typename Key::owner>(), Key::member + 6, Key::of, out...);
+    }
+};
+struct Setter {
+    template <class Key, class Local, class R, class V>
+    static R answer(ClrHandle self, V value) {
+        if (announce_row<Key, 1>(self, value)) return;
+        ClrObject* object = require_object(self);
+        if (!object) return;
+        Key::kind::store(object, Key::member + 4, Key::of, value);
+    }
+};
+struct StaticSetter {
+    template <class Key, class Local, class R, class V>
+    static R answer(V value) {
+        if (announce_row<Key>(value)) return;
+        Key::kind::store(static_object<typename Key::owner>(), Key::member + 6, Key::of, value);
+    }
+};
+// The element at an index of a type with an indexer: a child object, or a
+// finished object for other elements.
+struct Item {
+    template <class Key, class Local, class R, class E>
+    static R answer(ClrHandle self, int32_t index, E* element) {
+        if (announce(Key::owner::delegate, Key::member, self, index)) return 0;
+        ClrObject* object = require_object(self);
+        if (!object) return 0;
+        if (index < 0) return 2;
+        std::string item = "Item[" + std::to_string(index) + "]";
+        *element = Key::kind::template get<E>(object, item.c_str(), Key::of);
+        return 0;
+    }
+};
+// A member described later: it only announces itself.
+struct Pending {
+    template <class Key, class Local, class R>
+    static R answer() {
+        if (announce(Key::owner::delegate, Key::member)) return 0;
+        return 0;
+    }
+};
+
+// ---- registration -----------------------------------------------------------------
+// A type's entry points in binding order.
+template <class... Keys>
+struct Rows {
+    template <class Local>
+    static void add(std::vector<MemberEntry>& out) {
+        if constexpr (sizeof...(Keys) > 0) {
+            // The cast to the key's function type chooses the answer's
+            // parameters, and fails to compile where they cannot match.
+            const MemberEntry entries[] = {{Keys::owner::delegate, Keys::member,
+                                            reinterpret_cast<void*>(static_cast<typename Keys::type*>(
+                                                &Keys::role::template answer<Keys, Local>))}...};
+            out.insert(out.end(), std::begin(entries), std::end(entries));
+        }
+    }
+};
+
+template <class T, class = void>
+struct EnumMembers {
+    static void add() {}
+};
+template <class T>
+struct EnumMembers<T, std::void_t<decltype(T::members)>> {
+    static void add() { register_enum(T::name, T::members, std::size(T::members)); }
+};
+
+// The types of a unit, each with its `entries` (Rows), the keys of its type
+// and, for an enumeration, its `members`: their entry points, casts, places
+// in the type hierarchy and enumeration members, registered at load.
+template <class... Types>
+struct Registrar {
+    Registrar() {
+        std::vector<MemberEntry> members;
+        (Types::entries::template add<Types>(members), ...);
+        (Types::add_casts(members), ...);
+        register_members(members.data(), members.size());
+        const TypeInfo types[] = {{Types::name, Types::base, Types::kind}...};
+        register_types(types, sizeof...(Types));
+        (EnumMembers<Types>::add(), ...);
+    }
+};
+
+}  // namespace rows
+}  // namespace standin
