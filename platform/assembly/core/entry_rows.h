@@ -179,9 +179,12 @@ struct ChildRecord : Nothing {
 
 // ---- the arguments ----------------------------------------------------------------
 // Whether a key has letters for its parameters, and the letter of one.
+// A key with letters declares params[] as an array, hiding the rows' null
+// pointer; told by its type, since comparing an address is no constant
+// expression under the undefined-behaviour sanitizer.
 template <class Key>
 constexpr bool lettered() {
-    return Key::params != nullptr;
+    return std::is_array_v<std::remove_reference_t<decltype(Key::params)>>;
 }
 template <class Key>
 constexpr char letter(size_t i) {
