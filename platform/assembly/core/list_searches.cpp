@@ -7,9 +7,9 @@
 namespace standin {
 
 [[noreturn]] void fail_out_of_range(const char* parameter) {
-    engine::fail(engine::exception_types::kArgumentOutOfRange,
-                 std::string("Index was out of range. Must be non-negative and less than the size of the "
-                             "collection. (Parameter '") + parameter + "')");
+    std::string text = "Index was out of range. Must be non-negative and less than the size of the collection.";
+    if (parameter) text += std::string(" (Parameter '") + parameter + "')";
+    engine::fail(engine::exception_types::kArgumentOutOfRange, text);
 }
 
 int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,

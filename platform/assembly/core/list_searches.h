@@ -9,7 +9,8 @@
 
 namespace standin {
 
-// Fails with List<T>'s ArgumentOutOfRange for that parameter.
+// Fails with List<T>'s ArgumentOutOfRange for that parameter (none named
+// for a null one).
 [[noreturn]] void fail_out_of_range(const char* parameter);
 
 // Which of the arguments an overload has; the others follow from the size.

@@ -85,7 +85,7 @@ void rename(ClrHandle self, const PyStringArg* value) {
 uint64_t item_at(const Table& t, size_t base, int32_t index) {
     const std::vector<uint64_t>& items = t.item_ids[base];
     if (index < 0 || size_t(index) >= items.size())
-        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')");
+        fail_out_of_range("index");
     return items[size_t(index)];
 }
 

@@ -58,7 +58,7 @@ int32_t base_by_name(const Table& t, const PyStringArg* name, const char* parame
 
 int32_t base_by_index(const Table& t, int32_t index) {
     if (index < 0 || size_t(index) >= t.names.size())
-        engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
+        fail_out_of_range("baseFieldIndex");
     return index;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../core/engine_objects.h"
+#include "../core/list_searches.h"
 #include "../generic/elements.h"
 
 namespace standin::pivot {

@@ -405,7 +405,7 @@ void fields_move(ClrHandle self, int32_t from, int32_t to) {
         std::vector<int32_t>& in = t.areas[area];
         for (int32_t index : {from, to})
             if (index < 0 || size_t(index) >= in.size())
-                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+                fail_out_of_range(nullptr);
         int32_t base = in[size_t(from)];
         in.erase(in.begin() + from);
         in.insert(in.begin() + to, base);
@@ -511,7 +511,7 @@ void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
         std::vector<uint64_t>& ids = t->item_ids[base];
         for (int32_t index : {first, second})
             if (index < 0 || size_t(index) >= ids.size())
-                engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. Must be non-negative and less than the size of the collection.");
+                fail_out_of_range(nullptr);
         change(ids, size_t(first), size_t(second));
         for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], "Index", static_cast<int64_t>(i));
     });
