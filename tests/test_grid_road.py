@@ -288,3 +288,100 @@ def test_display_string_value_shows_the_value_in_the_general_format(book, value,
     cell = sheet(book).vevad.get("B2")
     cell.put_value(value)
     assert cell.display_string_value == shown == cell.string_value
+
+
+# ---- clearing formats, blank lines, the last data row, formulas to values -----------------
+
+
+def styled_sheet(book):
+    """A1:C3 filled with numbers and given a bold style; the grid."""
+    ws = sheet(book)
+    grid = ws.vevad
+    for r in range(3):
+        for c in range(3):
+            grid.get(r, c).put_value(r * 10 + c)
+    style = book.book.create_style()
+    style.font.is_bold = True
+    grid.create_range("A1:C3").set_style(style)
+    return grid
+
+
+@pytest.mark.parametrize("clear", [
+    lambda g, v: g.clear_formats(v.CellArea.create_cell_area(0, 0, 1, 1)),
+    lambda g, v: g.clear_formats(0, 0, 1, 1),
+], ids=["area", "indexes"])
+def test_clear_formats_gives_the_area_its_default_style_back_and_keeps_values(book, velto, clear):
+    grid = styled_sheet(book)
+    clear(grid, velto)
+    assert [[grid.get(r, c).value for c in range(3)] for r in range(3)] == [[0, 1, 2], [10, 11, 12], [20, 21, 22]]
+    plain = {(r, c) for r in range(3) for c in range(3) if not grid.get(r, c).is_style_set}
+    assert plain == {(0, 0), (0, 1), (1, 0), (1, 1)}
+    assert grid.get(2, 2).get_style().font.is_bold and not grid.get(0, 0).get_style().font.is_bold
+
+
+def blank_lines_grid(book):
+    """Values at A1, C1, A3 and D4 (row 2 and column B blank), and a formula
+    in D4 that names C1."""
+    grid = sheet(book).vevad
+    grid.get(0, 0).put_value("a")
+    grid.get(0, 2).put_value("c")
+    grid.get(2, 0).put_value(3)
+    grid.get(3, 3).formula = "=C1"
+    return grid
+
+
+@pytest.mark.parametrize("delete, options, kept, formula", [
+    (lambda g, o: g.delete_blank_rows(), None, {"A1": "a", "C1": "c", "A2": 3, "D3": None}, "=C1"),
+    (lambda g, o: g.delete_blank_rows(o), True, {"A1": "a", "C1": "c", "A2": 3, "D3": None}, "=C1"),
+    (lambda g, o: g.delete_blank_columns(), None, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=C1"),
+    (lambda g, o: g.delete_blank_columns(o), True, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=B1"),
+    (lambda g, o: g.delete_blank_columns(o), False, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=C1"),
+], ids=["rows", "rows with options", "columns", "columns updating references", "columns keeping references"])
+def test_deleting_blank_lines_closes_the_gaps_as_a_delete_does(book, velto, delete, options, kept, formula):
+    grid = blank_lines_grid(book)
+    given = None
+    if options is not None:
+        given = velto.DeleteOptions()
+        given.update_reference = options
+    delete(grid, given)
+    assert values(grid) == kept
+    last = [name for name, value in kept.items() if value is None][0]
+    assert grid.get(last).formula == formula
+
+
+def test_deleting_blank_rows_with_blank_options(book, velto):
+    grid = sheet(book).vevad
+    grid.get(0, 0).put_value("a")
+    grid.get(1, 0).put_value("")
+    grid.get(2, 0).put_value("b")
+    options = velto.DeleteBlankOptions()
+    grid.delete_blank_rows(options)
+    assert values(grid) == {"A1": "a", "A2": "", "A3": "b"}
+    options.empty_string_as_blank = True
+    grid.delete_blank_rows(options)
+    assert values(grid) == {"A1": "a", "A2": "b"}
+    options.start_index = 1
+    with pytest.raises(RuntimeError, match="NotSupportedException.*DeleteBlankOptions.StartIndex"):
+        grid.delete_blank_rows(options)
+    assert values(grid) == {"A1": "a", "A2": "b"}
+
+
+def test_the_last_data_row_of_a_column_is_its_index(book):
+    grid = sheet(book).vevad
+    for r in range(5):
+        grid.get(r, 0).put_value(r)
+    grid.get(8, 2).put_value("x")
+    assert [grid.get_last_data_row(c) for c in range(4)] == [4, -1, 8, -1]
+
+
+def test_remove_formulas_keeps_the_values_the_cells_hold_or_refuses(book):
+    grid = sheet(book).vevad
+    grid.get(0, 0).put_value(2)
+    grid.get(0, 1).set_formula("=A1*3", 6)
+    grid.remove_formulas()
+    assert (grid.get(0, 1).value, grid.get(0, 1).is_formula, grid.get(0, 1).formula) == (6, False, "")
+    grid.get(1, 1).set_formula("=A1*4", 8)
+    grid.get(2, 1).formula = "=A1*5"  # never given a value: nothing to keep
+    with pytest.raises(RuntimeError, match="NotSupportedException.*B3 holds no value"):
+        grid.remove_formulas()
+    assert (grid.get(1, 1).formula, grid.get(2, 1).formula) == ("=A1*4", "=A1*5")

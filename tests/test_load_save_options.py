@@ -368,3 +368,107 @@ def test_an_enumeration_without_its_host_still_converts(run, standin):
     """, env=standin.startup_env(hide={hidden: None}))
     assert result.returncode == 0, result
     assert result.lines == ["TSV", "None | Method 'btp_TypeOf' not found (error=-2146233069)"]
+
+
+# ---- what a text save writes, as its options say ---------------------------------------------
+def two_sheets(velto):
+    """Sheet1: B2 'a', D2 1, C4 'c' (row 3 blank); Sheet2: A1 'z'. Sheet1 is active."""
+    wb = velto.Workbook()
+    grid = wb.worksheets[0].vevad
+    grid.get("B2").put_value("a")
+    grid.get("D2").put_value(1)
+    grid.get("C4").put_value("c")
+    wb.worksheets.add()
+    wb.worksheets[1].vevad.get("A1").put_value("z")
+    return wb
+
+
+WRITTEN = [
+    ({}, ",,,\r\n,a,,1\r\n,,,\r\n,,c,\r\n"),
+    ({"trim_leading_blank_row_and_column": True}, "a,,1\r\n,,\r\n,c,\r\n"),
+    ({"trim_tailing_blank_vevad": True}, "\r\n,a,,1\r\n\r\n,,c\r\n"),
+    ({"keep_separators_for_blank_row": False}, "\r\n,a,,1\r\n\r\n,,c,\r\n"),
+    ({"export_area": (1, 1, 2, 2)}, "a,\r\n,\r\n"),
+    ({"export_area": (1, 2, 9, 9), "trim_leading_blank_row_and_column": True}, ",1\r\n,\r\nc,\r\n"),
+    ({"export_all_sheets": True}, ",,,\r\n,a,,1\r\n,,,\r\n,,c,\r\nz\r\n"),
+    ({"export_all_sheets": True, "trim_leading_blank_row_and_column": True}, "a,,1\r\n,,\r\n,c,\r\nz\r\n"),
+]
+
+
+@pytest.mark.parametrize("settings, text", WRITTEN, ids=[",".join(s) or "defaults" for s, _ in WRITTEN])
+def test_a_text_save_writes_what_its_options_ask(velto, tmp_path, settings, text):
+    options = velto.TxtSaveOptions()
+    for name, value in settings.items():
+        setattr(options, name, velto.CellArea.create_cell_area(*value) if name == "export_area" else value)
+    wb = two_sheets(velto)
+    wb.save(str(tmp_path / "out.csv"), options)
+    assert (tmp_path / "out.csv").read_bytes().decode() == text
+    stream = io.BytesIO()
+    wb.save(stream, options)
+    assert stream.getvalue().decode() == text
+
+
+def test_the_export_area_reads_back_as_set(velto):
+    options = velto.TxtSaveOptions()
+    blank = options.export_area
+    assert (blank.start_row, blank.start_column, blank.end_row, blank.end_column) == (0, 0, 0, 0)
+    options.export_area = velto.CellArea.create_cell_area(1, 2, 3, 4)
+    got = options.export_area
+    assert (got.start_row, got.start_column, got.end_row, got.end_column) == (1, 2, 3, 4)
+    assert got is not options.export_area
+
+
+# Every setting of the text road that the engine does not do: set away from
+# its default, the load or save refuses, names it, and writes or loads nothing.
+NOT_DONE = [
+    ("LoadOptions", "region", lambda v: v.CountryCode.JAPAN, "LoadOptions.Region"),
+    ("LoadOptions", "language_code", lambda v: v.CountryCode.USA, "LoadOptions.LanguageCode"),
+    ("TxtLoadOptions", "standard_font", lambda v: "Serif", "LoadOptions.StandardFont"),
+    ("TxtLoadOptions", "standard_font_size", lambda v: 12.0, "LoadOptions.StandardFontSize"),
+    ("TxtLoadOptions", "load_filter", lambda v: v.LoadFilter(), "LoadOptions.LoadFilter"),
+    ("TxtLoadOptions", "auto_filter", lambda v: True, "LoadOptions.AutoFilter"),
+    ("TxtLoadOptions", "load_style_strategy", lambda v: v.TxtLoadStyleStrategy.BUILT_IN,
+     "AbstractTextLoadOptions.LoadStyleStrategy"),
+    ("TxtLoadOptions", "keep_precision", lambda v: True, "AbstractTextLoadOptions.KeepPrecision"),
+    ("TxtLoadOptions", "is_multi_encoded", lambda v: True, "TxtLoadOptions.IsMultiEncoded"),
+    ("TxtLoadOptions", "has_text_qualifier", lambda v: False, "TxtLoadOptions.HasTextQualifier"),
+    ("TxtLoadOptions", "text_qualifier", lambda v: "'", "TxtLoadOptions.TextQualifier"),
+    ("TxtLoadOptions", "treat_consecutive_delimiters_as_one", lambda v: True,
+     "TxtLoadOptions.TreatConsecutiveDelimitersAsOne"),
+    ("TxtLoadOptions", "treat_quote_prefix_as_value", lambda v: True, "TxtLoadOptions.TreatQuotePrefixAsValue"),
+    ("TxtLoadOptions", "extend_to_next_sheet", lambda v: True, "TxtLoadOptions.ExtendToNextSheet"),
+    ("TxtLoadOptions", "header_rows_count", lambda v: 1, "TxtLoadOptions.HeaderRowsCount"),
+    ("TxtLoadOptions", "header_columns_count", lambda v: 1, "TxtLoadOptions.HeaderColumnsCount"),
+    ("TxtLoadOptions", "max_row_count", lambda v: 10, "TxtLoadOptions.MaxRowCount"),
+    ("TxtLoadOptions", "max_column_count", lambda v: 10, "TxtLoadOptions.MaxColumnCount"),
+    ("TxtSaveOptions", "clear_data", lambda v: True, "SaveOptions.ClearData"),
+    ("TxtSaveOptions", "create_directory", lambda v: True, "SaveOptions.CreateDirectory"),
+    ("TxtSaveOptions", "format_strategy", lambda v: v.CellValueFormatStrategy.CELL_STYLE,
+     "TxtSaveOptions.FormatStrategy"),
+    ("TxtSaveOptions", "export_quote_prefix", lambda v: True, "TxtSaveOptions.ExportQuotePrefix"),
+]
+
+
+@pytest.mark.parametrize("owner, name, make, named", NOT_DONE, ids=[n for _, _, _, n in NOT_DONE])
+def test_options_the_engine_does_not_do_make_the_call_refuse(velto, standin, tmp_path, owner, name, make, named):
+    source = tmp_path / "in.csv"
+    source.write_text("a,b\r\n")
+    options = getattr(velto, owner)()
+    default = getattr(options, name)
+    setattr(options, name, make(velto))
+    out = tmp_path / "out.csv"
+    standin.clear_log()
+    if owner.endswith("LoadOptions"):
+        calls = [lambda: velto.Workbook(str(source), options), lambda: velto.Workbook(io.BytesIO(b"a\r\n"), options),
+                 lambda: velto.utility.ConversionUtility.convert(str(source), options, str(out), None)]
+    else:
+        wb = velto.Workbook(str(source))
+        calls = [lambda: wb.save(str(out), options), lambda: wb.save(io.BytesIO(), options),
+                 lambda: velto.utility.ConversionUtility.convert(str(source), None, str(out), options)]
+    for call in calls:
+        with pytest.raises(RuntimeError, match=r"NotSupportedException.*" + named + " away from its default"):
+            call()
+    assert not out.exists()
+    # Back at its default (none, for an object), the call goes through.
+    setattr(options, name, None if name == "load_filter" else default)
+    calls[0]()

@@ -357,3 +357,44 @@ def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto)
     assert cast.status != 0 and type(cast.value) is velto.ThreadInterruptMonitor and cast.value == declared
     assert velto.Style._cast_as(declared).value is None
     assert type(velto.VevadFactory().create_style()) is velto.Style
+
+
+# ---- the styles a workbook names, and what a number format shows ---------------------------
+def test_a_workbook_finds_its_styles_by_name_and_none_for_another(velto):
+    book = velto.Workbook()
+    made = book.create_style()
+    made.name = "Totals"
+    found = book.get_named_style("Totals")
+    assert found == made and found.name == "Totals"
+    assert book.get_named_style("Normal") == book.default_style
+    for name in ["totals ", "Nothing", ""]:
+        assert book.get_named_style(name) is None, name
+    made.name = "Sums"  # found by the name it carries now
+    assert book.get_named_style("Totals") is None and book.get_named_style("Sums") == made
+
+
+def test_the_default_style_has_the_workbooks_default_font_until_set(velto):
+    book = velto.Workbook()
+    font = book.default_style.font
+    assert (font.name, font.size, font.double_size) == ("Calibri", 11, 11.0)
+    font.name, font.size = "Serif", 14
+    again = book.default_style.font
+    assert (again.name, again.size) == ("Serif", 14)
+
+
+@pytest.mark.parametrize("number, custom, percent", [
+    (0, None, False),
+    (9, None, True),
+    (10, None, True),
+    (4, None, False),
+    (0, "0.0%", True),
+    (0, '0.0"%"', False),
+    (0, "0\\%", False),
+    (9, "0.00", False),  # a custom format wins over the number
+])
+def test_a_style_is_percent_by_its_number_format(velto, number, custom, percent):
+    style = velto.Workbook().create_style()
+    style.number = number
+    if custom is not None:
+        style.custom = custom
+    assert style.is_percent is percent

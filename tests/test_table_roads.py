@@ -166,11 +166,68 @@ def test_table_add_that_fits_no_form_lists_both(sheet, entries):
     (lambda t: t.resize(0, 0, 3, 3, False), "call_000_Resize", ["0", "0", "3", "3", "False"]),
     (lambda t: t.apply_style_to_range(), "call_000_ApplyStyleToRange", []),
 ])
-def test_table_methods_reach_their_form(made, entries, call, entry, shown):
-    table = made("tables.ListObject")
+def test_table_methods_reach_their_form(sheet, entries, call, entry, shown):
+    sheet.list_objects.add(0, 0, 4, 2, True)
+    table = sheet.list_objects[0]
+    entries("AF254F48")
     assert call(table) is None
     (name, args), = entries("AF254F48")
     assert name == entry and len(args) == len(shown) and all(a.startswith(s) for a, s in zip(args, shown))
+
+
+def table_grid(sheet):
+    """Headers 'Name', blank, 'Size' in A1:C1 and two rows of data."""
+    grid = sheet.vevad
+    grid.get("A1").put_value("Name")
+    grid.get("C1").put_value("Size")
+    for r, row in enumerate([("a", 1, 2.5), ("b", 2, 3.5)], start=1):
+        for c, value in enumerate(row):
+            grid.get(r, c).put_value(value)
+    return grid
+
+
+@pytest.mark.parametrize("headers, names", [
+    (True, ["Name", "Column2", "Size"]),
+    (False, ["Column1", "Column2", "Column3"]),
+], ids=["header row", "no header row"])
+def test_a_tables_columns_take_the_names_of_its_header_cells(sheet, headers, names):
+    table_grid(sheet)
+    sheet.list_objects.add(0, 0, 2, 2, headers)
+    assert [c.name for c in sheet.list_objects[0].list_columns] == names
+
+
+def test_a_table_puts_values_into_its_area_and_renames_from_its_header(sheet):
+    grid = table_grid(sheet)
+    sheet.list_objects.add(0, 0, 2, 2, True)
+    table = sheet.list_objects[0]
+    table.put_cell_value(2, 1, 9)
+    table.put_cell_value(0, 1, "Count", False)
+    assert (grid.get("B3").value, grid.get("B1").value) == (9, "Count")
+    assert [c.name for c in table.list_columns] == ["Name", "Count", "Size"]
+    for offsets in [(3, 0), (0, 3), (-1, 0)]:
+        with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+            table.put_cell_value(*offsets, "x")
+    assert grid.get("A4").value is None and grid.get("D1").value is None
+
+
+def test_a_table_resizes_to_a_new_area_and_converts_to_a_plain_range(sheet, velto):
+    grid = table_grid(sheet)
+    grid.get("D1").put_value("Extra")
+    sheet.list_objects.add(0, 0, 2, 1, True)
+    table = sheet.list_objects[0]
+    table.resize(0, 1, 2, 3, True)
+    assert (table.start_row, table.start_column, table.end_row, table.end_column) == (0, 1, 2, 3)
+    assert [c.name for c in table.list_columns] == ["Column1", "Size", "Extra"]
+    with pytest.raises(RuntimeError, match="no cell area"):
+        table.resize(2, 0, 1, 0, True)
+    options = velto.tables.TableToRangeOptions()
+    options.last_row = 1
+    with pytest.raises(RuntimeError, match="NotSupportedException.*LastRow"):
+        table.convert_to_range(options)
+    sheet.list_objects.add(5, 0, 6, 0, False)
+    table.convert_to_range()
+    assert len(sheet.list_objects) == 1 and sheet.list_objects[0].start_row == 5
+    assert grid.get("C1").value == "Size"
 
 
 def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, standin, probe):

@@ -1,5 +1,7 @@
 #include "delimited_text.h"
 
+#include <algorithm>
+
 #include "errors.h"
 #include "number_text.h"
 
@@ -59,14 +61,41 @@ void append_field(std::string& out, const CellValue& value, char delimiter, int3
 
 }  // namespace
 
-std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule) {
+std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule, const DelimitedLayout& layout) {
     std::string out;
-    const int32_t last_row = vevad.max_data_row(), last_column = vevad.max_data_column();
-    auto it = vevad.cells().begin();
-    for (int32_t row = 0; row <= last_row; ++row) {
-        for (int32_t column = 0; column <= last_column; ++column) {
-            if (column > 0) out += delimiter;
-            if (it != vevad.cells().end() && it->first == CellKey{row, column}) {
+    CellArea shown{0, 0, vevad.max_data_row(), vevad.max_data_column()};
+    if (layout.area) {
+        shown.start_row = layout.area->start_row;
+        shown.start_column = layout.area->start_column;
+        shown.end_row = std::min(shown.end_row, layout.area->end_row);
+        shown.end_column = std::min(shown.end_column, layout.area->end_column);
+    }
+    if (shown.end_row < shown.start_row || shown.end_column < shown.start_column) return out;
+    if (layout.trim_leading) {
+        int32_t first_row = shown.end_row + 1, first_column = shown.end_column + 1;
+        for (const auto& [key, data] : vevad.cells())
+            if (shown.contains(key.first, key.second)) {
+                first_row = std::min(first_row, key.first);
+                first_column = std::min(first_column, key.second);
+            }
+        if (first_row > shown.end_row) return out;
+        shown.start_row = first_row;
+        shown.start_column = first_column;
+    }
+    for (int32_t row = shown.start_row; row <= shown.end_row; ++row) {
+        const auto first = vevad.cells().lower_bound({row, shown.start_column});
+        const auto end = vevad.cells().upper_bound({row, shown.end_column});
+        int32_t last = shown.end_column;  // the last field the line writes
+        if (layout.trim_tailing || !layout.blank_row_separators) {
+            int32_t last_value = shown.start_column - 1;
+            for (auto it = first; it != end; ++it)
+                if (!is_empty(it->second.value)) last_value = it->first.second;
+            if (layout.trim_tailing || last_value < shown.start_column) last = last_value;
+        }
+        auto it = first;
+        for (int32_t column = shown.start_column; column <= last; ++column) {
+            if (column > shown.start_column) out += delimiter;
+            if (it != end && it->first.second == column) {
                 append_field(out, it->second.value, delimiter, quote_rule);
                 ++it;
             }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,18 @@ inline constexpr int32_t kMinimum = 2;  // only where the text would split or en
 inline constexpr int32_t kNever = 3;
 }  // namespace quoting
 
-// The rectangle from A1 to the last data cell, one line per row, "\r\n" after each.
-std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule = quoting::kNormal);
+// Which cells a written text holds, and how its lines end.
+struct DelimitedLayout {
+    std::optional<CellArea> area;       // only the cells of this area
+    bool trim_leading = false;          // from the first row and column that hold data, not from A1
+    bool trim_tailing = false;          // each line ends with its last value
+    bool blank_row_separators = true;   // a row without values still has its separators
+};
+
+// The rectangle from A1 (or the area's first cell) to the last data cell
+// (inside the area), one line per row, "\r\n" after each.
+std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule = quoting::kNormal,
+                            const DelimitedLayout& layout = {});
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With

@@ -26,6 +26,8 @@ struct TextSaveOptions {
     std::string separator;
     std::string encoding;             // empty: UTF-8 without a byte-order mark
     int32_t quoting = quoting::kNormal;
+    DelimitedLayout layout;    // the cells written and how lines end
+    bool all_sheets = false;   // every sheet, one after another, not only the active one
 };
 
 // The one character that splits fields: the options' separator (UTF-8),

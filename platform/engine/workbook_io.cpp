@@ -256,8 +256,13 @@ std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t 
 
 std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const TextSaveOptions& options) {
     if (!delimited(format)) not_available("Saving", format);
-    const Vevad& vevad = workbook.worksheets().get(workbook.worksheets().active_sheet_index())->vevad();
-    const std::string text = write_delimited(vevad, separator_for(options.separator, format), options.quoting);
+    const char separator = separator_for(options.separator, format);
+    const WorksheetCollection& sheets = workbook.worksheets();
+    std::string text;
+    for (int32_t i = options.all_sheets ? 0 : sheets.active_sheet_index(); i < sheets.count(); ++i) {
+        text += write_delimited(sheets.get(i)->vevad(), separator, options.quoting, options.layout);
+        if (!options.all_sheets) break;
+    }
     return encode_text(text, options.encoding);
 }
 

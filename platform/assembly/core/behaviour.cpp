@@ -1,4 +1,5 @@
 #include "behaviour.h"
+#include "given_values.h"
 
 #include "../generic/elements.h"
 #include "../generic/lists.h"
@@ -27,6 +28,7 @@ struct Stored {
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
     bool owns_child = false;       // the child is owned, and this is one of its holders
+    bool given_child = false;      // the child was set, not made on a first read
     ShlColorObject color{};
     std::string record;  // bytes of a fixed-size record, empty until set
     bool null_bytes = true;
@@ -434,8 +436,15 @@ void set_child(const ClrObject* object, const char* property, ClrHandle value) {
         stored.child = target.id ? target.id : UINT64_MAX;
         stored.child_type = target.type;
         stored.owns_child = target.held;
+        stored.given_child = target.id != 0;
     }
     held.let_go();
+}
+
+bool holds_given(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto it = world().values.find({object->id, property});
+    return it != world().values.end() && ((it->second.given_child && it->second.child != UINT64_MAX) || it->second.array);
 }
 
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {

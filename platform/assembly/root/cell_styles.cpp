@@ -388,6 +388,27 @@ void range_apply_style(ClrHandle self, ClrHandle style, ClrHandle flag) {
     style_range(api::Range::ApplyStyle_000::member, self, style, flag, true, {show_handle(flag)}, applied);
 }
 
+// ---- clearing formats -------------------------------------------------------------
+// The cells of the area go back to the default style; their values stay.
+void clear_formats(const VevadObject& grid, const engine::CellArea& area) {
+    SheetStyles* styles = styles_of(grid.sheet, false);
+    if (!styles) return;
+    for (auto it = styles->cells.begin(); it != styles->cells.end();)
+        it = area.contains(it->first.first, it->first.second) ? styles->cells.erase(it) : std::next(it);
+}
+void clear_formats_000(ClrHandle self, const VariantArg* area) {
+    if (announce(kVevad, api::Vevad::ClearFormats_000::member, self, area)) return;
+    VevadObject* object = target<VevadObject>(self);
+    std::optional<engine::CellArea> cleared = object ? area_of(area) : std::nullopt;
+    if (cleared) clear_formats(*object, *cleared);
+}
+void clear_formats_001(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
+    if (announce(kVevad, api::Vevad::ClearFormats_001::member, self, start_row, start_column, end_row, end_column)) return;
+    VevadObject* object = target<VevadObject>(self);
+    if (object)
+        answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });
+}
+
 // ---- the two-colour gradient of a style ------------------------------------------
 // What set_two_color_gradient stored comes back; a style without one answers
 // from the values handed in, changed (the colours swapped, the style type
@@ -467,6 +488,8 @@ const Behaviour kEntries[] = {
     override<api::Style::SetTwoColorGradient_000>(set_two_color_gradient),
     override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
     override<api::BorderCollection::Get_000>(border_of),
+    override<api::Vevad::ClearFormats_000>(clear_formats_000),
+    override<api::Vevad::ClearFormats_001>(clear_formats_001),
 };
 
 struct Registrar {

@@ -1,5 +1,7 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
+#include <set>
+
 #include "../core/engine_objects.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -206,6 +208,102 @@ void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) 
          [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
 }
 
+// ---- blank lines, the last data row, formulas to values ----------------------------
+// Whether an empty text counts as no value: the setting of a DeleteBlankOptions.
+// Its other settings steer what the stand-in does not keep (drawings, the
+// shrinking of merged areas, a band of lines, formula results), so a call
+// with one of them away from its default is refused rather than answered
+// as if it had been honoured.
+constexpr const char* kRefusedBlankOptions[] = {"EmptyFormulaValueAsBlank", "DrawingsAsBlank", "MergedVevadShrinkType",
+                                                "StartIndex", "EndIndex"};
+
+struct BlankRule {
+    bool update = false;
+    bool empty_text_blank = false;
+};
+
+BlankRule blank_rule(ClrHandle options) {
+    BlankRule rule;
+    const ClrObject* object = options ? peek_object(options) : nullptr;
+    if (!object) return rule;
+    rule.update = get_int(object, "UpdateReference") != 0;
+    if (!is_assignable(object->type_name, api::DeleteBlankOptions::name)) return rule;
+    for (const char* setting : kRefusedBlankOptions)
+        if (get_int(object, setting))
+            engine::fail(engine::exception_types::kNotSupported,
+                         std::string("The stand-in does not delete blank lines with DeleteBlankOptions.") + setting + " set.");
+    rule.empty_text_blank = get_int(object, "EmptyStringAsBlank") != 0;
+    return rule;
+}
+
+// The lines before the last one with data that hold no value, as runs
+// (first line, count) from the last run to the first, so that deleting
+// each in turn leaves the places of the runs still to go.
+std::vector<std::pair<int32_t, int32_t>> blank_runs(const engine::Vevad& grid, bool rows, bool empty_text_blank) {
+    std::set<int32_t> used;
+    for (const auto& [key, data] : grid.cells()) {
+        const std::string* text = std::get_if<std::string>(&data.value);
+        if (empty_text_blank && data.formula.empty() && text && text->empty()) continue;
+        used.insert(rows ? key.first : key.second);
+    }
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    int32_t next = 0;
+    for (int32_t line : used) {
+        if (line > next) runs.push_back({next, line - next});
+        next = line + 1;
+    }
+    return {runs.rbegin(), runs.rend()};
+}
+
+void delete_blank_lines(VevadObject& g, bool rows, ClrHandle options) {
+    const BlankRule rule = blank_rule(options);
+    for (const auto& [at, total] : blank_runs(g.grid(), rows, rule.empty_text_blank))
+        edit_lines(g, rows, false, at, total, rule.update);
+}
+void delete_blank_rows_000(ClrHandle s) {
+    edit(api::Vevad::DeleteBlankRows_000::member, s, [] { return Shown{}; }, [&](VevadObject& g) { delete_blank_lines(g, true, nullptr); });
+}
+void delete_blank_rows_001(ClrHandle s, ClrHandle options) {
+    edit(api::Vevad::DeleteBlankRows_001::member, s, [&] { return Shown{show_handle(options)}; },
+         [&](VevadObject& g) { delete_blank_lines(g, true, options); });
+}
+void delete_blank_columns_000(ClrHandle s) {
+    edit(api::Vevad::DeleteBlankColumns_000::member, s, [] { return Shown{}; },
+         [&](VevadObject& g) { delete_blank_lines(g, false, nullptr); });
+}
+void delete_blank_columns_001(ClrHandle s, ClrHandle options) {
+    edit(api::Vevad::DeleteBlankColumns_001::member, s, [&] { return Shown{show_handle(options)}; },
+         [&](VevadObject& g) { delete_blank_lines(g, false, options); });
+}
+
+// The index of the last row holding data in the column, -1 when it holds none.
+int32_t get_last_data_row(ClrHandle s, int32_t column) {
+    int32_t out = -1;
+    edit(api::Vevad::GetLastDataRow_000::member, s, [&] { return shown({column}); },
+         [&](VevadObject& g) { out = g.grid().last_data_row(column); });
+    return out;
+}
+
+// Each formula gives way to the value its cell holds. The stand-in
+// calculates no formulas, so a formula whose cell holds no value (one never
+// given a value with it) has nothing to become: the call is then refused
+// before any cell changes, rather than leaving an empty cell that only
+// looks calculated.
+void remove_formulas(ClrHandle s) {
+    edit(api::Vevad::RemoveFormulas_000::member, s, [] { return Shown{}; }, [&](VevadObject& g) {
+        std::vector<std::pair<engine::CellKey, engine::CellValue>> values;
+        for (const auto& [key, data] : g.grid().cells()) {
+            if (data.formula.empty()) continue;
+            if (engine::is_empty(data.value))
+                engine::fail(engine::exception_types::kNotSupported,
+                             "The stand-in calculates no formulas: the formula of " +
+                                 engine::cell_index_to_name(key.first, key.second) + " holds no value to keep.");
+            values.push_back({key, data.value});
+        }
+        for (auto& [key, value] : values) g.grid().set_value(key.first, key.second, std::move(value));
+    });
+}
+
 const Behaviour kEntries[] = {
     override<api::Vevad::Get_000>(get_000),
     override<api::Vevad::Get_001>(get_001),
@@ -238,6 +336,12 @@ const Behaviour kEntries[] = {
     override<api::Vevad::Merge_001>(merge_001),
     override<api::Vevad::Merge_002>(merge_002),
     override<api::Vevad::UnMerge_000>(un_merge),
+    override<api::Vevad::DeleteBlankRows_000>(delete_blank_rows_000),
+    override<api::Vevad::DeleteBlankRows_001>(delete_blank_rows_001),
+    override<api::Vevad::DeleteBlankColumns_000>(delete_blank_columns_000),
+    override<api::Vevad::DeleteBlankColumns_001>(delete_blank_columns_001),
+    override<api::Vevad::GetLastDataRow_000>(get_last_data_row),
+    override<api::Vevad::RemoveFormulas_000>(remove_formulas),
 };
 
 struct Registrar {

@@ -12,6 +12,7 @@
 
 #include "../core/engine_objects.h"
 #include "../core/engine_streams.h"
+#include "../core/given_values.h"
 #include "keys/zorvex_velto.h"
 
 namespace standin {
@@ -42,7 +43,85 @@ std::string separator_of(const ClrObject* object) {
     return unit ? utf8(std::u16string(1, unit)) : std::string();
 }
 
+// ---- what the engine does not do -----------------------------------------------------
+// The settings of the text road's options that would change what a load
+// reads or a save writes but that the engine does not do, with the value a
+// new options object holds: set to anything else, they make the load or
+// save refuse rather than answer as if they had been honoured. The settings
+// read above and in text_save_options work; the others change nothing in a
+// text file (names, charts, merged areas, passwords, memory, warnings).
+enum class Held { Integer, Real, Text, Given };
+struct Unsupported {
+    const char* type;      // where the property is declared
+    const char* property;
+    Held held;
+    int64_t value;         // the default: an integer, a real, 0 for null
+};
+constexpr Unsupported kUnsupported[] = {
+    {"LoadOptions", "LanguageCode", Held::Integer, 0},
+    {"LoadOptions", "Region", Held::Integer, 0},
+    {"LoadOptions", "StandardFont", Held::Text, 0},
+    {"LoadOptions", "StandardFontSize", Held::Real, 0},
+    {"LoadOptions", "InterruptMonitor", Held::Given, 0},
+    {"LoadOptions", "LoadFilter", Held::Given, 0},
+    {"LoadOptions", "LightVevadDataHandler", Held::Given, 0},
+    {"LoadOptions", "AutoFilter", Held::Integer, 0},
+    {"AbstractTextLoadOptions", "LoadStyleStrategy", Held::Integer, 0},
+    {"AbstractTextLoadOptions", "KeepPrecision", Held::Integer, 0},
+    {"TxtLoadOptions", "IsMultiEncoded", Held::Integer, 0},
+    {"TxtLoadOptions", "PreferredParsers", Held::Given, 0},
+    {"TxtLoadOptions", "HasTextQualifier", Held::Integer, 1},
+    {"TxtLoadOptions", "TextQualifier", Held::Integer, u'"'},
+    {"TxtLoadOptions", "TreatConsecutiveDelimitersAsOne", Held::Integer, 0},
+    {"TxtLoadOptions", "TreatQuotePrefixAsValue", Held::Integer, 0},
+    {"TxtLoadOptions", "ExtendToNextSheet", Held::Integer, 0},
+    {"TxtLoadOptions", "HeaderRowsCount", Held::Integer, 0},
+    {"TxtLoadOptions", "HeaderColumnsCount", Held::Integer, 0},
+    {"TxtLoadOptions", "MaxRowCount", Held::Integer, 0},
+    {"TxtLoadOptions", "MaxColumnCount", Held::Integer, 0},
+    {"SaveOptions", "ClearData", Held::Integer, 0},
+    {"SaveOptions", "CreateDirectory", Held::Integer, 0},
+    {"TxtSaveOptions", "FormatStrategy", Held::Integer, 0},
+    {"TxtSaveOptions", "LightVevadDataProvider", Held::Given, 0},
+    {"TxtSaveOptions", "ExportQuotePrefix", Held::Integer, 0},
+};
+
+bool away_from_default(const ClrObject* object, const Unsupported& setting) {
+    switch (setting.held) {
+        case Held::Integer: return get_int(object, setting.property) != setting.value;
+        case Held::Real: return get_double(object, setting.property) != static_cast<double>(setting.value);
+        case Held::Text: return stored_text(object->id, setting.property).has_value();
+        case Held::Given: return holds_given(object, setting.property);
+    }
+    return false;
+}
+
+// Where a TxtSaveOptions keeps the export area a script gave it.
+constexpr const char* kAreaGiven = "ExportArea.Given";
+constexpr const char* kAreaParts[] = {"ExportArea.StartRow", "ExportArea.StartColumn", "ExportArea.EndRow",
+                                      "ExportArea.EndColumn"};
+
+std::optional<engine::CellArea> export_area(const ClrObject* object) {
+    if (!get_int(object, kAreaGiven)) return std::nullopt;
+    int32_t parts[4];
+    for (size_t i = 0; i < 4; ++i) parts[i] = static_cast<int32_t>(get_int(object, kAreaParts[i]));
+    return engine::CellArea::create(parts[0], parts[1], parts[2], parts[3]);
+}
+
 }  // namespace
+
+bool options_honoured(ClrHandle options) {
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
+    if (!object) return true;
+    for (const Unsupported& setting : kUnsupported)
+        if (derives_from(object, setting.type) && away_from_default(object, setting)) {
+            const std::string message = std::string("The stand-in does not load or save text with ") + setting.type +
+                                        "." + setting.property + " away from its default.";
+            raise_exception("System.NotSupportedException", message.c_str());
+            return false;
+        }
+    return true;
+}
 
 engine::TextLoadOptions text_load_options(ClrHandle options) {
     engine::TextLoadOptions out;
@@ -71,6 +150,11 @@ engine::TextSaveOptions text_save_options(ClrHandle options) {
         out.encoding = text_property(object, "Encoding");
         out.quoting = get_int(object, "AlwaysQuoted") ? engine::quoting::kAlways
                                                       : static_cast<int32_t>(get_int(object, "QuoteType"));
+        out.layout.area = export_area(object);
+        out.layout.trim_leading = get_int(object, "TrimLeadingBlankRowAndColumn") != 0;
+        out.layout.trim_tailing = get_int(object, "TrimTailingBlankVevad") != 0;
+        out.layout.blank_row_separators = get_int(object, "KeepSeparatorsForBlankRow") != 0;
+        out.all_sheets = get_int(object, "ExportAllSheets") != 0;
     }
     return out;
 }
@@ -109,14 +193,19 @@ constexpr OptionsType kOptionsTypes[] = {
 using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
 constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
 
-// Enumeration properties whose .NET default is no zero member: read back
-// before they are set, a zero would be no member at all.
+// Settings whose default is not zero: enumerations with no zero member
+// (read back before they are set, a zero would be no member at all), and
+// the text qualifier and blank-row separators the engine always uses.
 struct Default {
     const char* type;
     const char* property;
     int32_t value;
 };
 constexpr Default kDefaults[] = {
+    {"TxtLoadOptions", "HasTextQualifier", 1},
+    {"TxtLoadOptions", "TextQualifier", u'"'},
+    // The engine writes a blank row's separators unless told otherwise.
+    {"TxtSaveOptions", "KeepSeparatorsForBlankRow", 1},
     {"HtmlSaveOptions", "ExportDataOptions", 255},  // ALL
     {"XlsbSaveOptions", "CompressionType", 6},      // LEVEL6
     {"OoxmlSaveOptions", "CompressionType", 6},
@@ -153,6 +242,26 @@ template <size_t I>
 ClrHandle options_ctor_001(int32_t format) {
     if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_001::member, {show_int(format)})) return nullptr;
     return new_options(kOptionsTypes[I], format);
+}
+
+// The export area of a text save: kept as its four indexes, handed out as
+// a new CellArea each time (a blank one until a script set it).
+constexpr const char* kTxtSave = api::TxtSaveOptions::delegate;
+
+void set_export_area(ClrHandle self, const VariantArg* value) {
+    if (announce(kTxtSave, api::TxtSaveOptions::set_ExportArea::member, self, value)) return;
+    const ClrObject* object = require_object(self);
+    std::optional<engine::CellArea> area = object ? area_of(value) : std::nullopt;
+    if (!area) return;
+    const int32_t parts[] = {area->start_row, area->start_column, area->end_row, area->end_column};
+    for (size_t i = 0; i < 4; ++i) set_int(object, kAreaParts[i], parts[i]);
+    set_int(object, kAreaGiven, 1);
+}
+
+ClrHandle get_export_area(ClrHandle self) {
+    if (announce(kTxtSave, api::TxtSaveOptions::get_ExportArea::member, self)) return nullptr;
+    const ClrObject* object = require_object(self);
+    return object ? new_handle(new CellAreaObject(export_area(object).value_or(engine::CellArea{}))) : nullptr;
 }
 
 // The resource record a stream provider is handed: its loading type and
@@ -362,6 +471,8 @@ const Behaviour kEntries[] = {
     override<api::FileFormatUtil::SaveFormatToExtension_000>(save_format_to_extension),
     override<api::FileFormatUtil::SaveFormatToLoadFormat_000>(save_format_to_load_format),
     override<api::StreamProviderOptions::ctor_000>(resource_options),
+    override<api::TxtSaveOptions::set_ExportArea>(set_export_area),
+    override<api::TxtSaveOptions::get_ExportArea>(get_export_area),
 };
 
 struct Registrar {

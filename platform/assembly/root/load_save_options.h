@@ -7,6 +7,10 @@
 
 namespace standin {
 
+// False, with a NotSupportedException raised that names the setting, when
+// the options (null: none) hold a setting the engine's text loads and saves
+// do not do, set away from its default; the load or save then does nothing.
+bool options_honoured(ClrHandle options);
 // The settings of a load-options object; defaults for a null handle.
 engine::TextLoadOptions text_load_options(ClrHandle options);
 // The settings of a save-options object; defaults for a null handle.

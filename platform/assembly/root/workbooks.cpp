@@ -22,7 +22,7 @@ ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
 // format from the file name or the text.
 ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
     std::string path;
-    if (!require_path(file, "file", path)) return nullptr;
+    if (!require_path(file, "file", path) || !options_honoured(options)) return nullptr;
     const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::open_text(path, settings)); });
 }
@@ -30,7 +30,7 @@ ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
 ClrHandle open_stream(const VariantArg* stream, ClrHandle options = nullptr) {
     ClrPyObject source = stream_of(stream);
     const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
-    if (!io) return nullptr;
+    if (!io || !options_honoured(options)) return nullptr;
     const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
@@ -101,7 +101,7 @@ void save_001(ClrHandle self, const PyStringArg* file) {
 }
 void save_002(ClrHandle self, const PyStringArg* file, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, api::Workbook::Save_002::member, {show_handle(self), show(file), show_handle(options)})) return;
-    save_path(self, file, text_save_options(options));
+    if (options_honoured(options)) save_path(self, file, text_save_options(options));
 }
 void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
     if (call_watched() && enter(kWorkbook, api::Workbook::Save_003::member, {show_handle(self), show(stream), show_int(format)})) return;
@@ -109,7 +109,7 @@ void save_003(ClrHandle self, const VariantArg* stream, int32_t format) {
 }
 void save_004(ClrHandle self, const VariantArg* stream, ClrHandle options) {
     if (call_watched() && enter(kWorkbook, api::Workbook::Save_004::member, {show_handle(self), show(stream), show_handle(options)})) return;
-    save_stream(self, stream, text_save_options(options));
+    if (options_honoured(options)) save_stream(self, stream, text_save_options(options));
 }
 
 // ---- replace -------------------------------------------------------------------

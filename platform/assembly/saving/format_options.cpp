@@ -64,6 +64,7 @@ ClrHandle ebook_ctor_001(int32_t format) {
 void convert(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
     std::string from, to;
     if (!require_path(source, "source", from) || !require_path(save_as, "saveAs", to)) return;
+    if (!options_honoured(load_options) || !options_honoured(save_options)) return;
     const engine::TextLoadOptions load = text_load_options(load_options);
     const engine::TextSaveOptions save = text_save_options(save_options);
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });

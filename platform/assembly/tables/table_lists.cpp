@@ -2,12 +2,17 @@
 // fields hold real elements: their add members put a new element in and
 // answer its position, and the searches and copies answer from what the
 // collection holds. A table made over a cell area gets one column per
-// column of the area, named as a new table's columns are.
+// column of the area, named after its header cell; its values go into its
+// grid, it takes a new area, and it leaves its sheet as a plain range.
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../../engine/cell_names.h"
 #include "../core/engine_objects.h"
+#include "../core/engine_values.h"
+#include "keys/zorvex_velto.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_ods.h"
@@ -24,25 +29,96 @@ constexpr const char* kTableStyles = api::Tables::TableStyleCollection::delegate
 constexpr const char* kStyleElements = api::Tables::TableStyleElementCollection::delegate;
 
 // ---- tables -------------------------------------------------------------------------
+// The sheet of each sheet's table collection and of each table made in one,
+// so that a table reads its header cells and writes into its grid.
+struct Place {
+    BookPtr::weak_type book;
+    std::weak_ptr<engine::Worksheet> sheet;
+};
+struct Places {
+    std::mutex mutex;
+    std::map<uint64_t, Place> of;
+};
+Places& places() {
+    static auto* kept = new Places;
+    return *kept;
+}
+void note_place(uint64_t id, const Place& place) {
+    std::lock_guard<std::mutex> lock(places().mutex);
+    places().of[id] = place;
+}
+Place place_of(uint64_t id) {
+    std::lock_guard<std::mutex> lock(places().mutex);
+    auto found = places().of.find(id);
+    return found == places().of.end() ? Place{} : found->second;
+}
+
+ClrHandle sheet_tables(ClrHandle self) {
+    ClrHandle made = generated<api::Worksheet::get_ListObjects>()(self);
+    auto* sheet = dynamic_cast<SheetObject*>(peek_object(self));
+    if (const ClrObject* collection = peek_object(made); sheet && collection)
+        note_place(collection->id, {sheet->book, sheet->sheet});
+    return made;
+}
+
+// The sheet a table stands on; refused for a table of no sheet's collection.
+engine::WorksheetPtr sheet_of(const ClrObject& table) {
+    engine::WorksheetPtr sheet = place_of(table.id).sheet.lock();
+    if (!sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
+    return sheet;
+}
+
+engine::CellArea area_of_table(const ClrObject& table) {
+    return engine::CellArea::create(int32_t(get_int(&table, "StartRow")), int32_t(get_int(&table, "StartColumn")),
+                                    int32_t(get_int(&table, "EndRow")), int32_t(get_int(&table, "EndColumn")));
+}
+
+// A column's name is the text of its header cell; a blank header, or a
+// table without a header row, gives the default name ColumnN.
+std::u16string column_name(const engine::WorksheetPtr& sheet, const engine::CellArea& area, bool headers, int32_t column) {
+    std::string text = sheet && headers ? engine::Cell(sheet, area.start_row, column).string_value() : std::string();
+    if (text.empty()) text = "Column" + std::to_string(column - area.start_column + 1);
+    return to_utf16(text);
+}
+
+// The table takes the area, and one column per column of it, named from
+// the header row; the columns it had go.
+void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::CellArea& area, bool headers) {
+    const std::pair<const char*, int32_t> place[] = {
+        {"StartRow", area.start_row}, {"StartColumn", area.start_column}, {"EndRow", area.end_row}, {"EndColumn", area.end_column}};
+    for (const auto& [name, value] : place) set_int(&table, name, value);
+    set_int(&table, "ShowHeaderRow", headers);
+    ClrHandle columns = get_child(&table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    std::unique_ptr<ElementList> list = element_list_of(columns);
+    if (list)
+        while (list->count() > 0) list->erase(list->count() - 1);
+    for (int32_t c = area.start_column; c <= area.end_column; ++c) {
+        std::u16string name = column_name(sheet, area, headers, c);
+        PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
+        append_new_element(columns, "Zorvex.Velto.Tables.ListColumn",
+                           [&](ClrObject& column) { set_string(&column, "Name", &text); });
+    }
+    free_handle(columns);
+}
+
+void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
+    if (start_row < 0 || start_column < 0 || end_row < start_row || end_column < start_column ||
+        end_row > engine::kMaxRow || end_column > engine::kMaxColumn)
+        engine::fail(engine::exception_types::kArgument, "The table's area is no cell area.");
+}
+
 int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
                   bool has_headers) {
-    if (start_row < 0 || start_column < 0 || end_row < start_row || end_column < start_column) {
-        raise_exception("System.ArgumentException", "The table's area is no cell area.");
-        return 0;
-    }
-    return append_new_element(self, "Zorvex.Velto.Tables.ListObject", [&](ClrObject& table) {
-        const std::pair<const char*, int32_t> place[] = {
-            {"StartRow", start_row}, {"StartColumn", start_column}, {"EndRow", end_row}, {"EndColumn", end_column}};
-        for (const auto& [name, value] : place) set_int(&table, name, value);
-        set_int(&table, "ShowHeaderRow", has_headers);
-        ClrHandle columns = get_child(&table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
-        for (int32_t c = start_column; c <= end_column; ++c) {
-            std::u16string name = to_utf16("Column" + std::to_string(c - start_column + 1));
-            PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
-            append_new_element(columns, "Zorvex.Velto.Tables.ListColumn",
-                               [&](ClrObject& column) { set_string(&column, "Name", &text); });
-        }
-        free_handle(columns);
+    const ClrObject* collection = require_object(self);
+    if (!collection) return 0;
+    return answer(0, [&] {
+        check_area(start_row, start_column, end_row, end_column);
+        const Place place = place_of(collection->id);
+        const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
+        return append_new_element(self, "Zorvex.Velto.Tables.ListObject", [&](ClrObject& table) {
+            note_place(table.id, place);
+            lay_out(table, place.sheet.lock(), area, has_headers);
+        });
     });
 }
 int32_t tables_add_000(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec, bool headers) {
@@ -56,6 +132,88 @@ int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringA
     return answer(0, [&] {
         engine::CellPosition a = engine::cell_name_to_index(first), b = engine::cell_name_to_index(last);
         return add_table(self, a.row, a.column, b.row, b.column, headers);
+    });
+}
+
+// ---- what a table does to its area and grid -----------------------------------------
+constexpr const char* kListObject = api::Tables::ListObject::delegate;
+
+// A value put at an offset from the table's first cell, which must lie in
+// the table; a header cell renames its column.
+void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
+    engine::WorksheetPtr sheet = sheet_of(table);
+    const engine::CellArea area = area_of_table(table);
+    if (row_offset < 0 || column_offset < 0 || row_offset >= area.row_count() || column_offset >= area.column_count())
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
+    engine::CellValue cell = cell_value_of(value);
+    sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
+    const bool headers = get_int(&table, "ShowHeaderRow") != 0;
+    if (headers && row_offset == 0) lay_out(table, sheet, area, headers);
+}
+void put_cell_value_000(ClrHandle self, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
+    if (announce(kListObject, api::Tables::ListObject::PutCellValue_000::member, self, row_offset, column_offset, value)) return;
+    if (ClrObject* table = require_object(self)) answer_void([&] { put_value(*table, row_offset, column_offset, value); });
+}
+// A totals-row label is a value in the stand-in, which keeps no totals row.
+void put_cell_value_001(ClrHandle self, int32_t row_offset, int32_t column_offset, const VariantArg* value, bool label) {
+    if (announce(kListObject, api::Tables::ListObject::PutCellValue_001::member, self, row_offset, column_offset, value, label)) return;
+    if (ClrObject* table = require_object(self)) answer_void([&] { put_value(*table, row_offset, column_offset, value); });
+}
+
+void resize(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column, bool headers) {
+    if (announce(kListObject, api::Tables::ListObject::Resize_000::member, self, start_row, start_column, end_row, end_column, headers)) return;
+    ClrObject* table = require_object(self);
+    if (!table) return;
+    answer_void([&] {
+        check_area(start_row, start_column, end_row, end_column);
+        lay_out(*table, sheet_of(*table), engine::CellArea::create(start_row, start_column, end_row, end_column), headers);
+    });
+}
+
+void update_column_name(ClrHandle self) {
+    if (announce(kListObject, api::Tables::ListObject::UpdateColumnName_000::member, self)) return;
+    ClrObject* table = require_object(self);
+    if (!table) return;
+    answer_void([&] { lay_out(*table, sheet_of(*table), area_of_table(*table), get_int(table, "ShowHeaderRow") != 0); });
+}
+
+// The table leaves its sheet's collection; its cells keep their values.
+void to_range(ClrObject& table) {
+    const Place place = place_of(table.id);
+    BookPtr book = place.book.lock();
+    engine::WorksheetPtr sheet = place.sheet.lock();
+    if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
+    SheetObject owner(book, sheet);
+    ClrHandle tables = get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection");
+    std::unique_ptr<ElementList> list = element_list_of(tables);
+    free_handle(tables);
+    if (!list) throw PythonErrorPending{};
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle at = list->handle_at(i);
+        const bool same = at && object_of(at)->id == table.id;
+        if (at) free_handle(at);
+        if (same) {
+            list->erase(i);
+            return;
+        }
+    }
+    engine::fail(engine::exception_types::kInvalidOperation, "The table is no longer on its sheet.");
+}
+void convert_to_range_000(ClrHandle self) {
+    if (announce(kListObject, api::Tables::ListObject::ConvertToRange_000::member, self)) return;
+    if (ClrObject* table = require_object(self)) answer_void([&] { to_range(*table); });
+}
+// The options' last row would leave the rows below it out of the range;
+// the stand-in converts whole tables only.
+void convert_to_range_001(ClrHandle self, ClrHandle options) {
+    if (announce(kListObject, api::Tables::ListObject::ConvertToRange_001::member, self, options)) return;
+    ClrObject* table = require_object(self);
+    if (!table) return;
+    const ClrObject* settings = options ? peek_object(options) : nullptr;
+    answer_void([&] {
+        if (settings && get_int(settings, "LastRow"))
+            engine::fail(engine::exception_types::kNotSupported, "The stand-in does not do TableToRangeOptions.LastRow.");
+        to_range(*table);
     });
 }
 
@@ -87,6 +245,13 @@ struct Registrar {
             override<api::Tables::TableStyleCollection::AddTableStyle_000>(styles_add_table),
             override<api::Tables::TableStyleCollection::AddPivotTableStyle_000>(styles_add_pivot),
             override<api::Tables::TableStyleElementCollection::Add_000>(elements_add),
+            override<api::Worksheet::get_ListObjects>(sheet_tables),
+            override<api::Tables::ListObject::PutCellValue_000>(put_cell_value_000),
+            override<api::Tables::ListObject::PutCellValue_001>(put_cell_value_001),
+            override<api::Tables::ListObject::Resize_000>(resize),
+            override<api::Tables::ListObject::UpdateColumnName_000>(update_column_name),
+            override<api::Tables::ListObject::ConvertToRange_000>(convert_to_range_000),
+            override<api::Tables::ListObject::ConvertToRange_001>(convert_to_range_001),
         };
         Lists<api::Tables::ListObjectCollection>::add_to(entries);
         Lists<api::Tables::ListColumnCollection>::add_to(entries);

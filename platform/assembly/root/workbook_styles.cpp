@@ -1,0 +1,128 @@
+// The styles a workbook names: its default style, whose font is the
+// workbook's default font until a script sets another, and the styles made
+// with create_style, which get_named_style finds by the name they carry at
+// the time of the search. A style's number format tells whether it shows
+// percentages.
+#include <string>
+
+#include "../core/behaviour.h"
+#include "../../engine/utf8_text.h"
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kWorkbook = api::Workbook::delegate;
+constexpr const char* kStyleType = api::Style::name;
+constexpr const char* kFontType = api::Font::name;
+// The default font of a new workbook, and the name of its default style.
+constexpr char16_t kDefaultFontName[] = u"Calibri";
+constexpr int32_t kDefaultFontSize = 11;
+constexpr char16_t kDefaultStyleName[] = u"Normal";
+// What the workbook keeps of the styles it made: their number, and each as
+// a child named with its index.
+constexpr const char* kMadeCount = "MadeStyles.Count";
+std::string made_style(int64_t index) { return "MadeStyles." + std::to_string(index); }
+
+// Once per default style: a font and name nobody set yet become the
+// workbook's defaults; what a script sets later stays.
+void give_defaults(ClrHandle style) {
+    const ClrObject* object = peek_object(style);
+    if (!object || get_int(object, "Defaults.Given")) return;
+    set_int(object, "Defaults.Given", 1);
+    if (!stored_text(object->id, "Name")) store_text(object->id, "Name", kDefaultStyleName);
+    ClrHandle font = get_child(object, "Font", kFontType);
+    if (const ClrObject* f = peek_object(font)) {
+        if (!stored_text(f->id, "Name")) store_text(f->id, "Name", kDefaultFontName);
+        if (!get_int(f, "Size")) {
+            set_int(f, "Size", kDefaultFontSize);
+            set_double(f, "DoubleSize", kDefaultFontSize);
+        }
+    }
+    free_handle(font);
+}
+
+ClrHandle default_style(ClrHandle self) {
+    ClrHandle style = generated<api::Workbook::get_DefaultStyle>()(self);
+    give_defaults(style);
+    return style;
+}
+
+ClrHandle create_style(ClrHandle self) {
+    ClrHandle style = generated<api::Workbook::CreateStyle_000>()(self);
+    const ClrObject* book = peek_object(self);
+    if (!style || !book) return style;
+    const int64_t count = get_int(book, kMadeCount);
+    set_child(book, made_style(count).c_str(), style);
+    set_int(book, kMadeCount, count + 1);
+    return style;
+}
+
+bool named(ClrHandle style, const std::u16string& name) {
+    std::u16string units;
+    return get_text(peek_object(style), "Name", units) && units == name;
+}
+
+// The first style made by the workbook that carries the name, else the
+// default style by its name; None (.NET's null) when no style has it.
+ClrHandle named_style(ClrHandle self, const PyStringArg* name) {
+    if (announce(kWorkbook, api::Workbook::GetNamedStyle_000::member, self, name)) return nullptr;
+    const ClrObject* book = require_object(self);
+    std::optional<std::string> text = book ? text_of(name) : std::nullopt;
+    if (!text) return nullptr;
+    const std::u16string wanted = engine::text_units(*text);
+    const int64_t count = get_int(book, kMadeCount);
+    for (int64_t i = 0; i < count; ++i) {
+        ClrHandle style = get_child(book, made_style(i).c_str(), kStyleType);
+        if (named(style, wanted)) return style;
+        free_handle(style);
+    }
+    ClrHandle style = get_child(book, "DefaultStyle", kStyleType);
+    give_defaults(style);
+    if (named(style, wanted)) return style;
+    free_handle(style);
+    return nullptr;
+}
+
+// A percent format: one of the two built-in percent numbers, or a custom
+// format with a '%' outside quoted text and escapes.
+constexpr int64_t kPercentNumbers[] = {9, 10};
+
+bool shows_percent(const std::u16string& format) {
+    bool quoted = false;
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char16_t c = format[i];
+        if (c == u'"') quoted = !quoted;
+        else if (quoted) continue;
+        else if (c == u'\\') ++i;
+        else if (c == u'%') return true;
+    }
+    return false;
+}
+
+bool is_percent(ClrHandle self) {
+    if (announce(api::Style::delegate, api::Style::get_IsPercent::member, self)) return false;
+    const ClrObject* style = require_object(self);
+    if (!style) return false;
+    std::u16string custom;
+    if (get_text(style, "Custom", custom) && !custom.empty()) return shows_percent(custom);
+    const int64_t number = get_int(style, "Number");
+    for (int64_t percent : kPercentNumbers)
+        if (number == percent) return true;
+    return false;
+}
+
+const Behaviour kEntries[] = {
+    override<api::Workbook::get_DefaultStyle>(default_style),
+    override<api::Workbook::CreateStyle_000>(create_style),
+    override<api::Workbook::GetNamedStyle_000>(named_style),
+    override<api::Style::get_IsPercent>(is_percent),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
