@@ -261,7 +261,12 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     # The value converted for a form that then fails is let go with it.
     value = ["kept", 2.5]
     expect(table.put_cell_value, 70001, 70002, value, 70003, error=TypeError)
-    steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
+
+    def put_refused():  # a table on no sheet has no cells to put a value in
+        with pytest.raises(RuntimeError, match="only in a sheet's own collection"):
+            table.put_cell_value(0, 0, [1, "a"])
+
+    steady(standin, lambda: (table.list_columns, table.display_name, put_refused()))
 
 
 def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries, standin, probe):
@@ -279,7 +284,8 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     assert options.last_row == 10
     table = made("tables.ListObject")
     entries("AF254F48")
-    table.convert_to_range(options)
+    with pytest.raises(RuntimeError, match="does not do TableToRangeOptions.LastRow"):  # logged, then refused
+        table.convert_to_range(options)
     assert entries("AF254F48") == [("call_001_ConvertToRange", ["<Zorvex.Velto.Tables.TableToRangeOptions#%d>"
                                                                 % standin.object_id(probe.handle_of(options))])]
     # Running the initialiser again gives a new .NET object and frees the old one.
@@ -297,7 +303,12 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     del options
     gc.collect()
     assert standin.live_handles() == live - 1
-    steady(standin, lambda: (T.TableToRangeOptions().__init__(), table.convert_to_range(T.TableToRangeOptions())))
+
+    def converted():  # a table on no sheet has no sheet to leave
+        with pytest.raises(RuntimeError, match="only in a sheet's own collection"):
+            table.convert_to_range(T.TableToRangeOptions())
+
+    steady(standin, lambda: (T.TableToRangeOptions().__init__(), converted()))
 
 
 def test_column_members_and_their_refusals(made, mods, entries):
@@ -463,8 +474,8 @@ def cache_of(slicer):
     (("pt", "H1", "Region"), "Region", ("Slicer_Region", "Region", [("East", True), ("West", True)])),
     (("pt", 3, 0, 1), "Item", ("Slicer_Item", "Item", [("Pen", True), ("Ink", True)])),
     (("pt", "H1", "f"), "Region", ("Slicer_Region", "Region", [("East", True), ("West", True)])),
-    (("t", "c", "H1"), "Column2", ("Slicer_Column2", "Column2", [("Pen", True), ("Ink", True)])),
-    (("t", 2, "H1"), "Column3", ("Slicer_Column3", "Column3", [("3", True), ("4", True)])),
+    (("t", "c", "H1"), "Item", ("Slicer_Item", "Item", [("Pen", True), ("Ink", True)])),
+    (("t", 2, "H1"), "Sales", ("Slicer_Sales", "Sales", [("3", True), ("4", True)])),
 ], ids=["pivot field by name", "by index", "by field", "table column", "table column by index"])
 def test_a_slicer_is_listed_with_its_field_and_its_cache(velto, sources, args, name, cache):
     args, _ = resolved(sources, args, {})
