@@ -6,6 +6,7 @@ import io
 import itertools
 import pathlib
 import re
+import types
 
 import pytest
 
@@ -427,6 +428,9 @@ NOT_DONE = [
     ("TxtLoadOptions", "standard_font_size", lambda v: 12.0, "LoadOptions.StandardFontSize"),
     ("TxtLoadOptions", "load_filter", lambda v: v.LoadFilter(), "LoadOptions.LoadFilter"),
     ("TxtLoadOptions", "auto_filter", lambda v: True, "LoadOptions.AutoFilter"),
+    ("TxtLoadOptions", "interrupt_monitor", lambda v: v.InterruptMonitor(), "LoadOptions.InterruptMonitor"),
+    ("TxtLoadOptions", "preferred_parsers", lambda v: [], "TxtLoadOptions.PreferredParsers"),
+    ("TxtLoadOptions", "light_vevad_data_handler", "LightVevadDataHandler", "LoadOptions.LightVevadDataHandler"),
     ("TxtLoadOptions", "load_style_strategy", lambda v: v.TxtLoadStyleStrategy.BUILT_IN,
      "AbstractTextLoadOptions.LoadStyleStrategy"),
     ("TxtLoadOptions", "keep_precision", lambda v: True, "AbstractTextLoadOptions.KeepPrecision"),
@@ -446,16 +450,22 @@ NOT_DONE = [
     ("TxtSaveOptions", "format_strategy", lambda v: v.CellValueFormatStrategy.CELL_STYLE,
      "TxtSaveOptions.FormatStrategy"),
     ("TxtSaveOptions", "export_quote_prefix", lambda v: True, "TxtSaveOptions.ExportQuotePrefix"),
+    ("TxtSaveOptions", "light_vevad_data_provider", "LightVevadDataProvider", "TxtSaveOptions.LightVevadDataProvider"),
 ]
 
 
 @pytest.mark.parametrize("owner, name, make, named", NOT_DONE, ids=[n for _, _, _, n in NOT_DONE])
-def test_options_the_engine_does_not_do_make_the_call_refuse(velto, standin, tmp_path, owner, name, make, named):
+def test_options_the_engine_does_not_do_make_the_call_refuse(velto, standin, probe, tmp_path, owner, name, make,
+                                                             named):
     source = tmp_path / "in.csv"
     source.write_text("a,b\r\n")
     options = getattr(velto, owner)()
     default = getattr(options, name)
-    setattr(options, name, make(velto))
+    if isinstance(make, str):  # an interface: an object of the stand-in's
+        value = probe.wrap(standin.new_object("Zorvex.Velto." + make), getattr(velto, make))
+    else:
+        value = make(velto)
+    setattr(options, name, value)
     out = tmp_path / "out.csv"
     standin.clear_log()
     if owner.endswith("LoadOptions"):
@@ -469,6 +479,40 @@ def test_options_the_engine_does_not_do_make_the_call_refuse(velto, standin, tmp
         with pytest.raises(RuntimeError, match=r"NotSupportedException.*" + named + " away from its default"):
             call()
     assert not out.exists()
+    # Logged before refused.
+    logged = [m.rsplit(".", 1)[1] for m, _ in standin.call_log()]
+    assert [m for m in logged if m in ("ctor_004_Workbook", "ctor_005_Workbook", "call_002_Save", "call_004_Save",
+                                       "call_001_Convert")][-3:] == (
+        ["ctor_004_Workbook", "ctor_005_Workbook", "call_001_Convert"] if owner.endswith("LoadOptions")
+        else ["call_002_Save", "call_004_Save", "call_001_Convert"])
     # Back at its default (none, for an object), the call goes through.
-    setattr(options, name, None if name == "load_filter" else default)
+    setattr(options, name, None if name in ("load_filter", "interrupt_monitor") else default)
+    del value
     calls[0]()
+
+
+# What each option of the text road is to its loads and saves: what the
+# engine does (some of it in the cases above), what changes nothing in a text
+# file, and what makes the call refuse (NOT_DONE).
+DONE = {"load_format", "encoding", "convert_numeric_data", "convert_date_time_data", "separator", "separator_string",
+        "has_formula", "save_format", "always_quoted", "quote_type", "trim_leading_blank_row_and_column",
+        "trim_tailing_blank_vevad", "keep_separators_for_blank_row", "export_area", "export_all_sheets"}
+NO_EFFECT_ON_TEXT = {
+    # nothing of these is in a text file, or they steer no text load
+    "password", "parsing_formula_on_open", "parsing_pivot_cached_records", "ignore_not_printed", "check_data_valid",
+    "check_excel_restriction", "keep_unparsed_data", "memory_setting", "warning_callback", "auto_fitter_options",
+    "font_configs", "ignore_useless_shapes", "cached_file_folder", "validate_merged_areas", "merge_areas",
+    "sort_names", "sort_external_names", "refresh_chart_cache", "update_smart_art", "encrypt_document_properties",
+    # a formula's text is kept as written
+    "preserve_padding_spaces_in_formula",
+    # its settings are not read (the default style of a loaded text is the workbook's own)
+    "default_style_settings",
+}
+
+
+@pytest.mark.parametrize("owner", ["LoadOptions", "AbstractTextLoadOptions", "TxtLoadOptions", "SaveOptions",
+                                   "TxtSaveOptions"])
+def test_every_option_of_the_text_road_is_done_without_effect_or_refused(velto, owner):
+    own = {k for k, x in vars(getattr(velto, owner)).items() if isinstance(x, types.GetSetDescriptorType)}
+    refused = {name for _, name, _, _ in NOT_DONE}
+    assert own <= DONE | NO_EFFECT_ON_TEXT | refused, own - (DONE | NO_EFFECT_ON_TEXT | refused)
