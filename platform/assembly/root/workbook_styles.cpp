@@ -44,18 +44,23 @@ void give_defaults(ClrHandle style) {
     free_handle(font);
 }
 
+// The default style is a child of the workbook, as a style set on it is.
 ClrHandle default_style(ClrHandle self) {
-    ClrHandle style = generated<api::Workbook::get_DefaultStyle>()(self);
+    if (announce(kWorkbook, api::Workbook::get_DefaultStyle::member, self)) return nullptr;
+    const ClrObject* book = require_object(self);
+    if (!book) return nullptr;
+    ClrHandle style = get_child(book, "DefaultStyle", kStyleType);
     give_defaults(style);
     return style;
 }
 
+// A new style, kept by the workbook among those it made.
 ClrHandle create_style(ClrHandle self) {
-    ClrHandle style = generated<api::Workbook::CreateStyle_000>()(self);
-    const ClrObject* book = peek_object(self);
-    if (!style || !book) return style;
+    if (announce(kWorkbook, api::Workbook::CreateStyle_000::member, self)) return nullptr;
+    const ClrObject* book = require_object(self);
+    if (!book) return nullptr;
     const int64_t count = get_int(book, kMadeCount);
-    set_child(book, made_style(count).c_str(), style);
+    ClrHandle style = get_child(book, made_style(count).c_str(), kStyleType);
     set_int(book, kMadeCount, count + 1);
     return style;
 }

@@ -53,9 +53,13 @@ Place place_of(uint64_t id) {
     return found == places().of.end() ? Place{} : found->second;
 }
 
+// The sheet's one collection, a child of the sheet as before.
 ClrHandle sheet_tables(ClrHandle self) {
-    ClrHandle made = generated<api::Worksheet::get_ListObjects>()(self);
-    auto* sheet = dynamic_cast<SheetObject*>(peek_object(self));
+    if (announce(api::Worksheet::delegate, api::Worksheet::get_ListObjects::member, self)) return nullptr;
+    const ClrObject* object = require_object(self);
+    if (!object) return nullptr;
+    ClrHandle made = get_child(object, "ListObjects", api::Tables::ListObjectCollection::name);
+    auto* sheet = dynamic_cast<const SheetObject*>(object);
     if (const ClrObject* collection = peek_object(made); sheet && collection)
         note_place(collection->id, {sheet->book, sheet->sheet});
     return made;
