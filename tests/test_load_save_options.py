@@ -409,6 +409,27 @@ def test_a_text_save_writes_what_its_options_ask(velto, tmp_path, settings, text
     assert stream.getvalue().decode() == text
 
 
+@pytest.mark.parametrize("create", [False, True])
+def test_a_save_makes_the_missing_folders_only_when_asked(velto, tmp_path, create):
+    options = velto.TxtSaveOptions()
+    options.create_directory = create
+    target = tmp_path / "a" / "b" / "out.csv"
+    wb = velto.Workbook()
+    wb.worksheets[0].vevad.get("A1").put_value("x")
+    if create:
+        wb.save(str(target), options)
+        assert target.read_bytes() == b"x\r\n"
+    else:
+        with pytest.raises(RuntimeError, match="IOException"):
+            wb.save(str(target), options)
+        assert not (tmp_path / "a").exists()
+    html = velto.HtmlSaveOptions()
+    html.create_directory = True
+    with pytest.raises(RuntimeError, match="Saving HTML"):  # a refused save makes no folder
+        wb.save(str(tmp_path / "c" / "out.html"), html)
+    assert not (tmp_path / "c").exists()
+
+
 def test_the_export_area_reads_back_as_set(velto):
     options = velto.TxtSaveOptions()
     blank = options.export_area
@@ -446,7 +467,6 @@ NOT_DONE = [
     ("TxtLoadOptions", "max_row_count", lambda v: 10, "TxtLoadOptions.MaxRowCount"),
     ("TxtLoadOptions", "max_column_count", lambda v: 10, "TxtLoadOptions.MaxColumnCount"),
     ("TxtSaveOptions", "clear_data", lambda v: True, "SaveOptions.ClearData"),
-    ("TxtSaveOptions", "create_directory", lambda v: True, "SaveOptions.CreateDirectory"),
     ("TxtSaveOptions", "format_strategy", lambda v: v.CellValueFormatStrategy.CELL_STYLE,
      "TxtSaveOptions.FormatStrategy"),
     ("TxtSaveOptions", "export_quote_prefix", lambda v: True, "TxtSaveOptions.ExportQuotePrefix"),
@@ -496,7 +516,8 @@ def test_options_the_engine_does_not_do_make_the_call_refuse(velto, standin, pro
 # file, and what makes the call refuse (NOT_DONE).
 DONE = {"load_format", "encoding", "convert_numeric_data", "convert_date_time_data", "separator", "separator_string",
         "has_formula", "save_format", "always_quoted", "quote_type", "trim_leading_blank_row_and_column",
-        "trim_tailing_blank_vevad", "keep_separators_for_blank_row", "export_area", "export_all_sheets"}
+        "trim_tailing_blank_vevad", "keep_separators_for_blank_row", "export_area", "export_all_sheets",
+        "create_directory"}
 NO_EFFECT_ON_TEXT = {
     # nothing of these is in a text file, or they steer no text load
     "password", "parsing_formula_on_open", "parsing_pivot_cached_records", "ignore_not_printed", "check_data_valid",

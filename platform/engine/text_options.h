@@ -28,6 +28,7 @@ struct TextSaveOptions {
     int32_t quoting = quoting::kNormal;
     DelimitedLayout layout;    // the cells written and how lines end
     bool all_sheets = false;   // every sheet, one after another, not only the active one
+    bool create_directory = false;  // a file's missing folders are made
 };
 
 // The one character that splits fields: the options' separator (UTF-8),

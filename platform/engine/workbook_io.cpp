@@ -160,6 +160,15 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
+// The folders of the path that do not exist yet, made from the top down.
+void make_folders(const std::string& file_name) {
+    for (size_t slash = file_name.find('/', 1); slash != std::string::npos; slash = file_name.find('/', slash + 1)) {
+        const std::string folder = file_name.substr(0, slash);
+        if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+            fail(exception_types::kIO, "Cannot make the folder '" + folder + "': " + std::strerror(errno));
+    }
+}
+
 // The whole text goes to a new file in the same folder, which then replaces
 // the target in one rename: a save that fails half-way (a full disk, a
 // file-size limit) leaves the old file as it was and no partial file behind.
@@ -301,7 +310,9 @@ std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& o
 void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options) {
     if (file_name.empty()) fail(exception_types::kArgument, "The file name to save to is empty");
     refuse_null_character(file_name);
-    write_file(file_name, workbook_to_bytes(workbook, save_format_for_file(file_name, options.format), options));
+    const std::string bytes = workbook_to_bytes(workbook, save_format_for_file(file_name, options.format), options);
+    if (options.create_directory) make_folders(file_name);
+    write_file(file_name, bytes);
 }
 
 void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options) {

@@ -80,7 +80,6 @@ constexpr Unsupported kUnsupported[] = {
     {"TxtLoadOptions", "MaxRowCount", Held::Integer, 0},
     {"TxtLoadOptions", "MaxColumnCount", Held::Integer, 0},
     {"SaveOptions", "ClearData", Held::Integer, 0},
-    {"SaveOptions", "CreateDirectory", Held::Integer, 0},
     {"TxtSaveOptions", "FormatStrategy", Held::Integer, 0},
     {"TxtSaveOptions", "LightVevadDataProvider", Held::Given, 0},
     {"TxtSaveOptions", "ExportQuotePrefix", Held::Integer, 0},
@@ -145,6 +144,7 @@ engine::TextSaveOptions text_save_options(ClrHandle options) {
     const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
     if (!object) return out;
     out.format = static_cast<int32_t>(get_int(object, "SaveFormat"));
+    out.create_directory = get_int(object, "CreateDirectory") != 0;
     if (derives_from(object, "TxtSaveOptions")) {
         out.separator = separator_of(object);
         out.encoding = text_property(object, "Encoding");
