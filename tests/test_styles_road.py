@@ -376,7 +376,7 @@ def test_a_workbook_finds_its_styles_by_name_and_none_for_another(velto):
 def test_the_default_style_has_the_workbooks_default_font_until_set(velto):
     book = velto.Workbook()
     font = book.default_style.font
-    assert (font.name, font.size, font.double_size) == ("Calibri", 11, 11.0)
+    assert (font.name, font.size, font.double_size) == ("Sans", 11, 11.0)
     font.name, font.size = "Serif", 14
     again = book.default_style.font
     assert (again.name, again.size) == ("Serif", 14)
