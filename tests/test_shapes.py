@@ -276,9 +276,9 @@ def test_a_copied_sheet_holds_copies_of_its_shapes(velto, copy):
     source.shapes.add_rectangle(5, 0, 3, 0, 20, 30).name = "box"
     source.text_boxes.add(2, 2, 10, 10)
     copied = copy(velto, book)
-    [shape] = copied.shapes
+    shape, box = copied.shapes  # the text box is one of the sheet's shapes
     assert (shape.name, shape.upper_left_row, shape.upper_left_column, shape.width) == ("box", 5, 3, 30)
-    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and len(copied.text_boxes) == 1
+    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and copied.text_boxes[:] == [box]
     assert shape.worksheet.name == copied.name
     shape.name = "changed in the copy"
     assert source.shapes[0].name == "box"
