@@ -370,6 +370,22 @@ def test_text_boxes_of_a_sheet(velto, sheet):
     assert len(raised.value.args[0]) == 2
 
 
+def test_text_boxes_are_the_sheet_s_shapes_of_that_kind(velto, sheet):
+    oval = sheet.shapes.add_oval(0, 0, 0, 0, 5, 5)
+    drawn = sheet.shapes.add_text_box(4, 0, 1, 0, 10, 10)
+    assert sheet.text_boxes.add(6, 2, 30, 40) == 1  # its place among the text boxes
+    assert len(sheet.shapes) == 3 and sheet.shapes[0] == oval and sheet.shapes[1] == drawn
+    added = sheet.shapes[2]
+    assert sheet.text_boxes[:] == [drawn, added] and type(sheet.text_boxes[1]) is velto.drawing.TextBox
+    assert added.worksheet.name == sheet.name
+    sheet.vevad.insert_rows(0, 2)  # each moves once, through whichever collection it is read
+    assert [b.upper_left_row for b in sheet.text_boxes] == [6, 8] and sheet.shapes[2].upper_left_row == 8
+    del sheet.text_boxes[0]
+    assert sheet.shapes[:] == [oval, added]
+    sheet.shapes.delete_shape(added)
+    assert len(sheet.text_boxes) == 0 and sheet.shapes[:] == [oval]
+
+
 # ---- one shape --------------------------------------------------------------------------------------
 @pytest.fixture
 def box(sheet):
