@@ -1,10 +1,11 @@
 // The charts of a sheet: a list of charts that each sheet keeps while it
 // lives, the chart members whose effect a script sees (its sheet, its place
-// on the sheet's cells, which its shape holds, its data range, the axes a
-// chart does not have) and its export to an image or
-// a PDF, written to a path or through a Python stream. Everything else of a
-// chart and of its frames, axes and options is the generic behaviour: what
-// was set is kept, and every sub-object keeps its identity.
+// on the sheet's cells, which its shape holds, its data range and its
+// series' references, which follow the cells, the axes a chart does not
+// have) and its export to an image or a PDF, written to a path or through a
+// Python stream. Everything else of a chart and of its frames, axes and
+// options is the generic behaviour: what was set is kept, and every
+// sub-object keeps its identity.
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -79,14 +80,13 @@ void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
         engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
 }
 
-// The shape's distance from the sheet's left and top edges in pixels, with
-// the size `extent` gives (width, height).
-void place_box(const ClrObject& shape, int64_t x, int64_t y, const std::pair<int64_t, int64_t>* extent) {
+// The shape's distance from the sheet's left and top edges and its size, in
+// pixels.
+void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int64_t height) {
     for (const char* name : {"X", "LeftToCorner"}) set_int(&shape, name, x);
     for (const char* name : {"Y", "TopToCorner"}) set_int(&shape, name, y);
-    if (!extent) return;
-    set_int(&shape, "Width", extent->first);
-    set_int(&shape, "Height", extent->second);
+    set_int(&shape, "Width", width);
+    set_int(&shape, "Height", height);
 }
 
 // `grid`: the chart's sheet's, or null for a chart that no sheet holds,
@@ -99,11 +99,11 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
         {"UpperLeftRow", r1},  {"UpperLeftColumn", c1}, {"LowerRightRow", r2}, {"LowerRightColumn", c2},
         {"ActualLowerRightRow", r2}, {"UpperDeltaX", 0}, {"UpperDeltaY", 0}, {"LowerDeltaX", 0}, {"LowerDeltaY", 0},
         {"Left", 0}, {"Top", 0},
-        {"Width", lines_in_pixels(g, false, c1, c2 - c1)}, {"Height", lines_in_pixels(g, true, r1, r2 - r1)},
     };
     if (ClrObject* shape = object_of(handle)) {
         for (const auto& [name, value] : place) set_int(shape, name, value);
-        place_box(*shape, lines_in_pixels(g, false, 0, c1), lines_in_pixels(g, true, 0, r1), nullptr);
+        place_box(*shape, lines_in_pixels(g, false, 0, c1), lines_in_pixels(g, true, 0, r1),
+                  lines_in_pixels(g, false, c1, c2 - c1), lines_in_pixels(g, true, r1, r2 - r1));
     }
     free_handle(handle);
 }
@@ -191,8 +191,7 @@ int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, in
                                 const int32_t at = add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
                                 ClrHandle chart = ChartElements(c)(at);
                                 ClrHandle shape = get_child(object_of(chart), "ChartObject", kChartShapeType);
-                                const std::pair<int64_t, int64_t> extent{width, height};
-                                place_box(*object_of(shape), left, top, &extent);
+                                place_box(*object_of(shape), left, top, width, height);
                                 set_int(object_of(shape), "Left", left % 64);
                                 set_int(object_of(shape), "Top", top % 20);
                                 free_handle(shape);
