@@ -214,6 +214,38 @@ def test_actual_size_is_a_canvas_size_of_the_placement(chart, calls):
     assert (chart.actual_chart_size.width, chart.actual_chart_size.height) == (128, 60)
 
 
+PLACE = ("upper_left_row", "upper_left_column", "lower_right_row", "lower_right_column", "upper_delta_x",
+         "upper_delta_y", "lower_delta_x", "lower_delta_y", "left", "top", "x", "y", "width", "height")
+
+
+def place_of(chart):
+    shape = chart.chart_object
+    return tuple(getattr(shape, name) for name in PLACE)
+
+
+def test_the_chart_s_place_is_its_shape_s(velto, sheet, charts):
+    grid = sheet.vevad
+    grid.set_column_width(2, 20.0)   # 145 pixels
+    grid.set_row_height(11, 30.0)    # 40 pixels
+    grid.hide_column(7)
+    chart = sheet.charts.get(sheet.charts.add(charts.ChartType.COLUMN, 10, 5, 20, 10))
+    assert type(chart.chart_object) is velto.drawing.ChartShape
+    # rows of 20 and columns of 64 pixels but for those set
+    assert place_of(chart) == (10, 5, 20, 10, 0, 0, 0, 0, 0, 0, 4 * 64 + 145, 200, 4 * 64, 9 * 20 + 40)
+    assert (chart.chart_object.width_pt, chart.chart_object.height_pt) == (192.0, 165.0)
+    chart.chart_object.upper_delta_x = 7
+    chart.move(1, 1, 3, 4)
+    assert place_of(chart) == (1, 1, 3, 4, 0, 0, 0, 0, 0, 0, 64, 20, 64 + 145 + 64, 40)
+    size = chart.actual_chart_size
+    assert (size.width, size.height) == (chart.chart_object.width, chart.chart_object.height)
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        chart.move(3, 1, 1, 4)
+    assert place_of(chart)[:4] == (1, 1, 3, 4)
+    floating = sheet.charts.get(sheet.charts.add_floating_chart(charts.ChartType.PIE, 100, 50, 300, 120))
+    assert place_of(floating) == (2, 1, 8, 6, 0, 0, 0, 0, 36, 10, 100, 50, 300, 120)
+    assert (floating.actual_chart_size.width, floating.actual_chart_size.height) == (300, 120)
+
+
 def test_an_enumeration_value_that_is_no_member_fails_the_read(chart, charts, probe, standin):
     axis = chart.value_axis
     for prop, net in [("major_tick_mark", "MajorTickMark"), ("display_unit", "DisplayUnit")]:

@@ -112,6 +112,26 @@ def test_series_values_of_each_kind_round_trip(velto, series_list):
     assert s.move(count=1) is None
 
 
+def test_series_references_follow_the_sheet_they_name(velto, book):
+    data = book.worksheets[0]
+    other = book.worksheets.add("Other")
+    chart = other.charts.get(other.charts.add(velto.charts.ChartType.LINE, "A1:A3", 10, 0, 20, 5))
+    series = chart.n_series
+    series.add("=Sheet1!$B$2:$B$5", True)
+    series.add("B2:B5", True)         # no sheet: the chart's own
+    series.add("{1,2,3}", True)
+    series.add("='Sheet1'!C4", True)
+    series[0].x_values = "Sheet1!A2:A5"
+    series[1].bubble_sizes = "=Sheet1!Q1:R1"  # a range cut by the moved cells stays as it was
+    series.category_data = "=Sheet1!A2:A5"
+    data.vevad.insert_range(velto.CellArea.create_cell_area(1, 0, 1, 16), velto.ShiftType.DOWN)
+    assert [s.values for s in series] == ["=Sheet1!$B$3:$B$6", "B2:B5", "{1,2,3}", "='Sheet1'!C5"]
+    assert (series[0].x_values, series[1].bubble_sizes, series.category_data) == (
+        "Sheet1!A3:A6", "=Sheet1!Q1:R1", "=Sheet1!A3:A6")
+    other.vevad.delete_rows(0, 1)
+    assert [s.values for s in series][:2] == ["=Sheet1!$B$3:$B$6", "B1:B4"] and chart.get_chart_data_range() == "A1:A2"
+
+
 def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):
     charts = velto.charts
     series_list.add("1,2", True)

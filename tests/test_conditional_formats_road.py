@@ -349,6 +349,22 @@ def test_the_sheet_keeps_its_rules_and_finds_the_rule_of_a_cell(velto, sheet, ar
                              rules.get_validation_in_cell(9, 9), rules.get_validation_in_cell(99, 99)))
 
 
+def test_a_rule_or_format_leaves_with_the_last_of_its_areas(velto, sheet, area):
+    rules, formats = sheet.validations, sheet.conditional_formattings
+    rules.add()                                      # no area yet: no edit takes it
+    rules.add(area(1, 1, 1, 1))
+    rules[1].add_area(area(4, 0, 5, 0))
+    formats.add()
+    formats[0].add_area(area(4, 2, 4, 2))
+    formats[0].add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.EQUAL, "=1", None)
+    sheet.vevad.delete_rows(1, 1)
+    assert len(rules) == 2 and list(rules[1].areas) == [area(3, 0, 4, 0)] and list(rules[0].areas) == []
+    assert rules.get_validation_in_cell(1, 1) is None and rules.get_validation_in_cell(4, 0) == rules[1]
+    assert formats[0].range_count == 1 and formats[0].count == 1
+    sheet.vevad.delete_rows(3, 2)
+    assert len(rules) == 1 and list(rules[0].areas) == [] and len(formats) == 0
+
+
 def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
     sheet.validations.add()
     rule = sheet.validations[0]

@@ -1,7 +1,10 @@
 """A sheet's notes and hyperlinks seen from its cells and ranges: a cell's
 comment is the one its sheet's collection holds for it, a range adds its
 links to the sheet's list, and both move with the cells when rows, columns or
-cell ranges are inserted, deleted or moved."""
+cell ranges are inserted, deleted or moved, as the areas of its validations,
+conditional formats and tables and its charts' data references do."""
+import re
+
 import pytest
 
 from support.refcounts import steady
@@ -35,6 +38,21 @@ def test_clearing_the_comments_of_a_sheet(velto, book):
     first.clear_comments()
     assert len(first.comments) == 0 and first.vevad.get("A1").comment is None
     assert second.vevad.get("A1").comment is not None  # each sheet its own notes
+
+
+def test_clearing_a_grid_takes_its_comments_and_links(velto, book):
+    book.worksheets.add()
+    first, second = book.worksheets.get(0), book.worksheets.get(1)
+    for sheet in (first, second):
+        sheet.comments.add("B2")
+        sheet.hyperlinks.add("C3", 1, 1, "https://example.org")
+        sheet.vevad.get("A1").value = 1
+    first.vevad.clear()
+    assert (len(first.comments), len(first.hyperlinks), first.vevad.get("B2").comment) == (0, 0, None)
+    assert len(first.vevad.create_range("A1:D4").hyperlinks) == 0 and first.vevad.get("A1").value is None
+    assert (len(second.comments), len(second.hyperlinks)) == (1, 1)  # each sheet its own
+    first.comments.add("B2")
+    assert first.vevad.get("B2").comment is not None
 
 
 # ---- moving with the cells ------------------------------------------------------------------
@@ -94,6 +112,71 @@ def test_hyperlinks_move_with_their_cells(velto, sheet, edit, area):
     assert [area_of(h) for h in sheet.hyperlinks] == [area]
     covered = sheet.vevad.create_range(area[0], area[1], 1, 1).hyperlinks
     assert [h.address for h in covered] == ["https://example.org"]
+
+
+# What else a sheet keeps over B2:D4 (rows 1 to 3, columns 1 to 3): each kind made there, and read back as
+# its areas, or None once it is gone with its cells.
+def boxed(a):
+    return (a.start_row, a.start_column, a.end_row, a.end_column)
+
+
+def make_validation(velto, sheet, area):
+    rules = sheet.validations
+    rules.add(area)
+    return lambda: [boxed(a) for a in rules[0].areas] if len(rules) else None
+
+
+def make_format(velto, sheet, area):
+    formats = sheet.conditional_formattings
+    formats.add()
+    formats[0].add_area(area)
+    return lambda: [boxed(formats[0].get_cell_area(i)) for i in range(formats[0].range_count)] if len(formats) else None
+
+
+def make_table(velto, sheet, area):
+    sheet.list_objects.add(area.start_row, area.start_column, area.end_row, area.end_column, True)
+
+    def read():
+        if not len(sheet.list_objects):
+            return None
+        t = sheet.list_objects[0]
+        assert len(t.list_columns) == t.end_column - t.start_column + 1
+        return [(t.start_row, t.start_column, t.end_row, t.end_column)]
+    return read
+
+
+def make_series(velto, sheet, area):
+    chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.LINE, 10, 0, 20, 5))
+    chart.n_series.add("=Sheet1!$B$2:$D$4", True)
+
+    def read():
+        text = chart.n_series[0].values
+        if text == "=Sheet1!#REF!":
+            return None
+        cells = re.fullmatch(r"=Sheet1!\$([A-Z])\$(\d+):\$([A-Z])\$(\d+)", text).groups()
+        return [(int(cells[1]) - 1, ord(cells[0]) - 65, int(cells[3]) - 1, ord(cells[2]) - 65)]
+    return read
+
+
+@pytest.mark.parametrize("make", [make_validation, make_format, make_table, make_series])
+@pytest.mark.parametrize("edit, area", [
+    (lambda v, g: g.insert_rows(0, 2), (3, 1, 5, 3)),
+    (lambda v, g: g.insert_rows(2, 2), (1, 1, 5, 3)),  # inside: the area grows
+    (lambda v, g: g.insert_rows(6, 2), (1, 1, 3, 3)),  # below: it stays
+    (lambda v, g: g.delete_rows(2, 5), (1, 1, 1, 3)),  # partly deleted: it shrinks
+    (lambda v, g: g.delete_rows(0, 1), (0, 1, 2, 3)),
+    (lambda v, g: g.delete_rows(1, 3), None),
+    (lambda v, g: g.insert_columns(1, 1, True), (1, 2, 3, 4)),
+    (lambda v, g: g.insert_columns(2, 2, True), (1, 1, 3, 5)),
+    (lambda v, g: g.delete_columns(2, 1, True), (1, 1, 3, 2)),
+    (lambda v, g: g.delete_columns(0, 9, True), None),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 1, 0, 3), v.ShiftType.DOWN), (2, 1, 4, 3)),
+    (lambda v, g: g.delete_range(0, 0, 0, 5, v.ShiftType.UP), (0, 1, 2, 3)),
+])
+def test_areas_kept_beside_the_cells_move_with_them(velto, sheet, make, edit, area):
+    read = make(velto, sheet, velto.CellArea.create_cell_area(1, 1, 3, 3))
+    edit(velto, sheet.vevad)
+    assert read() == (area and [area])
 
 
 # Cut and paste of A1:B2 to D5: what the moved cells kept goes along, what the pasted cells cover goes.

@@ -276,9 +276,9 @@ def test_a_copied_sheet_holds_copies_of_its_shapes(velto, copy):
     source.shapes.add_rectangle(5, 0, 3, 0, 20, 30).name = "box"
     source.text_boxes.add(2, 2, 10, 10)
     copied = copy(velto, book)
-    [shape] = copied.shapes
+    shape, box = copied.shapes  # the text box is one of the sheet's shapes
     assert (shape.name, shape.upper_left_row, shape.upper_left_column, shape.width) == ("box", 5, 3, 30)
-    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and len(copied.text_boxes) == 1
+    assert velto.drawing.RectangleShape._cast_as(shape).status == 1 and copied.text_boxes[:] == [box]
     assert shape.worksheet.name == copied.name
     shape.name = "changed in the copy"
     assert source.shapes[0].name == "box"
@@ -368,6 +368,22 @@ def test_text_boxes_of_a_sheet(velto, sheet):
     with pytest.raises(TypeError) as raised:
         boxes.index_of(first)
     assert len(raised.value.args[0]) == 2
+
+
+def test_text_boxes_are_the_sheet_s_shapes_of_that_kind(velto, sheet):
+    oval = sheet.shapes.add_oval(0, 0, 0, 0, 5, 5)
+    drawn = sheet.shapes.add_text_box(4, 0, 1, 0, 10, 10)
+    assert sheet.text_boxes.add(6, 2, 30, 40) == 1  # its place among the text boxes
+    assert len(sheet.shapes) == 3 and sheet.shapes[0] == oval and sheet.shapes[1] == drawn
+    added = sheet.shapes[2]
+    assert sheet.text_boxes[:] == [drawn, added] and type(sheet.text_boxes[1]) is velto.drawing.TextBox
+    assert added.worksheet.name == sheet.name
+    sheet.vevad.insert_rows(0, 2)  # each moves once, through whichever collection it is read
+    assert [b.upper_left_row for b in sheet.text_boxes] == [6, 8] and sheet.shapes[2].upper_left_row == 8
+    del sheet.text_boxes[0]
+    assert sheet.shapes[:] == [oval, added]
+    sheet.shapes.delete_shape(added)
+    assert len(sheet.text_boxes) == 0 and sheet.shapes[:] == [oval]
 
 
 # ---- one shape --------------------------------------------------------------------------------------

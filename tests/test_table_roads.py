@@ -133,6 +133,21 @@ def test_a_sheet_adds_tables_over_a_cell_area(sheet, mods, entries, args, kwargs
     assert [c.name for c in columns] == ["Column%d" % n for n in range(1, area[3] - area[1] + 2)]
 
 
+def test_a_table_s_columns_follow_the_columns_inserted_and_deleted_inside_it(sheet):
+    sheet.list_objects.add(0, 1, 4, 3, True)
+    other = sheet.list_objects[sheet.list_objects.add(0, 6, 4, 6, True)]
+    table = sheet.list_objects[0]
+    table.list_columns[1].name = "Price"
+    sheet.vevad.insert_columns(2, 2, True)  # after the first column: two new ones, named apart from the rest
+    assert [c.name for c in table.list_columns] == ["Column1", "Column2", "Column4", "Price", "Column3"]
+    assert (table.start_column, table.end_column, other.start_column, other.end_column) == (1, 5, 8, 8)
+    sheet.vevad.delete_columns(0, 3, True)  # the column before the table and its first two
+    assert [c.name for c in table.list_columns] == ["Column4", "Price", "Column3"]
+    assert (table.start_column, table.end_column, [c.name for c in other.list_columns]) == (0, 2, ["Column1"])
+    sheet.vevad.delete_columns(5, 1, True)
+    assert len(sheet.list_objects) == 1 and sheet.list_objects[0] == table
+
+
 @pytest.mark.parametrize("args, message", [
     ((None, None, True), "ArgumentNullException"),  # two null strings reach .NET
     (("A1", "??", True), "Invalid cell name"),

@@ -1,21 +1,28 @@
 // The charts of a sheet: a list of charts that each sheet keeps while it
-// lives, the chart members whose effect a script sees (its sheet, placement,
-// data range, the axes a chart does not have) and its export to an image or
-// a PDF, written to a path or through a Python stream. Everything else of a
-// chart and of its frames, axes and options is the generic behaviour: what
-// was set is kept, and every sub-object keeps its identity.
+// lives, the chart members whose effect a script sees (its sheet, its place
+// on the sheet's cells, which its shape holds, its data range and its
+// series' references, which follow the cells, the axes a chart does not
+// have) and its export to an image or a PDF, written to a path or through a
+// Python stream. Everything else of a chart and of its frames, axes and
+// options is the generic behaviour: what was set is kept, and every
+// sub-object keeps its identity.
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "../../engine/formula_references.h"
 #include "../core/engine_objects.h"
 #include "../core/engine_streams.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
+#include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
@@ -25,6 +32,7 @@ constexpr const char* kSheet = api::Worksheet::delegate;
 constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
 constexpr const char* kChart = api::Charts::Chart::delegate;
 constexpr const char* kChartType = api::Charts::Chart::name;
+constexpr const char* kChartShapeType = api::Drawing::ChartShape::name;
 
 
 // The charts of one sheet, by identity; the prototypes are never handed
@@ -62,17 +70,51 @@ SheetCharts& list_of(const engine::WorksheetPtr& sheet) {
     return list;
 }
 
+// ---- the chart's place -------------------------------------------------------------------
+// A chart's place is its shape's (Chart.ChartObject): the cells of its
+// corners, its lower-right corner on the top left of its lower-right cell,
+// and what the sheet's row heights and column widths make of them in
+// pixels. Placing it anew sets the corners' offsets inside their cells to 0.
+void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
+        engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
+}
+
+// The shape's distance from the sheet's left and top edges and its size, in
+// pixels.
+void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int64_t height) {
+    for (const char* name : {"X", "LeftToCorner"}) set_int(&shape, name, x);
+    for (const char* name : {"Y", "TopToCorner"}) set_int(&shape, name, y);
+    set_int(&shape, "Width", width);
+    set_int(&shape, "Height", height);
+}
+
+// `grid`: the chart's sheet's, or null for a chart that no sheet holds,
+// which is measured in the standard sizes.
+void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    static const engine::Vevad* blank = new engine::Vevad;
+    const engine::Vevad& g = grid ? *grid : *blank;
+    ClrHandle handle = get_child(&chart, "ChartObject", kChartShapeType);
+    const std::pair<const char*, int64_t> place[] = {
+        {"UpperLeftRow", r1},  {"UpperLeftColumn", c1}, {"LowerRightRow", r2}, {"LowerRightColumn", c2},
+        {"ActualLowerRightRow", r2}, {"UpperDeltaX", 0}, {"UpperDeltaY", 0}, {"LowerDeltaX", 0}, {"LowerDeltaY", 0},
+        {"Left", 0}, {"Top", 0},
+    };
+    if (ClrObject* shape = object_of(handle)) {
+        for (const auto& [name, value] : place) set_int(shape, name, value);
+        place_box(*shape, lines_in_pixels(g, false, 0, c1), lines_in_pixels(g, true, 0, r1),
+                  lines_in_pixels(g, false, c1, c2 - c1), lines_in_pixels(g, true, r1, r2 - r1));
+    }
+    free_handle(handle);
+}
+
 int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left, int32_t bottom, int32_t right,
                   const PyStringArg* data_range) {
-    if (top < 0 || left < 0 || bottom < top || right < left)
-        engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
+    check_corners(top, left, bottom, right);
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, book_identity(c.book));  // what is set on it goes with the workbook
     set_int(chart.get(), "Type", type);
-    set_int(chart.get(), "UpperLeftRow", top);
-    set_int(chart.get(), "UpperLeftColumn", left);
-    set_int(chart.get(), "LowerRightRow", bottom);
-    set_int(chart.get(), "LowerRightColumn", right);
+    place_chart(*chart, &c.sheet->vevad(), top, left, bottom, right);
     if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
     std::lock_guard<std::mutex> lock(charts().mutex);
     SheetCharts& list = list_of(c.sheet);
@@ -139,12 +181,22 @@ int32_t add_003(ClrHandle self, int32_t type, const PyStringArg* range, bool ver
                             {show_int(type), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
                             [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
 }
-// Left, top, width and height are in pixels; a row is 20 and a column 64.
+// Left, top, width and height are in pixels, which the chart's shape keeps;
+// its corners are the cells they fall in at 20 pixels a row and 64 a column,
+// with the rest as the offsets of its upper-left corner.
 int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
     return on<ChartsObject>(kCharts, api::Charts::ChartCollection::AddFloatingChart_000::member, self,
                             {show_int(type), show_int(left), show_int(top), show_int(width), show_int(height)}, 0,
                             [&](ChartsObject& c) {
-                                return add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
+                                const int32_t at = add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
+                                ClrHandle chart = ChartElements(c)(at);
+                                ClrHandle shape = get_child(object_of(chart), "ChartObject", kChartShapeType);
+                                place_box(*object_of(shape), left, top, width, height);
+                                set_int(object_of(shape), "Left", left % 64);
+                                set_int(object_of(shape), "Top", top % 20);
+                                free_handle(shape);
+                                free_handle(chart);
+                                return at;
                             });
 }
 ClrHandle get_by_index(ClrHandle self, int32_t index) {
@@ -196,21 +248,27 @@ ClrHandle series_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::g
 
 void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
     on<ClrObject>(kChart, api::Charts::Chart::Move_000::member, self, {show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0, [&](ClrObject& chart) {
-        if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
-            engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
-        set_int(&chart, "UpperLeftRow", r1);
-        set_int(&chart, "UpperLeftColumn", c1);
-        set_int(&chart, "LowerRightRow", r2);
-        set_int(&chart, "LowerRightColumn", c2);
+        check_corners(r1, c1, r2, c2);
+        std::shared_ptr<engine::Worksheet> sheet;
+        {
+            std::lock_guard<std::mutex> lock(charts().mutex);
+            auto it = charts().owners.find(chart.id);
+            if (it != charts().owners.end()) sheet = it->second.sheet.lock();
+        }
+        place_chart(chart, sheet ? &sheet->vevad() : nullptr, r1, c1, r2, c2);
         return 0;
     });
 }
 
-// The size of the placement in pixels.
+// The size of its shape in pixels.
 void actual_size(ClrHandle self, ShlSizeObject* out) {
     on<ClrObject>(kChart, api::Charts::Chart::get_ActualChartSize::member, self, {}, 0, [&](ClrObject& chart) {
-        out->width = static_cast<int32_t>((get_int(&chart, "LowerRightColumn") - get_int(&chart, "UpperLeftColumn")) * 64);
-        out->height = static_cast<int32_t>((get_int(&chart, "LowerRightRow") - get_int(&chart, "UpperLeftRow")) * 20);
+        ClrHandle shape = get_child(&chart, "ChartObject", kChartShapeType);
+        if (ClrObject* object = object_of(shape)) {
+            out->width = static_cast<int32_t>(get_int(object, "Width"));
+            out->height = static_cast<int32_t>(get_int(object, "Height"));
+        }
+        free_handle(shape);
         return 0;
     });
 }
@@ -340,6 +398,61 @@ const Behaviour kEntries[] = {
     override<api::Charts::Chart::ToPdf_002>(to_pdf_002),
     override<api::Charts::Chart::ToPdf_003>(to_pdf_003),
 };
+
+// ---- following the grid ----------------------------------------------------------------------
+// The data references of a chart (its series' values, category values and
+// bubble sizes, its series' category data, its data range) to an edited
+// sheet move with the sheet's cells, as formula references do: a range
+// grows and shrinks with the lines inserted and deleted inside it, and one
+// whose cells all go becomes #REF!. A reference without a sheet is to the
+// chart's own. One that cannot be moved faithfully stays as it was.
+void move_references(uint64_t id, const char* property, const engine::LineEdit& edit, const std::string& sheet, bool on_sheet) {
+    std::optional<std::u16string> units = stored_text(id, property);
+    if (!units || units->empty()) return;
+    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
+    std::optional<std::string> text = text_of(&arg);
+    if (!text) return;
+    try {
+        const std::string moved = engine::shift_references(*text, edit, sheet, on_sheet);
+        if (moved != *text) store_text(id, property, to_utf16(moved));
+    } catch (const engine::EngineError&) {
+    }
+}
+
+void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    struct Held {
+        uint64_t chart;
+        std::string sheet;  // the edited sheet's name
+        bool on_sheet;      // the chart stands on it
+    };
+    std::vector<Held> held;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        for (const auto& [key, list] : charts().by_sheet) {
+            engine::WorksheetPtr sheet = list.sheet.lock();
+            engine::WorksheetPtr edited = sheet && &sheet->vevad() == &grid ? sheet : nullptr;
+            if (const engine::Workbook* book = sheet && !edited ? sheet->workbook() : nullptr)
+                for (int32_t i = 0; i < book->worksheets().count() && !edited; ++i)
+                    if (engine::WorksheetPtr other = book->worksheets().get(i); &other->vevad() == &grid) edited = other;
+            if (!edited) continue;
+            for (const auto& chart : list.charts) held.push_back({chart->id, edited->name(), edited == sheet});
+        }
+    }
+    for (const Held& h : held) {
+        move_references(h.chart, "ChartDataRange", edit, h.sheet, h.on_sheet);
+        const uint64_t id = stored_child(h.chart, "NSeries");
+        std::unique_ptr<ElementList> series = id ? element_list_of(id, "Zorvex.Velto.Charts.SeriesCollection") : nullptr;
+        if (!series) continue;
+        for (const char* property : {"CategoryData", "SecondCategoryData"}) move_references(id, property, edit, h.sheet, h.on_sheet);
+        for (uint64_t one : identities(*series))
+            for (const char* property : {"Values", "XValues", "BubbleSizes"})
+                if (one) move_references(one, property, edit, h.sheet, h.on_sheet);
+    }
+}
+
+struct Followers {
+    Followers() { engine::add_line_edit_observer(series_follow_edit); }
+} g_followers;
 
 // ---- the sheet's charts as a typed list --------------------------------------------
 // Charts are made by the collection's add members, so none can be stored or

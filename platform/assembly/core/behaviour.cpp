@@ -426,6 +426,13 @@ Named named_by(const ClrObject* owner, ClrHandle value) {
 
 }  // namespace
 
+uint64_t stored_child(uint64_t id, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto found = world().values.find({id, property});
+    if (found == world().values.end() || found->second.child == UINT64_MAX) return 0;
+    return found->second.child;
+}
+
 void set_child(const ClrObject* object, const char* property, ClrHandle value) {
     Named target = named_by(object, value);
     Held held;

@@ -100,6 +100,9 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
 // interfaces): a new handle to the same object each time.
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type);
 void set_child(const ClrObject* object, const char* property, ClrHandle value);
+// The identity of the child a property of `id` holds, without making one:
+// 0 while none was read or set (or it was set to null).
+uint64_t stored_child(uint64_t id, const char* property);
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out);
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value);
 ClrPyObject none();

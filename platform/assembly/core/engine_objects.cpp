@@ -147,8 +147,22 @@ void book_gone(engine::Workbook* book) {
 
 BookPtr share_book(std::unique_ptr<engine::Workbook> book) { return BookPtr(book.release(), &book_gone); }
 
+namespace {
+constexpr int kSheetKind = 3;
+}  // namespace
+
+uint64_t kept_sheet_identity(const engine::Vevad& grid) {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    for (const auto& [key, entry] : l.ids) {
+        if (key.second != kSheetKind) continue;
+        auto sheet = std::static_pointer_cast<const engine::Worksheet>(entry.first.lock());
+        if (sheet && &sheet->vevad() == &grid) return entry.second;
+    }
+    return 0;
+}
+
 uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh) {
-    constexpr int kSheetKind = 3;
     bool made = false;
     const uint64_t id = place_identity(sheet, kSheetKind, fresh, made);
     // A sheet met first without its workbook (a copy being made) is tied

@@ -49,6 +49,10 @@ uint64_t book_identity(const BookPtr& book, uint64_t fresh = 0);
 // given; what a sheet keeps (the styles of its cells) is tied to it.
 uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh = 0);
 
+// The identity of the live sheet whose grid this is, without making one: 0
+// while no object stood for the sheet (and so nothing is kept on it).
+uint64_t kept_sheet_identity(const engine::Vevad& grid);
+
 struct BookObject : ClrObject {
     explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = book_identity(book, id); }
     bool equals(const ClrObject* other) const override;

@@ -41,9 +41,13 @@ void move_corner(ClrObject& shape, const char* row, const char* column, const en
     if (to.column != c) set_int(&shape, column, to.column);
 }
 
-void move_shapes(const engine::Vevad& grid, const char* member, const char* type, const engine::LineEdit& edit) {
-    const uint64_t id = kept_sheet_collection(grid, member);
-    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, type) : nullptr;
+constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+
+// The text boxes are among the sheet's shapes (the text-box collection is a
+// view of them), so the shapes are all there is to move or copy.
+void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    const uint64_t id = kept_sheet_collection(grid, api::Worksheet::get_Shapes::member);
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
         ClrHandle handle = shapes->handle_at(i);
@@ -55,33 +59,26 @@ void move_shapes(const engine::Vevad& grid, const char* member, const char* type
     }
 }
 
-void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    move_shapes(grid, api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection", edit);
-    move_shapes(grid, api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection", edit);
-}
-
 // The copy of a sheet holds copies of its shapes in place of its own, each
 // where its source stands; a group's copy does not take its members along.
 void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    for (const auto& [member, type] : {std::pair{api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection"},
-                                       std::pair{api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection"}}) {
-        std::vector<std::pair<uint64_t, std::string>> shapes;  // read first, then replace
-        const uint64_t from = kept_sheet_collection(source.vevad(), member);
-        if (std::unique_ptr<ElementList> list = from ? element_list_of(from, type) : nullptr)
-            for (int32_t i = 0; i < list->count(); ++i) {
-                ClrHandle h = list->handle_at(i);
-                if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
-                if (h) free_handle(h);
-            }
-        const uint64_t to = kept_sheet_collection(copy.vevad(), member);
-        if (!to && shapes.empty()) continue;
-        std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id(target, member, type), type);
-        if (!list) continue;
-        while (list->count() > 0) list->erase(list->count() - 1);
-        for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
-    }
+    const char* member = api::Worksheet::get_Shapes::member;
+    std::vector<std::pair<uint64_t, std::string>> shapes;  // read first, then replace
+    const uint64_t from = kept_sheet_collection(source.vevad(), member);
+    if (std::unique_ptr<ElementList> list = from ? element_list_of(from, kShapes) : nullptr)
+        for (int32_t i = 0; i < list->count(); ++i) {
+            ClrHandle h = list->handle_at(i);
+            if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
+            if (h) free_handle(h);
+        }
+    const uint64_t to = kept_sheet_collection(copy.vevad(), member);
+    if (!to && shapes.empty()) return;
+    std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id(target, member, kShapes), kShapes);
+    if (!list) return;
+    while (list->count() > 0) list->erase(list->count() - 1);
+    for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
 }
 
 struct Followers {

@@ -1,6 +1,6 @@
-// The sheet of a shape: the sheet whose shape or text-box collection holds
-// it. A sheet's collections are reached through a handle of the sheet, which
-// names its workbook; each such read notes the pair here, so that a shape
+// The sheet of a shape: the sheet whose shape collection holds it. A sheet's
+// collections are reached through a handle of the sheet, which names its
+// workbook; each such read notes the pair here, so that a shape
 // can hand out its sheet as every other object of the sheet does.
 #include <map>
 #include <mutex>
@@ -28,25 +28,16 @@ Owners& owners() {
     return *o;
 }
 
-struct Kept {
-    const char* member;
-    const char* type;
-};
-constexpr Kept kKept[] = {
-    {api::Worksheet::get_Shapes::member, "Zorvex.Velto.Drawing.ShapeCollection"},
-    {api::Worksheet::get_TextBoxes::member, "Zorvex.Velto.Drawing.TextBoxCollection"},
-};
-
+// The sheet's shapes hold its text boxes too.
 bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
-    for (const Kept& k : kKept) {
-        const uint64_t id = sheet_collection_id(sheet, k.member, k.type);
-        std::unique_ptr<ElementList> list = element_list_of(id, k.type);
-        for (int32_t i = 0; list && i < list->count(); ++i) {
-            ClrHandle h = list->handle_at(i);
-            const bool found = h && object_of(h)->id == shape;
-            if (h) free_handle(h);
-            if (found) return true;
-        }
+    constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+    const uint64_t id = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
+    std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
+    for (int32_t i = 0; list && i < list->count(); ++i) {
+        ClrHandle h = list->handle_at(i);
+        const bool found = h && object_of(h)->id == shape;
+        if (h) free_handle(h);
+        if (found) return true;
     }
     return false;
 }

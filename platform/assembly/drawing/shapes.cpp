@@ -1,6 +1,6 @@
 // The shapes of a sheet, held with their real kind: a sheet keeps one shape
-// collection and one text-box collection, the factories add what they make
-// to the collection they were called on, a group holds its members in place
+// collection, whose text boxes its text-box collection shows, the factories
+// add what they make to the collection they were called on, a group holds its members in place
 // of them, and deleting takes shapes out. Every factory first does the
 // generated work (the call log, the new object of the declared type) and
 // then makes the object the kind of shape that .NET would have made.
@@ -115,9 +115,10 @@ ClrHandle sheet_shapes(ClrHandle self) {
     note_shape_sheet(self);
     return per_sheet<api::Worksheet::get_Shapes>(self);
 }
+// The text boxes are those of the sheet's shapes: what either collection
+// adds, both list.
 ClrHandle sheet_text_boxes(ClrHandle self) {
-    note_shape_sheet(self);
-    return per_sheet<api::Worksheet::get_TextBoxes>(self);
+    return per_sheet_kind<api::Worksheet::get_TextBoxes>(self, api::Drawing::TextBox::name);
 }
 
 namespace D = api::Drawing;

@@ -4,7 +4,8 @@
 // its rules (read through the indexer, which ends at the first position out
 // of range) and its cell areas; a validation rule and an error-check option
 // hold their cell areas, so that the rule of a cell can be found; removing
-// an area or a cell takes out the areas that lie inside it. An icon
+// an area or a cell takes out the areas that lie inside it, and the areas
+// of formats and rules move with inserted and deleted lines. An icon
 // set's icons and a colour scale's or icon set's thresholds are added with
 // what they are made from. Built-in icons answer a small payload naming the
 // set and the icon, which an icon also draws as; a data bar draws as a
@@ -16,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/line_moves.h"
 #include "../core/engine_objects.h"
+#include "../core/list_members.h"
 #include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
@@ -552,6 +555,37 @@ void check_remove_range(ClrHandle self, int32_t index) {
 #undef ZVX_ENTER
 #undef ZVX_ENTER0
 
+// ---- following the grid ----------------------------------------------------------------------
+// The areas of a sheet's conditional formats and validation rules move with
+// their cells, grow with lines inserted inside them and shrink with deleted
+// ones; an area whose cells all go is taken out, and a format or rule whose
+// areas all went leaves its collection.
+void move_areas(const engine::Vevad& grid, const char* member, const char* type, const engine::LineEdit& edit) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+    if (!list) return;
+    const std::vector<uint64_t> elements = identities(*list);
+    std::vector<int32_t> emptied;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            auto found = elements[i] ? state().areas.find(elements[i]) : state().areas.end();
+            if (found == state().areas.end() || found->second.empty()) continue;
+            std::vector<engine::CellArea> moved;
+            for (const engine::CellArea& a : found->second)
+                if (std::optional<engine::CellArea> to = engine::moved_area(a, edit)) moved.push_back(*to);
+            found->second.swap(moved);
+            if (found->second.empty()) emptied.push_back(static_cast<int32_t>(i));
+        }
+    }
+    for (auto i = emptied.rbegin(); i != emptied.rend(); ++i) list->erase(*i);
+}
+
+void areas_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_areas(grid, api::Worksheet::get_ConditionalFormattings::member, "Zorvex.Velto.ConditionalFormattingCollection", edit);
+    move_areas(grid, api::Worksheet::get_Validations::member, "Zorvex.Velto.ValidationCollection", edit);
+}
+
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Validations>(sheet_validations),
     override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
@@ -601,6 +635,7 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
+        engine::add_line_edit_observer(areas_follow_edit);
     }
 } g_registrar;
 

@@ -3,6 +3,7 @@
 // and columns.
 #include "../core/engine_objects.h"
 #include "../generic/elements.h"
+#include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -120,8 +121,12 @@ void clear_range_001(ClrHandle s, int32_t sr, int32_t sc, int32_t er, int32_t ec
     edit(api::Vevad::ClearRange_001::member, s, {show_int(sr), show_int(sc), show_int(er), show_int(ec)},
          [&](VevadObject& g) { g.grid().clear_range(engine::CellArea::create(sr, sc, er, ec)); });
 }
+// The comments and links of the cells go with them.
 void clear(ClrHandle s) {
-    edit(api::Vevad::Clear_000::member, s, {}, [](VevadObject& g) { g.grid().clear(); });
+    edit(api::Vevad::Clear_000::member, s, {}, [](VevadObject& g) {
+        g.grid().clear();
+        drop_cell_notes(g.grid());
+    });
 }
 void clear_merged(ClrHandle s) {
     edit(api::Vevad::ClearMergedVevad_000::member, s, {}, [](VevadObject& g) { g.grid().clear_merged_vevad(); });

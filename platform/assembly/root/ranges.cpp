@@ -366,3 +366,8 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+int32_t standin::lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
+    const double points = rows ? extent(grid.rows(), first, count, row_points) : extent(grid.columns(), first, count, column_points);
+    return static_cast<int32_t>(std::lround(points * 4.0 / 3.0));
+}

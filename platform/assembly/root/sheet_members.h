@@ -40,9 +40,17 @@ void copy_cell_styles(const engine::Range& source, const engine::Range& destinat
 // places from the destination's first cell (sheet_notes.cpp).
 void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
 
+// Vevad.Clear: every note and link of the grid goes with its cells
+// (sheet_notes.cpp).
+void drop_cell_notes(const engine::Vevad& grid);
+
 // Copied rows (or columns) take the styles of their source lines.
 void copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
                       int32_t from, int32_t to, int32_t count);
+
+// The room the rows (or columns) [first, first + count) of a grid take, in
+// pixels: hidden lines none (ranges.cpp).
+int32_t lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count);
 
 // A sheet's collection of one kind of shape (kind: its .NET type), `made` by
 // its getter, as a view of the shapes of that kind in the sheet's shapes.

@@ -729,3 +729,5 @@ void standin::copy_cell_notes(const engine::Range& source, const engine::Range& 
         [&](const engine::CellArea& a) { return to.contains(a) ? std::nullopt : std::optional(a); });
     add_copies(picked, destination.worksheet());
 }
+
+void standin::drop_cell_notes(const engine::Vevad& grid) { drop_notes(grid); }

@@ -1,0 +1,95 @@
+// A sheet's tables stand on its cells: when rows, columns or cell ranges of
+// the sheet are inserted or deleted, a table moves with its cells, grows
+// with lines inserted inside it and shrinks with its deleted lines, and a
+// table whose cells all go leaves the sheet's tables. Its columns follow its
+// width: a column inserted inside it is a new column with a name no other
+// column of the table has, a deleted one goes.
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../engine/line_moves.h"
+#include "../../engine/vevad.h"
+#include "../core/engine_objects.h"
+#include "../core/list_members.h"
+#include "../generic/lists.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kTables = "Zorvex.Velto.Tables.ListObjectCollection";
+constexpr const char* kColumns = "Zorvex.Velto.Tables.ListColumnCollection";
+constexpr const char* kColumn = "Zorvex.Velto.Tables.ListColumn";
+
+engine::CellArea area_of_table(uint64_t table) {
+    auto at = [&](const char* property) { return int32_t(stored_int(table, property)); };
+    return engine::CellArea::create(at("StartRow"), at("StartColumn"), at("EndRow"), at("EndColumn"));
+}
+
+void place_table(uint64_t table, const engine::CellArea& area) {
+    store_int(table, "StartRow", area.start_row);
+    store_int(table, "StartColumn", area.start_column);
+    store_int(table, "EndRow", area.end_row);
+    store_int(table, "EndColumn", area.end_column);
+}
+
+// "ColumnN" with the first N that names no column of the table yet.
+std::u16string unused_name(const ElementList& columns) {
+    std::set<std::u16string> taken;
+    for (uint64_t id : identities(columns))
+        if (std::optional<std::u16string> name = id ? stored_text(id, "Name") : std::nullopt) taken.insert(*name);
+    for (int32_t n = 1;; ++n) {
+        std::u16string name = to_utf16("Column" + std::to_string(n));
+        if (!taken.count(name)) return name;
+    }
+}
+
+// The columns of a table whose columns [from.start_column, from.end_column]
+// the edit made [to.start_column, to.end_column].
+void follow_width(uint64_t table, const engine::CellArea& from, const engine::CellArea& to, const engine::LineEdit& edit) {
+    const int32_t change = to.column_count() - from.column_count();
+    const uint64_t id = change ? stored_child(table, "ListColumns") : 0;
+    std::unique_ptr<ElementList> columns = id ? element_list_of(id, kColumns) : nullptr;
+    if (!columns) return;
+    if (change < 0) {
+        const int32_t first = std::max(edit.at, from.start_column) - from.start_column;
+        for (int32_t k = std::min(first - change, columns->count()) - 1; k >= first; --k) columns->erase(k);
+        return;
+    }
+    for (int32_t k = 0; k < change; ++k) {
+        ClrHandle column = construct(kColumn);
+        const std::u16string name = unused_name(*columns);
+        store_text(object_of(column)->id, "Name", name);
+        const int32_t at = std::min(edit.at - from.start_column + k, columns->count());
+        columns->insert(at, column);
+        free_handle(column);
+    }
+}
+
+void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    const uint64_t sheet = kept_sheet_identity(grid);
+    const uint64_t id = sheet ? stored_child(sheet, "ListObjects") : 0;
+    std::unique_ptr<ElementList> tables = id ? element_list_of(id, kTables) : nullptr;
+    if (!tables) return;
+    const std::vector<uint64_t> held = identities(*tables);
+    for (int32_t i = static_cast<int32_t>(held.size()) - 1; i >= 0; --i) {
+        if (!held[size_t(i)]) continue;
+        const engine::CellArea area = area_of_table(held[size_t(i)]);
+        std::optional<engine::CellArea> moved = engine::moved_area(area, edit);
+        if (!moved) {
+            tables->erase(i);
+            continue;
+        }
+        if (!edit.rows) follow_width(held[size_t(i)], area, *moved, edit);
+        place_table(held[size_t(i)], *moved);
+    }
+}
+
+struct Followers {
+    Followers() { engine::add_line_edit_observer(tables_follow_edit); }
+} g_followers;
+
+}  // namespace
