@@ -310,12 +310,13 @@ void detach_identity(uint64_t id, uint64_t parent) {
             for (uint64_t at : now) {
                 auto below = t.tied.find(at);
                 if (below == t.tied.end()) continue;
-                for (uint64_t child : below->second)
-                    if (tree.insert(child).second) {
-                        next.push_back(child);
-                        auto child_tie = t.ties.find(child);
-                        if (child_tie != t.ties.end() && !child_tie->second.root) child_tie->second.anchor = anchor;
-                    }
+                for (uint64_t child : below->second) {
+                    // A root below (a workbook a value names) keeps its own anchor and tree.
+                    auto child_tie = t.ties.find(child);
+                    if (child_tie == t.ties.end() || child_tie->second.root || !tree.insert(child).second) continue;
+                    if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
+                    next.push_back(child);
+                }
             }
             now.swap(next);
             next.clear();
