@@ -10,9 +10,6 @@ const std::string kPivot = "Zorvex.Velto.Pivot.";
 
 namespace {
 constexpr int32_t kAreas[] = {kRowArea, kColumnArea, kPageArea, kDataArea};
-}
-
-namespace {
 
 // What is kept for an identity that goes: a table with its fields' places,
 // the sheet of a collection, the page fields, a format condition and the

@@ -1,8 +1,9 @@
 // The pivot tables the stand-in built, as the members of this folder share
 // them: each table's base fields (the source's columns and the calculated
 // fields added to it), the items of each field, what stands in each area,
-// and the format conditions of its collection. One mutex guards it all; the
-// property store of the behaviours has its own, so it may be used inside.
+// and the format conditions of its collection. What is kept for an identity
+// goes when the identity is released. One mutex guards it all; the property
+// store of the behaviours has its own, so it may be used inside.
 #pragma once
 
 #include <cstdint>
