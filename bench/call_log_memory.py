@@ -12,25 +12,16 @@ import os
 import subprocess
 import sys
 
-CONTROL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "control")
+BENCH = os.path.dirname(os.path.abspath(__file__))
+CONTROL = os.path.join(BENCH, "..", "platform", "control")
 
 CHILD = r"""
-import resource, sys
-sys.path.insert(0, sys.argv[1])
+import sys
+sys.path[:0] = sys.argv[1:3]
 import velto_standin, zorvex.velto as velto
+from resident import resident_mib
 
-def resident_mib():
-    try:
-        with open("/proc/self/status") as status:
-            for line in status:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1]) / 1024
-    except OSError:
-        pass
-    peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-    return peak / (1024 * 1024 if sys.platform == "darwin" else 1024)
-
-calls, mode = int(sys.argv[2]), sys.argv[3]
+calls, mode = int(sys.argv[3]), sys.argv[4]
 if mode == "on":
     velto_standin.set_call_log(True)
 elif mode == "unbounded":
@@ -52,7 +43,7 @@ CASES = (
 
 
 def measure(calls, mode):
-    out = subprocess.run([sys.executable, "-c", CHILD, CONTROL, str(calls), mode],
+    out = subprocess.run([sys.executable, "-c", CHILD, CONTROL, BENCH, str(calls), mode],
                          check=True, capture_output=True, text=True).stdout.split()
     return float(out[0]), float(out[1]), int(out[2])
 

@@ -29,3 +29,17 @@ def test_the_benchmark_runs_and_reports_every_figure():
         verdicts = [line for line in lines if " goal met" in line or " goal missed" in line]
         assert len(verdicts) >= 3 + 3, lines  # the one-by-one and the bulk steps
     assert "60 cells" in done.stdout
+
+
+def test_the_memory_benchmark_runs_every_road_and_prints_its_figures():
+    program = os.path.join(ROOT, "bench", "memory.py")
+    done = run_python("import runpy, sys; sys.argv = ['memory', '--rounds', '20', '--warm-up', '5']; "
+                      "runpy.run_path(%r, run_name='__main__')" % program)
+    assert done.returncode == 0, done
+    roads = ["bare workbook", "pivot: filled range", "pivot: loaded CSV", "removal: chart", "removal: shape",
+             "removal: comment", "removal: hyperlink", "removal: defined name", "removal: validation",
+             "removal: conditional format", "removal: sheet", "removal: pivot table", "sheet lists"]
+    for road in roads:
+        row = [line for line in done.lines if line.strip().startswith(road)]
+        assert len(row) == 1 and len(row[0].split()) >= 6, (road, done.lines)
+    assert "20 rounds after 5 of warm-up" in done.stdout

@@ -224,3 +224,120 @@ def test_a_handle_into_the_workbook_keeps_what_the_workbook_kept(velto, standin)
     assert box.get_equation_paragraph().get_child(0).parent_node is not None
     del box
     assert counts(standin) == empty
+
+
+# ---- pivot tables ----------------------------------------------------------------------------
+PIVOT_SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Pen", 4], ["East", "Ink", 5]]
+PIVOT_CSV = b"Region,Item,Sales\r\nEast,Pen,3\r\nWest,Pen,4\r\nEast,Ink,5\r\n"
+
+
+@pytest.fixture
+def P(velto):
+    import zorvex.velto.pivot
+
+    return zorvex.velto.pivot
+
+
+def _filled(velto):
+    sheet = velto.Workbook().worksheets[0]
+    for r, row in enumerate(PIVOT_SOURCE):
+        for c, value in enumerate(row):
+            sheet.vevad.get(r, c).put_value(value)
+    return sheet
+
+
+def _loaded(velto):
+    return velto.Workbook(io.BytesIO(PIVOT_CSV), velto.TxtLoadOptions()).worksheets[0]
+
+
+def _pivot(velto, P, sheet, kept):
+    """A new pivot table over the sheet's source, with something of every kind
+    a table keeps: fields in areas, a calculated field and item, a grouping,
+    a filter holding `kept`, a format with a style, a format condition."""
+    tables = sheet.pivot_tables
+    table = tables[tables.add("A1:C4", "E3", "T")]
+    table.add_field_to_area(P.PivotFieldType.ROW, "Region")
+    table.add_calculated_field("Twice", "=Sales*2")
+    table.base_fields[1].add_calculated_item("Both", "=Pen+Ink")
+    table.base_fields[2].group_by(1.0, 10.0, 2.0, False)
+    table.pivot_filters[table.pivot_filters.add(0, P.PivotFilterType.COUNT)].value1 = kept
+    table.pivot_formats.format_area(P.PivotFieldType.ROW, 0, P.PivotFieldSubtotalType.NONE,
+                                    P.PivotTableSelectionType.DATA_AND_LABEL, False, False, velto.Style())
+    conditions = table.pivot_format_conditions
+    conditions[conditions.add()].add_row_area_condition("Region")
+    return table
+
+
+@pytest.mark.parametrize("source", [_filled, _loaded], ids=["filled cells", "a loaded CSV"])
+def test_the_pivot_tables_of_a_dropped_workbook_go_with_it(velto, standin, P, source):
+    kept = "kept " + "x" * 20
+    _pivot(velto, P, source(velto), kept)
+    before, references = counts(standin), sys.getrefcount(kept)
+    for _ in range(30):
+        _pivot(velto, P, source(velto), kept)
+    assert counts(standin) == before
+    assert sys.getrefcount(kept) == references
+
+
+REMOVALS = {
+    "remove_at": lambda tables, table: tables.remove_at(0, False),
+    "remove_at, keeping the data": lambda tables, table: tables.remove_at(0, True),
+    "remove_by_index": lambda tables, table: tables.remove_by_index(0),
+    "remove_pivot_table": lambda tables, table: tables.remove_pivot_table(table),
+    "remove_pivot_table_data": lambda tables, table: tables.remove_pivot_table_data(table, False),
+}
+
+
+@pytest.mark.parametrize("removal", list(REMOVALS), ids=list(REMOVALS))
+def test_a_removed_pivot_table_goes_with_its_last_handle(velto, standin, P, removal):
+    kept = "kept " + "x" * 20
+    sheet = _filled(velto)
+    remove = REMOVALS[removal]
+    remove(sheet.pivot_tables, _pivot(velto, P, sheet, kept))
+    before, references = counts(standin), sys.getrefcount(kept)
+    for _ in range(30):
+        remove(sheet.pivot_tables, _pivot(velto, P, sheet, kept))
+    assert counts(standin) == before
+    assert sys.getrefcount(kept) == references
+    # A removed table, or one of its fields, that a handle still holds stays
+    # usable while the handle lives.
+    table = _pivot(velto, P, sheet, kept)
+    field = table.base_fields[1]
+    remove(sheet.pivot_tables, table)
+    assert len(sheet.pivot_tables) == 0
+    del table
+    gc.collect()
+    assert field.name == "Item" and list(field.items) == ["Pen", "Ink", "Both"] and field.base_index == 1
+    items = field.pivot_items
+    del field
+    gc.collect()
+    assert [i.name for i in items] == ["Pen", "Ink", "Both"]  # the collection holds its field and table too
+    del items
+    assert counts(standin) == before
+    table = _pivot(velto, P, sheet, kept)
+    remove(sheet.pivot_tables, table)
+    gc.collect()
+    assert [f.name for f in table.base_fields] == ["Region", "Item", "Sales", "Twice"]
+    assert [f.name for f in table.row_fields] == ["Region"] and table.pivot_filters[0].value1 == kept
+    assert [i.name for i in table.base_fields[0].pivot_items] == ["East", "West"]
+    del table
+    assert counts(standin) == before
+    assert sys.getrefcount(kept) == references
+
+
+def test_a_removed_table_put_back_stays_with_its_collection(velto, standin, P):
+    kept = "kept " + "x" * 20
+    sheet = _filled(velto)
+    assert len(sheet.pivot_tables) == 0  # the sheet's collection, made once
+    empty = counts(standin)
+    table = _pivot(velto, P, sheet, kept)
+    sheet.pivot_tables.remove_at(0, False)
+    sheet.pivot_tables.append(table)
+    del table
+    gc.collect()
+    again = sheet.pivot_tables[0]
+    assert [f.name for f in again.base_fields] == ["Region", "Item", "Sales", "Twice"]
+    assert again.pivot_filters[0].value1 == kept
+    sheet.pivot_tables.remove_by_index(0)
+    del again
+    assert counts(standin) == empty

@@ -267,6 +267,74 @@ def test_pivot_add_that_fits_no_form_lists_all_ten_and_a_net_failure_ends_the_gr
     assert len(sheet.pivot_tables) == 0
 
 
+# Each removal takes out the table at position 1 of three; what it logs.
+TABLE_REMOVALS = {
+    "remove_at": (lambda tables: tables.remove_at(1, False), ("call_000_RemoveAt", ["1", "False"])),
+    "remove_at, keeping the data": (lambda tables: tables.remove_at(index=1, keep_data=True),
+                                    ("call_000_RemoveAt", ["1", "True"])),
+    "remove_by_index": (lambda tables: tables.remove_by_index(1), ("call_000_RemoveByIndex", ["1"])),
+    "remove_pivot_table": (lambda tables: tables.remove_pivot_table(tables[1]), ("call_000_RemovePivotTable", None)),
+    "remove_pivot_table_data": (lambda tables: tables.remove_pivot_table_data(tables[1], True),
+                                ("call_000_RemovePivotTableData", None)),
+}
+OUT_OF_RANGE = (r"ArgumentOutOfRangeException\): Index was out of range\. Must be non-negative and less than the size "
+                r"of the collection\. \(Parameter 'index'\)")
+
+
+@pytest.mark.parametrize("removal", list(TABLE_REMOVALS), ids=list(TABLE_REMOVALS))
+def test_a_removal_takes_its_table_out_and_leaves_the_others_as_they_were(velto, sheet, pivot, calls, removal):
+    remove, (entry, args) = TABLE_REMOVALS[removal]
+    tables = sheet.pivot_tables
+    for name, cell in (("A", "E3"), ("B", "I3"), ("C", "M3")):
+        tables.add("A1:C4", cell, name)
+    tables[2].add_field_to_area(pivot.PivotFieldType.ROW, "Item")
+    calls(*OWNERS)
+    remove(tables)
+    logged = calls("PivotTableCollection")
+    assert [c[1] for c in logged] == [entry] and (args is None or logged[0][2] == args)
+    assert len(tables) == len(sheet.pivot_tables) == 2
+    assert [t.name for t in tables] == [t.name for t in sheet.pivot_tables] == ["A", "C"]
+    assert [f.name for f in tables[1].row_fields] == ["Item"]
+    assert [i.name for i in tables[1].base_fields[0].pivot_items] == ["East", "West"]
+    remove(tables)
+    assert [t.name for t in tables] == ["A"]
+    tables.add("A1:C4", "E3", "D")  # a new table after the removals, at the end
+    assert [t.name for t in tables] == ["A", "D"] and tables[1].base_fields.count == 3
+
+
+def test_a_removal_that_finds_no_table_is_refused_and_changes_nothing(velto, sheet, table):
+    tables = sheet.pivot_tables
+    other = velto.Workbook().worksheets[0]
+    for r, row in enumerate(SOURCE):
+        for c, value in enumerate(row):
+            other.vevad.get(r, c).put_value(value)
+    other.pivot_tables.add("A1:C4", "E3", "Elsewhere")
+    refusals = [
+        (lambda: tables.remove_at(1, False), OUT_OF_RANGE),
+        (lambda: tables.remove_at(-1, True), OUT_OF_RANGE),
+        (lambda: tables.remove_by_index(1), OUT_OF_RANGE),
+        (lambda: tables.remove_by_index(-1), OUT_OF_RANGE),
+        (lambda: tables.remove_pivot_table(None), r"ArgumentNullException\): Value cannot be null\. \(Parameter 'pivotTable'\)"),
+        (lambda: tables.remove_pivot_table_data(None, False), r"ArgumentNullException.*'pivotTable'"),
+        (lambda: tables.remove_pivot_table(other.pivot_tables[0]), r"ArgumentException\): The pivot table is not in this collection\."),
+        (lambda: tables.remove_pivot_table_data(other.pivot_tables[0], True), r"ArgumentException.*not in this collection"),
+    ]
+    for refused, error in refusals:
+        with pytest.raises(RuntimeError, match=error):
+            refused()
+    assert [t.name for t in tables] == ["Sales"] and [t.name for t in other.pivot_tables] == ["Elsewhere"]
+    assert [f.name for f in table.base_fields] == ["Region", "Item", "Sales"]
+    with pytest.raises(TypeError):
+        tables.remove_at(0, 1)  # keep_data takes True or False only
+    tables.remove_pivot_table(table)
+    assert len(tables) == 0 and list(tables) == []
+    with pytest.raises(RuntimeError, match=OUT_OF_RANGE):
+        tables.remove_by_index(0)
+    with pytest.raises(RuntimeError, match="not in this collection"):
+        tables.remove_pivot_table(table)  # removed once already
+    assert [f.name for f in table.base_fields] == ["Region", "Item", "Sales"]  # the handle still reads it
+
+
 def test_fields_placed_in_areas_show_in_their_collections(table, pivot, calls, standin):
     kind = pivot.PivotFieldType
     assert table.add_field_to_area(kind.ROW, "Region") == 0

@@ -44,6 +44,9 @@ struct Table {
         int64_t parents = 0;
         std::weak_ptr<const void> anchor;
         bool root = false;  // its anchor's end releases it, nothing else
+        // The anchor of a root that was taken out of what kept it
+        // (detach_identity), while it is one: tied again, it is none.
+        const void* loose = nullptr;
     };
     std::unordered_map<uint64_t, Tie> ties;
     // No identity above it was ever tied: an object just made (a cell read
@@ -232,6 +235,11 @@ void tie_identity(uint64_t id, uint64_t parent) {
     Table::Tie& tie = t.ties[id];
     t.highest_tied = std::max(t.highest_tied, id);
     ++tie.parents;
+    if (tie.loose) {  // kept again: it goes with what keeps it now
+        tie.loose = nullptr;
+        tie.root = false;
+        tie.anchor.reset();
+    }
     if (tie.anchor.expired()) {
         auto from = t.ties.find(parent);
         if (from != t.ties.end()) tie.anchor = from->second.anchor;
@@ -256,6 +264,72 @@ std::shared_ptr<const void> handle_anchor(uint64_t id) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     return anchor_in(t, id);
+}
+
+namespace {
+
+// The end of a detached root's anchor: the root goes, unless it was tied
+// again meanwhile.
+void loose_anchor_gone(uint64_t id, const char* anchor) {
+    bool gone = false;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto tie = t.ties.find(id);
+        gone = tie != t.ties.end() && tie->second.loose == anchor;
+    }
+    delete anchor;
+    if (gone) release_identity(id);
+}
+
+}  // namespace
+
+// A new anchor for the identity and what is tied to it, held by their live
+// handles beside the one each holds already: found by a walk over the
+// table's slots, under its lock, since a handle knows its identity but no
+// identity its handles.
+void detach_identity(uint64_t id, uint64_t parent) {
+    if (!id || !parent || id == parent) return;
+    Table& t = table();
+    std::shared_ptr<const void> anchor;
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto children = t.tied.find(parent);
+        if (children == t.tied.end() || !children->second.erase(id)) return;
+        if (children->second.empty()) t.tied.erase(children);
+        auto tie = t.ties.find(id);
+        if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
+        auto* mark = new char(0);
+        anchor = std::shared_ptr<const void>(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
+        tie->second.root = true;
+        tie->second.loose = mark;
+        tie->second.anchor = anchor;
+        std::unordered_set<uint64_t> tree{id};
+        std::vector<uint64_t> now{id}, next;
+        while (!now.empty()) {
+            for (uint64_t at : now) {
+                auto below = t.tied.find(at);
+                if (below == t.tied.end()) continue;
+                for (uint64_t child : below->second) {
+                    // A root below (a workbook a value names) keeps its own anchor and tree.
+                    auto child_tie = t.ties.find(child);
+                    if (child_tie == t.ties.end() || child_tie->second.root || !tree.insert(child).second) continue;
+                    if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
+                    next.push_back(child);
+                }
+            }
+            now.swap(next);
+            next.clear();
+        }
+        for (uint32_t index = 0; index < t.used; ++index) {
+            Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+            ClrObject* object = slot.object.load(std::memory_order_relaxed);
+            if (!object || !tree.count(object->id)) continue;
+            using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
+            object->anchor = object->anchor ? std::make_shared<const Both>(object->anchor, anchor) : anchor;
+        }
+    }
+    // Outside the lock: with no handle holding the anchor, the identity goes now.
 }
 
 // Breadth by breadth, so that a long chain of ties does not recurse; the

@@ -69,6 +69,11 @@ void tie_object(ClrObject* object, uint64_t parent);
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor);
 // The anchor a new handle of the identity holds; null for none.
 std::shared_ptr<const void> handle_anchor(uint64_t id);
+// The identity is taken out of `parent` (an element removed from its
+// collection): no longer tied to it and, tied to nothing else, it lives from
+// now on as long as a handle of it or of what is tied to it does, and with
+// none is released at once. Tied again later, it goes with what keeps it.
+void detach_identity(uint64_t id, uint64_t parent);
 // Releases what the stand-in keeps for the identity and, in turn, for every
 // identity tied to it alone.
 void release_identity(uint64_t id);

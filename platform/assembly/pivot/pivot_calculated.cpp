@@ -53,7 +53,7 @@ void add_item(ClrHandle self, S name, S formula) {
         for (uint64_t item : items)
             if (stored_text(item, "Name") == units)
                 engine::fail("System.ArgumentException", "The field '" + t.names[base] + "' already has an item named '" + text + "'.");
-        uint64_t item = new_item(text, items.size(), 0);
+        uint64_t item = new_item(t.field_ids[base], text, items.size(), 0);
         store_int(item, "IsCalculatedItem", 1);
         store_int(item, "IsFormula", 1);
         store_text(item, "Formula", to_utf16(rule));

@@ -10,10 +10,33 @@ const std::string kPivot = "Zorvex.Velto.Pivot.";
 
 namespace {
 constexpr int32_t kAreas[] = {kRowArea, kColumnArea, kPageArea, kDataArea};
+
+// What is kept for an identity that goes: a table with its fields' places,
+// the sheet of a collection, the page fields, a format condition and the
+// table of a condition collection.
+void forget(uint64_t id) {
+    State& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto table = s.tables.find(id);
+    if (table != s.tables.end()) {
+        for (uint64_t field : table->second.field_ids) s.fields.erase(field);
+        s.tables.erase(table);
+    }
+    s.fields.erase(id);
+    s.pages.erase(id);
+    s.sheets.erase(id);
+    s.condition_lists.erase(id);
+    s.conditions.erase(id);
 }
 
+}  // namespace
+
 State& state() {
-    static auto* s = new State;
+    static auto* s = [] {
+        auto* made = new State;
+        add_release_hook(&forget);
+        return made;
+    }();
     return *s;
 }
 
@@ -96,11 +119,13 @@ uint64_t new_field(Table& t, const std::string& name, const std::string& formula
     t.formulas.push_back(formula);
     t.field_ids.push_back(field.id);
     t.item_ids.emplace_back();
+    tie_identity(field.id, t.id);
     return field.id;
 }
 
-uint64_t new_item(const std::string& name, size_t index, uint64_t date_word, std::optional<double> number) {
+uint64_t new_item(uint64_t field, const std::string& name, size_t index, uint64_t date_word, std::optional<double> number) {
     ClrObject item(kPivot + "PivotItem");
+    tie_identity(item.id, field);
     set_text(&item, "Name", name);
     set_int(&item, "Index", static_cast<int64_t>(index));
     set_int(&item, "DateTimeValue", static_cast<int64_t>(date_word));

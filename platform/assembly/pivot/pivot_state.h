@@ -1,8 +1,9 @@
 // The pivot tables the stand-in built, as the members of this folder share
 // them: each table's base fields (the source's columns and the calculated
 // fields added to it), the items of each field, what stands in each area,
-// and the format conditions of its collection. One mutex guards it all; the
-// property store of the behaviours has its own, so it may be used inside.
+// and the format conditions of its collection. What is kept for an identity
+// goes when the identity is released. One mutex guards it all; the property
+// store of the behaviours has its own, so it may be used inside.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,9 @@ struct State {
     std::map<uint64_t, Table> tables;  // by pivot table identity
     std::map<uint64_t, std::pair<uint64_t, size_t>> fields;  // field identity: its table and base index
     std::map<uint64_t, std::vector<std::vector<Slot>>> pages;  // page fields, by identity
-    std::map<uint64_t, std::pair<BookPtr, std::weak_ptr<engine::Worksheet>>> sheets;  // by collection identity
+    // The sheet of each collection, by collection identity: weak, since the
+    // collection goes with its sheet's workbook.
+    std::map<uint64_t, std::pair<std::weak_ptr<engine::Workbook>, std::weak_ptr<engine::Worksheet>>> sheets;
     std::map<uint64_t, uint64_t> condition_lists;  // a table's format condition collection: the table
     std::map<uint64_t, Condition> conditions;      // by format condition identity
 };
@@ -70,9 +73,11 @@ int32_t base_by_field(const Table& t, ClrHandle field, const char* parameter = "
 // Puts a base field at the end of an area: its position there.
 int32_t place(Table& t, int32_t area, int32_t base);
 
-// A new pivot field object for a base field of `t` and its items.
+// A new pivot field object for a base field of `t`, tied to the table, and
+// an item tied to its field: they go level by level with the table.
 uint64_t new_field(Table& t, const std::string& name, const std::string& formula);
-uint64_t new_item(const std::string& name, size_t index, uint64_t date_word, std::optional<double> number = std::nullopt);
+uint64_t new_item(uint64_t field, const std::string& name, size_t index, uint64_t date_word,
+                  std::optional<double> number = std::nullopt);
 
 // The names of these items, as the string array .NET gives.
 ClrHandle item_names_array(const std::vector<uint64_t>& items);

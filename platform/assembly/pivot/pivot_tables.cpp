@@ -105,7 +105,7 @@ Source header_of(uint64_t collection, std::string source) {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().sheets.find(collection);
         if (found != state().sheets.end()) {
-            book = found->second.first;
+            book = found->second.first.lock();
             sheet = found->second.second.lock();
         }
     }
@@ -139,34 +139,36 @@ Source header_of(uint64_t collection, std::string source) {
 }
 
 // A new pivot table at the end of the collection, with these base fields:
-// its position.
+// its position. The table goes into the collection first, so that its
+// fields and items are tied to a table that is kept.
 int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
     auto list = element_list_of(self);
     if (!list) throw PythonErrorPending{};
     ClrHandle made = construct(kPivot + "PivotTable");
     ClrObject* table = object_of(made);
     set_string(table, "Name", table_name);
+    const uint64_t id = table->id;
+    int32_t at = list->count();
+    bool put = list->insert(at, made);
+    free_handle(made);
+    if (!put) throw PythonErrorPending{};
     Table fresh;
-    fresh.id = table->id;
+    fresh.id = id;
     fresh.data_source = std::move(source.data_source);
     fresh.null_source = false;
     fresh.source_type = source.type;
     source.items.resize(source.names.size());
     source.formulas.resize(source.names.size());
     for (size_t i = 0; i < source.names.size(); ++i) {
-        new_field(fresh, source.names[i], source.formulas[i]);
-        for (size_t k = 0; k < source.items[i].size(); ++k)
-            fresh.item_ids[i].push_back(new_item(source.items[i][k].text, k, source.items[i][k].date_word, source.items[i][k].number));
+        uint64_t field = new_field(fresh, source.names[i], source.formulas[i]);
+        for (size_t k = 0; k < source.items[i].size(); ++k) {
+            const ItemValue& value = source.items[i][k];
+            fresh.item_ids[i].push_back(new_item(field, value.text, k, value.date_word, value.number));
+        }
     }
-    {
-        std::lock_guard<std::mutex> lock(state().mutex);
-        for (size_t i = 0; i < fresh.field_ids.size(); ++i) state().fields[fresh.field_ids[i]] = {table->id, i};
-        state().tables[table->id] = std::move(fresh);
-    }
-    int32_t at = list->count();
-    bool put = list->insert(at, made);
-    free_handle(made);
-    if (!put) throw PythonErrorPending{};
+    std::lock_guard<std::mutex> lock(state().mutex);
+    for (size_t i = 0; i < fresh.field_ids.size(); ++i) state().fields[fresh.field_ids[i]] = {id, i};
+    state().tables[id] = std::move(fresh);
     return at;
 }
 
@@ -251,6 +253,63 @@ int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t
 }
 #undef ZVX_ENTER
 
+// ---- taking tables out ----------------------------------------------------------------
+// A table taken out of its collection is the collection's no more: it goes,
+// with its fields, items, filters, formats and conditions, at once or with
+// the last handle that still holds it or one of its fields. The stand-in
+// lays no table out on the sheet, so whether its data is kept there changes
+// no cell.
+void take_out_at(ClrHandle self, ElementList& list, int32_t index) {
+    if (index < 0 || index >= list.count()) fail_out_of_range("index");
+    ClrHandle element = list.handle_at(index);
+    ClrObject* table = peek_object(element);
+    uint64_t id = table ? table->id : 0;
+    if (element) free_handle(element);
+    if (!list.erase(index)) throw PythonErrorPending{};
+    detach_identity(id, peek_object(self)->id);
+}
+
+int32_t position_of(const ElementList& list, ClrHandle table) {
+    ClrObject* wanted = peek_object(table);
+    if (!wanted) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle element = list.handle_at(i);
+        ClrObject* found = peek_object(element);
+        bool same = found && found->id == wanted->id;
+        if (element) free_handle(element);
+        if (same) return i;
+    }
+    engine::fail("System.ArgumentException", "The pivot table is not in this collection.");
+}
+
+template <class F>
+void removing(ClrHandle self, F&& find) {
+    if (!require_object(self)) return;
+    answer_void([&] {
+        auto list = element_list_of(self);
+        if (!list) throw PythonErrorPending{};
+        take_out_at(self, *list, find(*list));
+    });
+}
+
+using api::Pivot::PivotTableCollection;
+void remove_table(ClrHandle self, ClrHandle table) {
+    if (announce(kTables, PivotTableCollection::RemovePivotTable_000::member, self, table)) return;
+    removing(self, [&](const ElementList& list) { return position_of(list, table); });
+}
+void remove_table_data(ClrHandle self, ClrHandle table, bool keep_data) {
+    if (announce(kTables, PivotTableCollection::RemovePivotTableData_000::member, self, table, keep_data)) return;
+    removing(self, [&](const ElementList& list) { return position_of(list, table); });
+}
+void remove_by_position(ClrHandle self, int32_t index) {
+    if (announce(kTables, PivotTableCollection::RemoveByIndex_000::member, self, index)) return;
+    removing(self, [&](const ElementList&) { return index; });
+}
+void remove_at(ClrHandle self, int32_t index, bool keep_data) {
+    if (announce(kTables, PivotTableCollection::RemoveAt_000::member, self, index, keep_data)) return;
+    removing(self, [&](const ElementList&) { return index; });
+}
+
 // ---- fields in areas ----------------------------------------------------------------
 // The field collection of one area of one table; it enumerates the fields
 // the area holds when the enumeration starts.
@@ -287,7 +346,10 @@ ClrHandle fields_in(ClrHandle self, int32_t area) {
         raise_exception("System.ArgumentException", "The field type is not an area of the pivot table.");
         return nullptr;
     }
-    return new_handle(new FieldsObject(table->id, area));
+    // The collection keeps the table, and what keeps the table, while it lives.
+    auto* fields = new FieldsObject(table->id, area);
+    fields->anchor = handle_anchor(table->id);
+    return new_handle(fields);
 }
 
 #define ZVX_AREA_GETTER(fn, member, area)                                                   \
@@ -459,7 +521,10 @@ bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
 ClrHandle pivot_items(ClrHandle self) {
     if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
     ClrObject* field = require_object(self);
-    return field ? new_handle(new ItemsObject(field->id)) : nullptr;
+    if (!field) return nullptr;
+    auto* items = new ItemsObject(field->id);
+    items->anchor = handle_anchor(field->id);
+    return new_handle(items);
 }
 
 // The names of the items, as the string array .NET gives.
@@ -658,6 +723,10 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotTableCollection::Add_007>(add_7),
     override<api::Pivot::PivotTableCollection::Add_008>(add_8),
     override<api::Pivot::PivotTableCollection::Add_009>(add_9),
+    override<PivotTableCollection::RemovePivotTable_000>(remove_table),
+    override<PivotTableCollection::RemovePivotTableData_000>(remove_table_data),
+    override<PivotTableCollection::RemoveByIndex_000>(remove_by_position),
+    override<PivotTableCollection::RemoveAt_000>(remove_at),
     override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
     override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
     override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
