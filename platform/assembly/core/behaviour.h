@@ -99,6 +99,9 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
 // What was set, else one child of child_type made on first read (null for
 // interfaces): a new handle to the same object each time.
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type);
+// Whether the property holds a child already: one that was set (None
+// included), copied, or made by an earlier read.
+bool child_kept(const ClrObject* object, const char* property);
 void set_child(const ClrObject* object, const char* property, ClrHandle value);
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out);
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value);
@@ -203,6 +206,14 @@ inline bool announce(const char* type_name, const char* member, const Args&... a
     else return enter(type_name, member, {show_value(args)...});
 }
 
+// ---- what the generic behaviour does not do ----------------------------------------
+// Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
+// for the generated entry point `entry` ("call_000_Find", "get_DataRange")
+// of the type (its .NET full name), after the call was logged: a method of
+// a modelled type that no behaviour answers, or a result that would stand
+// for engine state the generic behaviour has none of (row_keys.h).
+void refuse_undone(const char* type_name, const char* entry);
+
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);
 int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out);
@@ -243,13 +254,6 @@ Behaviour override(typename Key::type* function) {
 void register_behaviour(const Behaviour* entries, size_t count);
 inline void register_behaviour(const std::vector<Behaviour>& entries) {
     register_behaviour(entries.data(), entries.size());
-}
-
-// The generated entry point of a key, whatever behaviour replaces it, so
-// that a behaviour can do the generated work and add to it.
-template <class Key>
-typename Key::type* generated() {
-    return reinterpret_cast<typename Key::type*>(generated_member(Key::owner::delegate, Key::member));
 }
 
 }  // namespace standin

@@ -3,7 +3,10 @@
 // generic behaviour, its parameters deduced from the key's function type.
 // Every entry point announces itself first (the call log, exceptions on
 // demand), then finds its object (require_object) where it has one; a
-// failed call answers nothing, a null handle or object, or zero.
+// failed call answers nothing, a null handle or object, or zero. A method
+// of a modelled type, and a method or getter whose result stands for
+// engine state (row_keys.h), then refuses: no generic answer would be
+// right.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +27,19 @@ namespace rows {
 template <class R>
 R failure() {
     return R();
+}
+
+// The `Local` of the generic answer without its refusals, for behaviour
+// that does the generated work and adds to it (generated<Key>()).
+struct Generic {};
+
+// Whether the generic answer of a method refuses (the call logged, the
+// object found): a method of a modelled type, or one whose result would be
+// a blank engine object.
+template <class Key, class Local>
+constexpr bool method_refuses() {
+    return !std::is_same_v<Local, Generic> &&
+           ((Key::owner::modelled && !Key::object_member) || Key::engine_result);
 }
 
 // The object that holds a type's static properties.
@@ -297,6 +313,10 @@ struct Method {
     static R answer(ClrHandle self, P... p) {
         if (announce_row<Key, 1>(self, p...)) return failure<R>();
         if (!require_object(self)) return failure<R>();
+        if constexpr (method_refuses<Key, Local>()) {
+            refuse_undone(Key::owner::name, Key::member);
+            return failure<R>();
+        }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
         return method_result<Key, R>(p...);
@@ -306,6 +326,10 @@ struct StaticMethod {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
         if (announce_row<Key>(p...)) return failure<R>();
+        if constexpr (method_refuses<Key, Local>()) {
+            refuse_undone(Key::owner::name, Key::member);
+            return failure<R>();
+        }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
         return method_result<Key, R>(p...);
@@ -319,6 +343,13 @@ struct Getter {
         if (announce(Key::owner::delegate, Key::member, self)) return failure<R>();
         ClrObject* object = require_object(self);
         if (!object) return failure<R>();
+        // What was set is read back; nothing else stands for engine state.
+        if constexpr (Key::engine_result && !std::is_same_v<Local, Generic>) {
+            if (!child_kept(object, Key::member + 4)) {
+                refuse_undone(Key::owner::name, Key::member);
+                return failure<R>();
+            }
+        }
         return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
     }
 };
@@ -411,4 +442,13 @@ struct Registrar {
 };
 
 }  // namespace rows
+
+// The generated entry point of a key without its refusals, so that a
+// behaviour can do the generated work and add to it: the call logged, the
+// object found, the generic answer (a new object a factory then places).
+template <class Key>
+typename Key::type* generated() {
+    return static_cast<typename Key::type*>(&Key::role::template answer<Key, rows::Generic>);
+}
+
 }  // namespace standin

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/engine_objects.h"
+#include "../core/entry_rows.h"
 #include "../core/engine_streams.h"
 #include "../generic/elements.h"
 #include "../interop/collections.h"

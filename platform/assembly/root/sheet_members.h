@@ -7,6 +7,7 @@
 #include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../core/behaviour.h"
+#include "../core/entry_rows.h"
 #include "../core/standin.h"
 
 namespace standin {
