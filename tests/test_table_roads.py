@@ -5,6 +5,8 @@ import gc
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import expect, steady
 
 def kept(target, values):
@@ -168,7 +170,7 @@ def test_table_add_that_fits_no_form_lists_both(sheet, entries):
 ])
 def test_table_methods_reach_their_form(made, entries, call, entry, shown):
     table = made("tables.ListObject")
-    assert call(table) is None
+    assert through_refusal(call, table) is None
     (name, args), = entries("AF254F48")
     assert name == entry and len(args) == len(shown) and all(a.startswith(s) for a, s in zip(args, shown))
 
@@ -182,8 +184,13 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     kept(table, values)
     assert ("set_TableStyleType", ["23"]) in entries("AF254F48")
     assert table.data_source_type is T.TableDataSourceType.WORKSHEET and table.data_source_type == 0
-    results = [table.filter(), table.auto_filter, table.xml_map, table.query_table, table.data_range]
-    assert [type(r).__name__ for r in results] == ["AutoFilter", "AutoFilter", "XmlMap", "QueryTable", "Range"]
+    results = [table.auto_filter, table.xml_map, table.query_table]
+    assert [type(r).__name__ for r in results] == ["AutoFilter", "XmlMap", "QueryTable"]
+    # A table the stand-in made alone stands on no sheet: it has no range of
+    # cells and filters none (what a sheet's table does is in its own roads).
+    for call, what in ((table.filter, "ListObject.Filter"), (lambda: table.data_range, "ListObject.DataRange")):
+        with pytest.raises(RuntimeError, match=refusal(what)):
+            call()
     refusals = [("table_style_type", 3, TypeError, "can't build TableStyleType value from 'int'"),
                 ("table_style_type", T.TotalsCalculation.SUM, TypeError, "from 'TotalsCalculation'"),
                 ("show_totals", 1, TypeError, "can't build bool from 'int'"),
@@ -204,7 +211,7 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     # The value converted for a form that then fails is let go with it.
     value = ["kept", 2.5]
     expect(table.put_cell_value, 70001, 70002, value, 70003, error=TypeError)
-    steady(standin, lambda: (table.list_columns, table.display_name, table.put_cell_value(0, 0, [1, "a"])))
+    steady(standin, lambda: (table.list_columns, table.display_name, through_refusal(table.put_cell_value, 0, 0, [1, "a"])))
 
 
 def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries, standin, probe):
@@ -222,7 +229,7 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     assert options.last_row == 10
     table = made("tables.ListObject")
     entries("AF254F48")
-    table.convert_to_range(options)
+    through_refusal(table.convert_to_range, options)
     assert entries("AF254F48") == [("call_001_ConvertToRange", ["<Zorvex.Velto.Tables.TableToRangeOptions#%d>"
                                                                 % standin.object_id(probe.handle_of(options))])]
     # Running the initialiser again gives a new .NET object and frees the old one.
@@ -240,7 +247,7 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     del options
     gc.collect()
     assert standin.live_handles() == live - 1
-    steady(standin, lambda: (T.TableToRangeOptions().__init__(), table.convert_to_range(T.TableToRangeOptions())))
+    steady(standin, lambda: (T.TableToRangeOptions().__init__(), through_refusal(table.convert_to_range, T.TableToRangeOptions())))
 
 
 def test_column_members_and_their_refusals(made, mods, entries):

@@ -451,4 +451,11 @@ typename Key::type* generated() {
     return static_cast<typename Key::type*>(&Key::role::template answer<Key, rows::Generic>);
 }
 
+// The generic answer as the key's own behaviour, for a member whose generic
+// answer is what .NET does: a factory of a new object with default settings.
+template <class Key>
+Behaviour generic_answer() {
+    return override<Key>(generated<Key>());
+}
+
 }  // namespace standin

@@ -1,0 +1,20 @@
+// The workbook's factories of new objects that belong to nothing yet: a new
+// style and a new colour with default settings are what .NET hands out, so
+// the generic answer is their behaviour.
+#include "../core/entry_rows.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+const Behaviour kEntries[] = {
+    generic_answer<api::Workbook::CreateStyle_000>(),
+    generic_answer<api::Workbook::CreateVevadColor_000>(),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
