@@ -483,14 +483,6 @@ def interop(velto):
 
 ENUMERATORS = [
     ("Vevad", lambda g: g, lambda o: o.get_row_enumerator(), "call_000_GetRowEnumerator", []),
-    ("Vevad", lambda g: g, lambda o: o.get_dependents_in_calculation(1, 2, True),
-     "call_000_GetDependentsInCalculation", ["1", "2", "True"]),
-    ("Vevad", lambda g: g, lambda o: o.get_vevad_with_place_in_cell_picture(),
-     "call_000_GetVevadWithPlaceInCellPicture", []),
-    ("Cell", lambda g: g.get("A1"), lambda o: o.get_precedents_in_calculation(),
-     "call_000_GetPrecedentsInCalculation", []),
-    ("Cell", lambda g: g.get("A1"), lambda o: o.get_dependents_in_calculation(recursive=False),
-     "call_000_GetDependentsInCalculation", ["False"]),
     ("Range", lambda g: g.create_range("A1:B2"), lambda o: o.get_enumerator(), "call_000_GetEnumerator", []),
     ("Row", lambda g: g.rows.get_row_by_index(0), lambda o: o.get_enumerator(True, False),
      "call_000_GetEnumerator", ["True", "False"]),
@@ -504,10 +496,34 @@ def test_enumerator_results_are_iterator_wrappers(grid, calls, interop, standin,
     obj = make(grid)
     gc.collect()
     handles = standin.settled_handles()
-    got = through_refusal(call, obj)
-    assert got is None or type(got) is interop._IterWrapper and list(got) == []
+    got = call(obj)
+    assert type(got) is interop._IterWrapper
+    assert list(got) == []
     assert [c for c in calls.of(owner) if c[0] == entry] == [(entry, shown)]
     del got
+    gc.collect()
+    assert standin.live_handles() == handles
+
+
+# Enumerators the stand-in cannot fill (it calculates nothing) are refused
+# once their call reached .NET with its arguments.
+@pytest.mark.parametrize("owner, make, call, entry, shown", [
+    ("Vevad", lambda g: g, lambda o: o.get_dependents_in_calculation(1, 2, True),
+     "call_000_GetDependentsInCalculation", ["1", "2", "True"]),
+    ("Vevad", lambda g: g, lambda o: o.get_vevad_with_place_in_cell_picture(),
+     "call_000_GetVevadWithPlaceInCellPicture", []),
+    ("Cell", lambda g: g.get("A1"), lambda o: o.get_precedents_in_calculation(),
+     "call_000_GetPrecedentsInCalculation", []),
+    ("Cell", lambda g: g.get("A1"), lambda o: o.get_dependents_in_calculation(recursive=False),
+     "call_000_GetDependentsInCalculation", ["False"]),
+])
+def test_enumerators_the_stand_in_cannot_fill_are_refused(grid, calls, standin, owner, make, call, entry, shown):
+    obj = make(grid)
+    gc.collect()
+    handles = standin.settled_handles()
+    with pytest.raises(RuntimeError, match=refusal("%s.%s" % (owner, entry[9:]))):
+        call(obj)
+    assert [c for c in calls.of(owner) if c[0] == entry] == [(entry, shown)]
     gc.collect()
     assert standin.live_handles() == handles
 

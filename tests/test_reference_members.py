@@ -7,7 +7,7 @@ import importlib
 
 import pytest
 
-from support.refused import through_refusal
+from support.refused import refusal
 
 @pytest.fixture
 def objects(velto, probe, standin):
@@ -71,17 +71,14 @@ CLASS_RESULTS = [
     ("WorksheetCollection", lambda o: o.revision_logs, "get_RevisionLogs",
      "zorvex.velto.revisions.RevisionLogCollection"),
     ("Vevad", lambda o: o.ods_cell_fields, "get_OdsCellFields", "zorvex.velto.ods.OdsCellFieldCollection"),
-    ("Cell", lambda o: o.get_table(), "call_000_GetTable", "zorvex.velto.tables.ListObject"),
 ]
 
 
 @pytest.mark.parametrize("owner, read, entry, result_type", CLASS_RESULTS,
                          ids=["%s-%s" % (row[0], row[2]) for row in CLASS_RESULTS])
 def test_results_are_objects_of_the_type_in_its_own_module(objects, calls, owner, read, entry, result_type):
-    got = through_refusal(read, objects[owner])
+    got = read(objects[owner])
     assert calls.of(owner) == [(entry, [])]
-    if got is None:  # a method the stand-in refuses: the call reached it, logged
-        return
     cls = identity_type(result_type)
     assert type(got) is cls
     # the type lives in its namespace's module and nowhere else
@@ -100,17 +97,11 @@ def test_the_same_child_comes_back_as_a_new_python_object(objects):
     ("Workbook", lambda v, o: o.set_digital_signature(None), "call_000_SetDigitalSignature", ["null"], None),
     ("Workbook", lambda v, o: o.add_digital_signature(digital_signature_collection=None),
      "call_000_AddDigitalSignature", ["null"], None),
-    ("Worksheet", lambda v, o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [], None),
-    ("Worksheet", lambda v, o: o.refresh_pivot_tables(option=None), "call_001_RefreshPivotTables", ["null"], False),
-    ("WorksheetCollection", lambda v, o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [], None),
-    ("WorksheetCollection", lambda v, o: o.refresh_pivot_tables(None), "call_001_RefreshPivotTables", ["null"],
-     False),
-    ("Range", lambda v, o: o.to_image(options=None), "call_000_ToImage", ["null"], None),
 ])
 def test_identity_arguments_take_none_as_a_null_handle(velto, objects, calls, owner, call, entry, args, result):
-    got = through_refusal(call, velto, objects[owner])
+    got = call(velto, objects[owner])
     assert calls.of(owner) == [(entry, args)]
-    assert got is result or got is None  # None: refused once logged
+    assert got is result
 
 
 def test_a_result_object_goes_back_as_its_own_handle(objects, calls):
@@ -158,26 +149,33 @@ def test_refresh_pivot_tables_lists_both_refusals(objects, calls, owner):
     assert calls.of(owner) == []
 
 
-# ---- array and list results -----------------------------------------------------------------
-@pytest.mark.parametrize("owner, call, entry, args, result_type", [
+# ---- what the stand-in does not do ----------------------------------------------------------
+# Methods of the modelled types that would answer an object of another
+# namespace, or take one, with no behaviour behind them: each reaches .NET
+# with its arguments, then is refused.
+@pytest.mark.parametrize("owner, call, entry, args, what", [
+    ("Cell", lambda o: o.get_table(), "call_000_GetTable", [], "Cell.GetTable"),
+    ("Worksheet", lambda o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [],
+     "Worksheet.RefreshPivotTables"),
+    ("Worksheet", lambda o: o.refresh_pivot_tables(option=None), "call_001_RefreshPivotTables", ["null"],
+     "Worksheet.RefreshPivotTables"),
+    ("WorksheetCollection", lambda o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [],
+     "WorksheetCollection.RefreshPivotTables"),
+    ("WorksheetCollection", lambda o: o.refresh_pivot_tables(None), "call_001_RefreshPivotTables", ["null"],
+     "WorksheetCollection.RefreshPivotTables"),
+    ("Range", lambda o: o.to_image(options=None), "call_000_ToImage", ["null"], "Range.ToImage"),
     ("Worksheet", lambda o: o.get_printing_page_breaks(None), "call_000_GetPrintingPageBreaks", ["null"],
-     "_generic._ArrayWrapper_FAC80651"),
+     "Worksheet.GetPrintingPageBreaks"),
     ("Worksheet", lambda o: o.xml_map_query("m.xml", None), "call_000_XmlMapQuery", ["'m.xml'", "null"],
-     "_interop._ArrListWrapper"),
-    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [],
-     "_generic._ArrayWrapper_4DF6E4EF"),
+     "Worksheet.XmlMapQuery"),
+    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [], "Cell.GetFormatConditions"),
 ])
-def test_array_and_list_results_come_as_their_wrappers(velto, objects, calls, owner, call, entry, args, result_type):
-    got = through_refusal(call, objects[owner])
+def test_members_the_stand_in_does_not_do_are_refused_once_logged(objects, calls, owner, call, entry, args, what):
+    with pytest.raises(RuntimeError, match=refusal(what)):
+        call(objects[owner])
     assert calls.of(owner) == [(entry, args)]
-    if got is None:  # a method the stand-in refuses: the call reached it, logged
-        return
-    module, name = result_type.split(".")
-    assert type(got) is getattr(getattr(velto._skeinor, module), name)
-    assert len(got) == 0
 
 
-# ---- enumerations ------------------------------------------------------------------------------
 def test_paper_size_keeps_what_was_set_and_refuses_plain_integers(velto, objects, calls):
     settings = objects["WorkbookSettings"]
     # the stand-in gives 0 until something is set
