@@ -375,7 +375,15 @@ bool child_kept(const ClrObject* object, const char* property) {
     return it != world().values.end() && it->second.child != 0;
 }
 
-void refuse_undone(const char* type_name, const char* entry) {
+namespace {
+thread_local bool g_generic_work = false;
+}  // namespace
+
+GenericWork::GenericWork() : outer_(g_generic_work) { g_generic_work = true; }
+GenericWork::~GenericWork() { g_generic_work = outer_; }
+
+bool refuse_undone(const char* type_name, const char* entry) {
+    if (g_generic_work) return false;
     // The .NET names: the type's last segment, the member's after its
     // entry point's role (call_NNN_, get_, getsa_).
     const char* type = std::strrchr(type_name, '.');
@@ -385,6 +393,7 @@ void refuse_undone(const char* type_name, const char* entry) {
     else if (member.compare(0, 4, "get_") == 0) member.erase(0, 4);
     std::string text = std::string("The stand-in does not do ") + (type ? type + 1 : type_name) + "." + member + ".";
     raise_exception("System.NotSupportedException", text.c_str());
+    return true;
 }
 
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type) {

@@ -209,10 +209,25 @@ inline bool announce(const char* type_name, const char* member, const Args&... a
 // ---- what the generic behaviour does not do ----------------------------------------
 // Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
 // for the generated entry point `entry` ("call_000_Find", "get_DataRange")
-// of the type (its .NET full name), after the call was logged: a method of
-// a modelled type that no behaviour answers, or a result that would stand
-// for engine state the generic behaviour has none of (row_keys.h).
-void refuse_undone(const char* type_name, const char* entry);
+// of the type (its .NET full name), after the call was logged, and answers
+// true: a method of a modelled type that no behaviour answers, or a result
+// that would stand for engine state the generic behaviour has none of
+// (row_keys.h). False, raising nothing, while a behaviour asks for the
+// generic work (generated<Key>()).
+bool refuse_undone(const char* type_name, const char* entry);
+
+// While one lives on a thread, the generic answers of that thread do not
+// refuse: a behaviour does the generated work and adds to it.
+class GenericWork {
+public:
+    GenericWork();
+    ~GenericWork();
+    GenericWork(const GenericWork&) = delete;
+    GenericWork& operator=(const GenericWork&) = delete;
+
+private:
+    bool outer_;
+};
 
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);
@@ -245,6 +260,31 @@ private:
 template <class Key>
 Behaviour override(typename Key::type* function) {
     return Behaviour(Key::owner::delegate, Key::member, reinterpret_cast<void*>(function));
+}
+
+// The generated entry point of a key, whatever behaviour replaces it, so
+// that a behaviour can do the generated work and add to it: the call
+// logged, the object found, the generic answer (a new object a factory then
+// places), without the refusals of the generic answer.
+template <class Key, class Signature = typename Key::type>
+struct GeneratedWork;
+template <class Key, class R, class... A>
+struct GeneratedWork<Key, R(A...)> {
+    static R call(A... a) {
+        GenericWork generic;
+        return reinterpret_cast<R (*)(A...)>(generated_member(Key::owner::delegate, Key::member))(a...);
+    }
+};
+template <class Key>
+typename Key::type* generated() {
+    return &GeneratedWork<Key>::call;
+}
+
+// The generic answer as the key's own behaviour, for a member whose generic
+// answer is what .NET does: a factory of a new object with default settings.
+template <class Key>
+Behaviour generic_answer() {
+    return override<Key>(generated<Key>());
 }
 
 // Behaviours registered here replace the generated entry points of their

@@ -29,17 +29,12 @@ R failure() {
     return R();
 }
 
-// The `Local` of the generic answer without its refusals, for behaviour
-// that does the generated work and adds to it (generated<Key>()).
-struct Generic {};
-
 // Whether the generic answer of a method refuses (the call logged, the
 // object found): a method of a modelled type, or one whose result would be
 // a blank engine object.
-template <class Key, class Local>
+template <class Key>
 constexpr bool method_refuses() {
-    return !std::is_same_v<Local, Generic> &&
-           ((Key::owner::modelled && !Key::object_member) || Key::engine_result);
+    return (Key::owner::modelled && !Key::object_member) || Key::engine_result;
 }
 
 // The object that holds a type's static properties.
@@ -313,9 +308,8 @@ struct Method {
     static R answer(ClrHandle self, P... p) {
         if (announce_row<Key, 1>(self, p...)) return failure<R>();
         if (!require_object(self)) return failure<R>();
-        if constexpr (method_refuses<Key, Local>()) {
-            refuse_undone(Key::owner::name, Key::member);
-            return failure<R>();
+        if constexpr (method_refuses<Key>()) {
+            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
         }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
@@ -326,9 +320,8 @@ struct StaticMethod {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
         if (announce_row<Key>(p...)) return failure<R>();
-        if constexpr (method_refuses<Key, Local>()) {
-            refuse_undone(Key::owner::name, Key::member);
-            return failure<R>();
+        if constexpr (method_refuses<Key>()) {
+            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
         }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
@@ -344,11 +337,9 @@ struct Getter {
         ClrObject* object = require_object(self);
         if (!object) return failure<R>();
         // What was set is read back; nothing else stands for engine state.
-        if constexpr (Key::engine_result && !std::is_same_v<Local, Generic>) {
-            if (!child_kept(object, Key::member + 4)) {
-                refuse_undone(Key::owner::name, Key::member);
+        if constexpr (Key::engine_result) {
+            if (!child_kept(object, Key::member + 4) && refuse_undone(Key::owner::name, Key::member))
                 return failure<R>();
-            }
         }
         return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
     }
@@ -442,20 +433,5 @@ struct Registrar {
 };
 
 }  // namespace rows
-
-// The generated entry point of a key without its refusals, so that a
-// behaviour can do the generated work and add to it: the call logged, the
-// object found, the generic answer (a new object a factory then places).
-template <class Key>
-typename Key::type* generated() {
-    return static_cast<typename Key::type*>(&Key::role::template answer<Key, rows::Generic>);
-}
-
-// The generic answer as the key's own behaviour, for a member whose generic
-// answer is what .NET does: a factory of a new object with default settings.
-template <class Key>
-Behaviour generic_answer() {
-    return override<Key>(generated<Key>());
-}
 
 }  // namespace standin

@@ -136,9 +136,8 @@ struct MemberEntry {
     void* function;
 };
 void register_members(const MemberEntry* entries, size_t count);
-// The entry point registered for "delegate class.member" by the generated
-// rows; hand-written code reaches the generic answer through its typed key
-// (generated<Key>() in entry_rows.h).
+// The generated entry point of "delegate class.member"; hand-written code
+// reaches it through its typed key (generated<Key>() in behaviour.h).
 void* generated_member(const char* type_name, const char* member);
 
 // Status returned for a member the assembly does not have.

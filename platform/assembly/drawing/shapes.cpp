@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "../core/engine_objects.h"
-#include "../core/entry_rows.h"
 #include "../core/engine_streams.h"
 #include "../generic/lists.h"
 #include "../interop/python_objects.h"

@@ -15,7 +15,6 @@
 
 #include "../../engine/date_time.h"
 #include "../core/engine_values.h"
-#include "../core/entry_rows.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_metadata.h"
 #include "keys/zorvex_velto_properties.h"

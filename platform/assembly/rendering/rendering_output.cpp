@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "../core/engine_objects.h"
-#include "../core/entry_rows.h"
 #include "../core/engine_streams.h"
 #include "../generic/elements.h"
 #include "../interop/collections.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "../core/engine_objects.h"
-#include "../core/entry_rows.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto.h"
 

@@ -7,7 +7,6 @@
 #include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../core/behaviour.h"
-#include "../core/entry_rows.h"
 #include "../core/standin.h"
 
 namespace standin {

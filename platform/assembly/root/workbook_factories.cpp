@@ -1,7 +1,7 @@
 // The workbook's factories of new objects that belong to nothing yet: a new
 // style and a new colour with default settings are what .NET hands out, so
 // the generic answer is their behaviour.
-#include "../core/entry_rows.h"
+#include "../core/behaviour.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
