@@ -5,6 +5,8 @@ class's entry points, and the handles and references the roads leave
 behind."""
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 
 # ControlType member: the class of the control, and the other classes it is one of
@@ -178,7 +180,8 @@ def test_read_only_members_and_the_objects_a_control_gives(velto, ax, control, s
             setattr(box, name, None)
     with pytest.raises(TypeError):
         del box.width
-    assert type(box.workbook) is velto.Workbook and box.workbook is not box.workbook and box.workbook == box.workbook
+    with pytest.raises(RuntimeError, match=refusal("ActiveXControlBase.Workbook")):  # no engine workbook behind it
+        box.workbook
     assert type(box.font) is velto.Font
     assert box.data == bytearray() and type(box.data) is bytearray
     unknown = control("BAR_CODE")
@@ -233,7 +236,8 @@ def test_the_roads_leave_no_handle_and_no_reference_behind(ax, shapes, standin):
         bar.large_change, bar.position = 5, 2
         bar.orientation = ax.ControlScrollOrientation.AUTO
         bar.mouse_icon = b"icon"
-        bar.workbook, bar.font, bar.data, bar.mouse_icon, bar.orientation, bar.type
+        through_refusal(lambda: bar.workbook)
+        bar.font, bar.data, bar.mouse_icon, bar.orientation, bar.type
         with pytest.raises(TypeError):
             bar.min = 1.0
         with pytest.raises(BufferError):

@@ -7,6 +7,8 @@ import sys
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.interop_helpers import log_without_releases
 
 
@@ -109,7 +111,7 @@ def test_series_values_of_each_kind_round_trip(velto, series_list):
     with pytest.raises(AttributeError):
         s.display_name = "x"
     assert s.points is not s.points and s.points == s.points
-    assert s.move(count=1) is None
+    assert through_refusal(s.move, count=1) is None
 
 
 def test_series_references_follow_the_sheet_they_name(velto, book):

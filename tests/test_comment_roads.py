@@ -6,6 +6,8 @@ import datetime
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 
 
@@ -124,15 +126,20 @@ def test_an_enumeration_value_with_no_member_fails_the_read(velto, comment, prob
 
 def test_comment_methods_and_objects_it_hands_out(velto, comment, calls, standin):
     interop, generic = velto._skeinor._interop, velto._skeinor._generic
-    assert comment.format_characters(0, 5, None, None) is None
+    assert through_refusal(comment.format_characters, 0, 5, None, None) is None
     assert calls("Comment") == [("Comment", "call_000_FormatCharacters", ["0", "5", "null", "null"])]
     with pytest.raises(TypeError, match="^can't build StyleFlag value from 'zorvex.velto.Font'$"):
         comment.format_characters(0, 1, comment.font, comment.font)
-    assert type(comment.characters(0, 2)) is velto.FontSetting
-    assert type(comment.get_characters()) is interop._ArrListWrapper
-    assert type(comment.get_rich_formattings()) is generic._ArrayWrapper_2E562D66
-    shape, font = comment.comment_shape, comment.font
-    assert (type(shape), type(font)) == (velto.drawing.CommentShape, velto.Font)
+    with pytest.raises(RuntimeError, match=refusal("Comment.Characters")):  # no rich text
+        comment.characters(0, 2)
+    with pytest.raises(RuntimeError, match=refusal("Comment.GetCharacters")):  # no rich text
+        comment.get_characters()
+    with pytest.raises(RuntimeError, match=refusal("Comment.GetRichFormattings")):  # no rich text
+        comment.get_rich_formattings()
+    with pytest.raises(RuntimeError, match=refusal("Comment.CommentShape")):  # the stand-in draws no note shapes
+        comment.comment_shape
+    font = comment.font
+    assert type(font) is velto.Font
     assert comment.font is not font and comment.font == font  # a new wrapper, the same .NET object
     standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_Comment_887196B7.set_Note", "System.InvalidOperationException",
                        "locked note")
@@ -142,7 +149,8 @@ def test_comment_methods_and_objects_it_hands_out(velto, comment, calls, standin
     assert comment.note == "still usable"
     cast = velto.Comment._cast_as(comment)
     assert cast.status == 1 and type(cast.value) is velto.Comment and cast.value == comment
-    steady(standin, lambda: (comment.font, comment.comment_shape, comment.characters(0, 1), comment.get_characters(),
+    steady(standin, lambda: (comment.font, through_refusal(lambda: comment.comment_shape), through_refusal(comment.characters, 0, 1),
+                             through_refusal(comment.get_characters),
                              comment.threaded_comments, setattr(comment, "author", "Bo")))
 
 

@@ -5,6 +5,8 @@ import enum
 
 import pytest
 
+from support.refused import through_refusal
+
 from support.refcounts import steady
 
 from veltogen import model
@@ -111,7 +113,7 @@ def test_a_condition_s_formula_reader_picks_its_form(fmt, sheet, calls, owner, a
     else:
         rule = fmt[0]
     calls()
-    assert rule.get_formula1(*args, **kwargs) is None  # the stand-in builds no text
+    assert through_refusal(rule.get_formula1, *args, **kwargs) is None  # the stand-in builds no text
     assert [m for m, _ in calls.of(owner)] == [entry]
 
 
@@ -244,7 +246,7 @@ def test_built_in_icon_images_are_asked_of_the_class(delegates, velto, standin):
     steady(standin, lambda: icon.get_icon_image_data(shapes.STARS3, 1))
 
 
-def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin):
+def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin, probe):
     bar, scale = fmt[0].data_bar, fmt[0].color_scale
     border, negative = bar.bar_border, bar.negative_bar_format
     targets = [(bar, "axis_color"), (bar, "color"), (border, "color"), (negative, "border_color"),
@@ -258,7 +260,8 @@ def test_colours_go_through_the_sibling_module(velto, fmt, sheet, pc, standin):
         with pytest.raises(TypeError):
             setattr(owner, name, "red")
         assert not [m for m, _ in standin.call_log() if m.rpartition(".")[2].startswith("set_")], name
-    result = sheet.vevad.get("B2").get_conditional_formatting_result()
+    # The stand-in evaluates no rules, so a cell's result is refused: a result of its own.
+    result = probe.wrap(standin.new_object("Zorvex.Velto.ConditionalFormattingResult"), velto.ConditionalFormattingResult)
     assert type(result.color_scale_result) is pc.Color and type(result.conditional_style) is velto.Style
     assert type(result.conditional_formatting_data_bar) is velto.DataBar
     steady(standin, lambda: (scale.max_color, setattr(bar, "color", pc.Color(1)), bar.bar_border.color))
@@ -386,14 +389,14 @@ def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(vel
     with pytest.raises(AttributeError):
         rule.areas = None
     calls()
-    rule.set_formula1("=B1", False, True)
-    rule.get_formula2(True, True, 1, 2)
-    rule.get_value(row=1, column=2, is_value1=True)
-    rule.remove_a_cell(4, 5)
+    through_refusal(rule.set_formula1, "=B1", False, True)
+    through_refusal(rule.get_formula2, True, True, 1, 2)
+    through_refusal(rule.get_value, row=1, column=2, is_value1=True)
+    through_refusal(rule.remove_a_cell, 4, 5)
     assert calls.of("Validation") == [
         ("call_000_SetFormula1", ["'=B1'", "False", "True"]), ("call_001_GetFormula2", ["True", "True", "1", "2"]),
         ("call_000_GetValue", ["1", "2", "True"]), ("call_000_RemoveACell", ["4", "5"])]
-    rule.copy(sheet.validations[0], None)
+    through_refusal(rule.copy, sheet.validations[0], None)
     assert [m for m, _ in calls.of("Validation")] == ["call_000_Copy"]
     with pytest.raises(TypeError, match="can't build Validation value from 'int'"):
         rule.copy(5, None)

@@ -6,6 +6,8 @@ import datetime
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 
 OWNERS = ("AutoFilter", "DataSorter", "FilterColumn", "MultipleFilterCollection", "DateTimeGroupItem", "FindOptions",
@@ -107,12 +109,12 @@ def test_auto_filter_reads_back_and_hands_out_new_wrappers(velto, auto_filter, s
     assert auto_filter.range is None
     assert type(auto_filter.sorter) is velto.DataSorter and type(auto_filter.filter_columns) is velto.FilterColumnCollection
     assert auto_filter.filter_columns is not auto_filter.filter_columns
-    area = auto_filter.get_cell_area()
-    assert type(area) is velto.CellArea and area is not auto_filter.get_cell_area()
+    with pytest.raises(RuntimeError, match=refusal("AutoFilter.GetCellArea")):
+        auto_filter.get_cell_area()
     for cls in (velto.AutoFilter, velto.AdvancedFilter):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
-    steady(standin, lambda: (auto_filter.filter_columns, auto_filter.get_cell_area()))
+    steady(standin, lambda: (auto_filter.filter_columns, through_refusal(auto_filter.get_cell_area)))
 
 
 def columns(book):
@@ -429,21 +431,22 @@ def test_delete_blank_options_are_delete_options_through_the_base_accessors(velt
     assert [(o, m) for o, m, _ in calls(*OWNERS)] == [("DeleteOptions", "set_UpdateReference"),
                                                ("DeleteOptions", "get_UpdateReference")]
     vevad = book.worksheets[0].vevad
-    vevad.delete_blank_rows(options)
-    vevad.delete_blank_columns(None)
+    through_refusal(vevad.delete_blank_rows, options)
+    through_refusal(vevad.delete_blank_columns, None)
     with pytest.raises(TypeError, match="can't build DeleteOptions value from 'zorvex.velto.InsertOptions'"):
         vevad.delete_blank_rows(velto.InsertOptions())
     with pytest.raises(TypeError, match="can't build CopyOptions value from 'zorvex.velto.PasteOptions'"):
         vevad.copy_rows(vevad, 0, 1, 1, velto.PasteOptions())
     with pytest.raises(TypeError, match="can't build CopyOptions value from 'dict'"):
         vevad.copy_rows(vevad, 0, 1, 1, {})
-    steady(standin, lambda: vevad.delete_blank_rows(velto.DeleteBlankOptions()))
+    steady(standin, lambda: through_refusal(vevad.delete_blank_rows, velto.DeleteBlankOptions()))
 
 
 def test_find_range_and_replace_fonts_cross_as_their_records(velto, book, standin):
     options = velto.FindOptions()
-    area = options.get_range()
-    assert type(area) is velto.CellArea and area is not options.get_range()
+    # A CellArea is the engine's: options that found nothing have none to give.
+    with pytest.raises(RuntimeError, match=refusal("FindOptions.GetRange")):
+        options.get_range()
     options.set_range(ca=velto.CellArea())
     with pytest.raises(TypeError, match="can't build CellArea value from 'NoneType'"):
         options.set_range(None)

@@ -5,6 +5,8 @@ import sys
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 NAMES, NAME = "NameCollection", "Name"
 GLOBALIZATION, SETTABLE = "GlobalizationSettings", "SettableGlobalizationSettings"
 ABSTRACT_MONITOR = "AbstractInterruptMonitor"
@@ -86,7 +88,7 @@ def test_name_overloads(velto, calls, call, entry):
     names.add("x")
     name = names.get(0)
     calls.of(NAME)
-    call(name)
+    through_refusal(call, name)
     assert [m for m, _ in calls.of(NAME)] == [entry]
 
 
@@ -160,7 +162,7 @@ def test_linked_data_sources_are_held_by_a_reference_of_their_own(velto):
 def test_calculation_options_reach_the_calculation(velto, standin):
     wb, options = velto.Workbook(), velto.CalculationOptions()
     standin.clear_log()
-    wb.calculate_formula(options)
+    through_refusal(wb.calculate_formula, options)
     assert [m.rsplit(".", 1)[1] for m, _ in standin.call_log()] == ["call_002_CalculateFormula"]
 
 

@@ -8,6 +8,8 @@ import re
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.interop_helpers import refcounts
 
 NS = "Zorvex.Velto."
@@ -242,7 +244,9 @@ def test_xml_map_types(velto, obtain):
 
 def test_query_tables(velto, obtain):
     table = obtain("QueryTable")
-    assert type(table.result_range) is velto.Range and table.external_connection is not None
+    assert table.external_connection is not None
+    with pytest.raises(RuntimeError, match=refusal("QueryTable.ResultRange")):  # no cells behind it
+        table.result_range
     table.preserve_formatting = True
     assert table.preserve_formatting is True
     for name in ("connection_id", "name", "result_range", "external_connection"):

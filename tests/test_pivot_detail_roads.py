@@ -6,6 +6,8 @@ import gc
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 from test_table_roads import kept
 
@@ -115,14 +117,14 @@ def test_pivot_areas_are_made_for_a_table_and_select_their_region(pt, mods, velt
         area.filters = None
     filters = area.filters
     assert type(filters) is P.PivotAreaFilterCollection
-    pt.format(area, velto.Style())
+    through_refusal(pt.format, area, velto.Style())
     # Made anew, an area frees the .NET object it had.
     gc.collect()
     live, old = standin.live_handles(), standin.object_id(probe.handle_of(again))
     again.__init__(pt)
     assert standin.live_handles() == live and standin.object_id(probe.handle_of(again)) != old
     steady(standin, lambda: (P.PivotArea(pt).select(P.PivotFieldType.ROW, 0, P.PivotTableSelectionType.DATA_ONLY),
-                             pt.format(P.PivotArea(pt), velto.Style())))
+                             through_refusal(pt.format, P.PivotArea(pt), velto.Style())))
 
 
 def test_pivot_area_filters_are_made_from_python(mods, entries, standin):

@@ -7,6 +7,8 @@ import uuid
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 from support.startup import check_missing_member
 
@@ -220,8 +222,9 @@ def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawi
     lst.selection_type = drawing.SelectionType.MULTI
     assert lst.selection_type is drawing.SelectionType.MULTI and lst.is_selected(0) is False
     radio = sheet.shapes.add_radio_button(0, 0, 0, 0, 10, 10)
-    assert radio.get_option_index() == 0 and radio.group_box is not None
-    assert type(radio.group_box) is drawing.GroupBox
+    assert radio.get_option_index() == 0
+    with pytest.raises(RuntimeError, match=refusal("RadioButton.GroupBox")):  # in no group box
+        radio.group_box
     refused = drawing.DialogBox._cast_as(radio)  # a radio button is no dialog box
     assert (refused.status, refused.value) == (0, None)
     steady(standin, lambda: (sheet.check_boxes[0].value, sheet.shapes.add_spinner(0, 0, 0, 0, 1, 1).max))

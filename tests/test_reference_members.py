@@ -7,15 +7,18 @@ import importlib
 
 import pytest
 
+from support.refused import refusal
+
 @pytest.fixture
-def objects(velto):
+def objects(velto, probe, standin):
     wb = velto.Workbook(velto.FileFormatType.CSV)
     sheets = wb.worksheets
     sheet = sheets.get(0)
     grid = sheet.vevad
     cell = grid.get(0, 0)
     return {"Workbook": wb, "WorkbookSettings": wb.settings, "Worksheet": sheet, "WorksheetCollection": sheets,
-            "Vevad": grid, "Cell": cell, "CellRichValue": cell.get_rich_value(), "Range": grid.create_range("A1:B2")}
+            "Vevad": grid, "Cell": cell, # The stand-in keeps no rich values: a rich value of its own.
+            "CellRichValue": probe.wrap(standin.new_object("Zorvex.Velto.CellRichValue"), velto.CellRichValue), "Range": grid.create_range("A1:B2")}
 
 
 def identity_type(path):
@@ -68,7 +71,6 @@ CLASS_RESULTS = [
     ("WorksheetCollection", lambda o: o.revision_logs, "get_RevisionLogs",
      "zorvex.velto.revisions.RevisionLogCollection"),
     ("Vevad", lambda o: o.ods_cell_fields, "get_OdsCellFields", "zorvex.velto.ods.OdsCellFieldCollection"),
-    ("Cell", lambda o: o.get_table(), "call_000_GetTable", "zorvex.velto.tables.ListObject"),
 ]
 
 
@@ -95,12 +97,6 @@ def test_the_same_child_comes_back_as_a_new_python_object(objects):
     ("Workbook", lambda v, o: o.set_digital_signature(None), "call_000_SetDigitalSignature", ["null"], None),
     ("Workbook", lambda v, o: o.add_digital_signature(digital_signature_collection=None),
      "call_000_AddDigitalSignature", ["null"], None),
-    ("Worksheet", lambda v, o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [], None),
-    ("Worksheet", lambda v, o: o.refresh_pivot_tables(option=None), "call_001_RefreshPivotTables", ["null"], False),
-    ("WorksheetCollection", lambda v, o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [], None),
-    ("WorksheetCollection", lambda v, o: o.refresh_pivot_tables(None), "call_001_RefreshPivotTables", ["null"],
-     False),
-    ("Range", lambda v, o: o.to_image(options=None), "call_000_ToImage", ["null"], None),
 ])
 def test_identity_arguments_take_none_as_a_null_handle(velto, objects, calls, owner, call, entry, args, result):
     got = call(velto, objects[owner])
@@ -153,24 +149,33 @@ def test_refresh_pivot_tables_lists_both_refusals(objects, calls, owner):
     assert calls.of(owner) == []
 
 
-# ---- array and list results -----------------------------------------------------------------
-@pytest.mark.parametrize("owner, call, entry, args, result_type", [
+# ---- what the stand-in does not do ----------------------------------------------------------
+# Methods of the modelled types that would answer an object of another
+# namespace, or take one, with no behaviour behind them: each reaches .NET
+# with its arguments, then is refused.
+@pytest.mark.parametrize("owner, call, entry, args, what", [
+    ("Cell", lambda o: o.get_table(), "call_000_GetTable", [], "Cell.GetTable"),
+    ("Worksheet", lambda o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [],
+     "Worksheet.RefreshPivotTables"),
+    ("Worksheet", lambda o: o.refresh_pivot_tables(option=None), "call_001_RefreshPivotTables", ["null"],
+     "Worksheet.RefreshPivotTables"),
+    ("WorksheetCollection", lambda o: o.refresh_pivot_tables(), "call_000_RefreshPivotTables", [],
+     "WorksheetCollection.RefreshPivotTables"),
+    ("WorksheetCollection", lambda o: o.refresh_pivot_tables(None), "call_001_RefreshPivotTables", ["null"],
+     "WorksheetCollection.RefreshPivotTables"),
+    ("Range", lambda o: o.to_image(options=None), "call_000_ToImage", ["null"], "Range.ToImage"),
     ("Worksheet", lambda o: o.get_printing_page_breaks(None), "call_000_GetPrintingPageBreaks", ["null"],
-     "_generic._ArrayWrapper_FAC80651"),
+     "Worksheet.GetPrintingPageBreaks"),
     ("Worksheet", lambda o: o.xml_map_query("m.xml", None), "call_000_XmlMapQuery", ["'m.xml'", "null"],
-     "_interop._ArrListWrapper"),
-    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [],
-     "_generic._ArrayWrapper_4DF6E4EF"),
+     "Worksheet.XmlMapQuery"),
+    ("Cell", lambda o: o.get_format_conditions(), "call_000_GetFormatConditions", [], "Cell.GetFormatConditions"),
 ])
-def test_array_and_list_results_come_as_their_wrappers(velto, objects, calls, owner, call, entry, args, result_type):
-    got = call(objects[owner])
+def test_members_the_stand_in_does_not_do_are_refused_once_logged(objects, calls, owner, call, entry, args, what):
+    with pytest.raises(RuntimeError, match=refusal(what)):
+        call(objects[owner])
     assert calls.of(owner) == [(entry, args)]
-    module, name = result_type.split(".")
-    assert type(got) is getattr(getattr(velto._skeinor, module), name)
-    assert len(got) == 0
 
 
-# ---- enumerations ------------------------------------------------------------------------------
 def test_paper_size_keeps_what_was_set_and_refuses_plain_integers(velto, objects, calls):
     settings = objects["WorkbookSettings"]
     # the stand-in gives 0 until something is set

@@ -10,6 +10,8 @@ import pathlib
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 
 OWNERS = ("ImageOrPrintOptions", "SheetRender", "WorkbookRender", "SheetSet", "DrawObjectEventHandler",
@@ -268,8 +270,11 @@ def test_draw_takes_a_drawn_object_and_four_floats(r, velto, obtain, calls, prob
     with pytest.raises(ValueError):
         drawn.type
     standin.set_int_property(handle, "SheetIndex", 2)
-    assert (type(drawn.cell), type(drawn.shape), drawn.image_bytes, drawn.sheet_index, drawn.total_pages) == (
-        velto.Cell, velto.drawing.Shape, None, 2, 0)
+    assert (drawn.image_bytes, drawn.sheet_index, drawn.total_pages) == (None, 2, 0)
+    # Nothing drawn stands behind a drawn object made alone: no cell, no shape.
+    for read, what in ((lambda: drawn.cell, "DrawObject.Cell"), (lambda: drawn.shape, "DrawObject.Shape")):
+        with pytest.raises(RuntimeError, match=refusal(what)):
+            read()
     with pytest.raises(AttributeError):
         drawn.current_page = 1
 

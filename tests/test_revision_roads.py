@@ -8,6 +8,8 @@ import uuid
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import steady
 
 NS = "Zorvex.Velto.Revisions."
@@ -45,7 +47,8 @@ def test_records_leave_their_collection_as_the_base_and_cast_to_their_kind(velto
         cast = cls._cast_to(item)
         assert cast.status != 0 and type(cast.value) is cls and cast.value == item, kind
         assert isinstance(cast.value, r.Revision) and cast.value.id == 0
-        assert type(cast.value.worksheet) is velto.Worksheet
+        with pytest.raises(RuntimeError, match=refusal("Revision.Worksheet")):  # no engine sheet behind it
+            cast.value.worksheet
         assert cls._is_assignable(item) is True and type(cls._cast_as(item).value) is cls
     # A record of another kind is no cell change: .NET's cast refuses it, "as" gives nothing.
     with pytest.raises(RuntimeError, match="InvalidCastException"):
@@ -86,7 +89,8 @@ def test_each_kind_reads_its_own_values(velto, r, record, probe, standin):
     assert change.new_style is not change.new_style  # a new wrapper on every read
     assert record("RevisionCustomView").guid == uuid.UUID(int=0)
     assert record("RevisionCustomView").action_type is r.RevisionActionType.ADD
-    assert type(record("RevisionCellMove").source_area) is velto.CellArea
+    with pytest.raises(RuntimeError, match=refusal("RevisionCellMove.SourceArea")):
+        record("RevisionCellMove").source_area
     areas = record("RevisionFormat").areas
     assert type(areas).__name__ == "_ArrayWrapper_FAC80651" and len(areas) == 0
     assert (record("RevisionInsertSheet").sheet_position, record("RevisionQueryTable").field_id) == (0, 0)

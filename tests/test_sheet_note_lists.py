@@ -4,6 +4,8 @@ overload is reached by its arguments, and copy_to fills the Python list it
 is given as .NET fills an array."""
 import pytest
 
+from support.refused import through_refusal
+
 from support.refcounts import steady
 
 
@@ -62,7 +64,7 @@ def test_each_search_and_copy_overload_is_reached_by_its_arguments(book, sheet, 
     collection = make(book, sheet)
     first = collection[0]
     calls()
-    call(collection, first)
+    through_refusal(call, collection, first)
     assert [c[1] for c in calls(owner)] == [entry]
 
 

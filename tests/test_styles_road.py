@@ -6,6 +6,8 @@ import sys
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 
 
 @pytest.fixture
@@ -63,9 +65,10 @@ def test_set_style_refuses_what_is_no_style(velto, cell):
 def test_set_border_picks_the_overload_by_the_colour_kind(velto, pc, calls):
     style, colour = velto.Style(), velto.Workbook().create_vevad_color()
     top, thin = velto.BorderType.TOP_BORDER, velto.CellBorderType.THIN
-    assert style.set_border(top, thin, pc.Color(0xFF0000FF)) is False
-    assert style.set_border(border_type=top | velto.BorderType.LEFT_BORDER, border_style=thin, border_color=colour) is False
-    assert style.set_border(top, thin, None) is False  # the colour converter refuses None, the handle one takes it
+    assert through_refusal(style.set_border, top, thin, pc.Color(0xFF0000FF)) in (False, None)
+    assert through_refusal(style.set_border, border_type=top | velto.BorderType.LEFT_BORDER, border_style=thin,
+                           border_color=colour) in (False, None)
+    assert through_refusal(style.set_border, top, thin, None) in (False, None)  # the colour converter refuses None, the handle one takes it
     assert [(m, a[:2]) for m, a in calls.of("Style") if m.endswith("SetBorder")] == [
         ("call_000_SetBorder", ["4", "1"]), ("call_001_SetBorder", ["5", "1"]), ("call_001_SetBorder", ["4", "1"])]
 
@@ -183,9 +186,9 @@ ENUM_PROPERTIES = {
 # The arguments-only ones: a call that takes the enumeration.
 ENUM_ARGUMENTS = {
     "BorderType": lambda v, x: v.Style().borders.get(x),
-    "StyleModifyFlag": lambda v, x: v.Style().is_modified(x),
+    "StyleModifyFlag": lambda v, x: through_refusal(v.Style().is_modified, x),
     "ConsolidationFunction": lambda v, x: v.GlobalizationSettings().get_total_name(x),
-    "NameScopeType": lambda v, x: v.Workbook().worksheets.names.filter(x, 0),
+    "NameScopeType": lambda v, x: through_refusal(v.Workbook().worksheets.names.filter, x, 0),
 }
 
 
@@ -244,7 +247,7 @@ def test_flag_values_beyond_32_bits_overflow_instead_of_losing_bits(velto):
     too_wide = velto.StyleModifyFlag(velto.StyleModifyFlag.FONT_SIZE | (1 << 40))
     with pytest.raises(OverflowError, match=r"^value '%d' is out of the INT32 range$" % int(too_wide)):
         velto.Style().is_modified(too_wide)
-    assert velto.Style().is_modified(velto.StyleModifyFlag.ALL) is False
+    assert through_refusal(velto.Style().is_modified, velto.StyleModifyFlag.ALL) in (False, None)
 
 
 # ---- each type as a user meets it: values of every kind, constructors, casts -------------

@@ -5,6 +5,8 @@ import gc
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 from support.refcounts import expect, steady
 
 def kept(target, values):
@@ -185,7 +187,7 @@ def test_table_methods_reach_their_form(sheet, entries, call, entry, shown):
     sheet.list_objects.add(0, 0, 4, 2, True)
     table = sheet.list_objects[0]
     entries("AF254F48")
-    assert call(table) is None
+    assert through_refusal(call, table) is None
     (name, args), = entries("AF254F48")
     assert name == entry and len(args) == len(shown) and all(a.startswith(s) for a, s in zip(args, shown))
 
@@ -254,8 +256,13 @@ def test_table_properties_of_each_kind_and_its_refusals(made, mods, entries, sta
     kept(table, values)
     assert ("set_TableStyleType", ["23"]) in entries("AF254F48")
     assert table.data_source_type is T.TableDataSourceType.WORKSHEET and table.data_source_type == 0
-    results = [table.filter(), table.auto_filter, table.xml_map, table.query_table, table.data_range]
-    assert [type(r).__name__ for r in results] == ["AutoFilter", "AutoFilter", "XmlMap", "QueryTable", "Range"]
+    results = [table.auto_filter, table.xml_map, table.query_table]
+    assert [type(r).__name__ for r in results] == ["AutoFilter", "XmlMap", "QueryTable"]
+    # A table the stand-in made alone stands on no sheet: it has no range of
+    # cells and filters none (what a sheet's table does is in its own roads).
+    for call, what in ((table.filter, "ListObject.Filter"), (lambda: table.data_range, "ListObject.DataRange")):
+        with pytest.raises(RuntimeError, match=refusal(what)):
+            call()
     refusals = [("table_style_type", 3, TypeError, "can't build TableStyleType value from 'int'"),
                 ("table_style_type", T.TotalsCalculation.SUM, TypeError, "from 'TotalsCalculation'"),
                 ("show_totals", 1, TypeError, "can't build bool from 'int'"),

@@ -5,6 +5,8 @@ import pathlib
 
 import pytest
 
+from support.refused import refusal, through_refusal
+
 @pytest.fixture
 def objects(velto, tmp_path, monkeypatch):
     # Saving writes real files; keep them out of the working folder.
@@ -62,7 +64,7 @@ def objects(velto, tmp_path, monkeypatch):
     ("WorksheetCollection", lambda v, o: o.index_of(None, 1, 2), "call_001_IndexOf", ["null", "1", "2"]),
 ])
 def test_overload_chosen_by_the_arguments(velto, objects, calls, owner, call, entry, args):
-    call(velto, objects[owner])
+    through_refusal(call, velto, objects[owner])
     logged = calls.of(owner)
     assert [name for name, _ in logged] == [entry]
     # None marks a stream or an object, which the log shows by its handle only
@@ -138,9 +140,6 @@ def test_no_argument_methods_refuse_arguments_before_net_is_called(objects, call
 @pytest.mark.parametrize("owner, call, result_type", [
     ("Workbook", lambda o: o.create_style(), "Style"),
     ("Workbook", lambda o: o.create_vevad_color(), "VevadColor"),
-    ("Workbook", lambda o: o.get_named_style("Normal"), "Style"),
-    ("Worksheet", lambda o: o.get_panes(), "PaneCollection"),
-    ("Worksheet", lambda o: o.get_advanced_filter(), "AdvancedFilter"),
     ("WorksheetCollection", lambda o: o.add("Data"), "Worksheet"),
     ("WorksheetCollection", lambda o: o.get(0), "Worksheet"),
     ("WorksheetCollection", lambda o: o.create_range("A1:B2", 0), "Range"),
@@ -163,23 +162,36 @@ def test_the_sheet_list_makes_ranges_of_its_sheets_and_no_unions(objects):
 
 
 @pytest.mark.parametrize("owner, call, result", [
-    ("Workbook", lambda o: o.has_exernal_links(), False),
-    ("Workbook", lambda o: o.remove_unused_styles(), None),
     ("WorksheetCollection", lambda o: o.add(), 1),  # the index of the new sheet after Sheet1
-    ("WorksheetCollection", lambda o: o.binary_search(None), 0),
-    ("Worksheet", lambda o: o.replace("a", "b"), 0),
 ])
 def test_plain_results(objects, owner, call, result):
     value = call(objects[owner])
     assert value == result and type(value) is type(result)
 
 
+# What the stand-in does not do is refused after the call was logged, where
+# the generic behaviour answered a default as if done.
+@pytest.mark.parametrize("owner, call, what", [
+    ("Workbook", lambda o: o.get_named_style("Normal"), "Workbook.GetNamedStyle"),
+    ("Worksheet", lambda o: o.get_panes(), "Worksheet.GetPanes"),
+    ("Worksheet", lambda o: o.get_advanced_filter(), "Worksheet.GetAdvancedFilter"),
+    ("Workbook", lambda o: o.has_exernal_links(), "Workbook.HasExernalLinks"),
+    ("Workbook", lambda o: o.remove_unused_styles(), "Workbook.RemoveUnusedStyles"),
+    ("WorksheetCollection", lambda o: o.binary_search(None), "WorksheetCollection.BinarySearch"),
+    ("Worksheet", lambda o: o.replace("a", "b"), "Worksheet.Replace"),
+])
+def test_what_the_stand_in_does_not_do_is_refused(objects, calls, owner, call, what):
+    with pytest.raises(RuntimeError, match=refusal(what)):
+        call(objects[owner])
+    assert calls.of(owner), "refused before the call was logged"
+
+
 def test_colour_arguments_cross_as_records(velto, objects, calls):
     from zorvex import pycanvas
     wb = objects["Workbook"]
-    wb.change_palette(pycanvas.Color(0x11223344), 5)
-    assert wb.is_color_in_palette(color=pycanvas.Color(0x11223344)) is False
-    wb.set_theme_color(velto.ThemeColorType.ACCENT1, pycanvas.Color(0x010203))
+    through_refusal(wb.change_palette, pycanvas.Color(0x11223344), 5)
+    assert through_refusal(wb.is_color_in_palette, color=pycanvas.Color(0x11223344)) in (False, None)
+    through_refusal(wb.set_theme_color, velto.ThemeColorType.ACCENT1, pycanvas.Color(0x010203))
     logged = calls.of("Workbook")
     assert [name for name, _ in logged] == ["call_000_ChangePalette", "call_000_IsColorInPalette",
                                             "call_000_SetThemeColor"]

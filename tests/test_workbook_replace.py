@@ -3,6 +3,8 @@ the refusal that lists every overload's error, and the text replacement
 that the engine answers over every sheet."""
 import pytest
 
+from support.refused import through_refusal
+
 LIST = "variant(2,<python object>)"
 SEQUENCE = "variant(3,<python object>)"
 
@@ -27,8 +29,10 @@ SEQUENCE = "variant(3,<python object>)"
         "str as str[]", "null array", "bool", "bool, list object", "int key", "int enumeration", "int by keyword",
         "options"])
 def test_arguments_select_one_overload(velto, book, calls, call, entry, shown):
-    result = call(velto, book)
-    assert type(result) is int
+    # Forms the engine answers give the count of replacements; the others
+    # are refused once the call reached .NET with its arguments.
+    result = through_refusal(call, velto, book)
+    assert result is None or type(result) is int
     assert calls.of("Workbook") == [(entry, shown)]
 
 

@@ -5,6 +5,7 @@ platform/assembly/core/entry_rows.h answer with the generic behaviour."""
 from . import kinds
 from .emit_cpp import c_string
 from .model import ClassType, EnumType
+from .modelled import OBJECT_MEMBERS
 
 
 def record(kind):
@@ -54,6 +55,7 @@ class Row:
     def __init__(self, entry, role, kind, ret, params, letters="", of=None):
         self.entry, self.role, self.kind, self.ret, self.params = entry, role, kind, ret, params
         self.letters, self.of = letters, of
+        self.marks = []  # the row's constexpr marks that are true (row_keys.h)
 
     def key(self, owner):
         base = "rows::%s<%s%s>" % (self.role, owner, ", rows::" + self.kind if self.kind else "")
@@ -62,8 +64,9 @@ class Row:
             strings.append("params[] = %s" % c_string(self.letters))
         if self.of:
             strings.append("of[] = %s" % self.of)
-        return "struct %s : %s { using type = %s(%s); static constexpr char %s; };" % (
-            key_name(self.entry), base, self.ret, ", ".join(self.params), ", ".join(strings))
+        marks = "".join(" static constexpr bool %s = true;" % mark for mark in self.marks)
+        return "struct %s : %s { using type = %s(%s); static constexpr char %s;%s };" % (
+            key_name(self.entry), base, self.ret, ", ".join(self.params), ", ".join(strings), marks)
 
 
 def valued(entry, role, tag, kind, ret, params, letters=""):
@@ -84,6 +87,18 @@ def arguments(m, ctor=False):
             params.append(out_slot(p.kind) + "*")
             letters += "0" if ctor else record(p.kind).standin.echo
     return params, letters
+
+
+def marked(row, t, m):
+    """A method's or getter's row with its marks: an object member of a
+    modelled type, which does not refuse as the type's other methods do,
+    and a result that stands for the engine's state, which the generic
+    behaviour has none of (api/modelled.tab)."""
+    if row.role in ("Call", "StaticCall") and getattr(t, "modelled", False) and m.name in OBJECT_MEMBERS:
+        row.marks.append("object_member")
+    if isinstance(m.result, ClassType) and getattr(m.result, "engine_backed", False):
+        row.marks.append("engine_result")
+    return row
 
 
 def rows_of(t):
@@ -108,14 +123,15 @@ def rows_of(t):
             if out:
                 params.append(out + "*")
                 letters += "o"
-            rows.append(valued(entry.name, "Call" if instance else "StaticCall", record(m.result).standin.default,
-                               m.result, ret, self_param + params, letters))
+            rows.append(marked(valued(entry.name, "Call" if instance else "StaticCall",
+                                      record(m.result).standin.default, m.result, ret, self_param + params, letters),
+                               t, m))
         elif role in ("get", "getsa"):
             ret, out = result_native(m.result)
             standin = record(m.result).standin
-            rows.append(valued(entry.name, "Get" if instance else "StaticGet",
-                               standin.kept if m.writable else standin.get, m.result, ret,
-                               self_param + ([out + "*"] if out else [])))
+            rows.append(marked(valued(entry.name, "Get" if instance else "StaticGet",
+                                      standin.kept if m.writable else standin.get, m.result, ret,
+                                      self_param + ([out + "*"] if out else [])), t, m))
         elif role in ("set", "setsa"):
             rows.append(valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,
                                m.setter_kind, "void", self_param + [native_arg(m.setter_kind)],
@@ -139,10 +155,12 @@ def key_name(entry):
 
 
 def type_info(t):
-    """The .NET name, kind and wrapped base of a type, as its keys carry them."""
+    """The .NET name, kind and wrapped base of a type, as its keys carry
+    them, and whether the stand-in models it (api/modelled.tab)."""
     base = t.base.net_name if isinstance(t, ClassType) and isinstance(t.base, ClassType) else ""
-    return "static constexpr char delegate[] = %s, name[] = %s, kind[] = %s, base[] = %s;" % (
-        c_string(t.delegate), c_string(t.net_name), c_string(t.kind), c_string(base))
+    return "static constexpr char delegate[] = %s, name[] = %s, kind[] = %s, base[] = %s;%s" % (
+        c_string(t.delegate), c_string(t.net_name), c_string(t.kind), c_string(base),
+        " static constexpr bool modelled = true;" if getattr(t, "modelled", False) else "")
 
 
 def emit_keys(module, types):

@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import emit_iter, kinds
+from . import emit_iter, kinds, modelled
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -385,7 +385,9 @@ class Api:
 def load(api_root):
     paths = sorted(glob.glob(os.path.join(api_root, "**", "*.api"), recursive=True))
     files = [parse_file(path) for path in paths]
-    return build(files, emit_iter.load(api_root))
+    api = build(files, emit_iter.load(api_root))
+    modelled.attach(api, modelled.load(api_root))
+    return api
 
 
 def build(files, elements=None):

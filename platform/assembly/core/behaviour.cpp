@@ -371,6 +371,33 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
     if (old_net) free_handle(old_net);
 }
 
+bool child_kept(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto it = world().values.find({object->id, property});
+    return it != world().values.end() && it->second.child != 0;
+}
+
+namespace {
+thread_local bool g_generic_work = false;
+}  // namespace
+
+GenericWork::GenericWork() : outer_(g_generic_work) { g_generic_work = true; }
+GenericWork::~GenericWork() { g_generic_work = outer_; }
+
+bool refuse_undone(const char* type_name, const char* entry) {
+    if (g_generic_work) return false;
+    // The .NET names: the type's last segment, the member's after its
+    // entry point's role (call_NNN_, get_, getsa_).
+    const char* type = std::strrchr(type_name, '.');
+    std::string member = entry;
+    if (member.compare(0, 5, "call_") == 0) member.erase(0, 9);
+    else if (member.compare(0, 6, "getsa_") == 0) member.erase(0, 6);
+    else if (member.compare(0, 4, "get_") == 0) member.erase(0, 4);
+    std::string text = std::string("The stand-in does not do ") + (type ? type + 1 : type_name) + "." + member + ".";
+    raise_exception("System.NotSupportedException", text.c_str());
+    return true;
+}
+
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type) {
     uint64_t id;
     std::string type;

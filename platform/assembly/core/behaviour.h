@@ -99,6 +99,9 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
 // What was set, else one child of child_type made on first read (null for
 // interfaces): a new handle to the same object each time.
 ClrHandle get_child(const ClrObject* object, const char* property, const char* child_type);
+// Whether the property holds a child already: one that was set (None
+// included), copied, or made by an earlier read.
+bool child_kept(const ClrObject* object, const char* property);
 void set_child(const ClrObject* object, const char* property, ClrHandle value);
 // The identity of the child a property of `id` holds, without making one:
 // 0 while none was read or set (or it was set to null).
@@ -206,6 +209,29 @@ inline bool announce(const char* type_name, const char* member, const Args&... a
     else return enter(type_name, member, {show_value(args)...});
 }
 
+// ---- what the generic behaviour does not do ----------------------------------------
+// Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
+// for the generated entry point `entry` ("call_000_Find", "get_DataRange")
+// of the type (its .NET full name), after the call was logged, and answers
+// true: a method of a modelled type that no behaviour answers, or a result
+// that would stand for engine state the generic behaviour has none of
+// (row_keys.h). False, raising nothing, while a behaviour asks for the
+// generic work (generated<Key>()).
+bool refuse_undone(const char* type_name, const char* entry);
+
+// While one lives on a thread, the generic answers of that thread do not
+// refuse: a behaviour does the generated work and adds to it.
+class GenericWork {
+public:
+    GenericWork();
+    ~GenericWork();
+    GenericWork(const GenericWork&) = delete;
+    GenericWork& operator=(const GenericWork&) = delete;
+
+private:
+    bool outer_;
+};
+
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);
 int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out);
@@ -239,6 +265,31 @@ Behaviour override(typename Key::type* function) {
     return Behaviour(Key::owner::delegate, Key::member, reinterpret_cast<void*>(function));
 }
 
+// The generated entry point of a key, whatever behaviour replaces it, so
+// that a behaviour can do the generated work and add to it: the call
+// logged, the object found, the generic answer (a new object a factory then
+// places), without the refusals of the generic answer.
+template <class Key, class Signature = typename Key::type>
+struct GeneratedWork;
+template <class Key, class R, class... A>
+struct GeneratedWork<Key, R(A...)> {
+    static R call(A... a) {
+        GenericWork generic;
+        return reinterpret_cast<R (*)(A...)>(generated_member(Key::owner::delegate, Key::member))(a...);
+    }
+};
+template <class Key>
+typename Key::type* generated() {
+    return &GeneratedWork<Key>::call;
+}
+
+// The generic answer as the key's own behaviour, for a member whose generic
+// answer is what .NET does: a factory of a new object with default settings.
+template <class Key>
+Behaviour generic_answer() {
+    return override<Key>(generated<Key>());
+}
+
 // Behaviours registered here replace the generated entry points of their
 // keys, whatever the order of registration. A key registered twice is
 // noted (overridden_twice): which one answers would depend on the order in
@@ -246,13 +297,6 @@ Behaviour override(typename Key::type* function) {
 void register_behaviour(const Behaviour* entries, size_t count);
 inline void register_behaviour(const std::vector<Behaviour>& entries) {
     register_behaviour(entries.data(), entries.size());
-}
-
-// The generated entry point of a key, whatever behaviour replaces it, so
-// that a behaviour can do the generated work and add to it.
-template <class Key>
-typename Key::type* generated() {
-    return reinterpret_cast<typename Key::type*>(generated_member(Key::owner::delegate, Key::member));
 }
 
 }  // namespace standin

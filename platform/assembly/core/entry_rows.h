@@ -3,7 +3,10 @@
 // generic behaviour, its parameters deduced from the key's function type.
 // Every entry point announces itself first (the call log, exceptions on
 // demand), then finds its object (require_object) where it has one; a
-// failed call answers nothing, a null handle or object, or zero.
+// failed call answers nothing, a null handle or object, or zero. A method
+// of a modelled type, and a method or getter whose result stands for
+// engine state (row_keys.h), then refuses: no generic answer would be
+// right.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +27,14 @@ namespace rows {
 template <class R>
 R failure() {
     return R();
+}
+
+// Whether the generic answer of a method refuses (the call logged, the
+// object found): a method of a modelled type, or one whose result would be
+// a blank engine object.
+template <class Key>
+constexpr bool method_refuses() {
+    return (Key::owner::modelled && !Key::object_member) || Key::engine_result;
 }
 
 // The object that holds a type's static properties.
@@ -297,6 +308,9 @@ struct Method {
     static R answer(ClrHandle self, P... p) {
         if (announce_row<Key, 1>(self, p...)) return failure<R>();
         if (!require_object(self)) return failure<R>();
+        if constexpr (method_refuses<Key>()) {
+            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
+        }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
         return method_result<Key, R>(p...);
@@ -306,6 +320,9 @@ struct StaticMethod {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
         if (announce_row<Key>(p...)) return failure<R>();
+        if constexpr (method_refuses<Key>()) {
+            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
+        }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
         return method_result<Key, R>(p...);
@@ -319,6 +336,11 @@ struct Getter {
         if (announce(Key::owner::delegate, Key::member, self)) return failure<R>();
         ClrObject* object = require_object(self);
         if (!object) return failure<R>();
+        // What was set is read back; nothing else stands for engine state.
+        if constexpr (Key::engine_result) {
+            if (!child_kept(object, Key::member + 4) && refuse_undone(Key::owner::name, Key::member))
+                return failure<R>();
+        }
         return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
     }
 };
@@ -411,4 +433,5 @@ struct Registrar {
 };
 
 }  // namespace rows
+
 }  // namespace standin

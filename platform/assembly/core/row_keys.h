@@ -21,6 +21,14 @@
 //       w  a new handle to the object of its value
 //       y  a new handle to its array    i  an object record of its value
 //       0  left unset
+// and these marks, false unless the key says otherwise:
+//   object_member  a member every object has (ToString, Equals, ...), which
+//             answers as on any type, also where its owner is `modelled`
+//             (a type's keys say that: its other methods refuse unless a
+//             behaviour of their own answers them)
+//   engine_result  the result stands for the engine's state (a cell, a
+//             range, a sheet, ...), which the generic behaviour has none
+//             of: it refuses rather than hand out a blank object
 #pragma once
 
 #include "cast_keys.h"
@@ -67,6 +75,8 @@ struct Row {
     using kind = Kind;
     static constexpr const char* of = nullptr;
     static constexpr const char* params = nullptr;
+    static constexpr bool object_member = false;
+    static constexpr bool engine_result = false;
 };
 
 template <class Owner>
