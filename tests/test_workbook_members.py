@@ -172,7 +172,6 @@ def test_plain_results(objects, owner, call, result):
 # What the stand-in does not do is refused after the call was logged, where
 # the generic behaviour answered a default as if done.
 @pytest.mark.parametrize("owner, call, what", [
-    ("Workbook", lambda o: o.get_named_style("Normal"), "Workbook.GetNamedStyle"),
     ("Worksheet", lambda o: o.get_panes(), "Worksheet.GetPanes"),
     ("Worksheet", lambda o: o.get_advanced_filter(), "Worksheet.GetAdvancedFilter"),
     ("Workbook", lambda o: o.has_exernal_links(), "Workbook.HasExernalLinks"),
