@@ -13,19 +13,24 @@ PAIRS = list(zip(NAMES[::2], NAMES[1::2]))
 
 
 # ---- sheet protection -------------------------------------------------------------------------
+# What a protection takes away: a new sheet allows it.
+TAKEN = {"allow_editing_content", "allow_editing_object", "allow_editing_scenario"}
+
+
 @pytest.mark.parametrize("allow, allowed", PAIRS)
-def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, allow, allowed):
+def test_each_permission_is_one_value_under_two_net_properties(sheet, calls, allow, allowed):
     protection = sheet.protection
+    default = allow in TAKEN
+    assert getattr(protection, allow) is getattr(protection, allowed) is default
     calls()
-    setattr(protection, allow, True)
-    assert calls() == [("Protection", "set_" + "".join(p.title() for p in allow.split("_")), ["True"])]
-    assert getattr(protection, allow) is True and getattr(protection, allowed) is False
-    setattr(protection, allowed, True)
-    setattr(protection, allow, False)
-    assert (getattr(protection, allow), getattr(protection, allowed)) == (False, True)
+    setattr(protection, allow, not default)
+    assert calls() == [("Protection", "set_" + "".join(p.title() for p in allow.split("_")), [str(not default)])]
+    assert getattr(sheet.protection, allow) is getattr(sheet.protection, allowed) is (not default)
+    setattr(protection, allowed, default)  # the other name sets the same value
+    assert (getattr(protection, allow), getattr(protection, allowed)) == (default, default)
     with pytest.raises(TypeError, match="^can't build bool from 'int'$"):
         setattr(protection, allow, 1)
-    assert getattr(protection, allow) is False
+    assert getattr(protection, allow) is default
 
 
 def test_the_password_is_checked_by_net(sheet, calls, standin):
