@@ -59,14 +59,23 @@ def test_the_password_is_checked_by_net(sheet, calls, standin):
     steady(standin, lambda: (sheet.protection.verify_password("x"), sheet.protection.get_password_hash()))
 
 
-def test_copy_takes_another_protection_or_none(velto, sheet, calls, standin, probe):
+def test_copy_takes_another_protection_and_refuses_none(velto, sheet, calls, standin, probe):
     protection = sheet.protection
-    other = velto.Workbook().worksheets[0].protection
+    other_sheet = velto.Workbook().worksheets[0]
+    other_sheet.protect(velto.ProtectionType.OBJECTS, "pw", None)
+    other = other_sheet.protection
+    other.allow_sorting = True
     calls()
-    assert protection.copy(other) is None and protection.copy(source=None) is None
+    assert protection.copy(other) is None
+    with pytest.raises(RuntimeError, match=r"ArgumentNullException.*'source'"):
+        protection.copy(source=None)
     (first, source), (second, null) = [(c[1], c[2][0]) for c in calls("Protection")]
     assert (first, second, null) == ("call_000_Copy", "call_000_Copy", "null")
     assert source == "<Zorvex.Velto.Protection#%d>" % standin.object_id(probe.handle_of(other))
+    assert (sheet.is_protected, protection.allow_editing_object, protection.allow_editing_content) == (True, False, True)
+    assert (protection.is_sorting_allowed, protection.verify_password("pw")) == (True, True)
+    other.allow_sorting = False  # a copy, not the same settings
+    assert protection.allow_sorting is True
     with pytest.raises(TypeError, match="^can't build Protection value from 'zorvex.velto.Worksheet'$"):
         protection.copy(sheet)
     assert protection != other and sheet.protection == protection and sheet.protection is not protection

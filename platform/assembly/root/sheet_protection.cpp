@@ -151,6 +151,12 @@ struct ProtectedAs {
     static const char* property() { return Kept; }
 };
 
+// The names every permission, and the password, are kept under.
+std::vector<std::string>& kept_settings() {
+    static auto* kept = new std::vector<std::string>{property_of<Protection::get_Password>()};
+    return *kept;
+}
+
 template <class Get, class Set, class Where>
 void add_permission(std::vector<Behaviour>& out) {
     out.push_back(override<Get>([](ClrHandle s) {
@@ -167,11 +173,22 @@ void add_permission(std::vector<Behaviour>& out) {
 template <class AllowGet, class IsGet, class IsSet>
 void add_alias(std::vector<Behaviour>& out) {
     add_permission<IsGet, IsSet, AllowedAs<AllowGet>>(out);
+    kept_settings().push_back(AllowedAs<AllowGet>::property());
 }
 template <const char* Kept, class AllowGet, class AllowSet, class IsGet, class IsSet>
 void add_protected_part(std::vector<Behaviour>& out) {
     add_permission<AllowGet, AllowSet, ProtectedAs<Kept>>(out);
     add_permission<IsGet, IsSet, ProtectedAs<Kept>>(out);
+    kept_settings().push_back(Kept);
+}
+
+// Another protection's permissions, what it protects and its password.
+void copy_protection(ClrHandle self, ClrHandle source) {
+    if (announce(Protection::delegate, Protection::Copy_000::member, self, source)) return;
+    const ClrObject* protection = require_object(self);
+    if (!protection) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+    if (const ClrObject* from = require_object(source)) copy_properties(from->id, protection->id, kept_settings());
 }
 
 // ---- workbooks ----------------------------------------------------------------------------
@@ -242,6 +259,7 @@ struct Registrar {
             override<Workbook::get_IsWorkbookProtectedWithPassword>(book_protected_with_password),
             override<WorkbookSettings::get_ProtectionType>(settings_protection_type),
             override<WorkbookSettings::get_IsProtected>(settings_protected),
+            override<Protection::Copy_000>(copy_protection),
         };
         using P = Protection;
         add_protected_part<kContentsKept, P::get_AllowEditingContent, P::set_AllowEditingContent, P::get_IsEditingContentsAllowed,
