@@ -239,9 +239,9 @@ def test_inserted_rows_take_the_format_the_options_say(velto, book):
     for at, fmt, number in ((1, copy.SAME_AS_ABOVE, 10), (1, copy.SAME_AS_BELOW, 11), (1, copy.CLEAR, 0)):
         options = velto.InsertOptions()
         options.copy_format_type = fmt
-        grid.insert_rows(at, 2, options)
-        assert [grid.get(at + i, 0).get_style().number for i in range(2)] == [number, number], fmt
-        grid.delete_rows(at, 2)
+        grid.insert_rows(at, 5, options)
+        assert [grid.get(at + i, 0).get_style().number for i in range(5)] == [number] * 5, fmt
+        grid.delete_rows(at, 5)
     assert grid.get(2, 0).get_style().number == 0  # nothing below the rows that were set
     grid.insert_rows(0, 1, velto.InsertOptions())  # no row above the first
     assert [grid.get(i, 0).get_style().number for i in range(3)] == [0, 10, 11]

@@ -1,5 +1,7 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
+#include <algorithm>
+
 #include "../core/engine_objects.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -107,7 +109,9 @@ void insert_rows_001(ClrHandle s, int32_t row, int32_t total, ClrHandle options)
              edit_lines(g, true, true, row, total, update);
              const int32_t source = format == 0 ? row - 1 : row + total;  // the row above or below them
              if (format == 2 || total <= 0 || source < 0 || source > engine::kMaxRow) return;
-             for (int32_t i = 0; i < total; ++i) copy_line_styles(g.sheet, g.sheet, true, source, row + i, 1);
+             copy_line_styles(g.sheet, g.sheet, true, source, row, 1);
+             for (int32_t made = 1; made < total; made *= 2)  // the rows made so far, copied on
+                 copy_line_styles(g.sheet, g.sheet, true, row, row + made, std::min(made, total - made));
          });
 }
 void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
