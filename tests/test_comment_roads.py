@@ -77,14 +77,17 @@ def test_a_comment_keeps_values_of_each_kind(velto, comment):
     orientation, alignment = velto.TextOrientationType, velto.TextAlignmentType
     values = [("author", "Ann"), ("note", "see B2"), ("html_note", None), ("is_visible", True),
               ("text_orientation_type", orientation.NO_ROTATION), ("text_horizontal_alignment", alignment.LEFT),
-              ("text_vertical_alignment", alignment.JUSTIFIED_LOW), ("auto_size", False), ("height_cm", 2.5),
-              ("width_cm", 3.0), ("width", 120), ("height", -4), ("width_inch", 1.25), ("height_inch", 0.5)]
+              ("text_vertical_alignment", alignment.JUSTIFIED_LOW), ("auto_size", False), ("width", 120), ("height", -4)]
     for name, value in values:
         setattr(comment, name, value)
     for name, value in values:
         got = getattr(comment, name)
         assert got == value and type(got) is type(value), name
     assert (comment.row, comment.column, comment.is_threaded_comment) == (1, 2, False)
+    # The box in inches and centimetres is its size in pixels, in whole pixels.
+    assert (comment.width_inch, comment.height_cm) == (1.25, pytest.approx(-4 * 2.54 / 96))
+    comment.width_cm, comment.height_inch = 2.54, 0.5
+    assert (comment.width, comment.width_inch, comment.height, comment.height_cm) == (96, 1.0, 48, 1.27)
 
 
 @pytest.mark.parametrize("name, value, error, message", [

@@ -169,3 +169,111 @@ def test_scenario_input_cells_are_listed(sheet):
     inputs.add(2, 1, "100")
     inputs.add(3, 1, None)
     assert [(c.name, c.value) for c in sheet.scenarios[0].input_vevad] == [("B3", "100"), ("B4", None)]
+
+
+# ---- one text, read in every form ---------------------------------------------------------------
+def test_a_new_name_is_visible_and_refers_to_nothing(velto):
+    names = velto.Workbook().worksheets.names
+    name = names[names.add("Empty")]
+    assert name.is_visible is True
+    assert (name.refers_to, name.r1c1_refers_to, name.get_refers_to(True, False)) == (None, None, None)
+    assert name.get_range() is None and name.get_ranges() is None
+    name.is_visible = False
+    assert names.get("empty").is_visible is False
+
+
+# Each way of setting what a name refers to, and what every view then reads:
+# relative references are read from A1, so a name read from another cell
+# moves its relative parts.
+@pytest.mark.parametrize("set_text", [
+    lambda n: setattr(n, "refers_to", "=Sheet1!B2:$D$4"),
+    lambda n: setattr(n, "r1c1_refers_to", "=Sheet1!R[1]C[1]:R4C4"),
+    lambda n: n.set_refers_to("=Sheet1!R[1]C[1]:R4C4", True, False),
+    lambda n: n.set_refers_to(refers_to="=Sheet1!B2:$D$4", is_r1c1=False, is_local=True),
+])
+def test_every_view_of_a_name_reads_its_one_text(velto, set_text):
+    book = velto.Workbook()
+    names = book.worksheets.names
+    name = names[names.add("Block")]
+    set_text(name)
+    assert name.refers_to == name.get_refers_to(False, False) == name.get_refers_to(False, True) == "=Sheet1!B2:$D$4"
+    assert name.r1c1_refers_to == name.get_refers_to(True, False) == "=Sheet1!R[1]C[1]:R4C4"
+    assert name.get_refers_to(False, False, 2, 1) == "=Sheet1!C4:$D$4"  # read from B3
+    assert name.get_refers_to(True, False, 2, 1) == "=Sheet1!R[1]C[1]:R4C4"
+    assert name.get_range().address == "B2:D4" and name.get_range(1, 0, 0).address == "B2:D4"
+    assert book.worksheets.get(0).vevad.create_range("B2:D4").name == "Block"
+
+
+@pytest.mark.parametrize("a1, r1c1", [
+    ("=Sheet1!$A$1", "=Sheet1!R1C1"),
+    ("=Sheet1!A1", "=Sheet1!RC"),
+    ("=SUM('My Sheet'!$B:$B)+Sheet1!C$3", "=SUM('My Sheet'!C2)+Sheet1!R3C[2]"),
+    ("=Sheet1!$2:$4,Sheet1!A:C", "=Sheet1!R2:R4,Sheet1!C:C[2]"),
+    ('="R1C1"&Rate', '="R1C1"&Rate'),  # text and other names stay
+])
+def test_a_name_converts_between_a1_and_r1c1(velto, a1, r1c1):
+    names = velto.Workbook().worksheets.names
+    name = names[names.add("Some")]
+    name.refers_to = a1
+    assert name.r1c1_refers_to == r1c1
+    name.r1c1_refers_to = r1c1
+    assert name.refers_to == a1
+
+
+@pytest.mark.parametrize("convert", [
+    lambda n: setattr(n, "r1c1_refers_to", "=Sheet1!R[-1]C"),  # above row 1, read from A1
+    lambda n: n.set_refers_to("=Sheet1!RC[-3]", True, False),
+    lambda n: setattr(n, "r1c1_refers_to", "=[Book2]Sheet1!R1C1"),
+])
+def test_a_text_that_cannot_be_converted_is_refused_and_nothing_changes(velto, convert):
+    names = velto.Workbook().worksheets.names
+    name = names[names.add("Kept")]
+    name.refers_to = "=Sheet1!$C$3"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException.*cannot be converted"):
+        convert(name)
+    assert (name.refers_to, name.r1c1_refers_to) == ("=Sheet1!$C$3", "=Sheet1!R3C3")
+    name.refers_to = "=[Book2]Sheet1!A1"
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        name.r1c1_refers_to
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        name.get_refers_to(False, False, -1, 0)
+
+
+# ---- the ranges the names stand for ------------------------------------------------------------
+def test_the_sheet_list_finds_ranges_by_the_names(velto):
+    book = velto.Workbook()
+    sheets = book.worksheets
+    other = sheets.add("Other")
+    sheets.get(0).vevad.create_range("B2:C3").name = "Data"
+    names = sheets.names
+    names[names.add("There")].refers_to = "=Other!$A$1"
+    names[names.add("Sum")].refers_to = "=SUM(Sheet1!A1:A3)"  # no range
+    names[names.add("Two")].refers_to = "=Sheet1!$A$1,Other!$B$2:$B$3"
+    names[names.add("Gone")].refers_to = "=Missing!$A$1"
+    ranges = sheets.get_named_ranges()
+    assert [(r.worksheet.name, r.address) for r in ranges] == [("Sheet1", "B2:C3"), ("Other", "A1")]
+    assert sheets.get_range_by_name("data").address == "B2:C3"
+    assert sheets.get_range_by_name("There", 0, False).worksheet.name == "Other"
+    for missing in ("nothing", "Sum", "Two", "Gone"):
+        assert sheets.get_range_by_name(missing) is None, missing
+    two = names.get("Two")
+    assert two.get_range() is None
+    assert [(r.worksheet.name, r.address) for r in two.get_ranges()] == [("Sheet1", "A1"), ("Other", "B2:B3")]
+    areas = two.get_referred_areas(False)
+    assert [(a.sheet_name, a.start_row, a.start_column, a.end_row, a.end_column, a.is_area) for a in areas] == [
+        ("Sheet1", 0, 0, 0, 0, False), ("Other", 1, 1, 2, 1, True)]
+    other.vevad.insert_rows(0, 1)  # the names move, and what they stand for with them
+    assert sheets.get_range_by_name("There").address == "A2" and two.get_ranges()[1].address == "B3:B4"
+    names.remove_a_name("Data")
+    assert sheets.get_range_by_name("Data") is None and len(sheets.get_named_ranges()) == 1
+
+
+def test_named_ranges_leave_no_handle_behind(velto, standin):
+    book = velto.Workbook()
+    book.worksheets.get(0).vevad.create_range("A1:B2").name = "Data"
+
+    def road():
+        assert book.worksheets.get_named_ranges()[0].address == "A1:B2"
+        assert book.worksheets.names[0].get_referred_areas(True)[0].end_row == 1
+
+    steady(standin, road)

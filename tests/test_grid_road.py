@@ -192,6 +192,61 @@ def test_update_reference_moves_the_references_of_the_workbook(book, edit, moved
     assert elsewhere.get("A1").formula == other
 
 
+# Formulas and defined names follow one rule: the forms without the flag
+# move both, as a spreadsheet's insert and delete do; with the flag false, or
+# options that do not update references (the defaults), both keep their text.
+@pytest.mark.parametrize("edit, moved", [
+    (lambda v, g: g.insert_rows(1, 2), ("=C7*2", "=Sheet1!$C$7", "=Sheet1!C7")),
+    (lambda v, g: g.insert_row(0), ("=C6*2", "=Sheet1!$C$6", "=Sheet1!C6")),
+    (lambda v, g: g.delete_rows(0, 1), ("=C4*2", "=Sheet1!$C$4", "=Sheet1!C4")),
+    (lambda v, g: g.delete_row(1), ("=C4*2", "=Sheet1!$C$4", "=Sheet1!C4")),
+    (lambda v, g: g.insert_columns(0, 2), ("=E5*2", "=Sheet1!$E$5", "=Sheet1!E5")),
+    (lambda v, g: g.insert_column(1), ("=D5*2", "=Sheet1!$D$5", "=Sheet1!D5")),
+    (lambda v, g: g.delete_column(0), ("=B5*2", "=Sheet1!$B$5", "=Sheet1!B5")),
+    (lambda v, g: g.insert_rows(1, 2, False), None),
+    (lambda v, g: g.delete_rows(0, 1, False), None),
+    (lambda v, g: g.delete_columns(0, 1, False), None),
+    (lambda v, g: g.insert_rows(1, 2, v.InsertOptions()), None),
+    (lambda v, g: g.insert_rows(1, 2, None), None),
+    (lambda v, g: g.insert_rows(1, 2, updating(v.InsertOptions())), ("=C7*2", "=Sheet1!$C$7", "=Sheet1!C7")),
+])
+def test_formulas_and_names_move_or_stay_together(velto, book, edit, moved):
+    grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
+    grid.get("C5").put_value(7)
+    grid.get("Z10").formula = "=C5*2"
+    grid.create_range("C5").name = "Five"
+    elsewhere.get("A1").formula = "=Sheet1!C5"
+    edit(velto, grid)
+    formula = next(iter(formulas(grid).values()))
+    names = book.book.worksheets.names
+    assert (formula, names.get("Five").refers_to, elsewhere.get("A1").formula) == (
+        moved or ("=C5*2", "=Sheet1!$C$5", "=Sheet1!C5"))
+
+
+def updating(options):
+    options.update_reference = True
+    return options
+
+
+def test_inserted_rows_take_the_format_the_options_say(velto, book):
+    grid = sheet(book).vevad
+    copy = velto.CopyFormatType
+    for row, bold in ((0, True), (1, False)):
+        style = grid.get(row, 0).get_style()
+        style.font.is_bold = bold
+        style.number = 10 + row
+        grid.get(row, 0).set_style(style)
+    for at, fmt, number in ((1, copy.SAME_AS_ABOVE, 10), (1, copy.SAME_AS_BELOW, 11), (1, copy.CLEAR, 0)):
+        options = velto.InsertOptions()
+        options.copy_format_type = fmt
+        grid.insert_rows(at, 5, options)
+        assert [grid.get(at + i, 0).get_style().number for i in range(5)] == [number] * 5, fmt
+        grid.delete_rows(at, 5)
+    assert grid.get(2, 0).get_style().number == 0  # nothing below the rows that were set
+    grid.insert_rows(0, 1, velto.InsertOptions())  # no row above the first
+    assert [grid.get(i, 0).get_style().number for i in range(3)] == [0, 10, 11]
+
+
 def test_a_reference_that_cannot_move_refuses_the_edit_and_changes_nothing(velto, book):
     grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
     grid.get("C3").put_value(7)

@@ -13,19 +13,24 @@ PAIRS = list(zip(NAMES[::2], NAMES[1::2]))
 
 
 # ---- sheet protection -------------------------------------------------------------------------
+# What a protection takes away: a new sheet allows it.
+TAKEN = {"allow_editing_content", "allow_editing_object", "allow_editing_scenario"}
+
+
 @pytest.mark.parametrize("allow, allowed", PAIRS)
-def test_each_permission_is_two_net_properties_bound_apart(sheet, calls, allow, allowed):
+def test_each_permission_is_one_value_under_two_net_properties(sheet, calls, allow, allowed):
     protection = sheet.protection
+    default = allow in TAKEN
+    assert getattr(protection, allow) is getattr(protection, allowed) is default
     calls()
-    setattr(protection, allow, True)
-    assert calls() == [("Protection", "set_" + "".join(p.title() for p in allow.split("_")), ["True"])]
-    assert getattr(protection, allow) is True and getattr(protection, allowed) is False
-    setattr(protection, allowed, True)
-    setattr(protection, allow, False)
-    assert (getattr(protection, allow), getattr(protection, allowed)) == (False, True)
+    setattr(protection, allow, not default)
+    assert calls() == [("Protection", "set_" + "".join(p.title() for p in allow.split("_")), [str(not default)])]
+    assert getattr(sheet.protection, allow) is getattr(sheet.protection, allowed) is (not default)
+    setattr(protection, allowed, default)  # the other name sets the same value
+    assert (getattr(protection, allow), getattr(protection, allowed)) == (default, default)
     with pytest.raises(TypeError, match="^can't build bool from 'int'$"):
         setattr(protection, allow, 1)
-    assert getattr(protection, allow) is False
+    assert getattr(protection, allow) is default
 
 
 def test_the_password_is_checked_by_net(sheet, calls, standin):
@@ -54,17 +59,116 @@ def test_the_password_is_checked_by_net(sheet, calls, standin):
     steady(standin, lambda: (sheet.protection.verify_password("x"), sheet.protection.get_password_hash()))
 
 
-def test_copy_takes_another_protection_or_none(velto, sheet, calls, standin, probe):
+def test_copy_takes_another_protection_and_refuses_none(velto, sheet, calls, standin, probe):
     protection = sheet.protection
-    other = velto.Workbook().worksheets[0].protection
+    other_sheet = velto.Workbook().worksheets[0]
+    other_sheet.protect(velto.ProtectionType.OBJECTS, "pw", None)
+    other = other_sheet.protection
+    other.allow_sorting = True
     calls()
-    assert protection.copy(other) is None and protection.copy(source=None) is None
+    assert protection.copy(other) is None
+    with pytest.raises(RuntimeError, match=r"ArgumentNullException.*'source'"):
+        protection.copy(source=None)
     (first, source), (second, null) = [(c[1], c[2][0]) for c in calls("Protection")]
     assert (first, second, null) == ("call_000_Copy", "call_000_Copy", "null")
     assert source == "<Zorvex.Velto.Protection#%d>" % standin.object_id(probe.handle_of(other))
+    assert (sheet.is_protected, protection.allow_editing_object, protection.allow_editing_content) == (True, False, True)
+    assert (protection.is_sorting_allowed, protection.verify_password("pw")) == (True, True)
+    other.allow_sorting = False  # a copy, not the same settings
+    assert protection.allow_sorting is True
     with pytest.raises(TypeError, match="^can't build Protection value from 'zorvex.velto.Worksheet'$"):
         protection.copy(sheet)
     assert protection != other and sheet.protection == protection and sheet.protection is not protection
+
+
+# ---- protecting and unprotecting -------------------------------------------------------------
+def editing(protection):
+    return (protection.allow_editing_content, protection.allow_editing_object, protection.allow_editing_scenario)
+
+
+@pytest.mark.parametrize("protect, allowed, password", [
+    (lambda s, t: s.protect(t.ALL), (False, False, False), None),
+    (lambda s, t: s.protect(t.CONTENTS), (False, True, True), None),
+    (lambda s, t: s.protect(type=t.OBJECTS), (True, False, True), None),
+    (lambda s, t: s.protect(t.SCENARIOS, "pw", None), (True, True, False), "pw"),
+    (lambda s, t: s.protect(t.ALL, "pw", ""), (False, False, False), "pw"),
+])
+def test_protecting_a_sheet_takes_away_what_its_type_says(velto, sheet, protect, allowed, password):
+    types = velto.ProtectionType
+    assert sheet.is_protected is False and editing(sheet.protection) == (True, True, True)
+    protect(sheet, types)
+    protection = sheet.protection
+    assert sheet.is_protected is True and editing(protection) == allowed
+    assert (protection.is_editing_contents_allowed, protection.is_editing_objects_allowed,
+            protection.is_editing_scenarios_allowed) == allowed
+    assert protection.password == password and protection.is_protected_with_password is (password is not None)
+    if password:
+        for refused in (lambda: sheet.unprotect(), lambda: sheet.unprotect("wrong"),
+                        lambda: sheet.protect(types.ALL, "new", "wrong")):
+            with pytest.raises(RuntimeError, match=r"ArgumentException\): .*password"):
+                refused()
+        assert sheet.is_protected is True and sheet.protection.password == password
+        sheet.unprotect(password)
+    else:
+        sheet.unprotect()
+    assert sheet.is_protected is False and editing(sheet.protection) == (True, True, True)
+    assert sheet.protection.password is None
+
+
+@pytest.mark.parametrize("protect, error", [
+    (lambda s, t: s.protect(t.STRUCTURE), "ArgumentException"),
+    (lambda s, t: s.protect(t.WINDOWS, "pw", None), "ArgumentException"),
+])
+def test_a_workbook_only_protection_is_refused_for_a_sheet(velto, sheet, protect, error):
+    with pytest.raises(RuntimeError, match=error):
+        protect(sheet, velto.ProtectionType)
+    assert sheet.is_protected is False and sheet.protection.password is None
+
+
+def test_a_permission_taken_away_by_hand_protects_the_sheet(sheet):
+    sheet.protection.is_editing_objects_allowed = False
+    assert sheet.is_protected is True and sheet.protection.allow_editing_object is False
+    sheet.unprotect()
+    assert sheet.is_protected is False and sheet.protection.is_editing_objects_allowed is True
+
+
+@pytest.mark.parametrize("kind, shown", [("ALL", "ALL"), ("STRUCTURE", "STRUCTURE"), ("WINDOWS", "WINDOWS")])
+def test_protecting_a_workbook_shows_in_its_settings(velto, calls, kind, shown):
+    book = velto.Workbook()
+    types = velto.ProtectionType
+    settings = book.settings
+    assert (settings.protection_type, settings.is_protected, book.is_workbook_protected_with_password) == (
+        types.NONE, False, False)
+    calls()
+    book.protect(getattr(types, kind), "pw")
+    assert calls("Workbook") == [("Workbook", "call_000_Protect", [str(getattr(types, kind).value), "<password>"])]
+    assert (settings.protection_type, book.settings.is_protected, book.is_workbook_protected_with_password) == (
+        getattr(types, shown), True, True)
+    for refused in (lambda: book.unprotect(None), lambda: book.protect(types.ALL, "other"),
+                    lambda: book.protect(types.CONTENTS, "pw")):
+        with pytest.raises(RuntimeError, match="ArgumentException"):
+            refused()
+    assert settings.protection_type is getattr(types, shown)
+    book.protect(types.WINDOWS if kind == "STRUCTURE" else types.STRUCTURE, "pw")
+    assert settings.protection_type is types.ALL
+    book.unprotect("pw")
+    assert (settings.protection_type, settings.is_protected, book.is_workbook_protected_with_password) == (
+        types.NONE, False, False)
+    book.protect(types.STRUCTURE, None)
+    assert (settings.is_protected, book.is_workbook_protected_with_password) == (True, False)
+
+
+def test_protecting_leaves_no_handle_behind(velto, sheet, standin):
+    types = velto.ProtectionType
+
+    def road():
+        sheet.protect(types.ALL, "pw", None)
+        assert sheet.is_protected
+        sheet.unprotect("pw")
+        sheet.workbook.protect(types.ALL, None)
+        sheet.workbook.unprotect(None)
+
+    steady(standin, road)
 
 
 # ---- editable ranges ---------------------------------------------------------------------------

@@ -443,6 +443,7 @@ def test_create_id_travels_as_the_guid_bytes(standin, box):
 @pytest.mark.parametrize("name, value, pixels", [
     ("width_pt", 72.0, 96), ("width_inch", 0.5, 48), ("width_cm", 2.54, 96),
     ("height_pt", 7.5, 10), ("height_inch", 2.0, 192), ("height_cm", 1.27, 48),
+    ("left_inch", 1.0, 96), ("left_cm", 1.27, 48), ("top_inch", 0.25, 24), ("top_cm", 2.54, 96),
 ])
 def test_a_shape_size_reads_the_same_in_every_unit(sheet, name, value, pixels):
     shape = sheet.shapes.add_rectangle(1, 0, 2, 0, 96, 192)  # height 96, width 192 pixels

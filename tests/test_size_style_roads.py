@@ -70,6 +70,61 @@ def test_standard_sizes_are_what_unset_lines_answer(grid):
     assert (grid.standard_width, grid.get_column_width(7)) == (10.0, 10.0)
 
 
+@pytest.mark.parametrize("name, value, standard", [
+    ("standard_height_pixels", 40, ("standard_height", 30.0)),
+    ("standard_height_inch", 0.5, ("standard_height", 36.0)),
+    ("standard_width_pixels", 75, ("standard_width", 10.0)),
+    ("standard_width_inch", 0.78125, ("standard_width", 10.0)),
+])
+def test_the_standard_sizes_read_in_every_unit(grid, name, value, standard):
+    assert (grid.standard_height_pixels, grid.standard_height_inch) == (20, pytest.approx(15.0 / 72))
+    assert (grid.standard_width_pixels, grid.standard_width_inch) == (64, pytest.approx(64 / 96))
+    setattr(grid, name, value)
+    assert getattr(grid, name) == pytest.approx(value) and getattr(grid, standard[0]) == pytest.approx(standard[1])
+    assert grid.get_row_height(9) == grid.standard_height and grid.get_column_width(9) == grid.standard_width
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        setattr(grid, name, -value)
+    assert getattr(grid, name) == pytest.approx(value)
+
+
+def test_the_view_of_a_hidden_line_has_no_size(velto, grid):
+    unit = velto.VevadUnitType
+    grid.set_row_height(2, 30.0)
+    grid.set_column_width(1, 20.0)
+    grid.hide_row(2)
+    grid.hide_column(1)
+    assert (grid.get_view_row_height(2), grid.get_view_row_height_inch(2), grid.get_row_height(2, False, unit.POINT)) == (0, 0, 0)
+    assert (grid.get_view_column_width_pixel(1), grid.get_column_width_pixel(1, False),
+            grid.get_column_width(1, False, unit.CHARACTER)) == (0, 0, 0)
+    # Asked for the original size, or without asking, a hidden line keeps it.
+    assert (grid.get_row_height(2), grid.get_row_height(2, True, unit.POINT), grid.get_row_height_inch(2)) == (
+        30.0, 30.0, pytest.approx(30 / 72))
+    assert (grid.get_column_width(1), grid.get_column_width_pixel(1, True), grid.get_column_width_pixel(1)) == (20.0, 145, 145)
+    grid.unhide_row(2, 30.0)
+    assert grid.get_view_row_height(2) == 30.0
+
+
+# Settings kept in one unit, each read and set through its twins.
+@pytest.mark.parametrize("owner, base, twin, value, kept", [
+    (lambda b: b.settings, "window_width", "window_width_inch", 2.0, 144.0),
+    (lambda b: b.settings, "window_left", "window_left_cm", 2.54, 72.0),
+    (lambda b: b.settings, "window_top", "window_top_inch", 0.5, 36.0),
+    (lambda b: b.settings, "window_height", "window_height_cm", 5.08, 144.0),
+    (lambda b: b.worksheets[0].page_setup, "left_margin", "left_margin_inch", 1.0, 2.54),
+    (lambda b: b.worksheets[0].page_setup, "top_margin", "top_margin_inch", 0.5, 1.27),
+    (lambda b: b.worksheets[0].page_setup, "header_margin", "header_margin_inch", 0.25, 0.635),
+    (lambda b: b.worksheets[0].page_setup, "footer_margin", "footer_margin_inch", 2.0, 5.08),
+    (lambda b: b.worksheets[0].page_setup, "right_margin", "right_margin_inch", 1.5, 3.81),
+    (lambda b: b.worksheets[0].page_setup, "bottom_margin", "bottom_margin_inch", 0.1, 0.254),
+])
+def test_a_setting_reads_the_same_in_every_unit(velto, owner, base, twin, value, kept):
+    book = velto.Workbook()
+    setattr(owner(book), twin, value)
+    assert getattr(owner(book), base) == pytest.approx(kept)
+    setattr(owner(book), base, kept * 2)
+    assert getattr(owner(book), twin) == pytest.approx(value * 2)
+
+
 @pytest.mark.parametrize("set_size", [
     lambda g: g.set_row_height(0, 410.0),
     lambda g: g.set_row_height(-1, 10.0),

@@ -509,6 +509,20 @@ def test_a_slicer_is_listed_with_its_field_and_its_cache(velto, sources, args, n
     assert listed.index_of(listed[1], 0) == 1
 
 
+@pytest.mark.parametrize("pixels, points", [
+    ("width_pixel", "width"), ("height_pixel", "height"), ("column_width_pixel", "column_width"),
+    ("row_height_pixel", "row_height"),
+])
+def test_a_slicer_size_reads_the_same_in_pixels_and_points(sources, pixels, points):
+    sheet = sources["sheet"]
+    sheet.slicers.add(sources["pt"], "H1", "Region")
+    slicer = sheet.slicers[0]
+    setattr(slicer, pixels, 96)
+    assert getattr(sheet.slicers[0], points) == 72.0
+    setattr(slicer, points, 37.5)
+    assert getattr(slicer, pixels) == 50
+
+
 def test_timelines_are_listed_with_their_field(sources):
     sheet, pt = sources["sheet"], sources["pt"]
     assert [sheet.timelines.add(pt, 0, 0, "Item"), sheet.timelines.add(pt, "A1", pt.base_fields[1]),

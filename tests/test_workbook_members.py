@@ -330,9 +330,10 @@ def test_deleting_a_property_is_refused(objects, calls, owner, name):
     assert calls.of(owner) == []
 
 
-# The stand-in's getters give 0 until something is set.
+# The stand-in's getters give 0 until something is set; an unprotected
+# workbook's protection is none.
 @pytest.mark.parametrize("owner, name, expected", [
-    ("WorkbookSettings", "protection_type", lambda v: v.ProtectionType.ALL),
+    ("WorkbookSettings", "protection_type", lambda v: v.ProtectionType.NONE),
     ("Worksheet", "pane_state", lambda v: v.PaneStateType.FROZEN),
     ("Worksheet", "visibility_type", lambda v: v.VisibilityType.VISIBLE),
     ("Workbook", "file_format", lambda v: v.FileFormatType.CSV),

@@ -27,8 +27,9 @@ int32_t column_of(const std::string& letters) {
     return index - 1 > kMaxColumn ? -1 : index - 1;
 }
 
-[[noreturn]] void cannot(const std::string& why, const std::string& formula) {
-    fail(exception_types::kNotSupported, "The references of the formula '" + formula + "' cannot be updated: " + why);
+// `done` is what was asked of the references: "updated", "converted".
+[[noreturn]] void cannot(const std::string& why, const std::string& formula, const char* done = "updated") {
+    fail(exception_types::kNotSupported, "The references of the formula '" + formula + "' cannot be " + done + ": " + why);
 }
 
 // One side of a reference: a cell (B$3), a column ($B) or a row (3).
@@ -39,6 +40,7 @@ struct Part {
     std::string column_text, row_text;  // as written, kept when the index stays
 
     bool same_kind(const Part& other) const { return has_column == other.has_column && has_row == other.has_row; }
+    bool whole_line() const { return !(has_column && has_row); }
 };
 
 std::optional<Part> parse_part(const std::string& text, size_t& i) {
@@ -76,30 +78,39 @@ std::optional<Part> parse_part(const std::string& text, size_t& i) {
     return part;
 }
 
-struct Reference {
-    Part first;
-    std::optional<Part> last;
+// A reference of either notation: one part, or a range of two of a kind.
+template <class P>
+struct Span {
+    P first;
+    std::optional<P> last;
 };
+using Reference = Span<Part>;
 
-// A reference starting at i: a cell, or a range of cells, columns or rows.
-std::optional<Reference> parse_reference(const std::string& text, size_t& i) {
+// A reference starting at i: a cell, or a range of cells, columns or rows,
+// its parts read by `parse`. A lone column or row is one only where
+// `lone_line` (in A1 it is a name or a number).
+template <class P, class Parse>
+std::optional<Span<P>> parse_span(const std::string& text, size_t& i, Parse&& parse, bool lone_line) {
     size_t j = i;
-    std::optional<Part> first = parse_part(text, j);
+    std::optional<P> first = parse(text, j);
     if (!first) return std::nullopt;
-    Reference ref{*first, std::nullopt};
+    Span<P> ref{*first, std::nullopt};
     if (j < text.size() && text[j] == ':') {
         size_t k = j + 1;
-        std::optional<Part> last = parse_part(text, k);
+        std::optional<P> last = parse(text, k);
         if (last && last->same_kind(*first) && !(k < text.size() && continues_token(text[k]))) {
             ref.last = last;
             j = k;
         }
     }
-    const bool whole_line = !(first->has_column && first->has_row);
-    if (whole_line && !ref.last) return std::nullopt;  // a lone column or row is a name or a number
+    if (!lone_line && first->whole_line() && !ref.last) return std::nullopt;
     if (j < text.size() && (continues_token(text[j]) || text[j] == '(' || text[j] == '!')) return std::nullopt;
     i = j;
     return ref;
+}
+
+std::optional<Reference> parse_reference(const std::string& text, size_t& i) {
+    return parse_span<Part>(text, i, parse_part, false);
 }
 
 std::string written(const Part& p, const Part& was) {
@@ -182,26 +193,17 @@ size_t end_of_quoted(const std::string& formula, size_t i, std::string& name) {
     return j;
 }
 
-}  // namespace
-
-std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
-                             bool on_sheet) {
+// Copies `formula`, text literals as they are, and hands each place where a
+// reference may start to `reference_at(j, on_sheet, out)`: it appends the
+// reference it finds at j and answers where the text goes on, or npos when
+// there is none. `on_sheet` tells whether the reference points at `sheet`
+// (by its qualifier, or unqualified when `unqualified_on_sheet`). What the
+// walk cannot follow (other workbooks, sheet spans) is refused as `done`.
+template <class At>
+std::string walk_references(const std::string& formula, const std::string& sheet, bool unqualified_on_sheet,
+                            const char* done, At&& reference_at) {
     std::string out;
     size_t i = 0;
-    // Writes the reference at j (after a qualifier already copied) and
-    // returns where the text goes on; npos when there is none.
-    auto reference_at = [&](size_t j, bool shifts) -> size_t {
-        std::optional<Reference> ref = parse_reference(formula, j);
-        if (!ref) return std::string::npos;
-        std::optional<Reference> next = shifts ? moved(*ref, edit, formula) : ref;
-        if (!next) {
-            out += "#REF!";
-        } else {
-            out += written(next->first, ref->first);
-            if (next->last) out += ":" + written(*next->last, *ref->last);
-        }
-        return j;
-    };
     while (i < formula.size()) {
         const char c = formula[i];
         if (c == '"') {
@@ -210,14 +212,14 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
             i = j;
             continue;
         }
-        if (c == '[') cannot("references to other workbooks or to tables are not kept", formula);
+        if (c == '[') cannot("references to other workbooks or to tables are not kept", formula, done);
         if (c == '\'') {
             std::string name;
             const size_t j = end_of_quoted(formula, i, name);
             if (j + 1 < formula.size() && formula[j + 1] == '!') {
-                if (name.find(':') != std::string::npos) cannot("references that span sheets", formula);
+                if (name.find(':') != std::string::npos) cannot("references that span sheets", formula, done);
                 out.append(formula, i, j + 2 - i);
-                const size_t end = reference_at(j + 2, same_sheet_name(name, sheet));
+                const size_t end = reference_at(j + 2, same_sheet_name(name, sheet), out);
                 i = end == std::string::npos ? j + 2 : end;
                 continue;
             }
@@ -234,16 +236,16 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
         while (end < formula.size() && continues_token(formula[end])) ++end;
         if (end < formula.size() && formula[end] == '!') {  // an unquoted sheet name
             out.append(formula, i, end + 1 - i);
-            const size_t after = reference_at(end + 1, same_sheet_name(formula.substr(i, end - i), sheet));
+            const size_t after = reference_at(end + 1, same_sheet_name(formula.substr(i, end - i), sheet), out);
             i = after == std::string::npos ? end + 1 : after;
             continue;
         }
         if (end < formula.size() && formula[end] == ':') {
             size_t next = end + 1;
             while (next < formula.size() && continues_token(formula[next])) ++next;
-            if (next < formula.size() && formula[next] == '!') cannot("references that span sheets", formula);
+            if (next < formula.size() && formula[next] == '!') cannot("references that span sheets", formula, done);
         }
-        const size_t after = reference_at(i, on_sheet);
+        const size_t after = reference_at(i, unqualified_on_sheet, out);
         if (after != std::string::npos) {
             i = after;
             continue;
@@ -252,6 +254,187 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
         i = end;
     }
     return out;
+}
+
+// ---- R1C1 notation ----------------------------------------------------------------
+// One side of an R1C1 reference: R2C[-1], R, C3, RC. A relative index is
+// an offset from the cell the formula is read from.
+struct R1C1Index {
+    bool present = false, absolute = false;
+    int64_t value = 0;  // the line from 0 when absolute, else the offset
+};
+struct R1C1Part {
+    R1C1Index row, column;
+    bool same_kind(const R1C1Part& other) const {
+        return row.present == other.row.present && column.present == other.column.present;
+    }
+    bool whole_line() const { return !(row.present && column.present); }
+};
+
+// The index after the letter `letter` (either case) at i: nothing, a line
+// number from 1 or an offset in brackets.
+bool parse_r1c1_index(const std::string& text, size_t& i, char letter, int32_t last_line, R1C1Index& out) {
+    if (i >= text.size() || (text[i] & ~0x20) != letter) return true;
+    size_t j = i + 1;
+    out = R1C1Index{true, false, 0};
+    if (j < text.size() && text[j] == '[') {
+        size_t k = j + 1;
+        const bool negative = k < text.size() && text[k] == '-';
+        if (negative) ++k;
+        const size_t digits = k;
+        while (k < text.size() && is_digit(text[k]) && k - digits < 8) ++k;
+        if (k == digits || k >= text.size() || text[k] != ']') return false;
+        const int64_t offset = std::stoll(text.substr(digits, k - digits));
+        if (offset > last_line) return false;
+        out.value = negative ? -offset : offset;
+        j = k + 1;
+    } else {
+        const size_t digits = j;
+        while (j < text.size() && is_digit(text[j]) && j - digits < 8) ++j;
+        if (j > digits) {
+            const int64_t number = std::stoll(text.substr(digits, j - digits));
+            if (text[digits] == '0' || number - 1 > last_line) return false;
+            out.absolute = true;
+            out.value = number - 1;
+        }
+    }
+    i = j;
+    return true;
+}
+
+std::optional<R1C1Part> parse_r1c1_part(const std::string& text, size_t& i) {
+    R1C1Part part;
+    size_t j = i;
+    if (!parse_r1c1_index(text, j, 'R', kMaxRow, part.row) || !parse_r1c1_index(text, j, 'C', kMaxColumn, part.column))
+        return std::nullopt;
+    if (!part.row.present && !part.column.present) return std::nullopt;
+    i = j;
+    return part;
+}
+
+// In R1C1 a lone row or column is a reference.
+std::optional<Span<R1C1Part>> parse_r1c1_reference(const std::string& text, size_t& i) {
+    return parse_span<R1C1Part>(text, i, parse_r1c1_part, true);
+}
+
+// An A1 index as R1C1 writes it from the line `base`.
+std::string r1c1_index(char letter, bool absolute, int32_t line, int32_t base) {
+    if (absolute) return letter + std::to_string(int64_t(line) + 1);
+    const int64_t offset = int64_t(line) - base;
+    return offset == 0 ? std::string(1, letter) : letter + ("[" + std::to_string(offset) + "]");
+}
+
+std::string r1c1_part(const Part& p, int32_t row, int32_t column) {
+    std::string out;
+    if (p.has_row) out += r1c1_index('R', p.row_absolute, p.row, row);
+    if (p.has_column) out += r1c1_index('C', p.column_absolute, p.column, column);
+    return out;
+}
+
+// An R1C1 index as A1 writes it from the line `base`: nothing when a
+// relative one leads off the sheet.
+std::optional<Part> a1_part(const R1C1Part& p, int32_t row, int32_t column) {
+    Part out;
+    auto line = [](const R1C1Index& index, int32_t base, int32_t last_line, int32_t& into) {
+        const int64_t at = index.absolute ? index.value : base + index.value;
+        if (at < 0 || at > last_line) return false;
+        into = int32_t(at);
+        return true;
+    };
+    if (p.row.present) {
+        if (!line(p.row, row, kMaxRow, out.row)) return std::nullopt;
+        out.has_row = true;
+        out.row_absolute = p.row.absolute;
+    }
+    if (p.column.present) {
+        if (!line(p.column, column, kMaxColumn, out.column)) return std::nullopt;
+        out.has_column = true;
+        out.column_absolute = p.column.absolute;
+    }
+    out.row_text = std::to_string(int64_t(out.row) + 1);
+    out.column_text = column_index_to_name(out.column);
+    return out;
+}
+
+}  // namespace
+
+std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
+                             bool on_sheet) {
+    return walk_references(formula, sheet, on_sheet, "updated", [&](size_t j, bool shifts, std::string& out) {
+        std::optional<Reference> ref = parse_reference(formula, j);
+        if (!ref) return std::string::npos;
+        std::optional<Reference> next = shifts ? moved(*ref, edit, formula) : ref;
+        if (!next) {
+            out += "#REF!";
+        } else {
+            out += written(next->first, ref->first);
+            if (next->last) out += ":" + written(*next->last, *ref->last);
+        }
+        return j;
+    });
+}
+
+std::string to_r1c1(const std::string& formula, int32_t row, int32_t column) {
+    check_row_index(row);
+    check_column_index(column);
+    return walk_references(formula, std::string(), false, "converted", [&](size_t j, bool, std::string& out) {
+        std::optional<Reference> ref = parse_reference(formula, j);
+        if (!ref) return std::string::npos;
+        const std::string first = r1c1_part(ref->first, row, column);
+        const std::string last = ref->last ? r1c1_part(*ref->last, row, column) : first;
+        // A whole row or column stands alone in R1C1.
+        out += ref->last && !(ref->first.whole_line() && last == first) ? first + ":" + last : first;
+        return j;
+    });
+}
+
+std::string from_r1c1(const std::string& formula, int32_t row, int32_t column) {
+    check_row_index(row);
+    check_column_index(column);
+    return walk_references(formula, std::string(), false, "converted", [&](size_t j, bool, std::string& out) {
+        std::optional<Span<R1C1Part>> ref = parse_r1c1_reference(formula, j);
+        if (!ref) return std::string::npos;
+        std::optional<Part> first = a1_part(ref->first, row, column);
+        std::optional<Part> last = ref->last ? a1_part(*ref->last, row, column) : first;
+        if (!first || !last) cannot("a reference would leave the sheet", formula, "converted");
+        out += written(*first, *first);
+        // A whole row or column is a range in A1.
+        if (ref->last || first->whole_line()) out += ":" + written(*last, *last);
+        return j;
+    });
+}
+
+std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text) {
+    std::vector<ReferredArea> areas;
+    size_t i = !text.empty() && text[0] == '=' ? 1 : 0;
+    while (i < text.size()) {
+        ReferredArea area;
+        if (text[i] == '\'') {
+            const size_t j = end_of_quoted(text, i, area.sheet);
+            if (j + 1 >= text.size() || text[j + 1] != '!' || area.sheet.empty()) return std::nullopt;
+            i = j + 2;
+        } else {
+            size_t end = i;
+            while (end < text.size() && continues_token(text[end])) ++end;
+            if (end < text.size() && text[end] == '!') {
+                area.sheet = text.substr(i, end - i);
+                if (area.sheet.empty()) return std::nullopt;
+                i = end + 1;
+            }
+        }
+        std::optional<Reference> ref = parse_reference(text, i);
+        if (!ref) return std::nullopt;
+        const Part& a = ref->first;
+        const Part& b = ref->last ? *ref->last : ref->first;
+        area.area = CellArea{a.has_row ? std::min(a.row, b.row) : 0, a.has_column ? std::min(a.column, b.column) : 0,
+                             a.has_row ? std::max(a.row, b.row) : kMaxRow,
+                             a.has_column ? std::max(a.column, b.column) : kMaxColumn};
+        areas.push_back(std::move(area));
+        if (i == text.size()) break;
+        if (text[i] != ',' || ++i == text.size()) return std::nullopt;
+    }
+    if (areas.empty()) return std::nullopt;
+    return areas;
 }
 
 std::string quoted_sheet_name(const std::string& name) {
@@ -286,6 +469,13 @@ std::string rename_sheet_references(const std::string& formula, const std::strin
     return out;
 }
 
+namespace {
+std::vector<ReferenceEditObserver>& reference_edit_observers() {
+    static auto* all = new std::vector<ReferenceEditObserver>;
+    return *all;
+}
+}  // namespace
+
 void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
     struct Moved {
         WorksheetPtr sheet;
@@ -307,6 +497,10 @@ void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std:
     edit_grid();
     for (const Moved& m : others)
         for (const auto& [key, text] : m.formulas) m.sheet->vevad().set_formula(key.first, key.second, text);
+    if (moves)
+        for (ReferenceEditObserver observer : reference_edit_observers()) observer(sheet, edit);
 }
+
+void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers().push_back(observer); }
 
 }  // namespace engine

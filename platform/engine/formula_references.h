@@ -6,7 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "cell_area.h"
 
 namespace engine {
 
@@ -29,6 +33,24 @@ struct LineEdit {
 std::string shift_references(const std::string& formula, const LineEdit& edit, const std::string& sheet,
                              bool on_sheet);
 
+// `formula` with its A1 references written in R1C1 notation, or its R1C1
+// references in A1, relative ones read from the cell (row, column). What
+// cannot be written faithfully (references to other workbooks or tables,
+// sheet spans, a relative reference that would leave the sheet) is a
+// NotSupportedException.
+std::string to_r1c1(const std::string& formula, int32_t row, int32_t column);
+std::string from_r1c1(const std::string& formula, int32_t row, int32_t column);
+
+// The areas that a text of A1 references alone (such as a defined name's
+// "=Sheet1!$A$1:$B$2,Sheet1!D4") refers to, relative ones read from A1;
+// `sheet` is empty for a reference without a qualifier. Nothing when the
+// text is anything else (a constant, a function, an operator, #REF!).
+struct ReferredArea {
+    std::string sheet;
+    CellArea area;
+};
+std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text);
+
 // A sheet's name as a reference writes it: quoted (with '' for an
 // apostrophe) unless it is a plain word that does not start with a digit.
 std::string quoted_sheet_name(const std::string& name);
@@ -44,5 +66,11 @@ std::string rename_sheet_references(const std::string& formula, const std::strin
 // other sheets of its workbook as well. When either refuses, nothing has
 // changed.
 void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid);
+
+// Told of each edit of `sheet` that moved the references to it in its
+// workbook's formulas, once they moved, so that what else refers to cells
+// by reference (a defined name) moves when, and only when, formulas do.
+using ReferenceEditObserver = void (*)(const Worksheet& sheet, const LineEdit& edit);
+void add_reference_edit_observer(ReferenceEditObserver observer);
 
 }  // namespace engine

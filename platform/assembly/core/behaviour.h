@@ -77,6 +77,12 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
 size_t stored_value_count();
 
 // ---- properties ----------------------------------------------------------------
+// The name the value of a property is kept under: its key's member without
+// the get_ or set_ before it.
+template <class Key>
+constexpr const char* property_of() {
+    return Key::member + 4;
+}
 int64_t get_int(const ClrObject* object, const char* property);
 void set_int(const ClrObject* object, const char* property, int64_t value);
 double get_double(const ClrObject* object, const char* property);

@@ -1,5 +1,6 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
+#include <algorithm>
 #include <set>
 
 #include "../core/engine_objects.h"
@@ -72,8 +73,10 @@ int32_t count(ClrHandle self) {
 
 // ---- rows and columns --------------------------------------------------------
 // Whole rows or columns inserted or deleted. With `update`, the references
-// to them in the workbook's formulas move as well; without it, formulas
-// keep their text. A count the grid refuses reaches it as given.
+// to them in the workbook's formulas and defined names move as well;
+// without it, formulas and names keep their text. The forms without the
+// flag update, as a spreadsheet's insert and delete do. A count the grid
+// refuses reaches it as given.
 void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t total, bool update) {
     engine::Vevad& grid = g.grid();
     auto run = [&](const std::string* references_of) {
@@ -92,21 +95,42 @@ void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
     edit(api::Vevad::InsertRows_000::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
 }
+// The options' reference flag (none: the defaults, which update nothing),
+// and the styles of the row above or below the inserted ones, or none, as
+// their copy format type says.
+void insert_rows_001(ClrHandle s, int32_t row, int32_t total, ClrHandle options) {
+    edit(api::Vevad::InsertRows_001::member, s, [&] { return Shown{show_int(row), show_int(total), show_handle(options)}; },
+         [&](VevadObject& g) {
+             ClrObject* given = options ? require_object(options) : nullptr;
+             if (options && !given) throw PythonErrorPending{};  // raised already
+             const bool update = given && get_int(given, property_of<api::InsertOptions::get_UpdateReference>());
+             const int64_t format = given ? get_int(given, property_of<api::InsertOptions::get_CopyFormatType>()) : 0;
+             if (format < 0 || format > 2)
+                 engine::fail(engine::exception_types::kArgumentOutOfRange, "No CopyFormatType has the value " + std::to_string(format));
+             edit_lines(g, true, true, row, total, update);
+             const int32_t source = format == 0 ? row - 1 : row + total;  // the row above or below them
+             if (format == 2 || total <= 0 || source < 0 || source > engine::kMaxRow) return;
+             copy_line_styles(g.sheet, g.sheet, true, source, row, 1);
+             for (int32_t made = 1; made < total; made *= 2)  // the rows made so far, copied on
+                 copy_line_styles(g.sheet, g.sheet, true, row, row + made, std::min(made, total - made));
+         });
+}
 void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
-    edit(api::Vevad::InsertRows_002::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().insert_rows(row, total); });
+    edit(api::Vevad::InsertRows_002::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { edit_lines(g, true, true, row, total, true); });
 }
 void insert_row(ClrHandle s, int32_t row) {
-    edit(api::Vevad::InsertRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().insert_rows(row, 1); });
+    edit(api::Vevad::InsertRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { edit_lines(g, true, true, row, 1, true); });
 }
 bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
-    return edit(api::Vevad::DeleteRows_000::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { g.grid().delete_rows(row, total); });
+    return edit(api::Vevad::DeleteRows_000::member, s, [&] { return shown({row, total}); },
+                [&](VevadObject& g) { edit_lines(g, true, false, row, total, true); });
 }
 bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
     return edit(api::Vevad::DeleteRows_001::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
                 [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
 }
 void delete_row_000(ClrHandle s, int32_t row) {
-    edit(api::Vevad::DeleteRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { g.grid().delete_rows(row, 1); });
+    edit(api::Vevad::DeleteRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { edit_lines(g, true, false, row, 1, true); });
 }
 void delete_row_001(ClrHandle s, int32_t row, bool update) {
     edit(api::Vevad::DeleteRow_001::member, s, [&] { return Shown{show_int(row), show_bool(update)}; },
@@ -114,7 +138,7 @@ void delete_row_001(ClrHandle s, int32_t row, bool update) {
 }
 void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
     edit(api::Vevad::InsertColumns_000::member, s, [&] { return shown({column, total}); },
-         [&](VevadObject& g) { g.grid().insert_columns(column, total); });
+         [&](VevadObject& g) { edit_lines(g, false, true, column, total, true); });
 }
 void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
     edit(api::Vevad::InsertColumns_001::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
@@ -125,14 +149,14 @@ void insert_column_000(ClrHandle s, int32_t column, bool update) {
          [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
 }
 void insert_column_001(ClrHandle s, int32_t column) {
-    edit(api::Vevad::InsertColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().insert_columns(column, 1); });
+    edit(api::Vevad::InsertColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { edit_lines(g, false, true, column, 1, true); });
 }
 void delete_column_000(ClrHandle s, int32_t column, bool update) {
     edit(api::Vevad::DeleteColumn_000::member, s, [&] { return Shown{show_int(column), show_bool(update)}; },
          [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
 }
 void delete_column_001(ClrHandle s, int32_t column) {
-    edit(api::Vevad::DeleteColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { g.grid().delete_columns(column, 1); });
+    edit(api::Vevad::DeleteColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { edit_lines(g, false, false, column, 1, true); });
 }
 void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
     edit(api::Vevad::DeleteColumns_000::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
@@ -314,6 +338,7 @@ const Behaviour kEntries[] = {
     override<api::Vevad::get_MaxColumn>(max_column),
     override<api::Vevad::get_Count>(count),
     override<api::Vevad::InsertRows_000>(insert_rows_000),
+    override<api::Vevad::InsertRows_001>(insert_rows_001),
     override<api::Vevad::InsertRows_002>(insert_rows_002),
     override<api::Vevad::InsertRow_000>(insert_row),
     override<api::Vevad::DeleteRows_000>(delete_rows_000),

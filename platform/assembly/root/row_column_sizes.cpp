@@ -2,7 +2,10 @@
 // the grid's members speak, over the one size the engine keeps per line:
 // points for a row, characters for a column. A column is 7 pixels a
 // character plus 5 of padding (0 stays 0); a pixel is 1/96 inch, a point
-// 1/72 inch. Hiding keeps a line's size, which comes back when it is shown.
+// 1/72 inch. Hiding keeps a line's size, which comes back when it is shown;
+// what the sheet's view shows of a hidden line (its view size, its size not
+// asked as the original one) is 0. The standard sizes read in every unit
+// from the one the engine keeps.
 // The outline groups are kept per line beside the sizes.
 #include <algorithm>
 #include <climits>
@@ -63,21 +66,27 @@ auto shown_int_double(int32_t v, double d) { return [v, d] { return Shown{show_i
 auto shown_ints(int32_t a, int32_t b) { return [a, b] { return Shown{show_int(a), show_int(b)}; }; }
 
 // ---- rows -----------------------------------------------------------------------
-double row_height_of(engine::Vevad& g, int32_t row, int32_t unit) { return row_in(g.rows().size(row), unit); }
+// `viewed`: as the view shows the line, 0 while it is hidden.
+double row_height_of(engine::Vevad& g, int32_t row, int32_t unit, bool viewed = false) {
+    const double out = row_in(g.rows().size(row), unit);  // an unknown unit is refused whether or not the row shows
+    return viewed && g.rows().hidden(row) ? 0.0 : out;
+}
 double get_row_height_000(ClrHandle s, int32_t row, bool original, int32_t unit) {
     return on_grid(api::Vevad::GetRowHeight_000::member, s, [&] { return Shown{show_int(row), show_bool(original), show_int(unit)}; }, 0.0,
-                   [&](VevadObject& g) { return row_height_of(g.grid(), row, unit); });
+                   [&](VevadObject& g) { return row_height_of(g.grid(), row, unit, !original); });
 }
 double get_row_height_001(ClrHandle s, int32_t row) {
     return on_grid(api::Vevad::GetRowHeight_001::member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, kPoint); });
 }
-template <int32_t Unit>
+template <int32_t Unit, bool Viewed = false>
 double row_height_in(const char* member, ClrHandle s, int32_t row) {
-    return on_grid(member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, Unit); });
+    return on_grid(member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, Unit, Viewed); });
 }
 double get_row_height_inch(ClrHandle s, int32_t row) { return row_height_in<kInch>(api::Vevad::GetRowHeightInch_000::member, s, row); }
-double get_view_row_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetViewRowHeight_000::member, s, row); }
-double get_view_row_height_inch(ClrHandle s, int32_t row) { return row_height_in<kInch>(api::Vevad::GetViewRowHeightInch_000::member, s, row); }
+double get_view_row_height(ClrHandle s, int32_t row) { return row_height_in<kPoint, true>(api::Vevad::GetViewRowHeight_000::member, s, row); }
+double get_view_row_height_inch(ClrHandle s, int32_t row) {
+    return row_height_in<kInch, true>(api::Vevad::GetViewRowHeightInch_000::member, s, row);
+}
 double get_row_original_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetRowOriginalHeightPoint_000::member, s, row); }
 int32_t get_row_height_pixel(ClrHandle s, int32_t row) {
     return on_grid(api::Vevad::GetRowHeightPixel_000::member, s, shown_int(row), 0,
@@ -96,10 +105,13 @@ void set_row_height_pixel(ClrHandle s, int32_t row, int32_t pixels) {
 }
 
 // ---- columns ----------------------------------------------------------------------
-double column_width_of(engine::Vevad& g, int32_t column, int32_t unit) { return column_in(g.columns().size(column), unit); }
+double column_width_of(engine::Vevad& g, int32_t column, int32_t unit, bool viewed = false) {
+    const double out = column_in(g.columns().size(column), unit);
+    return viewed && g.columns().hidden(column) ? 0.0 : out;
+}
 double get_column_width_000(ClrHandle s, int32_t column, bool original, int32_t unit) {
     return on_grid(api::Vevad::GetColumnWidth_000::member, s, [&] { return Shown{show_int(column), show_bool(original), show_int(unit)}; },
-                   0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit); });
+                   0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit, !original); });
 }
 double get_column_width_001(ClrHandle s, int32_t column) {
     return on_grid(api::Vevad::GetColumnWidth_001::member, s, shown_int(column), 0.0,
@@ -111,11 +123,11 @@ int32_t get_column_width_pixel_000(ClrHandle s, int32_t column) {
 }
 int32_t get_column_width_pixel_001(ClrHandle s, int32_t column, bool original) {
     return on_grid(api::Vevad::GetColumnWidthPixel_001::member, s, [&] { return Shown{show_int(column), show_bool(original)}; }, 0,
-                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, !original)); });
 }
 int32_t get_view_column_width_pixel(ClrHandle s, int32_t column) {
     return on_grid(api::Vevad::GetViewColumnWidthPixel_000::member, s, shown_int(column), 0,
-                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, true)); });
 }
 double get_column_width_inch(ClrHandle s, int32_t column) {
     return on_grid(api::Vevad::GetColumnWidthInch_000::member, s, shown_int(column), 0.0,
@@ -294,6 +306,25 @@ void set_standard_width(ClrHandle s, double width) {
     edit_grid(api::Vevad::set_StandardWidth::member, s, [&] { return Shown{show_double(width)}; },
               [&](engine::Vevad& g) { g.columns().set_standard_size(width); });
 }
+// The standard sizes in pixels and inches: what a line of the standard size
+// reads in that unit, and set as the size that reads so.
+template <class Get, int32_t Unit, bool Rows>
+auto standard_in(ClrHandle s) {
+    using R = decltype(std::declval<typename Get::type*>()(nullptr));
+    return on_grid(Get::member, s, no_args, R(0), [](VevadObject& g) {
+        const double size = Rows ? g.grid().rows().standard_size() : g.grid().columns().standard_size();
+        const double out = Rows ? row_in(size, Unit) : column_in(size, Unit);
+        return R(out);
+    });
+}
+template <class Set, int32_t Unit, bool Rows, class V>
+void set_standard_in(ClrHandle s, V value) {
+    edit_grid(Set::member, s, [&] { return Shown{show_value(value)}; }, [&](engine::Vevad& g) {
+        const double pixels = Unit == kPixel ? double(value) : double(value) * 96.0;
+        if (Rows) g.rows().set_standard_size(pixels_to_points(pixels));
+        else g.columns().set_standard_size(pixels_to_characters(pixels));
+    });
+}
 
 // ---- a range's rows and columns: the first line answers, every line is set ------------
 double range_row_height(ClrHandle s) {
@@ -370,6 +401,14 @@ const Behaviour kEntries[] = {
     override<api::Vevad::set_StandardHeight>(set_standard_height),
     override<api::Vevad::get_StandardWidth>(standard_width),
     override<api::Vevad::set_StandardWidth>(set_standard_width),
+    override<api::Vevad::get_StandardHeightPixels>(standard_in<api::Vevad::get_StandardHeightPixels, kPixel, true>),
+    override<api::Vevad::set_StandardHeightPixels>(set_standard_in<api::Vevad::set_StandardHeightPixels, kPixel, true, int32_t>),
+    override<api::Vevad::get_StandardHeightInch>(standard_in<api::Vevad::get_StandardHeightInch, kInch, true>),
+    override<api::Vevad::set_StandardHeightInch>(set_standard_in<api::Vevad::set_StandardHeightInch, kInch, true, double>),
+    override<api::Vevad::get_StandardWidthPixels>(standard_in<api::Vevad::get_StandardWidthPixels, kPixel, false>),
+    override<api::Vevad::set_StandardWidthPixels>(set_standard_in<api::Vevad::set_StandardWidthPixels, kPixel, false, int32_t>),
+    override<api::Vevad::get_StandardWidthInch>(standard_in<api::Vevad::get_StandardWidthInch, kInch, false>),
+    override<api::Vevad::set_StandardWidthInch>(set_standard_in<api::Vevad::set_StandardWidthInch, kInch, false, double>),
     override<api::Range::get_RowHeight>(range_row_height),
     override<api::Range::set_RowHeight>(set_range_row_height),
     override<api::Range::get_ColumnWidth>(range_column_width),

@@ -14,6 +14,7 @@
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "defined_names.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_tables.h"
@@ -30,6 +31,7 @@ constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
 constexpr const char* kRange = api::Range::delegate;
 
 constexpr const char* kNameType = api::Name::name;
+constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
 constexpr const char* kNameCollectionType = api::NameCollection::name;
 constexpr char kStringElement[] = "CBE911FC";
 constexpr const char* kWatchType = api::CellWatch::name;
@@ -132,6 +134,7 @@ int32_t add_name(ElementList& list, const std::string& name) {
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
     store_text(element, "Text", units);
+    store_int(element, property_of<api::Name::get_IsVisible>(), 1);  // a new name is shown
     return append_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
@@ -180,17 +183,19 @@ std::unique_ptr<ElementList> names_of(const BookPtr& book) {
     return element_list_of(collection_of(book, kNameCollectionType), kNameCollectionType);
 }
 
-// The text of the first name that refers to the range, or None.
+// The text of the first name that refers to the range alone, or None.
 ClrPyObject range_name(ClrHandle self) {
     if (entered(kRange, api::Range::get_Name::member, self, no_args)) return nullptr;
     RangeObject* range = target<RangeObject>(self);
     if (!range) return nullptr;
     std::unique_ptr<ElementList> names = names_of(range->book);
-    std::u16string place = to_utf16(range->range.refers_to());
+    const engine::WorksheetPtr& sheet = range->range.worksheet();
     for (uint64_t id : identities(*names)) {
-        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
-        std::optional<std::u16string> text = refers && *refers == place ? stored_text(id, "Text") : std::nullopt;
-        if (text) return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
+        std::optional<std::vector<engine::Range>> areas = id ? ranges_of(range->book, id, sheet) : std::nullopt;
+        if (!areas || areas->size() != 1 || (*areas)[0].worksheet() != sheet || (*areas)[0].area() != range->range.area())
+            continue;
+        if (std::optional<std::u16string> text = stored_text(id, "Text"))
+            return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
     }
     return none();
 }
@@ -206,7 +211,7 @@ void set_range_name(ClrHandle self, const PyStringArg* value) {
         std::unique_ptr<ElementList> names = names_of(range->book);
         int32_t at = find_name(*names, to_utf16(text));
         if (at < 0) at = add_name(*names, text);
-        store_text(identities(*names)[size_t(at)], "RefersTo", to_utf16(range->range.refers_to()));
+        store_text(identities(*names)[size_t(at)], kRefersTo, to_utf16(range->range.refers_to()));
     });
 }
 
@@ -216,14 +221,11 @@ template <class F>
 void rewrite_names(const BookPtr& book, F&& change) {
     std::unique_ptr<ElementList> names = names_of(book);
     for (uint64_t id : identities(*names)) {
-        std::optional<std::u16string> refers = id ? stored_text(id, "RefersTo") : std::nullopt;
-        if (!refers || refers->empty()) continue;
-        PyStringArg units{static_cast<int32_t>(refers->size()), 2, refers->data()};
-        std::optional<std::string> text = text_of(&units);
-        if (!text) continue;
+        std::optional<std::string> text = id ? refers_to_of(id) : std::nullopt;
+        if (!text || text->empty()) continue;
         try {
             std::string changed = change(*text);
-            if (changed != *text) store_text(id, "RefersTo", to_utf16(changed));
+            if (changed != *text) store_text(id, kRefersTo, to_utf16(changed));
         } catch (const engine::EngineError&) {
         }
     }
@@ -243,10 +245,11 @@ std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
     return {};
 }
 
-// A defined name's references to the edited sheet move with its cells, as
-// formula references do; a reference the edit deletes becomes #REF!.
-void names_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s.vevad() == &grid; });
+// A defined name's references to the edited sheet move with its cells
+// whenever the formulas' references do; a reference the edit deletes
+// becomes #REF!.
+void names_follow_edit(const engine::Worksheet& edited, const engine::LineEdit& edit) {
+    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &edited; });
     if (book)
         rewrite_names(book, [&, &sheet = sheet](const std::string& text) {
             return engine::shift_references(text, edit, sheet->name(), false);
@@ -264,12 +267,33 @@ void names_follow_rename(const engine::Worksheet& renamed, const std::string& ol
 
 struct Followers {
     Followers() {
-        engine::add_line_edit_observer(names_follow_edit);
+        engine::add_reference_edit_observer(names_follow_edit);
         engine::add_sheet_rename_observer(names_follow_rename);
     }
 } g_followers;
 
 }  // namespace
+
+std::unique_ptr<ElementList> standin::defined_names(const BookPtr& book) { return names_of(book); }
+
+int32_t standin::find_defined_name(const ElementList& names, const std::u16string& text) { return find_name(names, text); }
+
+BookPtr standin::book_of_defined_name(uint64_t name) {
+    for (const auto& [key, entry] : kept_collections<engine::Workbook>()) {
+        BookPtr book = key.second == kNameCollectionType ? entry.owner.lock() : nullptr;
+        if (!book) continue;
+        std::vector<uint64_t> ids = identities(*element_list_of(entry.id, kNameCollectionType));
+        if (std::find(ids.begin(), ids.end(), name) != ids.end()) return book;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> standin::refers_to_of(uint64_t name) {
+    std::optional<std::u16string> units = stored_text(name, kRefersTo);
+    if (!units) return std::nullopt;
+    PyStringArg text{static_cast<int32_t>(units->size()), 2, units->data()};
+    return text_of(&text);
+}
 
 void standin::copy_defined_names(const BookPtr& source, const BookPtr& copy) {
     if (source == copy) return;

@@ -1,0 +1,76 @@
+// A property that is another property in another unit (a size in inches
+// beside the same size in points): the base property keeps the one value,
+// as the generic behaviour keeps it (an integer or a double), and the twin
+// reads and writes it through its own unit, so that no two views of the
+// value disagree.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+#include "behaviour.h"
+
+namespace standin {
+
+// How many of the base's units one of the twin's is.
+namespace units {
+inline constexpr double kPixelsPerPoint = 96.0 / 72.0;
+inline constexpr double kPixelsPerInch = 96.0;
+inline constexpr double kPixelsPerCm = 96.0 / 2.54;
+inline constexpr double kPointsPerInch = 72.0;
+inline constexpr double kPointsPerCm = 72.0 / 2.54;
+inline constexpr double kPointsPerPixel = 72.0 / 96.0;
+inline constexpr double kCmPerInch = 2.54;
+}  // namespace units
+
+template <class F>
+struct TwinGetter;
+template <class R>
+struct TwinGetter<R(ClrHandle)> {
+    using value = R;
+};
+template <class F>
+struct TwinSetter;
+template <class V>
+struct TwinSetter<void(ClrHandle, V)> {
+    using value = V;
+};
+
+// The getter `Get` and setter `Set` of the twin of the property whose getter
+// is `BaseGet`, one of whose units is `per_unit` base units.
+template <class Get, class Set, class BaseGet, const double& per_unit>
+struct UnitTwin {
+    using Value = typename TwinGetter<typename Get::type>::value;
+    static constexpr bool kWhole = std::is_integral_v<typename TwinGetter<typename BaseGet::type>::value>;
+
+    static Value get(ClrHandle self) {
+        if (announce(Get::owner::delegate, Get::member, self)) return Value(0);
+        const ClrObject* object = require_object(self);
+        if (!object) return Value(0);
+        const double base = kWhole ? double(get_int(object, property_of<BaseGet>())) : get_double(object, property_of<BaseGet>());
+        if constexpr (std::is_integral_v<Value>) return Value(std::lround(base / per_unit));
+        else return base / per_unit;
+    }
+    // A base kept in whole units takes the nearest one.
+    static void set(ClrHandle self, typename TwinSetter<typename Set::type>::value value) {
+        if (announce(Set::owner::delegate, Set::member, self, value)) return;
+        const ClrObject* object = require_object(self);
+        if (!object) return;
+        const double base = double(value) * per_unit;
+        if constexpr (kWhole) {
+            if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
+                return raise_exception("System.ArgumentOutOfRangeException", "The size is out of range. (Parameter 'value')");
+            set_int(object, property_of<BaseGet>(), static_cast<int64_t>(std::lround(base)));
+        } else {
+            set_double(object, property_of<BaseGet>(), base);
+        }
+    }
+    static void add_to(std::vector<Behaviour>& out) {
+        out.push_back(override<Get>(get));
+        out.push_back(override<Set>(set));
+    }
+};
+
+}  // namespace standin

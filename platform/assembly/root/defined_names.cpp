@@ -1,0 +1,253 @@
+// What a defined name refers to, in each of its forms. A name keeps one
+// form, the A1 text of its RefersTo (relative references read from A1, as a
+// workbook's name reads them); its R1C1 form, its form read from another
+// cell, the ranges and areas it stands for are made from that text, and an
+// R1C1 text given to it is kept as its A1 form, so that no two views of a
+// name disagree. The workbook's sheet list finds ranges by name from the
+// same text.
+#include "../../engine/formula_references.h"
+#include "../core/engine_objects.h"
+#include "../core/list_members.h"
+#include "../generic/elements.h"
+#include "../generic/facades.h"
+#include "../generic/lists.h"
+#include "defined_names.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+using api::Name;
+constexpr const char* kSheets = api::WorksheetCollection::delegate;
+constexpr const char* kRefersTo = property_of<Name::get_RefersTo>();
+
+// The name behind `self` with its workbook (null once no list holds it).
+struct Named {
+    const ClrObject* name = nullptr;
+    BookPtr book;
+};
+template <class Key, class... Args>
+std::optional<Named> name_of(ClrHandle self, const Args&... args) {
+    if (announce(Name::delegate, Key::member, self, args...)) return std::nullopt;
+    const ClrObject* name = require_object(self);
+    if (!name) return std::nullopt;
+    return Named{name, book_of_defined_name(name->id)};
+}
+
+ClrPyObject text_or_none(const std::optional<std::string>& text) { return text ? py_text(*text) : none(); }
+
+// The name's text in R1C1, or in A1 read from the cell (row, column).
+std::optional<std::string> refers_to_from(uint64_t name, bool r1c1, int32_t row, int32_t column) {
+    std::optional<std::string> text = refers_to_of(name);
+    engine::check_row_index(row);
+    engine::check_column_index(column);
+    if (!text) return text;
+    if (r1c1) return engine::to_r1c1(*text, 0, 0);
+    if (row == 0 && column == 0) return text;
+    return engine::from_r1c1(engine::to_r1c1(*text, 0, 0), row, column);
+}
+
+// The text kept for a text given in either notation; null stays null.
+void store_refers_to(const ClrObject* name, const PyStringArg* value, bool r1c1) {
+    std::optional<std::string> text = text_of(value);
+    if (!text || !r1c1) return set_string(name, kRefersTo, value);
+    store_text(name->id, kRefersTo, to_utf16(engine::from_r1c1(*text, 0, 0)));
+}
+
+// ---- the text in each form ----------------------------------------------------------------
+ClrPyObject r1c1_refers_to(ClrHandle self) {
+    std::optional<Named> named = name_of<Name::get_R1C1RefersTo>(self);
+    if (!named) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, true, 0, 0)); });
+}
+void set_r1c1_refers_to(ClrHandle self, const PyStringArg* value) {
+    if (std::optional<Named> named = name_of<Name::set_R1C1RefersTo>(self, value))
+        answer_void([&] { store_refers_to(named->name, value, true); });
+}
+// The local form is the invariant one: the stand-in has one culture.
+ClrPyObject get_refers_to_000(ClrHandle self, bool r1c1, bool local) {
+    std::optional<Named> named = name_of<Name::GetRefersTo_000>(self, r1c1, local);
+    if (!named) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, r1c1, 0, 0)); });
+}
+ClrPyObject get_refers_to_001(ClrHandle self, bool r1c1, bool local, int32_t row, int32_t column) {
+    std::optional<Named> named = name_of<Name::GetRefersTo_001>(self, r1c1, local, row, column);
+    if (!named) return nullptr;
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, r1c1, row, column)); });
+}
+void set_refers_to(ClrHandle self, const PyStringArg* value, bool r1c1, bool local) {
+    if (std::optional<Named> named = name_of<Name::SetRefersTo_000>(self, value, r1c1, local))
+        answer_void([&] { store_refers_to(named->name, value, r1c1); });
+}
+
+// ---- what it stands for -----------------------------------------------------------------------
+// The sheet at that index, or null for an index that names none.
+engine::WorksheetPtr sheet_at(const BookPtr& book, int32_t index) {
+    const engine::WorksheetCollection& sheets = book->worksheets();
+    return index >= 0 && index < sheets.count() ? sheets.get(index) : nullptr;
+}
+engine::WorksheetPtr active_sheet(const BookPtr& book) { return sheet_at(book, book->worksheets().active_sheet_index()); }
+
+ClrHandle range_handle(const BookPtr& book, const engine::Range& range) { return new_handle(new RangeObject(book, range)); }
+
+// The one range the name stands for, or null: a name of several areas, of
+// no references or of a sheet the workbook lacks stands for no range.
+ClrHandle one_range(const BookPtr& book, uint64_t name, const engine::WorksheetPtr& unqualified, int32_t row = 0,
+                    int32_t column = 0) {
+    std::optional<std::vector<engine::Range>> ranges = book ? ranges_of(book, name, unqualified, row, column) : std::nullopt;
+    return ranges && ranges->size() == 1 ? range_handle(book, ranges->front()) : nullptr;
+}
+
+ClrHandle range_array(const BookPtr& book, const std::vector<engine::Range>& ranges) {
+    auto data = std::make_shared<ArrayData>();
+    data->element = generic_element(Name::GetRanges_000::of);
+    for (const engine::Range& range : ranges) {
+        data->items.emplace_back();
+        data->items.back().handle = range_handle(book, range);
+    }
+    return new_array_handle(std::move(data));
+}
+
+template <class Key, class... Args>
+ClrHandle get_range(ClrHandle self, const Args&... args) {
+    std::optional<Named> named = name_of<Key>(self, args...);
+    if (!named) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return one_range(named->book, named->name->id, named->book ? active_sheet(named->book) : nullptr); });
+}
+ClrHandle get_range_000(ClrHandle self) { return get_range<Name::GetRange_000>(self); }
+ClrHandle get_range_001(ClrHandle self, bool recalculate) { return get_range<Name::GetRange_001>(self, recalculate); }
+// Read from the cell (row, column) of the sheet at that index.
+ClrHandle get_range_002(ClrHandle self, int32_t sheet_index, int32_t row, int32_t column) {
+    std::optional<Named> named = name_of<Name::GetRange_002>(self, sheet_index, row, column);
+    if (!named) return nullptr;
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        engine::check_row_index(row);
+        engine::check_column_index(column);
+        if (!named->book) return nullptr;
+        return one_range(named->book, named->name->id, sheet_at(named->book, sheet_index), row, column);
+    });
+}
+
+template <class Key, class... Args>
+ClrHandle get_ranges(ClrHandle self, const Args&... args) {
+    std::optional<Named> named = name_of<Key>(self, args...);
+    if (!named) return nullptr;
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        std::optional<std::vector<engine::Range>> ranges =
+            named->book ? ranges_of(named->book, named->name->id, active_sheet(named->book)) : std::nullopt;
+        return ranges ? range_array(named->book, *ranges) : nullptr;
+    });
+}
+ClrHandle get_ranges_000(ClrHandle self) { return get_ranges<Name::GetRanges_000>(self); }
+ClrHandle get_ranges_001(ClrHandle self, bool recalculate) { return get_ranges<Name::GetRanges_001>(self, recalculate); }
+
+// Each area as a new ReferredArea that its handles keep.
+ClrHandle referred_areas(ClrHandle self, bool recalculate) {
+    using Area = api::ReferredArea;
+    std::optional<Named> named = name_of<Name::GetReferredAreas_000>(self, recalculate);
+    if (!named) return nullptr;
+    return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
+        std::optional<std::vector<engine::Range>> ranges =
+            named->book ? ranges_of(named->book, named->name->id, active_sheet(named->book)) : std::nullopt;
+        if (!ranges) return nullptr;
+        auto data = std::make_shared<ArrayData>();
+        data->element = generic_element(Name::GetReferredAreas_000::of);
+        for (const engine::Range& range : *ranges) {
+            const engine::CellArea& a = range.area();
+            const uint64_t area = new_identity(Area::name);
+            store_text(area, property_of<Area::get_SheetName>(), to_utf16(range.worksheet()->name()));
+            store_int(area, property_of<Area::get_StartRow>(), a.start_row);
+            store_int(area, property_of<Area::get_StartColumn>(), a.start_column);
+            store_int(area, property_of<Area::get_EndRow>(), a.end_row);
+            store_int(area, property_of<Area::get_EndColumn>(), a.end_column);
+            store_int(area, property_of<Area::get_IsArea>(), !a.single_cell());
+            store_int(area, property_of<Area::get_IsEntireRow>(), a.start_column == 0 && a.end_column == engine::kMaxColumn);
+            store_int(area, property_of<Area::get_IsEntireColumn>(), a.start_row == 0 && a.end_row == engine::kMaxRow);
+            data->items.emplace_back();
+            data->items.back().handle = owned_handle_to(area, Area::name);
+        }
+        return new_array_handle(std::move(data));
+    });
+}
+
+// ---- the sheet list's ranges by name ---------------------------------------------------------
+template <class Key, class... Args>
+SheetsObject* sheets_of(ClrHandle self, const Args&... args) {
+    if (announce(kSheets, Key::member, self, args...)) return nullptr;
+    return target<SheetsObject>(self);
+}
+
+// Null for a name the workbook does not have, as for one that stands for
+// no range; a reference without a sheet's name is to `unqualified`.
+ClrHandle range_by_name(SheetsObject& sheets, const PyStringArg* text, const engine::WorksheetPtr& unqualified) {
+    std::string wanted;
+    if (!require_text(text, "rangeName", wanted)) return nullptr;
+    std::unique_ptr<ElementList> names = defined_names(sheets.book);
+    const int32_t at = find_defined_name(*names, to_utf16(wanted));
+    return at < 0 ? nullptr : one_range(sheets.book, identities(*names)[size_t(at)], unqualified);
+}
+ClrHandle get_range_by_name_000(ClrHandle self, const PyStringArg* text) {
+    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetRangeByName_000>(self, text);
+    if (!sheets) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return range_by_name(*sheets, text, active_sheet(sheets->book)); });
+}
+// Tables are not searched: a name is looked up among the defined names.
+ClrHandle get_range_by_name_001(ClrHandle self, const PyStringArg* text, int32_t sheet_index, bool include_table) {
+    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetRangeByName_001>(self, text, sheet_index, include_table);
+    if (!sheets) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return range_by_name(*sheets, text, sheet_at(sheets->book, sheet_index)); });
+}
+
+// The range of every name that stands for one range, in the names' order.
+ClrHandle named_ranges(ClrHandle self) {
+    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetNamedRanges_000>(self);
+    if (!sheets) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] {
+        std::vector<engine::Range> ranges;
+        for (uint64_t id : identities(*defined_names(sheets->book))) {
+            std::optional<std::vector<engine::Range>> own =
+                id ? ranges_of(sheets->book, id, active_sheet(sheets->book)) : std::nullopt;
+            if (own && own->size() == 1) ranges.push_back(own->front());
+        }
+        return range_array(sheets->book, ranges);
+    });
+}
+
+const Behaviour kEntries[] = {
+    override<Name::get_R1C1RefersTo>(r1c1_refers_to),
+    override<Name::set_R1C1RefersTo>(set_r1c1_refers_to),
+    override<Name::GetRefersTo_000>(get_refers_to_000),
+    override<Name::GetRefersTo_001>(get_refers_to_001),
+    override<Name::SetRefersTo_000>(set_refers_to),
+    override<Name::GetRange_000>(get_range_000),
+    override<Name::GetRange_001>(get_range_001),
+    override<Name::GetRange_002>(get_range_002),
+    override<Name::GetRanges_000>(get_ranges_000),
+    override<Name::GetRanges_001>(get_ranges_001),
+    override<Name::GetReferredAreas_000>(referred_areas),
+    override<api::WorksheetCollection::GetRangeByName_000>(get_range_by_name_000),
+    override<api::WorksheetCollection::GetRangeByName_001>(get_range_by_name_001),
+    override<api::WorksheetCollection::GetNamedRanges_000>(named_ranges),
+};
+
+struct Registrar {
+    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+} g_registrar;
+
+}  // namespace
+
+std::optional<std::vector<engine::Range>> standin::ranges_of(const BookPtr& book, uint64_t name,
+                                                             const engine::WorksheetPtr& unqualified, int32_t row,
+                                                             int32_t column) {
+    std::optional<std::string> text = refers_to_from(name, false, row, column);
+    std::optional<std::vector<engine::ReferredArea>> areas = text ? engine::referred_areas(*text) : std::nullopt;
+    if (!areas) return std::nullopt;
+    std::vector<engine::Range> ranges;
+    for (const engine::ReferredArea& area : *areas) {
+        engine::WorksheetPtr sheet = area.sheet.empty() ? unqualified : book->worksheets().get(area.sheet);
+        if (!sheet) return std::nullopt;
+        ranges.emplace_back(sheet, area.area);
+    }
+    return ranges;
+}

@@ -1,0 +1,289 @@
+// Protecting and unprotecting sheets and workbooks, and the views that read
+// what is protected. A sheet's protection (the Protection object its sheet
+// hands out) keeps which of its contents, objects and scenarios are
+// protected, as the three editing permissions it takes away; the sheet is
+// protected while one of them is. Each permission is one value that both
+// its names (allow_..., is_..._allowed) read and write. A workbook's
+// structure and windows are kept protected on its settings, with the
+// password of that protection; the sheet's password is its protection's.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../core/behaviour.h"
+#include "../core/engine_objects.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+using api::Protection;
+using api::Workbook;
+using api::WorkbookSettings;
+using api::Worksheet;
+
+// The values of ProtectionType.
+enum Kind : int32_t { kAll = 0, kContents = 1, kObjects = 2, kScenarios = 3, kStructure = 4, kWindows = 5, kNone = 6 };
+
+constexpr char kContentsKept[] = "Protected.Contents";
+constexpr char kObjectsKept[] = "Protected.Objects";
+constexpr char kScenariosKept[] = "Protected.Scenarios";
+constexpr char kStructureKept[] = "Protected.Structure";
+constexpr char kWindowsKept[] = "Protected.Windows";
+constexpr char kBookPasswordKept[] = "Protected.Password";
+
+[[noreturn]] void refuse(const std::string& message) { engine::fail(engine::exception_types::kArgument, message); }
+
+// A child object of `owner` (its one identity), for as long as the call runs.
+class ChildOf {
+public:
+    ChildOf(const ClrObject& owner, const char* property, const char* type)
+        : handle_(get_child(&owner, property, type)) {}
+    ~ChildOf() { free_handle(handle_); }
+    ChildOf(const ChildOf&) = delete;
+    ChildOf& operator=(const ChildOf&) = delete;
+    ClrObject& operator*() const { return *object_of(handle_); }
+
+private:
+    ClrHandle handle_;
+};
+
+std::u16string text_in(const ClrObject& object, const char* property) {
+    std::u16string text;
+    return get_text(&object, property, text) ? text : std::u16string{};
+}
+// Whether `given` opens what the password kept under `property` closes: no
+// password and an empty one are alike, and what has none opens with any.
+bool opens(const ClrObject& object, const char* property, const PyStringArg* given) {
+    const std::u16string kept = text_in(object, property);
+    return kept.empty() || to_utf16(text_of(given).value_or("")) == kept;
+}
+
+// Runs `work` on the child that the getter `ChildGet` of `self`, an object
+// of kind T, hands out (raised when self is no such object).
+template <class T, class ChildGet, class F>
+void on_child(ClrHandle self, F&& work) {
+    T* owner = target<T>(self);
+    if (!owner) return;
+    answer_void([&] {
+        ChildOf child(*owner, property_of<ChildGet>(), ChildGet::of);
+        work(*child);
+    });
+}
+
+// ---- sheets ----------------------------------------------------------------------------------
+template <class F>
+void on_protection(ClrHandle self, F&& work) {
+    on_child<SheetObject, Worksheet::get_Protection>(self, work);
+}
+
+bool sheet_is_protected(const ClrObject& protection) {
+    return get_int(&protection, kContentsKept) || get_int(&protection, kObjectsKept) || get_int(&protection, kScenariosKept);
+}
+
+void protect_sheet(ClrObject& protection, int32_t type) {
+    switch (type) {
+        case kAll:
+            for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 1);
+            return;
+        case kContents: return set_int(&protection, kContentsKept, 1);
+        case kObjects: return set_int(&protection, kObjectsKept, 1);
+        case kScenarios: return set_int(&protection, kScenariosKept, 1);
+        case kNone: return;
+        case kStructure:
+        case kWindows: refuse("A sheet protects its contents, objects and scenarios, not a workbook's structure or windows.");
+    }
+    engine::fail(engine::exception_types::kArgumentOutOfRange, "No ProtectionType has the value " + std::to_string(type));
+}
+
+void sheet_protect_000(ClrHandle self, int32_t type) {
+    if (announce(Worksheet::delegate, Worksheet::Protect_000::member, self, type)) return;
+    on_protection(self, [&](ClrObject& protection) { protect_sheet(protection, type); });
+}
+// The old password must be the one the sheet has, if it has one.
+void sheet_protect_001(ClrHandle self, int32_t type, const PyStringArg* password, const PyStringArg* old_password) {
+    if (announce(Worksheet::delegate, Worksheet::Protect_001::member, self, type, as_secret(password), as_secret(old_password)))
+        return;
+    on_protection(self, [&](ClrObject& protection) {
+        const char* kept = property_of<Protection::get_Password>();
+        if (!opens(protection, kept, old_password)) refuse("The old password is not the password of the sheet's protection.");
+        protect_sheet(protection, type);
+        set_string(&protection, kept, password);
+    });
+}
+// Without the password, only a sheet that has none is unprotected.
+void unprotect_sheet(ClrObject& protection, const PyStringArg* password) {
+    const char* kept = property_of<Protection::get_Password>();
+    if (!sheet_is_protected(protection)) return;
+    if (!opens(protection, kept, password))
+        refuse(password ? "The password is not the password of the sheet's protection."
+                        : "The sheet is protected with a password: unprotecting it takes the password.");
+    for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 0);
+    set_string(&protection, kept, nullptr);
+}
+void sheet_unprotect_000(ClrHandle self) {
+    if (announce(Worksheet::delegate, Worksheet::Unprotect_000::member, self)) return;
+    on_protection(self, [&](ClrObject& protection) { unprotect_sheet(protection, nullptr); });
+}
+void sheet_unprotect_001(ClrHandle self, const PyStringArg* password) {
+    if (announce(Worksheet::delegate, Worksheet::Unprotect_001::member, self, as_secret(password))) return;
+    on_protection(self, [&](ClrObject& protection) { unprotect_sheet(protection, password); });
+}
+bool sheet_protected(ClrHandle self) {
+    if (announce(Worksheet::delegate, Worksheet::get_IsProtected::member, self)) return false;
+    bool out = false;
+    on_protection(self, [&](ClrObject& protection) { out = sheet_is_protected(protection); });
+    return out;
+}
+
+// ---- the permissions: one value under two names ----------------------------------------------
+// Where a permission is kept: under its allow_ property, or, for what a
+// protection takes away, as the part protected (so a new sheet allows it).
+template <class AllowKey>
+struct AllowedAs {
+    static constexpr bool inverted = false;
+    static const char* property() { return property_of<AllowKey>(); }
+};
+template <const char* Kept>
+struct ProtectedAs {
+    static constexpr bool inverted = true;
+    static const char* property() { return Kept; }
+};
+
+// The names every permission, and the password, are kept under.
+std::vector<std::string>& kept_settings() {
+    static auto* kept = new std::vector<std::string>{property_of<Protection::get_Password>()};
+    return *kept;
+}
+
+template <class Get, class Set, class Where>
+void add_permission(std::vector<Behaviour>& out) {
+    out.push_back(override<Get>([](ClrHandle s) {
+        if (announce(Protection::delegate, Get::member, s)) return false;
+        const ClrObject* protection = require_object(s);
+        return protection && (get_int(protection, Where::property()) != 0) != Where::inverted;
+    }));
+    out.push_back(override<Set>([](ClrHandle s, bool value) {
+        if (announce(Protection::delegate, Set::member, s, value)) return;
+        if (const ClrObject* protection = require_object(s)) set_int(protection, Where::property(), value != Where::inverted);
+    }));
+}
+// The is_..._allowed name of a permission reads what its allow_ name keeps.
+template <class AllowGet, class IsGet, class IsSet>
+void add_alias(std::vector<Behaviour>& out) {
+    add_permission<IsGet, IsSet, AllowedAs<AllowGet>>(out);
+    kept_settings().push_back(AllowedAs<AllowGet>::property());
+}
+template <const char* Kept, class AllowGet, class AllowSet, class IsGet, class IsSet>
+void add_protected_part(std::vector<Behaviour>& out) {
+    add_permission<AllowGet, AllowSet, ProtectedAs<Kept>>(out);
+    add_permission<IsGet, IsSet, ProtectedAs<Kept>>(out);
+    kept_settings().push_back(Kept);
+}
+
+// Another protection's permissions, what it protects and its password.
+void copy_protection(ClrHandle self, ClrHandle source) {
+    if (announce(Protection::delegate, Protection::Copy_000::member, self, source)) return;
+    const ClrObject* protection = require_object(self);
+    if (!protection) return;
+    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+    if (const ClrObject* from = require_object(source)) copy_properties(from->id, protection->id, kept_settings());
+}
+
+// ---- workbooks ----------------------------------------------------------------------------
+template <class F>
+void on_settings(ClrHandle self, F&& work) {
+    on_child<BookObject, Workbook::get_Settings>(self, work);
+}
+bool book_is_protected(const ClrObject& settings) {
+    return get_int(&settings, kStructureKept) || get_int(&settings, kWindowsKept);
+}
+
+// A workbook protected with a password takes no other one.
+void book_protect(ClrHandle self, int32_t type, const PyStringArg* password) {
+    if (announce(Workbook::delegate, Workbook::Protect_000::member, self, type, as_secret(password))) return;
+    on_settings(self, [&](ClrObject& settings) {
+        if (type < kAll || type > kNone) engine::fail(engine::exception_types::kArgumentOutOfRange, "No ProtectionType has the value " + std::to_string(type));
+        if (type >= kContents && type <= kScenarios)
+            refuse("A workbook protects its structure and windows, not a sheet's contents, objects or scenarios.");
+        if (type == kNone) return;
+        if (book_is_protected(settings) && !opens(settings, kBookPasswordKept, password))
+            refuse("The workbook is protected with another password.");
+        if (type == kAll || type == kStructure) set_int(&settings, kStructureKept, 1);
+        if (type == kAll || type == kWindows) set_int(&settings, kWindowsKept, 1);
+        set_string(&settings, kBookPasswordKept, password);
+    });
+}
+void book_unprotect(ClrHandle self, const PyStringArg* password) {
+    if (announce(Workbook::delegate, Workbook::Unprotect_000::member, self, as_secret(password))) return;
+    on_settings(self, [&](ClrObject& settings) {
+        if (!book_is_protected(settings)) return;
+        if (!opens(settings, kBookPasswordKept, password)) refuse("The password is not the password of the workbook's protection.");
+        set_int(&settings, kStructureKept, 0);
+        set_int(&settings, kWindowsKept, 0);
+        set_string(&settings, kBookPasswordKept, nullptr);
+    });
+}
+bool book_protected_with_password(ClrHandle self) {
+    if (announce(Workbook::delegate, Workbook::get_IsWorkbookProtectedWithPassword::member, self)) return false;
+    bool out = false;
+    on_settings(self, [&](ClrObject& settings) {
+        out = book_is_protected(settings) && !text_in(settings, kBookPasswordKept).empty();
+    });
+    return out;
+}
+int32_t settings_protection_type(ClrHandle self) {
+    if (announce(WorkbookSettings::delegate, WorkbookSettings::get_ProtectionType::member, self)) return 0;
+    const ClrObject* settings = require_object(self);
+    if (!settings) return 0;
+    const bool structure = get_int(settings, kStructureKept), windows = get_int(settings, kWindowsKept);
+    return structure && windows ? kAll : structure ? kStructure : windows ? kWindows : kNone;
+}
+bool settings_protected(ClrHandle self) {
+    if (announce(WorkbookSettings::delegate, WorkbookSettings::get_IsProtected::member, self)) return false;
+    const ClrObject* settings = require_object(self);
+    return settings && book_is_protected(*settings);
+}
+
+struct Registrar {
+    Registrar() {
+        static std::vector<Behaviour> entries = {
+            override<Worksheet::Protect_000>(sheet_protect_000),
+            override<Worksheet::Protect_001>(sheet_protect_001),
+            override<Worksheet::Unprotect_000>(sheet_unprotect_000),
+            override<Worksheet::Unprotect_001>(sheet_unprotect_001),
+            override<Worksheet::get_IsProtected>(sheet_protected),
+            override<Workbook::Protect_000>(book_protect),
+            override<Workbook::Unprotect_000>(book_unprotect),
+            override<Workbook::get_IsWorkbookProtectedWithPassword>(book_protected_with_password),
+            override<WorkbookSettings::get_ProtectionType>(settings_protection_type),
+            override<WorkbookSettings::get_IsProtected>(settings_protected),
+            override<Protection::Copy_000>(copy_protection),
+        };
+        using P = Protection;
+        add_protected_part<kContentsKept, P::get_AllowEditingContent, P::set_AllowEditingContent, P::get_IsEditingContentsAllowed,
+                           P::set_IsEditingContentsAllowed>(entries);
+        add_protected_part<kObjectsKept, P::get_AllowEditingObject, P::set_AllowEditingObject, P::get_IsEditingObjectsAllowed,
+                           P::set_IsEditingObjectsAllowed>(entries);
+        add_protected_part<kScenariosKept, P::get_AllowEditingScenario, P::set_AllowEditingScenario,
+                           P::get_IsEditingScenariosAllowed, P::set_IsEditingScenariosAllowed>(entries);
+        add_alias<P::get_AllowDeletingColumn, P::get_IsDeletingColumnsAllowed, P::set_IsDeletingColumnsAllowed>(entries);
+        add_alias<P::get_AllowDeletingRow, P::get_IsDeletingRowsAllowed, P::set_IsDeletingRowsAllowed>(entries);
+        add_alias<P::get_AllowFiltering, P::get_IsFilteringAllowed, P::set_IsFilteringAllowed>(entries);
+        add_alias<P::get_AllowFormattingCell, P::get_IsFormattingVevadAllowed, P::set_IsFormattingVevadAllowed>(entries);
+        add_alias<P::get_AllowFormattingColumn, P::get_IsFormattingColumnsAllowed, P::set_IsFormattingColumnsAllowed>(entries);
+        add_alias<P::get_AllowFormattingRow, P::get_IsFormattingRowsAllowed, P::set_IsFormattingRowsAllowed>(entries);
+        add_alias<P::get_AllowInsertingColumn, P::get_IsInsertingColumnsAllowed, P::set_IsInsertingColumnsAllowed>(entries);
+        add_alias<P::get_AllowInsertingHyperlink, P::get_IsInsertingHyperlinksAllowed, P::set_IsInsertingHyperlinksAllowed>(entries);
+        add_alias<P::get_AllowInsertingRow, P::get_IsInsertingRowsAllowed, P::set_IsInsertingRowsAllowed>(entries);
+        add_alias<P::get_AllowSorting, P::get_IsSortingAllowed, P::set_IsSortingAllowed>(entries);
+        add_alias<P::get_AllowUsingPivotTable, P::get_IsUsingPivotTablesAllowed, P::set_IsUsingPivotTablesAllowed>(entries);
+        add_alias<P::get_AllowSelectingLockedCell, P::get_IsSelectingLockedVevadAllowed, P::set_IsSelectingLockedVevadAllowed>(entries);
+        add_alias<P::get_AllowSelectingUnlockedCell, P::get_IsSelectingUnlockedVevadAllowed,
+                  P::set_IsSelectingUnlockedVevadAllowed>(entries);
+        register_behaviour(entries.data(), entries.size());
+    }
+} g_registrar;
+
+}  // namespace
