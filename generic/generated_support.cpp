@@ -122,6 +122,12 @@ int fn_flag_enum_value(PyObject* obj, uint32_t members, int32_t* out) {
     return 1;
 }
 
+bool fn_has_static_field(PyTypeObject* type, PyGetSetDef* property) {
+    PyObject* present = PyDict_GetItemString(type->tp_dict, property->name);
+    return present && Py_TYPE(present) == &PyShFieldDescrType &&
+           reinterpret_cast<PyShFieldDescrObject*>(present)->property == property;
+}
+
 int fn_refuse_property_delete(const char* property, const char* type_name) {
     PyErr_Format(PyExc_TypeError, "the property '%s' of '%s' objects cannot be deleted", property, type_name);
     return -1;
@@ -129,6 +135,13 @@ int fn_refuse_property_delete(const char* property, const char* type_name) {
 
 PyObject* fn_enum_member_of(PyObject* enum_class, PyObject* value) {
     if (!value) return nullptr;
+    // Emptied as the sub-interpreter that built the class ended; only code
+    // that runs on in its last moments, or holds on to its module, gets here.
+    if (!enum_class) {
+        Py_DECREF(value);
+        PyErr_SetString(PyExc_RuntimeError, "the enumeration class went with the interpreter that built it");
+        return nullptr;
+    }
     PyObject* member = PyObject_CallFunctionObjArgs(enum_class, value, nullptr);
     Py_DECREF(value);
     return member;

@@ -25,6 +25,7 @@
 #include "../runtime/objects/host_class.h"
 #include "../runtime/core/identifiers.h"
 #include "../runtime/core/imports.h"
+#include "../runtime/core/interpreter_objects.h"
 #include "../runtime/interop/interop_types.h"
 #include "../runtime/interop/interop_validity.h"
 #include "../runtime/core/markers.h"
@@ -51,6 +52,11 @@ PyObject* fn_take_finished_out(ClrPyObject value);
 void fn_discard_out_record(const PyObjectOutArg& record);
 void fn_discard_collection_record(const PyCollectionArg& record);
 
+
+// True when the type's dictionary holds the static property's descriptor
+// from an earlier start, in this interpreter or another: the descriptor
+// stays, as the type's markers do (runtime/core/markers.cpp).
+bool fn_has_static_field(PyTypeObject* type, PyGetSetDef* property);
 
 // TypeError for deleting a property.
 int fn_refuse_property_delete(const char* property, const char* type_name);

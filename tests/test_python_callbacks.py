@@ -207,10 +207,10 @@ def test_length_of_an_unseekable_stream(standin):
     assert standin.rawio("length", Stream(b"abc", seekable=False)) == -2
 
 
-def test_readbyte_without_data(standin):
-    with pytest.raises(OSError, match="no bytes are available for reading"):
-        standin.rawio("readbyte", Stream(b"abc", readinto_result=None))
-    assert standin.rawio("read", Stream(b"abc", readinto_result=None), 2) == 0
+@pytest.mark.parametrize("callback", ["readbyte", "read"])
+def test_reading_without_data_yet_is_no_end(standin, callback):
+    with pytest.raises(OSError, match="^no bytes are available for reading$"):
+        standin.rawio(callback, Stream(b"abc", readinto_result=None), 2)
 
 
 @pytest.mark.parametrize("name", ["readable", "writable", "seekable", "length"])

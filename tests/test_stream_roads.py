@@ -9,6 +9,8 @@ import re
 
 import pytest
 
+from support.refcounts import expect, steady
+
 TEXT = "hello,world\r\n"
 
 SCRIPT = r'''
@@ -117,8 +119,15 @@ def test_saving_to_a_stream_whose_write_misbehaves(run, write, error, also):
     assert outcome["leaked_handles"] == 0
 
 
+NOT_READY = ("OSError", "^no bytes are available for reading$")
+
 READS = [
     # what readinto() does, the error or None, the cells loaded
+    (READ, None, ["hello", "world"]),
+    # None is a non-blocking stream's "no data yet", not its end: taken as
+    # the end, the load would keep the rows read so far and report success.
+    ("if self.calls == 2: return None\nreturn self.source.readinto(memoryview(b)[:4])", NOT_READY, None),
+    ("return None", NOT_READY, None),
     ("self.source.readinto(b)\nreturn len(memoryview(b)) + 1", invalid_length("readinto", 65537, 65536), None),
     ("return -1", invalid_length("readinto", -1, 65536), None),
     ("return -3", invalid_length("readinto", -3, 65536), None),
@@ -140,6 +149,39 @@ def test_loading_from_a_stream_whose_readinto_misbehaves(run, readinto, error, c
     if "kept" in outcome:
         assert outcome["kept"] == TEXT
     assert outcome["leaked_handles"] == 0
+
+
+class NotReadyOnce(io.RawIOBase):
+    """Gives the first bytes of a CSV text, then None once ("no data yet"),
+    and starts over after it, so that every load meets the None at the same
+    place."""
+
+    def __init__(self):
+        self.source = io.BytesIO(TEXT.encode())
+
+    def readable(self):
+        return True
+
+    def readinto(self, b):
+        if self.source.tell():
+            self.source.seek(0)
+            return None
+        return self.source.readinto(memoryview(b)[:4])
+
+
+@pytest.mark.parametrize("load", [
+    lambda velto, stream: velto.Workbook(stream),
+    lambda velto, stream: velto.Workbook(stream, velto.TxtLoadOptions(velto.LoadFormat.CSV)),
+], ids=["detected", "csv-options"])
+def test_a_stream_with_no_data_yet_fails_the_load_and_keeps_nothing(velto, standin, load):
+    stream = NotReadyOnce()
+    expect(lambda s: load(velto, s), stream, error=OSError, message="no bytes are available for reading")
+
+    def road():
+        with pytest.raises(OSError, match=NOT_READY[1]):
+            load(velto, stream)
+
+    steady(standin, road)
 
 
 class Answering:

@@ -1,8 +1,11 @@
 """The module in sub-interpreters. Imported first in one, it starts afresh in
-every interpreter that imports it; imported first by the main interpreter,
-a sub-interpreter gets its own copy of the root module. Either way every call
+every interpreter that imports it (up to 3.12; from 3.13 on the others take
+it from the interpreter's cache); imported first by the main interpreter, a
+sub-interpreter gets its own copy of the root module. Either way every call
 that .NET answers through the callbacks returns: none waits for a lock that
 its own thread holds. Each run has a short timeout, so a hang fails the test."""
+import sys
+
 import pytest
 
 _testcapi = pytest.importorskip("_testcapi")
@@ -64,3 +67,30 @@ def test_sub_interpreters_run_the_module_to_the_end(run, steps, expected):
     result = run(DRIVER % (WORK, steps), timeout=60)
     assert result.returncode == 0, result
     assert result.lines == expected, result
+
+
+# A .NET object hung on one of the module's enumeration classes in a
+# sub-interpreter that started the module. Up to 3.12 the interpreter drops
+# its copy of the module as it ends, and the class must go with it: kept by
+# the module past that end, no interpreter could ever collect it, nor what
+# it reaches. From 3.13 on, later imports take the module, classes and all,
+# from the copy the interpreter keeps. Either way the next interpreter's
+# enumeration results are members of its own module's classes.
+HUNG = r"""
+import _testcapi, gc, sys
+import velto_standin
+before = velto_standin.live_handles()
+assert _testcapi.run_in_subinterp("import zorvex.velto as v\nv.charts.ChartType.kept = v.Workbook()") == 0
+gc.collect()
+left = velto_standin.live_handles() - before
+import zorvex.velto as velto
+kind = velto.Workbook().worksheets.get(0).vevad.get("A1").type
+print(left > 0, hasattr(velto.charts.ChartType, "kept"), type(kind) is velto.CellValueType, kind.name)
+"""
+
+
+def test_a_sub_interpreter_takes_its_enumeration_classes_with_it(run):
+    result = run(HUNG, timeout=60)
+    assert result.returncode == 0, result
+    cached = sys.version_info >= (3, 13)
+    assert result.lines == ["%s %s True IS_NULL" % (cached, cached)], result

@@ -585,6 +585,7 @@ class TypeEmitter:
             w()
             w("int %s() {" % t.fn("eypi", "")[:-1])
             w("    for (PyGetSetDef* def = %s; def->name; ++def) {" % t.fn("tysg", t.H))
+            w("        if (fn_has_static_field(&%s, def)) continue;" % t.tyds)
             w("        PyObject* descr = PyShDescr_NewStaticField(&%s, def);" % t.tyds)
             w("        if (!descr || PyDict_SetItemString(%s.tp_dict, def->name, descr) < 0) {" % t.tyds)
             w("            Py_XDECREF(descr);")
@@ -724,7 +725,8 @@ def emit_enum(e, out):
     w("// ---- %s " % e.net_name + "-" * max(4, 70 - len(e.net_name)))
     emit_host_class(w, e, [])
     w("// The class, with a reference of its own: deleting the module attribute")
-    w("// must not leave the converters with a freed class.")
+    w("// must not leave the converters with a freed class. It goes with the")
+    w("// sub-interpreter that built it (fn_keep_for_interpreter).")
     w("PyObject* %s = nullptr;" % slot)
     create = "wrpPy_uafn_%s_%s_create_host_state_%s" % (e.H, e.name, e.H)
     w("static PyHostState %s() { return fn_aggregate_host_state(%s::get_instance(), {}); }" % (create, e.host))
@@ -760,10 +762,9 @@ def emit_enum(e, out):
     w("    PyObject* cls = fn_build_enum_class(%s, %s, %s, %s, wrpPy_emdf_%s_%s, %d, wrpPy_amml_%s_%s);" % (
         c_string(e.name), c_string(e.module.name), "true" if e.base == "IntFlag" else "false",
         "true" if e.unsigned8 else "false", e.H, e.name, len(e.members), e.H, e.name))
-    w("    if (!cls) return nullptr;")
-    w("    Py_INCREF(cls);")
-    w("    Py_XSETREF(%s, cls);" % slot)
-    w("    return cls;")
+    w("    if (!cls || fn_keep_for_interpreter(%s, cls)) return cls;" % slot)
+    w("    Py_DECREF(cls);")
+    w("    return nullptr;")
     w("}")
     w("")
 

@@ -18,15 +18,18 @@ namespace {
 
 PyObject* py(ClrPyObject object) { return static_cast<PyObject*>(object); }
 
-// The byte count that write or readinto returned for `offered` bytes: None
-// is 0 unless refused, anything outside 0..offered an OSError, failure -1.
-// A count the stream cannot have moved must not reach .NET, which would
-// read or copy past the memory it lent.
-int32_t count_of(PyObject* result, int32_t offered, const char* method, bool none_allowed) {
+// The byte count that write or readinto returned for `offered` bytes, or -1
+// with the error pending. None from write is "nothing taken now", 0, which
+// the writer tries again. None from readinto is a non-blocking stream's "no
+// data yet", which must not pass as 0: .NET takes 0 for the end of the
+// stream and would quietly keep only what it had read so far. Anything
+// outside 0..offered is an OSError, as a count the stream cannot have moved
+// must not reach .NET, which would read or copy past the memory it lent.
+int32_t count_of(PyObject* result, int32_t offered, const char* method, bool into) {
     if (!result) return -1;
     if (result == Py_None) {
         Py_DECREF(result);
-        if (none_allowed) return 0;
+        if (!into) return 0;
         PyErr_SetString(PyExc_OSError, "no bytes are available for reading");
         return -1;
     }
@@ -47,7 +50,7 @@ int32_t count_of(PyObject* result, int32_t offered, const char* method, bool non
 // stays valid after the memory has gone back to .NET. Keeping one still
 // fails the call with BufferError. The count, or -1 with the error pending.
 int32_t call_with_view(PyObject* stream, PyObject* method, const char* name, uint8_t* data, int32_t count,
-                       bool into, bool none_allowed = true) {
+                       bool into) {
     if (count < 0) {
         PyErr_Format(PyExc_ValueError, "a byte count of %d cannot be lent to %s()", count, name);
         return -1;
@@ -56,7 +59,7 @@ int32_t call_with_view(PyObject* stream, PyObject* method, const char* name, uin
     if (!fn_stack_room_left()) return -1;
     PyObject* view = fn_create_owning_shlbuffer_view(into ? nullptr : data, count, into ? 0 : 1);
     if (!view) return -1;
-    int32_t done = count_of(PyObject_CallMethodObjArgs(stream, method, view, nullptr), count, name, none_allowed);
+    int32_t done = count_of(PyObject_CallMethodObjArgs(stream, method, view, nullptr), count, name, into);
     if (done > 0 && into) std::memcpy(data, reinterpret_cast<PyShlBufferView*>(view)->owned, static_cast<size_t>(done));
     if (done >= 0) {
         if (fn_release_shlbuffer_view(view) < 0) done = -1;
@@ -179,7 +182,7 @@ extern "C" int32_t fn_clbk_rawio_read(ClrPyObject stream, uint8_t* data, int32_t
 extern "C" int32_t fn_clbk_rawio_readbyte(ClrPyObject stream) {
     PyCallbackLock lock;
     uint8_t byte = 0;
-    int32_t count = call_with_view(py(stream), PyWrpIdRawIo_ReadInto, "readinto", &byte, 1, true, false);
+    int32_t count = call_with_view(py(stream), PyWrpIdRawIo_ReadInto, "readinto", &byte, 1, true);
     if (count < 0) return -2;
     return count == 0 ? -1 : byte;
 }

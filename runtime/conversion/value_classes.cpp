@@ -2,6 +2,7 @@
 
 #include "../core/identifiers.h"
 #include "../core/imports.h"
+#include "../core/interpreter_objects.h"
 
 namespace {
 
@@ -40,14 +41,6 @@ Checked g_checked[kCount];
 PyObject* g_capsule = nullptr;
 const void* g_datetime_interface = nullptr;
 
-PyInterpreterState* current_interpreter() {
-#if PY_VERSION_HEX >= 0x03090000
-    return PyInterpreterState_Get();
-#else
-    return PyThreadState_Get()->interp;
-#endif
-}
-
 PyObject* new_holder() {
     PyObject* holder = PyList_New(kCount * kSlots);
     if (!holder) return nullptr;
@@ -73,7 +66,7 @@ PyObject* new_holder() {
 // pending) when there is none to be had, and the classes are then imported
 // for every use.
 PyObject* this_interpreter_holder() {
-    PyInterpreterState* interpreter = current_interpreter();
+    PyInterpreterState* interpreter = fn_current_interpreter();
     int64_t id = PyInterpreterState_GetID(interpreter);
     if (id == g_interpreter && g_holder) return g_holder;
     g_holder = nullptr;

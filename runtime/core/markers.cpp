@@ -7,7 +7,16 @@
 
 namespace {
 
+// The types are shared by every interpreter, and a start in another one
+// finds the markers an earlier start set: an equal marker stays. Replaced,
+// the earlier interpreter's set would be freed in this one, after that
+// interpreter may have ended, and 3.12 frees an object its collector
+// tracked only within the interpreter that made it.
 bool set_marker(PyTypeObject* type, PyObject* name, PyObject* value) {
+    PyObject* present = PyDict_GetItemWithError(type->tp_dict, name);
+    if (!present && PyErr_Occurred()) return false;
+    int same = !present ? 0 : present == value ? 1 : PyObject_RichCompareBool(present, value, Py_EQ);
+    if (same) return same > 0;
     if (PyDict_SetItem(type->tp_dict, name, value) < 0) return false;
     PyType_Modified(type);
     return true;
