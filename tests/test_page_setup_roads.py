@@ -325,12 +325,17 @@ def test_add_that_net_refuses_adds_nothing(sheet, calls, args, exception):
 def test_searches_and_copies_call_their_forms(velto, sheet, calls):
     breaks = sheet.horizontal_page_breaks
     breaks.add(1)
-    first = breaks[0]
+    breaks.add(4)
+    first, second = breaks[0], breaks[1]
     calls(*OWNERS)
-    assert breaks.index_of(first, 0) == 0 and breaks.index_of(first, 0, 1) == 0
-    assert [breaks.last_index_of(*a) for a in ((first,), (first, 0), (first, 0, 1))] == [0, 0, 0]
-    breaks.copy_to([None])
-    breaks.copy_to(0, [None], 0, 1)
+    # The lists search and copy the breaks they hold, each by its identity.
+    assert breaks.index_of(second, 0) == 1 and breaks.index_of(first, 1, 1) == -1
+    assert [breaks.last_index_of(*a) for a in ((first,), (second, 1), (second, 0, 1))] == [0, 1, -1]
+    out = [None] * 3
+    breaks.copy_to(out)
+    assert [b.row for b in out[:2]] == [1, 4] and out[2] is None
+    breaks.copy_to(1, out, 0, 1)
+    assert out[0].row == 4
     # A break has no order of its own, so a search that compares fails.
     with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
         breaks.binary_search(None)
