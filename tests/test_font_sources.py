@@ -9,6 +9,7 @@ import pytest
 
 from support.interop_helpers import member_calls
 from support.refcounts import steady
+from support.refused import through_refusal
 
 CONFIGS = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_FontConf_A155DA9E."
 
@@ -168,7 +169,10 @@ def test_static_members_work_on_the_class_and_on_an_object(velto, standin, confi
     obj = configs()
     assert type(obj) is velto.FontConfigs
     standin.clear_log()
-    assert configs.is_font_available("Arial") is False and obj.is_font_available(font_name="Arial") is False
+    # The stand-in knows no fonts: the question is refused, once it reached
+    # .NET from the class and from an object alike.
+    assert through_refusal(configs.is_font_available, "Arial") is None
+    assert through_refusal(obj.is_font_available, font_name="Arial") is None
     assert member_calls(standin, "call_000_IsFontAvailable") == [["'Arial'"], ["'Arial'"]]
     configs.set_default_font_name("Arial")
     obj.set_prefer_system_font_substitutes(True)

@@ -9,6 +9,7 @@ import sys
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 NS = "WrpNs_Zorvex.WrpNs_Velto."
 CONVERSION = "855098AA"
@@ -354,7 +355,7 @@ def test_numbers_options_take_only_table_type_members(velto, standin, probe, csv
     options.load_table_type = kind.TILE_TABLES
     assert options.load_table_type is kind.TILE_TABLES
     kept(options, [("password", "secret"), ("parsing_formula_on_open", False)])
-    options.set_paper_size(velto.PaperSizeType.PAPER_A4)
+    through_refusal(options.set_paper_size, velto.PaperSizeType.PAPER_A4)
     combined = kind.ONE_TABLE_PER_SHEET | kind.TILE_TABLES
     assert (type(combined), combined) == (int, 5)
     for value in (combined, 2, True, velto.SaveFormat.CSV):

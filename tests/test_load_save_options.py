@@ -11,6 +11,7 @@ import types
 import pytest
 
 from support.interop_helpers import member_calls, refcounts
+from support.refused import through_refusal
 
 NS = "Zorvex.Velto."
 _ids = itertools.count(0x10AD0000)
@@ -116,7 +117,7 @@ def test_inherited_members_use_the_objects_own_handle(velto, standin):
     opts.password = None
     opts.keep_precision = True
     opts.support_div_tag = True
-    opts.set_paper_size(velto.PaperSizeType.PAPER_A4)
+    through_refusal(opts.set_paper_size, velto.PaperSizeType.PAPER_A4)
     members = [(m.rsplit(".", 1)[1], args[0]) for m, args in standin.call_log() if ".WrpCs_" in m]
     assert members == [("set_Password", shown), ("set_KeepPrecision", shown), ("set_SupportDivTag", shown),
                        ("call_000_SetPaperSize", shown)]

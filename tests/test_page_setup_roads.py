@@ -5,6 +5,7 @@ errors of values of the wrong kind, and the handles each road leaves."""
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 OWNERS = ("PageSetup", "HorizontalPageBreakCollection", "VerticalPageBreakCollection")
 LAST_ROW, LAST_COLUMN = 1048575, 16383
@@ -106,8 +107,8 @@ def test_paper_and_fit_to_pages_calls_set_what_they_name(velto, setup, calls):
 
 def test_copy_takes_a_page_setup_or_none_for_either_argument(sheet, setup, velto, calls):
     other = velto.Workbook().worksheets.get(0).page_setup
-    setup.copy(other, None)
-    setup.copy(source=None, copy_options=None)
+    through_refusal(setup.copy, other, None)
+    through_refusal(setup.copy, source=None, copy_options=None)
     copies = [c[2] for c in calls(*OWNERS) if c[1] == "call_000_Copy"]
     assert copies[0][1] == "null" and copies[0][0].startswith("<Zorvex.Velto.PageSetup#") and copies[1] == ["null", "null"]
     with pytest.raises(TypeError, match=r"can't build PageSetup value from 'zorvex.velto.Worksheet'"):
@@ -324,13 +325,20 @@ def test_add_that_net_refuses_adds_nothing(sheet, calls, args, exception):
 def test_searches_and_copies_call_their_forms(velto, sheet, calls):
     breaks = sheet.horizontal_page_breaks
     breaks.add(1)
-    first = breaks[0]
+    breaks.add(4)
+    first, second = breaks[0], breaks[1]
     calls(*OWNERS)
-    assert breaks.index_of(first, 0) == 0 and breaks.index_of(first, 0, 1) == 0
-    assert [breaks.last_index_of(*a) for a in ((first,), (first, 0), (first, 0, 1))] == [0, 0, 0]
-    breaks.copy_to([None])
-    breaks.copy_to(0, [None], 0, 1)
-    assert breaks.binary_search(None) == 0
+    # The lists search and copy the breaks they hold, each by its identity.
+    assert breaks.index_of(second, 0) == 1 and breaks.index_of(first, 1, 1) == -1
+    assert [breaks.last_index_of(*a) for a in ((first,), (second, 1), (second, 0, 1))] == [0, 1, -1]
+    out = [None] * 3
+    breaks.copy_to(out)
+    assert [b.row for b in out[:2]] == [1, 4] and out[2] is None
+    breaks.copy_to(1, out, 0, 1)
+    assert out[0].row == 4
+    # A break has no order of its own, so a search that compares fails.
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
+        breaks.binary_search(None)
     assert [c[1] for c in calls(*OWNERS)] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_LastIndexOf",
                                        "call_001_LastIndexOf", "call_002_LastIndexOf", "call_000_CopyTo",
                                        "call_001_CopyTo", "call_000_BinarySearch"]

@@ -8,6 +8,7 @@ import itertools
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 OWNERS = ("SaveOptions", "ImageSaveOptions", "SvgSaveOptions", "PaginatedSaveOptions", "PdfSaveOptions",
           "XpsSaveOptions", "DocxSaveOptions", "PptxSaveOptions", "PclSaveOptions")
@@ -216,7 +217,7 @@ def test_set_image_resample_takes_two_ints_in_their_order(velto, calls, args, kw
     pdf = velto.PdfSaveOptions()
     calls(*OWNERS, handles=True)
     if error is None:
-        assert pdf.set_image_resample(*args, **kwargs) is None
+        assert through_refusal(pdf.set_image_resample, *args, **kwargs) is None
         ((owner, member, shown),) = calls(*OWNERS, handles=True)
         assert (owner, member, shown[1:]) == ("PdfSaveOptions", "call_000_SetImageResample", ["300", "90"])
     else:

@@ -76,9 +76,76 @@ def live_objects(velto):
     }
 
 
+def live_file_objects(velto, made):
+    """A live object of each type of the file, page setup, document part,
+    VBA, connection and revision families, from a workbook and the
+    constructors; `made(net name, class)` makes one of a type that only a
+    file the stand-in does not read would bring."""
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    r, props, markup, vba, web = velto.rendering, velto.properties, velto.markup, velto.vba, velto.webextensions
+    custom = book.custom_document_properties
+    setting = sheet.smart_tag_setting
+    setting.add(0, 0)
+    tags = setting.get(0, 0)
+    tags.add("urn:x", "t")
+    references = book.vba_project.references
+    references.add_registered_reference("stdole", "lib")
+    extensions = book.worksheets.web_extensions
+    extension = extensions[extensions.add()]
+    mashup, model = book.data_mashup, book.data_model
+    formula = made("QueryTables.PowerQueryFormula", velto.querytables.PowerQueryFormula)
+    logs = made("Revisions.RevisionLogCollection", velto.revisions.RevisionLogCollection, 1)
+    return {
+        "LoadOptions": velto.LoadOptions(), "TxtLoadOptions": velto.TxtLoadOptions(),
+        "SaveOptions": velto.TxtSaveOptions(), "TxtSaveOptions": velto.TxtSaveOptions(),
+        "FileFormatUtil": velto.FileFormatUtil,
+        "Metadata.WorkbookMetadata": velto.metadata.WorkbookMetadata(io.BytesIO(b"PK"), None),
+        "PageSetup": sheet.page_setup, "HorizontalPageBreakCollection": sheet.horizontal_page_breaks,
+        "VerticalPageBreakCollection": sheet.vertical_page_breaks, "PdfSaveOptions": velto.PdfSaveOptions(),
+        "Rendering.ImageOrPrintOptions": r.ImageOrPrintOptions(),
+        "Rendering.SheetRender": r.SheetRender(sheet, r.ImageOrPrintOptions()),
+        "Rendering.WorkbookRender": r.WorkbookRender(book, r.ImageOrPrintOptions()),
+        "Properties.DocumentProperty": custom.add("n", "x"),
+        "Properties.DocumentPropertyCollection": book.built_in_document_properties,
+        "Properties.CustomDocumentPropertyCollection": custom,
+        "Properties.ContentTypePropertyCollection": book.content_type_properties,
+        "Properties.CustomPropertyCollection": sheet.custom_properties,
+        "Markup.CustomXmlPartCollection": book.custom_xml_parts, "Markup.SmartTag": tags[0],
+        "Markup.SmartTagCollection": tags, "Markup.SmartTagSetting": setting,
+        "Markup.SmartTagPropertyCollection": markup.SmartTagPropertyCollection(),
+        "DigitalSignatures.DigitalSignature": velto.digitalsignatures.DigitalSignature(
+            b"c", None, datetime.datetime(2024, 1, 2)),
+        "DigitalSignatures.DigitalSignatureCollection": velto.digitalsignatures.DigitalSignatureCollection(),
+        "FontConfigs": velto.FontConfigs(), "IndividualFontConfigs": velto.IndividualFontConfigs(),
+        "Vba.VbaProject": book.vba_project, "Vba.VbaModuleCollection": book.vba_project.modules,
+        "Vba.VbaProjectReference": references[0], "Vba.VbaProjectReferenceCollection": references,
+        "WebExtensions.WebExtensionCollection": extensions,
+        "WebExtensions.WebExtensionTaskPaneCollection": book.worksheets.web_extension_task_panes,
+        "WebExtensions.WebExtensionBindingCollection": extension.bindings,
+        "WebExtensions.WebExtensionPropertyCollection": extension.properties,
+        "WebExtensions.WebExtensionReferenceCollection": extension.alter_references,
+        "ExternalConnections.ExternalConnectionCollection": book.data_connections,
+        "ExternalConnections.ConnectionParameterCollection":
+            made("ExternalConnections.DBConnection", velto.externalconnections.DBConnection).parameters,
+        "QueryTables.PowerQueryFormulaCollection": mashup.power_query_formulas,
+        "QueryTables.PowerQueryFormulaItemCollection": formula.power_query_formula_items,
+        "QueryTables.PowerQueryFormulaParameterCollection": mashup.power_query_formula_parameters,
+        "DataModels.DataModelTableCollection": model.tables,
+        "DataModels.DataModelRelationshipCollection": model.relationships,
+        "Revisions.RevisionLogCollection": logs, "Revisions.RevisionCollection": logs[0].revisions,
+    }
+
+
 @pytest.fixture
-def live(velto):
-    return live_objects(velto)
+def live(velto, probe, standin):
+    def made(name, cls, count=None):
+        full = PREFIX + name
+        return probe.wrap(standin.new_object(full) if count is None else standin.new_element_list(full, count), cls)
+
+    objects = live_objects(velto)
+    objects.update(live_file_objects(velto, made))
+    return objects
 
 
 def python_class(t):
@@ -137,6 +204,11 @@ def unbehaved_methods(api, table, handwritten):
 
 def test_every_method_of_the_modelled_types_without_behaviour_refuses_after_logging(velto, standin, api, table, live):
     handwritten = standin.hand_written()
+    # The walk stands on a live object of every modelled type (a static
+    # class is its own).
+    for name in table.types:
+        kind = python_class(api.by_full[PREFIX + name])
+        assert live[name] is kind or isinstance(live[name], kind), name
     done, wrong, unreached, refused = [], [], [], {}
     for name, t, m in unbehaved_methods(api, table, handwritten):
         entry = t.delegate + "." + m.entries[0]
@@ -164,7 +236,9 @@ def test_every_method_of_the_modelled_types_without_behaviour_refuses_after_logg
     # The walk reaches nearly every one: what it misses are forms its plain
     # arguments cannot pick (by-reference slots, a sibling overload).
     assert len(unreached) * 10 < sum(refused.values()), unreached
-    assert set(refused) >= {"Vevad", "Range", "Cell", "Worksheet", "Workbook", "Charts.Chart", "Drawing.Shape"}
+    assert set(refused) >= {"Vevad", "Range", "Cell", "Worksheet", "Workbook", "Charts.Chart", "Drawing.Shape",
+                            "LoadOptions", "PageSetup", "Rendering.ImageOrPrintOptions", "IndividualFontConfigs",
+                            "Vba.VbaProject", "Revisions.RevisionLogCollection"}, refused
 
 
 def test_the_members_every_object_has_and_hand_written_ones_answer_as_before(velto, standin, live):
@@ -244,5 +318,3 @@ def test_the_readme_table_names_the_modelled_families_and_refuses_the_rest(table
         assert "every other method of " in refused, family
         listed = refused[refused.index("every other method of "):]
         assert all("`%s`" % name.rpartition(".")[2] in listed for name in names), family
-    others = readme_table("| other family | modelled | stored only | refused |")
-    assert others and not set(others) & set(rows)

@@ -136,7 +136,7 @@ def test_options_take_no_argument_and_refuse_deletion(r, calls):
 def test_set_desired_size_picks_its_overload(r, calls, args, kwargs, entry, logged):
     options = r.ImageOrPrintOptions()
     calls(*OWNERS)
-    assert options.set_desired_size(*args, **kwargs) is None
+    assert through_refusal(options.set_desired_size, *args, **kwargs) is None
     assert calls("ImageOrPrintOptions") == [("ImageOrPrintOptions", entry, logged)]
 
 
@@ -171,7 +171,7 @@ def test_options_road_leaves_no_handle_or_reference(velto, r, obtain, standin):
         options = r.ImageOrPrintOptions()
         options.sheet_set, options.draw_object_event_handler = r.SheetSet(sheet_names=["Sheet1"]), handler
         options.page_saving_callback, options.default_font = callback, "Arial"
-        options.set_desired_size(10, 20, True)
+        through_refusal(options.set_desired_size, 10, 20, True)
         (options.sheet_set, options.page_saving_callback, options.draw_object_event_handler, options.default_font)
         r.ImageOrPrintOptions._cast_as(options).value.tiff_compression = r.TiffCompression.COMPRESSION_RLE
     steady(standin, road)

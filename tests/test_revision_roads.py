@@ -145,13 +145,13 @@ def test_a_workbook_gives_its_logs_with_their_headers(velto, r, made, standin, e
     kept.days_preserving_history = 30
     assert kept.days_preserving_history == 30
     entries("F4EAE682")
-    kept.highlight_changes(None)
-    kept.highlight_changes(options=r.HighlightChangesOptions(True, False))
+    through_refusal(kept.highlight_changes, None)
+    through_refusal(kept.highlight_changes, options=r.HighlightChangesOptions(True, False))
     with pytest.raises(TypeError, match="^can't build HighlightChangesOptions value from 'int'$"):
         kept.highlight_changes(5)
     shown = [args for name, args in entries("F4EAE682")]
     assert shown[0] == ["null"] and shown[1][0].startswith("<Zorvex.Velto.Revisions.HighlightChangesOptions#")
-    steady(standin, lambda: (kept[0].metadata_table.user_name, list(kept), kept.highlight_changes(None)))
+    steady(standin, lambda: (kept[0].metadata_table.user_name, list(kept), through_refusal(kept.highlight_changes, None)))
 
 
 UTC = datetime.timezone.utc

@@ -7,6 +7,7 @@ import gc
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 
 @pytest.fixture
@@ -48,9 +49,9 @@ def test_a_project_keeps_its_protection_and_checks_passwords_against_it(book, v,
 def test_a_project_signs_copies_and_keeps_its_texts(book, v, entries, probe, standin):
     project = book.vba_project
     entries("00BC655D")
-    project.sign(None)
-    project.copy(source=project)
-    project.copy(None)
+    through_refusal(project.sign, None)
+    through_refusal(project.copy, source=project)
+    through_refusal(project.copy, None)
     assert entries("00BC655D") == [("call_000_Sign", ["null"]), ("call_000_Copy", ["<Zorvex.Velto.Vba.VbaProject#%d>" % standin.object_id(probe.handle_of(project))]),
                                    ("call_000_Copy", ["null"])]
     for call, text in [(lambda: project.sign(5), "can't build DigitalSignature value from 'int'"),
@@ -121,11 +122,18 @@ def test_references_are_added_with_the_texts_of_their_kind(book, v, standin):
                    (v.VbaProjectReferenceType.PROJECT, "Other", "abs", None, None, None)]
     with pytest.raises(TypeError):
         references.add_control_refrernce("Forms", "a", "b")
-    references[2].copy(None)
+    # A reference takes over the kind and texts of another, and stays itself.
+    references[2].copy(source=references[1])
+    assert [(x.type, x.name, x.libid, x.twiddledlibid, x.extended_libid, x.relative_libid) for x in references][2] == got[1]
+    assert references[2] != references[1] and len(references) == 3
+    references[2].relative_libid = "kept"
+    assert references[1].relative_libid is None
+    with pytest.raises(RuntimeError, match=r"ArgumentNullException\): Value cannot be null. \(Parameter 'source'\)"):
+        references[2].copy(None)
     with pytest.raises(TypeError, match="^can't build VbaProjectReference value from 'int'$"):
         references[2].copy(5)
     assert v.VbaProjectReferenceType(2) is v.VbaProjectReferenceType.PROJECT
-    steady(standin, lambda: (references.add_registered_reference("x", "y"), references.pop()))
+    steady(standin, lambda: (references.add_registered_reference("x", "y"), references[3].copy(references[0]), references.pop()))
 
 
 # ---- web extensions -------------------------------------------------------------------------------

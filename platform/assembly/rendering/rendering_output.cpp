@@ -3,7 +3,8 @@
 // counts of renderers and previews, sheet sets whose index and name arrays
 // are read (and checked) while they are made, the child entries a bookmark
 // keeps, and the name, size, text, font and image that fonts and watermarks
-// are made with. Every other member of these types is the generic behaviour.
+// are made with. Every other property of these types keeps what was set,
+// and a method of a modelled one with none here is refused (api/modelled.tab).
 #include <map>
 #include <memory>
 #include <mutex>

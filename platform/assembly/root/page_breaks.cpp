@@ -2,8 +2,12 @@
 // collection's Add puts a new break into the collection it was called on and
 // answers its index. A bound the form does not give spans the whole sheet
 // (a horizontal break from column 0 to the last column, a vertical one from
-// row 0 to the last row).
+// row 0 to the last row). A collection copies and searches the breaks it
+// holds as every held list does.
+#include <vector>
+
 #include "../core/engine_objects.h"
+#include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 
@@ -99,19 +103,23 @@ int32_t v_add_000(ClrHandle self, int32_t start_row, int32_t end_row, int32_t co
     return add_break(self, kColumns, column, start_row, end_row);
 }
 
-const Behaviour kEntries[] = {
-    override<api::HorizontalPageBreakCollection::Add_000>(h_add_000),
-    override<api::HorizontalPageBreakCollection::Add_001>(add_across<api::HorizontalPageBreakCollection, kRows>),
-    override<api::HorizontalPageBreakCollection::Add_002>(add_cell<api::HorizontalPageBreakCollection, kRows>),
-    override<api::HorizontalPageBreakCollection::Add_003>(add_named<api::HorizontalPageBreakCollection, kRows>),
-    override<api::VerticalPageBreakCollection::Add_000>(v_add_000),
-    override<api::VerticalPageBreakCollection::Add_001>(add_across<api::VerticalPageBreakCollection, kColumns>),
-    override<api::VerticalPageBreakCollection::Add_002>(add_cell<api::VerticalPageBreakCollection, kColumns>),
-    override<api::VerticalPageBreakCollection::Add_003>(add_named<api::VerticalPageBreakCollection, kColumns>),
-};
-
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        std::vector<Behaviour> entries = {
+            override<api::HorizontalPageBreakCollection::Add_000>(h_add_000),
+            override<api::HorizontalPageBreakCollection::Add_001>(add_across<api::HorizontalPageBreakCollection, kRows>),
+            override<api::HorizontalPageBreakCollection::Add_002>(add_cell<api::HorizontalPageBreakCollection, kRows>),
+            override<api::HorizontalPageBreakCollection::Add_003>(add_named<api::HorizontalPageBreakCollection, kRows>),
+            override<api::VerticalPageBreakCollection::Add_000>(v_add_000),
+            override<api::VerticalPageBreakCollection::Add_001>(add_across<api::VerticalPageBreakCollection, kColumns>),
+            override<api::VerticalPageBreakCollection::Add_002>(add_cell<api::VerticalPageBreakCollection, kColumns>),
+            override<api::VerticalPageBreakCollection::Add_003>(add_named<api::VerticalPageBreakCollection, kColumns>),
+        };
+        Lists<api::HorizontalPageBreakCollection>::add_to(entries);
+        Lists<api::VerticalPageBreakCollection>::add_to(entries);
+        static std::vector<Behaviour> kept = std::move(entries);
+        register_behaviour(kept.data(), kept.size());
+    }
 } g_registrar;
 
 }  // namespace

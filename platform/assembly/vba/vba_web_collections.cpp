@@ -4,7 +4,8 @@
 // empty one are alike, and protecting with either lifts the protection);
 // the module and reference collections add modules and references of the
 // kind each add member names, keep designer storages by name and remove
-// modules by name; the web extension lists add new elements, the property
+// modules by name, and a reference takes over the kind and texts of
+// another; the web extension lists add new elements, the property
 // list by name and value, and remove properties by name. All of them
 // search and copy what they hold.
 #include <optional>
@@ -142,6 +143,19 @@ int32_t add_project(ClrHandle self, const PyStringArg* name, const PyStringArg* 
     return add_reference(self, kProjectReference, {{"Name", name}, {"Libid", absolute}, {"RelativeLibid", relative}});
 }
 
+// What a reference is: its kind and the texts its add member gave.
+const std::vector<std::string> kReferenceContent = {"Type", "Name", "Libid", "Twiddledlibid", "ExtendedLibid", "RelativeLibid"};
+void copy_reference(ClrHandle self, ClrHandle source) {
+    if (announce(api::Vba::VbaProjectReference::delegate, api::Vba::VbaProjectReference::Copy_000::member, self, source)) return;
+    ClrObject* reference = require_object(self);
+    if (!reference) return;
+    if (!source) {
+        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+        return;
+    }
+    if (ClrObject* from = require_object(source)) copy_properties(from->id, reference->id, kReferenceContent);
+}
+
 // ---- web extensions ---------------------------------------------------------------------------
 template <class T, const char* Element>
 int32_t add_plain(ClrHandle self) {
@@ -182,6 +196,7 @@ struct Registrar {
             override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
             override<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000>(add_control),
             override<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000>(add_project),
+            override<api::Vba::VbaProjectReference::Copy_000>(copy_reference),
             override<api::WebExtensions::WebExtensionCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionCollection, kExtension>)),
             override<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000>(add_video_player),
             override<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionTaskPaneCollection, kTaskPane>)),
