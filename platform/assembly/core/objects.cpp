@@ -238,6 +238,45 @@ void tie_identity(uint64_t id, uint64_t parent) {
     }
 }
 
+namespace {
+
+// Under the table's lock: the live handles of the identity that hold an
+// anchor (a script's, or one an owned object keeps), each counted from now on
+// as a holder of it. Handles without an anchor are .NET's own references
+// inside what the identity goes with, which do not keep it.
+int64_t take_handles(Table& t, uint64_t id) {
+    int64_t held = 0;
+    for (uint32_t index = 0; index < t.used; ++index) {
+        Slot* chunk = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed);
+        ClrObject* object = chunk[index & (kChunkSize - 1)].object.load(std::memory_order_acquire);
+        if (!object || object->id != id || !object->anchor) continue;
+        object->owned = true;
+        ++held;
+    }
+    return held;
+}
+
+}  // namespace
+
+void untie_identity(uint64_t id, uint64_t parent) {
+    Table& t = table();
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto children = t.tied.find(parent);
+        if (children == t.tied.end() || !children->second.erase(id)) return;
+        if (children->second.empty()) t.tied.erase(children);
+        auto tie = t.ties.find(id);
+        if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
+        t.ties.erase(tie);
+        if (int64_t held = take_handles(t, id)) {
+            t.holders[id] = held;
+            t.owned.store(t.holders.size(), std::memory_order_relaxed);
+            return;
+        }
+    }
+    release_identity(id);
+}
+
 void tie_object(ClrObject* object, uint64_t parent) {
     tie_identity(object->id, parent);
     if (!object->anchor) object->anchor = handle_anchor(object->id);
