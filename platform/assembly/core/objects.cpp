@@ -38,6 +38,9 @@ struct Table {
     // Owned identities and their holders: handles and owned parents.
     std::unordered_map<uint64_t, int64_t> holders;
     std::atomic<size_t> owned{0};
+    // Owned identities that were tied before (untie_identity): only their
+    // handles hold them, and a call on one does not make .NET keep it.
+    std::unordered_set<uint64_t> detached;
     // Identities tied to others, with the number of those, and the roots
     // with an anchor (tied to none).
     struct Tie {
@@ -113,6 +116,7 @@ bool uncount_holder(Table& t, uint64_t id) {
     if (it == t.holders.end() || --it->second > 0) return false;
     t.holders.erase(it);
     t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    t.detached.erase(id);
     return true;
 }
 
@@ -173,10 +177,7 @@ ClrHandle new_handle(ClrObject* object) {
 
 ClrObject* object_of(ClrHandle handle) {
     ClrObject* object = lookup(handle);
-    if (object && object->owned) {
-        keep_identity(object->id);
-        object->owned = false;
-    }
+    if (object && object->owned && keep_identity(object->id)) object->owned = false;
     return object;
 }
 
@@ -192,11 +193,13 @@ ClrHandle owned_handle(ClrObject* object) {
     return new_handle(object);
 }
 
-void keep_identity(uint64_t id) {
+bool keep_identity(uint64_t id) {
     Table& t = table();
-    if (t.owned.load(std::memory_order_relaxed) == 0) return;
+    if (t.owned.load(std::memory_order_relaxed) == 0) return true;
     std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.detached.count(id)) return false;
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    return true;
 }
 
 bool is_owned(uint64_t id) {
@@ -228,6 +231,7 @@ void tie_identity(uint64_t id, uint64_t parent) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    t.detached.erase(id);
     if (!t.tied[parent].insert(id).second) return;
     Table::Tie& tie = t.ties[id];
     t.highest_tied = std::max(t.highest_tied, id);
@@ -271,6 +275,7 @@ void untie_identity(uint64_t id, uint64_t parent) {
         if (int64_t held = take_handles(t, id)) {
             t.holders[id] = held;
             t.owned.store(t.holders.size(), std::memory_order_relaxed);
+            t.detached.insert(id);
             return;
         }
     }

@@ -51,8 +51,10 @@ ClrObject* peek_object(ClrHandle handle);
 // a constructor or a factory hands out, which nothing in .NET refers to.
 ClrHandle owned_handle(ClrObject* object);
 // The identity stays, as every other one does, once .NET keeps it: a list
-// holds it, a property of another object names it.
-void keep_identity(uint64_t id);
+// holds it, a property of another object names it. False for one taken out
+// of what kept it (untie_identity), which stays held by its handles alone
+// until .NET ties it again.
+bool keep_identity(uint64_t id);
 // Whether an identity is still owned, and one more holder of it (a child
 // object held by its owned parent); drop_holder gives that back.
 bool is_owned(uint64_t id);
