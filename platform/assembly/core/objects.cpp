@@ -47,6 +47,9 @@ struct Table {
         int64_t parents = 0;
         std::weak_ptr<const void> anchor;
         bool root = false;  // its anchor's end releases it, nothing else
+        // A handle was made of it since it was tied: only then can one still
+        // hold it when it is untied.
+        bool handed_out = false;
     };
     std::unordered_map<uint64_t, Tie> ties;
     // No identity above it was ever tied: an object just made (a cell read
@@ -126,7 +129,9 @@ void released(uint64_t id) { release_identity(id); }
 std::shared_ptr<const void> anchor_in(Table& t, uint64_t id) {
     if (id > t.highest_tied) return nullptr;
     auto it = t.ties.find(id);
-    return it == t.ties.end() ? nullptr : it->second.anchor.lock();
+    if (it == t.ties.end()) return nullptr;
+    it->second.handed_out = true;
+    return it->second.anchor.lock();
 }
 
 // Under the table's lock: the identity is released; what was tied to it
@@ -158,7 +163,9 @@ ClrHandle new_handle(ClrObject* object) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     count_holder(t, object);
-    if (!object->anchor) object->anchor = anchor_in(t, object->id);
+    // Asked also for a copy that brings its anchor along: the handle is noted.
+    std::shared_ptr<const void> anchor = anchor_in(t, object->id);
+    if (!object->anchor) object->anchor = std::move(anchor);
     uint32_t index;
     if (t.first_free) {
         index = t.first_free - 1;
@@ -271,8 +278,10 @@ void untie_identity(uint64_t id, uint64_t parent) {
         if (children->second.empty()) t.tied.erase(children);
         auto tie = t.ties.find(id);
         if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
+        const bool handed_out = tie->second.handed_out;
         t.ties.erase(tie);
-        if (int64_t held = take_handles(t, id)) {
+        // The search goes over every live handle: only for what was handed out.
+        if (int64_t held = handed_out ? take_handles(t, id) : 0) {
             t.holders[id] = held;
             t.owned.store(t.holders.size(), std::memory_order_relaxed);
             t.detached.insert(id);
@@ -284,7 +293,8 @@ void untie_identity(uint64_t id, uint64_t parent) {
 
 void tie_object(ClrObject* object, uint64_t parent) {
     tie_identity(object->id, parent);
-    if (!object->anchor) object->anchor = handle_anchor(object->id);
+    std::shared_ptr<const void> anchor = handle_anchor(object->id);  // notes the handle too
+    if (!object->anchor) object->anchor = std::move(anchor);
 }
 
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {
