@@ -58,7 +58,7 @@ def _style(cell):
 def counts(standin):
     gc.collect()
     return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
-            standin.tied_identities())
+            standin.tied_identities(), standin.kept_places())
 
 
 @pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
@@ -184,7 +184,17 @@ BOOK_ROADS = {
     "an equation's nodes": _equation,
     "a defined name": lambda velto, sheet, kept: sheet.workbook.worksheets.names.add("kept"),
     "an external link": lambda velto, sheet, kept: sheet.workbook.worksheets.external_links.add("b.csv", ["S"]),
+    # A value that points into its own workbook must not keep that workbook.
+    "a sheet kept by its own sheet list": lambda velto, sheet, kept: setattr(sheet.workbook.worksheets, "ole_size", sheet),
+    "a sheet kept by its chart's axis": lambda velto, sheet, kept: setattr(_chart(velto, sheet).value_axis, "min_value", sheet),
+    "a cell kept by its own sheet list": lambda velto, sheet, kept: setattr(sheet.workbook.worksheets, "ole_size",
+                                                                           sheet.vevad.get("B2")),
+    # What is kept beside a sheet whose lists were read goes with the sheet.
+    "the lists of a sheet, read": lambda velto, sheet, kept: [len(getattr(sheet, name)) for name in SHEET_LISTS],
 }
+
+SHEET_LISTS = ("comments", "hyperlinks", "validations", "shapes", "text_boxes", "charts", "conditional_formattings",
+               "cell_watches", "scenarios", "allow_edit_ranges")
 
 
 @pytest.mark.parametrize("road", list(BOOK_ROADS), ids=list(BOOK_ROADS))
@@ -341,3 +351,168 @@ def test_a_removed_table_put_back_stays_with_its_collection(velto, standin, P):
     sheet.pivot_tables.remove_by_index(0)
     del again
     assert counts(standin) == empty
+
+
+def test_a_value_that_points_into_its_own_workbook_reads_back_while_the_workbook_lives(velto, standin):
+    empty = counts(standin)
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    sheet.name = "Kept"
+    sheet.vevad.get("B2").put_value(5)
+    book.worksheets.ole_size = sheet.vevad.get("B2")
+    _chart(velto, sheet).value_axis.min_value = sheet
+    axis = sheet.charts[0].value_axis
+    del book, sheet
+    gc.collect()
+    # Through a handle into the workbook alone, each value gives a live object of it ...
+    found = axis.min_value
+    assert found.name == "Kept"
+    cell = found.workbook.worksheets.ole_size
+    del axis, found
+    gc.collect()
+    # ... that keeps the workbook as every handle into it does.
+    assert (cell.name, cell.int_value, cell.worksheet.name) == ("B2", 5, "Kept")
+    del cell
+    assert counts(standin) == empty
+
+
+# ---- what a workbook lets go of while it lives ---------------------------------------------------
+def _chart_cycle(velto, sheet, n):
+    _chart(velto, sheet).value_axis.min_value = n
+    del sheet.charts[0]
+
+
+def _shape_cycle(velto, sheet, n):
+    sheet.shapes.add_rectangle(1, 0, 1, 0, 100, 100).name = "box %d" % n
+    sheet.shapes.remove_a_shape(sheet.shapes[0])
+
+
+def _comment_cycle(velto, sheet, n):
+    sheet.comments[sheet.comments.add("C3")].note = "note %d" % n
+    sheet.comments.remove_at("C3")
+
+
+def _link_cycle(velto, sheet, n):
+    sheet.hyperlinks.add("A1", 1, 1, "https://example.org/%d" % n)
+    del sheet.hyperlinks[0]
+
+
+def _name_cycle(velto, sheet, n):
+    names = sheet.workbook.worksheets.names
+    names[names.add("kept%d" % n)].refers_to = "=Sheet1!A1"
+    del names[0]
+
+
+def _validation_cycle(velto, sheet, n):
+    rules = sheet.validations
+    rules[rules.add(velto.CellArea.create_cell_area("A1", "B2"))].input_message = "rule %d" % n
+    rules.pop()
+
+
+def _format_cycle(velto, sheet, n):
+    formats = sheet.conditional_formattings
+    formats[formats.add()].add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.BETWEEN, "1", "2")
+    formats.remove(formats[0])
+
+
+def _style_cycle(velto, sheet, n):
+    cell = sheet.vevad.get("A1")
+    style = cell.get_style()
+    style.font.name = "Mono %d" % n  # a new style each time: the one before goes
+    cell.set_style(style)
+    sheet.vevad.create_range("B1:C2").set_style(style)
+
+
+def _sheet_cycle(remove):
+    def cycle(velto, sheet, n):
+        sheets = sheet.workbook.worksheets
+        added = sheets.add("Extra")
+        added.vevad.get("A1").put_value(n)
+        added.comments.add("A1")
+        _chart(velto, added).value_axis.min_value = added
+        del added
+        remove(sheets)
+    return cycle
+
+
+# Each cycle adds an element to a workbook that lives on and removes it again.
+LIVE_ROADS = {
+    "a chart": _chart_cycle,
+    "a shape": _shape_cycle,
+    "a comment": _comment_cycle,
+    "a hyperlink": _link_cycle,
+    "a defined name": _name_cycle,
+    "a validation": _validation_cycle,
+    "a conditional format": _format_cycle,
+    "a new style for a cell and a range": _style_cycle,
+    "a sheet by index": _sheet_cycle(lambda sheets: sheets.remove_by_index(1)),
+    "a sheet by name": _sheet_cycle(lambda sheets: sheets.remove_by_name("Extra")),
+    "a sheet by remove_at": _sheet_cycle(lambda sheets: sheets.remove_at("Extra")),
+    "a sheet popped": _sheet_cycle(lambda sheets: sheets.pop()),
+    "a sheet deleted from the list": _sheet_cycle(lambda sheets: sheets.__delitem__(1)),
+}
+
+
+@pytest.mark.parametrize("road", list(LIVE_ROADS), ids=list(LIVE_ROADS))
+def test_what_a_live_workbook_removes_goes(velto, standin, road):
+    sheet = velto.Workbook().worksheets[0]
+    LIVE_ROADS[road](velto, sheet, 0)
+    before = counts(standin)
+    for n in range(1, 21):
+        LIVE_ROADS[road](velto, sheet, n)
+    assert counts(standin) == before
+
+
+def _held_chart(velto, sheet):
+    chart = _chart(velto, sheet)
+    chart.value_axis.min_value = 7
+    chart.name = "held"
+    del sheet.charts[0]
+    return chart, lambda chart: (chart.name, chart.value_axis.min_value), ("held", 7)
+
+
+def _held_shape(velto, sheet):
+    shape = sheet.shapes.add_rectangle(1, 0, 1, 0, 100, 100)
+    shape.name = "held"
+    sheet.shapes.remove_a_shape(shape)
+    return shape, lambda shape: shape.name, "held"
+
+
+def _held_comment(velto, sheet):
+    comment = sheet.comments[sheet.comments.add("C3")]
+    comment.note = "held"
+    sheet.comments.remove_at("C3")
+    return comment, lambda comment: comment.note, "held"
+
+
+def _held_validation(velto, sheet):
+    rules = sheet.validations
+    rules.add(velto.CellArea.create_cell_area("A1", "B2"))
+    rules[0].input_message = "held"
+    return rules.pop(), lambda rule: rule.input_message, "held"
+
+
+def _held_sheet(velto, sheet):
+    sheets = sheet.workbook.worksheets
+    added = sheets.add("Extra")
+    added.vevad.get("A1").put_value(3)
+    added.comments.add("A1")
+    added.comments[0].note = "held"
+    sheets.remove_by_name("Extra")
+    return added, lambda s: (s.name, s.vevad.get("A1").int_value, s.comments[0].note), ("Extra", 3, "held")
+
+
+HELD = {"a chart": _held_chart, "a shape": _held_shape, "a comment": _held_comment,
+        "a validation popped": _held_validation, "a sheet": _held_sheet}
+
+
+@pytest.mark.parametrize("kind", list(HELD), ids=list(HELD))
+def test_a_held_handle_keeps_a_removed_element_until_it_goes(velto, standin, kind):
+    sheet = velto.Workbook().worksheets[0]
+    HELD[kind](velto, sheet)  # what the sheet makes once for good is made now
+    before = counts(standin)
+    held, read, expected = HELD[kind](velto, sheet)
+    gc.collect()
+    assert read(held) == expected
+    del held
+    assert counts(standin) == before

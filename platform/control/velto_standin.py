@@ -45,6 +45,7 @@ class _Assembly:
         lib.standin_stored_values.restype = ctypes.c_int64
         lib.standin_owned_identities.restype = ctypes.c_int64
         lib.standin_tied_identities.restype = ctypes.c_int64
+        lib.standin_kept_places.restype = ctypes.c_int64
         lib.standin_call_log.restype = ctypes.c_char_p
         lib.standin_dropped_calls.restype = ctypes.c_uint64
         lib.standin_set_call_log_limit.argtypes = [ctypes.c_uint64]
@@ -102,6 +103,12 @@ def tied_identities():
     """How many objects live as long as what they are tied to (what the
     engine or a collection made, with its workbook or its collection)."""
     return _lib().standin_tied_identities()
+
+
+def kept_places():
+    """For how many engine sheets and workbooks the stand-in keeps something
+    beside them (their collections, charts, styles, identities)."""
+    return _lib().standin_kept_places()
 
 
 def settled_handles():

@@ -36,6 +36,24 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
 Worksheet::Worksheet(std::string name) : name_(std::move(name)) {}
 
 namespace {
+std::vector<SheetEndObserver>& sheet_end_observers() {
+    static auto* all = new std::vector<SheetEndObserver>;
+    return *all;
+}
+std::vector<WorkbookEndObserver>& workbook_end_observers() {
+    static auto* all = new std::vector<WorkbookEndObserver>;
+    return *all;
+}
+}  // namespace
+
+void add_sheet_end_observer(SheetEndObserver observer) { sheet_end_observers().push_back(observer); }
+void add_workbook_end_observer(WorkbookEndObserver observer) { workbook_end_observers().push_back(observer); }
+
+Worksheet::~Worksheet() {
+    for (SheetEndObserver observer : sheet_end_observers()) observer(*this);
+}
+
+namespace {
 std::vector<SheetRenameObserver>& rename_observers() {
     static auto* all = new std::vector<SheetRenameObserver>;
     return *all;
@@ -262,6 +280,10 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
 Workbook::Workbook() : worksheets_(*this) { worksheets_.add(); }
 
 Workbook::Workbook(int32_t file_format) : Workbook() { file_format_ = file_format; }
+
+Workbook::~Workbook() {
+    for (WorkbookEndObserver observer : workbook_end_observers()) observer(*this);
+}
 
 void Workbook::copy(const Workbook& source) {
     if (&source == this) return;

@@ -20,6 +20,9 @@ class WorksheetCollection;
 class Worksheet : public std::enable_shared_from_this<Worksheet> {
 public:
     explicit Worksheet(std::string name);
+    ~Worksheet();
+    Worksheet(const Worksheet&) = delete;
+    Worksheet& operator=(const Worksheet&) = delete;
 
     const std::string& name() const { return name_; }
     // Validated like every sheet name and unique in the workbook.
@@ -56,6 +59,14 @@ void add_sheet_copy_observer(SheetCopyObserver observer);
 // well. An observer never throws.
 using SheetRenameObserver = void (*)(const Worksheet& sheet, const std::string& old_name);
 void add_sheet_rename_observer(SheetRenameObserver observer);
+
+// Told of each sheet as it goes (its last holder let go), and of each
+// workbook as it goes, before its sheets, so that what is kept beside one by
+// its address goes with it. An observer never throws.
+using SheetEndObserver = void (*)(const Worksheet& sheet);
+void add_sheet_end_observer(SheetEndObserver observer);
+using WorkbookEndObserver = void (*)(const Workbook& book);
+void add_workbook_end_observer(WorkbookEndObserver observer);
 
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.
@@ -136,6 +147,7 @@ public:
     // One empty sheet, "Sheet1".
     Workbook();
     explicit Workbook(int32_t file_format);
+    ~Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 

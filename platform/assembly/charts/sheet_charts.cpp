@@ -54,8 +54,22 @@ struct Charts {
 };
 
 Charts& charts() {
-    static Charts c;
-    return c;
+    static auto* c = new Charts;  // sheets may go in exit-time destructors
+    return *c;
+}
+
+// A sheet that goes takes its chart list along (the charts' identities go
+// with the sheet's).
+void forget_charts(const void* place) {
+    std::lock_guard<std::mutex> lock(charts().mutex);
+    auto it = charts().by_sheet.find(static_cast<const engine::Worksheet*>(place));
+    if (it == charts().by_sheet.end()) return;
+    for (const auto& chart : it->second.charts) charts().owners.erase(chart->id);
+    charts().by_sheet.erase(it);
+}
+size_t sheets_with_charts() {
+    std::lock_guard<std::mutex> lock(charts().mutex);
+    return charts().by_sheet.size();
 }
 
 // The chart list of a live sheet; a list left behind by a sheet that is gone
@@ -112,7 +126,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
                   const PyStringArg* data_range) {
     check_corners(top, left, bottom, right);
     auto chart = std::make_unique<ClrObject>(kChartType);
-    tie_identity(chart->id, book_identity(c.book));  // what is set on it goes with the workbook
+    tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
     set_int(chart.get(), "Type", type);
     place_chart(*chart, &c.sheet->vevad(), top, left, bottom, right);
     if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
@@ -469,10 +483,15 @@ public:
     bool put(int32_t, ClrHandle) override { return refuse(); }
     bool insert(int32_t, ClrHandle) override { return refuse(); }
     bool erase(int32_t i) override {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        auto& list = list_of(object.sheet).charts;
-        charts().owners.erase(list[size_t(i)]->id);
-        list.erase(list.begin() + i);
+        uint64_t gone;
+        {
+            std::lock_guard<std::mutex> lock(charts().mutex);
+            auto& list = list_of(object.sheet).charts;
+            gone = list[size_t(i)]->id;
+            charts().owners.erase(gone);
+            list.erase(list.begin() + i);
+        }
+        untie_identity(gone, sheet_identity(object.sheet, nullptr));
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
@@ -508,6 +527,7 @@ struct Registrar {
             if (auto* c = dynamic_cast<ChartsObject*>(o)) return std::make_unique<ChartList>(*c);
             return nullptr;
         });
+        add_place_keeper({&forget_charts, &sheets_with_charts});
     }
 } g_registrar;
 

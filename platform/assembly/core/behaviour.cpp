@@ -25,6 +25,10 @@ struct Stored {
     std::u16string text;
     ClrPyObject object = nullptr;  // a Python object .NET keeps
     ClrHandle net_object = nullptr;  // or a .NET object, by a handle of its own
+    // That object points into the workbook of the value's owner and does not
+    // keep it (inner_value): it is handed out again while that workbook lives.
+    bool inner = false;
+    std::weak_ptr<const void> root;
     uint64_t child = 0;            // identity of a child object
     std::string child_type;
     bool owns_child = false;       // the child is owned, and this is one of its holders
@@ -58,6 +62,14 @@ ClrHandle handle_for(uint64_t id, const std::string& type_name) {
     auto* object = new ClrObject(type_name);
     object->id = id;
     return new_handle(object);
+}
+
+// A handle of the value's own to the .NET object it keeps; an inner one holds
+// nothing of the workbook it points into.
+ClrHandle kept_handle(ClrHandle value, bool inner) {
+    ClrHandle own = copy_handle(value);
+    if (own && inner) peek_object(own)->hold_root(nullptr);
+    return own;
 }
 
 }  // namespace
@@ -200,7 +212,12 @@ uint64_t copy_state(uint64_t id) {
             std::lock_guard<std::mutex> lock(world().mutex);
             shared = world().values[{owner, property}].net_object;
         }
-        ClrHandle own = shared ? copy_handle(shared) : nullptr;
+        bool inner;
+        {
+            std::lock_guard<std::mutex> lock(world().mutex);
+            inner = world().values[{owner, property}].inner;
+        }
+        ClrHandle own = shared ? kept_handle(shared, inner) : nullptr;
         std::lock_guard<std::mutex> lock(world().mutex);
         world().values[{owner, property}].net_object = own;
     }
@@ -221,7 +238,7 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
         stored->owns_child = stored->child && stored->child != UINT64_MAX;
         if (stored->owns_child) add_holder(stored->child = copy_state(stored->child));  // held by `to`
         if (stored->object) python().obj_api->xinc_ref(stored->object);
-        if (stored->net_object) stored->net_object = copy_handle(stored->net_object);
+        if (stored->net_object) stored->net_object = kept_handle(stored->net_object, stored->inner);
     }
     Held dropped;  // what the replaced values held
     {
@@ -338,11 +355,17 @@ const char* enum_name(const std::string& enum_type, int32_t value) {
 ClrPyObject get_object(const ClrObject* object, const char* property) {
     ClrPyObject held;
     ClrHandle net = nullptr;
+    std::shared_ptr<const void> root;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        held = slot(object, property).object;
-        if (!held && slot(object, property).net_object) net = copy_handle(slot(object, property).net_object);
+        const Stored& stored = slot(object, property);
+        held = stored.object;
+        // An inner value whose workbook is gone (a copy that outlived it) is none.
+        if (stored.inner) root = stored.root.lock();
+        if (!held && stored.net_object && (!stored.inner || root)) net = copy_handle(stored.net_object);
     }
+    // What is handed out keeps its workbook, as every handle into it does.
+    if (net && root) peek_object(net)->hold_root(root);
     // A .NET object comes back as the module's wrapper of its own type.
     if (net) return wrap_handle(net);
     if (!held) return none();
@@ -353,9 +376,14 @@ ClrPyObject get_object(const ClrObject* object, const char* property) {
 void set_object(const ClrObject* object, const char* property, const VariantArg* value) {
     // Python values (kinds 3 and up) are kept as they are, a .NET reference
     // object by a handle of its own; null and boxed values read back as None,
-    // the stand-in keeps no boxed copies.
+    // the stand-in keeps no boxed copies. A .NET object that points into the
+    // owner's own workbook is kept as an inner value: the workbook keeps the
+    // value, so the value must not keep the workbook, or neither would go.
     ClrPyObject keep = value && value->kind >= 3 ? value->value : nullptr;
-    ClrHandle net = value && value->kind == 1 && value->value ? copy_handle(static_cast<ClrHandle>(value->value)) : nullptr;
+    ClrObject* given = value && value->kind == 1 && value->value ? peek_object(static_cast<ClrHandle>(value->value)) : nullptr;
+    std::shared_ptr<const void> root = given ? given->root() : nullptr;
+    const bool inner = root && root == object->root();
+    ClrHandle net = given ? kept_handle(static_cast<ClrHandle>(value->value), inner) : nullptr;
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
     ClrHandle old_net;
@@ -366,7 +394,10 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
         old_net = stored.net_object;
         stored.object = keep;
         stored.net_object = net;
+        stored.inner = inner;
+        stored.root = inner ? root : std::shared_ptr<const void>();
     }
+    root.reset();
     if (old) python().obj_api->xdec_ref(old);
     if (old_net) free_handle(old_net);
 }

@@ -59,6 +59,13 @@ bool CellObject::equals(const ClrObject* other) const {
     return o && o->cell == cell;
 }
 
+// Without a root the object still points at its workbook, but keeps it no
+// longer: it is used only once the root is held again.
+void EngineObject::hold_root(const std::shared_ptr<const void>& root) {
+    ClrObject::hold_root(root);
+    book = BookPtr(root, book.get());
+}
+
 int32_t place_hash(std::initializer_list<uint64_t> parts) {
     uint64_t h = 14695981039346656037u;
     for (uint64_t part : parts) h = (h ^ part) * 1099511628211u;
@@ -125,6 +132,7 @@ uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, ui
 namespace {
 
 constexpr int kBookKind = 1;
+constexpr int kSheetKind = 3;
 
 // The workbook goes: its identity is taken out of the places (a workbook
 // made later may have its address) and released with all that is tied to it.
@@ -148,8 +156,59 @@ void book_gone(engine::Workbook* book) {
 BookPtr share_book(std::unique_ptr<engine::Workbook> book) { return BookPtr(book.release(), &book_gone); }
 
 namespace {
-constexpr int kSheetKind = 3;
+
+struct Keepers {
+    std::mutex mutex;
+    std::vector<PlaceKeeper> all;
+};
+Keepers& keepers() {
+    static auto* k = new Keepers;  // sheets may go in exit-time destructors
+    return *k;
+}
+
+std::vector<PlaceKeeper> all_keepers() {
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    return keepers().all;
+}
+
+void place_gone(const void* place) {
+    for (const PlaceKeeper& keeper : all_keepers()) keeper.forget(place);
+}
+
+// The identities of a place go with it, not at the next sweep: the sheet's
+// and its grid's, the sheet list's of a workbook.
+void forget_place_identities(const void* place) {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    for (int kind : {2, kSheetKind, 4}) l.ids.erase({place, kind});
+}
+
+size_t counted_place_identities() {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    return l.ids.size();
+}
+
+struct PlaceEnds {
+    PlaceEnds() {
+        engine::add_sheet_end_observer([](const engine::Worksheet& sheet) { place_gone(&sheet); });
+        engine::add_workbook_end_observer([](const engine::Workbook& book) { place_gone(&book); });
+        add_place_keeper({&forget_place_identities, &counted_place_identities});
+    }
+} g_place_ends;
+
 }  // namespace
+
+void add_place_keeper(PlaceKeeper keeper) {
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    keepers().all.push_back(keeper);
+}
+
+size_t kept_places() {
+    size_t kept = 0;
+    for (const PlaceKeeper& keeper : all_keepers()) kept += keeper.count();
+    return kept;
+}
 
 uint64_t kept_sheet_identity(const engine::Vevad& grid) {
     Lasting& l = lasting();
@@ -166,9 +225,20 @@ uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, 
     bool made = false;
     const uint64_t id = place_identity(sheet, kSheetKind, fresh, made);
     // A sheet met first without its workbook (a copy being made) is tied
-    // when it is met with it.
-    if (book) tie_identity(id, book_identity(*book));
+    // when it is met with it; one taken out of it is not tied again.
+    if (book && sheet->workbook() == book->get()) tie_identity(id, book_identity(*book));
     return id;
+}
+
+void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet) {
+    uint64_t id = 0;
+    {
+        Lasting& l = lasting();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        auto it = l.ids.find({sheet.get(), kSheetKind});
+        if (it != l.ids.end() && it->second.first.lock() == sheet) id = it->second.second;
+    }
+    if (id) untie_identity(id, book_identity(book));
 }
 
 uint64_t book_identity(const BookPtr& book, uint64_t fresh) {
@@ -324,3 +394,9 @@ std::optional<engine::CellArea> area_of(const VariantArg* value) {
 }
 
 }  // namespace standin
+
+// For how many engine sheets and workbooks the behaviours keep something
+// beside them, for the tests of lifetimes.
+extern "C" __attribute__((visibility("default"))) int64_t standin_kept_places() {
+    return static_cast<int64_t>(standin::kept_places());
+}

@@ -48,51 +48,73 @@ uint64_t book_identity(const BookPtr& book, uint64_t fresh = 0);
 // The identity of a sheet, tied to its workbook's when the workbook is
 // given; what a sheet keeps (the styles of its cells) is tied to it.
 uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh = 0);
+// A sheet taken out of its workbook (removed, or replaced by a copy) no
+// longer goes with it: what it keeps goes now, or with the last handle that
+// holds the sheet (untie_identity).
+void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet);
 
 // The identity of the live sheet whose grid this is, without making one: 0
 // while no object stood for the sheet (and so nothing is kept on it).
 uint64_t kept_sheet_identity(const engine::Vevad& grid);
 
-struct BookObject : ClrObject {
-    explicit BookObject(BookPtr b) : ClrObject("Zorvex.Velto.Workbook"), book(std::move(b)) { id = book_identity(book, id); }
-    bool equals(const ClrObject* other) const override;
-    int32_t hash_code() const override;
+// What a behaviour keeps beside engine sheets and workbooks by their address
+// (their collections' identities, their charts, their styles): `forget` lets
+// go of what it keeps for one as the sheet or workbook goes, `count` tells
+// for how many it keeps something, for the tests of lifetimes. Both run
+// under no lock of the stand-in's core.
+struct PlaceKeeper {
+    void (*forget)(const void* place);
+    size_t (*count)();
+};
+void add_place_keeper(PlaceKeeper keeper);
+// The places every keeper keeps something for.
+size_t kept_places();
+
+// An object that stands for a place in an engine workbook, which it keeps.
+// Kept as a value inside that same workbook, it lets go of it (hold_root).
+struct EngineObject : ClrObject {
+    EngineObject(std::string type_name, BookPtr b) : ClrObject(std::move(type_name)), book(std::move(b)) {}
+    std::shared_ptr<const void> root() const override { return book; }
+    void hold_root(const std::shared_ptr<const void>& root) override;
     BookPtr book;
 };
 
-struct SheetsObject : ClrObject {
-    explicit SheetsObject(BookPtr b) : ClrObject("Zorvex.Velto.WorksheetCollection"), book(std::move(b)) {
+struct BookObject : EngineObject {
+    explicit BookObject(BookPtr b) : EngineObject("Zorvex.Velto.Workbook", std::move(b)) { id = book_identity(book, id); }
+    bool equals(const ClrObject* other) const override;
+    int32_t hash_code() const override;
+};
+
+struct SheetsObject : EngineObject {
+    explicit SheetsObject(BookPtr b) : EngineObject("Zorvex.Velto.WorksheetCollection", std::move(b)) {
         id = lasting_identity(book, 2, id, book_identity(book));
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     engine::WorksheetCollection& sheets() const { return book->worksheets(); }
-    BookPtr book;
 };
 
-struct SheetObject : ClrObject {
+struct SheetObject : EngineObject {
     SheetObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.Worksheet"), book(std::move(b)), sheet(std::move(s)) {
+        : EngineObject("Zorvex.Velto.Worksheet", std::move(b)), sheet(std::move(s)) {
         id = sheet_identity(sheet, &book, id);
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
-    BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
 // Enumerates the cells that hold something, row by row.
-struct VevadObject : ClrObject, Enumerable {
+struct VevadObject : EngineObject, Enumerable {
     VevadObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject("Zorvex.Velto.Vevad"), book(std::move(b)), sheet(std::move(s)) {
-        id = lasting_identity(sheet, 4, id, book_identity(book));
+        : EngineObject("Zorvex.Velto.Vevad", std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, 4, id, sheet_identity(sheet, &book));
     }
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     std::shared_ptr<const ElementSource> enumerate() const override;
     engine::Vevad& grid() const { return sheet->vevad(); }
-    BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
@@ -129,32 +151,29 @@ private:
     }
 };
 
-struct CellObject : ClrObject, Pooled<CellObject> {
-    CellObject(BookPtr b, engine::Cell c) : ClrObject("Zorvex.Velto.Cell"), book(std::move(b)), cell(std::move(c)) {}
+struct CellObject : EngineObject, Pooled<CellObject> {
+    CellObject(BookPtr b, engine::Cell c) : EngineObject("Zorvex.Velto.Cell", std::move(b)), cell(std::move(c)) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
-    BookPtr book;
     engine::Cell cell;
 };
 
-struct RangeObject : ClrObject {
-    RangeObject(BookPtr b, engine::Range r) : ClrObject("Zorvex.Velto.Range"), book(std::move(b)), range(std::move(r)) {}
+struct RangeObject : EngineObject {
+    RangeObject(BookPtr b, engine::Range r) : EngineObject("Zorvex.Velto.Range", std::move(b)), range(std::move(r)) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
-    BookPtr book;
     engine::Range range;
 };
 
 // Enumerates the cells of the row that hold something.
-struct RowObject : ClrObject, Enumerable {
+struct RowObject : EngineObject, Enumerable {
     RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
-        : ClrObject("Zorvex.Velto.Row"), book(std::move(b)), sheet(std::move(s)), row(sheet, i) {}
+        : EngineObject("Zorvex.Velto.Row", std::move(b)), sheet(std::move(s)), row(sheet, i) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     std::shared_ptr<const ElementSource> enumerate() const override;
-    BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Row row;
 };
@@ -162,15 +181,14 @@ struct RowObject : ClrObject, Enumerable {
 // A collection that stands for one sheet's rows, columns or kept ranges:
 // two are equal when they are of one kind and stand for the same sheet.
 template <const char* TypeName>
-struct SheetCollectionObject : ClrObject {
+struct SheetCollectionObject : EngineObject {
     SheetCollectionObject(BookPtr b, engine::WorksheetPtr s)
-        : ClrObject(TypeName), book(std::move(b)), sheet(std::move(s)) {}
+        : EngineObject(TypeName, std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override {
         auto* o = dynamic_cast<const SheetCollectionObject*>(other);
         return o && o->sheet == sheet;
     }
     int32_t hash_code() const override { return place_hash({place_of(TypeName), place_of(sheet.get())}); }
-    BookPtr book;
     engine::WorksheetPtr sheet;
 };
 
@@ -190,12 +208,11 @@ inline constexpr char kChartCollectionName[] = "Zorvex.Velto.Charts.ChartCollect
 // The charts a sheet keeps.
 using ChartsObject = SheetCollectionObject<kChartCollectionName>;
 
-struct ColumnObject : ClrObject {
+struct ColumnObject : EngineObject {
     ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
-        : ClrObject("Zorvex.Velto.Column"), book(std::move(b)), sheet(std::move(s)), column(sheet, i) {}
+        : EngineObject("Zorvex.Velto.Column", std::move(b)), sheet(std::move(s)), column(sheet, i) {}
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
-    BookPtr book;
     engine::WorksheetPtr sheet;
     engine::Column column;
 };

@@ -38,6 +38,9 @@ struct Table {
     // Owned identities and their holders: handles and owned parents.
     std::unordered_map<uint64_t, int64_t> holders;
     std::atomic<size_t> owned{0};
+    // Owned identities that were tied before (untie_identity): only their
+    // handles hold them, and a call on one does not make .NET keep it.
+    std::unordered_set<uint64_t> detached;
     // Identities tied to others, with the number of those, and the roots
     // with an anchor (tied to none).
     struct Tie {
@@ -47,6 +50,9 @@ struct Table {
         // The anchor of a root that was taken out of what kept it
         // (detach_identity), while it is one: tied again, it is none.
         const void* loose = nullptr;
+        // A handle was made of it since it was tied: only then can one still
+        // hold it when it is untied.
+        bool handed_out = false;
     };
     std::unordered_map<uint64_t, Tie> ties;
     // No identity above it was ever tied: an object just made (a cell read
@@ -116,6 +122,7 @@ bool uncount_holder(Table& t, uint64_t id) {
     if (it == t.holders.end() || --it->second > 0) return false;
     t.holders.erase(it);
     t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    t.detached.erase(id);
     return true;
 }
 
@@ -125,7 +132,9 @@ void released(uint64_t id) { release_identity(id); }
 std::shared_ptr<const void> anchor_in(Table& t, uint64_t id) {
     if (id > t.highest_tied) return nullptr;
     auto it = t.ties.find(id);
-    return it == t.ties.end() ? nullptr : it->second.anchor.lock();
+    if (it == t.ties.end()) return nullptr;
+    it->second.handed_out = true;
+    return it->second.anchor.lock();
 }
 
 // Under the table's lock: the identity is released; what was tied to it
@@ -157,7 +166,9 @@ ClrHandle new_handle(ClrObject* object) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     count_holder(t, object);
-    if (!object->anchor) object->anchor = anchor_in(t, object->id);
+    // Asked also for a copy that brings its anchor along: the handle is noted.
+    std::shared_ptr<const void> anchor = anchor_in(t, object->id);
+    if (!object->anchor) object->anchor = std::move(anchor);
     uint32_t index;
     if (t.first_free) {
         index = t.first_free - 1;
@@ -176,10 +187,7 @@ ClrHandle new_handle(ClrObject* object) {
 
 ClrObject* object_of(ClrHandle handle) {
     ClrObject* object = lookup(handle);
-    if (object && object->owned) {
-        keep_identity(object->id);
-        object->owned = false;
-    }
+    if (object && object->owned && keep_identity(object->id)) object->owned = false;
     return object;
 }
 
@@ -195,11 +203,13 @@ ClrHandle owned_handle(ClrObject* object) {
     return new_handle(object);
 }
 
-void keep_identity(uint64_t id) {
+bool keep_identity(uint64_t id) {
     Table& t = table();
-    if (t.owned.load(std::memory_order_relaxed) == 0) return;
+    if (t.owned.load(std::memory_order_relaxed) == 0) return true;
     std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.detached.count(id)) return false;
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    return true;
 }
 
 bool is_owned(uint64_t id) {
@@ -231,6 +241,7 @@ void tie_identity(uint64_t id, uint64_t parent) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    t.detached.erase(id);
     if (!t.tied[parent].insert(id).second) return;
     Table::Tie& tie = t.ties[id];
     t.highest_tied = std::max(t.highest_tied, id);
@@ -246,9 +257,52 @@ void tie_identity(uint64_t id, uint64_t parent) {
     }
 }
 
+namespace {
+
+// Under the table's lock: the live handles of the identity that hold an
+// anchor (a script's, or one an owned object keeps), each counted from now on
+// as a holder of it. Handles without an anchor are .NET's own references
+// inside what the identity goes with, which do not keep it.
+int64_t take_handles(Table& t, uint64_t id) {
+    int64_t held = 0;
+    for (uint32_t index = 0; index < t.used; ++index) {
+        Slot* chunk = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed);
+        ClrObject* object = chunk[index & (kChunkSize - 1)].object.load(std::memory_order_acquire);
+        if (!object || object->id != id || !object->anchor) continue;
+        object->owned = true;
+        ++held;
+    }
+    return held;
+}
+
+}  // namespace
+
+void untie_identity(uint64_t id, uint64_t parent) {
+    Table& t = table();
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto children = t.tied.find(parent);
+        if (children == t.tied.end() || !children->second.erase(id)) return;
+        if (children->second.empty()) t.tied.erase(children);
+        auto tie = t.ties.find(id);
+        if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
+        const bool handed_out = tie->second.handed_out;
+        t.ties.erase(tie);
+        // The search goes over every live handle: only for what was handed out.
+        if (int64_t held = handed_out ? take_handles(t, id) : 0) {
+            t.holders[id] = held;
+            t.owned.store(t.holders.size(), std::memory_order_relaxed);
+            t.detached.insert(id);
+            return;
+        }
+    }
+    release_identity(id);
+}
+
 void tie_object(ClrObject* object, uint64_t parent) {
     tie_identity(object->id, parent);
-    if (!object->anchor) object->anchor = handle_anchor(object->id);
+    std::shared_ptr<const void> anchor = handle_anchor(object->id);  // notes the handle too
+    if (!object->anchor) object->anchor = std::move(anchor);
 }
 
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor) {

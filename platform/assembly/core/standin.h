@@ -24,6 +24,12 @@ struct ClrObject {
     // lives (a workbook, for what the engine and its collections make).
     std::shared_ptr<const void> anchor;
 
+    // The anchor of the workbook the object points into, null for none.
+    virtual std::shared_ptr<const void> root() const { return anchor; }
+    // Lets go of what keeps that workbook (null root: a value kept inside the
+    // same workbook, which must not keep it alive), or holds it again.
+    virtual void hold_root(const std::shared_ptr<const void>& root) { anchor = root; }
+
     // What ObjectHost answers for the object; the test objects steer them.
     virtual bool to_text(std::string& out) const;  // false: no text
     virtual int32_t hash_code() const;
@@ -45,8 +51,10 @@ ClrObject* peek_object(ClrHandle handle);
 // a constructor or a factory hands out, which nothing in .NET refers to.
 ClrHandle owned_handle(ClrObject* object);
 // The identity stays, as every other one does, once .NET keeps it: a list
-// holds it, a property of another object names it.
-void keep_identity(uint64_t id);
+// holds it, a property of another object names it. False for one taken out
+// of what kept it (untie_identity), which stays held by its handles alone
+// until .NET ties it again.
+bool keep_identity(uint64_t id);
 // Whether an identity is still owned, and one more holder of it (a child
 // object held by its owned parent); drop_holder gives that back.
 bool is_owned(uint64_t id);
@@ -63,6 +71,12 @@ void tie_identity(uint64_t id, uint64_t parent);
 // list, an object a property is given): that handle holds the anchor too,
 // so that its workbook stays while it lives.
 void tie_object(ClrObject* object, uint64_t parent);
+// `id` no longer goes with `parent` (an element taken out of its collection,
+// a style no cell of a sheet keeps any more). Tied to nothing else, it is
+// released now, or, while handles hold it (a script's, or an owned object's),
+// it becomes owned by them and goes with the last: what a script still holds
+// stays usable, what nothing holds does not wait for its workbook.
+void untie_identity(uint64_t id, uint64_t parent);
 // The root of a tree of ties: while anything holds the anchor, the root and
 // what is tied to it stay; whoever ends the anchor's life releases the root
 // (release_identity).

@@ -28,6 +28,15 @@ Owners& owners() {
     return *o;
 }
 
+void forget_owner(const void* place) {
+    std::lock_guard<std::mutex> lock(owners().mutex);
+    owners().of.erase(static_cast<const engine::Worksheet*>(place));
+}
+size_t noted_owners() {
+    std::lock_guard<std::mutex> lock(owners().mutex);
+    return owners().of.size();
+}
+
 // The sheet's shapes hold its text boxes too.
 bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
     constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
@@ -73,7 +82,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_place_keeper({&forget_owner, &noted_owners});
+    }
 } g_registrar;
 
 }  // namespace

@@ -43,6 +43,19 @@ SheetCollections& sheet_collections() {
     return *s;
 }
 
+// A sheet that goes takes its entries along (their identities go with the
+// sheet's).
+void forget_sheet_collections(const void* place) {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    auto& ids = sheet_collections().ids;
+    const auto* sheet = static_cast<const engine::Worksheet*>(place);
+    for (auto it = ids.lower_bound({sheet, std::string()}); it != ids.end() && it->first.first == sheet;) it = ids.erase(it);
+}
+size_t sheets_with_collections() {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    return sheet_collections().ids.size();
+}
+
 }  // namespace
 
 namespace standin {
@@ -444,6 +457,7 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         }
         int32_t first = *std::min_element(at.begin(), at.end());
         std::sort(at.begin(), at.end());
+        for (const Member& m : members) tie_identity(m.id, group->id);  // the group holds them now
         for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
         if (!list->insert(first, made)) throw PythonErrorPending{};
         set_int(group, "IsGroup", 1);
@@ -482,6 +496,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
         free_handle(h);
         if (!put) throw PythonErrorPending{};
         mark_member(members[k], group, false);
+        untie_identity(members[k].id, group);
     }
     with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
 }
@@ -608,7 +623,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
+    }
 } g_registrar;
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #include "../core/behaviour.h"
 
@@ -101,7 +102,7 @@ public:
     bool put(int32_t i, ClrHandle element) override {
         PlainElement e;
         if (!element_of(element, e)) return false;
-        store.items[i] = e;
+        let_go(std::exchange(store.items[i], e).id);
         return true;
     }
     bool insert(int32_t i, ClrHandle element) override {
@@ -111,7 +112,9 @@ public:
         return true;
     }
     bool erase(int32_t i) override {
+        const uint64_t gone = store.items[size_t(i)].id;
         store.items.erase(store.items.begin() + i);
+        let_go(gone);
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
@@ -142,6 +145,13 @@ private:
         out.id = element->id;
         out.type_name = element->type_name;
         return true;
+    }
+    // An element that left its last place in the list no longer goes with it.
+    void let_go(uint64_t id) {
+        if (!id) return;
+        for (const PlainElement& e : store.items)
+            if (e.id == id) return;
+        untie_identity(id, collection);
     }
     PlainStore& store;
     uint64_t collection;

@@ -102,6 +102,17 @@ Settings& settings() {
     return *kept;
 }
 
+// An engine sheet that goes takes its entry along (the setting's identity
+// goes with the sheet's).
+void forget_sheet(const void* place) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().of_sheet.erase({place, 0});
+}
+size_t sheets_with_settings() {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    return settings().of_sheet.size();
+}
+
 // A setting goes with its sheet, and its tag collections with it.
 void forget_setting(uint64_t id) {
     std::shared_ptr<std::vector<Element>> items;  // let go outside the lock
@@ -333,6 +344,7 @@ struct Registrar {
         static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
         add_release_hook(&forget_setting);
+        add_place_keeper({&forget_sheet, &sheets_with_settings});
     }
 } g_registrar;
 

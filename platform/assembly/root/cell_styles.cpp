@@ -38,11 +38,30 @@ constexpr int64_t kMostStyledCells = 65536;
 struct SheetStyles {
     std::weak_ptr<engine::Worksheet> sheet;  // a freed sheet's address may come back
     std::map<engine::CellKey, uint64_t> cells;
+    std::map<uint64_t, int64_t> uses;  // how many of the cells keep each style
 };
 
 std::map<const engine::Worksheet*, SheetStyles>& kept_styles() {
     static auto* styles = new std::map<const engine::Worksheet*, SheetStyles>;
     return *styles;
+}
+
+// The styles that no cell keeps any more, once many cells changed at once.
+void recount(SheetStyles& styles, std::vector<uint64_t>& unused) {
+    std::map<uint64_t, int64_t> uses;
+    for (const auto& [key, style] : styles.cells) ++uses[style];
+    for (const auto& [style, count] : styles.uses)
+        if (!uses.count(style)) unused.push_back(style);
+    styles.uses.swap(uses);
+}
+
+// A style that no cell of the sheet keeps no longer goes with the sheet: it
+// goes now, unless another sheet keeps it too. Called once the styles are
+// changed, since letting go of one may run Python code.
+void let_go(const std::vector<uint64_t>& unused, const engine::WorksheetPtr& sheet) {
+    if (unused.empty()) return;
+    const uint64_t owner = sheet_identity(sheet, nullptr);
+    for (uint64_t style : unused) untie_identity(style, owner);
 }
 
 // The styles of a live sheet, or null; `make` starts an empty set.
@@ -63,11 +82,24 @@ uint64_t kept_style(const engine::Cell& cell) {
 // Style 0: the cell goes back to the default style. A kept style goes with
 // the sheets that keep it.
 void keep_style(const engine::Cell& cell, uint64_t style, const BookPtr& book) {
+    SheetStyles* styles = styles_of(cell.worksheet(), style != 0);
+    if (!styles) return;
+    auto it = styles->cells.find({cell.row(), cell.column()});
+    const uint64_t old = it == styles->cells.end() ? 0 : it->second;
+    if (old == style) return;
     if (style) {
         tie_identity(style, sheet_identity(cell.worksheet(), &book));
-        styles_of(cell.worksheet(), true)->cells[{cell.row(), cell.column()}] = style;
-    } else if (SheetStyles* styles = styles_of(cell.worksheet(), false))
-        styles->cells.erase({cell.row(), cell.column()});
+        styles->cells[{cell.row(), cell.column()}] = style;
+        ++styles->uses[style];
+    } else {
+        styles->cells.erase(it);
+    }
+    std::vector<uint64_t> unused;
+    if (auto use = styles->uses.find(old); use != styles->uses.end() && --use->second == 0) {
+        styles->uses.erase(use);
+        unused.push_back(old);
+    }
+    let_go(unused, cell.worksheet());
 }
 
 // ---- copies of ranges ----------------------------------------------------------------
@@ -95,27 +127,30 @@ void copy_styles(const engine::Range& source, const engine::WorksheetPtr& sheet,
         tie_identity(style, owner);  // kept by this sheet too
         target->cells[key] = style;
     }
+    std::vector<uint64_t> unused;
+    recount(*target, unused);
+    let_go(unused, sheet);
 }
 
 // ---- following the grid ------------------------------------------------------------
 // The styles of the edited grid's cells go where the cells went; the sets
 // of sheets that are gone are dropped on the way.
 void follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    for (auto it = kept_styles().begin(); it != kept_styles().end();) {
-        engine::WorksheetPtr sheet = it->second.sheet.lock();
-        if (!sheet) {
-            it = kept_styles().erase(it);
-            continue;
-        }
-        if (&sheet->vevad() == &grid) {
-            std::map<engine::CellKey, uint64_t> moved;
-            for (const auto& [key, style] : it->second.cells)
-                if (std::optional<engine::CellPosition> to = engine::moved_cell({key.first, key.second}, edit))
-                    moved[{to->row, to->column}] = style;
-            it->second.cells.swap(moved);
-        }
-        ++it;
+    std::vector<uint64_t> unused;
+    engine::WorksheetPtr edited;
+    for (auto& [place, styles] : kept_styles()) {
+        engine::WorksheetPtr sheet = styles.sheet.lock();
+        if (!sheet || &sheet->vevad() != &grid) continue;
+        std::map<engine::CellKey, uint64_t> moved;
+        for (const auto& [key, style] : styles.cells)
+            if (std::optional<engine::CellPosition> to = engine::moved_cell({key.first, key.second}, edit))
+                moved[{to->row, to->column}] = style;
+        styles.cells.swap(moved);
+        recount(styles, unused);
+        edited = sheet;
+        break;
     }
+    if (edited) let_go(unused, edited);
 }
 
 // Cut and paste: the moved cells take their styles along, the cells they
@@ -133,6 +168,9 @@ void follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_
             it = from.contains(r, c) || to.contains(r, c) ? styles.cells.erase(it) : std::next(it);
         }
         for (const auto& [key, style] : moved) styles.cells[key] = style;
+        std::vector<uint64_t> unused;
+        recount(styles, unused);
+        let_go(unused, live);
         return;
     }
 }
@@ -147,14 +185,25 @@ void follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy)
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     const uint64_t sheet = sheet_identity(target, nullptr);
     for (const auto& [key, style] : cells) tie_identity(style, sheet);
-    if (SheetStyles* styles = styles_of(target, !cells.empty())) styles->cells.swap(cells);
+    SheetStyles* styles = styles_of(target, !cells.empty());
+    if (!styles) return;
+    styles->cells.swap(cells);
+    std::vector<uint64_t> unused;
+    recount(*styles, unused);
+    let_go(unused, target);
 }
+
+// A sheet that goes takes its styles' places along (the styles go with the
+// sheet's identity).
+void forget_styles(const void* place) { kept_styles().erase(static_cast<const engine::Worksheet*>(place)); }
+size_t styled_sheets() { return kept_styles().size(); }
 
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(follow_edit);
         engine::add_area_move_observer(follow_move);
         engine::add_sheet_copy_observer(follow_copy);
+        add_place_keeper({&forget_styles, &styled_sheets});
     }
 } g_followers;
 

@@ -26,10 +26,18 @@ constexpr const char* kStringElement = "CBE911FC";
 constexpr int32_t kExternal = 1;  // ExternalLinkType.EXTERNAL
 constexpr int32_t kOutOfRange = 2;
 
+// The one list identity of a workbook; a freed workbook's address may come
+// back, so the pointer is checked.
+struct KeptList {
+    std::weak_ptr<engine::Workbook> book;
+    uint64_t id;
+};
+
 struct State {
     std::mutex mutex;
     std::map<uint64_t, std::vector<uint64_t>> links;  // by collection identity
     std::map<uint64_t, std::vector<std::u16string>> sheet_names;  // by link identity
+    std::map<const engine::Workbook*, KeptList> books;
 };
 State& state() {
     static auto* s = new State;
@@ -41,6 +49,14 @@ void forget(uint64_t id) {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().links.erase(id);
     state().sheet_names.erase(id);
+}
+void forget_book(const void* place) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().books.erase(static_cast<const engine::Workbook*>(place));
+}
+size_t books_with_links() {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().books.size();
 }
 
 std::vector<uint64_t> links_now(uint64_t collection) {
@@ -61,20 +77,13 @@ struct LinksObject : ClrObject, Enumerable {
     }
 };
 
-// The one list identity of a workbook; a freed workbook's address may come
-// back, so the pointer is checked.
 uint64_t list_of_book(const BookPtr& book) {
-    struct Kept {
-        std::weak_ptr<engine::Workbook> book;
-        uint64_t id;
-    };
-    static std::map<const engine::Workbook*, Kept> kept;
     uint64_t made = 0;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        Kept& entry = kept[book.get()];
+        KeptList& entry = state().books[book.get()];
         if (entry.book.lock() == book) return entry.id;
-        entry = Kept{book, made = new_identity(kLinksType)};
+        entry = KeptList{book, made = new_identity(kLinksType)};
     }
     tie_identity(made, book_identity(book));
     return made;
@@ -126,11 +135,20 @@ int32_t add_001(ClrHandle self, int32_t directory, const PyStringArg* file_name,
     return add(self, file_name, sheet_names);
 }
 
+// The links taken out no longer go with the list.
+void let_go(const std::vector<uint64_t>& links, uint64_t collection) {
+    for (uint64_t link : links) untie_identity(link, collection);
+}
+
 void clear(ClrHandle self) {
-    if (ClrObject* collection = require_object(self)) {
+    ClrObject* collection = require_object(self);
+    if (!collection) return;
+    std::vector<uint64_t> gone;
+    {
         std::lock_guard<std::mutex> lock(state().mutex);
-        state().links[collection->id].clear();
+        gone.swap(state().links[collection->id]);
     }
+    let_go(gone, collection->id);
 }
 void clear_000(ClrHandle self) {
     if (!entered(kLinks, api::ExternalLinkCollection::Clear_000::member, self, no_args)) clear(self);
@@ -142,15 +160,20 @@ void clear_001(ClrHandle self, bool local) {
 void remove_at(ClrHandle self, int32_t index) {
     ClrObject* collection = require_object(self);
     if (!collection) return;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    std::vector<uint64_t>& list = state().links[collection->id];
-    if (index < 0 || index >= static_cast<int32_t>(list.size())) {
-        raise_exception("System.ArgumentOutOfRangeException",
-                        "Index was out of range. Must be non-negative and less than the size of the collection. "
-                        "(Parameter 'index')");
-        return;
+    uint64_t gone;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        std::vector<uint64_t>& list = state().links[collection->id];
+        if (index < 0 || index >= static_cast<int32_t>(list.size())) {
+            raise_exception("System.ArgumentOutOfRangeException",
+                            "Index was out of range. Must be non-negative and less than the size of the collection. "
+                            "(Parameter 'index')");
+            return;
+        }
+        gone = list[size_t(index)];
+        list.erase(list.begin() + index);
     }
-    list.erase(list.begin() + index);
+    let_go({gone}, collection->id);
 }
 void remove_000(ClrHandle self, int32_t index) {
     if (!entered(kLinks, api::ExternalLinkCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; })) remove_at(self, index);
@@ -192,6 +215,7 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
+        add_place_keeper({&forget_book, &books_with_links});
     }
 } g_registrar;
 

@@ -68,6 +68,14 @@ State& state() {
     return *s;
 }
 
+// A hyperlink or an edit range that goes takes what is kept of it along.
+void forget(uint64_t id) {
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().link_areas.erase(id);
+    state().link_owners.erase(id);
+    state().range_areas.erase(id);
+}
+
 ClrHandle box(const engine::CellArea& area) { return new_handle(new CellAreaObject(area)); }
 
 // The elements of the collection behind `self`, or null after raising.
@@ -535,16 +543,18 @@ void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
     if (std::unique_ptr<ElementList> links = kept_links(grid)) {
         for (int32_t i = links->count() - 1; i >= 0; --i) {
             uint64_t id = id_at(*links, i);
-            std::lock_guard<std::mutex> lock(state().mutex);
-            auto found = state().link_areas.find(id);
-            if (found == state().link_areas.end()) continue;
-            if (std::optional<engine::CellArea> to = area(found->second)) {
-                found->second = *to;
-                continue;
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                auto found = state().link_areas.find(id);
+                if (found == state().link_areas.end()) continue;
+                if (std::optional<engine::CellArea> to = area(found->second)) {
+                    found->second = *to;
+                    continue;
+                }
+                state().link_areas.erase(found);
+                state().link_owners.erase(id);
             }
-            state().link_areas.erase(found);
-            state().link_owners.erase(id);
-            links->erase(i);
+            links->erase(i);  // the link may go now, and what is kept of it: outside the lock
         }
     }
 }
@@ -702,6 +712,7 @@ struct Registrar {
         Lists<api::HyperlinkCollection>::add_copies_to(entries);
         Lists<api::ProtectedRangeCollection>::add_copies_to(entries);
         register_behaviour(entries.data(), entries.size());
+        add_release_hook(&forget);
     }
 } g_registrar;
 

@@ -59,19 +59,30 @@ int32_t add_copy_by_index(ClrHandle self, int32_t index) {
     SheetsObject* object = target<SheetsObject>(self);
     return object ? answer(0, [&] { return object->sheets().add_copy(index); }) : 0;
 }
+// The sheet at `index` leaves the workbook, and what it keeps goes with it
+// unless a handle still holds the sheet.
+void remove_sheet(const SheetsObject& object, int32_t index) {
+    engine::WorksheetPtr sheet = object.sheets().get(index);
+    object.sheets().remove_at(index);
+    sheet_left(object.book, sheet);
+}
 void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
     if (call_watched() && enter(kSheets, member, {show_handle(self), show(name)})) return;
     SheetsObject* object = target<SheetsObject>(self);
     std::string text;
     if (!object || !require_text(name, "name", text)) return;
-    answer_void([&] { object->sheets().remove_by_name(text); });
+    answer_void([&] {
+        const int32_t index = object->sheets().index_of(text);
+        if (index < 0) object->sheets().remove_by_name(text);  // the engine's refusal of an unknown name
+        remove_sheet(*object, index);
+    });
 }
 void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveByName_000::member, self, name); }
 void remove_at(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveAt_000::member, self, name); }
 void remove_by_index(ClrHandle self, int32_t index) {
     if (call_watched() && enter(kSheets, api::WorksheetCollection::RemoveByIndex_000::member, {show_handle(self), show_int(index)})) return;
     SheetsObject* object = target<SheetsObject>(self);
-    if (object) answer_void([&] { object->sheets().remove_at(index); });
+    if (object) answer_void([&] { remove_sheet(*object, index); });
 }
 void swap_sheet(ClrHandle self, int32_t first, int32_t second) {
     if (call_watched() && enter(kSheets, api::WorksheetCollection::SwapSheet_000::member, {show_handle(self), show_int(first), show_int(second)})) return;
@@ -156,7 +167,7 @@ public:
         return from >= 0 && done([&] { object.sheets().move(from, std::min(i, count() - 1)); });
     }
     bool erase(int32_t i) override {
-        return done([&] { object.sheets().remove_at(i); });
+        return done([&] { remove_sheet(object, i); });
     }
     // A workbook keeps one sheet: the refusal the last removal would meet.
     bool can_erase(const std::vector<int32_t>& positions) const override {

@@ -50,6 +50,18 @@ std::map<std::pair<const Owner*, std::string>, Kept<Owner>>& kept_collections() 
     static auto* kept = new std::map<std::pair<const Owner*, std::string>, Kept<Owner>>;
     return *kept;
 }
+// An owner that goes takes its entries along (the collections' identities go
+// with the owner's).
+template <class Owner>
+void forget_collections(const void* place) {
+    auto& kept = kept_collections<Owner>();
+    const auto* owner = static_cast<const Owner*>(place);
+    for (auto it = kept.lower_bound({owner, std::string()}); it != kept.end() && it->first.first == owner;) it = kept.erase(it);
+}
+template <class Owner>
+size_t owners_with_collections() {
+    return kept_collections<Owner>().size();
+}
 template <class Owner>
 uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_name) {
     Kept<Owner>& entry = kept_collections<Owner>()[{owner.get(), type_name}];
@@ -356,6 +368,8 @@ int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringAr
 
 struct Registrar {
     Registrar() {
+        add_place_keeper({&forget_collections<engine::Workbook>, &owners_with_collections<engine::Workbook>});
+        add_place_keeper({&forget_collections<engine::Worksheet>, &owners_with_collections<engine::Worksheet>});
         std::vector<Behaviour> entries = {
             override<api::WorksheetCollection::get_Names>(sheets_names),
             override<api::WorksheetCollection::get_TableStyles>(sheets_table_styles),

@@ -145,8 +145,12 @@ void copy_book(ClrHandle self, ClrHandle source) {
     BookObject* from = target<BookObject>(source);
     if (!from) return;
     answer_void([&] {
+        std::vector<engine::WorksheetPtr> replaced;
+        for (int32_t i = 0; i < object->book->worksheets().count(); ++i) replaced.push_back(object->book->worksheets().get(i));
         object->book->copy(*from->book);
         copy_defined_names(from->book, object->book);
+        for (const engine::WorksheetPtr& sheet : replaced)
+            if (!sheet->workbook()) sheet_left(object->book, sheet);
     });
 }
 void copy_000(ClrHandle self, ClrHandle source, ClrHandle options) {

@@ -43,6 +43,12 @@ Sheets& sheets() {
     return *kept;
 }
 
+// A collection or slicer that goes takes its entry along.
+void forget_place(uint64_t id) {
+    std::lock_guard<std::mutex> lock(sheets().mutex);
+    sheets().of.erase(id);
+}
+
 Place place_of_id(uint64_t id) {
     std::lock_guard<std::mutex> lock(sheets().mutex);
     auto found = sheets().of.find(id);
@@ -354,7 +360,10 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_release_hook(&forget_place);
+    }
 } g_registrar;
 
 }  // namespace
