@@ -38,9 +38,6 @@ struct Table {
     // Owned identities and their holders: handles and owned parents.
     std::unordered_map<uint64_t, int64_t> holders;
     std::atomic<size_t> owned{0};
-    // Owned identities that were tied before (untie_identity): only their
-    // handles hold them, and a call on one does not make .NET keep it.
-    std::unordered_set<uint64_t> detached;
     // Identities tied to others, with the number of those, and the roots
     // with an anchor (tied to none).
     struct Tie {
@@ -48,7 +45,7 @@ struct Table {
         std::weak_ptr<const void> anchor;
         bool root = false;  // its anchor's end releases it, nothing else
         // The anchor of a root that was taken out of what kept it
-        // (detach_identity), while it is one: tied again, it is none.
+        // (untie_identity), while it is one: tied again, it is none.
         const void* loose = nullptr;
         // A handle was made of it since it was tied: only then can one still
         // hold it when it is untied.
@@ -122,7 +119,6 @@ bool uncount_holder(Table& t, uint64_t id) {
     if (it == t.holders.end() || --it->second > 0) return false;
     t.holders.erase(it);
     t.owned.store(t.holders.size(), std::memory_order_relaxed);
-    t.detached.erase(id);
     return true;
 }
 
@@ -207,7 +203,6 @@ bool keep_identity(uint64_t id) {
     Table& t = table();
     if (t.owned.load(std::memory_order_relaxed) == 0) return true;
     std::lock_guard<std::mutex> lock(t.mutex);
-    if (t.detached.count(id)) return false;
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
     return true;
 }
@@ -241,7 +236,6 @@ void tie_identity(uint64_t id, uint64_t parent) {
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
     if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
-    t.detached.erase(id);
     if (!t.tied[parent].insert(id).second) return;
     Table::Tie& tie = t.ties[id];
     t.highest_tied = std::max(t.highest_tied, id);
@@ -259,26 +253,18 @@ void tie_identity(uint64_t id, uint64_t parent) {
 
 namespace {
 
-// Under the table's lock: the live handles of the identity that hold an
-// anchor (a script's, or one an owned object keeps), each counted from now on
-// as a holder of it. Handles without an anchor are .NET's own references
-// inside what the identity goes with, which do not keep it.
-int64_t take_handles(Table& t, uint64_t id) {
-    int64_t held = 0;
-    for (uint32_t index = 0; index < t.used; ++index) {
-        Slot* chunk = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed);
-        ClrObject* object = chunk[index & (kChunkSize - 1)].object.load(std::memory_order_acquire);
-        if (!object || object->id != id || !object->anchor) continue;
-        object->owned = true;
-        ++held;
-    }
-    return held;
-}
+std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie);
 
 }  // namespace
 
+// Tied to nothing else, the identity goes now, unless a handle of it was
+// made since it was tied: then it becomes a root of its own, which the live
+// handles of it and of what is tied to it hold (loosen). The search for
+// those goes over every live handle, so only for what was handed out.
 void untie_identity(uint64_t id, uint64_t parent) {
+    if (!id || !parent || id == parent) return;
     Table& t = table();
+    std::shared_ptr<const void> anchor;  // with no handle holding it, it ends here, outside the lock
     {
         std::lock_guard<std::mutex> lock(t.mutex);
         auto children = t.tied.find(parent);
@@ -286,17 +272,10 @@ void untie_identity(uint64_t id, uint64_t parent) {
         if (children->second.empty()) t.tied.erase(children);
         auto tie = t.ties.find(id);
         if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
-        const bool handed_out = tie->second.handed_out;
-        t.ties.erase(tie);
-        // The search goes over every live handle: only for what was handed out.
-        if (int64_t held = handed_out ? take_handles(t, id) : 0) {
-            t.holders[id] = held;
-            t.owned.store(t.holders.size(), std::memory_order_relaxed);
-            t.detached.insert(id);
-            return;
-        }
+        if (tie->second.handed_out) anchor = loosen(t, id, tie->second);
+        else t.ties.erase(tie);
     }
-    release_identity(id);
+    if (!anchor) release_identity(id);
 }
 
 void tie_object(ClrObject* object, uint64_t parent) {
@@ -338,53 +317,48 @@ void loose_anchor_gone(uint64_t id, const char* anchor) {
 
 }  // namespace
 
-// A new anchor for the identity and what is tied to it, held by their live
-// handles beside the one each holds already: found by a walk over the
-// table's slots, under its lock, since a handle knows its identity but no
-// identity its handles.
-void detach_identity(uint64_t id, uint64_t parent) {
-    if (!id || !parent || id == parent) return;
-    Table& t = table();
-    std::shared_ptr<const void> anchor;
-    {
-        std::lock_guard<std::mutex> lock(t.mutex);
-        auto children = t.tied.find(parent);
-        if (children == t.tied.end() || !children->second.erase(id)) return;
-        if (children->second.empty()) t.tied.erase(children);
-        auto tie = t.ties.find(id);
-        if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
-        auto* mark = new char(0);
-        anchor = std::shared_ptr<const void>(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
-        tie->second.root = true;
-        tie->second.loose = mark;
-        tie->second.anchor = anchor;
-        std::unordered_set<uint64_t> tree{id};
-        std::vector<uint64_t> now{id}, next;
-        while (!now.empty()) {
-            for (uint64_t at : now) {
-                auto below = t.tied.find(at);
-                if (below == t.tied.end()) continue;
-                for (uint64_t child : below->second) {
-                    // A root below (a workbook a value names) keeps its own anchor and tree.
-                    auto child_tie = t.ties.find(child);
-                    if (child_tie == t.ties.end() || child_tie->second.root || !tree.insert(child).second) continue;
-                    if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
-                    next.push_back(child);
-                }
+namespace {
+
+// Under the table's lock: a new anchor for the identity and what is tied to
+// it, held by their live handles beside the one each holds already; found by
+// a walk over the table's slots, since a handle knows its identity but no
+// identity its handles. Its end releases the identity (loose_anchor_gone).
+std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
+    auto* mark = new char(0);
+    std::shared_ptr<const void> anchor(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
+    tie.root = true;
+    tie.loose = mark;
+    tie.anchor = anchor;
+    std::unordered_set<uint64_t> tree{id};
+    std::vector<uint64_t> now{id}, next;
+    while (!now.empty()) {
+        for (uint64_t at : now) {
+            auto below = t.tied.find(at);
+            if (below == t.tied.end()) continue;
+            for (uint64_t child : below->second) {
+                // A root below (a workbook a value names) keeps its own anchor and tree.
+                auto child_tie = t.ties.find(child);
+                if (child_tie == t.ties.end() || child_tie->second.root || !tree.insert(child).second) continue;
+                if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
+                next.push_back(child);
             }
-            now.swap(next);
-            next.clear();
         }
-        for (uint32_t index = 0; index < t.used; ++index) {
-            Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
-            ClrObject* object = slot.object.load(std::memory_order_relaxed);
-            if (!object || !tree.count(object->id)) continue;
-            using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
-            object->anchor = object->anchor ? std::make_shared<const Both>(object->anchor, anchor) : anchor;
-        }
+        now.swap(next);
+        next.clear();
     }
-    // Outside the lock: with no handle holding the anchor, the identity goes now.
+    for (uint32_t index = 0; index < t.used; ++index) {
+        Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+        ClrObject* object = slot.object.load(std::memory_order_relaxed);
+        // A handle without an anchor is .NET's own reference inside what the
+        // identity goes with, which does not keep it.
+        if (!object || !object->anchor || !tree.count(object->id)) continue;
+        using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
+        object->anchor = std::make_shared<const Both>(object->anchor, anchor);
+    }
+    return anchor;
 }
+
+}  // namespace
 
 // Breadth by breadth, so that a long chain of ties does not recurse; the
 // hooks run outside the lock, since letting go of a value may release

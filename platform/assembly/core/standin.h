@@ -51,9 +51,8 @@ ClrObject* peek_object(ClrHandle handle);
 // a constructor or a factory hands out, which nothing in .NET refers to.
 ClrHandle owned_handle(ClrObject* object);
 // The identity stays, as every other one does, once .NET keeps it: a list
-// holds it, a property of another object names it. False for one taken out
-// of what kept it (untie_identity), which stays held by its handles alone
-// until .NET ties it again.
+// holds it, a property of another object names it. One taken out of what
+// kept it (untie_identity) is not owned, so this leaves it as it is.
 bool keep_identity(uint64_t id);
 // Whether an identity is still owned, and one more holder of it (a child
 // object held by its owned parent); drop_holder gives that back.
@@ -72,10 +71,12 @@ void tie_identity(uint64_t id, uint64_t parent);
 // so that its workbook stays while it lives.
 void tie_object(ClrObject* object, uint64_t parent);
 // `id` no longer goes with `parent` (an element taken out of its collection,
-// a style no cell of a sheet keeps any more). Tied to nothing else, it is
-// released now, or, while handles hold it (a script's, or an owned object's),
-// it becomes owned by them and goes with the last: what a script still holds
-// stays usable, what nothing holds does not wait for its workbook.
+// a style no cell of a sheet keeps any more, a removed sheet). Tied to
+// nothing else, it is released now, or, while live handles of it or of what
+// is tied to it hold it, it lives as long as one of them does (a removed
+// pivot table while a handle of one of its fields lives): what a script still
+// holds stays usable, what nothing holds does not wait for its workbook. Tied
+// again later, it goes with what keeps it.
 void untie_identity(uint64_t id, uint64_t parent);
 // The root of a tree of ties: while anything holds the anchor, the root and
 // what is tied to it stay; whoever ends the anchor's life releases the root
@@ -83,11 +84,6 @@ void untie_identity(uint64_t id, uint64_t parent);
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor);
 // The anchor a new handle of the identity holds; null for none.
 std::shared_ptr<const void> handle_anchor(uint64_t id);
-// The identity is taken out of `parent` (an element removed from its
-// collection): no longer tied to it and, tied to nothing else, it lives from
-// now on as long as a handle of it or of what is tied to it does, and with
-// none is released at once. Tied again later, it goes with what keeps it.
-void detach_identity(uint64_t id, uint64_t parent);
 // Releases what the stand-in keeps for the identity and, in turn, for every
 // identity tied to it alone.
 void release_identity(uint64_t id);

@@ -261,12 +261,7 @@ int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t
 // no cell.
 void take_out_at(ClrHandle self, ElementList& list, int32_t index) {
     if (index < 0 || index >= list.count()) fail_out_of_range("index");
-    ClrHandle element = list.handle_at(index);
-    ClrObject* table = peek_object(element);
-    uint64_t id = table ? table->id : 0;
-    if (element) free_handle(element);
-    if (!list.erase(index)) throw PythonErrorPending{};
-    detach_identity(id, peek_object(self)->id);
+    if (!list.erase(index)) throw PythonErrorPending{};  // which unties it from the collection
 }
 
 int32_t position_of(const ElementList& list, ClrHandle table) {
