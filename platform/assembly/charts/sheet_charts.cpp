@@ -10,8 +10,8 @@
 #include <mutex>
 #include <vector>
 
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"

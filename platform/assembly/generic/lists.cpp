@@ -9,7 +9,7 @@
 #include <mutex>
 #include <numeric>
 
-#include "../core/behaviour.h"
+#include "../binding/binding.h"
 
 namespace standin {
 
@@ -26,16 +26,6 @@ std::vector<ElementListAdapter>& adapters() {
 
 // Whether MpSetItems and SqInplaceConcat do the work themselves or decline.
 std::atomic<bool> g_bulk_done{true};
-
-// One-shot answers of a member ("Type.Member"), given without doing anything.
-std::mutex& answers_mutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::map<std::string, int32_t>& answers() {
-    static auto* a = new std::map<std::string, int32_t>;
-    return *a;
-}
 
 // The element id and element type of each described collection class that
 // no engine answers: its objects hold their elements here, by the identity
@@ -466,15 +456,6 @@ std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
     return store ? std::make_unique<PlainList>(*store, collection->id) : nullptr;
 }
 
-bool take_answer(const std::string& key, int32_t& value) {
-    std::lock_guard<std::mutex> lock(answers_mutex());
-    auto it = answers().find(key);
-    if (it == answers().end()) return false;
-    value = it->second;
-    answers().erase(it);
-    return true;
-}
-
 int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill) {
     ClrObject* object = require_object(self);
     if (!object) return 0;
@@ -585,10 +566,3 @@ extern "C" __attribute__((visibility("default"))) uint64_t standin_object_id(Clr
 }
 
 extern "C" __attribute__((visibility("default"))) void standin_set_bulk_done(int32_t done) { g_bulk_done.store(done != 0); }
-
-// The next call of "Type.Member" (a facade member with a 32-bit answer)
-// answers `value` and does nothing else.
-extern "C" __attribute__((visibility("default"))) void standin_answer_next(const char* member, int32_t value) {
-    std::lock_guard<std::mutex> lock(answers_mutex());
-    answers()[member] = value;
-}

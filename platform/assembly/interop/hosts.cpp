@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 using namespace standin;
 

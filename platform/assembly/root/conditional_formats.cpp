@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"

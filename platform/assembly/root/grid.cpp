@@ -1,6 +1,6 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

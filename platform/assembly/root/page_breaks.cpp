@@ -3,7 +3,7 @@
 // answers its index. A bound the form does not give spans the whole sheet
 // (a horizontal break from column 0 to the last column, a vertical one from
 // row 0 to the last row).
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 

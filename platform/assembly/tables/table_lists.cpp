@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_ods.h"
