@@ -5,7 +5,12 @@
 #include <atomic>
 #include <string>
 
+#include "../../abi/fixed_entries.h"
 #include "../../abi/records.h"
+
+// The slot of a fixed entry point (abi/fixed_entries.h).
+template <class Key>
+using FixedSlot = typename Key::type*;
 
 class PyHostClassBase {
 public:
@@ -22,6 +27,12 @@ protected:
         return bind_slot(member, reinterpret_cast<void**>(&slot));
     }
     bool bind_slot(const char* member, void** slot);
+    // The same for a fixed entry point: its name and its slot's type come
+    // from its key, shared with the stand-ins.
+    template <class Key>
+    bool bind_fixed(FixedSlot<Key>& slot) {
+        return set_method_ptr(Key::member, slot);
+    }
 
     const char* m_assembly;
     bool m_not_valid = false;
