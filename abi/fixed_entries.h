@@ -1,6 +1,7 @@
 // The fixed entry points: the members that every typed list and collection
-// facade (one pair per element id) and every interop class has under the
-// same name and signature, rather than per described type. Each is one key,
+// facade (one pair per element id), every typed array and enumerator facade,
+// every interop class and the exchange and object hosts have under the same
+// name and signature, rather than per described type. Each is one key,
 // its member name in the host assembly and its native function type: the
 // module binds its slots through the keys and the stand-ins register their
 // functions through them, so a renamed member or a changed signature fails
@@ -149,6 +150,46 @@ ZVX_FIXED_ENTRY(ReInterpretObj, "btp_ReInterpretObj", int32_t(ClrHandle object, 
 ZVX_FIXED_ENTRY(CastAs, "btp_CastAs", int32_t(const VariantArg* value, ClrHandle* out));
 }  // namespace interop
 
+// ---- Zorvex.Skeinor.Interop.ExchangeHost and ObjectHost --------------------------
+// What every wrapped type needs: the callbacks handed over at start-up, the
+// release of handles, and what System.Object answers.
+namespace exchange {
+ZVX_FIXED_ENTRY(GetTypeName, "GetTypeName", ShlU16String*(ClrHandle object));
+ZVX_FIXED_ENTRY(SetExceptionCallback, "SetExceptionCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetCatchAndClearErrorCallback, "SetCatchAndClearErrorCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetU16StrBuilderCallback, "SetU16StrBuilderCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetPyUnraisableStrBuilderCallback, "SetPyUnraisableStrBuilderCallback",
+                int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetPyStrBuilderCallback, "SetPyStrBuilderCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetPyBytesBuilderCallback, "SetPyBytesBuilderCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetPyObjApiCallbacks, "SetPyObjApiCallbacks", int32_t(const void* table));
+ZVX_FIXED_ENTRY(SetPyStaticCallbacks, "SetPyStaticCallbacks", int32_t(const void* tables));
+ZVX_FIXED_ENTRY(SetPyGenericCallbacks, "SetPyGenericCallbacks", int32_t(const void* tables));
+ZVX_FIXED_ENTRY(FreePendingArgs, "FreePendingArgs", int32_t(VariantArg* args, int32_t count));
+// Releases a handle, of a reference object or of a value alike.
+ZVX_FIXED_ENTRY(FreeInstance, "FreeInstance", int32_t(ClrHandle handle));
+ZVX_FIXED_ENTRY(InitServices, "InitServices", int32_t());
+ZVX_FIXED_ENTRY(BoxStcTarget, "BoxStcTarget", ClrHandle(ClrHandle value));
+}  // namespace exchange
+
+namespace object {
+ZVX_FIXED_ENTRY(ToStringOfObj, "ToStringOfObj", int32_t(ClrHandle object, ClrPyObject* out));
+ZVX_FIXED_ENTRY(ToStringOfStc, "ToStringOfStc", int32_t(ClrHandle value, ClrPyObject* out));
+ZVX_FIXED_ENTRY(GetHashOfObj, "GetHashOfObj", int32_t(ClrHandle object));
+ZVX_FIXED_ENTRY(GetHashOfStc, "GetHashOfStc", int32_t(ClrHandle value));
+ZVX_FIXED_ENTRY(IsEqualsOfObj, "IsEqualsOfObj", int32_t(ClrHandle object, const VariantArg* other));
+ZVX_FIXED_ENTRY(IsEqualsOfStc, "IsEqualsOfStc", int32_t(ClrHandle value, const VariantArg* other));
+ZVX_FIXED_ENTRY(IsTypeOf, "IsTypeOf", int32_t(ClrHandle object, const VariantArg* type));
+ZVX_FIXED_ENTRY(GetTypeName, "GetTypeName", int32_t(const VariantArg* value, void** out));
+ZVX_FIXED_ENTRY(GetObjType, "GetObjType", int32_t(ClrHandle object, ClrHandle* out));
+ZVX_FIXED_ENTRY(GetStcType, "GetStcType", int32_t(ClrHandle value, ClrHandle* out));
+ZVX_FIXED_ENTRY(Dispose, "Dispose", int32_t(ClrHandle object));
+}  // namespace object
+
 #undef ZVX_FIXED_ENTRY
 
 }  // namespace fixed
+
+// The slot the module binds a fixed entry point into.
+template <class Key>
+using FixedSlot = typename Key::type*;

@@ -8,10 +8,6 @@
 #include "../../abi/fixed_entries.h"
 #include "../../abi/records.h"
 
-// The slot of a fixed entry point (abi/fixed_entries.h).
-template <class Key>
-using FixedSlot = typename Key::type*;
-
 class PyHostClassBase {
 public:
     bool is_not_valid() const { return m_not_valid; }
