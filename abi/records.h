@@ -295,23 +295,6 @@ enum PyWrapperCallbackTable {
 #define ZVX_GENERIC_ELEMENT_TYPES 96
 #define ZVX_GENERIC_TABLE_SIZE (2 * ZVX_GENERIC_ELEMENT_TYPES)
 
-// Entry points of Zorvex.Skeinor.Interop.ExchangeHost.
-typedef ShlU16String* (*ExhGetTypeName)(ClrHandle);
-typedef int32_t (*ExhSetCallback)(const void*);
-typedef int32_t (*ExhFreePendingArgs)(VariantArg*, int32_t);
-typedef int32_t (*ExhFreeInstance)(ClrHandle);
-typedef int32_t (*ExhInitServices)();
-typedef ClrHandle (*ExhBoxStcTarget)(ClrHandle);
-
-// Entry points of Zorvex.Skeinor.Interop.ObjectHost.
-typedef int32_t (*ObhToString)(ClrHandle, ClrPyObject* out);
-typedef int32_t (*ObhGetHash)(ClrHandle);
-typedef int32_t (*ObhIsEquals)(ClrHandle, const VariantArg* other);
-typedef int32_t (*ObhIsTypeOf)(ClrHandle, const VariantArg* type);
-typedef int32_t (*ObhGetTypeName)(const VariantArg*, void** out);
-typedef int32_t (*ObhGetType)(ClrHandle, ClrHandle* out);
-typedef int32_t (*ObhDispose)(ClrHandle);
-
 }  // extern "C"
 
 static_assert(sizeof(PyObjectOutArg) == 16, "PyObjectOutArg is a fixed 16-byte record");

@@ -6,6 +6,7 @@
 
 #include "../generic/generic_callbacks.h"
 #include "../runtime/callbacks/callback_tables.h"
+#include "../runtime/callbacks/error_text.h"
 #include "../runtime/core/errors.h"
 #include "../runtime/conversion/string_conversion.h"
 #include "../host/exchange_host.h"

@@ -9,10 +9,9 @@
 #include "../runtime/core/imports.h"
 #include "../runtime/core/module_version.h"
 #include "clr_start.h"
+#include "../generic/generic_module.h"
 #include "../host/fault_injection.h"
-
-PyObject* wrpPy_mlit_9D393A14_velto();
-int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* module);
+#include "zorvex_velto.h"  // generated: the root module's builder
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "../runtime/objects/descriptors.h"
 #include "../runtime/core/errors.h"
 #include "../runtime/conversion/guid_conversion.h"
-#include "../runtime/conversion/handle_args.h"
+#include "../runtime/objects/handle_args.h"
 #include "../runtime/objects/host_class.h"
 #include "../runtime/core/identifiers.h"
 #include "../runtime/core/imports.h"
@@ -30,12 +30,12 @@
 #include "../runtime/interop/interop_validity.h"
 #include "../runtime/core/markers.h"
 #include "../runtime/conversion/number_conversion.h"
-#include "../runtime/conversion/object_args.h"
+#include "../runtime/objects/object_args.h"
 #include "../runtime/objects/object_base.h"
 #include "../runtime/objects/overload_groups.h"
 #include "../runtime/objects/result_wrapping.h"
 #include "../runtime/conversion/string_conversion.h"
-#include "../runtime/objects/type_templates.h"
+#include "type_templates.h"
 
 // Stores the handle a constructor returned. On failure the object keeps the
 // handle it had; an earlier handle is released only after success. -1 or 0.

@@ -12,3 +12,12 @@ struct PyGenericRegistration {
 
 #define ZVX_GENERIC_TYPE_COUNT 126
 extern const PyGenericRegistration wrpPygn_registration_order[ZVX_GENERIC_TYPE_COUNT];
+
+// The module zorvex.velto._skeinor._generic with those types; null with the
+// numbered error raised.
+PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
+
+// The package zorvex.velto._skeinor with its modules _interop and _generic,
+// attached to the root module: 0, or -1 with the numbered error raised;
+// after the attachment a half-filled package stays with the root module.
+int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root);

@@ -22,8 +22,14 @@ struct PyGenericFacade {
     }
 };
 
+// The keys of the facades of one element type.
+template <class E>
+using PyGenericKeys = fixed::typed<typename E::Form::Value, typename E::Form::Pass, E::Form::fills>;
+
 template <class E>
 class PyHost_gn_Iterable : public PyHostClassBase {
+    using Keys = PyGenericKeys<E>;
+
 public:
     static const PyHost_gn_Iterable& get_instance() {
         static const PyHost_gn_Iterable host;
@@ -33,14 +39,15 @@ public:
 
 private:
     PyHost_gn_Iterable() : PyHostClassBase(PyGenericFacade<E>::name("SiApiEnumerable_")) {
-        set_method_ptr("GetEnumerator", m_get_enumerator);
+        bind_fixed<typename Keys::GetEnumerator>(m_get_enumerator);
     }
-    int32_t (*m_get_enumerator)(ClrHandle, PyObjectOutArg*) = nullptr;
+    FixedSlot<typename Keys::GetEnumerator> m_get_enumerator = nullptr;
 };
 
 template <class E>
 class PyHost_gn_Iter : public PyHostClassBase {
     using Value = typename E::Form::Value;
+    using Keys = PyGenericKeys<E>;
 
 public:
     static const PyHost_gn_Iter& get_instance() {
@@ -55,15 +62,15 @@ public:
 
 private:
     PyHost_gn_Iter() : PyHostClassBase(PyGenericFacade<E>::name("SiApiEnumerator_")) {
-        set_method_ptr("MoveNext", m_move_next) && set_method_ptr("btp_TypeOf", m_type_of) &&
-            set_method_ptr("btp_CastTo", m_cast_to) && set_method_ptr("btp_CastAs", m_cast_as) &&
-            set_method_ptr("btp_IsAssignable", m_is_assignable);
+        bind_fixed<typename Keys::MoveNext>(m_move_next) && bind_fixed<typename Keys::IterTypeOf>(m_type_of) &&
+            bind_fixed<typename Keys::IterCastTo>(m_cast_to) && bind_fixed<typename Keys::IterCastAs>(m_cast_as) &&
+            bind_fixed<typename Keys::IterIsAssignable>(m_is_assignable);
     }
-    int32_t (*m_move_next)(ClrHandle, Value*) = nullptr;
-    int32_t (*m_type_of)(ClrHandle*) = nullptr;
-    int32_t (*m_cast_to)(const VariantArg*, ClrHandle*) = nullptr;
-    int32_t (*m_cast_as)(const VariantArg*, ClrHandle*) = nullptr;
-    int32_t (*m_is_assignable)(const VariantArg*) = nullptr;
+    FixedSlot<typename Keys::MoveNext> m_move_next = nullptr;
+    FixedSlot<typename Keys::IterTypeOf> m_type_of = nullptr;
+    FixedSlot<typename Keys::IterCastTo> m_cast_to = nullptr;
+    FixedSlot<typename Keys::IterCastAs> m_cast_as = nullptr;
+    FixedSlot<typename Keys::IterIsAssignable> m_is_assignable = nullptr;
 };
 
 // The array facade. Element types whose arrays only travel as arguments
@@ -73,7 +80,7 @@ class PyHost_gn_Array : public PyHostClassBase {
     using Form = typename E::Form;
     using Value = typename Form::Value;
     using Pass = typename Form::Pass;
-    using NoCheck = std::conditional_t<Form::fills, void (*)(ClrHandle, int32_t, Value*), Value (*)(ClrHandle, int32_t)>;
+    using Keys = PyGenericKeys<E>;
 
 public:
     static const PyHost_gn_Array& get_instance() {
@@ -110,35 +117,42 @@ public:
 private:
     PyHost_gn_Array() : PyHostClassBase(PyGenericFacade<E>::name("SiApiArray_")) {
         if (!full) {
-            set_method_ptr("btp_IsAssignable", m_is_assignable);
+            bind_fixed<typename Keys::ArrayIsAssignable>(m_is_assignable);
             return;
         }
-        // "SqSetItemNoChek" is the member's name in the assembly.
-        set_method_ptr("SqLength", m_sq_length) && set_method_ptr("SqContains", m_sq_contains) &&
-            set_method_ptr("SqGetItem", m_sq_item) && set_method_ptr("SqGetItemNoCheck", m_sq_item_nocheck) &&
-            set_method_ptr("SqSetItem", m_sq_ssitem) && set_method_ptr("SqSetItemNoChek", m_sq_ssitem_nocheck) &&
-            set_method_ptr("MpSetItems", m_mp_set_items) && set_method_ptr("Reverse", m_reverse) &&
-            set_method_ptr("Sort", m_sort) && set_method_ptr("IndexBy", m_index_by) &&
-            set_method_ptr("CountOf", m_count_of) && set_method_ptr("btp_TypeOf", m_type_of) &&
-            set_method_ptr("btp_CastTo", m_cast_to) && set_method_ptr("btp_ReInterpretObj", m_reinterpret) &&
-            set_method_ptr("btp_CastAs", m_cast_as) && set_method_ptr("btp_IsAssignable", m_is_assignable);
+        bind_fixed<typename Keys::SqLength>(m_sq_length) &&
+            bind_fixed<typename Keys::SqContains>(m_sq_contains) &&
+            bind_fixed<typename Keys::SqGetItem>(m_sq_item) &&
+            bind_fixed<typename Keys::SqGetItemNoCheck>(m_sq_item_nocheck) &&
+            bind_fixed<typename Keys::SqSetItem>(m_sq_ssitem) &&
+            bind_fixed<typename Keys::SqSetItemNoChek>(m_sq_ssitem_nocheck) &&
+            bind_fixed<typename Keys::MpSetItems>(m_mp_set_items) &&
+            bind_fixed<typename Keys::Reverse>(m_reverse) &&
+            bind_fixed<typename Keys::Sort>(m_sort) &&
+            bind_fixed<typename Keys::IndexBy>(m_index_by) &&
+            bind_fixed<typename Keys::CountOf>(m_count_of) &&
+            bind_fixed<typename Keys::ArrayTypeOf>(m_type_of) &&
+            bind_fixed<typename Keys::ArrayCastTo>(m_cast_to) &&
+            bind_fixed<typename Keys::ArrayReInterpretObj>(m_reinterpret) &&
+            bind_fixed<typename Keys::ArrayCastAs>(m_cast_as) &&
+            bind_fixed<typename Keys::ArrayIsAssignable>(m_is_assignable);
     }
-    int32_t (*m_sq_length)(ClrHandle) = nullptr;
-    int32_t (*m_sq_contains)(ClrHandle, Pass) = nullptr;
-    int32_t (*m_sq_item)(ClrHandle, int32_t, Value*) = nullptr;
-    NoCheck m_sq_item_nocheck = nullptr;
-    int32_t (*m_sq_ssitem)(ClrHandle, int32_t, Pass) = nullptr;
-    void (*m_sq_ssitem_nocheck)(ClrHandle, int32_t, Pass) = nullptr;
-    int32_t (*m_mp_set_items)(ClrHandle, const VariantArg*, int32_t, int32_t, int32_t) = nullptr;
-    void (*m_reverse)(ClrHandle) = nullptr;
-    void (*m_sort)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_index_by)(ClrHandle, int32_t, int32_t, int32_t, int32_t, Pass) = nullptr;
-    int32_t (*m_count_of)(ClrHandle, Pass) = nullptr;
-    int32_t (*m_type_of)(ClrHandle*) = nullptr;
-    int32_t (*m_cast_to)(const VariantArg*, ClrHandle*) = nullptr;
-    int32_t (*m_reinterpret)(ClrHandle, ClrHandle*) = nullptr;
-    int32_t (*m_cast_as)(ClrHandle, ClrHandle*) = nullptr;
-    int32_t (*m_is_assignable)(ClrHandle) = nullptr;
+    FixedSlot<typename Keys::SqLength> m_sq_length = nullptr;
+    FixedSlot<typename Keys::SqContains> m_sq_contains = nullptr;
+    FixedSlot<typename Keys::SqGetItem> m_sq_item = nullptr;
+    FixedSlot<typename Keys::SqGetItemNoCheck> m_sq_item_nocheck = nullptr;
+    FixedSlot<typename Keys::SqSetItem> m_sq_ssitem = nullptr;
+    FixedSlot<typename Keys::SqSetItemNoChek> m_sq_ssitem_nocheck = nullptr;
+    FixedSlot<typename Keys::MpSetItems> m_mp_set_items = nullptr;
+    FixedSlot<typename Keys::Reverse> m_reverse = nullptr;
+    FixedSlot<typename Keys::Sort> m_sort = nullptr;
+    FixedSlot<typename Keys::IndexBy> m_index_by = nullptr;
+    FixedSlot<typename Keys::CountOf> m_count_of = nullptr;
+    FixedSlot<typename Keys::ArrayTypeOf> m_type_of = nullptr;
+    FixedSlot<typename Keys::ArrayCastTo> m_cast_to = nullptr;
+    FixedSlot<typename Keys::ArrayReInterpretObj> m_reinterpret = nullptr;
+    FixedSlot<typename Keys::ArrayCastAs> m_cast_as = nullptr;
+    FixedSlot<typename Keys::ArrayIsAssignable> m_is_assignable = nullptr;
 };
 
 // The validity of one typed container type, built once: its own host

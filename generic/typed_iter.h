@@ -10,7 +10,7 @@
 
 #include "../runtime/core/errors.h"
 #include "generated_support.h"
-#include "../runtime/conversion/handle_args.h"
+#include "../runtime/objects/handle_args.h"
 #include "../runtime/interop/interop_types.h"
 #include "../runtime/interop/interop_validity.h"
 #include "../runtime/objects/object_base.h"

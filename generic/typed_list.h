@@ -45,32 +45,39 @@ public:
 
 protected:
     explicit PyGenericListHost(const char* facade) : PyHostClassBase(facade) {
-        (void)(set_method_ptr("SqGetItem", m_sq_item) && set_method_ptr("SqGetItemNoCheck", m_sq_item_nocheck) &&
-               set_method_ptr("SqSetItem", m_sq_ssitem) && set_method_ptr("SqSetItemNoChek", m_sq_ssitem_nocheck) &&
-               set_method_ptr("Insert", m_insert) && set_method_ptr("RemoveAt", m_remove_at) &&
-               set_method_ptr("Pop", m_pop) && set_method_ptr("SqInplaceConcat", m_sq_inplace_concat) &&
-               set_method_ptr("SqInplaceRepeat", m_sq_inplace_repeat) && set_method_ptr("MpSetItems", m_mp_subscript) &&
-               set_method_ptr("MpRemoveItems", m_mp_remove) && set_method_ptr("Reverse", m_reverse) &&
-               set_method_ptr("Sort", m_sort) && set_method_ptr("IndexBy", m_index_by) &&
-               set_method_ptr("CountOf", m_count_of));
+        (void)(bind_fixed<fixed::list::SqGetItem>(m_sq_item) &&
+               bind_fixed<fixed::list::SqGetItemNoCheck>(m_sq_item_nocheck) &&
+               bind_fixed<fixed::list::SqSetItem>(m_sq_ssitem) &&
+               bind_fixed<fixed::list::SqSetItemNoChek>(m_sq_ssitem_nocheck) &&
+               bind_fixed<fixed::list::Insert>(m_insert) &&
+               bind_fixed<fixed::list::RemoveAt>(m_remove_at) &&
+               bind_fixed<fixed::list::Pop>(m_pop) &&
+               bind_fixed<fixed::list::SqInplaceConcat>(m_sq_inplace_concat) &&
+               bind_fixed<fixed::list::SqInplaceRepeat>(m_sq_inplace_repeat) &&
+               bind_fixed<fixed::list::MpSetItems>(m_mp_subscript) &&
+               bind_fixed<fixed::list::MpRemoveItems>(m_mp_remove) &&
+               bind_fixed<fixed::list::Reverse>(m_reverse) &&
+               bind_fixed<fixed::list::Sort>(m_sort) &&
+               bind_fixed<fixed::list::IndexBy>(m_index_by) &&
+               bind_fixed<fixed::list::CountOf>(m_count_of));
     }
 
 private:
-    int32_t (*m_sq_item)(ClrHandle, int32_t, ClrHandle*) = nullptr;
-    ClrHandle (*m_sq_item_nocheck)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_sq_ssitem)(ClrHandle, int32_t, ClrHandle) = nullptr;
-    void (*m_sq_ssitem_nocheck)(ClrHandle, int32_t, ClrHandle) = nullptr;
-    void (*m_insert)(ClrHandle, int32_t, ClrHandle) = nullptr;
-    int32_t (*m_remove_at)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_pop)(ClrHandle, int32_t, int32_t, ClrHandle*) = nullptr;
-    int32_t (*m_sq_inplace_concat)(ClrHandle, const VariantArg*) = nullptr;
-    void (*m_sq_inplace_repeat)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_mp_subscript)(ClrHandle, const VariantArg*, int32_t, int32_t, int32_t) = nullptr;
-    void (*m_mp_remove)(ClrHandle, int32_t, int32_t, int32_t) = nullptr;
-    void (*m_reverse)(ClrHandle) = nullptr;
-    void (*m_sort)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_index_by)(ClrHandle, int32_t, int32_t, int32_t, int32_t, ClrHandle) = nullptr;
-    int32_t (*m_count_of)(ClrHandle, ClrHandle) = nullptr;
+    FixedSlot<fixed::list::SqGetItem> m_sq_item = nullptr;
+    FixedSlot<fixed::list::SqGetItemNoCheck> m_sq_item_nocheck = nullptr;
+    FixedSlot<fixed::list::SqSetItem> m_sq_ssitem = nullptr;
+    FixedSlot<fixed::list::SqSetItemNoChek> m_sq_ssitem_nocheck = nullptr;
+    FixedSlot<fixed::list::Insert> m_insert = nullptr;
+    FixedSlot<fixed::list::RemoveAt> m_remove_at = nullptr;
+    FixedSlot<fixed::list::Pop> m_pop = nullptr;
+    FixedSlot<fixed::list::SqInplaceConcat> m_sq_inplace_concat = nullptr;
+    FixedSlot<fixed::list::SqInplaceRepeat> m_sq_inplace_repeat = nullptr;
+    FixedSlot<fixed::list::MpSetItems> m_mp_subscript = nullptr;
+    FixedSlot<fixed::list::MpRemoveItems> m_mp_remove = nullptr;
+    FixedSlot<fixed::list::Reverse> m_reverse = nullptr;
+    FixedSlot<fixed::list::Sort> m_sort = nullptr;
+    FixedSlot<fixed::list::IndexBy> m_index_by = nullptr;
+    FixedSlot<fixed::list::CountOf> m_count_of = nullptr;
 };
 
 // The 8 members of Zorvex.Skeinor.Generic.SiApiCntCollection_<N>. The last
@@ -89,22 +96,25 @@ public:
 
 protected:
     explicit PyGenericColHost(const char* facade) : PyHostClassBase(facade) {
-        if (set_method_ptr("SqLength", m_sq_length) && set_method_ptr("Add", m_add) &&
-            set_method_ptr("Remove", m_remove) && set_method_ptr("Clear", m_clear) &&
-            set_method_ptr("SqInplaceConcat", m_sq_inplace_concat) &&
-            set_method_ptr("SqInplaceRepeat", m_sq_inplace_repeat) && set_method_ptr("SqContains", m_sq_contains))
-            set_method_ptr("CountOf", m_count_of);
+        if (bind_fixed<fixed::collection::SqLength>(m_sq_length) &&
+            bind_fixed<fixed::collection::Add>(m_add) &&
+            bind_fixed<fixed::collection::Remove>(m_remove) &&
+            bind_fixed<fixed::collection::Clear>(m_clear) &&
+            bind_fixed<fixed::collection::SqInplaceConcat>(m_sq_inplace_concat) &&
+            bind_fixed<fixed::collection::SqInplaceRepeat>(m_sq_inplace_repeat) &&
+            bind_fixed<fixed::collection::SqContains>(m_sq_contains))
+            bind_fixed<fixed::collection::CountOf>(m_count_of);
     }
 
 private:
-    int32_t (*m_sq_length)(ClrHandle) = nullptr;
-    void (*m_add)(ClrHandle, ClrHandle) = nullptr;
-    int32_t (*m_remove)(ClrHandle, ClrHandle) = nullptr;
-    void (*m_clear)(ClrHandle) = nullptr;
-    int32_t (*m_sq_inplace_concat)(ClrHandle, const VariantArg*) = nullptr;
-    void (*m_sq_inplace_repeat)(ClrHandle, int32_t) = nullptr;
-    int32_t (*m_sq_contains)(ClrHandle, ClrHandle) = nullptr;
-    int32_t (*m_count_of)(ClrHandle, ClrHandle) = nullptr;
+    FixedSlot<fixed::collection::SqLength> m_sq_length = nullptr;
+    FixedSlot<fixed::collection::Add> m_add = nullptr;
+    FixedSlot<fixed::collection::Remove> m_remove = nullptr;
+    FixedSlot<fixed::collection::Clear> m_clear = nullptr;
+    FixedSlot<fixed::collection::SqInplaceConcat> m_sq_inplace_concat = nullptr;
+    FixedSlot<fixed::collection::SqInplaceRepeat> m_sq_inplace_repeat = nullptr;
+    FixedSlot<fixed::collection::SqContains> m_sq_contains = nullptr;
+    FixedSlot<fixed::collection::CountOf> m_count_of = nullptr;
 };
 
 // One lazy singleton per element id over either facade.

@@ -5,7 +5,7 @@
 #include "../runtime/conversion/color_args.h"
 #include "../runtime/objects/disposed_objects.h"
 #include "../runtime/core/errors.h"
-#include "../runtime/conversion/handle_args.h"
+#include "../runtime/objects/handle_args.h"
 #include "../runtime/objects/object_base.h"
 #include "generic_callbacks.h"
 #include "typed_arrays.h"

@@ -6,11 +6,6 @@ namespace {
 constexpr const char* kExchangeHostClass = "Zorvex.Skeinor.Interop.ExchangeHost";
 constexpr const char* kObjectHostClass = "Zorvex.Skeinor.Interop.ObjectHost";
 
-template <typename F>
-void** slot_of(F& field) {
-    return reinterpret_cast<void**>(&field);
-}
-
 // Binds one member of a host class; on failure stores the error text.
 bool bind_member(const char* assembly, const char* type_name, const char* member, void** slot,
                  std::string& error) {
@@ -33,8 +28,9 @@ ExchangeHost& ExchangeHost::get_instance() {
     return host;
 }
 
-bool ExchangeHost::set_method_ptr(const char* member, void** slot) {
-    return bind_member(m_assembly, kExchangeHostClass, member, slot, m_error);
+template <class Key>
+bool ExchangeHost::bind(FixedSlot<Key>& slot) {
+    return bind_member(m_assembly, kExchangeHostClass, Key::member, reinterpret_cast<void**>(&slot), m_error);
 }
 
 bool ExchangeHost::initialize(const char* assembly) {
@@ -42,21 +38,21 @@ bool ExchangeHost::initialize(const char* assembly) {
     HostEnvironment::instance();
     // The unraisable builder binds before the string builder: that is the
     // order the host assembly was built against.
-    return set_method_ptr("GetTypeName", slot_of(m_get_type_name)) &&
-           set_method_ptr("SetExceptionCallback", slot_of(m_set_exception_callback)) &&
-           set_method_ptr("SetCatchAndClearErrorCallback", slot_of(m_set_catch_and_clear)) &&
-           set_method_ptr("SetU16StrBuilderCallback", slot_of(m_set_u16_builder)) &&
-           set_method_ptr("SetPyUnraisableStrBuilderCallback", slot_of(m_set_unraisable_builder)) &&
-           set_method_ptr("SetPyStrBuilderCallback", slot_of(m_set_str_builder)) &&
-           set_method_ptr("SetPyBytesBuilderCallback", slot_of(m_set_bytes_builder)) &&
-           set_method_ptr("SetPyObjApiCallbacks", slot_of(m_set_obj_api)) &&
-           set_method_ptr("SetPyStaticCallbacks", slot_of(m_set_static_callbacks)) &&
-           set_method_ptr("SetPyGenericCallbacks", slot_of(m_set_generic_callbacks)) &&
-           set_method_ptr("FreePendingArgs", slot_of(m_free_pending_args)) &&
-           set_method_ptr("FreeInstance", slot_of(m_free_instance)) &&
-           set_method_ptr("FreeInstance", slot_of(m_free_struct)) &&
-           set_method_ptr("InitServices", slot_of(m_init_services)) &&
-           set_method_ptr("BoxStcTarget", slot_of(m_box_stc_target));
+    return bind<fixed::exchange::GetTypeName>(m_get_type_name) &&
+           bind<fixed::exchange::SetExceptionCallback>(m_set_exception_callback) &&
+           bind<fixed::exchange::SetCatchAndClearErrorCallback>(m_set_catch_and_clear) &&
+           bind<fixed::exchange::SetU16StrBuilderCallback>(m_set_u16_builder) &&
+           bind<fixed::exchange::SetPyUnraisableStrBuilderCallback>(m_set_unraisable_builder) &&
+           bind<fixed::exchange::SetPyStrBuilderCallback>(m_set_str_builder) &&
+           bind<fixed::exchange::SetPyBytesBuilderCallback>(m_set_bytes_builder) &&
+           bind<fixed::exchange::SetPyObjApiCallbacks>(m_set_obj_api) &&
+           bind<fixed::exchange::SetPyStaticCallbacks>(m_set_static_callbacks) &&
+           bind<fixed::exchange::SetPyGenericCallbacks>(m_set_generic_callbacks) &&
+           bind<fixed::exchange::FreePendingArgs>(m_free_pending_args) &&
+           bind<fixed::exchange::FreeInstance>(m_free_instance) &&
+           bind<fixed::exchange::FreeInstance>(m_free_struct) &&
+           bind<fixed::exchange::InitServices>(m_init_services) &&
+           bind<fixed::exchange::BoxStcTarget>(m_box_stc_target);
 }
 
 ObjectHost& ObjectHost::get_instance() {
@@ -64,23 +60,24 @@ ObjectHost& ObjectHost::get_instance() {
     return host;
 }
 
-bool ObjectHost::set_method_ptr(const char* member, void** slot) {
-    if (bind_member(m_assembly, kObjectHostClass, member, slot, m_error)) return true;
+template <class Key>
+bool ObjectHost::bind(FixedSlot<Key>& slot) {
+    if (bind_member(m_assembly, kObjectHostClass, Key::member, reinterpret_cast<void**>(&slot), m_error)) return true;
     m_not_valid = true;
     return false;
 }
 
 ObjectHost::ObjectHost() : m_assembly(ExchangeHost::get_instance().get_assembly_name()) {
     HostEnvironment::instance();
-    set_method_ptr("ToStringOfObj", slot_of(m_to_string_of_obj)) &&
-        set_method_ptr("ToStringOfStc", slot_of(m_to_string_of_stc)) &&
-        set_method_ptr("GetHashOfObj", slot_of(m_get_hash_of_obj)) &&
-        set_method_ptr("GetHashOfStc", slot_of(m_get_hash_of_stc)) &&
-        set_method_ptr("IsEqualsOfObj", slot_of(m_is_equals_of_obj)) &&
-        set_method_ptr("IsEqualsOfStc", slot_of(m_is_equals_of_stc)) &&
-        set_method_ptr("IsTypeOf", slot_of(m_is_type_of)) &&
-        set_method_ptr("GetTypeName", slot_of(m_get_type_name)) &&
-        set_method_ptr("GetObjType", slot_of(m_get_obj_type)) &&
-        set_method_ptr("GetStcType", slot_of(m_get_stc_type)) &&
-        set_method_ptr("Dispose", slot_of(m_dispose));
+    bind<fixed::object::ToStringOfObj>(m_to_string_of_obj) &&
+        bind<fixed::object::ToStringOfStc>(m_to_string_of_stc) &&
+        bind<fixed::object::GetHashOfObj>(m_get_hash_of_obj) &&
+        bind<fixed::object::GetHashOfStc>(m_get_hash_of_stc) &&
+        bind<fixed::object::IsEqualsOfObj>(m_is_equals_of_obj) &&
+        bind<fixed::object::IsEqualsOfStc>(m_is_equals_of_stc) &&
+        bind<fixed::object::IsTypeOf>(m_is_type_of) &&
+        bind<fixed::object::GetTypeName>(m_get_type_name) &&
+        bind<fixed::object::GetObjType>(m_get_obj_type) &&
+        bind<fixed::object::GetStcType>(m_get_stc_type) &&
+        bind<fixed::object::Dispose>(m_dispose);
 }

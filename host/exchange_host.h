@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "../abi/fixed_entries.h"
 #include "../abi/records.h"
 
 // The text that every binding failure of the module carries.
@@ -38,23 +39,25 @@ public:
 
 private:
     ExchangeHost() = default;
-    bool set_method_ptr(const char* member, void** slot);
+    // Binds one fixed entry point (abi/fixed_entries.h) into its slot.
+    template <class Key>
+    bool bind(FixedSlot<Key>& slot);
 
-    ExhGetTypeName m_get_type_name = nullptr;
-    ExhSetCallback m_set_exception_callback = nullptr;
-    ExhSetCallback m_set_catch_and_clear = nullptr;
-    ExhSetCallback m_set_u16_builder = nullptr;
-    ExhSetCallback m_set_str_builder = nullptr;
-    ExhSetCallback m_set_unraisable_builder = nullptr;
-    ExhSetCallback m_set_bytes_builder = nullptr;
-    ExhSetCallback m_set_obj_api = nullptr;
-    ExhSetCallback m_set_static_callbacks = nullptr;
-    ExhSetCallback m_set_generic_callbacks = nullptr;
-    ExhFreePendingArgs m_free_pending_args = nullptr;
-    ExhFreeInstance m_free_instance = nullptr;
-    ExhFreeInstance m_free_struct = nullptr;
-    ExhInitServices m_init_services = nullptr;
-    ExhBoxStcTarget m_box_stc_target = nullptr;
+    FixedSlot<fixed::exchange::GetTypeName> m_get_type_name = nullptr;
+    FixedSlot<fixed::exchange::SetExceptionCallback> m_set_exception_callback = nullptr;
+    FixedSlot<fixed::exchange::SetCatchAndClearErrorCallback> m_set_catch_and_clear = nullptr;
+    FixedSlot<fixed::exchange::SetU16StrBuilderCallback> m_set_u16_builder = nullptr;
+    FixedSlot<fixed::exchange::SetPyStrBuilderCallback> m_set_str_builder = nullptr;
+    FixedSlot<fixed::exchange::SetPyUnraisableStrBuilderCallback> m_set_unraisable_builder = nullptr;
+    FixedSlot<fixed::exchange::SetPyBytesBuilderCallback> m_set_bytes_builder = nullptr;
+    FixedSlot<fixed::exchange::SetPyObjApiCallbacks> m_set_obj_api = nullptr;
+    FixedSlot<fixed::exchange::SetPyStaticCallbacks> m_set_static_callbacks = nullptr;
+    FixedSlot<fixed::exchange::SetPyGenericCallbacks> m_set_generic_callbacks = nullptr;
+    FixedSlot<fixed::exchange::FreePendingArgs> m_free_pending_args = nullptr;
+    FixedSlot<fixed::exchange::FreeInstance> m_free_instance = nullptr;
+    FixedSlot<fixed::exchange::FreeInstance> m_free_struct = nullptr;
+    FixedSlot<fixed::exchange::InitServices> m_init_services = nullptr;
+    FixedSlot<fixed::exchange::BoxStcTarget> m_box_stc_target = nullptr;
     const char* m_assembly = nullptr;
     std::string m_error;
 };
@@ -80,19 +83,21 @@ public:
 
 private:
     ObjectHost();
-    bool set_method_ptr(const char* member, void** slot);
+    // Binds one fixed entry point (abi/fixed_entries.h) into its slot.
+    template <class Key>
+    bool bind(FixedSlot<Key>& slot);
 
-    ObhToString m_to_string_of_obj = nullptr;
-    ObhToString m_to_string_of_stc = nullptr;
-    ObhGetHash m_get_hash_of_obj = nullptr;
-    ObhGetHash m_get_hash_of_stc = nullptr;
-    ObhIsEquals m_is_equals_of_obj = nullptr;
-    ObhIsEquals m_is_equals_of_stc = nullptr;
-    ObhIsTypeOf m_is_type_of = nullptr;
-    ObhGetTypeName m_get_type_name = nullptr;
-    ObhGetType m_get_obj_type = nullptr;
-    ObhGetType m_get_stc_type = nullptr;
-    ObhDispose m_dispose = nullptr;
+    FixedSlot<fixed::object::ToStringOfObj> m_to_string_of_obj = nullptr;
+    FixedSlot<fixed::object::ToStringOfStc> m_to_string_of_stc = nullptr;
+    FixedSlot<fixed::object::GetHashOfObj> m_get_hash_of_obj = nullptr;
+    FixedSlot<fixed::object::GetHashOfStc> m_get_hash_of_stc = nullptr;
+    FixedSlot<fixed::object::IsEqualsOfObj> m_is_equals_of_obj = nullptr;
+    FixedSlot<fixed::object::IsEqualsOfStc> m_is_equals_of_stc = nullptr;
+    FixedSlot<fixed::object::IsTypeOf> m_is_type_of = nullptr;
+    FixedSlot<fixed::object::GetTypeName> m_get_type_name = nullptr;
+    FixedSlot<fixed::object::GetObjType> m_get_obj_type = nullptr;
+    FixedSlot<fixed::object::GetStcType> m_get_stc_type = nullptr;
+    FixedSlot<fixed::object::Dispose> m_dispose = nullptr;
     const char* m_assembly = nullptr;
     bool m_not_valid = false;
     std::string m_error;

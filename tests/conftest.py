@@ -69,14 +69,14 @@ def variants():
 
 @pytest.fixture
 def no_leaks(standin):
-    """Fails the test when a .NET handle made during it stays live."""
-    import gc
+    """Fails the test when a .NET handle made during it stays live, counted
+    from the baseline every handle check takes (support/handles.py); the
+    count it yields gives the handles made so far."""
+    from support.handles import HandleCount
 
-    gc.collect()
-    handles = standin.live_handles()
-    yield
-    gc.collect()
-    assert standin.live_handles() == handles
+    handles = HandleCount(standin)
+    yield handles
+    assert handles.left == 0
 
 
 @pytest.fixture

@@ -11,6 +11,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
+from support.handles import HandleCount
 
 OWNERS = ("Chart", "ChartCollection", "ChartFrame", "ChartArea", "PlotArea", "ChartTextFrame", "Title", "DataLabels",
           "DisplayUnitLabel", "Legend", "Floor", "Walls", "Axis", "Area", "Sparkline", "SparklineGroup",
@@ -374,9 +375,9 @@ def test_calculate_takes_options_or_none(velto, charts, chart, calls):
 
 def test_globalization_settings_are_made_and_asked(charts, standin):
     settings = charts.ChartGlobalizationSettings()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     settings.__init__()  # a second construction replaces the object, releasing the first
-    assert standin.live_handles() == handles
+    assert handles.made == 0
     assert settings.get_series_name() is None
     settings.get_axis_unit_name(type=charts.DisplayUnitType.THOUSANDS)
     with pytest.raises(TypeError, match="can't build DisplayUnitType value from 'int'"):

@@ -10,6 +10,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.interop_helpers import log_without_releases
+from support.handles import HandleCount
 
 
 def test_trend_lines_and_error_bars_are_lines(velto):
@@ -156,9 +157,9 @@ def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):
 def test_layout_properties_construct_and_reinitialise_without_leaking(velto, standin):
     charts = velto.charts
     layout = charts.SeriesLayoutProperties()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     layout.__init__()
-    assert standin.live_handles() == live
+    assert live.made == 0
     with pytest.raises(TypeError):
         layout.__init__(1)
     layout.subtotals = [1, 2, 3]
@@ -192,8 +193,8 @@ def test_a_series_road_leaves_handles_and_references_as_they_were(velto, probe, 
         gc.collect()
 
     road()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     road()
-    assert standin.live_handles() == live
+    assert live.made == 0
     gc.collect()
     assert sys.getrefcount(area) == refs

@@ -8,6 +8,7 @@ import types
 import pytest
 
 from support.refcounts import expect
+from support.handles import HandleCount
 
 COLLECTIONS = {"ranges": "RangeCollection", "columns": "ColumnCollection"}
 
@@ -17,8 +18,7 @@ def sheet(velto, standin):
     """A grid with three kept ranges (two made on the grid, one added) and
     three used columns (two with data, one with a width of its own). Once
     the test's objects are gone, every handle must be released."""
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     held = types.SimpleNamespace(grid=velto.Workbook().worksheets.get(0).vevad)
     grid = held.grid
     first = grid.create_range("A1:B2")
@@ -32,7 +32,7 @@ def sheet(velto, standin):
     # pytest keeps the fixture's value until the end: drop what it holds.
     del held.grid
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 # What each collection holds, in order, and how an element shows its place.
@@ -69,15 +69,15 @@ def test_copy_to_fills_the_list(velto, calls, sheet, kind, length, call, entry, 
 
 
 def test_each_copy_is_a_new_wrapper_of_its_own_handle(standin, sheet):
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     first, second = [None] * 3, [None] * 3
     sheet.grid.ranges.copy_to(first)
     sheet.grid.ranges.copy_to(second)
     assert first[0] is not second[0] and first[0].address == second[0].address
-    assert standin.live_handles() == before + 6
+    assert before.made == 6
     del first, second
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 ARGUMENT = "Proxy error(System.ArgumentException): "

@@ -15,6 +15,7 @@ import sys
 import pytest
 
 from support.engine_calls import HANDLE, PYOBJ, VariantArg, entries, stream, text
+from support.handles import HandleCount
 
 I32 = ctypes.c_int32
 BOOL = ctypes.c_bool
@@ -75,12 +76,11 @@ class Handles:
 
 @pytest.fixture
 def own(standin):
-    gc.collect()  # what earlier tests left to the collector goes first
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     handles = Handles(standin)
     yield handles
     handles.release()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 @pytest.fixture
@@ -94,15 +94,14 @@ def raw_grid(api, own):
 def book(velto, standin):
     """A new workbook and the grid of its first sheet; every handle the test
     made is released once the objects go."""
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     wb = velto.Workbook()
     objects = [wb, wb.worksheets.get(0).vevad]
     del wb
     yield objects
     objects.clear()
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def put_grid(grid, rows):
@@ -150,26 +149,24 @@ def test_workbook_refuses_what_the_stand_in_cannot_load(velto, standin, tmp_path
     path = tmp_path / name
     if name.endswith(".xlsx"):
         path.write_bytes(b"PK\x03\x04")
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     with pytest.raises(RuntimeError, match=message):
         velto.Workbook(str(path))
     # A failed load leaves no half-built workbook behind.
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_module_releases_each_workbook_handle_once(velto, standin, tmp_path):
     path = tmp_path / "one.csv"
     path.write_text("1\n")
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     objects = [velto.Workbook(), velto.Workbook(str(path))]
     objects += [wb.worksheets for wb in objects]
-    assert standin.live_handles() == before + 4
+    assert before.made == 4
     del objects
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 # ---- sheets ----------------------------------------------------------------------
@@ -378,11 +375,10 @@ def test_cells_by_name_and_by_position_are_the_same_cell(book, name, row, column
 def test_bad_cell_name_is_refused_and_changes_nothing(velto, standin, book, name):
     _, grid = book
     grid.get(0, 0).value = 7
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     with pytest.raises(RuntimeError, match="Argument"):
         grid.get(name)
-    assert standin.live_handles() == before
+    assert before.made == 0
     assert (grid.max_data_row, grid.max_data_column) == (0, 0)
     assert grid.get(0, 0).int_value == 7
 
@@ -797,8 +793,7 @@ def test_serial_numbers_and_date_times_convert_both_ways(velto, serial, date1904
 def test_null_this_is_a_null_reference_not_a_crash(velto, standin, type_name, use):
     cls = getattr(velto, type_name)
     obj = cls.__new__(cls)
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     with pytest.raises(RuntimeError, match="NullReferenceException"):
         use(obj)
-    assert standin.live_handles() == before
+    assert before.made == 0

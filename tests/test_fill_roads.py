@@ -6,6 +6,7 @@ import gc
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
 FILL_FORMAT = DRAWING + "WrpCs_FillForm_09C21157."
@@ -50,11 +51,10 @@ def make(velto, drawing, probe, standin):
 @pytest.fixture
 def handles_kept(standin):
     """Checks, after the test, that every handle the test made is released."""
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     yield
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def entry_points(standin, prefix=DRAWING):
@@ -358,15 +358,15 @@ def test_copy_to_writes_the_stops_into_a_python_list(drawing, make, stops, handl
 @pytest.mark.parametrize("name", ["PicFormatOption", "TilePicOption"])
 def test_options_construct_and_reconstruct_without_losing_handles(drawing, standin, handles_kept, name):
     cls = getattr(drawing, name)
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     option = cls()
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
     option.__init__()  # the first object is released, the new one kept
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
     for args, kwargs in [((1,), {}), ((), {"x": 1})]:
         with pytest.raises(TypeError):
             cls(*args, **kwargs)
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
 
 
 def test_failed_reconstruction_keeps_the_object(drawing, standin, handles_kept):

@@ -10,6 +10,7 @@ import pytest
 
 from support.refcounts import steady
 from support.refused import through_refusal
+from support.handles import HandleCount
 
 NS = "WrpNs_Zorvex.WrpNs_Velto."
 CONVERSION = "855098AA"
@@ -332,18 +333,17 @@ def test_a_second_init_replaces_the_object_and_a_failed_one_keeps_it(velto, stan
     module, _, name = path.partition(".")
     options = getattr(getattr(velto, module), name)()
     setattr(options, text, "first")
-    gc.collect()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     options.__init__()
     gc.collect()
     # A new .NET object in place of the first, which is released.
-    assert getattr(options, text) is None and standin.live_handles() == live
+    assert getattr(options, text) is None and live.made == 0
     setattr(options, text, "second")
     standin.raise_next(NS + delegate + "." + ctor, "System.InvalidOperationException", "no more")
     with pytest.raises(RuntimeError, match="no more"):
         options.__init__()
     gc.collect()
-    assert getattr(options, text) == "second" and standin.live_handles() == live
+    assert getattr(options, text) == "second" and live.made == 0
 
 
 # ---- Numbers load options and the enumerations of other types' options ------------------------

@@ -1,9 +1,9 @@
 """Calculation, defined names, watches, scenarios, interrupt monitors and the
 globalization settings through the module against the stand-in."""
-import gc
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 from support.refused import refusal, through_refusal
 
@@ -12,14 +12,9 @@ GLOBALIZATION, SETTABLE = "GlobalizationSettings", "SettableGlobalizationSetting
 ABSTRACT_MONITOR = "AbstractInterruptMonitor"
 
 
-def settled_handles(standin):
-    gc.collect()
-    return standin.live_handles()
-
-
 # ---- defined names, held per workbook ---------------------------------------------------
 def test_names_are_added_found_renamed_and_removed(velto, standin):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     wb = velto.Workbook()
     assert [wb.worksheets.names.add(t) for t in ("Total", "Rate")] == [0, 1]
     names = wb.worksheets.names  # another handle to the same list
@@ -35,7 +30,7 @@ def test_names_are_added_found_renamed_and_removed(velto, standin):
     assert [n.text for n in copied] == ["Rate"] and names.index_of(copied[0], 0) == 0
     assert velto.Workbook().worksheets.names.get("Rate") is None  # each workbook its own names
     del wb, names, total, copied
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 @pytest.mark.parametrize("call, error", [
@@ -102,7 +97,7 @@ def test_get_range_with_an_int_fails_every_overload(velto):
 
 # ---- cell watches and scenarios, held per sheet -------------------------------------------
 def test_cell_watches_are_kept_by_their_sheet(velto, standin):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     wb = velto.Workbook()
     wb.worksheets.add()
     first, second = wb.worksheets.get(0), wb.worksheets.get(1)
@@ -115,7 +110,7 @@ def test_cell_watches_are_kept_by_their_sheet(velto, standin):
     with pytest.raises(TypeError):
         first.cell_watches.add(True, 2)  # neither (int, int) nor (str)
     del wb, first, second, watches
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 def test_scenarios_and_their_input_cells(velto):

@@ -80,29 +80,8 @@ class Thing
     ArrayList Items { get; set; }
     IEnumerator Walker { get; }
     int[] Totals { get; set; }
-
-    [handwritten] void Mark(int level);
-    [handwritten] void Mark(string label);
-    [handwritten] int Level { get; set; }
-    [handwritten] static int Scale { get; set; }
 }
 """
-
-# What the hand-written functions of the members above must be called and
-# take, as the module header declares them.
-HAND_WRITTEN = [
-    "PyObject* hw_Thing_mark(PyObject* self, PyObject* args, PyObject* kwargs);",
-    "PyObject* hw_Thing_get_level(PyObject* self, void*);",
-    "int hw_Thing_set_level(PyObject* self, PyObject* value, void*);",
-    "PyObject* hw_Thing_get_scale(PyObject* self, void*);",
-    "PyObject* hw_Thing_set_scale(PyObject* self, PyObject* value);",
-]
-
-
-def test_hand_written_members_are_declared_under_short_names(generated):
-    header = (generated / "module" / "zorvex_velto.h").read_text().splitlines()
-    assert [line for line in header if line.startswith(("PyObject* hw_", "int hw_"))] == HAND_WRITTEN
-
 
 # The element table of these descriptions: one element of every kind, each
 # with element readers, arrays and iterators where the kind has them.

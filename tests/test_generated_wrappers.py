@@ -6,6 +6,7 @@ import pickle
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -76,19 +77,18 @@ def test_net_exception_in_the_first_overload_that_parses_ends_the_group(velto, s
 
 
 def test_second_init_replaces_the_handle_and_a_failed_one_keeps_it(velto, standin, log, in_folder_with_books):
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     wb = velto.Workbook()
     wb.__init__("book.csv")
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
     standin.raise_next(WORKBOOK + ".ctor_002_Workbook", "System.Exception", "broken")
     with pytest.raises(RuntimeError):
         wb.__init__("broken.xlsx")
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
     assert str(wb) == "Zorvex.Velto.Workbook"  # the kept handle still works
     del wb
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 @pytest.mark.parametrize("name", ["WorkbookSettings", "Worksheet", "WorksheetCollection", "PaneCollection",
@@ -141,14 +141,13 @@ def test_deleting_a_property_is_refused_before_net_is_called(settings, standin):
 
 def test_class_valued_getter_returns_the_same_object_with_a_new_handle(velto, standin):
     wb = velto.Workbook()
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     first, second = wb.settings, wb.settings
     assert first is not second and first == second and hash(first) == hash(second)
-    assert standin.live_handles() == before + 2
+    assert before.made == 2
     del first, second
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_interface_property_is_none_until_set(settings):
@@ -348,11 +347,10 @@ def test_root_module_attributes(velto):
     lambda v: [v.Workbook(v.FileFormatType.XLSX) for _ in range(3)],
 ])
 def test_every_handle_is_released_once_and_refcounts_stay(velto, standin, action):
-    gc.collect()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     refs = sys.getrefcount(velto.Workbook), sys.getrefcount(velto.FileFormatType)
     for _ in range(3):
         action(velto)
     gc.collect()
-    assert standin.live_handles() == handles
+    assert handles.made == 0
     assert (sys.getrefcount(velto.Workbook), sys.getrefcount(velto.FileFormatType)) == refs

@@ -56,24 +56,10 @@ CASES = [
      "    [base] int F(int x);\n}\n", 6, "no base type declares this method"),
     ("base overload on a property", "[H=33333333, N=44444444]\nclass A\n{\n    [base] int X { get; }\n}\n",
      5, "unknown annotation 'base' on a property"),
-    ("handwritten on some overloads only",
-     "[H=33333333, N=44444444]\nclass A\n{\n    [handwritten] void Put(int v);\n    void Put(string v);\n}\n", 6,
-     "[handwritten] replaces the whole overload group; mark all 2 overloads or none"),
-    ("handwritten on a later overload only",
-     "[H=33333333, N=44444444]\nclass A\n{\n    void Put(int v);\n    [handwritten] void Put(string v);\n}\n", 6,
-     "mark all 2 overloads or none"),
-    ("handwritten on a member described later", "[H=33333333, N=44444444]\nclass A\n{\n    [handwritten] ? Put(...);\n}\n",
-     5, "unknown annotation 'handwritten' on a member described later"),
-    ("handwritten on a constructor", "[H=33333333, N=44444444]\nclass A\n{\n    [handwritten] A();\n}\n",
-     5, "unknown annotation 'handwritten' on a constructor"),
     ("python name on the indexer", "[H=33333333, N=44444444]\nclass A\n{\n    [python=at] A this[int index] { get; }\n}\n",
      5, "unknown annotation 'python' on an indexer"),
-    ("handwritten on an accessor", "[H=33333333, N=44444444]\nclass A\n{\n    int X { get; [handwritten] set; }\n}\n",
-     5, "unknown annotation 'handwritten' on an accessor"),
     ("annotation that does nothing", "[H=33333333, N=44444444]\nclass A\n{\n    [finished] string Name { get; }\n}\n",
      5, "unknown annotation 'finished' on a property"),
-    ("handwritten with a value", "[H=33333333, N=44444444]\nclass A\n{\n    [handwritten=yes] void Put(int v);\n}\n",
-     5, "handwritten takes no value"),
     ("ticks on another kind", "[H=33333333, N=44444444]\nclass A\n{\n    [ticks] long Stamp();\n}\n",
      5, "[ticks] takes a DateTime result without a setter"),
     ("ticks on a settable property", "[H=33333333, N=44444444]\nclass A\n{\n    [ticks] DateTime Stamp { get; set; }\n}\n",
@@ -93,16 +79,6 @@ def test_broken_description_names_file_and_line(tmp_path, name, text, line, mess
     assert ("types.api:%d: error: " % line) in result.stderr, result.stderr
     assert message in result.stderr
     assert not (tmp_path / "out").exists()
-
-
-def test_one_hand_written_name_for_two_types_is_refused(tmp_path):
-    hand_written = "[H=%s, N=%s]\nclass A\n{\n    [handwritten] void Put(int v);\n}\n"
-    (tmp_path / "api" / "drawing").mkdir(parents=True)
-    (tmp_path / "api" / "drawing" / "types.api").write_text("namespace Zorvex.Velto.Drawing;\n"
-                                                           + hand_written % ("55555555", "66666666"))
-    result = generate(tmp_path, hand_written % ("33333333", "44444444"))
-    assert result.returncode == 1
-    assert "types.api:5: error: the hand-written function hw_A_put is also that of Zorvex." in result.stderr
 
 
 def test_sound_descriptions_generate(tmp_path):

@@ -7,6 +7,7 @@ import collections
 import pytest
 
 from support.refcounts import steady
+from support.handles import HandleCount
 
 
 # ---- geometry and guides -----------------------------------------------------------------
@@ -51,9 +52,9 @@ def test_the_constructible_classes_take_no_arguments_and_a_new_init_frees_the_ol
             cls(*args, **kwargs)
     made = cls()
     assert calls.of(name) == [("ctor_000_" + name, [])] and type(made) is cls
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     made.__init__()
-    assert standin.live_handles() == live
+    assert live.made == 0
 
 
 @pytest.mark.parametrize("name", FAULTING)

@@ -6,6 +6,7 @@ tests/manifests/grid.txt."""
 import gc
 
 import pytest
+from support.handles import HandleCount
 
 
 @pytest.mark.parametrize("name", ["Vevad", "Cell", "Range", "Row", "Column", "UnionRange", "CellRichValue",
@@ -99,14 +100,13 @@ def test_static_factory_without_a_fitting_overload_lists_both_failures(velto, st
 
 
 def test_value_type_releases_its_handle_as_a_value(velto, standin):
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     area = velto.CellArea()
     area.__init__()
-    assert standin.live_handles() == before + 1
+    assert before.made == 1
     del area
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 CELL_VALUE = "WrpNs_Zorvex.WrpNs_Velto.WrpCs_CellValu_0ECC2A49."

@@ -9,20 +9,20 @@ import gc
 import types
 
 import pytest
+from support.handles import HandleCount
 
 
 @pytest.fixture
 def book(velto, standin):
     """A workbook with a second sheet; once the test's objects are gone,
     every handle it made must be released."""
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     held = types.SimpleNamespace(book=velto.Workbook())
     held.book.worksheets.add()
     yield held
     held.__dict__.clear()
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def sheet(book, index=0):

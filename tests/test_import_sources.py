@@ -11,6 +11,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.interop_helpers import refcounts
+from support.handles import HandleCount
 
 NS = "Zorvex.Velto."
 _ids = itertools.count(0x1A900000)
@@ -91,8 +92,7 @@ def test_a_data_table_with_columns(factory):
 
 def test_data_tables_release_everything(velto, factory, standin):
     values = ["x", "y"]
-    gc.collect()
-    before, counts = standin.live_handles(), refcounts(*values)
+    before, counts = HandleCount(standin), refcounts(*values)
     for _ in range(3):
         table = factory.get_instance([values])
         table.next()
@@ -100,7 +100,7 @@ def test_data_tables_release_everything(velto, factory, standin):
         table.columns
         del table
     gc.collect()
-    assert standin.live_handles() == before and refcounts(*values) == counts
+    assert before.made == 0 and refcounts(*values) == counts
 
 
 def test_import_data_refuses_a_plain_object(velto):
@@ -325,15 +325,14 @@ def test_an_item_python_cannot_hand_over_fails_the_set(velto):
 
 def test_array_properties_release_their_items(velto, standin):
     items = ["a", "b"]
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     opts = velto.ImportTableOptions()
     opts.number_formats = items
     opts.number_formats = items
     read = opts.number_formats
     del opts, read
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_a_python_stream_comes_back_as_itself(velto, obtain):
@@ -356,8 +355,7 @@ def test_a_python_stream_comes_back_as_itself(velto, obtain):
 
 
 def test_every_object_of_the_import_side_releases_its_handle(velto, standin, obtain):
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     wb = velto.Workbook()
     maps = wb.worksheets.xml_maps
     maps.add("a.xml")
@@ -373,4 +371,4 @@ def test_every_object_of_the_import_side_releases_its_handle(velto, standin, obt
     velto.FileFormatInfo().load_format
     del wb, maps, target, choices, designer
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0

@@ -5,6 +5,7 @@ import collections
 import pytest
 
 from support.interop_helpers import member_calls, interop
+from support.handles import HandleCount
 
 
 @pytest.fixture
@@ -249,13 +250,13 @@ def test_iteration_and_enumerator_wrapper(make, standin):
 
 
 def test_handles_are_released_once(make, standin):
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     lst = make("list", [1, 2])
     it = iter(lst)
     cast = interop()._IListWrapper._cast_to(lst)
-    assert standin.live_handles() == before + 3
+    assert before.made == 3
     del lst, it, cast
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_elements_keep_no_extra_references(make, standin):

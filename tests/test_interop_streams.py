@@ -5,6 +5,7 @@ import os
 import pytest
 
 from support.interop_helpers import member_calls, interop
+from support.handles import HandleCount
 
 
 @pytest.fixture
@@ -163,10 +164,10 @@ def test_cast_helpers(stream, standin):
     assert W._is_assignable(s) is True and W._is_assignable(None) is False
     with pytest.raises(TypeError, match="cannot convert from  'int' to 'zorvex.velto._skeinor._interop._IterWrapper'"):
         interop()._IterWrapper._reinterpret_obj(5)
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     result = W._cast_as(s)
     del result
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 

@@ -9,6 +9,7 @@ import io
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 CSV = b"a,b\r\n1,2\r\n"
 
@@ -102,9 +103,9 @@ def test_an_object_net_keeps_stays_after_its_last_python_handle(velto, standin):
     gc.collect()
     assert options.auto_fitter_options.max_row_height == 7.0
     assert holder.value.auto_fitter_options.max_row_height == 8.0
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     del holder
-    assert standin.settled_handles() == handles - 2  # its own handle, and the one it kept of the options
+    assert handles.made == -2  # its own handle, and the one it kept of the options
 
 
 

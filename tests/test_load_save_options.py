@@ -12,6 +12,7 @@ import pytest
 
 from support.interop_helpers import member_calls, refcounts
 from support.refused import through_refusal
+from support.handles import HandleCount
 
 NS = "Zorvex.Velto."
 _ids = itertools.count(0x10AD0000)
@@ -308,8 +309,7 @@ def test_casts_and_assignability_follow_the_families(velto, obtain):
 
 
 def test_objects_release_their_handles(velto, standin):
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     for cls, _ in LOAD + SAVE:
         obj = getattr(velto, cls)()
         obj.load_filter if hasattr(obj, "load_filter") else obj.clear_data
@@ -318,7 +318,7 @@ def test_objects_release_their_handles(velto, standin):
     filt.sheets_in_loading_order
     del filt
     gc.collect()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 # ---- the flag enumeration ------------------------------------------------------------------------

@@ -11,6 +11,7 @@ import importlib
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 from support.refused import refusal, through_refusal
 
@@ -24,11 +25,10 @@ def grid(velto):
 @pytest.fixture
 def no_leaks(velto, standin):
     """Fails the test when a handle stays live or a reference count moved."""
-    gc.collect()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     yield
     gc.collect()
-    assert standin.live_handles() == handles
+    assert handles.made == 0
 
 
 # ---- the integer indexer -------------------------------------------------------------
@@ -494,15 +494,14 @@ ENUMERATORS = [
 @pytest.mark.parametrize("owner, make, call, entry, shown", ENUMERATORS, ids=[c[3] + "-" + c[0] for c in ENUMERATORS])
 def test_enumerator_results_are_iterator_wrappers(grid, calls, interop, standin, owner, make, call, entry, shown):
     obj = make(grid)
-    gc.collect()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     got = call(obj)
     assert type(got) is interop._IterWrapper
     assert list(got) == []
     assert [c for c in calls.of(owner) if c[0] == entry] == [(entry, shown)]
     del got
     gc.collect()
-    assert standin.live_handles() == handles
+    assert handles.made == 0
 
 
 # Enumerators the stand-in cannot fill (it calculates nothing) are refused
@@ -673,11 +672,10 @@ def test_array_list_property(grid, interop, no_leaks):
 ], ids=["indexer", "date argument", "date result", "array result", "enumerator", "array argument", "by-reference",
         "enumerator of a row"])
 def test_each_form_releases_its_handles_once_and_keeps_type_counts(velto, grid, standin, action):
-    gc.collect()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     refs = [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)]
     for _ in range(3):
         action(velto, grid)
     gc.collect()
-    assert standin.live_handles() == handles
+    assert handles.made == 0
     assert [sys.getrefcount(t) for t in (velto.Cell, velto.Row, velto.VevadHelper)] == refs

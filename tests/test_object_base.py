@@ -1,10 +1,10 @@
 """The slots every wrapper type shares: release, hash, equality, text form,
 refused construction, and recognising this module's wrappers."""
-import gc
 import re
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 OBJECT_HOST = "Zorvex.Skeinor.Interop.ObjectHost."
 FREE_INSTANCE = "Zorvex.Skeinor.Interop.ExchangeHost.FreeInstance"
@@ -32,12 +32,11 @@ def members(standin, prefix=""):
 @pytest.mark.parametrize("type_name", ["RefThing", "StructThing", "InteropThing"])
 def test_release_frees_the_handle_once(make, standin, type_name):
     obj, handle = make(type_name)
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     standin.clear_log()
     del obj
     assert not standin.is_live(handle)
-    assert standin.live_handles() == before - 1
+    assert before.made == -1
     assert members(standin) == [FREE_INSTANCE]
 
 
@@ -195,11 +194,10 @@ def test_text_form_leaves_a_pending_error_unchanged(make, probe, standin, monkey
 
 @pytest.mark.parametrize("args, kwargs", [((), {}), ((1, "x"), {"key": 2})])
 def test_types_without_constructor_refuse_to_be_called(probe, standin, args, kwargs):
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     with pytest.raises(TypeError, match="^type has no available constructor$"):
         probe.RefThing(*args, **kwargs)
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_wrappers_take_no_new_attributes_and_no_subclasses(make, probe):
@@ -235,12 +233,11 @@ def test_get_type_gives_the_siblings_type_object(make, standin, type_name, membe
 
 def test_get_type_failure_raises_and_leaks_nothing(make, standin):
     obj, _ = make()
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     standin.raise_next(OBJECT_HOST + "GetObjType", "System.InvalidOperationException", "no type")
     with pytest.raises(RuntimeError, match="no type"):
         obj.get_type()
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_wrappers_alive_at_exit_are_released_quietly(run):

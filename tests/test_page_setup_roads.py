@@ -6,6 +6,7 @@ import pytest
 
 from support.refcounts import steady
 from support.refused import through_refusal
+from support.handles import HandleCount
 
 OWNERS = ("PageSetup", "HorizontalPageBreakCollection", "VerticalPageBreakCollection")
 LAST_ROW, LAST_COLUMN = 1048575, 16383
@@ -403,10 +404,10 @@ def test_a_break_collection_is_a_python_list_of_its_breaks(velto, sheet, standin
 def test_an_object_that_holds_no_net_object_gets_nets_null_reference_error(velto, standin, type_name, call):
     cls = getattr(velto, type_name)
     empty = cls.__new__(cls)
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     with pytest.raises(RuntimeError, match="NullReferenceException"):
         call(empty)
-    assert standin.live_handles() == handles
+    assert handles.made == 0
 
 
 # ---- validity --------------------------------------------------------------------------------

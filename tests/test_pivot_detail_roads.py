@@ -10,6 +10,7 @@ from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
 from test_table_roads import kept
+from support.handles import HandleCount
 
 SOURCE = [["Region", "Item", "Sales"], ["East", "Pen", 3], ["West", "Ink", 4], ["East", "Ink", 5]]
 
@@ -119,10 +120,9 @@ def test_pivot_areas_are_made_for_a_table_and_select_their_region(pt, mods, velt
     assert type(filters) is P.PivotAreaFilterCollection
     through_refusal(pt.format, area, velto.Style())
     # Made anew, an area frees the .NET object it had.
-    gc.collect()
-    live, old = standin.live_handles(), standin.object_id(probe.handle_of(again))
+    live, old = HandleCount(standin), standin.object_id(probe.handle_of(again))
     again.__init__(pt)
-    assert standin.live_handles() == live and standin.object_id(probe.handle_of(again)) != old
+    assert live.made == 0 and standin.object_id(probe.handle_of(again)) != old
     steady(standin, lambda: (P.PivotArea(pt).select(P.PivotFieldType.ROW, 0, P.PivotTableSelectionType.DATA_ONLY),
                              through_refusal(pt.format, P.PivotArea(pt), velto.Style())))
 
@@ -258,10 +258,9 @@ def test_custom_group_items_take_a_name_and_the_item_indexes(mods, entries, stan
                        (("g", 5), "can't build Array value from 'int'")]:
         with pytest.raises(TypeError, match=text):
             P.CustomPiovtFieldGroupItem(*args)
-    gc.collect()
-    live, old = standin.live_handles(), standin.object_id(probe.handle_of(item))
+    live, old = HandleCount(standin), standin.object_id(probe.handle_of(item))
     item.__init__("h", [3])
-    assert standin.live_handles() == live and standin.object_id(probe.handle_of(item)) != old
+    assert live.made == 0 and standin.object_id(probe.handle_of(item)) != old
     steady(standin, lambda: P.CustomPiovtFieldGroupItem("g", [1, 2]).__init__("h", (3,)))
 
 

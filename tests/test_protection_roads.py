@@ -6,6 +6,7 @@ import pytest
 
 from support.refcounts import steady
 from support.contract_manifest import manifest_properties
+from support.handles import HandleCount
 
 # The permission pairs (allow_ name, is_..._allowed name), in table order.
 NAMES = [n for n, _ in manifest_properties("comments_links", "Zorvex.Velto.Protection") if "password" not in n]
@@ -214,9 +215,9 @@ def test_write_protection_is_made_from_python_and_checks_its_password(velto, boo
     with pytest.raises(AttributeError):
         made.is_write_protected = False
     calls()
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     made.__init__()  # a new .NET object; the first handle goes
-    assert standin.live_handles() == handles
+    assert handles.made == 0
     assert calls("WriteProtection") == [("WriteProtection", "ctor_000_WriteProtection", [])]
     assert made.author is None and made.is_write_protected is False
     steady(standin, lambda: (velto.WriteProtection().validate_password("x"), made.__init__()))

@@ -3,7 +3,6 @@ values of every kind, sheets and workbooks drawn to files and Python
 streams, sheet sets, the .NET-only handler and callback objects, bookmarks,
 watermarks, fonts and PDF security options; the entry points each step
 reaches and the handles and references it leaves behind."""
-import gc
 import io
 import itertools
 import pathlib
@@ -13,6 +12,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
+from support.handles import HandleCount
 
 OWNERS = ("ImageOrPrintOptions", "SheetRender", "WorkbookRender", "SheetSet", "DrawObjectEventHandler",
           "IPageSavingCallback", "PageSavingArgs", "PdfBookmarkEntry", "RenderingWatermark", "RenderingFont",
@@ -362,10 +362,10 @@ def test_renderers_are_made_from_a_sheet_or_workbook_and_options_only(velto, r, 
             make(*args)
     with pytest.raises(TypeError):
         r.SheetPrintingPreview(worksheet=sheet, options=None)  # the preview names it sheet
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     with pytest.raises(RuntimeError, match=r"ArgumentNullException.*'worksheet'"):
         r.SheetRender(None, None)
-    assert standin.live_handles() == handles
+    assert handles.made == 0
 
 
 def test_render_road_leaves_no_handle_or_reference(velto, r, sheet, standin):
@@ -416,13 +416,12 @@ def test_the_named_sheet_sets_are_class_attributes_read_from_net(r, calls, stand
     (({0, 1},), {}, TypeError, r"\[\"can't build Array value from 'set'\", \"can't build Array value from 'set'\"\]", []),
 ])
 def test_sheet_set_refusals_leave_no_object(r, calls, standin, args, kwargs, error, message, entries):
-    gc.collect()  # what earlier tests left to the collector goes first
-    handles = standin.settled_handles()
+    handles = HandleCount(standin)
     calls(*OWNERS)
     with pytest.raises(error, match=message):
         r.SheetSet(*args, **kwargs)
     assert [m for _, m, _ in calls("SheetSet")] == entries
-    assert standin.live_handles() == handles
+    assert handles.made == 0
 
 
 CHECK_BROKEN = """

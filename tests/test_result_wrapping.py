@@ -1,9 +1,9 @@
 """Wrapping returned .NET handles, and finding wrapper types at run time."""
-import gc
 import itertools
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 NAMES = "Zorvex.Velto.Tests."
 GET_TYPE_NAME = "Zorvex.Skeinor.Interop.ExchangeHost.GetTypeName"
@@ -95,8 +95,7 @@ def test_interface_results(probe, standin, new, type_id, runtime, result):
 
 def test_value_behind_an_interface_is_boxed(probe, standin, new, type_id):
     handle = new("StructThing")
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     standin.clear_log()
     obj = probe.wrap_interface(1, handle, type_id, probe.IThing)
     assert type(obj) is probe.IThing
@@ -104,7 +103,7 @@ def test_value_behind_an_interface_is_boxed(probe, standin, new, type_id):
     boxed = probe.handle_of(obj)
     assert boxed != handle and standin.is_live(boxed)
     assert not standin.is_live(handle)  # the value handle is not left behind
-    assert standin.live_handles() == before
+    assert before.made == 0
     del obj
     assert not standin.is_live(boxed)
 

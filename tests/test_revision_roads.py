@@ -11,6 +11,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
+from support.handles import HandleCount
 
 NS = "Zorvex.Velto.Revisions."
 # kind, its RevisionType member
@@ -196,17 +197,16 @@ def test_a_header_and_the_highlighting_options_refuse_what_they_cannot_take(r, p
 ])
 def test_initialising_again_replaces_the_object_and_frees_the_old_one(r, probe, standin, make, ctor):
     made = make(r)
-    gc.collect()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     old = standin.object_id(probe.handle_of(made))
     args = () if type(made) is r.RevisionHeader else (False, False)
     made.__init__(*args)
-    assert standin.live_handles() == live and standin.object_id(probe.handle_of(made)) != old
+    assert live.made == 0 and standin.object_id(probe.handle_of(made)) != old
     # A constructor .NET refuses leaves the object with no handle, freed once.
     standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpNs_Revisions." + ctor, "System.InvalidOperationException", "not now")
     with pytest.raises(RuntimeError, match="not now"):
         made.__init__(*args)
     del made
     gc.collect()
-    assert standin.live_handles() == live - 1
+    assert live.made == -1
     steady(standin, lambda: make(r).__init__(*args))

@@ -14,6 +14,7 @@ from support.refused import refusal, through_refusal
 
 from support.contract_manifest import manifest_names
 from support.interop_helpers import log_without_releases
+from support.handles import HandleCount
 
 CLASSES = sorted(n.rpartition(".")[2] for n in manifest_names("shapes", "class"))
 
@@ -503,10 +504,10 @@ def test_a_shape_road_leaves_handles_and_references_as_they_were(velto, standin)
         gc.collect()
 
     road()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     road()
     gc.collect()
-    assert standin.live_handles() == live and sys.getrefcount(text) == refs
+    assert live.made == 0 and sys.getrefcount(text) == refs
 
 
 # ---- validity and the indexer's statuses ----------------------------------------------------------
@@ -553,8 +554,7 @@ def test_an_item_status_without_an_error_is_reported(velto, standin, sheet):
 @pytest.mark.parametrize("status, outcome", [(-1, "failed without raising an error"), (0, 0), (3, 3)])
 def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, outcome):
     stored = sheet.shapes.add_text_box(0, 0, 0, 0, 1, 1)
-    gc.collect()  # garbage of earlier tests must not go during the count
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     standin.answer_next("Zorvex.Velto.Drawing.TextBox.btp_CastAs", status)
     if status == -1:
         with pytest.raises(RuntimeError, match=outcome):
@@ -562,4 +562,4 @@ def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, ou
     else:
         assert velto.drawing.TextBox._cast_as(stored).status == outcome
     gc.collect()
-    assert standin.live_handles() == live
+    assert live.made == 0

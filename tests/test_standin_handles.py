@@ -2,14 +2,14 @@
 slot holds another object later, and handles made, read and released from
 several threads at once keep the table whole (ctypes calls run without the
 interpreter lock, so these calls do overlap)."""
-import gc
 import threading
+from support.handles import HandleCount
 
 TYPE = "Zorvex.Velto.Tests.RefThing"
 
 
 def test_released_handle_stays_invalid_when_its_slot_is_reused(velto, standin):
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     first = standin.new_object(TYPE)
     assert standin.free_handle(first)
     second = standin.new_object(TYPE)
@@ -18,12 +18,11 @@ def test_released_handle_stays_invalid_when_its_slot_is_reused(velto, standin):
     assert not standin.free_handle(first)  # a second release touches nothing
     assert standin.is_live(second)
     assert standin.free_handle(second)
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 def test_handles_used_from_threads_keep_the_table_whole(velto, standin):
-    gc.collect()  # what earlier tests left to the collector goes first
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     failures = []
 
     def work():
@@ -48,4 +47,4 @@ def test_handles_used_from_threads_keep_the_table_whole(velto, standin):
     for thread in threads:
         thread.join()
     assert failures == []
-    assert standin.live_handles() == before
+    assert before.made == 0

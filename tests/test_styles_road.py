@@ -1,10 +1,10 @@
 """Formatting through the module against the stand-in: a style given to a
 cell and read back, the colour and border overloads, the by-reference lists
 of the gradient reader, signed ARGB words and the enumerations."""
-import gc
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 from support.refused import refusal, through_refusal
 
@@ -22,14 +22,9 @@ def cell(velto):
     return velto.Workbook().worksheets.get(0).vevad.get("B2")
 
 
-def settled_handles(standin):
-    gc.collect()
-    return standin.live_handles()
-
-
 # ---- the main road: a cell's style -------------------------------------------------------
 def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     style = cell.get_style()
     font = style.font
     font.name, font.size, font.is_bold, font.color = "Arial", 14, True, pc.Color(0xFF102030)
@@ -51,7 +46,7 @@ def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
     other = cell.worksheet.vevad.get("B3").get_style()
     assert other.font.name is None and other.custom is None
     del style, font, back, borders, other
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 def test_set_style_refuses_what_is_no_style(velto, cell):
@@ -296,7 +291,7 @@ def value_for(v, pc, token):
 
 @pytest.mark.parametrize("make, prop, token", ROUND_TRIPS)
 def test_values_of_every_kind_round_trip(velto, standin, pc, make, prop, token):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     target, value = make(velto), value_for(velto, pc, token)
     setattr(target, prop, value)
     back = getattr(target, prop)
@@ -307,7 +302,7 @@ def test_values_of_every_kind_round_trip(velto, standin, pc, make, prop, token):
     else:
         assert back == value and type(back) is type(value)
     del target, value, back
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 @pytest.mark.parametrize("call, message", [
@@ -321,12 +316,12 @@ def test_values_of_every_kind_round_trip(velto, standin, pc, make, prop, token):
     (lambda v: v.FontSetting(0, 5, v.Workbook()), "can't build WorksheetCollection value from 'zorvex.velto.Workbook'"),
 ])
 def test_constructors_refuse_what_they_cannot_take(velto, standin, call, message):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     with pytest.raises(TypeError) as caught:
         call(velto)
     if message:
         assert str(caught.value) == message
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 def test_constructors_with_arguments_pass_them_on(velto, standin, pc):
@@ -343,11 +338,11 @@ def test_constructors_with_arguments_pass_them_on(velto, standin, pc):
 
 
 def test_a_failing_constructor_leaves_no_handle(velto, standin, delegates):
-    before = settled_handles(standin)
+    before = HandleCount(standin)
     standin.raise_next(delegates.entry("ThemeColor.ctor_000_ThemeColor"), "System.ArgumentException", "no such slot")
     with pytest.raises(RuntimeError, match="no such slot"):
         velto.ThemeColor(velto.ThemeColorType.TEXT1, 0.0)
-    assert settled_handles(standin) == before
+    assert before.made == 0
 
 
 def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto):

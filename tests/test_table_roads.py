@@ -8,6 +8,7 @@ import pytest
 from support.refused import refusal, through_refusal
 
 from support.refcounts import expect, steady
+from support.handles import HandleCount
 
 def kept(target, values):
     """Sets each (name, value) and then reads them all back: equal, and of
@@ -311,11 +312,10 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
     assert entries("AF254F48") == [("call_001_ConvertToRange", ["<Zorvex.Velto.Tables.TableToRangeOptions#%d>"
                                                                 % standin.object_id(probe.handle_of(options))])]
     # Running the initialiser again gives a new .NET object and frees the old one.
-    gc.collect()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     old = standin.object_id(probe.handle_of(options))
     options.__init__()
-    assert standin.live_handles() == live and standin.object_id(probe.handle_of(options)) != old
+    assert live.made == 0 and standin.object_id(probe.handle_of(options)) != old
     assert options.last_row == 0
     # A constructor .NET refuses leaves the object with no handle, freed once.
     standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpNs_Tables.WrpCs_TableToR_0AF6F310.ctor_000_TableToRangeOptions",
@@ -324,7 +324,7 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
         options.__init__()
     del options
     gc.collect()
-    assert standin.live_handles() == live - 1
+    assert live.made == -1
 
     def converted():  # a table on no sheet has no sheet to leave
         with pytest.raises(RuntimeError, match="only in a sheet's own collection"):

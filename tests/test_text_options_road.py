@@ -6,6 +6,7 @@ import datetime
 import io
 
 import pytest
+from support.handles import HandleCount
 
 
 @pytest.fixture
@@ -207,14 +208,14 @@ def test_detection_leaves_no_handle_behind(velto, standin, tmp_path):
     path = tmp_path / "d.csv"
     path.write_text("a,b\r\n")
     infos = [velto.FileFormatUtil.detect_file_format(str(path)) for _ in range(3)]
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     del infos
-    assert standin.live_handles() == live - 3
+    assert live.made == -3
     standin.raise_next("WrpNs_Zorvex.WrpNs_Velto.WrpCs_FileForm_6A88ECB2.call_002_DetectFileFormat",
                        "System.IO.IOException", "disk gone")
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.IO.IOException\): disk gone$"):
         velto.FileFormatUtil.detect_file_format(str(path))
-    assert standin.live_handles() == live - 3
+    assert live.made == -3
 
 
 # ---- the vocabularies, translated by name ------------------------------------------------------

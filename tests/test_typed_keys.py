@@ -115,3 +115,29 @@ def entry_key(model, net_name, entry):
 ])
 def test_the_registry_knows_which_entry_points_are_written_by_hand(standin, model, net_name, entry, hand_written):
     assert (entry_key(model, net_name, entry) in standin.hand_written()) is hand_written
+
+
+# The fixed entry points (abi/fixed_entries.h): the module's slot and the
+# stand-in's function both take the key's type, so either side with another
+# signature stops at its binding or registration.
+FIXED_SIDES = {
+    "module": ('#include "runtime/objects/host_class.h"\n'
+               "struct Host : PyHostClassBase {\n"
+               '    Host() : PyHostClassBase("Zorvex.Skeinor.Generic.SiApiCntList_00000000") { bind_fixed<KEY>(slot); }\n'
+               "    RESULT (*slot)(ClrHandle, int32_t, ClrHandle) = nullptr;\n"
+               "};\n"),
+    "standin": ('#include "platform/assembly/binding/standin.h"\n'
+                "RESULT function(ClrHandle, int32_t, ClrHandle);\n"
+                'standin::MemberEntry entry = standin::fixed_entry<KEY>("T", function);\n'),
+}
+
+
+@pytest.mark.skipif(compiler() is None, reason="no C++ compiler")
+@pytest.mark.parametrize("side", ["module", "standin"])
+@pytest.mark.parametrize("result, compiles", [("void", True), ("int32_t", False)])
+def test_a_fixed_entry_point_of_another_signature_does_not_compile(tmp_path, side, result, compiles):
+    source = tmp_path / "fixed.cpp"
+    source.write_text(FIXED_SIDES[side].replace("KEY", "fixed::list::SqSetItemNoChek").replace("RESULT", result))
+    outcome = subprocess.run([compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-I", ROOT,
+                              str(source)], capture_output=True, text=True)
+    assert (outcome.returncode == 0) == compiles, outcome.stderr

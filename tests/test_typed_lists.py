@@ -6,6 +6,7 @@ import gc
 import sys
 
 import pytest
+from support.handles import HandleCount
 
 LIST = "Zorvex.Skeinor.Generic.SiApiCntList_64F7D7B5."
 COL = "Zorvex.Skeinor.Generic.SiApiCntCollection_64F7D7B5."
@@ -35,8 +36,7 @@ class Ranges:
 def make(velto, probe, standin):
     """Makes collections; afterwards every handle the case made is released."""
     standin.set_bulk_done(True)
-    gc.collect()
-    before = standin.settled_handles()
+    before = HandleCount(standin)
     made = []
 
     def build(n=3):
@@ -48,7 +48,7 @@ def make(velto, probe, standin):
     made.clear()
     gc.collect()
     standin.set_bulk_done(True)
-    assert standin.live_handles() == before
+    assert before.made == 0
 
 
 # ---- reading ---------------------------------------------------------------------

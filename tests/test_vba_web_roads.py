@@ -2,12 +2,12 @@
 the stand-in: protection and its password, modules with their code and
 designer storages, references of each kind, and web extensions with their
 references, properties, bindings and task panes."""
-import gc
 
 import pytest
 
 from support.refcounts import steady
 from support.refused import through_refusal
+from support.handles import HandleCount
 
 
 @pytest.fixture
@@ -224,11 +224,10 @@ def test_python_makes_bindings_and_their_lists_and_nothing_else(w, probe, standi
         cls(1)
     with pytest.raises(TypeError):
         cls(x=1)
-    gc.collect()
-    live = standin.settled_handles()
+    live = HandleCount(standin)
     old = standin.object_id(probe.handle_of(made))
     made.__init__()
-    assert standin.live_handles() == live and standin.object_id(probe.handle_of(made)) != old
+    assert live.made == 0 and standin.object_id(probe.handle_of(made)) != old
     steady(standin, lambda: cls().__init__())
     for other in ("WebExtension", "WebExtensionCollection", "WebExtensionProperty", "WebExtensionReference",
                   "WebExtensionTaskPane", "WebExtensionTaskPaneCollection"):

@@ -335,8 +335,6 @@ class TypeEmitter:
         t, w = self.t, self.w
         first = group[0]
         name = self.method_name(first)
-        if first.handwritten:
-            return
         if len(group) > 1:
             self.overload_functions(group)
         noargs = len(group) == 1 and not first.params
@@ -425,14 +423,8 @@ class TypeEmitter:
             w("}")
             w()
 
-    def method_fn(self, first):
-        """The function of a method group in the method table."""
-        return first.handwritten_name() if first.handwritten else self.method_name(first)
-
     def accessor_fn(self, prop, which):
         """The getter or setter of a property in the tables."""
-        if prop.handwritten:
-            return prop.handwritten_name(which)
         return self.prop_fn("spvg" if prop.static else "pafn", prop, which)
 
     def prop_fn(self, family, member, which):
@@ -441,7 +433,7 @@ class TypeEmitter:
     def properties(self):
         t, w = self.t, self.w
         for prop in t.properties + t.static_properties:
-            if prop.pending or prop.handwritten:
+            if prop.pending:
                 continue
             static = prop.static
             family = "spvg" if static else "pafn"
@@ -549,7 +541,7 @@ class TypeEmitter:
             flags = "METH_NOARGS" if noargs else METH_VARARGS_KW
             if first.static:
                 flags += " | METH_STATIC"
-            methods.append((first.python, self.method_fn(first), flags))
+            methods.append((first.python, self.method_name(first), flags))
         methods.append(("get_type", "wrapClrStruct_get_type" if t.kind == "struct" else "wrapClrObject_get_type",
                         "METH_NOARGS"))
         for prop in t.static_properties:
@@ -858,8 +850,6 @@ def type_declarations(t):
         # Every collection class of one element id installs the same functions.
         out.append(("wrpPygn_bltp_%s_ilist_is_not_valid" % t.list_element, "ZVX_TYPED_LIST_DECL(%s)" % t.list_element))
     for m in t.members:
-        if m.handwritten and not m.pending:
-            out.extend(handwritten_prototypes(t, m))
         if m.offered:
             name = inherited_overload_name(m)
             out.append((name, "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);" % name))
@@ -890,7 +880,7 @@ def emit_module_header(module):
 
 
 def emit_header(api):
-    """Everything generated, for hand-written code."""
+    """Everything generated, for the generic units that serve every module."""
     out = ["// Generated from the API descriptions; do not edit.", "#pragma once", "",
            '#include "generic/generated_support.h"', ""]
     out.extend('#include "%s"' % module_header_name(m) for m in api.modules)
@@ -898,26 +888,7 @@ def emit_header(api):
     return "\n".join(out) + "\n"
 
 
-def handwritten_prototypes(t, m):
-    """What the hand-written functions of a member must be: a method group's
-    whole function, or a property's accessors, with the signatures the
-    generated ones would have."""
-    if m.kind == "method":
-        if m.number:
-            return []  # one function serves the whole group
-        name = m.handwritten_name()
-        noargs = m.overloads == 1 and not m.params
-        return [(name, ("PyObject* %s(PyObject* self, PyObject*);" if noargs else
-                        "PyObject* %s(PyObject* self, PyObject* args, PyObject* kwargs);") % name)]
-    getter, setter = m.handwritten_name("get"), m.handwritten_name("set")
-    out = [(getter, "PyObject* %s(PyObject* self, void*);" % getter)]
-    if m.writable:
-        out.append((setter, ("PyObject* %s(PyObject* self, PyObject* value);" if m.static else
-                             "int %s(PyObject* self, PyObject* value, void*);") % setter))
-    return out
-
-
-_IDENTIFIER = re.compile(r"\b(?:wrpPy|wrpPygn|hw)_\w+")
+_IDENTIFIER = re.compile(r"\b(?:wrpPy|wrpPygn)_\w+")
 
 
 class Declarations:

@@ -121,14 +121,11 @@ class Member:
         elif decl.kind in ("ctor", "indexer"):
             allowed = set()
         elif decl.kind == "method":
-            allowed = {"python", "handwritten", "base", "ticks"}
+            allowed = {"python", "base", "ticks"}
         else:
-            allowed = {"python", "handwritten", "ticks"}
+            allowed = {"python", "ticks"}
         check_annotations(decl.note, allowed, "a member described later" if decl.pending else {
             "ctor": "a constructor", "indexer": "an indexer", "method": "a method", "property": "a property"}[decl.kind])
-        if decl.note.get("handwritten") not in (None, True):
-            fail(decl.note.where, "handwritten takes no value")
-        self.handwritten = bool(decl.note.get("handwritten"))
         # An overload of a derived type's group that is its base type's own
         # method: it binds nothing here and is tried through the base.
         self.inherited = bool(decl.note.get("base"))
@@ -155,12 +152,6 @@ class Member:
     @property
     def nnn(self):
         return "%03d" % self.number
-
-    def handwritten_name(self, accessor=None):
-        """The function written by hand in place of a [handwritten] member:
-        hw_<Type>_<python name>, accessors hw_<Type>_get_<python name> and
-        hw_<Type>_set_<python name>."""
-        return "hw_%s_%s%s" % (self.owner.name, accessor + "_" if accessor else "", self.python)
 
 
 class EntryPoint:
@@ -409,7 +400,6 @@ def build(files, elements=None):
     for t in api.types:
         if isinstance(t, ClassType):
             _link_inherited_overloads(t)
-    _check_handwritten_names(api)
     for module in api.modules:
         module.finish()
     return api
@@ -629,20 +619,6 @@ def _check_converter(kind, direction, where, what):
             fail(where, "%s: %s is not a result kind" % (what, kind.name))
 
 
-def _check_handwritten_names(api):
-    """Hand-written functions share one namespace: two types of one simple
-    name in different namespaces must not give the same name."""
-    seen = {}
-    for t in api.types:
-        for m in (t.members if isinstance(t, ClassType) else []):
-            if not m.handwritten or (m.kind == "method" and m.number):
-                continue
-            name = m.handwritten_name()
-            if name in seen:
-                fail(m.where, "the hand-written function %s is also that of %s" % (name, seen[name]))
-            seen[name] = "%s.%s (%s)" % (t.net_name, m.name, m.where)
-
-
 def _check_python_names(t):
     seen = {}
     reserved = {"get_type", "_type_of", "_cast_to", "_cast_from", "_reinterpret_obj", "_cast_as", "_is_assignable"}
@@ -666,9 +642,3 @@ def _check_python_names(t):
     for prop in t.static_properties:
         if prop.writable and "set_" + prop.python in seen:
             fail(prop.where, "%s: set_%s is also a method" % (t.name, prop.python))
-    for group in t.method_groups():
-        marked = [m for m in group if m.handwritten]
-        if marked and len(marked) != len(group):
-            odd = next(m for m in group if not m.handwritten) if group[0].handwritten else marked[0]
-            fail(odd.where, "%s.%s: [handwritten] replaces the whole overload group; mark all %d overloads or none"
-                 % (t.name, group[0].name, len(group)))

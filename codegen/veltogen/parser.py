@@ -71,7 +71,7 @@ def tokenize(text, path):
 
 
 def parse_annotation(token):
-    """'H=83B6D714, N=8390C5AB, handwritten' -> {'H': '83B6D714', ...}."""
+    """'H=83B6D714, N=8390C5AB, base' -> {'H': '83B6D714', ...}."""
     items = {}
     for raw in token.text.split(","):
         item = raw.strip()

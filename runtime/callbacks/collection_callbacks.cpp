@@ -7,7 +7,7 @@
 #include "../core/callback_lock.h"
 #include "../core/identifiers.h"
 #include "../core/method_status.h"
-#include "../conversion/object_args.h"
+#include "../objects/object_args.h"
 
 namespace {
 

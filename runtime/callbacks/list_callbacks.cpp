@@ -7,7 +7,7 @@
 #include "../core/callback_lock.h"
 #include "collection_callbacks.h"
 #include "../core/identifiers.h"
-#include "../conversion/object_args.h"
+#include "../objects/object_args.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // By-reference and nullable parameters.
-#include "handle_args.h"
+#include "arg_forms.h"
 
 #include <vector>
 

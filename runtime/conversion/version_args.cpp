@@ -1,5 +1,5 @@
 // System.Version values as tuples of two to four integers.
-#include "handle_args.h"
+#include "arg_forms.h"
 
 namespace {
 

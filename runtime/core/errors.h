@@ -1,5 +1,6 @@
-// The error bridge: .NET exceptions to Python, Python errors to .NET text,
-// and the module's own chained import and initialisation errors.
+// The error bridge from .NET: .NET exceptions raised in Python, and the
+// module's own chained import and initialisation errors. The other way,
+// Python errors to .NET text, is callbacks/error_text.h.
 #pragma once
 
 #include <Python.h>
@@ -8,7 +9,6 @@
 
 extern "C" {
 void on_clr_exception(ClrPyObject type_text, ClrPyObject message_text);
-int32_t fn_catch_and_clear_py_error(ClrPyObject* out_text, PyStringArg* out_string);
 }
 
 // Raises a new error whose cause and context are the pending one.

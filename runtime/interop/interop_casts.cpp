@@ -4,7 +4,7 @@
 #include <Python.h>
 
 #include "../core/capsules.h"
-#include "../conversion/handle_args.h"
+#include "../objects/handle_args.h"
 #include "interop_types.h"
 #include "interop_validity.h"
 #include "../objects/object_base.h"

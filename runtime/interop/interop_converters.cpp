@@ -3,7 +3,7 @@
 // Python objects handed over unchanged (kinds 2 and 3).
 #include <Python.h>
 
-#include "../conversion/handle_args.h"
+#include "../objects/handle_args.h"
 #include "../core/identifiers.h"
 #include "../core/imports.h"
 #include "interop_types.h"

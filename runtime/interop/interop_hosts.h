@@ -11,57 +11,56 @@
 // as a record (is_assignable_record); class-like facades take its handle
 // (is_assignable_handle) and also re-type objects (reinterpret).
 struct PyInteropCastMembers {
-    int32_t (*is_assignable_record)(const VariantArg*) = nullptr;
-    int32_t (*is_assignable_handle)(ClrHandle) = nullptr;
-    int32_t (*type_of)(ClrHandle* out) = nullptr;
-    int32_t (*cast_to)(const VariantArg*, ClrHandle* out) = nullptr;
-    int32_t (*reinterpret)(ClrHandle, ClrHandle* out) = nullptr;
-    int32_t (*cast_as)(const VariantArg*, ClrHandle* out) = nullptr;
+    FixedSlot<fixed::interop::IsAssignableRecord> is_assignable_record = nullptr;
+    FixedSlot<fixed::interop::IsAssignableHandle> is_assignable_handle = nullptr;
+    FixedSlot<fixed::interop::TypeOf> type_of = nullptr;
+    FixedSlot<fixed::interop::CastTo> cast_to = nullptr;
+    FixedSlot<fixed::interop::ReInterpretObj> reinterpret = nullptr;
+    FixedSlot<fixed::interop::CastAs> cast_as = nullptr;
 };
 
 // Members of the collection, list, array and array-list facades; each host
 // binds the ones its facade has.
 struct PyInteropListMembers {
-    int32_t (*sq_length)(ClrHandle) = nullptr;
-    int32_t (*sq_contains)(ClrHandle, const VariantArg*) = nullptr;
-    int32_t (*count_of)(ClrHandle, const VariantArg*) = nullptr;
-    int32_t (*sq_getitem)(ClrHandle, int32_t, ClrPyObject* out) = nullptr;
-    ClrPyObject (*sq_getitem_nocheck)(ClrHandle, int32_t) = nullptr;
-    int32_t (*sq_setitem)(ClrHandle, int32_t, const VariantArg*) = nullptr;
-    int32_t (*sq_setitem_nocheck)(ClrHandle, int32_t, const VariantArg*) = nullptr;
-    int32_t (*add)(ClrHandle, const VariantArg*) = nullptr;
-    int32_t (*insert)(ClrHandle, int32_t, const VariantArg*) = nullptr;
-    int32_t (*remove)(ClrHandle, const VariantArg*) = nullptr;
-    int32_t (*remove_at)(ClrHandle, int32_t) = nullptr;
-    int32_t (*pop)(ClrHandle, int32_t given, int32_t index, ClrPyObject* out) = nullptr;
-    int32_t (*clear)(ClrHandle) = nullptr;
-    int32_t (*sq_inplaceconcat)(ClrHandle, const VariantArg*) = nullptr;
-    int32_t (*sq_inplacerepeat)(ClrHandle, int32_t) = nullptr;
-    int32_t (*mp_set_items)(ClrHandle, const VariantArg*, int32_t start, int32_t count, int32_t step) = nullptr;
-    int32_t (*mp_remove_items)(ClrHandle, int32_t start, int32_t count, int32_t step) = nullptr;
-    int32_t (*reverse)(ClrHandle) = nullptr;
-    int32_t (*sort)(ClrHandle, int32_t reverse) = nullptr;
-    int32_t (*index_by)(ClrHandle, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
-                        const VariantArg*) = nullptr;
-    int32_t (*ensure_capacity)(ClrHandle, int32_t) = nullptr;
-    ClrHandle (*create_instance_from_py_list)(ClrPyObject) = nullptr;
-    ClrHandle (*create_instance_from_py_sequence)(ClrPyObject) = nullptr;
-    ClrHandle (*create_instance_from_py_iterable)(ClrPyObject) = nullptr;
+    FixedSlot<fixed::interop::SqLength> sq_length = nullptr;
+    FixedSlot<fixed::interop::SqContains> sq_contains = nullptr;
+    FixedSlot<fixed::interop::CountOf> count_of = nullptr;
+    FixedSlot<fixed::interop::SqGetItem> sq_getitem = nullptr;
+    FixedSlot<fixed::interop::SqGetItemNoCheck> sq_getitem_nocheck = nullptr;
+    FixedSlot<fixed::interop::SqSetItem> sq_setitem = nullptr;
+    FixedSlot<fixed::interop::SqSetItemNoCheck> sq_setitem_nocheck = nullptr;
+    FixedSlot<fixed::interop::Add> add = nullptr;
+    FixedSlot<fixed::interop::Insert> insert = nullptr;
+    FixedSlot<fixed::interop::Remove> remove = nullptr;
+    FixedSlot<fixed::interop::RemoveAt> remove_at = nullptr;
+    FixedSlot<fixed::interop::Pop> pop = nullptr;
+    FixedSlot<fixed::interop::Clear> clear = nullptr;
+    FixedSlot<fixed::interop::SqInplaceConcat> sq_inplaceconcat = nullptr;
+    FixedSlot<fixed::interop::SqInplaceRepeat> sq_inplacerepeat = nullptr;
+    FixedSlot<fixed::interop::MpSetItems> mp_set_items = nullptr;
+    FixedSlot<fixed::interop::MpRemoveItems> mp_remove_items = nullptr;
+    FixedSlot<fixed::interop::Reverse> reverse = nullptr;
+    FixedSlot<fixed::interop::Sort> sort = nullptr;
+    FixedSlot<fixed::interop::IndexBy> index_by = nullptr;
+    FixedSlot<fixed::interop::EnsureCapacity> ensure_capacity = nullptr;
+    FixedSlot<fixed::interop::CreateInstanceFromPyList> create_instance_from_py_list = nullptr;
+    FixedSlot<fixed::interop::CreateInstanceFromPySequence> create_instance_from_py_sequence = nullptr;
+    FixedSlot<fixed::interop::CreateInstanceFromPyIterable> create_instance_from_py_iterable = nullptr;
 };
 
 // Members of the stream facade.
 struct PyInteropStreamMembers {
-    int32_t (*can_read)(ClrHandle) = nullptr;
-    int32_t (*can_seek)(ClrHandle) = nullptr;
-    int32_t (*can_write)(ClrHandle) = nullptr;
-    int64_t (*length)(ClrHandle) = nullptr;
-    int64_t (*position)(ClrHandle) = nullptr;
-    int32_t (*close)(ClrHandle) = nullptr;
-    int32_t (*flush)(ClrHandle) = nullptr;
-    int32_t (*read)(ClrHandle, uint8_t*, int32_t) = nullptr;
-    int64_t (*seek)(ClrHandle, int64_t, int32_t) = nullptr;
-    int64_t (*set_length)(ClrHandle, int32_t use_position, int64_t) = nullptr;
-    int32_t (*write)(ClrHandle, const uint8_t*, int32_t) = nullptr;
+    FixedSlot<fixed::interop::CanRead> can_read = nullptr;
+    FixedSlot<fixed::interop::CanSeek> can_seek = nullptr;
+    FixedSlot<fixed::interop::CanWrite> can_write = nullptr;
+    FixedSlot<fixed::interop::Length> length = nullptr;
+    FixedSlot<fixed::interop::Position> position = nullptr;
+    FixedSlot<fixed::interop::Close> close = nullptr;
+    FixedSlot<fixed::interop::Flush> flush = nullptr;
+    FixedSlot<fixed::interop::Read> read = nullptr;
+    FixedSlot<fixed::interop::Seek> seek = nullptr;
+    FixedSlot<fixed::interop::SetLength> set_length = nullptr;
+    FixedSlot<fixed::interop::Write> write = nullptr;
 };
 
 // One host class per interop facade. The entry points come first; binding
@@ -70,8 +69,8 @@ class PyInteropHost : public PyHostClassBase {
 public:
     PyInteropListMembers list;
     PyInteropStreamMembers stream;
-    int32_t (*move_next)(ClrHandle, ClrPyObject* out) = nullptr;
-    int32_t (*get_enumerator)(ClrHandle, PyObjectOutArg* out) = nullptr;
+    FixedSlot<fixed::interop::MoveNext> move_next = nullptr;
+    FixedSlot<fixed::interop::GetEnumerator> get_enumerator = nullptr;
     PyInteropCastMembers casts;
 
     enum Kind { Disposable, Iter, Iterable, ICol, IList, Array, ArrList, ColBase, RoColBase, Stream, KindCount };
@@ -80,8 +79,8 @@ public:
 
 private:
     explicit PyInteropHost(Kind kind);
-    template <typename F>
-    bool bind(const char* member, F& slot) { return set_method_ptr(member, slot); }
+    template <class Key>
+    bool bind(FixedSlot<Key>& slot) { return bind_fixed<Key>(slot); }
     bool bind_interface_casts();
     bool bind_class_casts();
     bool bind_members(Kind kind);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 
+#include "../../abi/fixed_entries.h"
 #include "../../abi/records.h"
 
 class PyHostClassBase {
@@ -22,6 +23,12 @@ protected:
         return bind_slot(member, reinterpret_cast<void**>(&slot));
     }
     bool bind_slot(const char* member, void** slot);
+    // The same for a fixed entry point: its name and its slot's type come
+    // from its key, shared with the stand-ins.
+    template <class Key>
+    bool bind_fixed(FixedSlot<Key>& slot) {
+        return set_method_ptr(Key::member, slot);
+    }
 
     const char* m_assembly;
     bool m_not_valid = false;

@@ -3,7 +3,7 @@
 #include "../../host/exchange_host.h"
 #include "../core/call_check.h"
 #include "disposed_objects.h"
-#include "../conversion/handle_args.h"
+#include "handle_args.h"
 #include "../core/identifiers.h"
 
 namespace {

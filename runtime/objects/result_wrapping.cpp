@@ -4,7 +4,7 @@
 #include "../../host/exchange_host.h"
 #include "../core/call_check.h"
 #include "../core/callback_lock.h"
-#include "../conversion/handle_args.h"
+#include "handle_args.h"
 #include "../core/markers.h"
 #include "object_base.h"
 

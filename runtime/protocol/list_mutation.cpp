@@ -1,9 +1,9 @@
 // Writing, deleting and the changing methods of the list protocol.
 #include "../core/arg_count.h"
-#include "../conversion/handle_args.h"
+#include "../objects/handle_args.h"
 #include "list_protocol.h"
 #include "../core/markers.h"
-#include "../conversion/object_args.h"
+#include "../objects/object_args.h"
 #include "../objects/object_base.h"
 #include "slice_items.h"
 

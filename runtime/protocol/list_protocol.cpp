@@ -1,7 +1,7 @@
 // Reading, concatenation, repetition and membership of the list protocol.
 #include "list_protocol.h"
 
-#include "../conversion/object_args.h"
+#include "../objects/object_args.h"
 #include "../objects/object_base.h"
 
 const PyListKind kPyListKindICol = {PyListKind::Collection, PyInteropHost::ICol, PyInteropHost::ICol};

@@ -2,7 +2,7 @@
 // collections' add members put a new element into the collection they were
 // called on and answer its index, and a series has one point for each value
 // of its data text ("1,2,3" has three).
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto_charts.h"
 

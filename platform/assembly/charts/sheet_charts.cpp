@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "../../engine/formula_references.h"
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_charts.h"

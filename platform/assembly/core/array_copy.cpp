@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "../../engine/errors.h"
-#include "engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../interop/python_objects.h"
 
 namespace standin {

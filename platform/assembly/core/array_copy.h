@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -2,7 +2,6 @@
 #include "given_values.h"
 
 #include "../generic/elements.h"
-#include "../generic/lists.h"
 #include "../interop/collections.h"
 #include "../interop/python_objects.h"
 
@@ -42,9 +41,7 @@ struct Stored {
 
 struct World {
     std::mutex mutex;
-    std::map<std::string, TypeInfo> types;
-    std::map<std::pair<uint64_t, std::string>, Stored> values;
-    std::map<std::string, std::vector<EnumMember>> enums;
+        std::map<std::pair<uint64_t, std::string>, Stored> values;
 };
 
 // Never destroyed: freeing what a value holds frees handles, whose last one
@@ -58,12 +55,6 @@ Stored& slot(const ClrObject* object, const char* property) {
     return world().values[{object->id, property}];
 }
 
-ClrHandle handle_for(uint64_t id, const std::string& type_name) {
-    auto* object = new ClrObject(type_name);
-    object->id = id;
-    return new_handle(object);
-}
-
 // A handle of the value's own to the .NET object it keeps; an inner one holds
 // nothing of the workbook it points into.
 ClrHandle kept_handle(ClrHandle value, bool inner) {
@@ -73,27 +64,6 @@ ClrHandle kept_handle(ClrHandle value, bool inner) {
 }
 
 }  // namespace
-
-void register_types(const TypeInfo* types, size_t count) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    for (size_t i = 0; i < count; ++i) world().types[types[i].name] = types[i];
-}
-
-bool is_assignable(const std::string& object_type, const std::string& target) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    std::string current = object_type;
-    while (!current.empty()) {
-        if (current == target) return true;
-        auto it = world().types.find(current);
-        if (it == world().types.end()) return false;
-        current = it->second.base;
-    }
-    return false;
-}
-
-ClrHandle construct(const std::string& type_name) { return new_handle(new ClrObject(type_name)); }
-
-ClrHandle construct_owned(const std::string& type_name) { return owned_handle(new ClrObject(type_name)); }
 
 namespace {
 
@@ -149,31 +119,6 @@ struct Lifetimes {
 size_t stored_value_count() {
     std::lock_guard<std::mutex> lock(world().mutex);
     return world().values.size();
-}
-
-ClrHandle alias(const ClrObject* object) { return handle_for(object->id, object->type_name); }
-
-uint64_t new_identity(const std::string& type_name) {
-    ClrObject object(type_name);
-    return object.id;
-}
-
-// .NET kept the identity somewhere to hand it out from there again.
-ClrHandle handle_to(uint64_t id, const std::string& type_name) {
-    keep_identity(id);
-    return handle_for(id, type_name);
-}
-
-ClrHandle owned_handle_to(uint64_t id, const std::string& type_name) {
-    auto* object = new ClrObject(type_name);
-    object->id = id;
-    return owned_handle(object);
-}
-
-ClrHandle inner_handle_to(uint64_t id, const std::string& type_name) {
-    ClrHandle handle = handle_to(id, type_name);
-    peek_object(handle)->anchor.reset();  // the caller holds the workbook meanwhile
-    return handle;
 }
 
 uint64_t copy_state(uint64_t id) {
@@ -290,8 +235,6 @@ void set_double(const ClrObject* object, const char* property, double value) {
     slot(object, property).real = value;
 }
 
-ClrPyObject none() { return python().obj_api ? python().obj_api->get_none() : nullptr; }
-
 ClrPyObject get_string(const ClrObject* object, const char* property) {
     std::u16string text;
     {
@@ -301,23 +244,6 @@ ClrPyObject get_string(const ClrObject* object, const char* property) {
         text = stored.text;
     }
     return python().str_builder ? python().str_builder(text.data(), static_cast<int32_t>(text.size())) : nullptr;
-}
-
-static std::u16string units_of(const PyStringArg* value) {
-    std::u16string out;
-    for (int32_t i = 0; i < value->length; ++i) {
-        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
-                     : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
-                                        : static_cast<const uint32_t*>(value->data)[i];
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3ff)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-    }
-    return out;
 }
 
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value) {
@@ -331,25 +257,6 @@ bool get_text(const ClrObject* object, const char* property, std::u16string& out
     std::optional<std::u16string> text = stored_text(object->id, property);
     if (text) out = std::move(*text);
     return text.has_value();
-}
-
-void register_enum(const char* enum_type, const EnumMember* members, size_t count) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    world().enums[enum_type].assign(members, members + count);
-}
-
-bool enum_value(const std::string& enum_type, const std::string& name, int32_t& out) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    for (const EnumMember& m : world().enums[enum_type])
-        if (name == m.name) return out = m.value, true;
-    return false;
-}
-
-const char* enum_name(const std::string& enum_type, int32_t value) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    for (const EnumMember& m : world().enums[enum_type])
-        if (m.value == value) return m.name;
-    return nullptr;
 }
 
 ClrPyObject get_object(const ClrObject* object, const char* property) {
@@ -436,8 +343,7 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
         std::lock_guard<std::mutex> lock(world().mutex);
         Stored& stored = slot(object, property);
         if (!stored.child) {
-            auto it = world().types.find(child_type);
-            if (it != world().types.end() && std::string(it->second.kind) == "interface") return nullptr;
+            if (is_interface(child_type)) return nullptr;
             ClrObject* child = new ClrObject(child_type);
             stored.child = child->id;
             stored.child_type = child_type;
@@ -455,7 +361,7 @@ ClrHandle get_child(const ClrObject* object, const char* property, const char* c
         id = stored.child;
         type = stored.child_type;
     }
-    return handle_for(id, type);
+    return identity_handle(id, type);
 }
 
 namespace {
@@ -593,7 +499,7 @@ void get_stream(const ClrObject* object, const char* property, CollectionOutReco
     if (stored.object) {
         out->result.handle = stored.object;  // lent: .NET keeps its reference
     } else {
-        out->result.handle = stored.child ? handle_for(stored.child, stored.child_type) : nullptr;
+        out->result.handle = stored.child ? identity_handle(stored.child, stored.child_type) : nullptr;
     }
 }
 
@@ -625,117 +531,9 @@ void set_record(const ClrObject* object, const char* property, const void* value
     slot(object, property).record.assign(static_cast<const char*>(value), size);
 }
 
-// While nobody watches calls the log drops every argument, so each text
-// is empty at once: callers that build their arguments before announcing
-// the call then pay for no formatting.
-static bool quiet() { return !call_watched(); }
-
-std::string show_record(const void* value, size_t size) {
-    if (quiet()) return {};
-    if (!value) return "null";
-    std::string out;
-    char buf[4];
-    for (size_t i = 0; i < size; ++i) {
-        snprintf(buf, sizeof buf, "%02x", static_cast<const unsigned char*>(value)[i]);
-        out += buf;
-    }
-    return out;
-}
-std::string show_collection(const VariantArg* value) {
-    if (quiet()) return {};
-    if (!value || value->kind == 0 || value->kind == 1) return show(value);
-    return "variant(" + std::to_string(value->kind) + ",<python object>)";
-}
-std::string show(const PyBytesArg* value) {
-    if (quiet()) return {};
-    if (!value || value->length < 0) return "None";
-    return "b'" + show_record(value->data, static_cast<size_t>(value->length)) + "'";
-}
-std::string show(const PySysVersionArg* value) {
-    if (quiet()) return {};
-    if (!value || value->count < 0) return "None";
-    std::string out = "(";
-    for (int32_t i = 0; i < value->count && i < 4; ++i) out += (i ? ", " : "") + std::to_string(value->parts[i]);
-    return out + ")";
-}
-
-std::string show_secret(const PyStringArg* value) {
-    if (quiet()) return {};
-    return !value || value->length < 0 ? "None" : "<password>";
-}
-
-std::string show(const PyStringArg* value) {
-    if (quiet()) return {};
-    if (!value || value->length < 0) return "None";
-    std::u16string units = units_of(value);
-    std::string out = "'";
-    for (char16_t c : units) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out + "'";
-}
-std::string show(const VariantArg* value) {
-    if (quiet()) return {};
-    if (!value) return "null";
-    if (value->kind < 3) return "variant(" + std::to_string(value->kind) + "," + describe_handle(value->value) + ")";
-    return "variant(" + std::to_string(value->kind) + ",<python object>)";
-}
-std::string show(const ShlColorObject* value) {
-    if (quiet()) return {};
-    char buf[16];
-    snprintf(buf, sizeof buf, "#%08X", value ? value->argb : 0u);
-    return buf;
-}
-std::string show_handle(ClrHandle handle) { return quiet() ? std::string() : describe_handle(handle); }
-std::string show_int(int64_t value) { return quiet() ? std::string() : std::to_string(value); }
-std::string show_double(double value) {
-    if (quiet()) return {};
-    char buf[32];
-    snprintf(buf, sizeof buf, "%.17g", value);
-    return buf;
-}
-std::string show_bool(bool value) { return quiet() ? "" : value ? "True" : "False"; }
-std::string show_char(char16_t value) {
-    if (quiet()) return {};
-    return "char(" + std::to_string(static_cast<int>(value)) + ")";
-}
-
-int32_t cast_type_of(const char* type, ClrHandle* out) {
-    *out = construct("System.Type:" + std::string(type));
-    return 1;
-}
-
-int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out) {
-    if (!value || !value->value) return 1;  // null casts to null
-    ClrObject* object = object_of(value->value);
-    if (object && is_assignable(object->type_name, type)) {
-        *out = alias(object);
-        return 1;
-    }
-    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
-    return -1;
-}
-
-int32_t cast_as(const char* type, ClrHandle handle, ClrHandle* out) {
-    int32_t steered = 0;
-    if (take_answer(std::string(type) + ".btp_CastAs", steered)) return steered;
-    ClrObject* object = object_of(handle);
-    if (!object || !is_assignable(object->type_name, type)) return 0;
-    *out = alias(object);
-    return 1;
-}
-
-int32_t reinterpret(const char* type, ClrHandle handle, ClrHandle* out) {
-    ClrObject* object = object_of(handle);
-    if (object && is_assignable(object->type_name, type)) {
-        *out = alias(object);
-        return 1;
-    }
-    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
-    return 0;
-}
-
-int32_t assignable(const char* type, ClrHandle handle) {
-    ClrObject* object = object_of(handle);
-    return object && is_assignable(object->type_name, type) ? 1 : 0;
+// The (identity, property) values the store keeps, for the tests of lifetimes.
+extern "C" __attribute__((visibility("default"))) int64_t standin_stored_values() {
+    return static_cast<int64_t>(stored_value_count());
 }
 
 }  // namespace standin

@@ -13,7 +13,7 @@
 
 #include "array_copy.h"
 #include "behaviour.h"
-#include "engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "list_searches.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine_objects.h"
+#include "../adapter/engine_objects.h"
 
 namespace standin {
 

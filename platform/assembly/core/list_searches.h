@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "behaviour.h"
-#include "standin.h"
+#include "../binding/standin.h"
 
 namespace {
 

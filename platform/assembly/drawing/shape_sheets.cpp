@@ -5,7 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"

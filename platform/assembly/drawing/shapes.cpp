@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "../generic/lists.h"
 #include "../interop/python_objects.h"
 #include "../interop/memory_stream.h"

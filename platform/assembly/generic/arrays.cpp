@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 
-#include "../core/behaviour.h"
-#include "../core/engine_objects.h"
+#include "../binding/binding.h"
+#include "../adapter/engine_objects.h"
 #include "elements.h"
 #include "lists.h"
 #include "../interop/collections.h"

@@ -175,7 +175,9 @@ struct Facades {
         return 0;
     }
     static int32_t SqSetItem(ClrHandle h, int32_t i, Pass p) { return store("SqSetItem", h, i, p, true); }
-    static void SqSetItemNoChek(ClrHandle h, int32_t i, Pass p) { store("SqSetItemNoChek", h, i, p, false); }
+    static void SqSetItemNoChek(ClrHandle h, int32_t i, Pass p) {
+        store(fixed::typed<Value, Pass, F::fills>::SqSetItemNoChek::member, h, i, p, false);
+    }
     static int32_t MpSetItems(ClrHandle h, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
         return array_set_items(E, h, source, start, count, step);
     }
@@ -203,36 +205,37 @@ struct Facades {
         static const std::string enumerable = facade_name("SiApiEnumerable_", E);
         static const std::string enumerator = facade_name("SiApiEnumerator_", E);
         static const std::string array = facade_name("SiApiArray_", E);
+        using Keys = fixed::typed<Value, Pass, F::fills>;
         std::vector<MemberEntry> members;
-        auto put = [&](const std::string& type, const char* member, auto function) {
-            members.push_back({type.c_str(), member, reinterpret_cast<void*>(function)});
-        };
         if (E.iterated) {
-            put(enumerable, "GetEnumerator", &GetEnumerator);
-            put(enumerator, "MoveNext", &MoveNext);
-            put(enumerator, "btp_TypeOf", &IterTypeOf);
-            put(enumerator, "btp_CastTo", &IterCastTo);
-            put(enumerator, "btp_CastAs", &IterCastAs);
-            put(enumerator, "btp_IsAssignable", &IterIsAssignable);
+            members.push_back(fixed_entry<typename Keys::GetEnumerator>(enumerable.c_str(), &GetEnumerator));
+            members.push_back(fixed_entry<typename Keys::MoveNext>(enumerator.c_str(), &MoveNext));
+            members.push_back(fixed_entry<typename Keys::IterTypeOf>(enumerator.c_str(), &IterTypeOf));
+            members.push_back(fixed_entry<typename Keys::IterCastTo>(enumerator.c_str(), &IterCastTo));
+            members.push_back(fixed_entry<typename Keys::IterCastAs>(enumerator.c_str(), &IterCastAs));
+            members.push_back(fixed_entry<typename Keys::IterIsAssignable>(enumerator.c_str(), &IterIsAssignable));
         }
-        put(array, "btp_IsAssignable", &ArrayIsAssignable);
+        const char* arr = array.c_str();
+        members.push_back(fixed_entry<typename Keys::ArrayIsAssignable>(arr, &ArrayIsAssignable));
         if (E.array) {
-            put(array, "SqLength", &SqLength);
-            put(array, "SqContains", &SqContains);
-            put(array, "SqGetItem", &SqGetItem);
-            if constexpr (F::fills) put(array, "SqGetItemNoCheck", &SqGetItemNoCheckInto);
-            else put(array, "SqGetItemNoCheck", &SqGetItemNoCheck);
-            put(array, "SqSetItem", &SqSetItem);
-            put(array, "SqSetItemNoChek", &SqSetItemNoChek);
-            put(array, "MpSetItems", &MpSetItems);
-            put(array, "Reverse", &Reverse);
-            put(array, "Sort", &Sort);
-            put(array, "IndexBy", &IndexBy);
-            put(array, "CountOf", &CountOf);
-            put(array, "btp_TypeOf", &ArrayTypeOf);
-            put(array, "btp_CastTo", &ArrayCastTo);
-            put(array, "btp_ReInterpretObj", &ArrayReinterpret);
-            put(array, "btp_CastAs", &ArrayCastAs);
+            members.push_back(fixed_entry<typename Keys::SqLength>(arr, &SqLength));
+            members.push_back(fixed_entry<typename Keys::SqContains>(arr, &SqContains));
+            members.push_back(fixed_entry<typename Keys::SqGetItem>(arr, &SqGetItem));
+            if constexpr (F::fills)
+                members.push_back(fixed_entry<typename Keys::SqGetItemNoCheck>(arr, &SqGetItemNoCheckInto));
+            else
+                members.push_back(fixed_entry<typename Keys::SqGetItemNoCheck>(arr, &SqGetItemNoCheck));
+            members.push_back(fixed_entry<typename Keys::SqSetItem>(arr, &SqSetItem));
+            members.push_back(fixed_entry<typename Keys::SqSetItemNoChek>(arr, &SqSetItemNoChek));
+            members.push_back(fixed_entry<typename Keys::MpSetItems>(arr, &MpSetItems));
+            members.push_back(fixed_entry<typename Keys::Reverse>(arr, &Reverse));
+            members.push_back(fixed_entry<typename Keys::Sort>(arr, &Sort));
+            members.push_back(fixed_entry<typename Keys::IndexBy>(arr, &IndexBy));
+            members.push_back(fixed_entry<typename Keys::CountOf>(arr, &CountOf));
+            members.push_back(fixed_entry<typename Keys::ArrayTypeOf>(arr, &ArrayTypeOf));
+            members.push_back(fixed_entry<typename Keys::ArrayCastTo>(arr, &ArrayCastTo));
+            members.push_back(fixed_entry<typename Keys::ArrayReInterpretObj>(arr, &ArrayReinterpret));
+            members.push_back(fixed_entry<typename Keys::ArrayCastAs>(arr, &ArrayCastAs));
         }
         add_generic_element(E, members.data(), members.size());
     }

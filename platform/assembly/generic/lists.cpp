@@ -10,7 +10,7 @@
 #include <numeric>
 #include <utility>
 
-#include "../core/behaviour.h"
+#include "../binding/binding.h"
 
 namespace standin {
 
@@ -27,16 +27,6 @@ std::vector<ElementListAdapter>& adapters() {
 
 // Whether MpSetItems and SqInplaceConcat do the work themselves or decline.
 std::atomic<bool> g_bulk_done{true};
-
-// One-shot answers of a member ("Type.Member"), given without doing anything.
-std::mutex& answers_mutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::map<std::string, int32_t>& answers() {
-    static auto* a = new std::map<std::string, int32_t>;
-    return *a;
-}
 
 // The element id and element type of each described collection class that
 // no engine answers: its objects hold their elements here, by the identity
@@ -269,7 +259,7 @@ int32_t sq_set_item(ClrHandle self, int32_t i, ClrHandle element) {
     return call.list->put(i, element) ? 0 : kFailed;
 }
 void sq_set_item_nocheck(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, "SqSetItemNoChek", self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::SqSetItemNoChek::member, self, {show_int(i), show_handle(element)});
     if (call && check_position(*call.list, i)) call.list->put(i, element);
 }
 // Positions as Python's list.insert takes them.
@@ -433,28 +423,33 @@ int32_t col_inplace_concat(ClrHandle self, const VariantArg* source) { return in
 void col_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kColPrefix, self, times); }
 int32_t col_count_of(ClrHandle self, ClrHandle element) { return count_of(kColPrefix, self, element); }
 
-#define ZVX_FN(f) reinterpret_cast<void*>(f)
-struct Member {
-    const char* name;
-    void* function;
-};
-const Member kListMembers[] = {
-    {"SqGetItem", ZVX_FN(sq_get_item)},         {"SqGetItemNoCheck", ZVX_FN(sq_get_item_nocheck)},
-    {"SqSetItem", ZVX_FN(sq_set_item)},         {"SqSetItemNoChek", ZVX_FN(sq_set_item_nocheck)},
-    {"Insert", ZVX_FN(insert)},                 {"RemoveAt", ZVX_FN(remove_at)},
-    {"Pop", ZVX_FN(pop)},                       {"SqInplaceConcat", ZVX_FN(list_inplace_concat)},
-    {"SqInplaceRepeat", ZVX_FN(list_inplace_repeat)}, {"MpSetItems", ZVX_FN(mp_set_items)},
-    {"MpRemoveItems", ZVX_FN(mp_remove_items)}, {"Reverse", ZVX_FN(reverse)},
-    {"Sort", ZVX_FN(sort)},                     {"IndexBy", ZVX_FN(index_by)},
-    {"CountOf", ZVX_FN(list_count_of)},
-};
-const Member kColMembers[] = {
-    {"SqLength", ZVX_FN(sq_length)},   {"Add", ZVX_FN(add)},
-    {"Remove", ZVX_FN(remove)},        {"Clear", ZVX_FN(clear)},
-    {"SqInplaceConcat", ZVX_FN(col_inplace_concat)}, {"SqInplaceRepeat", ZVX_FN(col_inplace_repeat)},
-    {"SqContains", ZVX_FN(sq_contains)}, {"CountOf", ZVX_FN(col_count_of)},
-};
-#undef ZVX_FN
+// The members of the two facades of one element id, in binding order.
+void add_facade_members(std::vector<MemberEntry>& out, const char* list_type, const char* col_type) {
+    using namespace fixed;
+    out.push_back(fixed_entry<list::SqGetItem>(list_type, sq_get_item));
+    out.push_back(fixed_entry<list::SqGetItemNoCheck>(list_type, sq_get_item_nocheck));
+    out.push_back(fixed_entry<list::SqSetItem>(list_type, sq_set_item));
+    out.push_back(fixed_entry<list::SqSetItemNoChek>(list_type, sq_set_item_nocheck));
+    out.push_back(fixed_entry<list::Insert>(list_type, insert));
+    out.push_back(fixed_entry<list::RemoveAt>(list_type, remove_at));
+    out.push_back(fixed_entry<list::Pop>(list_type, pop));
+    out.push_back(fixed_entry<list::SqInplaceConcat>(list_type, list_inplace_concat));
+    out.push_back(fixed_entry<list::SqInplaceRepeat>(list_type, list_inplace_repeat));
+    out.push_back(fixed_entry<list::MpSetItems>(list_type, mp_set_items));
+    out.push_back(fixed_entry<list::MpRemoveItems>(list_type, mp_remove_items));
+    out.push_back(fixed_entry<list::Reverse>(list_type, reverse));
+    out.push_back(fixed_entry<list::Sort>(list_type, sort));
+    out.push_back(fixed_entry<list::IndexBy>(list_type, index_by));
+    out.push_back(fixed_entry<list::CountOf>(list_type, list_count_of));
+    out.push_back(fixed_entry<collection::SqLength>(col_type, sq_length));
+    out.push_back(fixed_entry<collection::Add>(col_type, add));
+    out.push_back(fixed_entry<collection::Remove>(col_type, remove));
+    out.push_back(fixed_entry<collection::Clear>(col_type, clear));
+    out.push_back(fixed_entry<collection::SqInplaceConcat>(col_type, col_inplace_concat));
+    out.push_back(fixed_entry<collection::SqInplaceRepeat>(col_type, col_inplace_repeat));
+    out.push_back(fixed_entry<collection::SqContains>(col_type, sq_contains));
+    out.push_back(fixed_entry<collection::CountOf>(col_type, col_count_of));
+}
 
 // The type names outlive the registry's entries.
 std::vector<std::string>& facade_names() {
@@ -474,15 +469,6 @@ std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return vie
 std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
     PlainStore* store = collection ? store_of(collection) : nullptr;
     return store ? std::make_unique<PlainList>(*store, collection->id) : nullptr;
-}
-
-bool take_answer(const std::string& key, int32_t& value) {
-    std::lock_guard<std::mutex> lock(answers_mutex());
-    auto it = answers().find(key);
-    if (it == answers().end()) return false;
-    value = it->second;
-    answers().erase(it);
-    return true;
 }
 
 int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill) {
@@ -541,10 +527,8 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         facade_names().push_back(std::string(kListPrefix) + element_ids[i]);
         const char* list = facade_names().back().c_str();
-        for (const Member& m : kListMembers) entries.push_back({list, m.name, m.function});
         facade_names().push_back(std::string(kColPrefix) + element_ids[i]);
-        const char* col = facade_names().back().c_str();
-        for (const Member& m : kColMembers) entries.push_back({col, m.name, m.function});
+        add_facade_members(entries, list, facade_names().back().c_str());
     }
     register_members(entries.data(), entries.size());
 }
@@ -595,10 +579,3 @@ extern "C" __attribute__((visibility("default"))) uint64_t standin_object_id(Clr
 }
 
 extern "C" __attribute__((visibility("default"))) void standin_set_bulk_done(int32_t done) { g_bulk_done.store(done != 0); }
-
-// The next call of "Type.Member" (a facade member with a 32-bit answer)
-// answers `value` and does nothing else.
-extern "C" __attribute__((visibility("default"))) void standin_answer_next(const char* member, int32_t value) {
-    std::lock_guard<std::mutex> lock(answers_mutex());
-    answers()[member] = value;
-}

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/engine_objects.h"
-#include "../core/standin.h"
+#include "../adapter/engine_objects.h"
+#include "../binding/standin.h"
 
 namespace standin {
 
@@ -72,10 +72,6 @@ std::unique_ptr<ElementList> element_list_of(ClrObject* collection);
 // The elements a collection object of the table holds itself, past the
 // adapters: for an adapter whose list is a view of another collection.
 std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection);
-
-// The one-shot answer the tests gave a member ("delegate class.member"), if
-// any; taking it uses it up.
-bool take_answer(const std::string& key, int32_t& value);
 
 // The object behind a handle seen as a list of elements, for the hand-written
 // members of a collection class; null with the .NET exception raised when

@@ -124,10 +124,10 @@ struct Members {
         return 1;
     }
     static int32_t SqSetItemNoCheck(ClrHandle h, int32_t i, const VariantArg* v) {
-        return set_no_check("SqSetItemNoCheck", h, i, v);
+        return set_no_check(fixed::interop::SqSetItemNoCheck::member, h, i, v);
     }
     static int32_t SqSetItemNoChek(ClrHandle h, int32_t i, const VariantArg* v) {
-        return set_no_check("SqSetItemNoChek", h, i, v);
+        return set_no_check(fixed::interop::SqSetItemNoChek::member, h, i, v);
     }
     static int32_t Add(ClrHandle h, const VariantArg* v) {
         if (call_watched() && enter(name(), "Add", {describe_handle(h), describe(v)})) return -1;
@@ -375,43 +375,43 @@ struct Members {
     }
 };
 
-#define ZVX_M(F, member, fn) {kFacadeNames[F], member, reinterpret_cast<void*>(&Members<F>::fn)}
+#define ZVX_M(F, Key, fn) fixed_entry<fixed::interop::Key>(kFacadeNames[F], &Members<F>::fn)
 #define ZVX_INTERFACE_CASTS(F)                                                                  \
-    ZVX_M(F, "btp_IsAssignable", IsAssignableRecord), ZVX_M(F, "btp_TypeOf", TypeOf),          \
-        ZVX_M(F, "btp_CastTo", CastTo), ZVX_M(F, "btp_CastAs", CastAs)
+    ZVX_M(F, IsAssignableRecord, IsAssignableRecord), ZVX_M(F, TypeOf, TypeOf),          \
+        ZVX_M(F, CastTo, CastTo), ZVX_M(F, CastAs, CastAs)
 #define ZVX_CLASS_CASTS(F)                                                                      \
-    ZVX_M(F, "btp_IsAssignable", IsAssignableHandle), ZVX_M(F, "btp_TypeOf", TypeOf),          \
-        ZVX_M(F, "btp_CastTo", CastTo), ZVX_M(F, "btp_ReInterpretObj", ReInterpretObj),        \
-        ZVX_M(F, "btp_CastAs", CastAs)
+    ZVX_M(F, IsAssignableHandle, IsAssignableHandle), ZVX_M(F, TypeOf, TypeOf),          \
+        ZVX_M(F, CastTo, CastTo), ZVX_M(F, ReInterpretObj, ReInterpretObj),        \
+        ZVX_M(F, CastAs, CastAs)
 #define ZVX_LIST_MEMBERS(F)                                                                                 \
-    ZVX_M(F, "SqLength", SqLength), ZVX_M(F, "SqContains", SqContains), ZVX_M(F, "CountOf", CountOf),      \
-        ZVX_M(F, "SqGetItem", SqGetItem), ZVX_M(F, "SqGetItemNoCheck", SqGetItemNoCheck),                  \
-        ZVX_M(F, "SqSetItem", SqSetItem), ZVX_M(F, "SqSetItemNoCheck", SqSetItemNoCheck),                  \
-        ZVX_M(F, "SqSetItemNoChek", SqSetItemNoChek), ZVX_M(F, "Add", Add), ZVX_M(F, "Insert", Insert),    \
-        ZVX_M(F, "Remove", Remove), ZVX_M(F, "RemoveAt", RemoveAt), ZVX_M(F, "Pop", Pop),                  \
-        ZVX_M(F, "Clear", Clear), ZVX_M(F, "SqInplaceConcat", SqInplaceConcat),                            \
-        ZVX_M(F, "SqInplaceRepeat", SqInplaceRepeat), ZVX_M(F, "MpSetItems", MpSetItems),                  \
-        ZVX_M(F, "MpRemoveItems", MpRemoveItems), ZVX_M(F, "Reverse", Reverse), ZVX_M(F, "Sort", Sort),    \
-        ZVX_M(F, "IndexBy", IndexBy), ZVX_M(F, "EnsureCapacity", EnsureCapacity),                          \
-        ZVX_M(F, "CreateInstanceFromPyList", CreateInstanceFromPyList),                                    \
-        ZVX_M(F, "CreateInstanceFromPySequence", CreateInstanceFromPySequence),                            \
-        ZVX_M(F, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable)
+    ZVX_M(F, SqLength, SqLength), ZVX_M(F, SqContains, SqContains), ZVX_M(F, CountOf, CountOf),      \
+        ZVX_M(F, SqGetItem, SqGetItem), ZVX_M(F, SqGetItemNoCheck, SqGetItemNoCheck),                  \
+        ZVX_M(F, SqSetItem, SqSetItem), ZVX_M(F, SqSetItemNoCheck, SqSetItemNoCheck),                  \
+        ZVX_M(F, SqSetItemNoChek, SqSetItemNoChek), ZVX_M(F, Add, Add), ZVX_M(F, Insert, Insert),    \
+        ZVX_M(F, Remove, Remove), ZVX_M(F, RemoveAt, RemoveAt), ZVX_M(F, Pop, Pop),                  \
+        ZVX_M(F, Clear, Clear), ZVX_M(F, SqInplaceConcat, SqInplaceConcat),                            \
+        ZVX_M(F, SqInplaceRepeat, SqInplaceRepeat), ZVX_M(F, MpSetItems, MpSetItems),                  \
+        ZVX_M(F, MpRemoveItems, MpRemoveItems), ZVX_M(F, Reverse, Reverse), ZVX_M(F, Sort, Sort),    \
+        ZVX_M(F, IndexBy, IndexBy), ZVX_M(F, EnsureCapacity, EnsureCapacity),                          \
+        ZVX_M(F, CreateInstanceFromPyList, CreateInstanceFromPyList),                                    \
+        ZVX_M(F, CreateInstanceFromPySequence, CreateInstanceFromPySequence),                            \
+        ZVX_M(F, CreateInstanceFromPyIterable, CreateInstanceFromPyIterable)
 
 const MemberEntry kCollectionMembers[] = {
     ZVX_LIST_MEMBERS(kFCol),      ZVX_INTERFACE_CASTS(kFCol),
     ZVX_LIST_MEMBERS(kFList),     ZVX_INTERFACE_CASTS(kFList),
     ZVX_LIST_MEMBERS(kFArray),    ZVX_CLASS_CASTS(kFArray),
     ZVX_LIST_MEMBERS(kFArrList),  ZVX_CLASS_CASTS(kFArrList),
-    ZVX_M(kFColBase, "CreateInstanceFromPyList", CreateInstanceFromPyList),
-    ZVX_M(kFColBase, "CreateInstanceFromPySequence", CreateInstanceFromPySequence),
+    ZVX_M(kFColBase, CreateInstanceFromPyList, CreateInstanceFromPyList),
+    ZVX_M(kFColBase, CreateInstanceFromPySequence, CreateInstanceFromPySequence),
     ZVX_CLASS_CASTS(kFColBase),
-    ZVX_M(kFRoColBase, "CreateInstanceFromPyList", CreateInstanceFromPyList),
-    ZVX_M(kFRoColBase, "CreateInstanceFromPySequence", CreateInstanceFromPySequence),
+    ZVX_M(kFRoColBase, CreateInstanceFromPyList, CreateInstanceFromPyList),
+    ZVX_M(kFRoColBase, CreateInstanceFromPySequence, CreateInstanceFromPySequence),
     ZVX_CLASS_CASTS(kFRoColBase),
-    ZVX_M(kFEnumerable, "GetEnumerator", GetEnumerator),
-    ZVX_M(kFEnumerable, "CreateInstanceFromPyIterable", CreateInstanceFromPyIterable),
+    ZVX_M(kFEnumerable, GetEnumerator, GetEnumerator),
+    ZVX_M(kFEnumerable, CreateInstanceFromPyIterable, CreateInstanceFromPyIterable),
     ZVX_INTERFACE_CASTS(kFEnumerable),
-    ZVX_M(kFEnumerator, "MoveNext", MoveNext),
+    ZVX_M(kFEnumerator, MoveNext, MoveNext),
     ZVX_INTERFACE_CASTS(kFEnumerator),
     ZVX_INTERFACE_CASTS(kFDisposable),
 };

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 using namespace standin;
 
@@ -129,35 +129,33 @@ int32_t Dispose(ClrHandle handle) {
     return object ? 1 : 0;
 }
 
-#define ZVX_MEMBER(type, name, fn) {type, name, reinterpret_cast<void*>(fn)}
 const MemberEntry kInteropMembers[] = {
-    ZVX_MEMBER(kExchange, "GetTypeName", GetTypeName),
-    ZVX_MEMBER(kExchange, "SetExceptionCallback", SetExceptionCallback),
-    ZVX_MEMBER(kExchange, "SetCatchAndClearErrorCallback", SetCatchAndClearErrorCallback),
-    ZVX_MEMBER(kExchange, "SetU16StrBuilderCallback", SetU16StrBuilderCallback),
-    ZVX_MEMBER(kExchange, "SetPyStrBuilderCallback", SetPyStrBuilderCallback),
-    ZVX_MEMBER(kExchange, "SetPyUnraisableStrBuilderCallback", SetPyUnraisableStrBuilderCallback),
-    ZVX_MEMBER(kExchange, "SetPyBytesBuilderCallback", SetPyBytesBuilderCallback),
-    ZVX_MEMBER(kExchange, "SetPyObjApiCallbacks", SetPyObjApiCallbacks),
-    ZVX_MEMBER(kExchange, "SetPyStaticCallbacks", SetPyStaticCallbacks),
-    ZVX_MEMBER(kExchange, "SetPyGenericCallbacks", SetPyGenericCallbacks),
-    ZVX_MEMBER(kExchange, "FreePendingArgs", FreePendingArgs),
-    ZVX_MEMBER(kExchange, "FreeInstance", FreeInstance),
-    ZVX_MEMBER(kExchange, "InitServices", InitServices),
-    ZVX_MEMBER(kExchange, "BoxStcTarget", BoxStcTarget),
-    ZVX_MEMBER(kObject, "ToStringOfObj", ToStringOfObj),
-    ZVX_MEMBER(kObject, "ToStringOfStc", ToStringOfStc),
-    ZVX_MEMBER(kObject, "GetHashOfObj", GetHashOfObj),
-    ZVX_MEMBER(kObject, "GetHashOfStc", GetHashOfStc),
-    ZVX_MEMBER(kObject, "IsEqualsOfObj", IsEqualsOfObj),
-    ZVX_MEMBER(kObject, "IsEqualsOfStc", IsEqualsOfStc),
-    ZVX_MEMBER(kObject, "IsTypeOf", IsTypeOf),
-    ZVX_MEMBER(kObject, "GetTypeName", ObjectGetTypeName),
-    ZVX_MEMBER(kObject, "GetObjType", GetObjType),
-    ZVX_MEMBER(kObject, "GetStcType", GetStcType),
-    ZVX_MEMBER(kObject, "Dispose", Dispose),
+    fixed_entry<fixed::exchange::GetTypeName>(kExchange, GetTypeName),
+    fixed_entry<fixed::exchange::SetExceptionCallback>(kExchange, SetExceptionCallback),
+    fixed_entry<fixed::exchange::SetCatchAndClearErrorCallback>(kExchange, SetCatchAndClearErrorCallback),
+    fixed_entry<fixed::exchange::SetU16StrBuilderCallback>(kExchange, SetU16StrBuilderCallback),
+    fixed_entry<fixed::exchange::SetPyStrBuilderCallback>(kExchange, SetPyStrBuilderCallback),
+    fixed_entry<fixed::exchange::SetPyUnraisableStrBuilderCallback>(kExchange, SetPyUnraisableStrBuilderCallback),
+    fixed_entry<fixed::exchange::SetPyBytesBuilderCallback>(kExchange, SetPyBytesBuilderCallback),
+    fixed_entry<fixed::exchange::SetPyObjApiCallbacks>(kExchange, SetPyObjApiCallbacks),
+    fixed_entry<fixed::exchange::SetPyStaticCallbacks>(kExchange, SetPyStaticCallbacks),
+    fixed_entry<fixed::exchange::SetPyGenericCallbacks>(kExchange, SetPyGenericCallbacks),
+    fixed_entry<fixed::exchange::FreePendingArgs>(kExchange, FreePendingArgs),
+    fixed_entry<fixed::exchange::FreeInstance>(kExchange, FreeInstance),
+    fixed_entry<fixed::exchange::InitServices>(kExchange, InitServices),
+    fixed_entry<fixed::exchange::BoxStcTarget>(kExchange, BoxStcTarget),
+    fixed_entry<fixed::object::ToStringOfObj>(kObject, ToStringOfObj),
+    fixed_entry<fixed::object::ToStringOfStc>(kObject, ToStringOfStc),
+    fixed_entry<fixed::object::GetHashOfObj>(kObject, GetHashOfObj),
+    fixed_entry<fixed::object::GetHashOfStc>(kObject, GetHashOfStc),
+    fixed_entry<fixed::object::IsEqualsOfObj>(kObject, IsEqualsOfObj),
+    fixed_entry<fixed::object::IsEqualsOfStc>(kObject, IsEqualsOfStc),
+    fixed_entry<fixed::object::IsTypeOf>(kObject, IsTypeOf),
+    fixed_entry<fixed::object::GetTypeName>(kObject, ObjectGetTypeName),
+    fixed_entry<fixed::object::GetObjType>(kObject, GetObjType),
+    fixed_entry<fixed::object::GetStcType>(kObject, GetStcType),
+    fixed_entry<fixed::object::Dispose>(kObject, Dispose),
 };
-#undef ZVX_MEMBER
 
 struct Registrar {
     Registrar() { register_members(kInteropMembers, sizeof kInteropMembers / sizeof kInteropMembers[0]); }

@@ -194,15 +194,15 @@ int32_t ReInterpretObj(ClrHandle h, ClrHandle* out) {
     return 1;
 }
 
-#define ZVX_MEMBER(name, fn) {kStream, name, reinterpret_cast<void*>(fn)}
+#define ZVX_MEMBER(Key, fn) fixed_entry<fixed::interop::Key>(kStream, fn)
 const MemberEntry kStreamMembers[] = {
-    ZVX_MEMBER("CanRead", CanRead),   ZVX_MEMBER("CanSeek", CanSeek),     ZVX_MEMBER("CanWrite", CanWrite),
-    ZVX_MEMBER("Length", Length),     ZVX_MEMBER("Position", Position),   ZVX_MEMBER("Close", Close),
-    ZVX_MEMBER("Flush", Flush),       ZVX_MEMBER("Read", Read),           ZVX_MEMBER("Seek", Seek),
-    ZVX_MEMBER("SetLength", SetLength), ZVX_MEMBER("Write", Write),
-    ZVX_MEMBER("btp_IsAssignable", IsAssignable), ZVX_MEMBER("btp_TypeOf", TypeOf),
-    ZVX_MEMBER("btp_CastTo", CastTo), ZVX_MEMBER("btp_ReInterpretObj", ReInterpretObj),
-    ZVX_MEMBER("btp_CastAs", CastAs),
+    ZVX_MEMBER(CanRead, CanRead),   ZVX_MEMBER(CanSeek, CanSeek),     ZVX_MEMBER(CanWrite, CanWrite),
+    ZVX_MEMBER(Length, Length),     ZVX_MEMBER(Position, Position),   ZVX_MEMBER(Close, Close),
+    ZVX_MEMBER(Flush, Flush),       ZVX_MEMBER(Read, Read),           ZVX_MEMBER(Seek, Seek),
+    ZVX_MEMBER(SetLength, SetLength), ZVX_MEMBER(Write, Write),
+    ZVX_MEMBER(IsAssignableHandle, IsAssignable), ZVX_MEMBER(TypeOf, TypeOf),
+    ZVX_MEMBER(CastTo, CastTo), ZVX_MEMBER(ReInterpretObj, ReInterpretObj),
+    ZVX_MEMBER(CastAs, CastAs),
 };
 #undef ZVX_MEMBER
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

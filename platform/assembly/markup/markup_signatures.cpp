@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../interop/collections.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto.h"

@@ -4,7 +4,7 @@
 // that object, whose class tells the kind. The table groups and ungroups a
 // field of its own the same way; ungrouping gives the field settings of no
 // grouping again.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "pivot_state.h"
 #include "keys/zorvex_velto_pivot.h"
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "../core/behaviour.h"
+
 namespace standin::pivot {
 
 const std::string kPivot = "Zorvex.Velto.Pivot.";

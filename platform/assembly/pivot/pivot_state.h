@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
 #include "../generic/elements.h"
 

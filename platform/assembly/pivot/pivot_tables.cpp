@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "pivot_fields.h"

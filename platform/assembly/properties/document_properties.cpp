@@ -14,7 +14,7 @@
 #include <string>
 
 #include "../../engine/date_time.h"
-#include "../core/engine_values.h"
+#include "../adapter/engine_values.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_metadata.h"
 #include "keys/zorvex_velto_properties.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "../generic/elements.h"
 #include "../interop/collections.h"
 #include "keys/zorvex_velto_rendering.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../interop/python_objects.h"
 #include "keys/zorvex_velto.h"
 

@@ -1,6 +1,6 @@
 // CellArea boxes: a value type, so every box holds its own four fields and
 // what .NET hands out or takes in is a copy.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

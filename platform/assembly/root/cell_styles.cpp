@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../engine/line_moves.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

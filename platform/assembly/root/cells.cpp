@@ -2,8 +2,8 @@
 // writes and reads of its value, and its formula. A cell object is made
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
-#include "../core/engine_objects.h"
-#include "../core/engine_values.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_values.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

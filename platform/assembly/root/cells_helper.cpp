@@ -1,7 +1,7 @@
 // The name and index conversions of cells, rows and columns, and safe sheet
 // names, answered from the engine; its refusals reach Python as .NET
 // exceptions.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../../engine/line_moves.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/elements.h"
 #include "../generic/facades.h"

@@ -6,7 +6,7 @@
 // name disagree. The workbook's sheet list finds ranges by name from the
 // same text.
 #include "../../engine/formula_references.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/elements.h"
 #include "../generic/facades.h"

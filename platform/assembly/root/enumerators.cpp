@@ -4,7 +4,7 @@
 // enumeration starts.
 #include <algorithm>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

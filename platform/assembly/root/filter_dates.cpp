@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "../core/behaviour.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../core/behaviour.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../interop/collections.h"
 #include "keys/zorvex_velto.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto.h"
 

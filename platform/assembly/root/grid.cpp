@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

@@ -1,7 +1,7 @@
 // The grid's members that take or give areas: ranges, clearing, inserting
 // and moving areas, the used range, the merged areas, and the grid's rows
 // and columns.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"

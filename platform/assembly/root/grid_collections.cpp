@@ -1,7 +1,7 @@
 // The grid's collections answered from the engine: the ranges the grid
 // keeps and the columns it uses, copied into arrays.
 #include "../core/array_copy.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"

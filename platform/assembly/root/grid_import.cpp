@@ -2,7 +2,7 @@
 // sequence itself and is read element by element through the callbacks the
 // module handed over, as .NET reads it. Every element is read and checked
 // before the grid changes, so a bad element leaves the grid as it was.
-#include "../core/engine_values.h"
+#include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "../core/given_values.h"
 #include "keys/zorvex_velto.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../../engine/workbook_io.h"
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -6,7 +6,7 @@
 // holds as every held list does.
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"

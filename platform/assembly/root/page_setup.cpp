@@ -5,7 +5,7 @@
 // 1 (centre) and 2 (right).
 #include <string>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto.h"
 

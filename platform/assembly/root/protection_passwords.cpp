@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../core/behaviour.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../core/engine_values.h"
+#include "../adapter/engine_values.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

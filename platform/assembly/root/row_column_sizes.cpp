@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

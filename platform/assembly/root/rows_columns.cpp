@@ -4,7 +4,7 @@
 // settings move with inserted and deleted lines and go with sheet copies.
 #include <set>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
 #include "keys/zorvex_velto.h"
 

@@ -2,7 +2,7 @@
 // of its sheets. Union ranges are refused: the stand-in keeps no area made
 // of several ranges, and a union answering defaults would contradict the
 // ranges it was made of.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -7,7 +7,7 @@
 #include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../core/behaviour.h"
-#include "../core/standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -20,7 +20,7 @@
 #include "../../engine/cell_names.h"
 #include "../../engine/line_moves.h"
 #include "../core/array_copy.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"

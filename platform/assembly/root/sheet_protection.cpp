@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../core/behaviour.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

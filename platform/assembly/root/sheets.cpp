@@ -1,5 +1,5 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "../../engine/formula_references.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"

@@ -7,7 +7,7 @@
 
 #include "../core/behaviour.h"
 #include "../../engine/utf8_text.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

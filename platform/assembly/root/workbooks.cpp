@@ -3,8 +3,8 @@
 // combining workbooks, and its sheet list.
 #include "../core/behaviour.h"
 #include "load_save_options.h"
-#include "../core/engine_objects.h"
-#include "../core/engine_streams.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_streams.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "../root/load_save_options.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto_numbers.h"
 #include "keys/zorvex_velto_ods.h"

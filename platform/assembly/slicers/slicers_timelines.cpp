@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../pivot/pivot_fields.h"
 #include "../root/sheet_members.h"

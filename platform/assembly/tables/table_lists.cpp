@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
-#include "../core/engine_objects.h"
-#include "../core/engine_values.h"
+#include "../adapter/engine_objects.h"
+#include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"

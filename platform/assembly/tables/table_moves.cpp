@@ -12,7 +12,7 @@
 
 #include "../../engine/line_moves.h"
 #include "../../engine/vevad.h"
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "../core/engine_objects.h"
+#include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto_utility.h"
 

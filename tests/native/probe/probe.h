@@ -4,6 +4,7 @@
 #include <Python.h>
 
 #include "../../../runtime/core/arg_count.h"
+#include "../../../runtime/callbacks/error_text.h"
 #include "../../../runtime/core/errors.h"
 #include "../../../runtime/core/module_version.h"
 

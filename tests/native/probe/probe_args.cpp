@@ -1,7 +1,7 @@
 // By-reference, nullable and version arguments, and the reference stack.
 #include <vector>
 
-#include "../../../runtime/conversion/handle_args.h"
+#include "../../../runtime/objects/handle_args.h"
 #include "probe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Probe section: System.Object arguments, with two stand-in wrapper types
 // that carry the host markers as wrapped reference and value objects do.
 #include "../../../runtime/core/markers.h"
-#include "../../../runtime/conversion/object_args.h"
+#include "../../../runtime/objects/object_args.h"
 #include "../../../runtime/objects/object_base.h"
 #include "probe.h"
 

@@ -7,7 +7,7 @@
 #include "../../../runtime/conversion/decimal_conversion.h"
 #include "../../../runtime/conversion/guid_conversion.h"
 #include "../../../runtime/conversion/number_conversion.h"
-#include "../../../runtime/conversion/object_args.h"
+#include "../../../runtime/objects/object_args.h"
 #include "../../../runtime/objects/overload_groups.h"
 #include "../../../runtime/conversion/string_conversion.h"
 #include "probe.h"

@@ -2,7 +2,7 @@
 // registered under .NET names of the stand-in's test objects, and the
 // runtime functions that wrap handles and take them out of objects.
 #include "../../../runtime/core/call_check.h"
-#include "../../../runtime/conversion/handle_args.h"
+#include "../../../runtime/objects/handle_args.h"
 #include "../../../runtime/core/markers.h"
 #include "../../../runtime/objects/object_base.h"
 #include "../../../runtime/objects/result_wrapping.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../../core/behaviour.h"
-#include "../../core/engine_objects.h"
+#include "../../adapter/engine_objects.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_equations.h"
 

@@ -2,7 +2,7 @@
 #include "handle_args.h"
 
 #include "../core/markers.h"
-#include "../objects/object_base.h"
+#include "object_base.h"
 
 namespace {
 

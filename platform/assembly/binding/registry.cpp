@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "behaviour.h"
+#include "binding.h"
 #include "standin.h"
 
 namespace standin {
@@ -225,9 +225,6 @@ extern "C" __attribute__((visibility("default"))) int64_t standin_live_handles()
 
 // The values kept for objects' properties, and the identities that live only
 // as long as their handles: what a freed object held is gone from both.
-extern "C" __attribute__((visibility("default"))) int64_t standin_stored_values() {
-    return static_cast<int64_t>(stored_value_count());
-}
 extern "C" __attribute__((visibility("default"))) int64_t standin_owned_identities() { return owned_identities(); }
 
 extern "C" __attribute__((visibility("default"))) void standin_clear_log() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../abi/fixed_entries.h"
 #include "../../../abi/records.h"
 
 namespace standin {
@@ -151,6 +152,12 @@ struct MemberEntry {
     void* function;
 };
 void register_members(const MemberEntry* entries, size_t count);
+// The entry of a fixed entry point of one class (abi/fixed_entries.h): its
+// member name and the function's type come from the key the module binds by.
+template <class Key>
+MemberEntry fixed_entry(const char* type_name, typename Key::type* function) {
+    return {type_name, Key::member, reinterpret_cast<void*>(function)};
+}
 // The generated entry point of "delegate class.member"; hand-written code
 // reaches it through its typed key (generated<Key>() in behaviour.h).
 void* generated_member(const char* type_name, const char* member);

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 
-#include "datetime_conversion.h"
-#include "decimal_conversion.h"
-#include "guid_conversion.h"
+#include "../conversion/datetime_conversion.h"
+#include "../conversion/decimal_conversion.h"
+#include "../conversion/guid_conversion.h"
 #include "../core/markers.h"
-#include "number_conversion.h"
-#include "../objects/object_base.h"
+#include "../conversion/number_conversion.h"
+#include "object_base.h"
 
 namespace {
 

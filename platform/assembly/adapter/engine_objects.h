@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "../../engine/engine.h"
-#include "behaviour.h"
+#include "../binding/binding.h"
 #include "../interop/collections.h"
-#include "standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 

@@ -19,15 +19,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "../../abi/records.h"
-#include "../core/call_check.h"
-#include "../core/capsules.h"
-#include "../conversion/handle_args.h"
-#include "host_class.h"
-#include "../core/markers.h"
-#include "../conversion/object_args.h"
-#include "object_base.h"
-#include "result_wrapping.h"
+#include "../abi/records.h"
+#include "../runtime/core/call_check.h"
+#include "../runtime/core/capsules.h"
+#include "../runtime/objects/handle_args.h"
+#include "../runtime/objects/host_class.h"
+#include "../runtime/core/markers.h"
+#include "../runtime/objects/object_args.h"
+#include "../runtime/objects/object_base.h"
+#include "../runtime/objects/result_wrapping.h"
 
 enum class PyWrappedKind { Class, Static, Interface, Struct };
 

@@ -1,6 +1,5 @@
-// The package zorvex.velto._skeinor and its module _interop, built right
-// after the root module.
-#include <Python.h>
+// The module zorvex.velto._skeinor._interop: the interop wrapper types.
+#include "interop_module.h"
 
 #include "buffer_view.h"
 #include "../core/errors.h"
@@ -8,17 +7,12 @@
 #include "interop_types.h"
 #include "../core/markers.h"
 
-PyObject* wrpPygn_mlit_FFFFFFFF_generic_wrappers();
-
 namespace {
 
-constexpr const char* kPackageName = "zorvex.velto._skeinor";
 constexpr const char* kInteropName = "zorvex.velto._skeinor._interop";
 
 PyMethodDef g_no_methods[] = {{nullptr, nullptr, 0, nullptr}};
 
-PyModuleDef wrpPye_mlds_FFFFFF_common_wrappers = {PyModuleDef_HEAD_INIT, kPackageName, nullptr, -1, g_no_methods,
-                                                  nullptr, nullptr, nullptr, nullptr};
 PyModuleDef wrpPye_mlds_FFFFFF_interop_wrappers = {PyModuleDef_HEAD_INIT, kInteropName, nullptr, -1, g_no_methods,
                                                    nullptr, nullptr, nullptr, nullptr};
 
@@ -76,14 +70,6 @@ bool add_interop_type(PyObject* module, const InteropEntry& entry) {
     return true;
 }
 
-// Adds a child module; the package keeps it on success, else it is released.
-bool add_child(PyObject* package, const char* attribute, PyObject* child) {
-    if (PyModule_AddObject(package, attribute, child) == 0) return true;
-    PyShlErr_ModuleInitializationInternalError(-1002, kPackageName, PyModule_GetName(child));
-    Py_DECREF(child);
-    return false;
-}
-
 }  // namespace
 
 PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
@@ -100,24 +86,4 @@ PyObject* wrpPye_mlit_FFFFFFFF_interop_wrappers() {
             return nullptr;
         }
     return module;
-}
-
-// Returns 0 with the package attached to the root, or -1 with an error;
-// after the attachment a half-filled package stays with the root module.
-int wrpPye_mlit_FFFFFFFF_common_wrappers(PyObject* root) {
-    PyObject* package = PyModule_Create2(&wrpPye_mlds_FFFFFF_common_wrappers, 1013);
-    if (!package) {
-        PyShlErr_ModuleInitializationInternalError(-1003, kPackageName);
-        return -1;
-    }
-    if (PyModule_AddObject(root, "_skeinor", package) < 0) {
-        PyShlErr_ModuleInitializationInternalError(-1002, PyModule_GetName(root), kPackageName);
-        Py_DECREF(package);
-        return -1;
-    }
-    PyObject* interop = wrpPye_mlit_FFFFFFFF_interop_wrappers();
-    if (!interop || !add_child(package, "_interop", interop)) return -1;
-    PyObject* generic = wrpPygn_mlit_FFFFFFFF_generic_wrappers();
-    if (!generic || !add_child(package, "_generic", generic)) return -1;
-    return 0;
 }
