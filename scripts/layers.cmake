@@ -24,10 +24,10 @@ set(VELTO_PLATFORM_LAYERS
   "platform/assembly/adapter"
   "platform/assembly/generic"
   "platform/assembly/core"
-  "platform/assembly/root platform/assembly/charts platform/assembly/externalconnections platform/assembly/markup
+  "platform/assembly/root platform/assembly/externalconnections platform/assembly/markup
    platform/assembly/properties platform/assembly/rendering platform/assembly/revisions platform/assembly/tables
    platform/assembly/utility platform/assembly/vba"
-  "platform/assembly/drawing platform/assembly/pivot platform/assembly/saving"
+  "platform/assembly/charts platform/assembly/drawing platform/assembly/pivot platform/assembly/saving"
   "platform/assembly/slicers")
 
 set(VELTO_FOLDERS "abi")

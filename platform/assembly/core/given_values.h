@@ -2,7 +2,7 @@
 // settings asks it (behaviour.cpp keeps the values).
 #pragma once
 
-#include "standin.h"
+#include "../binding/standin.h"
 
 namespace standin {
 
