@@ -4,6 +4,7 @@
 #include <set>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -45,31 +46,19 @@ ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column
 }
 ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::Get_000::member, self, row, column); }
 ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::GetCell_000::member, self, row, column); }
-ClrHandle get_001(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kVevad, api::Vevad::Get_001::member, {show_handle(self), show(name)})) return nullptr;
-    VevadObject* object = target<VevadObject>(self);
+ClrHandle get_001(VevadObject* object, const PyStringArg* name) {
     std::string text;
-    if (!object || !require_text(name, "cellName", text)) return nullptr;
+    if (!require_text(name, "cellName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         return new_handle(new CellObject(object->book, engine::Cell(object->sheet, text)));
     });
 }
 
 template <int32_t (engine::Vevad::*Read)() const>
-int32_t extent(ClrHandle self, const char* member) {
-    if (call_watched() && enter(kVevad, member, {show_handle(self)})) return 0;
-    VevadObject* object = target<VevadObject>(self);
-    return object ? (object->grid().*Read)() : 0;
+int32_t extent(VevadObject* object) {
+    return (object->grid().*Read)();
 }
-int32_t max_data_row(ClrHandle s) { return extent<&engine::Vevad::max_data_row>(s, api::Vevad::get_MaxDataRow::member); }
-int32_t max_data_column(ClrHandle s) { return extent<&engine::Vevad::max_data_column>(s, api::Vevad::get_MaxDataColumn::member); }
-int32_t max_row(ClrHandle s) { return extent<&engine::Vevad::max_row>(s, api::Vevad::get_MaxRow::member); }
-int32_t max_column(ClrHandle s) { return extent<&engine::Vevad::max_column>(s, api::Vevad::get_MaxColumn::member); }
-int32_t count(ClrHandle self) {
-    if (call_watched() && enter(kVevad, api::Vevad::get_Count::member, {show_handle(self)})) return 0;
-    VevadObject* object = target<VevadObject>(self);
-    return object ? static_cast<int32_t>(object->grid().count()) : 0;
-}
+int32_t count(VevadObject* object) { return static_cast<int32_t>(object->grid().count()); }
 
 // ---- rows and columns --------------------------------------------------------
 // Whole rows or columns inserted or deleted. With `update`, the references
@@ -330,13 +319,13 @@ void remove_formulas(ClrHandle s) {
 
 const Behaviour kEntries[] = {
     override<api::Vevad::Get_000>(get_000),
-    override<api::Vevad::Get_001>(get_001),
+    logged<api::Vevad::Get_001, get_001>(),
     override<api::Vevad::GetCell_000>(get_cell),
-    override<api::Vevad::get_MaxDataRow>(max_data_row),
-    override<api::Vevad::get_MaxDataColumn>(max_data_column),
-    override<api::Vevad::get_MaxRow>(max_row),
-    override<api::Vevad::get_MaxColumn>(max_column),
-    override<api::Vevad::get_Count>(count),
+    logged<api::Vevad::get_MaxDataRow, extent<&engine::Vevad::max_data_row>>(),
+    logged<api::Vevad::get_MaxDataColumn, extent<&engine::Vevad::max_data_column>>(),
+    logged<api::Vevad::get_MaxRow, extent<&engine::Vevad::max_row>>(),
+    logged<api::Vevad::get_MaxColumn, extent<&engine::Vevad::max_column>>(),
+    logged<api::Vevad::get_Count, count>(),
     override<api::Vevad::InsertRows_000>(insert_rows_000),
     override<api::Vevad::InsertRows_001>(insert_rows_001),
     override<api::Vevad::InsertRows_002>(insert_rows_002),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../core/behaviour.h"
+#include "../core/logged.h"
 #include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
@@ -32,13 +33,13 @@ void give_defaults(ClrHandle style) {
     const ClrObject* object = peek_object(style);
     if (!object || get_int(object, "Defaults.Given")) return;
     set_int(object, "Defaults.Given", 1);
-    if (!stored_text(object->id, "Name")) store_text(object->id, "Name", kDefaultStyleName);
+    if (!stored_text(object->id, kept<api::Style::get_Name>)) store_text(object->id, kept<api::Style::get_Name>, kDefaultStyleName);
     ClrHandle font = get_child(object, "Font", kFontType);
     if (const ClrObject* f = peek_object(font)) {
-        if (!stored_text(f->id, "Name")) store_text(f->id, "Name", kDefaultFontName);
-        if (!get_int(f, "Size")) {
-            set_int(f, "Size", kDefaultFontSize);
-            set_double(f, "DoubleSize", kDefaultFontSize);
+        if (!stored_text(f->id, kept<api::Font::get_Name>)) store_text(f->id, kept<api::Font::get_Name>, kDefaultFontName);
+        if (!get_int(f, kept<api::Font::get_Size>)) {
+            set_int(f, kept<api::Font::get_Size>, kDefaultFontSize);
+            set_double(f, kept<api::Font::get_DoubleSize>, kDefaultFontSize);
         }
     }
     free_handle(font);
@@ -67,7 +68,7 @@ ClrHandle create_style(ClrHandle self) {
 
 bool named(ClrHandle style, const std::u16string& name) {
     std::u16string units;
-    return get_text(peek_object(style), "Name", units) && units == name;
+    return get_text(peek_object(style), kept<api::Style::get_Name>, units) && units == name;
 }
 
 // The first style made by the workbook that carries the name, else the

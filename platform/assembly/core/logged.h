@@ -1,0 +1,94 @@
+// Hand-written behaviour that holds only its work: `logged<Key, Work>()`
+// registers an entry point that logs its call as the key's row logs it and
+// finds its object, as the generated rows do, and then runs `Work`.
+//
+// Work takes the entry point's own parameters, but for the object it is
+// called on: a ClrHandle (the handle as given), or a pointer to the kind of
+// object the member belongs to (ClrObject* or an engine object such as
+// SheetObject*), found before the work runs; a missing object or one of
+// another kind raises the .NET exception and answers nothing, null or zero.
+// A static member's work takes the parameters as they are.
+//
+// A property is kept under its key's name (`kept<Key>`), so that a behaviour
+// reads and writes what the generated rows of the same property keep.
+#pragma once
+
+#include <tuple>
+#include <type_traits>
+
+#include "../adapter/engine_objects.h"
+#include "behaviour.h"
+#include "entry_rows.h"
+
+namespace standin {
+
+// The name a property's value is kept under, from its getter's or setter's
+// key: "get_Name" and "set_Name" keep "Name", "getsa_Name" and "setsa_Name"
+// a static one.
+template <class Key>
+constexpr const char* kept = Key::member + (Key::member[3] == '_' ? 4 : 6);
+
+namespace logging {
+
+template <class Role>
+constexpr bool on_object = std::is_same_v<Role, rows::Method> || std::is_same_v<Role, rows::Getter> ||
+                           std::is_same_v<Role, rows::Setter> || std::is_same_v<Role, rows::Item>;
+
+// The object the work is given for the handle, or null after raising.
+template <class Self>
+Self found(ClrHandle self) {
+    if constexpr (std::is_same_v<Self, ClrHandle>) return require_object(self) ? self : nullptr;
+    else if constexpr (std::is_same_v<Self, ClrObject*>) return require_object(self);
+    else return target<std::remove_pointer_t<Self>>(self);
+}
+
+template <class F>
+struct FirstParameter;
+template <class R, class First, class... A>
+struct FirstParameter<R (*)(First, A...)> {
+    using type = First;
+};
+
+template <class Key, auto Work, class Signature = typename Key::type>
+struct Entry;
+
+template <class Key, auto Work, class R, class... A>
+struct Entry<Key, Work, R(A...)> {
+    static R call(A... a) {
+        using Role = typename Key::role;
+        if constexpr (on_object<Role>) return on(a...);
+        else {
+            bool refused;
+            if constexpr (std::is_same_v<Role, rows::StaticGetter>) refused = announce(Key::owner::delegate, Key::member);
+            else refused = rows::announce_row<Key>(a...);
+            if (refused) return R();
+            return Work(a...);
+        }
+    }
+
+    template <class... P>
+    static R on(ClrHandle self, P... p) {
+        using Role = typename Key::role;
+        // As the rows log them: a getter's out record and an indexer's element
+        // slot are not shown.
+        bool refused;
+        if constexpr (std::is_same_v<Role, rows::Getter>) refused = announce(Key::owner::delegate, Key::member, self);
+        else if constexpr (std::is_same_v<Role, rows::Item>)
+            refused = announce(Key::owner::delegate, Key::member, self, std::get<0>(std::tie(p...)));
+        else refused = rows::announce_row<Key, 1>(self, p...);
+        if (refused) return R();
+        using Self = typename FirstParameter<decltype(Work)>::type;
+        Self object = found<Self>(self);
+        if (!object) return R();
+        return Work(object, p...);
+    }
+};
+
+}  // namespace logging
+
+template <class Key, auto Work>
+Behaviour logged() {
+    return override<Key>(&logging::Entry<Key, Work>::call);
+}
+
+}  // namespace standin
