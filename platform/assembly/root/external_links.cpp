@@ -12,6 +12,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -20,8 +21,9 @@ namespace {
 
 constexpr const char* kSheets = api::WorksheetCollection::delegate;
 constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
-constexpr const char* kLinksType = "Zorvex.Velto.ExternalLinkCollection";
-constexpr const char* kLinkType = "Zorvex.Velto.ExternalLink";
+constexpr const char* kLinksType = api::ExternalLinkCollection::name;
+constexpr const char* kLinkType = api::ExternalLink::name;
+using Link = api::ExternalLink;
 constexpr const char* kStringElement = "CBE911FC";
 constexpr int32_t kExternal = 1;  // ExternalLinkType.EXTERNAL
 constexpr int32_t kOutOfRange = 2;
@@ -112,11 +114,11 @@ int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* shee
     }
     uint64_t link = new_identity(kLinkType);
     tie_identity(link, collection->id);
-    store_text(link, "DataSource", to_utf16(file));
-    store_text(link, "OriginalDataSource", to_utf16(file));
-    store_int(link, "Type", kExternal);
-    store_int(link, "IsReferred", 1);
-    store_int(link, "IsVisible", 1);
+    store_text(link, kept<Link::get_DataSource>, to_utf16(file));
+    store_text(link, kept<Link::get_OriginalDataSource>, to_utf16(file));
+    store_int(link, kept<Link::get_Type>, kExternal);
+    store_int(link, kept<Link::get_IsReferred>, 1);
+    store_int(link, kept<Link::get_IsVisible>, 1);
     std::lock_guard<std::mutex> lock(state().mutex);
     state().sheet_names[link] = std::move(names);
     std::vector<uint64_t>& list = state().links[collection->id];

@@ -13,6 +13,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/given_values.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 namespace standin {
@@ -234,55 +235,44 @@ using Options = std::tuple_element_t<I, OptionsClasses>;
 template <size_t I>
 ClrHandle options_ctor_000() {
     const OptionsType& type = kOptionsTypes[I];
-    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_000::member)) return nullptr;
     return new_options(type, type.format);
 }
 
 template <size_t I>
 ClrHandle options_ctor_001(int32_t format) {
-    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_001::member, {show_int(format)})) return nullptr;
     return new_options(kOptionsTypes[I], format);
 }
 
 // The export area of a text save: kept as its four indexes, handed out as
 // a new CellArea each time (a blank one until a script set it).
-constexpr const char* kTxtSave = api::TxtSaveOptions::delegate;
-
-void set_export_area(ClrHandle self, const VariantArg* value) {
-    if (announce(kTxtSave, api::TxtSaveOptions::set_ExportArea::member, self, value)) return;
-    const ClrObject* object = require_object(self);
-    std::optional<engine::CellArea> area = object ? area_of(value) : std::nullopt;
+void set_export_area(ClrObject* object, const VariantArg* value) {
+    std::optional<engine::CellArea> area = area_of(value);
     if (!area) return;
     const int32_t parts[] = {area->start_row, area->start_column, area->end_row, area->end_column};
     for (size_t i = 0; i < 4; ++i) set_int(object, kAreaParts[i], parts[i]);
     set_int(object, kAreaGiven, 1);
 }
 
-ClrHandle get_export_area(ClrHandle self) {
-    if (announce(kTxtSave, api::TxtSaveOptions::get_ExportArea::member, self)) return nullptr;
-    const ClrObject* object = require_object(self);
-    return object ? new_handle(new CellAreaObject(export_area(object).value_or(engine::CellArea{}))) : nullptr;
+ClrHandle get_export_area(ClrObject* object) {
+    return new_handle(new CellAreaObject(export_area(object).value_or(engine::CellArea{})));
 }
 
 // The resource record a stream provider is handed: its loading type and
 // default path come from the constructor.
-constexpr const char* kStreamProviderOptions = api::StreamProviderOptions::delegate;
+using Provider = api::StreamProviderOptions;
 
 ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path) {
-    if (call_watched() && enter(kStreamProviderOptions, api::StreamProviderOptions::ctor_000::member,
-                                {show_int(loading_type), show(default_path)}))
-        return nullptr;
-    ClrHandle handle = construct_owned("Zorvex.Velto.StreamProviderOptions");
-    set_int(peek_object(handle), "ResourceLoadingType", loading_type);
-    set_string(peek_object(handle), "DefaultPath", default_path);
+    ClrHandle handle = construct_owned(Provider::name);
+    set_int(peek_object(handle), kept<Provider::get_ResourceLoadingType>, loading_type);
+    set_string(peek_object(handle), kept<Provider::get_DefaultPath>, default_path);
     return handle;
 }
 
 // ---- format detection -------------------------------------------------------------------
 constexpr const char* kFileFormatUtil = api::FileFormatUtil::delegate;
-constexpr const char* kLoadFormat = "Zorvex.Velto.LoadFormat";
-constexpr const char* kSaveFormat = "Zorvex.Velto.SaveFormat";
-constexpr const char* kFileFormatType = "Zorvex.Velto.FileFormatType";
+constexpr const char* kLoadFormat = api::LoadFormat::name;
+constexpr const char* kSaveFormat = api::SaveFormat::name;
+constexpr const char* kFileFormatType = api::FileFormatType::name;
 constexpr int32_t kUnknown = 255;
 
 // The value of the same-named member of another enumeration, else UNKNOWN.
@@ -295,10 +285,10 @@ int32_t by_name(const char* from, int32_t value, const char* to) {
 
 ClrHandle format_info(const std::string& bytes) {
     const int32_t format = engine::detect_text_format(bytes);
-    ClrHandle handle = construct_owned("Zorvex.Velto.FileFormatInfo");
+    ClrHandle handle = construct_owned(api::FileFormatInfo::name);
     const ClrObject* info = peek_object(handle);
-    set_int(info, "FileFormatType", format < 0 ? kUnknown : format);
-    set_int(info, "LoadFormat", format < 0 ? kUnknown : format);
+    set_int(info, kept<api::FileFormatInfo::get_FileFormatType>, format < 0 ? kUnknown : format);
+    set_int(info, kept<api::FileFormatInfo::get_LoadFormat>, format < 0 ? kUnknown : format);
     return handle;
 }
 
@@ -332,15 +322,7 @@ ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
         return nullptr;
     return detect_in_stream(stream);
 }
-ClrHandle detect_002(const PyStringArg* path) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_002::member, {show(path)})) return nullptr;
-    return detect_in_file(path);
-}
-ClrHandle detect_003(const PyStringArg* path, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_003::member, {show(path), show_secret(password)}))
-        return nullptr;
-    return detect_in_file(path);
-}
+ClrHandle detect_with_password(const PyStringArg* path, const PyStringArg*) { return detect_in_file(path); }
 bool verify_password(const VariantArg* stream, const PyStringArg* password) {
     if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::VerifyPassword_000::member, {show(stream), show_secret(password)}))
         return false;
@@ -349,15 +331,12 @@ bool verify_password(const VariantArg* stream, const PyStringArg* password) {
 }
 
 int32_t file_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::FileFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kFileFormatType, format, kSaveFormat);
 }
 int32_t load_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kLoadFormat, format, kSaveFormat);
 }
 int32_t save_format_to_load_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToLoadFormat_000::member, {show_int(format)})) return 0;
     return by_name(kSaveFormat, format, kLoadFormat);
 }
 
@@ -387,7 +366,6 @@ bool extension_text(const PyStringArg* value, std::string& out) {
 }
 
 int32_t extension_to_save_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::ExtensionToSaveFormat_000::member, {show(extension)})) return 0;
     std::string ext;
     if (!extension_text(extension, ext)) return 0;
     std::string name = ext;
@@ -401,7 +379,6 @@ int32_t extension_to_save_format(const PyStringArg* extension) {
 }
 
 bool is_template_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::IsTemplateFormat_000::member, {show(extension)})) return false;
     std::string ext;
     if (!extension_text(extension, ext)) return false;
     return ext == "xltx" || ext == "xltm" || ext == "xlt" || ext == "ots";
@@ -428,11 +405,9 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
 }
 
 ClrPyObject load_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kLoadFormat, format);
 }
 ClrPyObject save_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kSaveFormat, format);
 }
 
@@ -444,9 +419,9 @@ struct TakesFormat<T, std::void_t<typename T::ctor_001>> : std::true_type {};
 
 template <size_t I>
 void add_options_ctors(std::vector<Behaviour>& entries) {
-    entries.push_back(override<typename Options<I>::ctor_000>(options_ctor_000<I>));
+    entries.push_back(logged<typename Options<I>::ctor_000, options_ctor_000<I>>());
     if constexpr (TakesFormat<Options<I>>::value)
-        entries.push_back(override<typename Options<I>::ctor_001>(options_ctor_001<I>));
+        entries.push_back(logged<typename Options<I>::ctor_001, options_ctor_001<I>>());
 }
 
 template <size_t... I>
@@ -460,19 +435,19 @@ void register_options_ctors(std::index_sequence<I...>) {
 const Behaviour kEntries[] = {
     override<api::FileFormatUtil::DetectFileFormat_000>(detect_000),
     override<api::FileFormatUtil::DetectFileFormat_001>(detect_001),
-    override<api::FileFormatUtil::DetectFileFormat_002>(detect_002),
-    override<api::FileFormatUtil::DetectFileFormat_003>(detect_003),
+    logged<api::FileFormatUtil::DetectFileFormat_002, detect_in_file>(),
+    logged<api::FileFormatUtil::DetectFileFormat_003, detect_with_password>(),
     override<api::FileFormatUtil::VerifyPassword_000>(verify_password),
-    override<api::FileFormatUtil::FileFormatToSaveFormat_000>(file_format_to_save_format),
-    override<api::FileFormatUtil::ExtensionToSaveFormat_000>(extension_to_save_format),
-    override<api::FileFormatUtil::IsTemplateFormat_000>(is_template_format),
-    override<api::FileFormatUtil::LoadFormatToExtension_000>(load_format_to_extension),
-    override<api::FileFormatUtil::LoadFormatToSaveFormat_000>(load_format_to_save_format),
-    override<api::FileFormatUtil::SaveFormatToExtension_000>(save_format_to_extension),
-    override<api::FileFormatUtil::SaveFormatToLoadFormat_000>(save_format_to_load_format),
-    override<api::StreamProviderOptions::ctor_000>(resource_options),
-    override<api::TxtSaveOptions::set_ExportArea>(set_export_area),
-    override<api::TxtSaveOptions::get_ExportArea>(get_export_area),
+    logged<api::FileFormatUtil::FileFormatToSaveFormat_000, file_format_to_save_format>(),
+    logged<api::FileFormatUtil::ExtensionToSaveFormat_000, extension_to_save_format>(),
+    logged<api::FileFormatUtil::IsTemplateFormat_000, is_template_format>(),
+    logged<api::FileFormatUtil::LoadFormatToExtension_000, load_format_to_extension>(),
+    logged<api::FileFormatUtil::LoadFormatToSaveFormat_000, load_format_to_save_format>(),
+    logged<api::FileFormatUtil::SaveFormatToExtension_000, save_format_to_extension>(),
+    logged<api::FileFormatUtil::SaveFormatToLoadFormat_000, save_format_to_load_format>(),
+    logged<api::StreamProviderOptions::ctor_000, resource_options>(),
+    logged<api::TxtSaveOptions::set_ExportArea, set_export_area>(),
+    logged<api::TxtSaveOptions::get_ExportArea, get_export_area>(),
 };
 
 struct Registrar {

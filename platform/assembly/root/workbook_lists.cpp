@@ -14,6 +14,7 @@
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "defined_names.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -32,6 +33,7 @@ constexpr const char* kRange = api::Range::delegate;
 
 constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
+constexpr const char* kText = kept<api::Name::get_Text>;
 constexpr const char* kNameCollectionType = api::NameCollection::name;
 constexpr char kStringElement[] = "CBE911FC";
 constexpr const char* kWatchType = api::CellWatch::name;
@@ -87,7 +89,7 @@ bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
 int32_t find_name(const ElementList& list, const std::u16string& text) {
     std::vector<uint64_t> ids = identities(list);
     for (size_t i = 0; i < ids.size(); ++i) {
-        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], "Text") : std::nullopt;
+        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], kText) : std::nullopt;
         if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
     }
     return -1;
@@ -145,7 +147,7 @@ int32_t add_name(ElementList& list, const std::string& name) {
     if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
-    store_text(element, "Text", units);
+    store_text(element, kText, units);
     store_int(element, property_of<api::Name::get_IsVisible>(), 1);  // a new name is shown
     return append_identity(list, element, kNameType);
 }
@@ -184,7 +186,7 @@ void names_remove_duplicates(ClrHandle self) {
     if (!list) return;
     std::vector<uint64_t> ids = identities(*list);
     for (int32_t i = list->count() - 1; i > 0; --i) {
-        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], "Text") : std::nullopt;
+        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], kText) : std::nullopt;
         if (own && find_name(*list, *own) < i) list->erase(i);
     }
 }
@@ -206,7 +208,7 @@ ClrPyObject range_name(ClrHandle self) {
         std::optional<std::vector<engine::Range>> areas = id ? ranges_of(range->book, id, sheet) : std::nullopt;
         if (!areas || areas->size() != 1 || (*areas)[0].worksheet() != sheet || (*areas)[0].area() != range->range.area())
             continue;
-        if (std::optional<std::u16string> text = stored_text(id, "Text"))
+        if (std::optional<std::u16string> text = stored_text(id, kText))
             return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
     }
     return none();
@@ -319,17 +321,18 @@ namespace {
 
 // ---- cell watches -------------------------------------------------------------------
 // A new element that stands for one cell, its name under `name_property`.
-uint64_t cell_element(const char* type, int32_t row, int32_t column, const char* name_property) {
+template <class Element>
+uint64_t cell_element(int32_t row, int32_t column, const char* name_property) {
     engine::check_row_index(row);
     engine::check_column_index(column);
-    uint64_t element = new_identity(type);
-    store_int(element, "Row", row);
-    store_int(element, "Column", column);
+    uint64_t element = new_identity(Element::name);
+    store_int(element, kept<typename Element::get_Row>, row);
+    store_int(element, kept<typename Element::get_Column>, column);
     store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
     return element;
 }
 int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
-    return append_identity(list, cell_element(kWatchType, row, column, "CellName"), kWatchType);
+    return append_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
     std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_000::member, self, {show_int(row), show_int(column)});
@@ -352,7 +355,7 @@ int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
     if (!list || !require_text(name, "name", text)) return 0;
     return answer(0, [&] {
         uint64_t element = new_identity(kScenarioType);
-        store_text(element, "Name", to_utf16(text));
+        store_text(element, kept<api::Scenario::get_Name>, to_utf16(text));
         return append_identity(*list, element, kScenarioType);
     });
 }
@@ -360,8 +363,9 @@ int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringAr
     std::unique_ptr<ElementList> list = list_of(kInputs, api::ScenarioInputCellCollection::Add_000::member, self, {show_int(row), show_int(column), show(value)});
     if (!list) return 0;
     return answer(0, [&] {
-        uint64_t element = cell_element(kInputType, row, column, "Name");
-        if (std::optional<std::string> text = text_of(value)) store_text(element, "Value", to_utf16(*text));
+        uint64_t element = cell_element<api::ScenarioInputCell>(row, column, kept<api::ScenarioInputCell::get_Name>);
+        if (std::optional<std::string> text = text_of(value))
+            store_text(element, kept<api::ScenarioInputCell::get_Value>, to_utf16(*text));
         return append_identity(*list, element, kInputType);
     });
 }
