@@ -24,12 +24,7 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kNames = api::NameCollection::delegate;
-constexpr const char* kWatches = api::CellWatchCollection::delegate;
-constexpr const char* kScenarios = api::ScenarioCollection::delegate;
-constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
 
-constexpr const char* kRange = api::Range::delegate;
 
 constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
@@ -71,13 +66,6 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
     return entry.id;
 }
 
-// Logs the call and gives the collection's elements, or null after raising.
-std::unique_ptr<ElementList> list_of(const char* type, const char* member, ClrHandle self, std::vector<std::string> args) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(type, member, std::move(args))) return nullptr;
-    return element_list_of(self);
-}
-
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
@@ -96,37 +84,21 @@ int32_t find_name(const ElementList& list, const std::u16string& text) {
 }
 
 // ---- the owners -------------------------------------------------------------------
-// A new handle to the list of type `List` that `owner` of the object behind
-// the getter `Key` keeps.
-template <class Key, class List, class T, class OwnerOf>
-ClrHandle owned_list(ClrHandle self, OwnerOf owner) {
-    if (announce(Key::owner::delegate, Key::member, self)) return nullptr;
-    T* object = target<T>(self);
-    if (!object) return nullptr;
-    const uint64_t list = collection_of(owner(*object), List::name);
+// What keeps a sheet list's lists, and a sheet's.
+const BookPtr& owner_of(const SheetsObject& o) { return o.book; }
+const engine::WorksheetPtr& owner_of(const SheetObject& o) { return o.sheet; }
+
+// A new handle to the list of type `List` that the owner of `object` keeps.
+template <class List, class T>
+ClrHandle owned_list(T* object) {
+    const uint64_t list = collection_of(owner_of(*object), List::name);
     tie_identity(list, object->id);  // the list goes with its workbook
     return handle_to(list, List::name);
-}
-ClrHandle sheets_names(ClrHandle self) {
-    return owned_list<api::WorksheetCollection::get_Names, api::NameCollection, SheetsObject>(
-        self, [](SheetsObject& o) { return o.book; });
-}
-ClrHandle sheets_table_styles(ClrHandle self) {
-    return owned_list<api::WorksheetCollection::get_TableStyles, api::Tables::TableStyleCollection, SheetsObject>(
-        self, [](SheetsObject& o) { return o.book; });
-}
-ClrHandle sheet_watches(ClrHandle self) {
-    return owned_list<api::Worksheet::get_CellWatches, api::CellWatchCollection, SheetObject>(
-        self, [](SheetObject& o) { return o.sheet; });
-}
-ClrHandle sheet_scenarios(ClrHandle self) {
-    return owned_list<api::Worksheet::get_Scenarios, api::ScenarioCollection, SheetObject>(
-        self, [](SheetObject& o) { return o.sheet; });
 }
 
 // ---- names ----------------------------------------------------------------------------
 ClrHandle names_get_index(ClrHandle self, int32_t index) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_000::member, self, {show_int(index)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         if (index < 0 || index >= list->count()) fail_out_of_range("index");
@@ -135,7 +107,7 @@ ClrHandle names_get_index(ClrHandle self, int32_t index) {
 }
 // No name of that text (or a null text) gives no name, not an exception.
 ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_001::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::optional<std::string> wanted = text_of(text);
     if (!list || !wanted) return nullptr;
     int32_t at = find_name(*list, to_utf16(*wanted));
@@ -152,14 +124,14 @@ int32_t add_name(ElementList& list, const std::string& name) {
     return append_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Add_000::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] { return add_name(*list, name); });
 }
 // Removing a name that is not there changes nothing.
 void names_remove(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveAName_000::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(text, "text", name)) return;
     int32_t at = find_name(*list, to_utf16(name));
@@ -168,7 +140,7 @@ void names_remove(ClrHandle self, const PyStringArg* text) {
 // Each text of the array as RemoveAName takes it; a null text is refused
 // before any name goes.
 void names_remove_array(ClrHandle self, const VariantArg* texts) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveNamesByArray_000::member, self, {show_collection(texts)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::vector<Slot> read;
     bool is_null = false;
     if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
@@ -182,7 +154,7 @@ void names_remove_array(ClrHandle self, const VariantArg* texts) {
 }
 // A name whose text an earlier name already has goes; the first one stays.
 void names_remove_duplicates(ClrHandle self) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveDuplicateNames_000::member, self, {});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return;
     std::vector<uint64_t> ids = identities(*list);
     for (int32_t i = list->count() - 1; i > 0; --i) {
@@ -198,10 +170,7 @@ std::unique_ptr<ElementList> names_of(const BookPtr& book) {
 }
 
 // The text of the first name that refers to the range alone, or None.
-ClrPyObject range_name(ClrHandle self) {
-    if (entered(kRange, api::Range::get_Name::member, self, no_args)) return nullptr;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return nullptr;
+ClrPyObject range_name(RangeObject* range) {
     std::unique_ptr<ElementList> names = names_of(range->book);
     const engine::WorksheetPtr& sheet = range->range.worksheet();
     for (uint64_t id : identities(*names)) {
@@ -216,11 +185,9 @@ ClrPyObject range_name(ClrHandle self) {
 
 // Names the range: a name of that text is made, or the one there is
 // refers to this range from now on.
-void set_range_name(ClrHandle self, const PyStringArg* value) {
-    if (entered(kRange, api::Range::set_Name::member, self, [&] { return Shown{show(value)}; })) return;
-    RangeObject* range = target<RangeObject>(self);
+void set_range_name(RangeObject* range, const PyStringArg* value) {
     std::string text;
-    if (!range || !require_text(value, "value", text)) return;
+    if (!require_text(value, "value", text)) return;
     answer_void([&] {
         std::unique_ptr<ElementList> names = names_of(range->book);
         int32_t at = find_name(*names, to_utf16(text));
@@ -335,11 +302,11 @@ int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
     return append_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
-    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_000::member, self, {show_int(row), show_int(column)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
 }
 int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_001::member, self, {show(cell_name)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(cell_name, "cellName", name)) return 0;
     return answer(0, [&] {
@@ -350,7 +317,7 @@ int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
 
 // ---- scenarios ----------------------------------------------------------------------
 int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
-    std::unique_ptr<ElementList> list = list_of(kScenarios, api::ScenarioCollection::Add_000::member, self, {show(name)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string text;
     if (!list || !require_text(name, "name", text)) return 0;
     return answer(0, [&] {
@@ -360,7 +327,7 @@ int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
     });
 }
 int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
-    std::unique_ptr<ElementList> list = list_of(kInputs, api::ScenarioInputCellCollection::Add_000::member, self, {show_int(row), show_int(column), show(value)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return 0;
     return answer(0, [&] {
         uint64_t element = cell_element<api::ScenarioInputCell>(row, column, kept<api::ScenarioInputCell::get_Name>);
@@ -375,22 +342,22 @@ struct Registrar {
         add_place_keeper({&forget_collections<engine::Workbook>, &owners_with_collections<engine::Workbook>});
         add_place_keeper({&forget_collections<engine::Worksheet>, &owners_with_collections<engine::Worksheet>});
         std::vector<Behaviour> entries = {
-            override<api::WorksheetCollection::get_Names>(sheets_names),
-            override<api::WorksheetCollection::get_TableStyles>(sheets_table_styles),
-            override<api::Worksheet::get_CellWatches>(sheet_watches),
-            override<api::Worksheet::get_Scenarios>(sheet_scenarios),
-            override<api::NameCollection::Get_000>(names_get_index),
-            override<api::NameCollection::Get_001>(names_get_text),
-            override<api::NameCollection::Add_000>(names_add),
-            override<api::NameCollection::RemoveAName_000>(names_remove),
-            override<api::NameCollection::RemoveNamesByArray_000>(names_remove_array),
-            override<api::NameCollection::RemoveDuplicateNames_000>(names_remove_duplicates),
-            override<api::Range::get_Name>(range_name),
-            override<api::Range::set_Name>(set_range_name),
-            override<api::CellWatchCollection::Add_000>(watches_add_place),
-            override<api::CellWatchCollection::Add_001>(watches_add_name),
-            override<api::ScenarioCollection::Add_000>(scenarios_add),
-            override<api::ScenarioInputCellCollection::Add_000>(inputs_add),
+            logged<api::WorksheetCollection::get_Names, owned_list<api::NameCollection, SheetsObject>>(),
+            logged<api::WorksheetCollection::get_TableStyles, owned_list<api::Tables::TableStyleCollection, SheetsObject>>(),
+            logged<api::Worksheet::get_CellWatches, owned_list<api::CellWatchCollection, SheetObject>>(),
+            logged<api::Worksheet::get_Scenarios, owned_list<api::ScenarioCollection, SheetObject>>(),
+            logged<api::NameCollection::Get_000, names_get_index>(),
+            logged<api::NameCollection::Get_001, names_get_text>(),
+            logged<api::NameCollection::Add_000, names_add>(),
+            logged<api::NameCollection::RemoveAName_000, names_remove>(),
+            logged<api::NameCollection::RemoveNamesByArray_000, names_remove_array>(),
+            logged<api::NameCollection::RemoveDuplicateNames_000, names_remove_duplicates>(),
+            logged<api::Range::get_Name, range_name>(),
+            logged<api::Range::set_Name, set_range_name>(),
+            logged<api::CellWatchCollection::Add_000, watches_add_place>(),
+            logged<api::CellWatchCollection::Add_001, watches_add_name>(),
+            logged<api::ScenarioCollection::Add_000, scenarios_add>(),
+            logged<api::ScenarioInputCellCollection::Add_000, inputs_add>(),
         };
         Lists<api::NameCollection>::add_to(entries);
         Lists<api::CellWatchCollection>::add_to(entries);
