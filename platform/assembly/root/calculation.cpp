@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../interop/python_objects.h"
 #include "keys/zorvex_velto.h"
 
@@ -15,8 +16,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kOptions = api::CalculationOptions::delegate;
-constexpr const char* kMonitor = api::AbstractCalculationMonitor::delegate;
 
 struct Sources {
     ClrPyObject python = nullptr;  // owned
@@ -34,10 +33,7 @@ void release(Sources& kept) {
     kept = Sources{};
 }
 
-void set_sources(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kOptions, api::CalculationOptions::set_LinkedDataSources::member, {show_handle(self), show_collection(value)})) return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
+void set_sources(ClrObject* object, const VariantArg* value) {
     Sources next;
     if (value && (value->kind == 2 || value->kind == 3) && value->value) {
         next.python = value->value;
@@ -52,10 +48,7 @@ void set_sources(ClrHandle self, const VariantArg* value) {
 
 // Reading a Python sequence back as a Workbook array needs the element
 // readers of the typed containers, which the stand-in does not have yet.
-ClrHandle get_sources(ClrHandle self) {
-    if (call_watched() && enter(kOptions, api::CalculationOptions::get_LinkedDataSources::member, {show_handle(self)})) return nullptr;
-    ClrObject* object = require_object(self);
-    if (!object) return nullptr;
+ClrHandle get_sources(ClrObject* object) {
     const Sources& kept = sources()[object->id];
     if (kept.python) {
         raise_exception("System.NotSupportedException",
@@ -70,9 +63,7 @@ ClrHandle get_sources(ClrHandle self) {
 // iterator is advanced through the iterator callback to its end, and the
 // monitor answers whether there was any cell at all. A failing iterator
 // leaves its Python error pending, which fails the call.
-bool on_circular(ClrHandle self, const VariantArg* cells) {
-    if (call_watched() && enter(kMonitor, api::AbstractCalculationMonitor::OnCircular_000::member, {show_handle(self), show_collection(cells)})) return false;
-    if (!require_object(self)) return false;
+bool on_circular(ClrObject*, const VariantArg* cells) {
     if (!cells || cells->kind != 2 || !cells->value) {
         raise_exception("System.NotSupportedException", "The stand-in walks only Python iterators.");
         return false;
@@ -89,9 +80,9 @@ bool on_circular(ClrHandle self, const VariantArg* cells) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::CalculationOptions::set_LinkedDataSources>(set_sources),
-    override<api::CalculationOptions::get_LinkedDataSources>(get_sources),
-    override<api::AbstractCalculationMonitor::OnCircular_000>(on_circular),
+    logged<api::CalculationOptions::set_LinkedDataSources, set_sources>(),
+    logged<api::CalculationOptions::get_LinkedDataSources, get_sources>(),
+    logged<api::AbstractCalculationMonitor::OnCircular_000, on_circular>(),
 };
 
 struct Registrar {

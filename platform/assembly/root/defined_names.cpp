@@ -8,6 +8,7 @@
 #include "../../engine/formula_references.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
@@ -19,21 +20,14 @@ using namespace standin;
 namespace {
 
 using api::Name;
-constexpr const char* kSheets = api::WorksheetCollection::delegate;
 constexpr const char* kRefersTo = property_of<Name::get_RefersTo>();
 
-// The name behind `self` with its workbook (null once no list holds it).
+// A defined name with its workbook (null once no list holds it).
 struct Named {
     const ClrObject* name = nullptr;
     BookPtr book;
 };
-template <class Key, class... Args>
-std::optional<Named> name_of(ClrHandle self, const Args&... args) {
-    if (announce(Name::delegate, Key::member, self, args...)) return std::nullopt;
-    const ClrObject* name = require_object(self);
-    if (!name) return std::nullopt;
-    return Named{name, book_of_defined_name(name->id)};
-}
+Named name_of(const ClrObject* name) { return Named{name, book_of_defined_name(name->id)}; }
 
 ClrPyObject text_or_none(const std::optional<std::string>& text) { return text ? py_text(*text) : none(); }
 
@@ -56,29 +50,26 @@ void store_refers_to(const ClrObject* name, const PyStringArg* value, bool r1c1)
 }
 
 // ---- the text in each form ----------------------------------------------------------------
-ClrPyObject r1c1_refers_to(ClrHandle self) {
-    std::optional<Named> named = name_of<Name::get_R1C1RefersTo>(self);
-    if (!named) return nullptr;
-    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, true, 0, 0)); });
+ClrPyObject r1c1_refers_to(ClrObject* object) {
+    const Named named = name_of(object);
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named.name->id, true, 0, 0)); });
 }
-void set_r1c1_refers_to(ClrHandle self, const PyStringArg* value) {
-    if (std::optional<Named> named = name_of<Name::set_R1C1RefersTo>(self, value))
-        answer_void([&] { store_refers_to(named->name, value, true); });
+void set_r1c1_refers_to(ClrObject* object, const PyStringArg* value) {
+    const Named named = name_of(object);
+    answer_void([&] { store_refers_to(named.name, value, true); });
 }
 // The local form is the invariant one: the stand-in has one culture.
-ClrPyObject get_refers_to_000(ClrHandle self, bool r1c1, bool local) {
-    std::optional<Named> named = name_of<Name::GetRefersTo_000>(self, r1c1, local);
-    if (!named) return nullptr;
-    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, r1c1, 0, 0)); });
+ClrPyObject get_refers_to_000(ClrObject* object, bool r1c1, bool) {
+    const Named named = name_of(object);
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named.name->id, r1c1, 0, 0)); });
 }
-ClrPyObject get_refers_to_001(ClrHandle self, bool r1c1, bool local, int32_t row, int32_t column) {
-    std::optional<Named> named = name_of<Name::GetRefersTo_001>(self, r1c1, local, row, column);
-    if (!named) return nullptr;
-    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named->name->id, r1c1, row, column)); });
+ClrPyObject get_refers_to_001(ClrObject* object, bool r1c1, bool, int32_t row, int32_t column) {
+    const Named named = name_of(object);
+    return answer<ClrPyObject>(nullptr, [&] { return text_or_none(refers_to_from(named.name->id, r1c1, row, column)); });
 }
-void set_refers_to(ClrHandle self, const PyStringArg* value, bool r1c1, bool local) {
-    if (std::optional<Named> named = name_of<Name::SetRefersTo_000>(self, value, r1c1, local))
-        answer_void([&] { store_refers_to(named->name, value, r1c1); });
+void set_refers_to(ClrObject* object, const PyStringArg* value, bool r1c1, bool) {
+    const Named named = name_of(object);
+    answer_void([&] { store_refers_to(named.name, value, r1c1); });
 }
 
 // ---- what it stands for -----------------------------------------------------------------------
@@ -109,47 +100,39 @@ ClrHandle range_array(const BookPtr& book, const std::vector<engine::Range>& ran
     return new_array_handle(std::move(data));
 }
 
-template <class Key, class... Args>
-ClrHandle get_range(ClrHandle self, const Args&... args) {
-    std::optional<Named> named = name_of<Key>(self, args...);
-    if (!named) return nullptr;
-    return answer<ClrHandle>(nullptr, [&] { return one_range(named->book, named->name->id, named->book ? active_sheet(named->book) : nullptr); });
+ClrHandle get_range(ClrObject* object) {
+    const Named named = name_of(object);
+    return answer<ClrHandle>(nullptr, [&] { return one_range(named.book, named.name->id, named.book ? active_sheet(named.book) : nullptr); });
 }
-ClrHandle get_range_000(ClrHandle self) { return get_range<Name::GetRange_000>(self); }
-ClrHandle get_range_001(ClrHandle self, bool recalculate) { return get_range<Name::GetRange_001>(self, recalculate); }
+ClrHandle get_range_001(ClrObject* object, bool) { return get_range(object); }
 // Read from the cell (row, column) of the sheet at that index.
-ClrHandle get_range_002(ClrHandle self, int32_t sheet_index, int32_t row, int32_t column) {
-    std::optional<Named> named = name_of<Name::GetRange_002>(self, sheet_index, row, column);
-    if (!named) return nullptr;
+ClrHandle get_range_002(ClrObject* object, int32_t sheet_index, int32_t row, int32_t column) {
+    const Named named = name_of(object);
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         engine::check_row_index(row);
         engine::check_column_index(column);
-        if (!named->book) return nullptr;
-        return one_range(named->book, named->name->id, sheet_at(named->book, sheet_index), row, column);
+        if (!named.book) return nullptr;
+        return one_range(named.book, named.name->id, sheet_at(named.book, sheet_index), row, column);
     });
 }
 
-template <class Key, class... Args>
-ClrHandle get_ranges(ClrHandle self, const Args&... args) {
-    std::optional<Named> named = name_of<Key>(self, args...);
-    if (!named) return nullptr;
+ClrHandle get_ranges(ClrObject* object) {
+    const Named named = name_of(object);
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         std::optional<std::vector<engine::Range>> ranges =
-            named->book ? ranges_of(named->book, named->name->id, active_sheet(named->book)) : std::nullopt;
-        return ranges ? range_array(named->book, *ranges) : nullptr;
+            named.book ? ranges_of(named.book, named.name->id, active_sheet(named.book)) : std::nullopt;
+        return ranges ? range_array(named.book, *ranges) : nullptr;
     });
 }
-ClrHandle get_ranges_000(ClrHandle self) { return get_ranges<Name::GetRanges_000>(self); }
-ClrHandle get_ranges_001(ClrHandle self, bool recalculate) { return get_ranges<Name::GetRanges_001>(self, recalculate); }
+ClrHandle get_ranges_001(ClrObject* object, bool) { return get_ranges(object); }
 
 // Each area as a new ReferredArea that its handles keep.
-ClrHandle referred_areas(ClrHandle self, bool recalculate) {
+ClrHandle referred_areas(ClrObject* object, bool) {
     using Area = api::ReferredArea;
-    std::optional<Named> named = name_of<Name::GetReferredAreas_000>(self, recalculate);
-    if (!named) return nullptr;
+    const Named named = name_of(object);
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         std::optional<std::vector<engine::Range>> ranges =
-            named->book ? ranges_of(named->book, named->name->id, active_sheet(named->book)) : std::nullopt;
+            named.book ? ranges_of(named.book, named.name->id, active_sheet(named.book)) : std::nullopt;
         if (!ranges) return nullptr;
         auto data = std::make_shared<ArrayData>();
         data->element = generic_element(Name::GetReferredAreas_000::of);
@@ -172,12 +155,6 @@ ClrHandle referred_areas(ClrHandle self, bool recalculate) {
 }
 
 // ---- the sheet list's ranges by name ---------------------------------------------------------
-template <class Key, class... Args>
-SheetsObject* sheets_of(ClrHandle self, const Args&... args) {
-    if (announce(kSheets, Key::member, self, args...)) return nullptr;
-    return target<SheetsObject>(self);
-}
-
 // Null for a name the workbook does not have, as for one that stands for
 // no range; a reference without a sheet's name is to `unqualified`.
 ClrHandle range_by_name(SheetsObject& sheets, const PyStringArg* text, const engine::WorksheetPtr& unqualified) {
@@ -187,22 +164,16 @@ ClrHandle range_by_name(SheetsObject& sheets, const PyStringArg* text, const eng
     const int32_t at = find_defined_name(*names, to_utf16(wanted));
     return at < 0 ? nullptr : one_range(sheets.book, identities(*names)[size_t(at)], unqualified);
 }
-ClrHandle get_range_by_name_000(ClrHandle self, const PyStringArg* text) {
-    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetRangeByName_000>(self, text);
-    if (!sheets) return nullptr;
+ClrHandle get_range_by_name_000(SheetsObject* sheets, const PyStringArg* text) {
     return answer<ClrHandle>(nullptr, [&] { return range_by_name(*sheets, text, active_sheet(sheets->book)); });
 }
 // Tables are not searched: a name is looked up among the defined names.
-ClrHandle get_range_by_name_001(ClrHandle self, const PyStringArg* text, int32_t sheet_index, bool include_table) {
-    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetRangeByName_001>(self, text, sheet_index, include_table);
-    if (!sheets) return nullptr;
+ClrHandle get_range_by_name_001(SheetsObject* sheets, const PyStringArg* text, int32_t sheet_index, bool) {
     return answer<ClrHandle>(nullptr, [&] { return range_by_name(*sheets, text, sheet_at(sheets->book, sheet_index)); });
 }
 
 // The range of every name that stands for one range, in the names' order.
-ClrHandle named_ranges(ClrHandle self) {
-    SheetsObject* sheets = sheets_of<api::WorksheetCollection::GetNamedRanges_000>(self);
-    if (!sheets) return nullptr;
+ClrHandle named_ranges(SheetsObject* sheets) {
     return answer<ClrHandle>(nullptr, [&] {
         std::vector<engine::Range> ranges;
         for (uint64_t id : identities(*defined_names(sheets->book))) {
@@ -215,20 +186,20 @@ ClrHandle named_ranges(ClrHandle self) {
 }
 
 const Behaviour kEntries[] = {
-    override<Name::get_R1C1RefersTo>(r1c1_refers_to),
-    override<Name::set_R1C1RefersTo>(set_r1c1_refers_to),
-    override<Name::GetRefersTo_000>(get_refers_to_000),
-    override<Name::GetRefersTo_001>(get_refers_to_001),
-    override<Name::SetRefersTo_000>(set_refers_to),
-    override<Name::GetRange_000>(get_range_000),
-    override<Name::GetRange_001>(get_range_001),
-    override<Name::GetRange_002>(get_range_002),
-    override<Name::GetRanges_000>(get_ranges_000),
-    override<Name::GetRanges_001>(get_ranges_001),
-    override<Name::GetReferredAreas_000>(referred_areas),
-    override<api::WorksheetCollection::GetRangeByName_000>(get_range_by_name_000),
-    override<api::WorksheetCollection::GetRangeByName_001>(get_range_by_name_001),
-    override<api::WorksheetCollection::GetNamedRanges_000>(named_ranges),
+    logged<Name::get_R1C1RefersTo, r1c1_refers_to>(),
+    logged<Name::set_R1C1RefersTo, set_r1c1_refers_to>(),
+    logged<Name::GetRefersTo_000, get_refers_to_000>(),
+    logged<Name::GetRefersTo_001, get_refers_to_001>(),
+    logged<Name::SetRefersTo_000, set_refers_to>(),
+    logged<Name::GetRange_000, get_range>(),
+    logged<Name::GetRange_001, get_range_001>(),
+    logged<Name::GetRange_002, get_range_002>(),
+    logged<Name::GetRanges_000, get_ranges>(),
+    logged<Name::GetRanges_001, get_ranges_001>(),
+    logged<Name::GetReferredAreas_000, referred_areas>(),
+    logged<api::WorksheetCollection::GetRangeByName_000, get_range_by_name_000>(),
+    logged<api::WorksheetCollection::GetRangeByName_001, get_range_by_name_001>(),
+    logged<api::WorksheetCollection::GetNamedRanges_000, named_ranges>(),
 };
 
 struct Registrar {

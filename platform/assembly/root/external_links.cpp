@@ -12,16 +12,17 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = api::WorksheetCollection::delegate;
 constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
-constexpr const char* kLinksType = "Zorvex.Velto.ExternalLinkCollection";
-constexpr const char* kLinkType = "Zorvex.Velto.ExternalLink";
+constexpr const char* kLinksType = api::ExternalLinkCollection::name;
+constexpr const char* kLinkType = api::ExternalLink::name;
+using Link = api::ExternalLink;
 constexpr const char* kStringElement = "CBE911FC";
 constexpr int32_t kExternal = 1;  // ExternalLinkType.EXTERNAL
 constexpr int32_t kOutOfRange = 2;
@@ -89,16 +90,13 @@ uint64_t list_of_book(const BookPtr& book) {
     return made;
 }
 
-ClrHandle sheets_links(ClrHandle self) {
-    if (entered(kSheets, api::WorksheetCollection::get_ExternalLinks::member, self, no_args)) return nullptr;
-    SheetsObject* sheets = target<SheetsObject>(self);
-    return sheets ? new_handle(new LinksObject(list_of_book(sheets->book))) : nullptr;
+ClrHandle sheets_links(SheetsObject* sheets) {
+    return new_handle(new LinksObject(list_of_book(sheets->book)));
 }
 
-int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* sheet_names) {
-    ClrObject* collection = require_object(self);
+int32_t add(ClrObject* collection, const PyStringArg* file_name, const VariantArg* sheet_names) {
     std::string file;
-    if (!collection || !require_text(file_name, "fileName", file)) return 0;
+    if (!require_text(file_name, "fileName", file)) return 0;
     std::vector<Slot> read;
     bool is_null = false;
     if (!read_array_argument(*generic_element(kStringElement), sheet_names, read, is_null)) return 0;
@@ -112,27 +110,19 @@ int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* shee
     }
     uint64_t link = new_identity(kLinkType);
     tie_identity(link, collection->id);
-    store_text(link, "DataSource", to_utf16(file));
-    store_text(link, "OriginalDataSource", to_utf16(file));
-    store_int(link, "Type", kExternal);
-    store_int(link, "IsReferred", 1);
-    store_int(link, "IsVisible", 1);
+    store_text(link, kept<Link::get_DataSource>, to_utf16(file));
+    store_text(link, kept<Link::get_OriginalDataSource>, to_utf16(file));
+    store_int(link, kept<Link::get_Type>, kExternal);
+    store_int(link, kept<Link::get_IsReferred>, 1);
+    store_int(link, kept<Link::get_IsVisible>, 1);
     std::lock_guard<std::mutex> lock(state().mutex);
     state().sheet_names[link] = std::move(names);
     std::vector<uint64_t>& list = state().links[collection->id];
     list.push_back(link);
     return static_cast<int32_t>(list.size() - 1);
 }
-int32_t add_000(ClrHandle self, const PyStringArg* file_name, const VariantArg* sheet_names) {
-    if (entered(kLinks, api::ExternalLinkCollection::Add_000::member, self, [&] { return Shown{show(file_name), show_collection(sheet_names)}; }))
-        return 0;
-    return add(self, file_name, sheet_names);
-}
-int32_t add_001(ClrHandle self, int32_t directory, const PyStringArg* file_name, const VariantArg* sheet_names) {
-    if (entered(kLinks, api::ExternalLinkCollection::Add_001::member, self,
-                [&] { return Shown{show_int(directory), show(file_name), show_collection(sheet_names)}; }))
-        return 0;
-    return add(self, file_name, sheet_names);
+int32_t add_in(ClrObject* collection, int32_t, const PyStringArg* file_name, const VariantArg* sheet_names) {
+    return add(collection, file_name, sheet_names);
 }
 
 // The links taken out no longer go with the list.
@@ -140,9 +130,7 @@ void let_go(const std::vector<uint64_t>& links, uint64_t collection) {
     for (uint64_t link : links) untie_identity(link, collection);
 }
 
-void clear(ClrHandle self) {
-    ClrObject* collection = require_object(self);
-    if (!collection) return;
+void clear(ClrObject* collection) {
     std::vector<uint64_t> gone;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -150,16 +138,9 @@ void clear(ClrHandle self) {
     }
     let_go(gone, collection->id);
 }
-void clear_000(ClrHandle self) {
-    if (!entered(kLinks, api::ExternalLinkCollection::Clear_000::member, self, no_args)) clear(self);
-}
-void clear_001(ClrHandle self, bool local) {
-    if (!entered(kLinks, api::ExternalLinkCollection::Clear_001::member, self, [&] { return Shown{show_bool(local)}; })) clear(self);
-}
+void clear_001(ClrObject* collection, bool) { clear(collection); }
 
-void remove_at(ClrHandle self, int32_t index) {
-    ClrObject* collection = require_object(self);
-    if (!collection) return;
+void remove_at(ClrObject* collection, int32_t index) {
     uint64_t gone;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -175,18 +156,10 @@ void remove_at(ClrHandle self, int32_t index) {
     }
     let_go({gone}, collection->id);
 }
-void remove_000(ClrHandle self, int32_t index) {
-    if (!entered(kLinks, api::ExternalLinkCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; })) remove_at(self, index);
-}
-void remove_001(ClrHandle self, int32_t index, bool local) {
-    if (!entered(kLinks, api::ExternalLinkCollection::RemoveAt_001::member, self, [&] { return Shown{show_int(index), show_bool(local)}; }))
-        remove_at(self, index);
-}
+void remove_001(ClrObject* collection, int32_t index, bool) { remove_at(collection, index); }
 
-int32_t count(ClrHandle self) {
-    if (entered(kLinks, api::ExternalLinkCollection::get_Count::member, self, no_args)) return 0;
-    ClrObject* collection = require_object(self);
-    return collection ? static_cast<int32_t>(links_now(collection->id).size()) : 0;
+int32_t count(ClrObject* collection) {
+    return static_cast<int32_t>(links_now(collection->id).size());
 }
 
 int32_t get_item(ClrHandle self, int32_t index, ClrHandle* out) {
@@ -200,14 +173,14 @@ int32_t get_item(ClrHandle self, int32_t index, ClrHandle* out) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::WorksheetCollection::get_ExternalLinks>(sheets_links),
-    override<api::ExternalLinkCollection::Add_000>(add_000),
-    override<api::ExternalLinkCollection::Add_001>(add_001),
-    override<api::ExternalLinkCollection::Clear_000>(clear_000),
-    override<api::ExternalLinkCollection::Clear_001>(clear_001),
-    override<api::ExternalLinkCollection::RemoveAt_000>(remove_000),
-    override<api::ExternalLinkCollection::RemoveAt_001>(remove_001),
-    override<api::ExternalLinkCollection::get_Count>(count),
+    logged<api::WorksheetCollection::get_ExternalLinks, sheets_links>(),
+    logged<api::ExternalLinkCollection::Add_000, add>(),
+    logged<api::ExternalLinkCollection::Add_001, add_in>(),
+    logged<api::ExternalLinkCollection::Clear_000, clear>(),
+    logged<api::ExternalLinkCollection::Clear_001, clear_001>(),
+    logged<api::ExternalLinkCollection::RemoveAt_000, remove_at>(),
+    logged<api::ExternalLinkCollection::RemoveAt_001, remove_001>(),
+    logged<api::ExternalLinkCollection::get_Count, count>(),
     override<api::ExternalLinkCollection::btp_SqGetItem>(get_item),
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -21,8 +22,8 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kConfigs = api::FontConfigs::delegate;
-constexpr const char* kFolderType = "Zorvex.Velto.FolderFontSource";
+using Folder = api::FolderFontSource;
+constexpr const char* kType = kept<api::FontSourceBase::get_Type>;
 constexpr const char* kSources = "1888285E";  // FontSourceBase[]
 constexpr const char* kStrings = "CBE911FC";  // string[]
 
@@ -40,35 +41,35 @@ ClrHandle make_source(int64_t kind, Keep&& keep, Args... args) {
     ClrHandle made = generated<Key>()(args...);
     if (ClrObject* source = peek_object(made)) {  // a new source: what it keeps lives with it
         keep(source);
-        set_int(source, "Type", kind);
+        set_int(source, kType, kind);
     }
     return made;
 }
 
 ClrHandle file_source(const PyStringArg* path) {
     return make_source<api::FileFontSource::ctor_000>(kFontFile,
-                       [&](ClrObject* source) { set_string(source, "FilePath", path); }, path);
+                       [&](ClrObject* source) { set_string(source, kept<api::FileFontSource::get_FilePath>, path); }, path);
 }
 
 ClrHandle folder_source(const PyStringArg* folder, bool scan) {
     return make_source<api::FolderFontSource::ctor_000>(kFontsFolder, [&](ClrObject* source) {
-        set_string(source, "FolderPath", folder);
-        set_int(source, "ScanSubFolders", scan);
+        set_string(source, kept<Folder::get_FolderPath>, folder);
+        set_int(source, kept<Folder::get_ScanSubFolders>, scan);
     }, folder, scan);
 }
 
 ClrHandle memory_source(const PyBytesArg* data) {
     return make_source<api::MemoryFontSource::ctor_000>(kMemoryFont,
-                       [&](ClrObject* source) { set_bytes(source, "FontData", data); }, data);
+                       [&](ClrObject* source) { set_bytes(source, kept<api::MemoryFontSource::get_FontData>, data); }, data);
 }
 
 // A folder source that .NET makes itself, for one folder of a list.
 ClrHandle listed_folder(const std::optional<std::u16string>& folder, bool scan) {
-    ClrHandle made = construct(kFolderType);
+    ClrHandle made = construct(Folder::name);
     uint64_t id = object_of(made)->id;
-    if (folder) store_text(id, "FolderPath", *folder);
-    store_int(id, "ScanSubFolders", scan);
-    store_int(id, "Type", kFontsFolder);
+    if (folder) store_text(id, kept<Folder::get_FolderPath>, *folder);
+    store_int(id, kept<Folder::get_ScanSubFolders>, scan);
+    store_int(id, kType, kFontsFolder);
     return made;
 }
 
@@ -108,13 +109,11 @@ bool font_key(const PyStringArg* name, std::u16string& key) {
 }
 
 void set_font_sources(const VariantArg* sources) {
-    if (announce(kConfigs, api::FontConfigs::SetFontSources_000::member, as_collection(sources))) return;
     std::shared_ptr<ArrayData> read;
     if (read_typed_array(sources, kSources, read)) replace_sources(std::move(read));
 }
 
 ClrHandle get_font_sources() {
-    if (announce(kConfigs, api::FontConfigs::GetFontSources_000::member)) return nullptr;
     std::lock_guard<std::mutex> lock(settings().mutex);
     return copy_out(settings().sources);
 }
@@ -134,13 +133,11 @@ void use_folders(const std::vector<std::optional<std::u16string>>& folders, bool
 }
 
 void set_font_folder(const PyStringArg* folder, bool recursive) {
-    if (announce(kConfigs, api::FontConfigs::SetFontFolder_000::member, folder, recursive)) return;
     std::optional<std::string> text = text_of(folder);
     use_folders({text ? std::optional<std::u16string>(to_utf16(*text)) : std::nullopt}, recursive);
 }
 
 void set_font_folders(const VariantArg* folders, bool recursive) {
-    if (announce(kConfigs, api::FontConfigs::SetFontFolders_000::member, as_collection(folders), recursive)) return;
     std::shared_ptr<ArrayData> read;
     if (!read_typed_array(folders, kStrings, read)) return;
     if (!read) {
@@ -155,7 +152,6 @@ void set_font_folders(const VariantArg* folders, bool recursive) {
 
 // A null list of substitutes forgets the font's substitutes.
 void set_font_substitutes(const PyStringArg* name, const VariantArg* substitutes) {
-    if (announce(kConfigs, api::FontConfigs::SetFontSubstitutes_000::member, name, as_collection(substitutes))) return;
     std::u16string key;
     std::shared_ptr<ArrayData> read;
     if (!font_key(name, key) || !read_typed_array(substitutes, kStrings, read)) return;
@@ -167,7 +163,6 @@ void set_font_substitutes(const PyStringArg* name, const VariantArg* substitutes
 }
 
 ClrHandle get_font_substitutes(const PyStringArg* name) {
-    if (announce(kConfigs, api::FontConfigs::GetFontSubstitutes_000::member, name)) return nullptr;
     std::u16string key;
     if (!font_key(name, key)) return nullptr;
     std::lock_guard<std::mutex> lock(settings().mutex);
@@ -179,12 +174,12 @@ const Behaviour kEntries[] = {
     override<api::FileFontSource::ctor_000>(file_source),
     override<api::FolderFontSource::ctor_000>(folder_source),
     override<api::MemoryFontSource::ctor_000>(memory_source),
-    override<api::FontConfigs::SetFontSubstitutes_000>(set_font_substitutes),
-    override<api::FontConfigs::GetFontSubstitutes_000>(get_font_substitutes),
-    override<api::FontConfigs::SetFontFolder_000>(set_font_folder),
-    override<api::FontConfigs::SetFontFolders_000>(set_font_folders),
-    override<api::FontConfigs::SetFontSources_000>(set_font_sources),
-    override<api::FontConfigs::GetFontSources_000>(get_font_sources),
+    logged<api::FontConfigs::SetFontSubstitutes_000, set_font_substitutes>(),
+    logged<api::FontConfigs::GetFontSubstitutes_000, get_font_substitutes>(),
+    logged<api::FontConfigs::SetFontFolder_000, set_font_folder>(),
+    logged<api::FontConfigs::SetFontFolders_000, set_font_folders>(),
+    logged<api::FontConfigs::SetFontSources_000, set_font_sources>(),
+    logged<api::FontConfigs::GetFontSources_000, get_font_sources>(),
 };
 
 struct Registrar {

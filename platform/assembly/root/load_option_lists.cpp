@@ -8,6 +8,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../interop/collections.h"
@@ -18,7 +19,6 @@ namespace standin {
 namespace {
 
 // ---- data tables ------------------------------------------------------------------------
-constexpr const char* kFactory = api::VevadDataTableFactory::delegate;
 constexpr const char* kTable = api::IVevadDataTable::delegate;
 constexpr const char* kTableType = api::IVevadDataTable::name;
 
@@ -144,62 +144,41 @@ void table_of_collection(const VariantArg* collection, ObjectOutRecord* out) {
     hand_out(std::move(contents), out);
 }
 
-// The second argument of a factory overload as the call log shows it.
-LoggedCollection shown(const VariantArg* value) { return as_collection(value); }
-bool shown(bool value) { return value; }
-
 // GetInstance(vals, columns or vertical) over an array of one element id.
-template <class Key, const char* Element, class Second, void (*Make)(const VariantArg*, Second, const char*, ObjectOutRecord*)>
-void get_instance(ClrHandle self, const VariantArg* vals, Second second, ObjectOutRecord* out) {
-    if (announce(kFactory, Key::member, self, as_collection(vals), shown(second))) return;
-    if (require_object(self)) Make(vals, second, Element, out);
+template <const char* Element, class Second, void (*Make)(const VariantArg*, Second, const char*, ObjectOutRecord*)>
+void get_instance(ClrObject*, const VariantArg* vals, Second second, ObjectOutRecord* out) {
+    Make(vals, second, Element, out);
 }
 template <class Key, const char* Element>
-Behaviour with_columns() { return override<Key>(get_instance<Key, Element, const VariantArg*, table_with_columns>); }
+Behaviour with_columns() { return logged<Key, get_instance<Element, const VariantArg*, table_with_columns>>(); }
 template <class Key, const char* Element>
-Behaviour of_values() { return override<Key>(get_instance<Key, Element, bool, table_of_values>); }
+Behaviour of_values() { return logged<Key, get_instance<Element, bool, table_of_values>>(); }
 
-void get_instance_of_collection(ClrHandle self, const VariantArg* collection, ObjectOutRecord* out) {
-    if (call_watched() && enter(kFactory, api::VevadDataTableFactory::GetInstance_006::member, {show_handle(self), show_collection(collection)}))
-        return;
-    if (require_object(self)) table_of_collection(collection, out);
+void get_instance_of_collection(ClrObject*, const VariantArg* collection, ObjectOutRecord* out) {
+    table_of_collection(collection, out);
 }
 
-TableContents* contents_of(ClrHandle self) {
-    DataTableObject* table = target<DataTableObject>(self);
-    return table ? table->contents.get() : nullptr;
-}
+void before_first(DataTableObject* table) { table->contents->current = -1; }
 
-void before_first(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::IVevadDataTable::BeforeFirst_000::member, {show_handle(self)})) return;
-    if (TableContents* t = contents_of(self)) t->current = -1;
-}
-
-bool next_row(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::IVevadDataTable::Next_000::member, {show_handle(self)})) return false;
-    TableContents* t = contents_of(self);
-    if (!t) return false;
+bool next_row(DataTableObject* table) {
+    TableContents* t = table->contents.get();
     if (t->current < static_cast<int32_t>(t->rows.size())) ++t->current;
     return t->current < static_cast<int32_t>(t->rows.size());
 }
 
-int32_t count(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::IVevadDataTable::get_Count::member, {show_handle(self)})) return 0;
-    TableContents* t = contents_of(self);
-    return t ? static_cast<int32_t>(t->rows.size()) : 0;
-}
+int32_t count(DataTableObject* table) { return static_cast<int32_t>(table->contents->rows.size()); }
 
-ClrHandle columns(ClrHandle self) {
-    if (call_watched() && enter(kTable, api::IVevadDataTable::get_Columns::member, {show_handle(self)})) return nullptr;
-    TableContents* t = contents_of(self);
-    return t && t->columns ? new_array_handle(t->columns) : nullptr;
+ClrHandle columns(DataTableObject* table) {
+    const TableContents* t = table->contents.get();
+    return t->columns ? new_array_handle(t->columns) : nullptr;
 }
 
 // A field of the current row: status 2 past the row's end (and for a
 // negative index, which .NET does not count from the end).
 int32_t field(ClrHandle self, int32_t index, ClrPyObject* element) {
     if (call_watched() && enter(kTable, api::IVevadDataTable::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return -1;
-    TableContents* t = contents_of(self);
+    DataTableObject* table = target<DataTableObject>(self);
+    TableContents* t = table ? table->contents.get() : nullptr;
     if (!t) return -1;
     if (t->current < 0 || t->current >= static_cast<int32_t>(t->rows.size())) {
         raise_exception("System.InvalidOperationException", "There is no current row: call Next first.");
@@ -211,30 +190,27 @@ int32_t field(ClrHandle self, int32_t index, ClrPyObject* element) {
     return *element ? 0 : -1;
 }
 
-constexpr const char* kHtmlTables = api::HtmlTableLoadOptionCollection::delegate;
-constexpr const char* kXmlMaps = api::XmlMapCollection::delegate;
 
 // ---- HTML table choices ------------------------------------------------------------------
 // The lists hold their elements as every described collection does, so that
 // the list protocol and the List<T> members see what the add members put in.
+using Choice = api::HtmlTableLoadOption;
+
 int32_t add_choice(ClrHandle self, const PyStringArg* id, int32_t table_index, int32_t target, int32_t original) {
-    return append_new_element(self, api::HtmlTableLoadOption::name, [&](ClrObject& choice) {
+    return append_new_element(self, Choice::name, [&](ClrObject& choice) {
         if (id) {
-            set_string(&choice, "Id", id);
-            set_int(&choice, "TableIndex", -1);
+            set_string(&choice, kept<Choice::get_Id>, id);
+            set_int(&choice, kept<Choice::get_TableIndex>, -1);
         } else {
-            set_int(&choice, "TableIndex", table_index);
+            set_int(&choice, kept<Choice::get_TableIndex>, table_index);
         }
-        set_int(&choice, "TargetSheetIndex", target);
-        set_int(&choice, "OriginalSheetIndex", original);
+        set_int(&choice, kept<Choice::get_TargetSheetIndex>, target);
+        set_int(&choice, kept<Choice::get_OriginalSheetIndex>, original);
     });
 }
 
 // The choice itself goes into the list, not a copy of it.
-int32_t add_000(ClrHandle self, ClrHandle item) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_000::member, {show_handle(self), show_handle(item)})) return 0;
-    ClrObject* list = require_object(self);
-    if (!list) return 0;
+int32_t add_000(ClrObject* list, ClrHandle item) {
     if (!object_of(item)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'item')");
         return 0;
@@ -246,40 +222,29 @@ int32_t add_000(ClrHandle self, ClrHandle item) {
     });
 }
 int32_t add_001(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_001::member, {show_handle(self), show_int(index)})) return 0;
     return add_choice(self, nullptr, index, 0, 0);
 }
 int32_t add_002(ClrHandle self, const PyStringArg* id) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_002::member, {show_handle(self), show(id)})) return 0;
     return add_choice(self, id, 0, 0, 0);
 }
 int32_t add_003(ClrHandle self, int32_t index, int32_t target) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_003::member, {show_handle(self), show_int(index), show_int(target)}))
-        return 0;
     return add_choice(self, nullptr, index, target, 0);
 }
 int32_t add_004(ClrHandle self, const PyStringArg* id, int32_t target) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_004::member, {show_handle(self), show(id), show_int(target)})) return 0;
     return add_choice(self, id, 0, target, 0);
 }
 int32_t add_005(ClrHandle self, int32_t index, int32_t target, int32_t original) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_005::member,
-                                {show_handle(self), show_int(index), show_int(target), show_int(original)}))
-        return 0;
     return add_choice(self, nullptr, index, target, original);
 }
 int32_t add_006(ClrHandle self, const PyStringArg* id, int32_t target, int32_t original) {
-    if (call_watched() && enter(kHtmlTables, api::HtmlTableLoadOptionCollection::Add_006::member, {show_handle(self), show(id), show_int(target), show_int(original)}))
-        return 0;
     return add_choice(self, id, 0, target, original);
 }
 
 // ---- XML maps ------------------------------------------------------------------------------
 // A map named after the file its URL names; the URL stays on its data binding.
 int32_t add_map(ClrHandle self, const PyStringArg* url) {
-    if (call_watched() && enter(kXmlMaps, api::XmlMapCollection::Add_000::member, {show_handle(self), show(url)})) return 0;
     std::string text;
-    if (!require_object(self) || !require_text(url, "url", text)) return 0;
+    if (!require_text(url, "url", text)) return 0;
     if (text.empty()) {
         raise_exception("System.ArgumentException", "The URL of an XML map cannot be empty.");
         return 0;
@@ -289,10 +254,10 @@ int32_t add_map(ClrHandle self, const PyStringArg* url) {
     const std::u16string units = to_utf16(name.empty() ? "Map" : name);
     return append_new_element(self, api::XmlMap::name, [&](ClrObject& map) {
         PyStringArg name_arg{static_cast<int32_t>(units.size()), 2, units.data()};
-        set_string(&map, "Name", &name_arg);
-        set_string(&map, "RootElementName", &name_arg);
-        ClrHandle binding = get_child(&map, "DataBinding", api::XmlDataBinding::name);
-        set_string(object_of(binding), "Url", url);
+        set_string(&map, kept<api::XmlMap::get_Name>, &name_arg);
+        set_string(&map, kept<api::XmlMap::get_RootElementName>, &name_arg);
+        ClrHandle binding = get_child(&map, kept<api::XmlMap::get_DataBinding>, api::XmlDataBinding::name);
+        set_string(object_of(binding), kept<api::XmlDataBinding::get_Url>, url);
         free_handle(binding);
     });
 }
@@ -304,20 +269,20 @@ const Behaviour kEntries[] = {
     of_values<api::VevadDataTableFactory::GetInstance_003, kDoubles>(),
     with_columns<api::VevadDataTableFactory::GetInstance_004, kObjects>(),
     of_values<api::VevadDataTableFactory::GetInstance_005, kObjects>(),
-    override<api::VevadDataTableFactory::GetInstance_006>(get_instance_of_collection),
-    override<api::IVevadDataTable::BeforeFirst_000>(before_first),
-    override<api::IVevadDataTable::Next_000>(next_row),
-    override<api::IVevadDataTable::get_Count>(count),
-    override<api::IVevadDataTable::get_Columns>(columns),
+    logged<api::VevadDataTableFactory::GetInstance_006, get_instance_of_collection>(),
+    logged<api::IVevadDataTable::BeforeFirst_000, before_first>(),
+    logged<api::IVevadDataTable::Next_000, next_row>(),
+    logged<api::IVevadDataTable::get_Count, count>(),
+    logged<api::IVevadDataTable::get_Columns, columns>(),
     override<api::IVevadDataTable::btp_SqGetItem>(field),
-    override<api::HtmlTableLoadOptionCollection::Add_000>(add_000),
-    override<api::HtmlTableLoadOptionCollection::Add_001>(add_001),
-    override<api::HtmlTableLoadOptionCollection::Add_002>(add_002),
-    override<api::HtmlTableLoadOptionCollection::Add_003>(add_003),
-    override<api::HtmlTableLoadOptionCollection::Add_004>(add_004),
-    override<api::HtmlTableLoadOptionCollection::Add_005>(add_005),
-    override<api::HtmlTableLoadOptionCollection::Add_006>(add_006),
-    override<api::XmlMapCollection::Add_000>(add_map),
+    logged<api::HtmlTableLoadOptionCollection::Add_000, add_000>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_001, add_001>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_002, add_002>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_003, add_003>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_004, add_004>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_005, add_005>(),
+    logged<api::HtmlTableLoadOptionCollection::Add_006, add_006>(),
+    logged<api::XmlMapCollection::Add_000, add_map>(),
 };
 
 struct Registrar {

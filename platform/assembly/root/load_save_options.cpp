@@ -13,12 +13,16 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/given_values.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 namespace standin {
 namespace {
 
 constexpr const char* kNs = "Zorvex.Velto.";
+using TextLoad = api::AbstractTextLoadOptions;
+using TxtLoad = api::TxtLoadOptions;
+using TxtSave = api::TxtSaveOptions;
 
 std::string utf8(const std::u16string& units) {
     PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
@@ -30,16 +34,15 @@ std::string text_property(const ClrObject* object, const char* property) {
     return get_text(object, property, units) ? utf8(units) : std::string();
 }
 
-bool derives_from(const ClrObject* object, const char* type) {
-    return is_assignable(object->type_name, std::string(kNs) + type);
-}
+bool derives_from(const ClrObject* object, const char* type) { return is_assignable(object->type_name, type); }
 
 // The separator a text-options object names: its separator string when one
 // is set, else its separator character.
+template <class Options>
 std::string separator_of(const ClrObject* object) {
-    std::string separator = text_property(object, "SeparatorString");
+    std::string separator = text_property(object, kept<typename Options::get_SeparatorString>);
     if (!separator.empty()) return separator;
-    const auto unit = static_cast<char16_t>(get_int(object, "Separator"));
+    const auto unit = static_cast<char16_t>(get_int(object, kept<typename Options::get_Separator>));
     return unit ? utf8(std::u16string(1, unit)) : std::string();
 }
 
@@ -58,31 +61,31 @@ struct Unsupported {
     int64_t value;         // the default: an integer, a real, 0 for null
 };
 constexpr Unsupported kUnsupported[] = {
-    {"LoadOptions", "LanguageCode", Held::Integer, 0},
-    {"LoadOptions", "Region", Held::Integer, 0},
-    {"LoadOptions", "StandardFont", Held::Text, 0},
-    {"LoadOptions", "StandardFontSize", Held::Real, 0},
-    {"LoadOptions", "InterruptMonitor", Held::Given, 0},
-    {"LoadOptions", "LoadFilter", Held::Given, 0},
-    {"LoadOptions", "LightVevadDataHandler", Held::Given, 0},
-    {"LoadOptions", "AutoFilter", Held::Integer, 0},
-    {"AbstractTextLoadOptions", "LoadStyleStrategy", Held::Integer, 0},
-    {"AbstractTextLoadOptions", "KeepPrecision", Held::Integer, 0},
-    {"TxtLoadOptions", "IsMultiEncoded", Held::Integer, 0},
-    {"TxtLoadOptions", "PreferredParsers", Held::Given, 0},
-    {"TxtLoadOptions", "HasTextQualifier", Held::Integer, 1},
-    {"TxtLoadOptions", "TextQualifier", Held::Integer, u'"'},
-    {"TxtLoadOptions", "TreatConsecutiveDelimitersAsOne", Held::Integer, 0},
-    {"TxtLoadOptions", "TreatQuotePrefixAsValue", Held::Integer, 0},
-    {"TxtLoadOptions", "ExtendToNextSheet", Held::Integer, 0},
-    {"TxtLoadOptions", "HeaderRowsCount", Held::Integer, 0},
-    {"TxtLoadOptions", "HeaderColumnsCount", Held::Integer, 0},
-    {"TxtLoadOptions", "MaxRowCount", Held::Integer, 0},
-    {"TxtLoadOptions", "MaxColumnCount", Held::Integer, 0},
-    {"SaveOptions", "ClearData", Held::Integer, 0},
-    {"TxtSaveOptions", "FormatStrategy", Held::Integer, 0},
-    {"TxtSaveOptions", "LightVevadDataProvider", Held::Given, 0},
-    {"TxtSaveOptions", "ExportQuotePrefix", Held::Integer, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_LanguageCode>, Held::Integer, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_Region>, Held::Integer, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_StandardFont>, Held::Text, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_StandardFontSize>, Held::Real, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_InterruptMonitor>, Held::Given, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_LoadFilter>, Held::Given, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_LightVevadDataHandler>, Held::Given, 0},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_AutoFilter>, Held::Integer, 0},
+    {api::AbstractTextLoadOptions::name, kept<api::AbstractTextLoadOptions::get_LoadStyleStrategy>, Held::Integer, 0},
+    {api::AbstractTextLoadOptions::name, kept<api::AbstractTextLoadOptions::get_KeepPrecision>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_IsMultiEncoded>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_PreferredParsers>, Held::Given, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HasTextQualifier>, Held::Integer, 1},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TextQualifier>, Held::Integer, u'"'},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TreatConsecutiveDelimitersAsOne>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TreatQuotePrefixAsValue>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_ExtendToNextSheet>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HeaderRowsCount>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HeaderColumnsCount>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_MaxRowCount>, Held::Integer, 0},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_MaxColumnCount>, Held::Integer, 0},
+    {api::SaveOptions::name, kept<api::SaveOptions::get_ClearData>, Held::Integer, 0},
+    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_FormatStrategy>, Held::Integer, 0},
+    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_LightVevadDataProvider>, Held::Given, 0},
+    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_ExportQuotePrefix>, Held::Integer, 0},
 };
 
 bool away_from_default(const ClrObject* object, const Unsupported& setting) {
@@ -114,8 +117,9 @@ bool options_honoured(ClrHandle options) {
     if (!object) return true;
     for (const Unsupported& setting : kUnsupported)
         if (derives_from(object, setting.type) && away_from_default(object, setting)) {
-            const std::string message = std::string("The stand-in does not load or save text with ") + setting.type +
-                                        "." + setting.property + " away from its default.";
+            const char* owner = setting.type + std::strlen(kNs);  // named without its namespace
+            const std::string message = std::string("The stand-in does not load or save text with ") + owner + "." +
+                                        setting.property + " away from its default.";
             raise_exception("System.NotSupportedException", message.c_str());
             return false;
         }
@@ -126,15 +130,15 @@ engine::TextLoadOptions text_load_options(ClrHandle options) {
     engine::TextLoadOptions out;
     const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
     if (!object) return out;
-    out.format = static_cast<int32_t>(get_int(object, "LoadFormat"));
-    if (derives_from(object, "AbstractTextLoadOptions")) {
-        out.encoding = text_property(object, "Encoding");
-        out.convert_values = get_int(object, "ConvertNumericData") != 0;
-        out.convert_dates = get_int(object, "ConvertDateTimeData") != 0;
+    out.format = static_cast<int32_t>(get_int(object, kept<api::LoadOptions::get_LoadFormat>));
+    if (derives_from(object, TextLoad::name)) {
+        out.encoding = text_property(object, kept<TextLoad::get_Encoding>);
+        out.convert_values = get_int(object, kept<TextLoad::get_ConvertNumericData>) != 0;
+        out.convert_dates = get_int(object, kept<TextLoad::get_ConvertDateTimeData>) != 0;
     }
-    if (derives_from(object, "TxtLoadOptions")) {
-        out.separator = separator_of(object);
-        out.formulas = get_int(object, "HasFormula") != 0;
+    if (derives_from(object, TxtLoad::name)) {
+        out.separator = separator_of<TxtLoad>(object);
+        out.formulas = get_int(object, kept<TxtLoad::get_HasFormula>) != 0;
     }
     return out;
 }
@@ -143,18 +147,18 @@ engine::TextSaveOptions text_save_options(ClrHandle options) {
     engine::TextSaveOptions out;
     const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
     if (!object) return out;
-    out.format = static_cast<int32_t>(get_int(object, "SaveFormat"));
-    out.create_directory = get_int(object, "CreateDirectory") != 0;
-    if (derives_from(object, "TxtSaveOptions")) {
-        out.separator = separator_of(object);
-        out.encoding = text_property(object, "Encoding");
-        out.quoting = get_int(object, "AlwaysQuoted") ? engine::quoting::kAlways
-                                                      : static_cast<int32_t>(get_int(object, "QuoteType"));
+    out.format = static_cast<int32_t>(get_int(object, kept<api::SaveOptions::get_SaveFormat>));
+    out.create_directory = get_int(object, kept<api::SaveOptions::get_CreateDirectory>) != 0;
+    if (derives_from(object, TxtSave::name)) {
+        out.separator = separator_of<TxtSave>(object);
+        out.encoding = text_property(object, kept<TxtSave::get_Encoding>);
+        out.quoting = get_int(object, kept<TxtSave::get_AlwaysQuoted>) ? engine::quoting::kAlways
+                                                                     : static_cast<int32_t>(get_int(object, kept<TxtSave::get_QuoteType>));
         out.layout.area = export_area(object);
-        out.layout.trim_leading = get_int(object, "TrimLeadingBlankRowAndColumn") != 0;
-        out.layout.trim_tailing = get_int(object, "TrimTailingBlankVevad") != 0;
-        out.layout.blank_row_separators = get_int(object, "KeepSeparatorsForBlankRow") != 0;
-        out.all_sheets = get_int(object, "ExportAllSheets") != 0;
+        out.layout.trim_leading = get_int(object, kept<TxtSave::get_TrimLeadingBlankRowAndColumn>) != 0;
+        out.layout.trim_tailing = get_int(object, kept<TxtSave::get_TrimTailingBlankVevad>) != 0;
+        out.layout.blank_row_separators = get_int(object, kept<TxtSave::get_KeepSeparatorsForBlankRow>) != 0;
+        out.all_sheets = get_int(object, kept<TxtSave::get_ExportAllSheets>) != 0;
     }
     return out;
 }
@@ -169,25 +173,25 @@ struct OptionsType {
 };
 
 constexpr OptionsType kOptionsTypes[] = {
-    {"LoadOptions", "LoadFormat", 0},
-    {"LoadFilter", "LoadDataFilterOptions", 2147483647},  // ALL
-    {"TxtLoadOptions", "LoadFormat", 1},
-    {"HtmlLoadOptions", "LoadFormat", 12},
-    {"EbookLoadOptions", "LoadFormat", 52},
-    {"XmlLoadOptions", "LoadFormat", 51},
-    {"JsonLoadOptions", "LoadFormat", 513},
-    {"OdsLoadOptions", "LoadFormat", 14},
-    {"HtmlSaveOptions", "SaveFormat", 12},
-    {"TxtSaveOptions", "SaveFormat", 1},
-    {"XlsSaveOptions", "SaveFormat", 5},
-    {"XlsbSaveOptions", "SaveFormat", 16},
-    {"OoxmlSaveOptions", "SaveFormat", 6},
-    {"OdsSaveOptions", "SaveFormat", 14},
-    {"SpreadsheetML2003SaveOptions", "SaveFormat", 15},
-    {"JsonSaveOptions", "SaveFormat", 513},
-    {"MarkdownSaveOptions", "SaveFormat", 57},
-    {"XmlSaveOptions", "SaveFormat", 51},
-    {"DifSaveOptions", "SaveFormat", 30},
+    {api::LoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 0},
+    {api::LoadFilter::name, kept<api::LoadFilter::get_LoadDataFilterOptions>, 2147483647},  // ALL
+    {api::TxtLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 1},
+    {api::HtmlLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 12},
+    {api::EbookLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 52},
+    {api::XmlLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 51},
+    {api::JsonLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 513},
+    {api::OdsLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, 14},
+    {api::HtmlSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 12},
+    {api::TxtSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 1},
+    {api::XlsSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 5},
+    {api::XlsbSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 16},
+    {api::OoxmlSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 6},
+    {api::OdsSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 14},
+    {api::SpreadsheetML2003SaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 15},
+    {api::JsonSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 513},
+    {api::MarkdownSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 57},
+    {api::XmlSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 51},
+    {api::DifSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 30},
 };
 // The delegate classes of the rows above, in their order.
 using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
@@ -202,29 +206,30 @@ struct Default {
     int32_t value;
 };
 constexpr Default kDefaults[] = {
-    {"TxtLoadOptions", "HasTextQualifier", 1},
-    {"TxtLoadOptions", "TextQualifier", u'"'},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HasTextQualifier>, 1},
+    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TextQualifier>, u'"'},
     // The engine writes a blank row's separators unless told otherwise.
-    {"TxtSaveOptions", "KeepSeparatorsForBlankRow", 1},
-    {"HtmlSaveOptions", "ExportDataOptions", 255},  // ALL
-    {"XlsbSaveOptions", "CompressionType", 6},      // LEVEL6
-    {"OoxmlSaveOptions", "CompressionType", 6},
+    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_KeepSeparatorsForBlankRow>, 1},
+    {api::HtmlSaveOptions::name, kept<api::HtmlSaveOptions::get_ExportDataOptions>, 255},  // ALL
+    {api::XlsbSaveOptions::name, kept<api::XlsbSaveOptions::get_CompressionType>, 6},      // LEVEL6
+    {api::OoxmlSaveOptions::name, kept<api::OoxmlSaveOptions::get_CompressionType>, 6},
 };
 
 // A new options object of the family, with .NET's defaults where the
 // engine's loads and saves read them.
 ClrHandle new_options(const OptionsType& type, int32_t format) {
-    ClrHandle handle = construct_owned(std::string(kNs) + type.name);
+    ClrHandle handle = construct_owned(type.name);
     const ClrObject* object = peek_object(handle);
     set_int(object, type.format_property, format);
-    if (derives_from(object, "AbstractTextLoadOptions")) {
-        set_int(object, "ConvertNumericData", 1);
-        set_int(object, "ConvertDateTimeData", 1);
+    if (derives_from(object, TextLoad::name)) {
+        set_int(object, kept<TextLoad::get_ConvertNumericData>, 1);
+        set_int(object, kept<TextLoad::get_ConvertDateTimeData>, 1);
     }
     for (const Default& d : kDefaults)
         if (!std::strcmp(d.type, type.name)) set_int(object, d.property, d.value);
-    if (derives_from(object, "TxtLoadOptions") || derives_from(object, "TxtSaveOptions"))
-        set_int(object, "Separator", format == engine::formats::kTsv ? u'\t' : u',');
+    const char16_t separator = format == engine::formats::kTsv ? u'\t' : u',';
+    if (derives_from(object, TxtLoad::name)) set_int(object, kept<TxtLoad::get_Separator>, separator);
+    else if (derives_from(object, TxtSave::name)) set_int(object, kept<TxtSave::get_Separator>, separator);
     return handle;
 }
 
@@ -234,55 +239,44 @@ using Options = std::tuple_element_t<I, OptionsClasses>;
 template <size_t I>
 ClrHandle options_ctor_000() {
     const OptionsType& type = kOptionsTypes[I];
-    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_000::member)) return nullptr;
     return new_options(type, type.format);
 }
 
 template <size_t I>
 ClrHandle options_ctor_001(int32_t format) {
-    if (call_watched() && enter(Options<I>::delegate, Options<I>::ctor_001::member, {show_int(format)})) return nullptr;
     return new_options(kOptionsTypes[I], format);
 }
 
 // The export area of a text save: kept as its four indexes, handed out as
 // a new CellArea each time (a blank one until a script set it).
-constexpr const char* kTxtSave = api::TxtSaveOptions::delegate;
-
-void set_export_area(ClrHandle self, const VariantArg* value) {
-    if (announce(kTxtSave, api::TxtSaveOptions::set_ExportArea::member, self, value)) return;
-    const ClrObject* object = require_object(self);
-    std::optional<engine::CellArea> area = object ? area_of(value) : std::nullopt;
+void set_export_area(ClrObject* object, const VariantArg* value) {
+    std::optional<engine::CellArea> area = area_of(value);
     if (!area) return;
     const int32_t parts[] = {area->start_row, area->start_column, area->end_row, area->end_column};
     for (size_t i = 0; i < 4; ++i) set_int(object, kAreaParts[i], parts[i]);
     set_int(object, kAreaGiven, 1);
 }
 
-ClrHandle get_export_area(ClrHandle self) {
-    if (announce(kTxtSave, api::TxtSaveOptions::get_ExportArea::member, self)) return nullptr;
-    const ClrObject* object = require_object(self);
-    return object ? new_handle(new CellAreaObject(export_area(object).value_or(engine::CellArea{}))) : nullptr;
+ClrHandle get_export_area(ClrObject* object) {
+    return new_handle(new CellAreaObject(export_area(object).value_or(engine::CellArea{})));
 }
 
 // The resource record a stream provider is handed: its loading type and
 // default path come from the constructor.
-constexpr const char* kStreamProviderOptions = api::StreamProviderOptions::delegate;
+using Provider = api::StreamProviderOptions;
 
 ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path) {
-    if (call_watched() && enter(kStreamProviderOptions, api::StreamProviderOptions::ctor_000::member,
-                                {show_int(loading_type), show(default_path)}))
-        return nullptr;
-    ClrHandle handle = construct_owned("Zorvex.Velto.StreamProviderOptions");
-    set_int(peek_object(handle), "ResourceLoadingType", loading_type);
-    set_string(peek_object(handle), "DefaultPath", default_path);
+    ClrHandle handle = construct_owned(Provider::name);
+    set_int(peek_object(handle), kept<Provider::get_ResourceLoadingType>, loading_type);
+    set_string(peek_object(handle), kept<Provider::get_DefaultPath>, default_path);
     return handle;
 }
 
 // ---- format detection -------------------------------------------------------------------
 constexpr const char* kFileFormatUtil = api::FileFormatUtil::delegate;
-constexpr const char* kLoadFormat = "Zorvex.Velto.LoadFormat";
-constexpr const char* kSaveFormat = "Zorvex.Velto.SaveFormat";
-constexpr const char* kFileFormatType = "Zorvex.Velto.FileFormatType";
+constexpr const char* kLoadFormat = api::LoadFormat::name;
+constexpr const char* kSaveFormat = api::SaveFormat::name;
+constexpr const char* kFileFormatType = api::FileFormatType::name;
 constexpr int32_t kUnknown = 255;
 
 // The value of the same-named member of another enumeration, else UNKNOWN.
@@ -295,10 +289,10 @@ int32_t by_name(const char* from, int32_t value, const char* to) {
 
 ClrHandle format_info(const std::string& bytes) {
     const int32_t format = engine::detect_text_format(bytes);
-    ClrHandle handle = construct_owned("Zorvex.Velto.FileFormatInfo");
+    ClrHandle handle = construct_owned(api::FileFormatInfo::name);
     const ClrObject* info = peek_object(handle);
-    set_int(info, "FileFormatType", format < 0 ? kUnknown : format);
-    set_int(info, "LoadFormat", format < 0 ? kUnknown : format);
+    set_int(info, kept<api::FileFormatInfo::get_FileFormatType>, format < 0 ? kUnknown : format);
+    set_int(info, kept<api::FileFormatInfo::get_LoadFormat>, format < 0 ? kUnknown : format);
     return handle;
 }
 
@@ -332,15 +326,7 @@ ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
         return nullptr;
     return detect_in_stream(stream);
 }
-ClrHandle detect_002(const PyStringArg* path) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_002::member, {show(path)})) return nullptr;
-    return detect_in_file(path);
-}
-ClrHandle detect_003(const PyStringArg* path, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_003::member, {show(path), show_secret(password)}))
-        return nullptr;
-    return detect_in_file(path);
-}
+ClrHandle detect_with_password(const PyStringArg* path, const PyStringArg*) { return detect_in_file(path); }
 bool verify_password(const VariantArg* stream, const PyStringArg* password) {
     if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::VerifyPassword_000::member, {show(stream), show_secret(password)}))
         return false;
@@ -349,15 +335,12 @@ bool verify_password(const VariantArg* stream, const PyStringArg* password) {
 }
 
 int32_t file_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::FileFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kFileFormatType, format, kSaveFormat);
 }
 int32_t load_format_to_save_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToSaveFormat_000::member, {show_int(format)})) return 0;
     return by_name(kLoadFormat, format, kSaveFormat);
 }
 int32_t save_format_to_load_format(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToLoadFormat_000::member, {show_int(format)})) return 0;
     return by_name(kSaveFormat, format, kLoadFormat);
 }
 
@@ -387,7 +370,6 @@ bool extension_text(const PyStringArg* value, std::string& out) {
 }
 
 int32_t extension_to_save_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::ExtensionToSaveFormat_000::member, {show(extension)})) return 0;
     std::string ext;
     if (!extension_text(extension, ext)) return 0;
     std::string name = ext;
@@ -401,7 +383,6 @@ int32_t extension_to_save_format(const PyStringArg* extension) {
 }
 
 bool is_template_format(const PyStringArg* extension) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::IsTemplateFormat_000::member, {show(extension)})) return false;
     std::string ext;
     if (!extension_text(extension, ext)) return false;
     return ext == "xltx" || ext == "xltm" || ext == "xlt" || ext == "ots";
@@ -428,11 +409,9 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
 }
 
 ClrPyObject load_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::LoadFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kLoadFormat, format);
 }
 ClrPyObject save_format_to_extension(int32_t format) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::SaveFormatToExtension_000::member, {show_int(format)})) return nullptr;
     return extension_of(kSaveFormat, format);
 }
 
@@ -444,9 +423,9 @@ struct TakesFormat<T, std::void_t<typename T::ctor_001>> : std::true_type {};
 
 template <size_t I>
 void add_options_ctors(std::vector<Behaviour>& entries) {
-    entries.push_back(override<typename Options<I>::ctor_000>(options_ctor_000<I>));
+    entries.push_back(logged<typename Options<I>::ctor_000, options_ctor_000<I>>());
     if constexpr (TakesFormat<Options<I>>::value)
-        entries.push_back(override<typename Options<I>::ctor_001>(options_ctor_001<I>));
+        entries.push_back(logged<typename Options<I>::ctor_001, options_ctor_001<I>>());
 }
 
 template <size_t... I>
@@ -460,19 +439,19 @@ void register_options_ctors(std::index_sequence<I...>) {
 const Behaviour kEntries[] = {
     override<api::FileFormatUtil::DetectFileFormat_000>(detect_000),
     override<api::FileFormatUtil::DetectFileFormat_001>(detect_001),
-    override<api::FileFormatUtil::DetectFileFormat_002>(detect_002),
-    override<api::FileFormatUtil::DetectFileFormat_003>(detect_003),
+    logged<api::FileFormatUtil::DetectFileFormat_002, detect_in_file>(),
+    logged<api::FileFormatUtil::DetectFileFormat_003, detect_with_password>(),
     override<api::FileFormatUtil::VerifyPassword_000>(verify_password),
-    override<api::FileFormatUtil::FileFormatToSaveFormat_000>(file_format_to_save_format),
-    override<api::FileFormatUtil::ExtensionToSaveFormat_000>(extension_to_save_format),
-    override<api::FileFormatUtil::IsTemplateFormat_000>(is_template_format),
-    override<api::FileFormatUtil::LoadFormatToExtension_000>(load_format_to_extension),
-    override<api::FileFormatUtil::LoadFormatToSaveFormat_000>(load_format_to_save_format),
-    override<api::FileFormatUtil::SaveFormatToExtension_000>(save_format_to_extension),
-    override<api::FileFormatUtil::SaveFormatToLoadFormat_000>(save_format_to_load_format),
-    override<api::StreamProviderOptions::ctor_000>(resource_options),
-    override<api::TxtSaveOptions::set_ExportArea>(set_export_area),
-    override<api::TxtSaveOptions::get_ExportArea>(get_export_area),
+    logged<api::FileFormatUtil::FileFormatToSaveFormat_000, file_format_to_save_format>(),
+    logged<api::FileFormatUtil::ExtensionToSaveFormat_000, extension_to_save_format>(),
+    logged<api::FileFormatUtil::IsTemplateFormat_000, is_template_format>(),
+    logged<api::FileFormatUtil::LoadFormatToExtension_000, load_format_to_extension>(),
+    logged<api::FileFormatUtil::LoadFormatToSaveFormat_000, load_format_to_save_format>(),
+    logged<api::FileFormatUtil::SaveFormatToExtension_000, save_format_to_extension>(),
+    logged<api::FileFormatUtil::SaveFormatToLoadFormat_000, save_format_to_load_format>(),
+    logged<api::StreamProviderOptions::ctor_000, resource_options>(),
+    logged<api::TxtSaveOptions::set_ExportArea, set_export_area>(),
+    logged<api::TxtSaveOptions::get_ExportArea, get_export_area>(),
 };
 
 struct Registrar {

@@ -8,6 +8,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 
@@ -15,10 +16,9 @@ using namespace standin;
 
 namespace {
 
-// One direction: its collection, the element type and the names of its
+// One direction: the element type and the names of its
 // three bounds, the position first.
 struct Direction {
-    const char* delegate;  // the collection's
     const char* element_type;
     const char* at;     // Row or Column
     const char* start;  // StartColumn or StartRow
@@ -26,18 +26,18 @@ struct Direction {
     int32_t last;       // the last index across
     bool rows;          // a horizontal break, at a row
 };
-constexpr Direction kRows{api::HorizontalPageBreakCollection::delegate,
-                          "Zorvex.Velto.HorizontalPageBreak",
-                          "Row",
-                          "StartColumn",
-                          "EndColumn",
+using Across = api::HorizontalPageBreak;
+using Down = api::VerticalPageBreak;
+constexpr Direction kRows{Across::name,
+                          kept<Across::get_Row>,
+                          kept<Across::get_StartColumn>,
+                          kept<Across::get_EndColumn>,
                           engine::kMaxColumn,
                           true};
-constexpr Direction kColumns{api::VerticalPageBreakCollection::delegate,
-                             "Zorvex.Velto.VerticalPageBreak",
-                             "Column",
-                             "StartRow",
-                             "EndRow",
+constexpr Direction kColumns{Down::name,
+                             kept<Down::get_Column>,
+                             kept<Down::get_StartRow>,
+                             kept<Down::get_EndRow>,
                              engine::kMaxRow,
                              false};
 
@@ -77,43 +77,38 @@ int32_t add_by_name(ClrHandle self, const Direction& d, const PyStringArg* cell_
 }
 
 // The forms whose arguments mean the same in both directions.
-template <class T, const Direction& D>
+template <const Direction& D>
 int32_t add_across(ClrHandle self, int32_t at) {
-    if (announce(T::delegate, T::Add_001::member, self, at)) return 0;
     return add_break(self, D, at, 0, D.last);
 }
-template <class T, const Direction& D>
+template <const Direction& D>
 int32_t add_cell(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(T::delegate, T::Add_002::member, self, row, column)) return 0;
     return add_at_cell(self, D, row, column);
 }
-template <class T, const Direction& D>
+template <const Direction& D>
 int32_t add_named(ClrHandle self, const PyStringArg* cell_name) {
-    if (announce(T::delegate, T::Add_003::member, self, cell_name)) return 0;
     return add_by_name(self, D, cell_name);
 }
 
 // The three-bound form names the position first across rows, last down columns.
 int32_t h_add_000(ClrHandle self, int32_t row, int32_t start_column, int32_t end_column) {
-    if (announce(kRows.delegate, api::HorizontalPageBreakCollection::Add_000::member, self, row, start_column, end_column)) return 0;
     return add_break(self, kRows, row, start_column, end_column);
 }
 int32_t v_add_000(ClrHandle self, int32_t start_row, int32_t end_row, int32_t column) {
-    if (announce(kColumns.delegate, api::VerticalPageBreakCollection::Add_000::member, self, start_row, end_row, column)) return 0;
     return add_break(self, kColumns, column, start_row, end_row);
 }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::HorizontalPageBreakCollection::Add_000>(h_add_000),
-            override<api::HorizontalPageBreakCollection::Add_001>(add_across<api::HorizontalPageBreakCollection, kRows>),
-            override<api::HorizontalPageBreakCollection::Add_002>(add_cell<api::HorizontalPageBreakCollection, kRows>),
-            override<api::HorizontalPageBreakCollection::Add_003>(add_named<api::HorizontalPageBreakCollection, kRows>),
-            override<api::VerticalPageBreakCollection::Add_000>(v_add_000),
-            override<api::VerticalPageBreakCollection::Add_001>(add_across<api::VerticalPageBreakCollection, kColumns>),
-            override<api::VerticalPageBreakCollection::Add_002>(add_cell<api::VerticalPageBreakCollection, kColumns>),
-            override<api::VerticalPageBreakCollection::Add_003>(add_named<api::VerticalPageBreakCollection, kColumns>),
+            logged<api::HorizontalPageBreakCollection::Add_000, h_add_000>(),
+            logged<api::HorizontalPageBreakCollection::Add_001, add_across<kRows>>(),
+            logged<api::HorizontalPageBreakCollection::Add_002, add_cell<kRows>>(),
+            logged<api::HorizontalPageBreakCollection::Add_003, add_named<kRows>>(),
+            logged<api::VerticalPageBreakCollection::Add_000, v_add_000>(),
+            logged<api::VerticalPageBreakCollection::Add_001, add_across<kColumns>>(),
+            logged<api::VerticalPageBreakCollection::Add_002, add_cell<kColumns>>(),
+            logged<api::VerticalPageBreakCollection::Add_003, add_named<kColumns>>(),
         };
         Lists<api::HorizontalPageBreakCollection>::add_to(entries);
         Lists<api::VerticalPageBreakCollection>::add_to(entries);

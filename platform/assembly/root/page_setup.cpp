@@ -6,17 +6,18 @@
 #include <string>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/elements.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 
 using namespace standin;
 
 namespace {
 
 using Setup = api::PageSetup;
-constexpr const char* kPageSetup = Setup::delegate;
-constexpr const char* kCommandType = "Zorvex.Velto.HeaderFooterCommand";
-constexpr const char* kPictureType = "Zorvex.Velto.Drawing.Picture";
+constexpr const char* kCommandType = api::HeaderFooterCommand::name;
+constexpr const char* kPictureType = api::Drawing::Picture::name;
 constexpr const char* kKinds[] = {"Header", "Footer", "EvenHeader", "EvenFooter", "FirstPageHeader", "FirstPageFooter"};
 
 bool check_section(int32_t section) {
@@ -27,19 +28,15 @@ bool check_section(int32_t section) {
 
 std::string script_key(const char* kind, int32_t section) { return std::string(kind) + "[" + std::to_string(section) + "]"; }
 
-// ---- scripts; `Key` is the entry point, `Kind` its header or footer in kKinds
-template <class Key, int Kind>
-void set_script(ClrHandle self, int32_t section, const PyStringArg* script) {
-    if (announce(kPageSetup, Key::member, self, section, script)) return;
-    ClrObject* object = require_object(self);
-    if (object && check_section(section)) set_string(object, script_key(kKinds[Kind], section).c_str(), script);
+// ---- scripts; `Kind` is its header or footer in kKinds
+template <int Kind>
+void set_script(ClrObject* object, int32_t section, const PyStringArg* script) {
+    if (check_section(section)) set_string(object, script_key(kKinds[Kind], section).c_str(), script);
 }
 
-template <class Key, int Kind>
-ClrPyObject get_script(ClrHandle self, int32_t section) {
-    if (announce(kPageSetup, Key::member, self, section)) return nullptr;
-    ClrObject* object = require_object(self);
-    if (!object || !check_section(section)) return nullptr;
+template <int Kind>
+ClrPyObject get_script(ClrObject* object, int32_t section) {
+    if (!check_section(section)) return nullptr;
     return get_string(object, script_key(kKinds[Kind], section).c_str());
 }
 
@@ -49,9 +46,8 @@ std::string picture_key(bool first, bool even, bool header, int32_t section) {
            std::to_string(section) + "]";
 }
 
-ClrHandle put_picture(ClrHandle self, bool first, bool even, bool header, int32_t section, const PyBytesArg* data) {
-    ClrObject* object = require_object(self);
-    if (!object || !check_section(section)) return nullptr;
+ClrHandle put_picture(ClrObject* object, bool first, bool even, bool header, int32_t section, const PyBytesArg* data) {
+    if (!check_section(section)) return nullptr;
     std::string key = picture_key(first, even, header, section);
     // No data takes the section's picture away.
     if (!data || data->length < 0) {
@@ -60,50 +56,35 @@ ClrHandle put_picture(ClrHandle self, bool first, bool even, bool header, int32_
         return nullptr;
     }
     ClrHandle picture = construct(kPictureType);
-    set_bytes(object_of(picture), "Data", data);
+    set_bytes(object_of(picture), kept<api::Drawing::Picture::get_Data>, data);
     set_child(object, key.c_str(), picture);
     store_int(object->id, key.c_str(), 1);
     return picture;
 }
 
-ClrHandle find_picture(ClrHandle self, bool first, bool even, bool header, int32_t section) {
-    ClrObject* object = require_object(self);
-    if (!object || !check_section(section)) return nullptr;
+ClrHandle find_picture(ClrObject* object, bool first, bool even, bool header, int32_t section) {
+    if (!check_section(section)) return nullptr;
     std::string key = picture_key(first, even, header, section);
     if (!stored_int(object->id, key.c_str())) return nullptr;
     return get_child(object, key.c_str(), kPictureType);
 }
 
-ClrHandle get_picture_000(ClrHandle self, bool header, int32_t section) {
-    if (announce(kPageSetup, api::PageSetup::GetPicture_000::member, self, header, section)) return nullptr;
-    return find_picture(self, false, false, header, section);
+ClrHandle get_picture_000(ClrObject* object, bool header, int32_t section) {
+    return find_picture(object, false, false, header, section);
 }
-ClrHandle get_picture_001(ClrHandle self, bool first, bool even, bool header, int32_t section) {
-    if (announce(kPageSetup, api::PageSetup::GetPicture_001::member, self, first, even, header, section)) return nullptr;
-    return find_picture(self, first, even, header, section);
+ClrHandle set_header_picture(ClrObject* object, int32_t section, const PyBytesArg* data) {
+    return put_picture(object, false, false, true, section, data);
 }
-ClrHandle set_header_picture(ClrHandle self, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, api::PageSetup::SetHeaderPicture_000::member, self, section, data)) return nullptr;
-    return put_picture(self, false, false, true, section, data);
-}
-ClrHandle set_footer_picture(ClrHandle self, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, api::PageSetup::SetFooterPicture_000::member, self, section, data)) return nullptr;
-    return put_picture(self, false, false, false, section, data);
-}
-ClrHandle set_picture(ClrHandle self, bool first, bool even, bool header, int32_t section, const PyBytesArg* data) {
-    if (announce(kPageSetup, api::PageSetup::SetPicture_000::member, self, first, even, header, section, data)) return nullptr;
-    return put_picture(self, first, even, header, section, data);
+ClrHandle set_footer_picture(ClrObject* object, int32_t section, const PyBytesArg* data) {
+    return put_picture(object, false, false, false, section, data);
 }
 
-void clear_header_footer(ClrHandle self) {
-    if (announce(kPageSetup, api::PageSetup::ClearHeaderFooter_000::member, self)) return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
+void clear_header_footer(ClrObject* object) {
     const PyStringArg no_text{-1, 1, nullptr};
     for (int32_t section = 0; section <= 2; ++section) {
         for (const char* kind : kKinds) set_string(object, script_key(kind, section).c_str(), &no_text);
         for (int page = 0; page < 3; ++page)
-            for (bool header : {true, false}) put_picture(self, page == 1, page == 2, header, section, nullptr);
+            for (bool header : {true, false}) put_picture(object, page == 1, page == 2, header, section, nullptr);
     }
 }
 
@@ -127,15 +108,13 @@ int32_t command_of(char code) {
 ClrHandle new_command(int32_t type, const std::string* text) {
     ClrHandle command = construct(kCommandType);
     ClrObject* object = object_of(command);
-    set_int(object, "Type", type);
-    set_child(object, "Font", nullptr);
-    if (text) store_text(object->id, "Text", to_utf16(*text));
+    set_int(object, kept<api::HeaderFooterCommand::get_Type>, type);
+    set_child(object, kept<api::HeaderFooterCommand::get_Font>, nullptr);
+    if (text) store_text(object->id, kept<api::HeaderFooterCommand::get_Text>, to_utf16(*text));
     return command;
 }
 
-ClrHandle get_commands(ClrHandle self, const PyStringArg* script) {
-    if (announce(kPageSetup, api::PageSetup::GetCommands_000::member, self, script)) return nullptr;
-    if (!require_object(self)) return nullptr;
+ClrHandle get_commands(ClrObject*, const PyStringArg* script) {
     std::optional<std::string> text = text_of(script);
     if (!text) return nullptr;
     std::vector<ClrHandle> commands;
@@ -173,49 +152,43 @@ ClrHandle get_commands(ClrHandle self, const PyStringArg* script) {
 }
 
 // ---- paper and scaling
-void set_fit_to_pages(ClrHandle self, int32_t wide, int32_t tall) {
-    if (announce(kPageSetup, api::PageSetup::SetFitToPages_000::member, self, wide, tall)) return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
-    set_int(object, "FitToPagesWide", wide);
-    set_int(object, "FitToPagesTall", tall);
+void set_fit_to_pages(ClrObject* object, int32_t wide, int32_t tall) {
+    set_int(object, kept<Setup::get_FitToPagesWide>, wide);
+    set_int(object, kept<Setup::get_FitToPagesTall>, tall);
 }
 
-void custom_paper_size(ClrHandle self, double width, double height) {
-    if (announce(kPageSetup, api::PageSetup::CustomPaperSize_000::member, self, width, height)) return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
+void custom_paper_size(ClrObject* object, double width, double height) {
     if (!(width > 0) || !(height > 0)) {
         raise_exception("System.ArgumentOutOfRangeException", "A paper's width and height are above 0.");
         return;
     }
-    set_double(object, "PaperWidth", width);
-    set_double(object, "PaperHeight", height);
-    set_int(object, "PaperSize", 0);  // CUSTOM
+    set_double(object, kept<Setup::get_PaperWidth>, width);
+    set_double(object, kept<Setup::get_PaperHeight>, height);
+    set_int(object, kept<Setup::get_PaperSize>, 0);  // CUSTOM
 }
 
 const Behaviour kEntries[] = {
-    override<api::PageSetup::GetPicture_000>(get_picture_000),
-    override<api::PageSetup::GetPicture_001>(get_picture_001),
-    override<api::PageSetup::SetFitToPages_000>(set_fit_to_pages),
-    override<api::PageSetup::CustomPaperSize_000>(custom_paper_size),
-    override<api::PageSetup::ClearHeaderFooter_000>(clear_header_footer),
-    override<api::PageSetup::GetCommands_000>(get_commands),
-    override<Setup::SetHeader_000>(set_script<Setup::SetHeader_000, 0>),
-    override<Setup::GetHeader_000>(get_script<Setup::GetHeader_000, 0>),
-    override<Setup::SetFooter_000>(set_script<Setup::SetFooter_000, 1>),
-    override<Setup::GetFooter_000>(get_script<Setup::GetFooter_000, 1>),
-    override<Setup::SetEvenHeader_000>(set_script<Setup::SetEvenHeader_000, 2>),
-    override<Setup::GetEvenHeader_000>(get_script<Setup::GetEvenHeader_000, 2>),
-    override<Setup::SetEvenFooter_000>(set_script<Setup::SetEvenFooter_000, 3>),
-    override<Setup::GetEvenFooter_000>(get_script<Setup::GetEvenFooter_000, 3>),
-    override<Setup::SetFirstPageHeader_000>(set_script<Setup::SetFirstPageHeader_000, 4>),
-    override<Setup::GetFirstPageHeader_000>(get_script<Setup::GetFirstPageHeader_000, 4>),
-    override<Setup::SetFirstPageFooter_000>(set_script<Setup::SetFirstPageFooter_000, 5>),
-    override<Setup::GetFirstPageFooter_000>(get_script<Setup::GetFirstPageFooter_000, 5>),
-    override<api::PageSetup::SetHeaderPicture_000>(set_header_picture),
-    override<api::PageSetup::SetFooterPicture_000>(set_footer_picture),
-    override<api::PageSetup::SetPicture_000>(set_picture),
+    logged<api::PageSetup::GetPicture_000, get_picture_000>(),
+    logged<api::PageSetup::GetPicture_001, find_picture>(),
+    logged<api::PageSetup::SetFitToPages_000, set_fit_to_pages>(),
+    logged<api::PageSetup::CustomPaperSize_000, custom_paper_size>(),
+    logged<api::PageSetup::ClearHeaderFooter_000, clear_header_footer>(),
+    logged<api::PageSetup::GetCommands_000, get_commands>(),
+    logged<Setup::SetHeader_000, set_script<0>>(),
+    logged<Setup::GetHeader_000, get_script<0>>(),
+    logged<Setup::SetFooter_000, set_script<1>>(),
+    logged<Setup::GetFooter_000, get_script<1>>(),
+    logged<Setup::SetEvenHeader_000, set_script<2>>(),
+    logged<Setup::GetEvenHeader_000, get_script<2>>(),
+    logged<Setup::SetEvenFooter_000, set_script<3>>(),
+    logged<Setup::GetEvenFooter_000, get_script<3>>(),
+    logged<Setup::SetFirstPageHeader_000, set_script<4>>(),
+    logged<Setup::GetFirstPageHeader_000, get_script<4>>(),
+    logged<Setup::SetFirstPageFooter_000, set_script<5>>(),
+    logged<Setup::GetFirstPageFooter_000, get_script<5>>(),
+    logged<api::PageSetup::SetHeaderPicture_000, set_header_picture>(),
+    logged<api::PageSetup::SetFooterPicture_000, set_footer_picture>(),
+    logged<api::PageSetup::SetPicture_000, put_picture>(),
 };
 
 struct Registrar {

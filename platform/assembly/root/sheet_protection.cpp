@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/behaviour.h"
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
@@ -60,22 +61,19 @@ bool opens(const ClrObject& object, const char* property, const PyStringArg* giv
     return kept.empty() || to_utf16(text_of(given).value_or("")) == kept;
 }
 
-// Runs `work` on the child that the getter `ChildGet` of `self`, an object
-// of kind T, hands out (raised when self is no such object).
-template <class T, class ChildGet, class F>
-void on_child(ClrHandle self, F&& work) {
-    T* owner = target<T>(self);
-    if (!owner) return;
+// Runs `work` on the child that the getter `ChildGet` of `owner` hands out.
+template <class ChildGet, class F>
+void on_child(const ClrObject& owner, F&& work) {
     answer_void([&] {
-        ChildOf child(*owner, property_of<ChildGet>(), ChildGet::of);
+        ChildOf child(owner, property_of<ChildGet>(), ChildGet::of);
         work(*child);
     });
 }
 
 // ---- sheets ----------------------------------------------------------------------------------
 template <class F>
-void on_protection(ClrHandle self, F&& work) {
-    on_child<SheetObject, Worksheet::get_Protection>(self, work);
+void on_protection(const SheetObject* sheet, F&& work) {
+    on_child<Worksheet::get_Protection>(*sheet, work);
 }
 
 bool sheet_is_protected(const ClrObject& protection) {
@@ -97,15 +95,12 @@ void protect_sheet(ClrObject& protection, int32_t type) {
     engine::fail(engine::exception_types::kArgumentOutOfRange, "No ProtectionType has the value " + std::to_string(type));
 }
 
-void sheet_protect_000(ClrHandle self, int32_t type) {
-    if (announce(Worksheet::delegate, Worksheet::Protect_000::member, self, type)) return;
-    on_protection(self, [&](ClrObject& protection) { protect_sheet(protection, type); });
+void sheet_protect_000(SheetObject* sheet, int32_t type) {
+    on_protection(sheet, [&](ClrObject& protection) { protect_sheet(protection, type); });
 }
 // The old password must be the one the sheet has, if it has one.
-void sheet_protect_001(ClrHandle self, int32_t type, const PyStringArg* password, const PyStringArg* old_password) {
-    if (announce(Worksheet::delegate, Worksheet::Protect_001::member, self, type, as_secret(password), as_secret(old_password)))
-        return;
-    on_protection(self, [&](ClrObject& protection) {
+void sheet_protect_001(SheetObject* sheet, int32_t type, const PyStringArg* password, const PyStringArg* old_password) {
+    on_protection(sheet, [&](ClrObject& protection) {
         const char* kept = property_of<Protection::get_Password>();
         if (!opens(protection, kept, old_password)) refuse("The old password is not the password of the sheet's protection.");
         protect_sheet(protection, type);
@@ -122,18 +117,15 @@ void unprotect_sheet(ClrObject& protection, const PyStringArg* password) {
     for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 0);
     set_string(&protection, kept, nullptr);
 }
-void sheet_unprotect_000(ClrHandle self) {
-    if (announce(Worksheet::delegate, Worksheet::Unprotect_000::member, self)) return;
-    on_protection(self, [&](ClrObject& protection) { unprotect_sheet(protection, nullptr); });
+void sheet_unprotect_000(SheetObject* sheet) {
+    on_protection(sheet, [&](ClrObject& protection) { unprotect_sheet(protection, nullptr); });
 }
-void sheet_unprotect_001(ClrHandle self, const PyStringArg* password) {
-    if (announce(Worksheet::delegate, Worksheet::Unprotect_001::member, self, as_secret(password))) return;
-    on_protection(self, [&](ClrObject& protection) { unprotect_sheet(protection, password); });
+void sheet_unprotect_001(SheetObject* sheet, const PyStringArg* password) {
+    on_protection(sheet, [&](ClrObject& protection) { unprotect_sheet(protection, password); });
 }
-bool sheet_protected(ClrHandle self) {
-    if (announce(Worksheet::delegate, Worksheet::get_IsProtected::member, self)) return false;
+bool sheet_protected(SheetObject* sheet) {
     bool out = false;
-    on_protection(self, [&](ClrObject& protection) { out = sheet_is_protected(protection); });
+    on_protection(sheet, [&](ClrObject& protection) { out = sheet_is_protected(protection); });
     return out;
 }
 
@@ -157,17 +149,19 @@ std::vector<std::string>& kept_settings() {
     return *kept;
 }
 
+template <class Where>
+bool permitted(ClrObject* protection) {
+    return (get_int(protection, Where::property()) != 0) != Where::inverted;
+}
+template <class Where>
+void permit(ClrObject* protection, bool value) {
+    set_int(protection, Where::property(), value != Where::inverted);
+}
+
 template <class Get, class Set, class Where>
 void add_permission(std::vector<Behaviour>& out) {
-    out.push_back(override<Get>([](ClrHandle s) {
-        if (announce(Protection::delegate, Get::member, s)) return false;
-        const ClrObject* protection = require_object(s);
-        return protection && (get_int(protection, Where::property()) != 0) != Where::inverted;
-    }));
-    out.push_back(override<Set>([](ClrHandle s, bool value) {
-        if (announce(Protection::delegate, Set::member, s, value)) return;
-        if (const ClrObject* protection = require_object(s)) set_int(protection, Where::property(), value != Where::inverted);
-    }));
+    out.push_back(logged<Get, permitted<Where>>());
+    out.push_back(logged<Set, permit<Where>>());
 }
 // The is_..._allowed name of a permission reads what its allow_ name keeps.
 template <class AllowGet, class IsGet, class IsSet>
@@ -183,27 +177,23 @@ void add_protected_part(std::vector<Behaviour>& out) {
 }
 
 // Another protection's permissions, what it protects and its password.
-void copy_protection(ClrHandle self, ClrHandle source) {
-    if (announce(Protection::delegate, Protection::Copy_000::member, self, source)) return;
-    const ClrObject* protection = require_object(self);
-    if (!protection) return;
+void copy_protection(ClrObject* protection, ClrHandle source) {
     if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
     if (const ClrObject* from = require_object(source)) copy_properties(from->id, protection->id, kept_settings());
 }
 
 // ---- workbooks ----------------------------------------------------------------------------
 template <class F>
-void on_settings(ClrHandle self, F&& work) {
-    on_child<BookObject, Workbook::get_Settings>(self, work);
+void on_settings(const BookObject* book, F&& work) {
+    on_child<Workbook::get_Settings>(*book, work);
 }
 bool book_is_protected(const ClrObject& settings) {
     return get_int(&settings, kStructureKept) || get_int(&settings, kWindowsKept);
 }
 
 // A workbook protected with a password takes no other one.
-void book_protect(ClrHandle self, int32_t type, const PyStringArg* password) {
-    if (announce(Workbook::delegate, Workbook::Protect_000::member, self, type, as_secret(password))) return;
-    on_settings(self, [&](ClrObject& settings) {
+void book_protect(BookObject* book, int32_t type, const PyStringArg* password) {
+    on_settings(book, [&](ClrObject& settings) {
         if (type < kAll || type > kNone) engine::fail(engine::exception_types::kArgumentOutOfRange, "No ProtectionType has the value " + std::to_string(type));
         if (type >= kContents && type <= kScenarios)
             refuse("A workbook protects its structure and windows, not a sheet's contents, objects or scenarios.");
@@ -215,9 +205,8 @@ void book_protect(ClrHandle self, int32_t type, const PyStringArg* password) {
         set_string(&settings, kBookPasswordKept, password);
     });
 }
-void book_unprotect(ClrHandle self, const PyStringArg* password) {
-    if (announce(Workbook::delegate, Workbook::Unprotect_000::member, self, as_secret(password))) return;
-    on_settings(self, [&](ClrObject& settings) {
+void book_unprotect(BookObject* book, const PyStringArg* password) {
+    on_settings(book, [&](ClrObject& settings) {
         if (!book_is_protected(settings)) return;
         if (!opens(settings, kBookPasswordKept, password)) refuse("The password is not the password of the workbook's protection.");
         set_int(&settings, kStructureKept, 0);
@@ -225,41 +214,35 @@ void book_unprotect(ClrHandle self, const PyStringArg* password) {
         set_string(&settings, kBookPasswordKept, nullptr);
     });
 }
-bool book_protected_with_password(ClrHandle self) {
-    if (announce(Workbook::delegate, Workbook::get_IsWorkbookProtectedWithPassword::member, self)) return false;
+bool book_protected_with_password(BookObject* book) {
     bool out = false;
-    on_settings(self, [&](ClrObject& settings) {
+    on_settings(book, [&](ClrObject& settings) {
         out = book_is_protected(settings) && !text_in(settings, kBookPasswordKept).empty();
     });
     return out;
 }
-int32_t settings_protection_type(ClrHandle self) {
-    if (announce(WorkbookSettings::delegate, WorkbookSettings::get_ProtectionType::member, self)) return 0;
-    const ClrObject* settings = require_object(self);
-    if (!settings) return 0;
+int32_t settings_protection_type(ClrObject* settings) {
     const bool structure = get_int(settings, kStructureKept), windows = get_int(settings, kWindowsKept);
     return structure && windows ? kAll : structure ? kStructure : windows ? kWindows : kNone;
 }
-bool settings_protected(ClrHandle self) {
-    if (announce(WorkbookSettings::delegate, WorkbookSettings::get_IsProtected::member, self)) return false;
-    const ClrObject* settings = require_object(self);
-    return settings && book_is_protected(*settings);
+bool settings_protected(ClrObject* settings) {
+    return book_is_protected(*settings);
 }
 
 struct Registrar {
     Registrar() {
         static std::vector<Behaviour> entries = {
-            override<Worksheet::Protect_000>(sheet_protect_000),
-            override<Worksheet::Protect_001>(sheet_protect_001),
-            override<Worksheet::Unprotect_000>(sheet_unprotect_000),
-            override<Worksheet::Unprotect_001>(sheet_unprotect_001),
-            override<Worksheet::get_IsProtected>(sheet_protected),
-            override<Workbook::Protect_000>(book_protect),
-            override<Workbook::Unprotect_000>(book_unprotect),
-            override<Workbook::get_IsWorkbookProtectedWithPassword>(book_protected_with_password),
-            override<WorkbookSettings::get_ProtectionType>(settings_protection_type),
-            override<WorkbookSettings::get_IsProtected>(settings_protected),
-            override<Protection::Copy_000>(copy_protection),
+            logged<Worksheet::Protect_000, sheet_protect_000>(),
+            logged<Worksheet::Protect_001, sheet_protect_001>(),
+            logged<Worksheet::Unprotect_000, sheet_unprotect_000>(),
+            logged<Worksheet::Unprotect_001, sheet_unprotect_001>(),
+            logged<Worksheet::get_IsProtected, sheet_protected>(),
+            logged<Workbook::Protect_000, book_protect>(),
+            logged<Workbook::Unprotect_000, book_unprotect>(),
+            logged<Workbook::get_IsWorkbookProtectedWithPassword, book_protected_with_password>(),
+            logged<WorkbookSettings::get_ProtectionType, settings_protection_type>(),
+            logged<WorkbookSettings::get_IsProtected, settings_protected>(),
+            logged<Protection::Copy_000, copy_protection>(),
         };
         using P = Protection;
         add_protected_part<kContentsKept, P::get_AllowEditingContent, P::set_AllowEditingContent, P::get_IsEditingContentsAllowed,

@@ -1,5 +1,6 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 
@@ -7,57 +8,40 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = api::WorksheetCollection::delegate;
-constexpr const char* kSheet = api::Worksheet::delegate;
 
 ClrHandle sheet_handle(const BookPtr& book, engine::WorksheetPtr sheet) {
     return sheet ? new_handle(new SheetObject(book, std::move(sheet))) : nullptr;
 }
 
 // ---- WorksheetCollection ---------------------------------------------------
-ClrHandle get_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_000::member, {show_handle(self), show_int(index)})) return nullptr;
-    SheetsObject* object = target<SheetsObject>(self);
-    if (!object) return nullptr;
+ClrHandle get_by_index(SheetsObject* object, int32_t index) {
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(index)); });
 }
 // An unknown name gives no sheet, not an exception.
-ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::Get_001::member, {show_handle(self), show(name)})) return nullptr;
-    SheetsObject* object = target<SheetsObject>(self);
+ClrHandle get_by_name(SheetsObject* object, const PyStringArg* name) {
     std::string text;
-    if (!object || !require_text(name, "sheetName", text)) return nullptr;
+    if (!require_text(name, "sheetName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().get(text)); });
 }
 // The stand-in has worksheets only: every sheet type adds one.
-int32_t add_of_type(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_000::member, {show_handle(self), show_int(type)})) return 0;
-    SheetsObject* object = target<SheetsObject>(self);
-    return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
+int32_t add_of_type(SheetsObject* object, int32_t) {
+    return answer(0, [&] { return object->sheets().add(); });
 }
-int32_t add_default(ClrHandle self) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_001::member, {show_handle(self)})) return 0;
-    SheetsObject* object = target<SheetsObject>(self);
-    return object ? answer(0, [&] { return object->sheets().add(); }) : 0;
+int32_t add_default(SheetsObject* object) {
+    return answer(0, [&] { return object->sheets().add(); });
 }
-ClrHandle add_named(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::Add_002::member, {show_handle(self), show(name)})) return nullptr;
-    SheetsObject* object = target<SheetsObject>(self);
+ClrHandle add_named(SheetsObject* object, const PyStringArg* name) {
     std::string text;
-    if (!object || !require_text(name, "sheetName", text)) return nullptr;
+    if (!require_text(name, "sheetName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
 }
-int32_t add_copy_by_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_000::member, {show_handle(self), show(name)})) return 0;
-    SheetsObject* object = target<SheetsObject>(self);
+int32_t add_copy_by_name(SheetsObject* object, const PyStringArg* name) {
     std::string text;
-    if (!object || !require_text(name, "sheetName", text)) return 0;
+    if (!require_text(name, "sheetName", text)) return 0;
     return answer(0, [&] { return object->sheets().add_copy(text); });
 }
-int32_t add_copy_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::AddCopy_001::member, {show_handle(self), show_int(index)})) return 0;
-    SheetsObject* object = target<SheetsObject>(self);
-    return object ? answer(0, [&] { return object->sheets().add_copy(index); }) : 0;
+int32_t add_copy_by_index(SheetsObject* object, int32_t index) {
+    return answer(0, [&] { return object->sheets().add_copy(index); });
 }
 // The sheet at `index` leaves the workbook, and what it keeps goes with it
 // unless a handle still holds the sheet.
@@ -66,84 +50,56 @@ void remove_sheet(const SheetsObject& object, int32_t index) {
     object.sheets().remove_at(index);
     sheet_left(object.book, sheet);
 }
-void remove_named(const char* member, ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, member, {show_handle(self), show(name)})) return;
-    SheetsObject* object = target<SheetsObject>(self);
+void remove_named(SheetsObject* object, const PyStringArg* name) {
     std::string text;
-    if (!object || !require_text(name, "name", text)) return;
+    if (!require_text(name, "name", text)) return;
     answer_void([&] {
         const int32_t index = object->sheets().index_of(text);
         if (index < 0) object->sheets().remove_by_name(text);  // the engine's refusal of an unknown name
         remove_sheet(*object, index);
     });
 }
-void remove_by_name(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveByName_000::member, self, name); }
-void remove_at(ClrHandle self, const PyStringArg* name) { remove_named(api::WorksheetCollection::RemoveAt_000::member, self, name); }
-void remove_by_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::RemoveByIndex_000::member, {show_handle(self), show_int(index)})) return;
-    SheetsObject* object = target<SheetsObject>(self);
-    if (object) answer_void([&] { remove_sheet(*object, index); });
+void remove_by_index(SheetsObject* object, int32_t index) {
+    answer_void([&] { remove_sheet(*object, index); });
 }
-void swap_sheet(ClrHandle self, int32_t first, int32_t second) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::SwapSheet_000::member, {show_handle(self), show_int(first), show_int(second)})) return;
-    SheetsObject* object = target<SheetsObject>(self);
-    if (object) answer_void([&] { object->sheets().swap_sheet(first, second); });
+void swap_sheet(SheetsObject* object, int32_t first, int32_t second) {
+    answer_void([&] { object->sheets().swap_sheet(first, second); });
 }
-int32_t get_active_index(ClrHandle self) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetIndex::member, {show_handle(self)})) return 0;
-    SheetsObject* object = target<SheetsObject>(self);
-    return object ? object->sheets().active_sheet_index() : 0;
+int32_t get_active_index(SheetsObject* object) {
+    return object->sheets().active_sheet_index();
 }
-void set_active_index(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetIndex::member, {show_handle(self), show_int(index)})) return;
-    SheetsObject* object = target<SheetsObject>(self);
-    if (object) answer_void([&] { object->sheets().set_active_sheet_index(index); });
+void set_active_index(SheetsObject* object, int32_t index) {
+    answer_void([&] { object->sheets().set_active_sheet_index(index); });
 }
-ClrPyObject get_active_name(ClrHandle self) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::get_ActiveSheetName::member, {show_handle(self)})) return nullptr;
-    SheetsObject* object = target<SheetsObject>(self);
-    return object ? answer<ClrPyObject>(nullptr, [&] { return py_text(object->sheets().active_sheet_name()); }) : nullptr;
+ClrPyObject get_active_name(SheetsObject* object) {
+    return answer<ClrPyObject>(nullptr, [&] { return py_text(object->sheets().active_sheet_name()); });
 }
-void set_active_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheets, api::WorksheetCollection::set_ActiveSheetName::member, {show_handle(self), show(name)})) return;
-    SheetsObject* object = target<SheetsObject>(self);
+void set_active_name(SheetsObject* object, const PyStringArg* name) {
     std::string text;
-    if (object && require_text(name, "value", text)) answer_void([&] { object->sheets().set_active_sheet_name(text); });
+    if (require_text(name, "value", text)) answer_void([&] { object->sheets().set_active_sheet_name(text); });
 }
 
 // ---- Worksheet -------------------------------------------------------------
-ClrPyObject get_name(ClrHandle self) {
-    if (call_watched() && enter(kSheet, api::Worksheet::get_Name::member, {show_handle(self)})) return nullptr;
-    SheetObject* object = target<SheetObject>(self);
-    return object ? py_text(object->sheet->name()) : nullptr;
+ClrPyObject get_name(SheetObject* object) {
+    return py_text(object->sheet->name());
 }
-void set_name(ClrHandle self, const PyStringArg* name) {
-    if (call_watched() && enter(kSheet, api::Worksheet::set_Name::member, {show_handle(self), show(name)})) return;
-    SheetObject* object = target<SheetObject>(self);
+void set_name(SheetObject* object, const PyStringArg* name) {
     std::string text;
-    if (object && require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
+    if (require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
 }
-int32_t get_index(ClrHandle self) {
-    if (call_watched() && enter(kSheet, api::Worksheet::get_Index::member, {show_handle(self)})) return 0;
-    SheetObject* object = target<SheetObject>(self);
-    return object ? object->sheet->index() : 0;
+int32_t get_index(SheetObject* object) {
+    return object->sheet->index();
 }
-ClrHandle get_vevad(ClrHandle self) {
-    if (call_watched() && enter(kSheet, api::Worksheet::get_Vevad::member, {show_handle(self)})) return nullptr;
-    SheetObject* object = target<SheetObject>(self);
-    return object ? new_handle(new VevadObject(object->book, object->sheet)) : nullptr;
+ClrHandle get_vevad(SheetObject* object) {
+    return new_handle(new VevadObject(object->book, object->sheet));
 }
 // A removed sheet belongs to no workbook.
-ClrHandle get_workbook(ClrHandle self) {
-    if (call_watched() && enter(kSheet, api::Worksheet::get_Workbook::member, {show_handle(self)})) return nullptr;
-    SheetObject* object = target<SheetObject>(self);
-    if (!object || !object->sheet->workbook()) return nullptr;
+ClrHandle get_workbook(SheetObject* object) {
+    if (!object->sheet->workbook()) return nullptr;
     return new_handle(new BookObject(object->book));
 }
-void move_to(ClrHandle self, int32_t index) {
-    if (call_watched() && enter(kSheet, api::Worksheet::MoveTo_000::member, {show_handle(self), show_int(index)})) return;
-    SheetObject* object = target<SheetObject>(self);
-    if (object) answer_void([&] { object->sheet->move_to(index); });
+void move_to(SheetObject* object, int32_t index) {
+    answer_void([&] { object->sheet->move_to(index); });
 }
 
 // ---- the sheet list as a typed list ------------------------------------------
@@ -220,86 +176,66 @@ struct ListAdapter {
 // ---- copying a sheet ---------------------------------------------------------------
 // The source's cells, merged areas, sizes and what it keeps beside them
 // replace this sheet's; copy options carry nothing in the stand-in.
-void copy_sheet(ClrHandle self, ClrHandle source) {
-    SheetObject* object = target<SheetObject>(self);
-    if (!object) return;
+void copy_sheet(SheetObject* object, ClrHandle source) {
     if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceSheet')");
     if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
 }
-void sheet_copy_000(ClrHandle self, ClrHandle source) {
-    if (call_watched() && enter(kSheet, api::Worksheet::Copy_000::member, {show_handle(self), show_handle(source)})) return;
-    copy_sheet(self, source);
-}
-void sheet_copy_001(ClrHandle self, ClrHandle source, ClrHandle options) {
-    if (call_watched() && enter(kSheet, api::Worksheet::Copy_001::member, {show_handle(self), show_handle(source), show_handle(options)}))
-        return;
-    copy_sheet(self, source);
-}
+void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle) { copy_sheet(object, source); }
 
 // ---- kind and visibility -----------------------------------------------------------
 // Every sheet the stand-in makes is a worksheet; a kind set is kept.
 constexpr int32_t kWorksheetType = 1;                 // SheetType.WORKSHEET
 constexpr int32_t kVisible = 0, kHidden = 1;          // VisibilityType
 constexpr const char* kTypeSet = "Type set";          // kept beside the type: whether one was set
+constexpr const char* kVisibility = kept<api::Worksheet::get_VisibilityType>;
 
-int32_t get_type(ClrHandle self) {
-    if (announce(kSheet, api::Worksheet::get_Type::member, self)) return 0;
-    SheetObject* object = target<SheetObject>(self);
-    if (!object) return 0;
-    return get_int(object, kTypeSet) ? int32_t(get_int(object, "Type")) : kWorksheetType;
+int32_t get_type(SheetObject* object) {
+    return get_int(object, kTypeSet) ? int32_t(get_int(object, kept<api::Worksheet::get_Type>)) : kWorksheetType;
 }
-void set_type(ClrHandle self, int32_t type) {
-    if (announce(kSheet, api::Worksheet::set_Type::member, self, type)) return;
-    if (SheetObject* object = target<SheetObject>(self)) {
-        set_int(object, "Type", type);
-        set_int(object, kTypeSet, 1);
-    }
+void set_type(SheetObject* object, int32_t type) {
+    set_int(object, kept<api::Worksheet::get_Type>, type);
+    set_int(object, kTypeSet, 1);
 }
 // Whether the sheet shows is a view of its visibility type.
-bool get_is_visible(ClrHandle self) {
-    if (announce(kSheet, api::Worksheet::get_IsVisible::member, self)) return false;
-    SheetObject* object = target<SheetObject>(self);
-    return object && get_int(object, "VisibilityType") == kVisible;
+bool get_is_visible(SheetObject* object) {
+    return get_int(object, kVisibility) == kVisible;
 }
 // Hiding a very hidden sheet leaves it very hidden.
-void set_is_visible(ClrHandle self, bool visible) {
-    if (announce(kSheet, api::Worksheet::set_IsVisible::member, self, visible)) return;
-    SheetObject* object = target<SheetObject>(self);
-    if (!object) return;
+void set_is_visible(SheetObject* object, bool visible) {
     if (visible)
-        set_int(object, "VisibilityType", kVisible);
-    else if (get_int(object, "VisibilityType") == kVisible)
-        set_int(object, "VisibilityType", kHidden);
+        set_int(object, kVisibility, kVisible);
+    else if (get_int(object, kVisibility) == kVisible)
+        set_int(object, kVisibility, kHidden);
 }
 
 const Behaviour kEntries[] = {
-    override<api::Worksheet::get_Type>(get_type),
-    override<api::Worksheet::set_Type>(set_type),
-    override<api::Worksheet::get_IsVisible>(get_is_visible),
-    override<api::Worksheet::set_IsVisible>(set_is_visible),
-    override<api::WorksheetCollection::Get_000>(get_by_index),
-    override<api::WorksheetCollection::Get_001>(get_by_name),
-    override<api::WorksheetCollection::Add_000>(add_of_type),
-    override<api::WorksheetCollection::Add_001>(add_default),
-    override<api::WorksheetCollection::Add_002>(add_named),
-    override<api::WorksheetCollection::AddCopy_000>(add_copy_by_name),
-    override<api::WorksheetCollection::AddCopy_001>(add_copy_by_index),
-    override<api::WorksheetCollection::RemoveByName_000>(remove_by_name),
-    override<api::WorksheetCollection::RemoveByIndex_000>(remove_by_index),
-    override<api::WorksheetCollection::RemoveAt_000>(remove_at),
-    override<api::WorksheetCollection::SwapSheet_000>(swap_sheet),
-    override<api::WorksheetCollection::get_ActiveSheetIndex>(get_active_index),
-    override<api::WorksheetCollection::set_ActiveSheetIndex>(set_active_index),
-    override<api::WorksheetCollection::get_ActiveSheetName>(get_active_name),
-    override<api::WorksheetCollection::set_ActiveSheetName>(set_active_name),
-    override<api::Worksheet::get_Name>(get_name),
-    override<api::Worksheet::Copy_000>(sheet_copy_000),
-    override<api::Worksheet::Copy_001>(sheet_copy_001),
-    override<api::Worksheet::set_Name>(set_name),
-    override<api::Worksheet::get_Index>(get_index),
-    override<api::Worksheet::get_Vevad>(get_vevad),
-    override<api::Worksheet::get_Workbook>(get_workbook),
-    override<api::Worksheet::MoveTo_000>(move_to),
+    logged<api::Worksheet::get_Type, get_type>(),
+    logged<api::Worksheet::set_Type, set_type>(),
+    logged<api::Worksheet::get_IsVisible, get_is_visible>(),
+    logged<api::Worksheet::set_IsVisible, set_is_visible>(),
+    logged<api::WorksheetCollection::Get_000, get_by_index>(),
+    logged<api::WorksheetCollection::Get_001, get_by_name>(),
+    logged<api::WorksheetCollection::Add_000, add_of_type>(),
+    logged<api::WorksheetCollection::Add_001, add_default>(),
+    logged<api::WorksheetCollection::Add_002, add_named>(),
+    logged<api::WorksheetCollection::AddCopy_000, add_copy_by_name>(),
+    logged<api::WorksheetCollection::AddCopy_001, add_copy_by_index>(),
+    logged<api::WorksheetCollection::RemoveByName_000, remove_named>(),
+    logged<api::WorksheetCollection::RemoveByIndex_000, remove_by_index>(),
+    logged<api::WorksheetCollection::RemoveAt_000, remove_named>(),
+    logged<api::WorksheetCollection::SwapSheet_000, swap_sheet>(),
+    logged<api::WorksheetCollection::get_ActiveSheetIndex, get_active_index>(),
+    logged<api::WorksheetCollection::set_ActiveSheetIndex, set_active_index>(),
+    logged<api::WorksheetCollection::get_ActiveSheetName, get_active_name>(),
+    logged<api::WorksheetCollection::set_ActiveSheetName, set_active_name>(),
+    logged<api::Worksheet::get_Name, get_name>(),
+    logged<api::Worksheet::Copy_000, copy_sheet>(),
+    logged<api::Worksheet::Copy_001, copy_with_options>(),
+    logged<api::Worksheet::set_Name, set_name>(),
+    logged<api::Worksheet::get_Index, get_index>(),
+    logged<api::Worksheet::get_Vevad, get_vevad>(),
+    logged<api::Worksheet::get_Workbook, get_workbook>(),
+    logged<api::Worksheet::MoveTo_000, move_to>(),
 };
 
 struct Registrar {

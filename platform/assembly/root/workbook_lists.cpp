@@ -14,6 +14,7 @@
 #include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "defined_names.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -23,15 +24,11 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kNames = api::NameCollection::delegate;
-constexpr const char* kWatches = api::CellWatchCollection::delegate;
-constexpr const char* kScenarios = api::ScenarioCollection::delegate;
-constexpr const char* kInputs = api::ScenarioInputCellCollection::delegate;
 
-constexpr const char* kRange = api::Range::delegate;
 
 constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
+constexpr const char* kText = kept<api::Name::get_Text>;
 constexpr const char* kNameCollectionType = api::NameCollection::name;
 constexpr char kStringElement[] = "CBE911FC";
 constexpr const char* kWatchType = api::CellWatch::name;
@@ -69,13 +66,6 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
     return entry.id;
 }
 
-// Logs the call and gives the collection's elements, or null after raising.
-std::unique_ptr<ElementList> list_of(const char* type, const char* member, ClrHandle self, std::vector<std::string> args) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(type, member, std::move(args))) return nullptr;
-    return element_list_of(self);
-}
-
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
@@ -87,44 +77,28 @@ bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
 int32_t find_name(const ElementList& list, const std::u16string& text) {
     std::vector<uint64_t> ids = identities(list);
     for (size_t i = 0; i < ids.size(); ++i) {
-        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], "Text") : std::nullopt;
+        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], kText) : std::nullopt;
         if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
 // ---- the owners -------------------------------------------------------------------
-// A new handle to the list of type `List` that `owner` of the object behind
-// the getter `Key` keeps.
-template <class Key, class List, class T, class OwnerOf>
-ClrHandle owned_list(ClrHandle self, OwnerOf owner) {
-    if (announce(Key::owner::delegate, Key::member, self)) return nullptr;
-    T* object = target<T>(self);
-    if (!object) return nullptr;
-    const uint64_t list = collection_of(owner(*object), List::name);
+// What keeps a sheet list's lists, and a sheet's.
+const BookPtr& owner_of(const SheetsObject& o) { return o.book; }
+const engine::WorksheetPtr& owner_of(const SheetObject& o) { return o.sheet; }
+
+// A new handle to the list of type `List` that the owner of `object` keeps.
+template <class List, class T>
+ClrHandle owned_list(T* object) {
+    const uint64_t list = collection_of(owner_of(*object), List::name);
     tie_identity(list, object->id);  // the list goes with its workbook
     return handle_to(list, List::name);
-}
-ClrHandle sheets_names(ClrHandle self) {
-    return owned_list<api::WorksheetCollection::get_Names, api::NameCollection, SheetsObject>(
-        self, [](SheetsObject& o) { return o.book; });
-}
-ClrHandle sheets_table_styles(ClrHandle self) {
-    return owned_list<api::WorksheetCollection::get_TableStyles, api::Tables::TableStyleCollection, SheetsObject>(
-        self, [](SheetsObject& o) { return o.book; });
-}
-ClrHandle sheet_watches(ClrHandle self) {
-    return owned_list<api::Worksheet::get_CellWatches, api::CellWatchCollection, SheetObject>(
-        self, [](SheetObject& o) { return o.sheet; });
-}
-ClrHandle sheet_scenarios(ClrHandle self) {
-    return owned_list<api::Worksheet::get_Scenarios, api::ScenarioCollection, SheetObject>(
-        self, [](SheetObject& o) { return o.sheet; });
 }
 
 // ---- names ----------------------------------------------------------------------------
 ClrHandle names_get_index(ClrHandle self, int32_t index) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_000::member, self, {show_int(index)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         if (index < 0 || index >= list->count()) fail_out_of_range("index");
@@ -133,7 +107,7 @@ ClrHandle names_get_index(ClrHandle self, int32_t index) {
 }
 // No name of that text (or a null text) gives no name, not an exception.
 ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Get_001::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::optional<std::string> wanted = text_of(text);
     if (!list || !wanted) return nullptr;
     int32_t at = find_name(*list, to_utf16(*wanted));
@@ -145,19 +119,19 @@ int32_t add_name(ElementList& list, const std::string& name) {
     if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
-    store_text(element, "Text", units);
+    store_text(element, kText, units);
     store_int(element, property_of<api::Name::get_IsVisible>(), 1);  // a new name is shown
     return append_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::Add_000::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] { return add_name(*list, name); });
 }
 // Removing a name that is not there changes nothing.
 void names_remove(ClrHandle self, const PyStringArg* text) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveAName_000::member, self, {show(text)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(text, "text", name)) return;
     int32_t at = find_name(*list, to_utf16(name));
@@ -166,7 +140,7 @@ void names_remove(ClrHandle self, const PyStringArg* text) {
 // Each text of the array as RemoveAName takes it; a null text is refused
 // before any name goes.
 void names_remove_array(ClrHandle self, const VariantArg* texts) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveNamesByArray_000::member, self, {show_collection(texts)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::vector<Slot> read;
     bool is_null = false;
     if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
@@ -180,11 +154,11 @@ void names_remove_array(ClrHandle self, const VariantArg* texts) {
 }
 // A name whose text an earlier name already has goes; the first one stays.
 void names_remove_duplicates(ClrHandle self) {
-    std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveDuplicateNames_000::member, self, {});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return;
     std::vector<uint64_t> ids = identities(*list);
     for (int32_t i = list->count() - 1; i > 0; --i) {
-        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], "Text") : std::nullopt;
+        std::optional<std::u16string> own = ids[size_t(i)] ? stored_text(ids[size_t(i)], kText) : std::nullopt;
         if (own && find_name(*list, *own) < i) list->erase(i);
     }
 }
@@ -196,17 +170,14 @@ std::unique_ptr<ElementList> names_of(const BookPtr& book) {
 }
 
 // The text of the first name that refers to the range alone, or None.
-ClrPyObject range_name(ClrHandle self) {
-    if (entered(kRange, api::Range::get_Name::member, self, no_args)) return nullptr;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return nullptr;
+ClrPyObject range_name(RangeObject* range) {
     std::unique_ptr<ElementList> names = names_of(range->book);
     const engine::WorksheetPtr& sheet = range->range.worksheet();
     for (uint64_t id : identities(*names)) {
         std::optional<std::vector<engine::Range>> areas = id ? ranges_of(range->book, id, sheet) : std::nullopt;
         if (!areas || areas->size() != 1 || (*areas)[0].worksheet() != sheet || (*areas)[0].area() != range->range.area())
             continue;
-        if (std::optional<std::u16string> text = stored_text(id, "Text"))
+        if (std::optional<std::u16string> text = stored_text(id, kText))
             return python().str_builder(text->data(), static_cast<int32_t>(text->size()));
     }
     return none();
@@ -214,11 +185,9 @@ ClrPyObject range_name(ClrHandle self) {
 
 // Names the range: a name of that text is made, or the one there is
 // refers to this range from now on.
-void set_range_name(ClrHandle self, const PyStringArg* value) {
-    if (entered(kRange, api::Range::set_Name::member, self, [&] { return Shown{show(value)}; })) return;
-    RangeObject* range = target<RangeObject>(self);
+void set_range_name(RangeObject* range, const PyStringArg* value) {
     std::string text;
-    if (!range || !require_text(value, "value", text)) return;
+    if (!require_text(value, "value", text)) return;
     answer_void([&] {
         std::unique_ptr<ElementList> names = names_of(range->book);
         int32_t at = find_name(*names, to_utf16(text));
@@ -319,24 +288,25 @@ namespace {
 
 // ---- cell watches -------------------------------------------------------------------
 // A new element that stands for one cell, its name under `name_property`.
-uint64_t cell_element(const char* type, int32_t row, int32_t column, const char* name_property) {
+template <class Element>
+uint64_t cell_element(int32_t row, int32_t column, const char* name_property) {
     engine::check_row_index(row);
     engine::check_column_index(column);
-    uint64_t element = new_identity(type);
-    store_int(element, "Row", row);
-    store_int(element, "Column", column);
+    uint64_t element = new_identity(Element::name);
+    store_int(element, kept<typename Element::get_Row>, row);
+    store_int(element, kept<typename Element::get_Column>, column);
     store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
     return element;
 }
 int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
-    return append_identity(list, cell_element(kWatchType, row, column, "CellName"), kWatchType);
+    return append_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
-    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_000::member, self, {show_int(row), show_int(column)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
 }
 int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    std::unique_ptr<ElementList> list = list_of(kWatches, api::CellWatchCollection::Add_001::member, self, {show(cell_name)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string name;
     if (!list || !require_text(cell_name, "cellName", name)) return 0;
     return answer(0, [&] {
@@ -347,21 +317,22 @@ int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
 
 // ---- scenarios ----------------------------------------------------------------------
 int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
-    std::unique_ptr<ElementList> list = list_of(kScenarios, api::ScenarioCollection::Add_000::member, self, {show(name)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     std::string text;
     if (!list || !require_text(name, "name", text)) return 0;
     return answer(0, [&] {
         uint64_t element = new_identity(kScenarioType);
-        store_text(element, "Name", to_utf16(text));
+        store_text(element, kept<api::Scenario::get_Name>, to_utf16(text));
         return append_identity(*list, element, kScenarioType);
     });
 }
 int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
-    std::unique_ptr<ElementList> list = list_of(kInputs, api::ScenarioInputCellCollection::Add_000::member, self, {show_int(row), show_int(column), show(value)});
+    std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return 0;
     return answer(0, [&] {
-        uint64_t element = cell_element(kInputType, row, column, "Name");
-        if (std::optional<std::string> text = text_of(value)) store_text(element, "Value", to_utf16(*text));
+        uint64_t element = cell_element<api::ScenarioInputCell>(row, column, kept<api::ScenarioInputCell::get_Name>);
+        if (std::optional<std::string> text = text_of(value))
+            store_text(element, kept<api::ScenarioInputCell::get_Value>, to_utf16(*text));
         return append_identity(*list, element, kInputType);
     });
 }
@@ -371,22 +342,22 @@ struct Registrar {
         add_place_keeper({&forget_collections<engine::Workbook>, &owners_with_collections<engine::Workbook>});
         add_place_keeper({&forget_collections<engine::Worksheet>, &owners_with_collections<engine::Worksheet>});
         std::vector<Behaviour> entries = {
-            override<api::WorksheetCollection::get_Names>(sheets_names),
-            override<api::WorksheetCollection::get_TableStyles>(sheets_table_styles),
-            override<api::Worksheet::get_CellWatches>(sheet_watches),
-            override<api::Worksheet::get_Scenarios>(sheet_scenarios),
-            override<api::NameCollection::Get_000>(names_get_index),
-            override<api::NameCollection::Get_001>(names_get_text),
-            override<api::NameCollection::Add_000>(names_add),
-            override<api::NameCollection::RemoveAName_000>(names_remove),
-            override<api::NameCollection::RemoveNamesByArray_000>(names_remove_array),
-            override<api::NameCollection::RemoveDuplicateNames_000>(names_remove_duplicates),
-            override<api::Range::get_Name>(range_name),
-            override<api::Range::set_Name>(set_range_name),
-            override<api::CellWatchCollection::Add_000>(watches_add_place),
-            override<api::CellWatchCollection::Add_001>(watches_add_name),
-            override<api::ScenarioCollection::Add_000>(scenarios_add),
-            override<api::ScenarioInputCellCollection::Add_000>(inputs_add),
+            logged<api::WorksheetCollection::get_Names, owned_list<api::NameCollection, SheetsObject>>(),
+            logged<api::WorksheetCollection::get_TableStyles, owned_list<api::Tables::TableStyleCollection, SheetsObject>>(),
+            logged<api::Worksheet::get_CellWatches, owned_list<api::CellWatchCollection, SheetObject>>(),
+            logged<api::Worksheet::get_Scenarios, owned_list<api::ScenarioCollection, SheetObject>>(),
+            logged<api::NameCollection::Get_000, names_get_index>(),
+            logged<api::NameCollection::Get_001, names_get_text>(),
+            logged<api::NameCollection::Add_000, names_add>(),
+            logged<api::NameCollection::RemoveAName_000, names_remove>(),
+            logged<api::NameCollection::RemoveNamesByArray_000, names_remove_array>(),
+            logged<api::NameCollection::RemoveDuplicateNames_000, names_remove_duplicates>(),
+            logged<api::Range::get_Name, range_name>(),
+            logged<api::Range::set_Name, set_range_name>(),
+            logged<api::CellWatchCollection::Add_000, watches_add_place>(),
+            logged<api::CellWatchCollection::Add_001, watches_add_name>(),
+            logged<api::ScenarioCollection::Add_000, scenarios_add>(),
+            logged<api::ScenarioInputCellCollection::Add_000, inputs_add>(),
         };
         Lists<api::NameCollection>::add_to(entries);
         Lists<api::CellWatchCollection>::add_to(entries);

@@ -15,7 +15,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kWorkbook = api::Workbook::delegate;
 constexpr const char* kStyleType = api::Style::name;
 constexpr const char* kFontType = api::Font::name;
 // The default font of a new workbook, and the name of its default style.
@@ -34,7 +33,7 @@ void give_defaults(ClrHandle style) {
     if (!object || get_int(object, "Defaults.Given")) return;
     set_int(object, "Defaults.Given", 1);
     if (!stored_text(object->id, kept<api::Style::get_Name>)) store_text(object->id, kept<api::Style::get_Name>, kDefaultStyleName);
-    ClrHandle font = get_child(object, "Font", kFontType);
+    ClrHandle font = get_child(object, kept<api::Style::get_Font>, kFontType);
     if (const ClrObject* f = peek_object(font)) {
         if (!stored_text(f->id, kept<api::Font::get_Name>)) store_text(f->id, kept<api::Font::get_Name>, kDefaultFontName);
         if (!get_int(f, kept<api::Font::get_Size>)) {
@@ -46,20 +45,14 @@ void give_defaults(ClrHandle style) {
 }
 
 // The default style is a child of the workbook, as a style set on it is.
-ClrHandle default_style(ClrHandle self) {
-    if (announce(kWorkbook, api::Workbook::get_DefaultStyle::member, self)) return nullptr;
-    const ClrObject* book = require_object(self);
-    if (!book) return nullptr;
-    ClrHandle style = get_child(book, "DefaultStyle", kStyleType);
+ClrHandle default_style(ClrObject* book) {
+    ClrHandle style = get_child(book, kept<api::Workbook::get_DefaultStyle>, kStyleType);
     give_defaults(style);
     return style;
 }
 
 // A new style, kept by the workbook among those it made.
-ClrHandle create_style(ClrHandle self) {
-    if (announce(kWorkbook, api::Workbook::CreateStyle_000::member, self)) return nullptr;
-    const ClrObject* book = require_object(self);
-    if (!book) return nullptr;
+ClrHandle create_style(ClrObject* book) {
     const int64_t count = get_int(book, kMadeCount);
     ClrHandle style = get_child(book, made_style(count).c_str(), kStyleType);
     set_int(book, kMadeCount, count + 1);
@@ -73,10 +66,8 @@ bool named(ClrHandle style, const std::u16string& name) {
 
 // The first style made by the workbook that carries the name, else the
 // default style by its name; None (.NET's null) when no style has it.
-ClrHandle named_style(ClrHandle self, const PyStringArg* name) {
-    if (announce(kWorkbook, api::Workbook::GetNamedStyle_000::member, self, name)) return nullptr;
-    const ClrObject* book = require_object(self);
-    std::optional<std::string> text = book ? text_of(name) : std::nullopt;
+ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
+    std::optional<std::string> text = text_of(name);
     if (!text) return nullptr;
     const std::u16string wanted = engine::text_units(*text);
     const int64_t count = get_int(book, kMadeCount);
@@ -85,7 +76,7 @@ ClrHandle named_style(ClrHandle self, const PyStringArg* name) {
         if (named(style, wanted)) return style;
         free_handle(style);
     }
-    ClrHandle style = get_child(book, "DefaultStyle", kStyleType);
+    ClrHandle style = get_child(book, kept<api::Workbook::get_DefaultStyle>, kStyleType);
     give_defaults(style);
     if (named(style, wanted)) return style;
     free_handle(style);
@@ -108,23 +99,20 @@ bool shows_percent(const std::u16string& format) {
     return false;
 }
 
-bool is_percent(ClrHandle self) {
-    if (announce(api::Style::delegate, api::Style::get_IsPercent::member, self)) return false;
-    const ClrObject* style = require_object(self);
-    if (!style) return false;
+bool is_percent(ClrObject* style) {
     std::u16string custom;
-    if (get_text(style, "Custom", custom) && !custom.empty()) return shows_percent(custom);
-    const int64_t number = get_int(style, "Number");
+    if (get_text(style, kept<api::Style::get_Custom>, custom) && !custom.empty()) return shows_percent(custom);
+    const int64_t number = get_int(style, kept<api::Style::get_Number>);
     for (int64_t percent : kPercentNumbers)
         if (number == percent) return true;
     return false;
 }
 
 const Behaviour kEntries[] = {
-    override<api::Workbook::get_DefaultStyle>(default_style),
-    override<api::Workbook::CreateStyle_000>(create_style),
-    override<api::Workbook::GetNamedStyle_000>(named_style),
-    override<api::Style::get_IsPercent>(is_percent),
+    logged<api::Workbook::get_DefaultStyle, default_style>(),
+    logged<api::Workbook::CreateStyle_000, create_style>(),
+    logged<api::Workbook::GetNamedStyle_000, named_style>(),
+    logged<api::Style::get_IsPercent, is_percent>(),
 };
 
 struct Registrar {
