@@ -18,6 +18,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -33,6 +34,7 @@ constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
 constexpr const char* kChart = api::Charts::Chart::delegate;
 constexpr const char* kChartType = api::Charts::Chart::name;
 constexpr const char* kChartShapeType = api::Drawing::ChartShape::name;
+using api::Drawing::Shape;
 
 
 // The charts of one sheet, by identity; the prototypes are never handed
@@ -97,10 +99,10 @@ void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
 // The shape's distance from the sheet's left and top edges and its size, in
 // pixels.
 void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int64_t height) {
-    for (const char* name : {"X", "LeftToCorner"}) set_int(&shape, name, x);
-    for (const char* name : {"Y", "TopToCorner"}) set_int(&shape, name, y);
-    set_int(&shape, "Width", width);
-    set_int(&shape, "Height", height);
+    for (const char* name : {kept<Shape::set_X>, kept<Shape::set_LeftToCorner>}) set_int(&shape, name, x);
+    for (const char* name : {kept<Shape::set_Y>, kept<Shape::set_TopToCorner>}) set_int(&shape, name, y);
+    set_int(&shape, kept<Shape::set_Width>, width);
+    set_int(&shape, kept<Shape::set_Height>, height);
 }
 
 // `grid`: the chart's sheet's, or null for a chart that no sheet holds,
@@ -108,11 +110,12 @@ void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int6
 void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
     static const engine::Vevad* blank = new engine::Vevad;
     const engine::Vevad& g = grid ? *grid : *blank;
-    ClrHandle handle = get_child(&chart, "ChartObject", kChartShapeType);
+    ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
     const std::pair<const char*, int64_t> place[] = {
-        {"UpperLeftRow", r1},  {"UpperLeftColumn", c1}, {"LowerRightRow", r2}, {"LowerRightColumn", c2},
-        {"ActualLowerRightRow", r2}, {"UpperDeltaX", 0}, {"UpperDeltaY", 0}, {"LowerDeltaX", 0}, {"LowerDeltaY", 0},
-        {"Left", 0}, {"Top", 0},
+        {kept<Shape::set_UpperLeftRow>, r1},  {kept<Shape::set_UpperLeftColumn>, c1},
+        {kept<Shape::set_LowerRightRow>, r2}, {kept<Shape::set_LowerRightColumn>, c2},
+        {kept<Shape::get_ActualLowerRightRow>, r2}, {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
+        {kept<Shape::set_LowerDeltaX>, 0}, {kept<Shape::set_LowerDeltaY>, 0}, {kept<Shape::set_Left>, 0}, {kept<Shape::set_Top>, 0},
     };
     if (ClrObject* shape = object_of(handle)) {
         for (const auto& [name, value] : place) set_int(shape, name, value);
@@ -127,7 +130,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
     check_corners(top, left, bottom, right);
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
-    set_int(chart.get(), "Type", type);
+    set_int(chart.get(), kept<api::Charts::Chart::set_Type>, type);
     place_chart(*chart, &c.sheet->vevad(), top, left, bottom, right);
     if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
     std::lock_guard<std::mutex> lock(charts().mutex);
@@ -204,10 +207,10 @@ int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, in
                             [&](ChartsObject& c) {
                                 const int32_t at = add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
                                 ClrHandle chart = ChartElements(c)(at);
-                                ClrHandle shape = get_child(object_of(chart), "ChartObject", kChartShapeType);
+                                ClrHandle shape = get_child(object_of(chart), kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
                                 place_box(*object_of(shape), left, top, width, height);
-                                set_int(object_of(shape), "Left", left % 64);
-                                set_int(object_of(shape), "Top", top % 20);
+                                set_int(object_of(shape), kept<Shape::set_Left>, left % 64);
+                                set_int(object_of(shape), kept<Shape::set_Top>, top % 20);
                                 free_handle(shape);
                                 free_handle(chart);
                                 return at;
@@ -231,7 +234,7 @@ ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
         for (int32_t i = 0; i < elements.size(); ++i) {
             ClrHandle chart = elements(i);
             std::u16string name;
-            if (get_text(object_of(chart), "Name", name) && name == units) return chart;
+            if (get_text(object_of(chart), kept<api::Charts::Chart::get_Name>, name) && name == units) return chart;
             free_handle(chart);
         }
         return ClrHandle(nullptr);
@@ -277,10 +280,10 @@ void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
 // The size of its shape in pixels.
 void actual_size(ClrHandle self, ShlSizeObject* out) {
     on<ClrObject>(kChart, api::Charts::Chart::get_ActualChartSize::member, self, {}, 0, [&](ClrObject& chart) {
-        ClrHandle shape = get_child(&chart, "ChartObject", kChartShapeType);
+        ClrHandle shape = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
         if (ClrObject* object = object_of(shape)) {
-            out->width = static_cast<int32_t>(get_int(object, "Width"));
-            out->height = static_cast<int32_t>(get_int(object, "Height"));
+            out->width = static_cast<int32_t>(get_int(object, kept<Shape::get_Width>));
+            out->height = static_cast<int32_t>(get_int(object, kept<Shape::get_Height>));
         }
         free_handle(shape);
         return 0;
@@ -454,12 +457,12 @@ void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     }
     for (const Held& h : held) {
         move_references(h.chart, "ChartDataRange", edit, h.sheet, h.on_sheet);
-        const uint64_t id = stored_child(h.chart, "NSeries");
-        std::unique_ptr<ElementList> series = id ? element_list_of(id, "Zorvex.Velto.Charts.SeriesCollection") : nullptr;
+        const uint64_t id = stored_child(h.chart, kept<api::Charts::Chart::get_NSeries>);
+        std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
         if (!series) continue;
-        for (const char* property : {"CategoryData", "SecondCategoryData"}) move_references(id, property, edit, h.sheet, h.on_sheet);
+        for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>}) move_references(id, property, edit, h.sheet, h.on_sheet);
         for (uint64_t one : identities(*series))
-            for (const char* property : {"Values", "XValues", "BubbleSizes"})
+            for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
                 if (one) move_references(one, property, edit, h.sheet, h.on_sheet);
     }
 }

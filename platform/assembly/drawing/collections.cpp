@@ -72,7 +72,7 @@ bool from_file(ClrObject* picture, const PyStringArg* file_name) {
     return true;
 }
 
-constexpr const char* kPicture = "Zorvex.Velto.Drawing.Picture";
+constexpr const char* kPicture = api::Drawing::Picture::name;
 constexpr int32_t kPictureDrawing = 8;
 
 // Each form logs its call first; a member told to throw raises there and
@@ -119,7 +119,7 @@ int32_t picture_file_scaled(ClrHandle self, int32_t row, int32_t column, const P
 
 int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
     ZVX_LOGGED(kOleObjects, api::Drawing::OleObjectCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
-    return append_new(self, "Zorvex.Velto.Drawing.OleObject", 24,
+    return append_new(self, api::Drawing::OleObject::name, 24,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
                       [&](ClrObject* o) {
                           set_bytes(o, "ImageData", image);
@@ -129,7 +129,7 @@ int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
 
 int32_t check_box_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
     ZVX_LOGGED(kCheckBoxes, api::Drawing::CheckBoxCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
-    return append_new(self, "Zorvex.Velto.Drawing.CheckBox", 11,
+    return append_new(self, api::Drawing::CheckBox::name, 11,
                       {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
                       [](ClrObject*) { return true; });
 }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kStops = api::Drawing::GradientStopCollection::delegate;
 constexpr char kStopNames[] = "gradient stops";
-constexpr const char* kStopType = "Zorvex.Velto.Drawing.GradientStop";
+constexpr const char* kStopType = api::Drawing::GradientStop::name;
 
 template <class R, class Args, class F>
 R on_stops(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {

@@ -41,7 +41,7 @@ void move_corner(ClrObject& shape, const char* row, const char* column, const en
     if (to.column != c) set_int(&shape, column, to.column);
 }
 
-constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
 
 // The text boxes are among the sheet's shapes (the text-box collection is a
 // view of them), so the shapes are all there is to move or copy.

@@ -39,7 +39,7 @@ size_t noted_owners() {
 
 // The sheet's shapes hold its text boxes too.
 bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
-    constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+    constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
     const uint64_t id = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
     std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
     for (int32_t i = 0; list && i < list->count(); ++i) {

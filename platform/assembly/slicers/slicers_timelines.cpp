@@ -17,6 +17,7 @@
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_slicers.h"
+#include "keys/zorvex_velto_tables.h"
 #include "keys/zorvex_velto_timelines.h"
 
 using namespace standin;
@@ -149,9 +150,9 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
     engine::WorksheetPtr sheet = place.sheet.lock();
     if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only in a sheet's own collection.");
     SheetObject owner(book, sheet);
-    if (position_in(get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection"), *table) < 0)
+    if (position_in(get_child(&owner, "ListObjects", api::Tables::ListObjectCollection::name), *table) < 0)
         engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only over a table of their own sheet.");
-    ClrHandle columns = get_child(table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    ClrHandle columns = get_child(table, "ListColumns", api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
     free_handle(columns);
     if (!list) throw PythonErrorPending{};
@@ -177,7 +178,7 @@ Field table_by_column(uint64_t slicers, ClrHandle table, ClrHandle column) {
     if (!object) null_argument("listColumn");
     ClrObject* owner = object_of(table);
     if (!owner) null_argument("table");
-    int32_t index = position_in(get_child(owner, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection"), *object);
+    int32_t index = position_in(get_child(owner, "ListColumns", api::Tables::ListColumnCollection::name), *object);
     if (index < 0) engine::fail(engine::exception_types::kArgument, "The column belongs to another table.");
     return table_column(slicers, table, index);
 }
@@ -208,20 +209,20 @@ void check_place(int32_t row, int32_t column) { engine::validate_area({row, colu
 void check_place(const PyStringArg* cell) { engine::cell_name_to_index(text_or_fail(cell, "destCellName")); }
 
 void fill_cache(const ClrObject& slicer, const Field& field) {
-    ClrHandle cache_handle = get_child(&slicer, "SlicerCache", "Zorvex.Velto.Slicers.SlicerCache");
+    ClrHandle cache_handle = get_child(&slicer, "SlicerCache", api::Slicers::SlicerCache::name);
     const ClrObject& cache = *object_of(cache_handle);
     std::string source = field.name;
     for (char& c : source)
         if (c == ' ') c = '_';
     set_text(cache, "Name", "Slicer_" + source);
     set_text(cache, "SourceName", field.name);
-    ClrHandle items = get_child(&cache, "SlicerCacheItems", "Zorvex.Velto.Slicers.SlicerCacheItemCollection");
+    ClrHandle items = get_child(&cache, "SlicerCacheItems", api::Slicers::SlicerCacheItemCollection::name);
     free_handle(cache_handle);
     std::unique_ptr<ElementList> list = element_list_of(items);
     free_handle(items);
     if (!list) throw PythonErrorPending{};
     for (const std::u16string& value : field.items)
-        append_constructed(*list, "Zorvex.Velto.Slicers.SlicerCacheItem", [&](ClrObject* item) {
+        append_constructed(*list, api::Slicers::SlicerCacheItem::name, [&](ClrObject* item) {
             store_text(item->id, "Value", value);
             set_int(item, "Selected", 1);
         });
@@ -251,8 +252,8 @@ int32_t add_element(ClrHandle self, const char* type, bool slicer, Source&& sour
     });
 }
 
-constexpr const char* kSlicerType = "Zorvex.Velto.Slicers.Slicer";
-constexpr const char* kTimelineType = "Zorvex.Velto.Timelines.Timeline";
+constexpr const char* kSlicerType = api::Slicers::Slicer::name;
+constexpr const char* kTimelineType = api::Timelines::Timeline::name;
 using S = const PyStringArg*;
 using H = ClrHandle;
 

@@ -92,14 +92,14 @@ void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::
         {"StartRow", area.start_row}, {"StartColumn", area.start_column}, {"EndRow", area.end_row}, {"EndColumn", area.end_column}};
     for (const auto& [name, value] : place) set_int(&table, name, value);
     set_int(&table, "ShowHeaderRow", headers);
-    ClrHandle columns = get_child(&table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    ClrHandle columns = get_child(&table, "ListColumns", api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
     if (list)
         while (list->count() > 0) list->erase(list->count() - 1);
     for (int32_t c = area.start_column; c <= area.end_column; ++c) {
         std::u16string name = column_name(sheet, area, headers, c);
         PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
-        append_new_element(columns, "Zorvex.Velto.Tables.ListColumn",
+        append_new_element(columns, api::Tables::ListColumn::name,
                            [&](ClrObject& column) { set_string(&column, "Name", &text); });
     }
     free_handle(columns);
@@ -119,7 +119,7 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         check_area(start_row, start_column, end_row, end_column);
         const Place place = place_of(collection->id);
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
-        return append_new_element(self, "Zorvex.Velto.Tables.ListObject", [&](ClrObject& table) {
+        return append_new_element(self, api::Tables::ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
         });
@@ -188,7 +188,7 @@ void to_range(ClrObject& table) {
     engine::WorksheetPtr sheet = place.sheet.lock();
     if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
     SheetObject owner(book, sheet);
-    ClrHandle tables = get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection");
+    ClrHandle tables = get_child(&owner, "ListObjects", api::Tables::ListObjectCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(tables);
     free_handle(tables);
     if (!list) throw PythonErrorPending{};
@@ -226,7 +226,7 @@ int32_t add_style(const char* member, ClrHandle self, const PyStringArg* name) {
     if (announce(kTableStyles, member, self, name)) return 0;
     std::string text;
     if (!require_text(name, "name", text)) return 0;
-    return append_new_element(self, "Zorvex.Velto.Tables.TableStyle",
+    return append_new_element(self, api::Tables::TableStyle::name,
                               [&](ClrObject& style) { set_string(&style, "Name", name); });
 }
 int32_t styles_add_table(ClrHandle self, const PyStringArg* name) {
@@ -237,7 +237,7 @@ int32_t styles_add_pivot(ClrHandle self, const PyStringArg* name) {
 }
 int32_t elements_add(ClrHandle self, int32_t type) {
     if (announce(kStyleElements, api::Tables::TableStyleElementCollection::Add_000::member, self, type)) return 0;
-    return append_new_element(self, "Zorvex.Velto.Tables.TableStyleElement",
+    return append_new_element(self, api::Tables::TableStyleElement::name,
                               [&](ClrObject& element) { set_int(&element, "Type", type); });
 }
 

@@ -15,14 +15,15 @@
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
+#include "keys/zorvex_velto_tables.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kTables = "Zorvex.Velto.Tables.ListObjectCollection";
-constexpr const char* kColumns = "Zorvex.Velto.Tables.ListColumnCollection";
-constexpr const char* kColumn = "Zorvex.Velto.Tables.ListColumn";
+constexpr const char* kTables = api::Tables::ListObjectCollection::name;
+constexpr const char* kColumns = api::Tables::ListColumnCollection::name;
+constexpr const char* kColumn = api::Tables::ListColumn::name;
 
 engine::CellArea area_of_table(uint64_t table) {
     auto at = [&](const char* property) { return int32_t(stored_int(table, property)); };

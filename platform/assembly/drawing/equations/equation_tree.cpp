@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kNode = api::Drawing::Equations::EquationNode::delegate;
 constexpr const char* kTextBox = api::Drawing::TextBox::delegate;
-constexpr const char* kNodeType = "Zorvex.Velto.Drawing.Equations.EquationNode";
+constexpr const char* kNodeType = api::Drawing::Equations::EquationNode::name;
 const std::string kNamespace = "Zorvex.Velto.Drawing.Equations.";
 
 // Values of EquationNodeType that the rendering tells apart.
