@@ -20,7 +20,6 @@
 
 namespace standin::pivot {
 
-extern const std::string kPivot;  // the namespace of the pivot types, with its dot
 
 constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
 constexpr int32_t kRowArea = 1, kColumnArea = 2, kPageArea = 4, kDataArea = 8;

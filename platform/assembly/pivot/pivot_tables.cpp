@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
@@ -144,9 +145,9 @@ Source header_of(uint64_t collection, std::string source) {
 int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
     auto list = element_list_of(self);
     if (!list) throw PythonErrorPending{};
-    ClrHandle made = construct(kPivot + "PivotTable");
+    ClrHandle made = construct(api::Pivot::PivotTable::name);
     ClrObject* table = object_of(made);
-    set_string(table, "Name", table_name);
+    set_string(table, kept<api::Pivot::PivotTable::set_Name>, table_name);
     const uint64_t id = table->id;
     int32_t at = list->count();
     bool put = list->insert(at, made);
@@ -309,7 +310,7 @@ void remove_at(ClrHandle self, int32_t index, bool keep_data) {
 // The field collection of one area of one table; it enumerates the fields
 // the area holds when the enumeration starts.
 struct FieldsObject : ClrObject, Enumerable {
-    FieldsObject(uint64_t table, int32_t area) : ClrObject(kPivot + "PivotFieldCollection"), table(table), area(area) {}
+    FieldsObject(uint64_t table, int32_t area) : ClrObject(api::Pivot::PivotFieldCollection::name), table(table), area(area) {}
     uint64_t table;
     int32_t area;
     std::vector<uint64_t> fields() const {
@@ -328,7 +329,7 @@ struct FieldsObject : ClrObject, Enumerable {
         struct Fields {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
-            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotField"); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], api::Pivot::PivotField::name); }
         };
         return std::make_shared<ElementsSource<Fields>>(Fields{fields()});
     }
@@ -428,7 +429,7 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (!f) return 1;
     std::vector<uint64_t> ids = f->fields();
     if (index < 0 || size_t(index) >= ids.size()) return 2;
-    *element = handle_with(ids[size_t(index)], kPivot + "PivotField");
+    *element = handle_with(ids[size_t(index)], api::Pivot::PivotField::name);
     return 0;
 }
 
@@ -492,14 +493,14 @@ std::vector<uint64_t> items_of_field(uint64_t field) {
 // The item collection of one field: it shows the field's items as they
 // stand at each call, calculated items added later among them.
 struct ItemsObject : ClrObject, Enumerable {
-    explicit ItemsObject(uint64_t field) : ClrObject(kPivot + "PivotItemCollection"), field(field) {}
+    explicit ItemsObject(uint64_t field) : ClrObject(api::Pivot::PivotItemCollection::name), field(field) {}
     uint64_t field;
     std::vector<uint64_t> ids() const { return items_of_field(field); }
     std::shared_ptr<const ElementSource> enumerate() const override {
         struct Items {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
-            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], api::Pivot::PivotItem::name); }
         };
         return std::make_shared<ElementsSource<Items>>(Items{ids()});
     }
@@ -552,7 +553,7 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (!i) return 1;
     std::vector<uint64_t> ids = i->ids();
     if (index < 0 || size_t(index) >= ids.size()) return 2;
-    *element = handle_with(ids[size_t(index)], kPivot + "PivotItem");
+    *element = handle_with(ids[size_t(index)], api::Pivot::PivotItem::name);
     return 0;
 }
 
@@ -573,7 +574,7 @@ void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
             if (index < 0 || size_t(index) >= ids.size())
                 fail_out_of_range(nullptr);
         change(ids, size_t(first), size_t(second));
-        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], "Index", static_cast<int64_t>(i));
+        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], kept<api::Pivot::PivotItem::set_Index>, static_cast<int64_t>(i));
     });
 }
 void swap_items(ClrHandle self, int32_t first, int32_t second) {
@@ -692,7 +693,7 @@ bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out
     for (size_t i = 0; i < t.names.size(); ++i) {
         PivotBaseField field{t.names[i], {}};
         if (i < t.item_ids.size())
-            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, "Name").value_or(u""));
+            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, kept<api::Pivot::PivotItem::get_Name>).value_or(u""));
         out.push_back(std::move(field));
     }
     return true;
