@@ -37,10 +37,8 @@ namespace {
 constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
 constexpr const char* kTable = api::Pivot::PivotTable::delegate;
 constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
-constexpr const char* kField = api::Pivot::PivotField::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
 constexpr const char* kItem = api::Pivot::PivotItem::delegate;
-constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
 constexpr const char* kStringElement = "CBE911FC";
 
 // ---- where the tables come from -----------------------------------------------------
@@ -290,21 +288,13 @@ void removing(ClrHandle self, F&& find) {
 
 using api::Pivot::PivotTableCollection;
 void remove_table(ClrHandle self, ClrHandle table) {
-    if (announce(kTables, PivotTableCollection::RemovePivotTable_000::member, self, table)) return;
     removing(self, [&](const ElementList& list) { return position_of(list, table); });
 }
-void remove_table_data(ClrHandle self, ClrHandle table, bool keep_data) {
-    if (announce(kTables, PivotTableCollection::RemovePivotTableData_000::member, self, table, keep_data)) return;
-    removing(self, [&](const ElementList& list) { return position_of(list, table); });
-}
+void remove_table_data(ClrHandle self, ClrHandle table, bool) { remove_table(self, table); }
 void remove_by_position(ClrHandle self, int32_t index) {
-    if (announce(kTables, PivotTableCollection::RemoveByIndex_000::member, self, index)) return;
     removing(self, [&](const ElementList&) { return index; });
 }
-void remove_at(ClrHandle self, int32_t index, bool keep_data) {
-    if (announce(kTables, PivotTableCollection::RemoveAt_000::member, self, index, keep_data)) return;
-    removing(self, [&](const ElementList&) { return index; });
-}
+void remove_at(ClrHandle self, int32_t index, bool) { remove_by_position(self, index); }
 
 // ---- fields in areas ----------------------------------------------------------------
 // The field collection of one area of one table; it enumerates the fields
@@ -348,26 +338,8 @@ ClrHandle fields_in(ClrHandle self, int32_t area) {
     return new_handle(fields);
 }
 
-#define ZVX_AREA_GETTER(fn, member, area)                                                   \
-    ClrHandle fn(ClrHandle self) {                                                          \
-        if (call_watched() && enter(kTable, member, {show_handle(self)})) return nullptr;    \
-        return fields_in(self, area);                                                       \
-    }
-ZVX_AREA_GETTER(row_fields, api::Pivot::PivotTable::get_RowFields::member, 1)
-ZVX_AREA_GETTER(column_fields, api::Pivot::PivotTable::get_ColumnFields::member, 2)
-ZVX_AREA_GETTER(page_fields, api::Pivot::PivotTable::get_PageFields::member, 4)
-ZVX_AREA_GETTER(data_fields, api::Pivot::PivotTable::get_DataFields::member, 8)
-ZVX_AREA_GETTER(base_fields, api::Pivot::PivotTable::get_BaseFields::member, kBaseArea)
-#undef ZVX_AREA_GETTER
-
-ClrHandle get_fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::GetFields_000::member, {show_handle(self), show_int(area)})) return nullptr;
-    return fields_in(self, area);
-}
-ClrHandle fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::Fields_000::member, {show_handle(self), show_int(area)})) return nullptr;
-    return fields_in(self, area);
-}
+template <int32_t Area>
+ClrHandle area_fields(ClrHandle self) { return fields_in(self, Area); }
 
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
@@ -514,10 +486,7 @@ bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
     return true;
 }
 
-ClrHandle pivot_items(ClrHandle self) {
-    if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
-    ClrObject* field = require_object(self);
-    if (!field) return nullptr;
+ClrHandle pivot_items(ClrObject* field) {
     auto* items = new ItemsObject(field->id);
     items->anchor = handle_anchor(field->id);
     return new_handle(items);
@@ -525,7 +494,6 @@ ClrHandle pivot_items(ClrHandle self) {
 
 // The names of the items, as the string array .NET gives.
 ClrHandle item_names(ClrHandle self) {
-    if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     if (!item_ids_of(self, ids)) return nullptr;
     return item_names_array(ids);
@@ -637,30 +605,12 @@ ClrHandle source_array(ClrHandle self) {
     return array;
 }
 
-void set_data_source(ClrHandle self, const VariantArg* value) {
-    if (announce(kTable, api::Pivot::PivotTable::set_DataSource::member, self, as_collection(value))) return;
-    store_source(self, value);
-}
-void change_data_source(ClrHandle self, const VariantArg* value) {
-    if (announce(kTable, api::Pivot::PivotTable::ChangeDataSource_000::member, self, as_collection(value))) return;
-    store_source(self, value);
-}
-ClrHandle get_data_source(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::get_DataSource::member, self)) return nullptr;
-    return source_array(self);
-}
-ClrHandle get_source(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::GetSource_000::member, self)) return nullptr;
-    return source_array(self);
-}
 // The kind of source the table was built from.
-uint8_t source_type(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::get_SourceType::member, self)) return 0;
+uint8_t source_type(ClrObject* self) {
     return on_table(self, uint8_t{0}, [](Table& t) { return static_cast<uint8_t>(t.source_type); });
 }
 
 void add_page_field(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::AddPageField_000::member, {show_handle(self), show_collection(value)})) return;
     ClrObject* pages = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
@@ -674,7 +624,6 @@ void add_page_field(ClrHandle self, const VariantArg* value) {
 }
 
 int32_t page_field_count(ClrHandle self) {
-    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::get_PageFieldCount::member, {show_handle(self)})) return 0;
     ClrObject* pages = require_object(self);
     if (!pages) return 0;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -719,23 +668,23 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotTableCollection::Add_007>(add_7),
     override<api::Pivot::PivotTableCollection::Add_008>(add_8),
     override<api::Pivot::PivotTableCollection::Add_009>(add_9),
-    override<PivotTableCollection::RemovePivotTable_000>(remove_table),
-    override<PivotTableCollection::RemovePivotTableData_000>(remove_table_data),
-    override<PivotTableCollection::RemoveByIndex_000>(remove_by_position),
-    override<PivotTableCollection::RemoveAt_000>(remove_at),
+    logged<PivotTableCollection::RemovePivotTable_000, remove_table>(),
+    logged<PivotTableCollection::RemovePivotTableData_000, remove_table_data>(),
+    logged<PivotTableCollection::RemoveByIndex_000, remove_by_position>(),
+    logged<PivotTableCollection::RemoveAt_000, remove_at>(),
     override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
     override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
     override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
     override<api::Pivot::PivotTable::RemoveField_000>(remove_by_name),
     override<api::Pivot::PivotTable::RemoveField_001>(remove_by_index),
     override<api::Pivot::PivotTable::RemoveField_002>(remove_by_field),
-    override<api::Pivot::PivotTable::get_RowFields>(row_fields),
-    override<api::Pivot::PivotTable::get_ColumnFields>(column_fields),
-    override<api::Pivot::PivotTable::get_PageFields>(page_fields),
-    override<api::Pivot::PivotTable::get_DataFields>(data_fields),
-    override<api::Pivot::PivotTable::get_BaseFields>(base_fields),
-    override<api::Pivot::PivotTable::GetFields_000>(get_fields),
-    override<api::Pivot::PivotTable::Fields_000>(fields),
+    logged<api::Pivot::PivotTable::get_RowFields, area_fields<1>>(),
+    logged<api::Pivot::PivotTable::get_ColumnFields, area_fields<2>>(),
+    logged<api::Pivot::PivotTable::get_PageFields, area_fields<4>>(),
+    logged<api::Pivot::PivotTable::get_DataFields, area_fields<8>>(),
+    logged<api::Pivot::PivotTable::get_BaseFields, area_fields<kBaseArea>>(),
+    logged<api::Pivot::PivotTable::GetFields_000, fields_in>(),
+    logged<api::Pivot::PivotTable::Fields_000, fields_in>(),
     override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
     override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
@@ -745,18 +694,18 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotFieldCollection::get_Type>(fields_type),
     override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
     override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
-    override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
-    override<api::Pivot::PivotField::get_Items>(item_names),
+    logged<api::Pivot::PivotField::get_PivotItems, pivot_items>(),
+    logged<api::Pivot::PivotField::get_Items, item_names>(),
     override<api::Pivot::PivotItemCollection::get_Count>(items_count),
     override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
     override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
-    override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
-    override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
-    override<api::Pivot::PivotTable::ChangeDataSource_000>(change_data_source),
-    override<api::Pivot::PivotTable::GetSource_000>(get_source),
-    override<api::Pivot::PivotTable::get_SourceType>(source_type),
-    override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
-    override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
+    logged<api::Pivot::PivotTable::get_DataSource, source_array>(),
+    logged<api::Pivot::PivotTable::set_DataSource, store_source>(),
+    logged<api::Pivot::PivotTable::ChangeDataSource_000, store_source>(),
+    logged<api::Pivot::PivotTable::GetSource_000, source_array>(),
+    logged<api::Pivot::PivotTable::get_SourceType, source_type>(),
+    logged<api::Pivot::PivotPageFields::AddPageField_000, add_page_field>(),
+    logged<api::Pivot::PivotPageFields::get_PageFieldCount, page_field_count>(),
 };
 
 struct Registrar {
