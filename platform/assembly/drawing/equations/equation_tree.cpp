@@ -88,8 +88,8 @@ uint64_t make_node(int32_t kind) {
     if (!name) engine::fail("System.ArgumentOutOfRangeException", "Not a kind of equation node: " + std::to_string(kind) + ".");
     std::string type_name = kNamespace + name;
     uint64_t id = new_identity(type_name);
-    store_int(id, "EquationType", kind);
-    store_int(id, "Type", kEquationTextNode);
+    store_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>, kind);
+    store_int(id, kept<api::Drawing::Equations::EquationNode::get_Type>, kEquationTextNode);
     tree().nodes[id].type_name = type_name;
     return id;
 }
@@ -166,9 +166,9 @@ std::u16string render(uint64_t id, bool mathml) {
     auto part = [&](size_t i) { return i < parts.size() ? parts[i] : (mathml ? u"<mrow/>" : u""); };
     std::u16string all;
     for (const auto& p : parts) all += p;
-    int32_t kind = static_cast<int32_t>(stored_int(id, "EquationType"));
+    int32_t kind = static_cast<int32_t>(stored_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>));
     if (kind == kText) {
-        std::u16string text = stored_text(id, "Text").value_or(u"");
+        std::u16string text = stored_text(id, kept<api::Drawing::Equations::TextRunEquationNode::get_Text>).value_or(u"");
         return mathml ? u"<mi>" + escaped(text) + u"</mi>" : text;
     }
     if (mathml) {
