@@ -38,7 +38,6 @@ constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
 constexpr const char* kTable = api::Pivot::PivotTable::delegate;
 constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
-constexpr const char* kItem = api::Pivot::PivotItem::delegate;
 constexpr const char* kStringElement = "CBE911FC";
 
 // ---- where the tables come from -----------------------------------------------------
@@ -387,7 +386,6 @@ FieldsObject* fields_object(ClrHandle self) {
 }
 
 int32_t fields_count(ClrHandle self) {
-    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Count::member, {show_handle(self)})) return 0;
     FieldsObject* f = fields_object(self);
     return f ? static_cast<int32_t>(f->fields().size()) : 0;
 }
@@ -444,7 +442,6 @@ void fields_move(ClrHandle self, int32_t from, int32_t to) {
 }
 // The area the collection holds; the base fields stand in none.
 int32_t fields_type(ClrHandle self) {
-    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Type::member, {show_handle(self)})) return 0;
     FieldsObject* f = fields_object(self);
     return f && f->area != kBaseArea ? f->area : 0;
 }
@@ -508,7 +505,6 @@ ItemsObject* items_object(ClrHandle self) {
 }
 
 int32_t items_count(ClrHandle self) {
-    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
     ItemsObject* i = items_object(self);
     return i ? static_cast<int32_t>(i->ids().size()) : 0;
 }
@@ -560,10 +556,8 @@ void change_order(ClrHandle self, int32_t source, int32_t dest) {
 
 // The date of an item made from a date cell, the word as the cell keeps it;
 // .NET's smallest date for any other item.
-void item_date_time(ClrHandle self, int64_t* out) {
-    if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
-    ClrObject* item = require_object(self);
-    if (item) *out = get_int(item, "DateTimeValue");
+void item_date_time(ClrObject* item, int64_t* out) {
+    *out = get_int(item, "DateTimeValue");
 }
 
 // ---- strings handed over as arrays ---------------------------------------------------------
@@ -685,20 +679,20 @@ const Behaviour kEntries[] = {
     logged<api::Pivot::PivotTable::get_BaseFields, area_fields<kBaseArea>>(),
     logged<api::Pivot::PivotTable::GetFields_000, fields_in>(),
     logged<api::Pivot::PivotTable::Fields_000, fields_in>(),
-    override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
+    logged<api::Pivot::PivotFieldCollection::get_Count, fields_count>(),
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
     override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
     override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
     override<api::Pivot::PivotFieldCollection::Add_000>(fields_add),
     override<api::Pivot::PivotFieldCollection::Move_000>(fields_move),
-    override<api::Pivot::PivotFieldCollection::get_Type>(fields_type),
+    logged<api::Pivot::PivotFieldCollection::get_Type, fields_type>(),
     override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
     override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
     logged<api::Pivot::PivotField::get_PivotItems, pivot_items>(),
     logged<api::Pivot::PivotField::get_Items, item_names>(),
-    override<api::Pivot::PivotItemCollection::get_Count>(items_count),
+    logged<api::Pivot::PivotItemCollection::get_Count, items_count>(),
     override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
-    override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
+    logged<api::Pivot::PivotItem::GetDateTimeValue_000, item_date_time>(),
     logged<api::Pivot::PivotTable::get_DataSource, source_array>(),
     logged<api::Pivot::PivotTable::set_DataSource, store_source>(),
     logged<api::Pivot::PivotTable::ChangeDataSource_000, store_source>(),
