@@ -18,6 +18,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -28,11 +29,9 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = api::Worksheet::delegate;
-constexpr const char* kCharts = api::Charts::ChartCollection::delegate;
-constexpr const char* kChart = api::Charts::Chart::delegate;
 constexpr const char* kChartType = api::Charts::Chart::name;
 constexpr const char* kChartShapeType = api::Drawing::ChartShape::name;
+using api::Drawing::Shape;
 
 
 // The charts of one sheet, by identity; the prototypes are never handed
@@ -97,10 +96,10 @@ void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
 // The shape's distance from the sheet's left and top edges and its size, in
 // pixels.
 void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int64_t height) {
-    for (const char* name : {"X", "LeftToCorner"}) set_int(&shape, name, x);
-    for (const char* name : {"Y", "TopToCorner"}) set_int(&shape, name, y);
-    set_int(&shape, "Width", width);
-    set_int(&shape, "Height", height);
+    for (const char* name : {kept<Shape::set_X>, kept<Shape::set_LeftToCorner>}) set_int(&shape, name, x);
+    for (const char* name : {kept<Shape::set_Y>, kept<Shape::set_TopToCorner>}) set_int(&shape, name, y);
+    set_int(&shape, kept<Shape::set_Width>, width);
+    set_int(&shape, kept<Shape::set_Height>, height);
 }
 
 // `grid`: the chart's sheet's, or null for a chart that no sheet holds,
@@ -108,11 +107,12 @@ void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int6
 void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
     static const engine::Vevad* blank = new engine::Vevad;
     const engine::Vevad& g = grid ? *grid : *blank;
-    ClrHandle handle = get_child(&chart, "ChartObject", kChartShapeType);
+    ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
     const std::pair<const char*, int64_t> place[] = {
-        {"UpperLeftRow", r1},  {"UpperLeftColumn", c1}, {"LowerRightRow", r2}, {"LowerRightColumn", c2},
-        {"ActualLowerRightRow", r2}, {"UpperDeltaX", 0}, {"UpperDeltaY", 0}, {"LowerDeltaX", 0}, {"LowerDeltaY", 0},
-        {"Left", 0}, {"Top", 0},
+        {kept<Shape::set_UpperLeftRow>, r1},  {kept<Shape::set_UpperLeftColumn>, c1},
+        {kept<Shape::set_LowerRightRow>, r2}, {kept<Shape::set_LowerRightColumn>, c2},
+        {kept<Shape::get_ActualLowerRightRow>, r2}, {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
+        {kept<Shape::set_LowerDeltaX>, 0}, {kept<Shape::set_LowerDeltaY>, 0}, {kept<Shape::set_Left>, 0}, {kept<Shape::set_Top>, 0},
     };
     if (ClrObject* shape = object_of(handle)) {
         for (const auto& [name, value] : place) set_int(shape, name, value);
@@ -127,7 +127,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
     check_corners(top, left, bottom, right);
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
-    set_int(chart.get(), "Type", type);
+    set_int(chart.get(), kept<api::Charts::Chart::set_Type>, type);
     place_chart(*chart, &c.sheet->vevad(), top, left, bottom, right);
     if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
     std::lock_guard<std::mutex> lock(charts().mutex);
@@ -152,69 +152,61 @@ struct ChartElements {
     std::vector<uint64_t> ids;
 };
 
+// An engine failure becomes its .NET exception, and `fallback` the answer.
 template <class T, class R, class F>
-R on(const char* type, const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(type, member, std::move(args))) return fallback;
-    T* object = target<T>(self);
-    if (!object) return fallback;
+R on(T* object, R fallback, F&& operation) {
     return answer(fallback, [&] { return operation(*object); });
 }
 
 // ---- Worksheet.Charts ---------------------------------------------------------
-ClrHandle sheet_charts(ClrHandle self) {
-    return on<SheetObject>(kSheet, api::Worksheet::get_Charts::member, self, {}, ClrHandle(nullptr), [](SheetObject& s) {
+ClrHandle sheet_charts(SheetObject* object) {
+    return on(object, ClrHandle(nullptr), [](SheetObject& s) {
         return new_handle(new ChartsObject(s.book, s.sheet));
     });
 }
 
 // ---- ChartCollection --------------------------------------------------------------
-int32_t add_000(ClrHandle self, int32_t type, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_000::member, self, {show_int(type), show_int(r1), show_int(c1), show_int(r2), show_int(c2)},
-                            0, [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, nullptr); });
+int32_t add_000(ChartsObject* object, int32_t type, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    return on(object, 0, [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, nullptr); });
 }
-int32_t add_001(ClrHandle self, int32_t type, const PyStringArg* range, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_001::member, self,
-                            {show_int(type), show(range), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+int32_t add_001(ChartsObject* object, int32_t type, const PyStringArg* range, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    return on(object, 0,
                             [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
 }
 // A chart made from a template: the stand-in reads no template, so it takes
 // the bytes only as a sign that there is one.
-int32_t add_002(ClrHandle self, const PyBytesArg* data, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1,
+int32_t add_002(ChartsObject* object, const PyBytesArg* data, const PyStringArg* range, bool, int32_t r1, int32_t c1,
                 int32_t r2, int32_t c2) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_002::member, self,
-                            {show(data), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+    return on(object, 0,
                             [&](ChartsObject& c) {
                                 if (!data || data->length < 0) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'data')");
                                 return add_chart(c, 0, r1, c1, r2, c2, range);
                             });
 }
-int32_t add_003(ClrHandle self, int32_t type, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1, int32_t r2,
+int32_t add_003(ChartsObject* object, int32_t type, const PyStringArg* range, bool, int32_t r1, int32_t c1, int32_t r2,
                 int32_t c2) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Add_003::member, self,
-                            {show_int(type), show(range), show_bool(vertical), show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0,
+    return on(object, 0,
                             [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
 }
 // Left, top, width and height are in pixels, which the chart's shape keeps;
 // its corners are the cells they fall in at 20 pixels a row and 64 a column,
 // with the rest as the offsets of its upper-left corner.
-int32_t add_floating(ClrHandle self, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::AddFloatingChart_000::member, self,
-                            {show_int(type), show_int(left), show_int(top), show_int(width), show_int(height)}, 0,
+int32_t add_floating(ChartsObject* object, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
+    return on(object, 0,
                             [&](ChartsObject& c) {
                                 const int32_t at = add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
                                 ClrHandle chart = ChartElements(c)(at);
-                                ClrHandle shape = get_child(object_of(chart), "ChartObject", kChartShapeType);
+                                ClrHandle shape = get_child(object_of(chart), kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
                                 place_box(*object_of(shape), left, top, width, height);
-                                set_int(object_of(shape), "Left", left % 64);
-                                set_int(object_of(shape), "Top", top % 20);
+                                set_int(object_of(shape), kept<Shape::set_Left>, left % 64);
+                                set_int(object_of(shape), kept<Shape::set_Top>, top % 20);
                                 free_handle(shape);
                                 free_handle(chart);
                                 return at;
                             });
 }
-ClrHandle get_by_index(ClrHandle self, int32_t index) {
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_000::member, self, {show_int(index)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+ClrHandle get_by_index(ChartsObject* object, int32_t index) {
+    return on(object, ClrHandle(nullptr), [&](ChartsObject& c) {
         ChartElements elements(c);
         if (index < 0 || index >= elements.size())
             engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. (Parameter 'index')");
@@ -222,24 +214,24 @@ ClrHandle get_by_index(ClrHandle self, int32_t index) {
     });
 }
 // An unknown name gives no chart, not an exception.
-ClrHandle get_by_name(ClrHandle self, const PyStringArg* name) {
+ClrHandle get_by_name(ChartsObject* object, const PyStringArg* name) {
     std::string wanted;
-    return on<ChartsObject>(kCharts, api::Charts::ChartCollection::Get_001::member, self, {show(name)}, ClrHandle(nullptr), [&](ChartsObject& c) {
+    return on(object, ClrHandle(nullptr), [&](ChartsObject& c) {
         if (!require_text(name, "name", wanted)) throw PythonErrorPending{};
         ChartElements elements(c);
         std::u16string units = to_utf16(wanted);
         for (int32_t i = 0; i < elements.size(); ++i) {
             ClrHandle chart = elements(i);
             std::u16string name;
-            if (get_text(object_of(chart), "Name", name) && name == units) return chart;
+            if (get_text(object_of(chart), kept<api::Charts::Chart::get_Name>, name) && name == units) return chart;
             free_handle(chart);
         }
         return ClrHandle(nullptr);
     });
 }
 // ---- Chart --------------------------------------------------------------------------------
-ClrHandle chart_sheet(ClrHandle self) {
-    return on<ClrObject>(kChart, api::Charts::Chart::get_Worksheet::member, self, {}, ClrHandle(nullptr), [](ClrObject& chart) {
+ClrHandle chart_sheet(ClrObject* object) {
+    return on(object, ClrHandle(nullptr), [](ClrObject& chart) {
         ChartOwner owner;
         {
             std::lock_guard<std::mutex> lock(charts().mutex);
@@ -253,15 +245,10 @@ ClrHandle chart_sheet(ClrHandle self) {
 }
 
 // The stand-in draws no secondary or series axes: a chart has none.
-ClrHandle absent_axis(const char* member, ClrHandle self) {
-    return on<ClrObject>(kChart, member, self, {}, ClrHandle(nullptr), [](ClrObject&) { return ClrHandle(nullptr); });
-}
-ClrHandle second_value_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondValueAxis::member, self); }
-ClrHandle second_category_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SecondCategoryAxis::member, self); }
-ClrHandle series_axis(ClrHandle self) { return absent_axis(api::Charts::Chart::get_SeriesAxis::member, self); }
+ClrHandle absent_axis(ClrObject*) { return nullptr; }
 
-void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    on<ClrObject>(kChart, api::Charts::Chart::Move_000::member, self, {show_int(r1), show_int(c1), show_int(r2), show_int(c2)}, 0, [&](ClrObject& chart) {
+void move(ClrObject* object, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
+    on(object, 0, [&](ClrObject& chart) {
         check_corners(r1, c1, r2, c2);
         std::shared_ptr<engine::Worksheet> sheet;
         {
@@ -275,24 +262,24 @@ void move(ClrHandle self, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
 }
 
 // The size of its shape in pixels.
-void actual_size(ClrHandle self, ShlSizeObject* out) {
-    on<ClrObject>(kChart, api::Charts::Chart::get_ActualChartSize::member, self, {}, 0, [&](ClrObject& chart) {
-        ClrHandle shape = get_child(&chart, "ChartObject", kChartShapeType);
+void actual_size(ClrObject* object, ShlSizeObject* out) {
+    on(object, 0, [&](ClrObject& chart) {
+        ClrHandle shape = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
         if (ClrObject* object = object_of(shape)) {
-            out->width = static_cast<int32_t>(get_int(object, "Width"));
-            out->height = static_cast<int32_t>(get_int(object, "Height"));
+            out->width = static_cast<int32_t>(get_int(object, kept<Shape::get_Width>));
+            out->height = static_cast<int32_t>(get_int(object, kept<Shape::get_Height>));
         }
         free_handle(shape);
         return 0;
     });
 }
 
-ClrPyObject data_range(ClrHandle self) {
-    return on<ClrObject>(kChart, api::Charts::Chart::GetChartDataRange_000::member, self, {}, ClrPyObject(nullptr),
+ClrPyObject data_range(ClrObject* object) {
+    return on(object, ClrPyObject(nullptr),
                          [](ClrObject& chart) { return get_string(&chart, "ChartDataRange"); });
 }
-void set_data_range(ClrHandle self, const PyStringArg* area, bool vertical) {
-    on<ClrObject>(kChart, api::Charts::Chart::SetChartDataRange_000::member, self, {show(area), show_bool(vertical)}, 0, [&](ClrObject& chart) {
+void set_data_range(ClrObject* object, const PyStringArg* area, bool) {
+    on(object, 0, [&](ClrObject& chart) {
         set_string(&chart, "ChartDataRange", area);
         return 0;
     });
@@ -335,82 +322,80 @@ void write_path(const PyStringArg* file, Format format) { write_file(file, "file
 void write_stream(const VariantArg* stream, Format format) { standin::write_stream(stream, payload(format)); }
 
 template <class F>
-void render(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    on<ClrObject>(kChart, member, self, std::move(args), 0, [&](ClrObject&) {
+void render(ClrObject* object, F&& operation) {
+    on(object, 0, [&](ClrObject&) {
         operation();
         return 0;
     });
 }
 
-void to_image_000(ClrHandle self, const PyStringArg* file) {
-    render(api::Charts::Chart::ToImage_000::member, self, {show(file)}, [&] {
+void to_image_000(ClrObject* object, const PyStringArg* file) {
+    render(object, [&] {
         std::string path;
         if (!require_text(file, "imageFile", path)) throw PythonErrorPending{};
         write_path(file, format_of_path(path));
     });
 }
-void to_image_001(ClrHandle self, const PyStringArg* file, int32_t type) {
-    render(api::Charts::Chart::ToImage_001::member, self, {show(file), show_int(type)}, [&] { write_path(file, image_format(type)); });
+void to_image_001(ClrObject* object, const PyStringArg* file, int32_t type) {
+    render(object, [&] { write_path(file, image_format(type)); });
 }
-void to_image_002(ClrHandle self, const PyStringArg* file, int64_t quality) {
-    render(api::Charts::Chart::ToImage_002::member, self, {show(file), show_int(quality)}, [&] { write_path(file, Format::Jpeg); });
+void to_image_002(ClrObject* object, const PyStringArg* file, int64_t) {
+    render(object, [&] { write_path(file, Format::Jpeg); });
 }
-void to_image_003(ClrHandle self, const VariantArg* stream, int64_t quality) {
-    render(api::Charts::Chart::ToImage_003::member, self, {show_collection(stream), show_int(quality)}, [&] { write_stream(stream, Format::Jpeg); });
+void to_image_003(ClrObject* object, const VariantArg* stream, int64_t) {
+    render(object, [&] { write_stream(stream, Format::Jpeg); });
 }
-void to_image_004(ClrHandle self, const VariantArg* stream, int32_t type) {
-    render(api::Charts::Chart::ToImage_004::member, self, {show_collection(stream), show_int(type)}, [&] { write_stream(stream, image_format(type)); });
+void to_image_004(ClrObject* object, const VariantArg* stream, int32_t type) {
+    render(object, [&] { write_stream(stream, image_format(type)); });
 }
 // The options' image type is not read: the stand-in renders them as PNG.
-void to_image_005(ClrHandle self, const PyStringArg* file, ClrHandle options) {
-    render(api::Charts::Chart::ToImage_005::member, self, {show(file), show_handle(options)}, [&] { write_path(file, Format::Png); });
+void to_image_005(ClrObject* object, const PyStringArg* file, ClrHandle) {
+    render(object, [&] { write_path(file, Format::Png); });
 }
-void to_image_006(ClrHandle self, const VariantArg* stream, ClrHandle options) {
-    render(api::Charts::Chart::ToImage_006::member, self, {show_collection(stream), show_handle(options)}, [&] { write_stream(stream, Format::Png); });
+void to_image_006(ClrObject* object, const VariantArg* stream, ClrHandle) {
+    render(object, [&] { write_stream(stream, Format::Png); });
 }
-void to_pdf_000(ClrHandle self, const PyStringArg* file) {
-    render(api::Charts::Chart::ToPdf_000::member, self, {show(file)}, [&] { write_path(file, Format::Pdf); });
+void to_pdf_000(ClrObject* object, const PyStringArg* file) {
+    render(object, [&] { write_path(file, Format::Pdf); });
 }
-void to_pdf_001(ClrHandle self, const PyStringArg* file, float width, float height, int32_t h, int32_t v) {
-    render(api::Charts::Chart::ToPdf_001::member, self, {show(file), show_double(width), show_double(height), show_int(h), show_int(v)},
-           [&] { write_path(file, Format::Pdf); });
+void to_pdf_001(ClrObject* object, const PyStringArg* file, float, float, int32_t, int32_t) {
+    render(object, [&] { write_path(file, Format::Pdf); });
 }
-void to_pdf_002(ClrHandle self, const VariantArg* stream) {
-    render(api::Charts::Chart::ToPdf_002::member, self, {show_collection(stream)}, [&] { write_stream(stream, Format::Pdf); });
+void to_pdf_002(ClrObject* object, const VariantArg* stream) {
+    render(object, [&] { write_stream(stream, Format::Pdf); });
 }
-void to_pdf_003(ClrHandle self, const VariantArg* stream, float width, float height, int32_t h, int32_t v) {
-    render(api::Charts::Chart::ToPdf_003::member, self, {show_collection(stream), show_double(width), show_double(height), show_int(h), show_int(v)},
-           [&] { write_stream(stream, Format::Pdf); });
+void to_pdf_003(ClrObject* object, const VariantArg* stream, float, float, int32_t, int32_t) {
+    render(object, [&] { write_stream(stream, Format::Pdf); });
 }
 
 const Behaviour kEntries[] = {
-    override<api::Worksheet::get_Charts>(sheet_charts),
-    override<api::Charts::ChartCollection::Add_000>(add_000),
-    override<api::Charts::ChartCollection::Add_001>(add_001),
-    override<api::Charts::ChartCollection::Add_002>(add_002),
-    override<api::Charts::ChartCollection::Add_003>(add_003),
-    override<api::Charts::ChartCollection::AddFloatingChart_000>(add_floating),
-    override<api::Charts::ChartCollection::Get_000>(get_by_index),
-    override<api::Charts::ChartCollection::Get_001>(get_by_name),
-    override<api::Charts::Chart::get_Worksheet>(chart_sheet),
-    override<api::Charts::Chart::get_SecondValueAxis>(second_value_axis),
-    override<api::Charts::Chart::get_SecondCategoryAxis>(second_category_axis),
-    override<api::Charts::Chart::get_SeriesAxis>(series_axis),
-    override<api::Charts::Chart::Move_000>(move),
-    override<api::Charts::Chart::get_ActualChartSize>(actual_size),
-    override<api::Charts::Chart::GetChartDataRange_000>(data_range),
-    override<api::Charts::Chart::SetChartDataRange_000>(set_data_range),
-    override<api::Charts::Chart::ToImage_000>(to_image_000),
-    override<api::Charts::Chart::ToImage_001>(to_image_001),
-    override<api::Charts::Chart::ToImage_002>(to_image_002),
-    override<api::Charts::Chart::ToImage_003>(to_image_003),
-    override<api::Charts::Chart::ToImage_004>(to_image_004),
-    override<api::Charts::Chart::ToImage_005>(to_image_005),
-    override<api::Charts::Chart::ToImage_006>(to_image_006),
-    override<api::Charts::Chart::ToPdf_000>(to_pdf_000),
-    override<api::Charts::Chart::ToPdf_001>(to_pdf_001),
-    override<api::Charts::Chart::ToPdf_002>(to_pdf_002),
-    override<api::Charts::Chart::ToPdf_003>(to_pdf_003),
+    logged<api::Worksheet::get_Charts, sheet_charts>(),
+    logged<api::Charts::ChartCollection::Add_000, add_000>(),
+    logged<api::Charts::ChartCollection::Add_001, add_001>(),
+    logged<api::Charts::ChartCollection::Add_002, add_002>(),
+    logged<api::Charts::ChartCollection::Add_003, add_003>(),
+    logged<api::Charts::ChartCollection::AddFloatingChart_000, add_floating>(),
+    logged<api::Charts::ChartCollection::Get_000, get_by_index>(),
+    logged<api::Charts::ChartCollection::Get_001, get_by_name>(),
+    logged<api::Charts::Chart::get_Worksheet, chart_sheet>(),
+    logged<api::Charts::Chart::get_SecondValueAxis, absent_axis>(),
+    logged<api::Charts::Chart::get_SecondCategoryAxis, absent_axis>(),
+    logged<api::Charts::Chart::get_SeriesAxis, absent_axis>(),
+    logged<api::Charts::Chart::Move_000, move>(),
+    logged<api::Charts::Chart::get_ActualChartSize, actual_size>(),
+    logged<api::Charts::Chart::GetChartDataRange_000, data_range>(),
+    logged<api::Charts::Chart::SetChartDataRange_000, set_data_range>(),
+    logged<api::Charts::Chart::ToImage_000, to_image_000>(),
+    logged<api::Charts::Chart::ToImage_001, to_image_001>(),
+    logged<api::Charts::Chart::ToImage_002, to_image_002>(),
+    logged<api::Charts::Chart::ToImage_003, to_image_003>(),
+    logged<api::Charts::Chart::ToImage_004, to_image_004>(),
+    logged<api::Charts::Chart::ToImage_005, to_image_005>(),
+    logged<api::Charts::Chart::ToImage_006, to_image_006>(),
+    logged<api::Charts::Chart::ToPdf_000, to_pdf_000>(),
+    logged<api::Charts::Chart::ToPdf_001, to_pdf_001>(),
+    logged<api::Charts::Chart::ToPdf_002, to_pdf_002>(),
+    logged<api::Charts::Chart::ToPdf_003, to_pdf_003>(),
 };
 
 // ---- following the grid ----------------------------------------------------------------------
@@ -454,12 +439,12 @@ void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     }
     for (const Held& h : held) {
         move_references(h.chart, "ChartDataRange", edit, h.sheet, h.on_sheet);
-        const uint64_t id = stored_child(h.chart, "NSeries");
-        std::unique_ptr<ElementList> series = id ? element_list_of(id, "Zorvex.Velto.Charts.SeriesCollection") : nullptr;
+        const uint64_t id = stored_child(h.chart, kept<api::Charts::Chart::get_NSeries>);
+        std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
         if (!series) continue;
-        for (const char* property : {"CategoryData", "SecondCategoryData"}) move_references(id, property, edit, h.sheet, h.on_sheet);
+        for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>}) move_references(id, property, edit, h.sheet, h.on_sheet);
         for (uint64_t one : identities(*series))
-            for (const char* property : {"Values", "XValues", "BubbleSizes"})
+            for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
                 if (one) move_references(one, property, edit, h.sheet, h.on_sheet);
     }
 }

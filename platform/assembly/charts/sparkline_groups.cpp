@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_charts.h"
@@ -17,12 +18,11 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kGroups = api::Charts::SparklineGroupCollection::delegate;
-constexpr const char* kGroup = api::Charts::SparklineGroup::delegate;
-constexpr const char* kLines = api::Charts::SparklineCollection::delegate;
-constexpr const char* kGroupType = "Zorvex.Velto.Charts.SparklineGroup";
-constexpr const char* kLineType = "Zorvex.Velto.Charts.Sparkline";
-constexpr const char* kLinesType = "Zorvex.Velto.Charts.SparklineCollection";
+using api::Charts::Sparkline;
+using api::Charts::SparklineCollection;
+using api::Charts::SparklineGroup;
+using api::Charts::SparklineGroupCollection;
+constexpr const char* kGroups = SparklineGroupCollection::delegate;
 
 // What one sparkline is drawn from and where it stands.
 struct Line {
@@ -64,13 +64,13 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
 void fill_line(ClrObject& sparkline, const std::string& data_range, int32_t row, int32_t column) {
     std::u16string units = to_utf16(data_range);
     PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
-    set_string(&sparkline, "DataRange", &text);
-    set_int(&sparkline, "Row", row);
-    set_int(&sparkline, "Column", column);
+    set_string(&sparkline, kept<Sparkline::set_DataRange>, &text);
+    set_int(&sparkline, kept<Sparkline::get_Row>, row);
+    set_int(&sparkline, kept<Sparkline::get_Column>, column);
 }
 
 // The group's one collection of sparklines, whichever property reads it.
-ClrHandle lines_handle(const ClrObject& group) { return get_child(&group, "Sparklines", kLinesType); }
+ClrHandle lines_handle(const ClrObject& group) { return get_child(&group, kept<SparklineGroup::get_Sparklines>, SparklineCollection::name); }
 
 // Replaces the group's sparklines with `lines`.
 void put_lines(const ClrObject& group, const std::vector<Line>& lines) {
@@ -81,7 +81,7 @@ void put_lines(const ClrObject& group, const std::vector<Line>& lines) {
     while (list->count() > 0)
         if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
     for (const Line& line : lines)
-        append_constructed(*list, kLineType, [&](ClrObject* made) { fill_line(*made, line.data_range, line.row, line.column); });
+        append_constructed(*list, Sparkline::name, [&](ClrObject* made) { fill_line(*made, line.data_range, line.row, line.column); });
 }
 
 std::optional<engine::CellArea> required_area(const VariantArg* value) {
@@ -92,16 +92,14 @@ std::optional<engine::CellArea> required_area(const VariantArg* value) {
 
 // ---- the group collection ---------------------------------------------------------------
 int32_t add_empty(ClrHandle self, int32_t type) {
-    if (announce(kGroups, api::Charts::SparklineGroupCollection::Add_000::member, self, type)) return 0;
-    return append_new_element(self, kGroupType, [&](ClrObject& group) { set_int(&group, "Type", type); });
+    return append_new_element(self, SparklineGroup::name, [&](ClrObject& group) { set_int(&group, kept<SparklineGroup::set_Type>, type); });
 }
 int32_t add_over(ClrHandle self, int32_t type, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
-    if (announce(kGroups, api::Charts::SparklineGroupCollection::Add_001::member, self, type, data_range, vertical, location)) return 0;
     return answer(0, [&] {
         // Everything that can refuse is checked before the group is made.
         std::vector<Line> lines = lines_of(data_range, vertical, *required_area(location));
-        return append_new_element(self, kGroupType, [&](ClrObject& group) {
-            set_int(&group, "Type", type);
+        return append_new_element(self, SparklineGroup::name, [&](ClrObject& group) {
+            set_int(&group, kept<SparklineGroup::set_Type>, type);
             put_lines(group, lines);
         });
     });
@@ -127,7 +125,7 @@ void in_area(const char* member, ClrHandle self, const VariantArg* value, F&& fo
             for (int32_t i = 0; i < list->count(); ++i) {
                 ClrHandle line = list->handle_at(i);
                 const ClrObject* o = object_of(line);
-                if (o && area.contains(int32_t(get_int(o, "Row")), int32_t(get_int(o, "Column")))) inside.push_back(i);
+                if (o && area.contains(int32_t(get_int(o, kept<Sparkline::get_Row>)), int32_t(get_int(o, kept<Sparkline::get_Column>)))) inside.push_back(i);
                 if (line) free_handle(line);
             }
             if (!inside.empty() && !found(*groups, g, *list, inside)) throw PythonErrorPending{};
@@ -135,61 +133,51 @@ void in_area(const char* member, ClrHandle self, const VariantArg* value, F&& fo
     });
 }
 void clear_lines(ClrHandle self, const VariantArg* area) {
-    in_area(api::Charts::SparklineGroupCollection::ClearSparklines_000::member, self, area, [](ElementList&, int32_t, ElementList& lines, const std::vector<int32_t>& inside) {
+    in_area(SparklineGroupCollection::ClearSparklines_000::member, self, area, [](ElementList&, int32_t, ElementList& lines, const std::vector<int32_t>& inside) {
         for (auto at = inside.rbegin(); at != inside.rend(); ++at)
             if (!lines.erase(*at)) return false;
         return true;
     });
 }
 void clear_groups(ClrHandle self, const VariantArg* area) {
-    in_area(api::Charts::SparklineGroupCollection::ClearSparklineGroups_000::member, self, area,
+    in_area(SparklineGroupCollection::ClearSparklineGroups_000::member, self, area,
             [](ElementList& groups, int32_t g, ElementList&, const std::vector<int32_t>&) { return groups.erase(g); });
 }
 
 // ---- one group and its sparklines ------------------------------------------------------------
-ClrHandle group_lines(const char* member, ClrHandle self) {
-    if (announce(kGroup, member, self)) return nullptr;
-    ClrObject* group = require_object(self);
-    return group ? lines_handle(*group) : nullptr;
-}
-ClrHandle group_sparklines(ClrHandle self) { return group_lines(api::Charts::SparklineGroup::get_Sparklines::member, self); }
-ClrHandle group_sparkline_collection(ClrHandle self) { return group_lines(api::Charts::SparklineGroup::get_SparklineCollection::member, self); }
+ClrHandle group_lines(ClrObject* group) { return lines_handle(*group); }
 
-void reset_ranges(ClrHandle self, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
-    if (announce(kGroup, api::Charts::SparklineGroup::ResetRanges_000::member, self, data_range, vertical, location)) return;
-    ClrObject* group = require_object(self);
-    if (!group) return;
+void reset_ranges(ClrObject* group, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
     answer_void([&] { put_lines(*group, lines_of(data_range, vertical, *required_area(location))); });
 }
 
 int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int32_t column) {
-    if (announce(kLines, api::Charts::SparklineCollection::Add_000::member, self, data_range, row, column)) return 0;
     std::string text;
     if (!require_text(data_range, "dataRange", text)) return 0;
     return answer(0, [&] {
         engine::validate_area({row, column, row, column});
-        return append_new_element(self, kLineType, [&](ClrObject& line) { fill_line(line, text, row, column); });
+        return append_new_element(self, Sparkline::name, [&](ClrObject& line) { fill_line(line, text, row, column); });
     });
 }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Charts::SparklineGroupCollection::Add_000>(add_empty),
-            override<api::Charts::SparklineGroupCollection::Add_001>(add_over),
-            override<api::Charts::SparklineGroupCollection::ClearSparklines_000>(clear_lines),
-            override<api::Charts::SparklineGroupCollection::ClearSparklineGroups_000>(clear_groups),
-            override<api::Charts::SparklineGroup::get_Sparklines>(group_sparklines),
-            override<api::Charts::SparklineGroup::get_SparklineCollection>(group_sparkline_collection),
-            override<api::Charts::SparklineGroup::ResetRanges_000>(reset_ranges),
-            override<api::Charts::SparklineCollection::Add_000>(add_line),
+            logged<SparklineGroupCollection::Add_000, add_empty>(),
+            logged<SparklineGroupCollection::Add_001, add_over>(),
+            override<SparklineGroupCollection::ClearSparklines_000>(clear_lines),
+            override<SparklineGroupCollection::ClearSparklineGroups_000>(clear_groups),
+            logged<SparklineGroup::get_Sparklines, group_lines>(),
+            logged<SparklineGroup::get_SparklineCollection, group_lines>(),
+            logged<SparklineGroup::ResetRanges_000, reset_ranges>(),
+            logged<SparklineCollection::Add_000, add_line>(),
         };
-        Lists<api::Charts::SparklineGroupCollection>::add_to(entries);
-        Lists<api::Charts::SparklineGroupCollection>::add_capacity_to(entries);
-        Lists<api::Charts::SparklineCollection>::add_to(entries);
-        Lists<api::Charts::SparklineCollection>::add_capacity_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        Lists<SparklineGroupCollection>::add_to(entries);
+        Lists<SparklineGroupCollection>::add_capacity_to(entries);
+        Lists<SparklineCollection>::add_to(entries);
+        Lists<SparklineCollection>::add_capacity_to(entries);
+        static std::vector<Behaviour> held = std::move(entries);
+        register_behaviour(held.data(), held.size());
     }
 } g_registrar;
 

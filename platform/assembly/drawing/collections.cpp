@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr const char* kPictures = api::Drawing::PictureCollection::delegate;
 constexpr const char* kOleObjects = api::Drawing::OleObjectCollection::delegate;
 constexpr const char* kCheckBoxes = api::Drawing::CheckBoxCollection::delegate;
+using api::Drawing::Shape;
 
 ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind<api::Worksheet::get_Pictures>(self, api::Drawing::Picture::name); }
 ClrHandle sheet_ole_objects(ClrHandle self) {
@@ -46,8 +48,8 @@ int32_t append_new(ClrHandle self, const char* type_name, int32_t drawing_type, 
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
         return append_constructed(*list, type_name, [&](ClrObject* object) {
             for (const Placed& p : placed) set_int(object, p.name, p.value);
-            set_int(object, "MsoDrawingType", drawing_type);
-            set_int(object, "Placement", 1);  // PlacementType.MOVE: it moves with its cells
+            set_int(object, kept<Shape::get_MsoDrawingType>, drawing_type);
+            set_int(object, kept<Shape::set_Placement>, 1);  // PlacementType.MOVE: it moves with its cells
             if (!fill(object)) throw PythonErrorPending{};
         });
     });
@@ -57,7 +59,7 @@ bool from_stream(ClrObject* picture, const VariantArg* stream) {
     std::vector<uint8_t> bytes;
     if (!read_picture(stream, bytes)) return false;
     PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
-    set_bytes(picture, "Data", &data);
+    set_bytes(picture, kept<api::Drawing::Picture::set_Data>, &data);
     return true;
 }
 
@@ -68,15 +70,15 @@ bool from_file(ClrObject* picture, const PyStringArg* file_name) {
     if (!file) engine::fail("System.IO.FileNotFoundException", "Could not find file '" + path + "'.");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
-    set_bytes(picture, "Data", &data);
+    set_bytes(picture, kept<api::Drawing::Picture::set_Data>, &data);
     return true;
 }
 
-constexpr const char* kPicture = "Zorvex.Velto.Drawing.Picture";
+constexpr const char* kPicture = api::Drawing::Picture::name;
 constexpr int32_t kPictureDrawing = 8;
 
 // Each form logs its call first; a member told to throw raises there and
-// answers 0.
+// answers 0, where a missing collection answers -1.
 #define ZVX_LOGGED(type, member, ...)                                                              \
     do {                                                                                           \
         if (call_watched() && enter(type, member, {__VA_ARGS__})) return 0;                        \
@@ -85,52 +87,52 @@ constexpr int32_t kPictureDrawing = 8;
 int32_t picture_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_000::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show_collection(stream));
     return append_new(self, kPicture, kPictureDrawing,
-                      {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
+                      {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_001::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show(file));
     return append_new(self, kPicture, kPictureDrawing,
-                      {{"UpperLeftRow", r0}, {"UpperLeftColumn", c0}, {"LowerRightRow", r1}, {"LowerRightColumn", c1}},
+                      {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 int32_t picture_at(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_002::member, show_handle(self), show_int(row), show_int(column), show_collection(stream));
-    return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
+    return append_new(self, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_at(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_003::member, show_handle(self), show_int(row), show_int(column), show(file));
-    return append_new(self, kPicture, kPictureDrawing, {{"UpperLeftRow", row}, {"UpperLeftColumn", column}},
+    return append_new(self, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 int32_t picture_scaled(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_004::member, show_handle(self), show_int(row), show_int(column), show_collection(stream), show_int(width), show_int(height));
     return append_new(self, kPicture, kPictureDrawing,
-                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
+                      {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
 int32_t picture_file_scaled(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
     ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_005::member, show_handle(self), show_int(row), show_int(column), show(file), show_int(width), show_int(height));
     return append_new(self, kPicture, kPictureDrawing,
-                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"WidthScale", width}, {"HeightScale", height}},
+                      {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 
 int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
     ZVX_LOGGED(kOleObjects, api::Drawing::OleObjectCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
-    return append_new(self, "Zorvex.Velto.Drawing.OleObject", 24,
-                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
+    return append_new(self, api::Drawing::OleObject::name, 24,
+                      {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_Height>, height}, {kept<Shape::set_Width>, width}},
                       [&](ClrObject* o) {
-                          set_bytes(o, "ImageData", image);
+                          set_bytes(o, kept<api::Drawing::OleObject::set_ImageData>, image);
                           return true;
                       });
 }
 
 int32_t check_box_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
     ZVX_LOGGED(kCheckBoxes, api::Drawing::CheckBoxCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
-    return append_new(self, "Zorvex.Velto.Drawing.CheckBox", 11,
-                      {{"UpperLeftRow", row}, {"UpperLeftColumn", column}, {"Height", height}, {"Width", width}},
+    return append_new(self, api::Drawing::CheckBox::name, 11,
+                      {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_Height>, height}, {kept<Shape::set_Width>, width}},
                       [](ClrObject*) { return true; });
 }
 #undef ZVX_LOGGED

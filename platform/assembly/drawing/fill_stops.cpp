@@ -1,6 +1,7 @@
 // The stops of a gradient fill: the collection holds real stops, so adding
 // one makes a stop with the given position and opacity, and the searches and
 // copies answer from the stops it holds, as .NET's List<T> does.
+#include "../core/logged.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 constexpr const char* kStops = api::Drawing::GradientStopCollection::delegate;
 constexpr char kStopNames[] = "gradient stops";
-constexpr const char* kStopType = "Zorvex.Velto.Drawing.GradientStop";
+constexpr const char* kStopType = api::Drawing::GradientStop::name;
 
 template <class R, class Args, class F>
 R on_stops(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
@@ -23,8 +24,8 @@ template <class Colour>
 void add_stop(ElementList& list, double position, int32_t alpha, Colour&& keep_colour) {
     if (alpha < 0 || alpha > 255) fail_out_of_range("alpha");
     append_constructed(list, kStopType, [&](ClrObject* stop) {
-        set_double(stop, "Position", position);
-        set_double(stop, "Transparency", 1.0 - alpha / 255.0);
+        set_double(stop, kept<api::Drawing::GradientStop::set_Position>, position);
+        set_double(stop, kept<api::Drawing::GradientStop::set_Transparency>, 1.0 - alpha / 255.0);
         keep_colour(stop);
     });
 }
@@ -32,7 +33,7 @@ void add_stop(ElementList& list, double position, int32_t alpha, Colour&& keep_c
 void add_vevad(ClrHandle self, double position, ClrHandle color, int32_t alpha) {
     on_stops(api::Drawing::GradientStopCollection::Add_000::member, self, [&] { return Shown{show_double(position), show_handle(color), show_int(alpha)}; }, 0,
              [&](ElementList& list) {
-                 add_stop(list, position, alpha, [&](ClrObject* stop) { set_child(stop, "VevadColor", color); });
+                 add_stop(list, position, alpha, [&](ClrObject* stop) { set_child(stop, kept<api::Drawing::GradientStop::get_VevadColor>, color); });
                  return 0;
              });
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "../core/logged.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -12,7 +13,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kShape = api::Drawing::Shape::delegate;
 constexpr const char* kGuides = api::Drawing::ShapeGuideCollection::delegate;
 constexpr const char* kPath = api::Drawing::ShapePath::delegate;
 constexpr const char* kPaths = api::Drawing::ShapePathCollection::delegate;
@@ -23,18 +23,16 @@ constexpr char kPathNames[] = "shape paths";
 constexpr char kSegmentNames[] = "path segments";
 constexpr char kPointNames[] = "path points";
 
-const std::string kDrawing = "Zorvex.Velto.Drawing.";
-
 enum PathKind : int32_t { kLineTo = 0, kCubicBezierTo = 1, kMoveTo = 2, kClose = 3, kArcTo = 6 };
 
 template <class Fill>
-int32_t add_element(ElementList& list, const std::string& type, Fill&& fill) {
-    return append_constructed(list, kDrawing + type, fill);
+int32_t add_element(ElementList& list, const char* type, Fill&& fill) {
+    return append_constructed(list, type, fill);
 }
 
 // The list behind a child collection of `owner`, made on first read.
-std::unique_ptr<ElementList> child_list(ClrObject* owner, const char* property, const std::string& type) {
-    ClrHandle child = get_child(owner, property, (kDrawing + type).c_str());
+std::unique_ptr<ElementList> child_list(ClrObject* owner, const char* property, const char* type) {
+    ClrHandle child = get_child(owner, property, type);
     std::unique_ptr<ElementList> list = element_list_of(object_of(child));
     free_handle(child);
     if (!list) engine::fail("System.InvalidOperationException", std::string("The ") + property + " list is missing.");
@@ -52,33 +50,33 @@ int32_t coordinate(float value) {
 int32_t add_guide(ClrHandle self, const PyStringArg* name, double value) {
     return list_members::on_elements(kGuides, api::Drawing::ShapeGuideCollection::Add_000::member, self, [&] { return Shown{show(name), show_double(value)}; },
                                      0, [&](ElementList& list) {
-                                         return add_element(list, "ShapeGuide", [&](ClrObject* guide) {
+                                         return add_element(list, api::Drawing::ShapeGuide::name, [&](ClrObject* guide) {
                                              set_string(guide, "Name", name);
-                                             set_double(guide, "Value", value);
+                                             set_double(guide, kept<api::Drawing::ShapeGuide::set_Value>, value);
                                          });
                                      });
 }
 
 int32_t add_path(ClrHandle self) {
     return list_members::on_elements(kPaths, api::Drawing::ShapePathCollection::Add_000::member, self, no_args, 0, [&](ElementList& list) {
-        return add_element(list, "ShapePath", [](ClrObject*) {});
+        return add_element(list, api::Drawing::ShapePath::name, [](ClrObject*) {});
     });
 }
 
 int32_t add_segment(ClrHandle self, int32_t type) {
     return list_members::on_elements(kSegments, api::Drawing::ShapeSegmentPathCollection::Add_000::member, self, [&] { return Shown{show_int(type)}; }, 0,
                                      [&](ElementList& list) {
-                                         return add_element(list, "ShapeSegmentPath",
-                                                            [&](ClrObject* segment) { set_int(segment, "Type", type); });
+                                         return add_element(list, api::Drawing::ShapeSegmentPath::name,
+                                                            [&](ClrObject* segment) { set_int(segment, kept<api::Drawing::ShapeSegmentPath::get_Type>, type); });
                                      });
 }
 
 int32_t add_point(ClrHandle self, int32_t x, int32_t y) {
     return list_members::on_elements(kPoints, api::Drawing::ShapePathPointCollection::Add_000::member, self, [&] { return Shown{show_int(x), show_int(y)}; }, 0,
                                      [&](ElementList& list) {
-                                         return add_element(list, "ShapePathPoint", [&](ClrObject* point) {
-                                             set_int(point, "X", x);
-                                             set_int(point, "Y", y);
+                                         return add_element(list, api::Drawing::ShapePathPoint::name, [&](ClrObject* point) {
+                                             set_int(point, kept<api::Drawing::ShapePathPoint::set_X>, x);
+                                             set_int(point, kept<api::Drawing::ShapePathPoint::set_Y>, y);
                                          });
                                      });
 }
@@ -98,14 +96,15 @@ void draw(const char* member, ClrHandle self, int32_t kind, std::vector<float> v
     answer_void([&] {
         std::vector<int32_t> at;
         for (float v : values) at.push_back(coordinate(v));
-        std::unique_ptr<ElementList> segments = child_list(path, "PathSegementList", "ShapeSegmentPathCollection");
-        add_element(*segments, "ShapeSegmentPath", [&](ClrObject* segment) {
-            set_int(segment, "Type", kind);
-            std::unique_ptr<ElementList> points = child_list(segment, "Points", "ShapePathPointCollection");
+        std::unique_ptr<ElementList> segments = child_list(path, kept<api::Drawing::ShapePath::get_PathSegementList>, api::Drawing::ShapeSegmentPathCollection::name);
+        add_element(*segments, api::Drawing::ShapeSegmentPath::name, [&](ClrObject* segment) {
+            set_int(segment, kept<api::Drawing::ShapeSegmentPath::get_Type>, kind);
+            std::unique_ptr<ElementList> points =
+                child_list(segment, kept<api::Drawing::ShapeSegmentPath::get_Points>, api::Drawing::ShapePathPointCollection::name);
             for (size_t i = 0; i + 1 < at.size(); i += 2)
-                add_element(*points, "ShapePathPoint", [&](ClrObject* point) {
-                    set_int(point, "X", at[i]);
-                    set_int(point, "Y", at[i + 1]);
+                add_element(*points, api::Drawing::ShapePathPoint::name, [&](ClrObject* point) {
+                    set_int(point, kept<api::Drawing::ShapePathPoint::set_X>, at[i]);
+                    set_int(point, kept<api::Drawing::ShapePathPoint::set_Y>, at[i + 1]);
                 });
         });
     });
@@ -124,21 +123,12 @@ void close(ClrHandle self) { draw(api::Drawing::ShapePath::Close_000::member, se
 
 // Every shape's geometry is a custom one; the shape's paths are its paths.
 ClrHandle shape_geometry_of(ClrObject* shape) {
-    return get_child(shape, "Geometry", (kDrawing + "CustomGeometry").c_str());
+    return get_child(shape, kept<api::Drawing::Shape::get_Geometry>, api::Drawing::CustomGeometry::name);
 }
 
-ClrHandle shape_geometry(ClrHandle self) {
-    if (entered(kShape, api::Drawing::Shape::get_Geometry::member, self, no_args)) return nullptr;
-    ClrObject* shape = require_object(self);
-    return shape ? shape_geometry_of(shape) : nullptr;
-}
-
-ClrHandle shape_paths(ClrHandle self) {
-    if (entered(kShape, api::Drawing::Shape::get_Paths::member, self, no_args)) return nullptr;
-    ClrObject* shape = require_object(self);
-    if (!shape) return nullptr;
+ClrHandle shape_paths(ClrObject* shape) {
     ClrHandle geometry = shape_geometry_of(shape);
-    ClrHandle paths = get_child(object_of(geometry), "Paths", (kDrawing + "ShapePathCollection").c_str());
+    ClrHandle paths = get_child(object_of(geometry), kept<api::Drawing::CustomGeometry::get_Paths>, api::Drawing::ShapePathCollection::name);
     free_handle(geometry);
     return paths;
 }
@@ -146,8 +136,8 @@ ClrHandle shape_paths(ClrHandle self) {
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Drawing::Shape::get_Geometry>(shape_geometry),
-            override<api::Drawing::Shape::get_Paths>(shape_paths),
+            logged<api::Drawing::Shape::get_Geometry, shape_geometry_of>(),
+            logged<api::Drawing::Shape::get_Paths, shape_paths>(),
             override<api::Drawing::ShapeGuideCollection::Add_000>(add_guide),
             override<api::Drawing::ShapePathCollection::Add_000>(add_path),
             override<api::Drawing::ShapeSegmentPathCollection::Add_000>(add_segment),

@@ -12,13 +12,14 @@
 #include "../core/behaviour.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 #include "../root/sheet_members.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kShapeCollection = "Zorvex.Velto.Drawing.ShapeCollection";
+constexpr const char* kShapeCollection = api::Drawing::ShapeCollection::name;
 
 struct View {
     std::string kind;  // the .NET type its shapes are of

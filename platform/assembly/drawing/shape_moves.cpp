@@ -13,6 +13,7 @@
 #include "../../engine/line_moves.h"
 #include "../../engine/vevad.h"
 #include "../core/behaviour.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
@@ -41,7 +42,8 @@ void move_corner(ClrObject& shape, const char* row, const char* column, const en
     if (to.column != c) set_int(&shape, column, to.column);
 }
 
-constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
+using api::Drawing::Shape;
 
 // The text boxes are among the sheet's shapes (the text-box collection is a
 // view of them), so the shapes are all there is to move or copy.
@@ -51,9 +53,9 @@ void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
         ClrHandle handle = shapes->handle_at(i);
-        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && get_int(shape, "Placement") != kFreeFloating) {
-            move_corner(*shape, "UpperLeftRow", "UpperLeftColumn", edit, true);
-            move_corner(*shape, "LowerRightRow", "LowerRightColumn", edit, false);
+        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && get_int(shape, kept<Shape::get_Placement>) != kFreeFloating) {
+            move_corner(*shape, kept<Shape::set_UpperLeftRow>, kept<Shape::set_UpperLeftColumn>, edit, true);
+            move_corner(*shape, kept<Shape::set_LowerRightRow>, kept<Shape::set_LowerRightColumn>, edit, false);
         }
         if (handle) free_handle(handle);
     }
@@ -91,25 +93,14 @@ struct Followers {
 // Fitting a shape to cells needs the sheet's line sizes in pixels, which a
 // shape does not carry: refused rather than leaving its size contradicting
 // the corners.
-void refuse_fit(ClrHandle self) {
-    if (require_object(self))
-        raise_exception("System.NotSupportedException",
-                        "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
-}
-void move_to_range(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1) {
-    using Key = api::Drawing::Shape::MoveToRange_000;
-    if (announce(api::Drawing::Shape::delegate, Key::member, self, r0, c0, r1, c1)) return;
-    refuse_fit(self);
-}
-void align_top_right(ClrHandle self, int32_t row, int32_t column) {
-    using Key = api::Drawing::Shape::AlignTopRightCorner_000;
-    if (announce(api::Drawing::Shape::delegate, Key::member, self, row, column)) return;
-    refuse_fit(self);
+template <class... Place>
+void refuse_fit(ClrObject*, Place...) {
+    raise_exception("System.NotSupportedException", "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
 }
 
 const Behaviour kEntries[] = {
-    override<api::Drawing::Shape::MoveToRange_000>(move_to_range),
-    override<api::Drawing::Shape::AlignTopRightCorner_000>(align_top_right),
+    logged<Shape::MoveToRange_000, refuse_fit<int32_t, int32_t, int32_t, int32_t>>(),
+    logged<Shape::AlignTopRightCorner_000, refuse_fit<int32_t, int32_t>>(),
 };
 
 struct Registrar {

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
@@ -39,7 +40,7 @@ size_t noted_owners() {
 
 // The sheet's shapes hold its text boxes too.
 bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
-    constexpr const char* kShapes = "Zorvex.Velto.Drawing.ShapeCollection";
+    constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
     const uint64_t id = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
     std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
     for (int32_t i = 0; list && i < list->count(); ++i) {
@@ -52,10 +53,7 @@ bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
 }
 
 // None for a shape no sheet holds (one in a chart or a group).
-ClrHandle shape_sheet(ClrHandle self) {
-    if (announce(api::Drawing::Shape::delegate, api::Drawing::Shape::get_Worksheet::member, self)) return nullptr;
-    ClrObject* shape = require_object(self);
-    if (!shape) return nullptr;
+ClrHandle shape_sheet(ClrObject* shape) {
     std::vector<std::pair<BookPtr, engine::WorksheetPtr>> live;
     {
         std::lock_guard<std::mutex> lock(owners().mutex);
@@ -78,7 +76,7 @@ ClrHandle shape_sheet(ClrHandle self) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Drawing::Shape::get_Worksheet>(shape_sheet),
+    logged<api::Drawing::Shape::get_Worksheet, shape_sheet>(),
 };
 
 struct Registrar {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../generic/lists.h"
@@ -26,7 +27,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
-constexpr const char* kTextBoxes = api::Drawing::TextBoxCollection::delegate;
 constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
 
 using Shapes = api::Drawing::ShapeCollection;
@@ -249,12 +249,12 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
         set_bytes(shape, "Data", &data);
     }
-    if (factory.on_cells) set_int(shape, "Placement", kMoveWithCells);
+    if (factory.on_cells) set_int(shape, kept<D::Shape::set_Placement>, kMoveWithCells);
     set_places(*shape, args.ints, factory.places);
     if (std::string(factory.member) == api::Drawing::ShapeCollection::AddActiveXControl_000::member && !args.ints.empty())
         attach_active_x_control(*shape, args.ints[0]);
-    set_int(shape, "MsoDrawingType", drawing_type_of(shape->type_name));
-    set_child(shape, "Group", nullptr);
+    set_int(shape, kept<D::Shape::get_MsoDrawingType>, drawing_type_of(shape->type_name));
+    set_child(shape, kept<D::Shape::get_Group>, nullptr);
     auto list = element_list_of(object_of(self));
     if (list && !list->insert(list->count(), made)) {
         free_handle(made);
@@ -397,7 +397,7 @@ void delete_in_range(ClrHandle self, const VariantArg* area) {
         for (int32_t i = list->count() - 1; i >= 0; --i) {
             ClrHandle h = list->handle_at(i);
             ClrObject* o = object_of(h);
-            int64_t row = o ? get_int(o, "UpperLeftRow") : -1, column = o ? get_int(o, "UpperLeftColumn") : -1;
+            int64_t row = o ? get_int(o, kept<D::Shape::get_UpperLeftRow>) : -1, column = o ? get_int(o, kept<D::Shape::get_UpperLeftColumn>) : -1;
             free_handle(h);
             if (row >= ca->start_row && row <= ca->end_row && column >= ca->start_column && column <= ca->end_column)
                 list->erase(i);
@@ -430,13 +430,13 @@ std::vector<Member> shapes_in(const VariantArg* items) {
 
 void mark_member(const Member& m, uint64_t group, bool in) {
     with_object(m.id, m.type_name, [&](ClrObject& o) {
-        set_int(&o, "IsInGroup", in ? 1 : 0);
+        set_int(&o, kept<D::Shape::get_IsInGroup>, in ? 1 : 0);
         if (in) {
             ClrHandle g = handle_of(group, D::GroupShape::name);
-            set_child(&o, "Group", g);
+            set_child(&o, kept<D::Shape::get_Group>, g);
             free_handle(g);
         } else {
-            set_child(&o, "Group", nullptr);
+            set_child(&o, kept<D::Shape::get_Group>, nullptr);
         }
     });
 }
@@ -460,9 +460,9 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         for (const Member& m : members) tie_identity(m.id, group->id);  // the group holds them now
         for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
         if (!list->insert(first, made)) throw PythonErrorPending{};
-        set_int(group, "IsGroup", 1);
-        set_int(group, "MsoDrawingType", 0);
-        set_child(group, "Group", nullptr);
+        set_int(group, kept<D::Shape::get_IsGroup>, 1);
+        set_int(group, kept<D::Shape::get_MsoDrawingType>, 0);
+        set_child(group, kept<D::Shape::get_Group>, nullptr);
         for (const Member& m : members) mark_member(m, group->id, true);
         ClrObject* owner = object_of(self);
         std::lock_guard<std::mutex> lock(groups().mutex);
@@ -498,7 +498,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
         mark_member(members[k], group, false);
         untie_identity(members[k].id, group);
     }
-    with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, "IsGroup", 0); });
+    with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, kept<D::Shape::get_IsGroup>, 0); });
 }
 
 void ungroup_shapes(ClrHandle self, ClrHandle group) {
@@ -511,10 +511,7 @@ void ungroup_shapes(ClrHandle self, ClrHandle group) {
     });
 }
 
-void group_ungroup(ClrHandle self) {
-    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::Ungroup_000::member, {show_handle(self)})) return;
-    ClrObject* g = require_object(self);
-    if (!g) return;
+void group_ungroup(ClrObject* g) {
     answer_void([&] {
         Member owner;
         {
@@ -543,24 +540,19 @@ int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
 }
 
 // A text box added by position is a text box of the sheet.
-int32_t text_boxes_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
-    if (call_watched() &&
-        enter(kTextBoxes, api::Drawing::TextBoxCollection::Add_000::member, {show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width)}))
-        return 0;
-    ClrObject* object = require_object(self);
-    if (!object) return 0;
+int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t height, int32_t width) {
     return answer(0, [&] {
         auto list = element_list_of(object);
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds text boxes only to a collection it holds.");
         ClrHandle box = construct(D::TextBox::name);
         ClrObject* o = object_of(box);
-        set_int(o, "UpperLeftRow", row);
-        set_int(o, "UpperLeftColumn", column);
-        set_int(o, "Height", height);
-        set_int(o, "Width", width);
-        set_int(o, "MsoDrawingType", 6);
-        set_int(o, "Placement", kMoveWithCells);
-        set_child(o, "Group", nullptr);
+        set_int(o, kept<D::Shape::set_UpperLeftRow>, row);
+        set_int(o, kept<D::Shape::set_UpperLeftColumn>, column);
+        set_int(o, kept<D::Shape::set_Height>, height);
+        set_int(o, kept<D::Shape::set_Width>, width);
+        set_int(o, kept<D::Shape::get_MsoDrawingType>, 6);
+        set_int(o, kept<D::Shape::set_Placement>, kMoveWithCells);
+        set_child(o, kept<D::Shape::get_Group>, nullptr);
         int32_t at = list->count();
         bool put = list->insert(at, box);
         free_handle(box);
@@ -617,9 +609,9 @@ const Behaviour kEntries[] = {
     override<api::Drawing::ShapeCollection::DeleteInRange_000>(delete_in_range),
     override<api::Drawing::ShapeCollection::Group_000>(group_shapes),
     override<api::Drawing::ShapeCollection::Ungroup_000>(ungroup_shapes),
-    override<api::Drawing::GroupShape::Ungroup_000>(group_ungroup),
+    logged<api::Drawing::GroupShape::Ungroup_000, group_ungroup>(),
     override<api::Drawing::GroupShape::btp_SqGetItem>(group_item),
-    override<api::Drawing::TextBoxCollection::Add_000>(text_boxes_add),
+    logged<api::Drawing::TextBoxCollection::Add_000, text_boxes_add>(),
 };
 
 struct Registrar {

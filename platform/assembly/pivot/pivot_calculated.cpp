@@ -5,6 +5,7 @@
 // formula, which the formula readers of the field and the item answer.
 #include <algorithm>
 
+#include "../core/logged.h"
 #include "pivot_state.h"
 #include "keys/zorvex_velto_pivot.h"
 
@@ -18,7 +19,7 @@ using api::Pivot::PivotField;
 using api::Pivot::PivotItem;
 using api::Pivot::PivotTable;
 
-void add_field(ClrHandle self, S name, S formula, bool drag_to_data) {
+void add_field(ClrObject* self, S name, S formula, bool drag_to_data) {
     on_table(self, 0, [&](Table& t) {
         std::string text = required_name(name, "name");
         std::string rule = required_name(formula, "formula");
@@ -32,17 +33,9 @@ void add_field(ClrHandle self, S name, S formula, bool drag_to_data) {
     });
 }
 
-void add_field_0(ClrHandle self, S name, S formula, bool drag_to_data) {
-    if (announce(PivotTable::delegate, PivotTable::AddCalculatedField_000::member, self, name, formula, drag_to_data)) return;
-    add_field(self, name, formula, drag_to_data);
-}
-void add_field_1(ClrHandle self, S name, S formula) {
-    if (announce(PivotTable::delegate, PivotTable::AddCalculatedField_001::member, self, name, formula)) return;
-    add_field(self, name, formula, true);
-}
+void add_field_to_data(ClrObject* self, S name, S formula) { add_field(self, name, formula, true); }
 
-void add_item(ClrHandle self, S name, S formula) {
-    if (announce(PivotField::delegate, PivotField::AddCalculatedItem_000::member, self, name, formula)) return;
+void add_item(ClrObject* self, S name, S formula) {
     on_field(self, 0, [&](Table& t, size_t base) {
         if (t.calculated(base))
             engine::fail("System.ArgumentException", "The calculated field '" + t.names[base] + "' has no items.");
@@ -51,11 +44,11 @@ void add_item(ClrHandle self, S name, S formula) {
         std::vector<uint64_t>& items = t.item_ids[base];
         std::u16string units = to_utf16(text);
         for (uint64_t item : items)
-            if (stored_text(item, "Name") == units)
+            if (stored_text(item, kept<PivotItem::get_Name>) == units)
                 engine::fail("System.ArgumentException", "The field '" + t.names[base] + "' already has an item named '" + text + "'.");
         uint64_t item = new_item(t.field_ids[base], text, items.size(), 0);
-        store_int(item, "IsCalculatedItem", 1);
-        store_int(item, "IsFormula", 1);
+        store_int(item, kept<PivotItem::get_IsCalculatedItem>, 1);
+        store_int(item, kept<PivotItem::set_IsFormula>, 1);
         store_text(item, "Formula", to_utf16(rule));
         items.push_back(item);
         return 0;
@@ -64,11 +57,7 @@ void add_item(ClrHandle self, S name, S formula) {
 
 // The formula of a calculated field (None for a column of the source); a
 // field of no table the stand-in built has none.
-template <class Key>
-ClrPyObject field_formula(ClrHandle self) {
-    if (announce(PivotField::delegate, Key::member, self)) return nullptr;
-    ClrObject* field = require_object(self);
-    if (!field) return nullptr;
+ClrPyObject field_formula(ClrObject* field) {
     std::string formula;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -82,19 +71,17 @@ ClrPyObject field_formula(ClrHandle self) {
     return formula.empty() ? none() : py_text(formula);
 }
 
-ClrPyObject item_formula(ClrHandle self) {
-    if (announce(PivotItem::delegate, PivotItem::GetFormula_000::member, self)) return nullptr;
-    ClrObject* item = require_object(self);
-    return item ? get_string(item, "Formula") : nullptr;
+ClrPyObject item_formula(ClrObject* item) {
+    return get_string(item, "Formula");
 }
 
 const Behaviour kEntries[] = {
-    override<PivotTable::AddCalculatedField_000>(add_field_0),
-    override<PivotTable::AddCalculatedField_001>(add_field_1),
-    override<PivotField::AddCalculatedItem_000>(add_item),
-    override<PivotField::GetCalculatedFieldFormula_000>(field_formula<PivotField::GetCalculatedFieldFormula_000>),
-    override<PivotField::GetFormula_000>(field_formula<PivotField::GetFormula_000>),
-    override<PivotItem::GetFormula_000>(item_formula),
+    logged<PivotTable::AddCalculatedField_000, add_field>(),
+    logged<PivotTable::AddCalculatedField_001, add_field_to_data>(),
+    logged<PivotField::AddCalculatedItem_000, add_item>(),
+    logged<PivotField::GetCalculatedFieldFormula_000, field_formula>(),
+    logged<PivotField::GetFormula_000, field_formula>(),
+    logged<PivotItem::GetFormula_000, item_formula>(),
 };
 
 struct Registrar {

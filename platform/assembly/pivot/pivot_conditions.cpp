@@ -6,6 +6,7 @@
 // the sheet, which the stand-in does not do: that step is refused.
 #include <algorithm>
 
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "pivot_state.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -21,11 +22,8 @@ using api::Pivot::PivotTable;
 
 // The table's collection, the same object through every read; noted as the
 // table's so that the conditions added to it know where they belong.
-ClrHandle table_conditions(ClrHandle self) {
-    if (announce(PivotTable::delegate, PivotTable::get_PivotFormatConditions::member, self)) return nullptr;
-    ClrObject* table = require_object(self);
-    if (!table) return nullptr;
-    ClrHandle list = get_child(table, "PivotFormatConditions", (kPivot + "PivotFormatConditionCollection").c_str());
+ClrHandle table_conditions(ClrObject* table) {
+    ClrHandle list = get_child(table, kept<PivotTable::get_PivotFormatConditions>, PivotFormatConditionCollection::name);
     if (ClrObject* object = peek_object(list)) {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().condition_lists[object->id] = table->id;
@@ -34,10 +32,9 @@ ClrHandle table_conditions(ClrHandle self) {
 }
 
 int32_t add_condition(ClrHandle self) {
-    if (announce(PivotFormatConditionCollection::delegate, PivotFormatConditionCollection::Add_000::member, self)) return 0;
     ClrObject* list = require_object(self);
     if (!list) return 0;
-    return append_new_element(self, "Zorvex.Velto.Pivot.PivotFormatCondition", [&](ClrObject& condition) {
+    return append_new_element(self, PivotFormatCondition::name, [&](ClrObject& condition) {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto owner = state().condition_lists.find(list->id);
         state().conditions[condition.id].table = owner == state().condition_lists.end() ? 0 : owner->second;
@@ -47,9 +44,7 @@ int32_t add_condition(ClrHandle self) {
 // Runs `f` on the condition behind the handle and its table, the state
 // locked; a condition of no table the stand-in built is refused.
 template <class F>
-void on_condition(ClrHandle self, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return;
+void on_condition(ClrObject* object, F&& f) {
     answer_void([&] {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto condition = state().conditions.find(object->id);
@@ -71,21 +66,18 @@ void keep_area(Table& t, Condition& condition, int32_t area, int32_t base) {
     condition.areas.emplace_back(area, base);
 }
 
-template <class Key, int32_t Area>
-void by_name(ClrHandle self, const PyStringArg* name) {
-    if (announce(PivotFormatCondition::delegate, Key::member, self, name)) return;
+template <int32_t Area>
+void by_name(ClrObject* self, const PyStringArg* name) {
     on_condition(self, [&](Table& t, Condition& c) { keep_area(t, c, Area, base_by_name(t, name)); });
 }
 
-template <class Key, int32_t Area>
-void by_field(ClrHandle self, ClrHandle field) {
-    if (announce(PivotFormatCondition::delegate, Key::member, self, field)) return;
+template <int32_t Area>
+void by_field(ClrObject* self, ClrHandle field) {
     const char* parameter = Area == kDataArea ? "dataField" : Area == kRowArea ? "rowField" : "columnField";
     on_condition(self, [&](Table& t, Condition& c) { keep_area(t, c, Area, base_by_field(t, field, parameter)); });
 }
 
-void set_areas(ClrHandle self) {
-    if (announce(PivotFormatCondition::delegate, PivotFormatCondition::SetConditionalAreas_000::member, self)) return;
+void set_areas(ClrObject* self) {
     on_condition(self, [&](Table&, Condition& c) {
         if (!c.areas.empty())
             engine::fail("System.NotSupportedException", "The stand-in does not lay out pivot tables on the sheet: it cannot give a format condition the cells of its areas.");
@@ -93,15 +85,15 @@ void set_areas(ClrHandle self) {
 }
 
 const Behaviour kEntries[] = {
-    override<PivotTable::get_PivotFormatConditions>(table_conditions),
-    override<PivotFormatConditionCollection::Add_000>(add_condition),
-    override<PivotFormatCondition::AddDataAreaCondition_000>(by_name<PivotFormatCondition::AddDataAreaCondition_000, kDataArea>),
-    override<PivotFormatCondition::AddDataAreaCondition_001>(by_field<PivotFormatCondition::AddDataAreaCondition_001, kDataArea>),
-    override<PivotFormatCondition::AddRowAreaCondition_000>(by_name<PivotFormatCondition::AddRowAreaCondition_000, kRowArea>),
-    override<PivotFormatCondition::AddRowAreaCondition_001>(by_field<PivotFormatCondition::AddRowAreaCondition_001, kRowArea>),
-    override<PivotFormatCondition::AddColumnAreaCondition_000>(by_name<PivotFormatCondition::AddColumnAreaCondition_000, kColumnArea>),
-    override<PivotFormatCondition::AddColumnAreaCondition_001>(by_field<PivotFormatCondition::AddColumnAreaCondition_001, kColumnArea>),
-    override<PivotFormatCondition::SetConditionalAreas_000>(set_areas),
+    logged<PivotTable::get_PivotFormatConditions, table_conditions>(),
+    logged<PivotFormatConditionCollection::Add_000, add_condition>(),
+    logged<PivotFormatCondition::AddDataAreaCondition_000, by_name<kDataArea>>(),
+    logged<PivotFormatCondition::AddDataAreaCondition_001, by_field<kDataArea>>(),
+    logged<PivotFormatCondition::AddRowAreaCondition_000, by_name<kRowArea>>(),
+    logged<PivotFormatCondition::AddRowAreaCondition_001, by_field<kRowArea>>(),
+    logged<PivotFormatCondition::AddColumnAreaCondition_000, by_name<kColumnArea>>(),
+    logged<PivotFormatCondition::AddColumnAreaCondition_001, by_field<kColumnArea>>(),
+    logged<PivotFormatCondition::SetConditionalAreas_000, set_areas>(),
 };
 
 struct Registrar {

@@ -2,6 +2,7 @@
 // that name the field's base index: the field lists them as an array or an
 // array list and finds the first of a type, so a filter added through the
 // table is there through the field too.
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "pivot_state.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -12,12 +13,11 @@ using namespace standin::pivot;
 namespace {
 
 using api::Pivot::PivotField;
+using api::Pivot::PivotFilter;
 
 // New handles of the filters of the field behind the handle, in the order
 // of the table's collection; false with the .NET exception raised.
-bool filters_of(ClrHandle self, std::vector<ClrHandle>& out) {
-    ClrObject* field = require_object(self);
-    if (!field) return false;
+bool filters_of(ClrObject* field, std::vector<ClrHandle>& out) {
     uint64_t table_id = 0;
     size_t base = 0;
     {
@@ -29,15 +29,15 @@ bool filters_of(ClrHandle self, std::vector<ClrHandle>& out) {
         }
         table_id = t->id;
     }
-    ClrHandle table = handle_to(table_id, kPivot + "PivotTable");
-    ClrHandle filters = get_child(object_of(table), "PivotFilters", "Zorvex.Velto.Pivot.PivotFilterCollection");
+    ClrHandle table = handle_to(table_id, api::Pivot::PivotTable::name);
+    ClrHandle filters = get_child(object_of(table), kept<api::Pivot::PivotTable::get_PivotFilters>, api::Pivot::PivotFilterCollection::name);
     free_handle(table);
     auto list = element_list_of(filters);
     free_handle(filters);
     if (!list) return false;
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle filter = list->handle_at(i);
-        if (filter && get_int(peek_object(filter), "FieldIndex") == static_cast<int64_t>(base)) out.push_back(filter);
+        if (filter && get_int(peek_object(filter), kept<PivotFilter::get_FieldIndex>) == static_cast<int64_t>(base)) out.push_back(filter);
         else if (filter) free_handle(filter);
     }
     return true;
@@ -47,19 +47,17 @@ void release(std::vector<ClrHandle>& handles, size_t from = 0) {
     for (size_t i = from; i < handles.size(); ++i) free_handle(handles[i]);
 }
 
-ClrHandle filter_by_type(ClrHandle self, int32_t type) {
-    if (announce(PivotField::delegate, PivotField::GetPivotFilterByType_000::member, self, type)) return nullptr;
+ClrHandle filter_by_type(ClrObject* self, int32_t type) {
     std::vector<ClrHandle> filters;
     if (!filters_of(self, filters)) return nullptr;
     ClrHandle found = nullptr;
     for (ClrHandle& filter : filters)
-        if (!found && get_int(peek_object(filter), "FilterType") == type) std::swap(found, filter);
+        if (!found && get_int(peek_object(filter), kept<PivotFilter::get_FilterType>) == type) std::swap(found, filter);
     release(filters);
     return found;  // null where the field has no filter of that type
 }
 
-ClrHandle filter_array(ClrHandle self) {
-    if (announce(PivotField::delegate, PivotField::GetFilters_000::member, self)) return nullptr;
+ClrHandle filter_array(ClrObject* self) {
     std::vector<ClrHandle> filters;
     if (!filters_of(self, filters)) return nullptr;
     ClrHandle array = new_typed_array(*generic_element("C502DFC8"), filters.size());
@@ -68,8 +66,7 @@ ClrHandle filter_array(ClrHandle self) {
     return array;
 }
 
-void filter_list(ClrHandle self, CollectionOutRecord* out) {
-    if (announce(PivotField::delegate, PivotField::GetPivotFilters_000::member, self)) return;
+void filter_list(ClrObject* self, CollectionOutRecord* out) {
     std::vector<ClrHandle> filters;
     if (!filters_of(self, filters)) return;
     std::vector<Element> elements(filters.size());
@@ -83,9 +80,9 @@ void filter_list(ClrHandle self, CollectionOutRecord* out) {
 }
 
 const Behaviour kEntries[] = {
-    override<PivotField::GetPivotFilterByType_000>(filter_by_type),
-    override<PivotField::GetFilters_000>(filter_array),
-    override<PivotField::GetPivotFilters_000>(filter_list),
+    logged<PivotField::GetPivotFilterByType_000, filter_by_type>(),
+    logged<PivotField::GetFilters_000, filter_array>(),
+    logged<PivotField::GetPivotFilters_000, filter_list>(),
 };
 
 struct Registrar {

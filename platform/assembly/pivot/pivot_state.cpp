@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "../core/behaviour.h"
+#include "../core/logged.h"
+#include "keys/zorvex_velto_pivot.h"
 
 namespace standin::pivot {
-
-const std::string kPivot = "Zorvex.Velto.Pivot.";
 
 namespace {
 constexpr int32_t kAreas[] = {kRowArea, kColumnArea, kPageArea, kDataArea};
@@ -113,10 +113,10 @@ int32_t place(Table& t, int32_t area, int32_t base) {
 }
 
 uint64_t new_field(Table& t, const std::string& name, const std::string& formula) {
-    ClrObject field(kPivot + "PivotField");
-    set_text(&field, "Name", name);
-    set_int(&field, "BaseIndex", static_cast<int64_t>(t.names.size()));
-    set_int(&field, "IsCalculatedField", formula.empty() ? 0 : 1);
+    ClrObject field(api::Pivot::PivotField::name);
+    set_text(&field, kept<api::Pivot::PivotField::set_Name>, name);
+    set_int(&field, kept<api::Pivot::PivotField::set_BaseIndex>, static_cast<int64_t>(t.names.size()));
+    set_int(&field, kept<api::Pivot::PivotField::get_IsCalculatedField>, formula.empty() ? 0 : 1);
     t.names.push_back(name);
     t.formulas.push_back(formula);
     t.field_ids.push_back(field.id);
@@ -126,10 +126,10 @@ uint64_t new_field(Table& t, const std::string& name, const std::string& formula
 }
 
 uint64_t new_item(uint64_t field, const std::string& name, size_t index, uint64_t date_word, std::optional<double> number) {
-    ClrObject item(kPivot + "PivotItem");
+    ClrObject item(api::Pivot::PivotItem::name);
     tie_identity(item.id, field);
-    set_text(&item, "Name", name);
-    set_int(&item, "Index", static_cast<int64_t>(index));
+    set_text(&item, kept<api::Pivot::PivotItem::set_Name>, name);
+    set_int(&item, kept<api::Pivot::PivotItem::set_Index>, static_cast<int64_t>(index));
     set_int(&item, "DateTimeValue", static_cast<int64_t>(date_word));
     if (number) set_double(&item, "DoubleValue", *number);
     return item.id;
@@ -139,7 +139,7 @@ ClrHandle item_names_array(const std::vector<uint64_t>& items) {
     ClrHandle array = new_typed_array(*generic_element("CBE911FC"), items.size());
     auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
     for (size_t i = 0; i < items.size(); ++i) {
-        std::optional<std::u16string> name = stored_text(items[i], "Name");
+        std::optional<std::u16string> name = stored_text(items[i], kept<api::Pivot::PivotItem::get_Name>);
         slots[i].null_text = !name;
         if (name) slots[i].text = std::move(*name);
     }

@@ -20,7 +20,6 @@
 
 namespace standin::pivot {
 
-extern const std::string kPivot;  // the namespace of the pivot types, with its dot
 
 constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
 constexpr int32_t kRowArea = 1, kColumnArea = 2, kPageArea = 4, kDataArea = 8;
@@ -89,9 +88,7 @@ Table* table_of_field(uint64_t field, size_t& base);
 // Runs `f` on the table behind the handle with the state locked; engine
 // failures become their .NET exceptions.
 template <class R, class F>
-R on_table(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return fallback;
+R on_table(ClrObject* object, R fallback, F&& f) {
     return answer(fallback, [&] {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().tables.find(object->id);
@@ -99,13 +96,16 @@ R on_table(ClrHandle self, R fallback, F&& f) {
         return f(found->second);
     });
 }
+template <class R, class F>
+R on_table(ClrHandle self, R fallback, F&& f) {
+    ClrObject* object = require_object(self);
+    return object ? on_table(object, fallback, std::forward<F>(f)) : fallback;
+}
 
 // Runs `f` on the table and base index of the field behind the handle, the
 // state locked; a field of no table the stand-in built is refused.
 template <class R, class F>
-R on_field(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return fallback;
+R on_field(ClrObject* object, R fallback, F&& f) {
     return answer(fallback, [&] {
         std::lock_guard<std::mutex> lock(state().mutex);
         size_t base = 0;
@@ -113,6 +113,11 @@ R on_field(ClrHandle self, R fallback, F&& f) {
         if (!table) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
         return f(*table, base);
     });
+}
+template <class R, class F>
+R on_field(ClrHandle self, R fallback, F&& f) {
+    ClrObject* object = require_object(self);
+    return object ? on_field(object, fallback, std::forward<F>(f)) : fallback;
 }
 
 }  // namespace standin::pivot

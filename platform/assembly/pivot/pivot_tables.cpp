@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
@@ -36,10 +37,7 @@ namespace {
 constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
 constexpr const char* kTable = api::Pivot::PivotTable::delegate;
 constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
-constexpr const char* kField = api::Pivot::PivotField::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
-constexpr const char* kItem = api::Pivot::PivotItem::delegate;
-constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
 constexpr const char* kStringElement = "CBE911FC";
 
 // ---- where the tables come from -----------------------------------------------------
@@ -144,9 +142,9 @@ Source header_of(uint64_t collection, std::string source) {
 int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) {
     auto list = element_list_of(self);
     if (!list) throw PythonErrorPending{};
-    ClrHandle made = construct(kPivot + "PivotTable");
+    ClrHandle made = construct(api::Pivot::PivotTable::name);
     ClrObject* table = object_of(made);
-    set_string(table, "Name", table_name);
+    set_string(table, kept<api::Pivot::PivotTable::set_Name>, table_name);
     const uint64_t id = table->id;
     int32_t at = list->count();
     bool put = list->insert(at, made);
@@ -289,27 +287,19 @@ void removing(ClrHandle self, F&& find) {
 
 using api::Pivot::PivotTableCollection;
 void remove_table(ClrHandle self, ClrHandle table) {
-    if (announce(kTables, PivotTableCollection::RemovePivotTable_000::member, self, table)) return;
     removing(self, [&](const ElementList& list) { return position_of(list, table); });
 }
-void remove_table_data(ClrHandle self, ClrHandle table, bool keep_data) {
-    if (announce(kTables, PivotTableCollection::RemovePivotTableData_000::member, self, table, keep_data)) return;
-    removing(self, [&](const ElementList& list) { return position_of(list, table); });
-}
+void remove_table_data(ClrHandle self, ClrHandle table, bool) { remove_table(self, table); }
 void remove_by_position(ClrHandle self, int32_t index) {
-    if (announce(kTables, PivotTableCollection::RemoveByIndex_000::member, self, index)) return;
     removing(self, [&](const ElementList&) { return index; });
 }
-void remove_at(ClrHandle self, int32_t index, bool keep_data) {
-    if (announce(kTables, PivotTableCollection::RemoveAt_000::member, self, index, keep_data)) return;
-    removing(self, [&](const ElementList&) { return index; });
-}
+void remove_at(ClrHandle self, int32_t index, bool) { remove_by_position(self, index); }
 
 // ---- fields in areas ----------------------------------------------------------------
 // The field collection of one area of one table; it enumerates the fields
 // the area holds when the enumeration starts.
 struct FieldsObject : ClrObject, Enumerable {
-    FieldsObject(uint64_t table, int32_t area) : ClrObject(kPivot + "PivotFieldCollection"), table(table), area(area) {}
+    FieldsObject(uint64_t table, int32_t area) : ClrObject(api::Pivot::PivotFieldCollection::name), table(table), area(area) {}
     uint64_t table;
     int32_t area;
     std::vector<uint64_t> fields() const {
@@ -328,7 +318,7 @@ struct FieldsObject : ClrObject, Enumerable {
         struct Fields {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
-            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotField"); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], api::Pivot::PivotField::name); }
         };
         return std::make_shared<ElementsSource<Fields>>(Fields{fields()});
     }
@@ -347,26 +337,8 @@ ClrHandle fields_in(ClrHandle self, int32_t area) {
     return new_handle(fields);
 }
 
-#define ZVX_AREA_GETTER(fn, member, area)                                                   \
-    ClrHandle fn(ClrHandle self) {                                                          \
-        if (call_watched() && enter(kTable, member, {show_handle(self)})) return nullptr;    \
-        return fields_in(self, area);                                                       \
-    }
-ZVX_AREA_GETTER(row_fields, api::Pivot::PivotTable::get_RowFields::member, 1)
-ZVX_AREA_GETTER(column_fields, api::Pivot::PivotTable::get_ColumnFields::member, 2)
-ZVX_AREA_GETTER(page_fields, api::Pivot::PivotTable::get_PageFields::member, 4)
-ZVX_AREA_GETTER(data_fields, api::Pivot::PivotTable::get_DataFields::member, 8)
-ZVX_AREA_GETTER(base_fields, api::Pivot::PivotTable::get_BaseFields::member, kBaseArea)
-#undef ZVX_AREA_GETTER
-
-ClrHandle get_fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::GetFields_000::member, {show_handle(self), show_int(area)})) return nullptr;
-    return fields_in(self, area);
-}
-ClrHandle fields(ClrHandle self, int32_t area) {
-    if (call_watched() && enter(kTable, api::Pivot::PivotTable::Fields_000::member, {show_handle(self), show_int(area)})) return nullptr;
-    return fields_in(self, area);
-}
+template <int32_t Area>
+ClrHandle area_fields(ClrHandle self) { return fields_in(self, Area); }
 
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
@@ -414,7 +386,6 @@ FieldsObject* fields_object(ClrHandle self) {
 }
 
 int32_t fields_count(ClrHandle self) {
-    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Count::member, {show_handle(self)})) return 0;
     FieldsObject* f = fields_object(self);
     return f ? static_cast<int32_t>(f->fields().size()) : 0;
 }
@@ -428,7 +399,7 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (!f) return 1;
     std::vector<uint64_t> ids = f->fields();
     if (index < 0 || size_t(index) >= ids.size()) return 2;
-    *element = handle_with(ids[size_t(index)], kPivot + "PivotField");
+    *element = handle_with(ids[size_t(index)], api::Pivot::PivotField::name);
     return 0;
 }
 
@@ -471,7 +442,6 @@ void fields_move(ClrHandle self, int32_t from, int32_t to) {
 }
 // The area the collection holds; the base fields stand in none.
 int32_t fields_type(ClrHandle self) {
-    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::get_Type::member, {show_handle(self)})) return 0;
     FieldsObject* f = fields_object(self);
     return f && f->area != kBaseArea ? f->area : 0;
 }
@@ -492,14 +462,14 @@ std::vector<uint64_t> items_of_field(uint64_t field) {
 // The item collection of one field: it shows the field's items as they
 // stand at each call, calculated items added later among them.
 struct ItemsObject : ClrObject, Enumerable {
-    explicit ItemsObject(uint64_t field) : ClrObject(kPivot + "PivotItemCollection"), field(field) {}
+    explicit ItemsObject(uint64_t field) : ClrObject(api::Pivot::PivotItemCollection::name), field(field) {}
     uint64_t field;
     std::vector<uint64_t> ids() const { return items_of_field(field); }
     std::shared_ptr<const ElementSource> enumerate() const override {
         struct Items {
             std::vector<uint64_t> ids;
             int32_t size() const { return static_cast<int32_t>(ids.size()); }
-            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], kPivot + "PivotItem"); }
+            ClrHandle operator()(int32_t i) const { return handle_with(ids[size_t(i)], api::Pivot::PivotItem::name); }
         };
         return std::make_shared<ElementsSource<Items>>(Items{ids()});
     }
@@ -513,10 +483,7 @@ bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
     return true;
 }
 
-ClrHandle pivot_items(ClrHandle self) {
-    if (call_watched() && enter(kField, api::Pivot::PivotField::get_PivotItems::member, {show_handle(self)})) return nullptr;
-    ClrObject* field = require_object(self);
-    if (!field) return nullptr;
+ClrHandle pivot_items(ClrObject* field) {
     auto* items = new ItemsObject(field->id);
     items->anchor = handle_anchor(field->id);
     return new_handle(items);
@@ -524,7 +491,6 @@ ClrHandle pivot_items(ClrHandle self) {
 
 // The names of the items, as the string array .NET gives.
 ClrHandle item_names(ClrHandle self) {
-    if (call_watched() && enter(kField, api::Pivot::PivotField::get_Items::member, {show_handle(self)})) return nullptr;
     std::vector<uint64_t> ids;
     if (!item_ids_of(self, ids)) return nullptr;
     return item_names_array(ids);
@@ -539,7 +505,6 @@ ItemsObject* items_object(ClrHandle self) {
 }
 
 int32_t items_count(ClrHandle self) {
-    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::get_Count::member, {show_handle(self)})) return 0;
     ItemsObject* i = items_object(self);
     return i ? static_cast<int32_t>(i->ids().size()) : 0;
 }
@@ -552,7 +517,7 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
     if (!i) return 1;
     std::vector<uint64_t> ids = i->ids();
     if (index < 0 || size_t(index) >= ids.size()) return 2;
-    *element = handle_with(ids[size_t(index)], kPivot + "PivotItem");
+    *element = handle_with(ids[size_t(index)], api::Pivot::PivotItem::name);
     return 0;
 }
 
@@ -573,7 +538,7 @@ void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
             if (index < 0 || size_t(index) >= ids.size())
                 fail_out_of_range(nullptr);
         change(ids, size_t(first), size_t(second));
-        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], "Index", static_cast<int64_t>(i));
+        for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], kept<api::Pivot::PivotItem::set_Index>, static_cast<int64_t>(i));
     });
 }
 void swap_items(ClrHandle self, int32_t first, int32_t second) {
@@ -591,10 +556,8 @@ void change_order(ClrHandle self, int32_t source, int32_t dest) {
 
 // The date of an item made from a date cell, the word as the cell keeps it;
 // .NET's smallest date for any other item.
-void item_date_time(ClrHandle self, int64_t* out) {
-    if (call_watched() && enter(kItem, api::Pivot::PivotItem::GetDateTimeValue_000::member, {show_handle(self)})) return;
-    ClrObject* item = require_object(self);
-    if (item) *out = get_int(item, "DateTimeValue");
+void item_date_time(ClrObject* item, int64_t* out) {
+    *out = get_int(item, "DateTimeValue");
 }
 
 // ---- strings handed over as arrays ---------------------------------------------------------
@@ -636,30 +599,12 @@ ClrHandle source_array(ClrHandle self) {
     return array;
 }
 
-void set_data_source(ClrHandle self, const VariantArg* value) {
-    if (announce(kTable, api::Pivot::PivotTable::set_DataSource::member, self, as_collection(value))) return;
-    store_source(self, value);
-}
-void change_data_source(ClrHandle self, const VariantArg* value) {
-    if (announce(kTable, api::Pivot::PivotTable::ChangeDataSource_000::member, self, as_collection(value))) return;
-    store_source(self, value);
-}
-ClrHandle get_data_source(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::get_DataSource::member, self)) return nullptr;
-    return source_array(self);
-}
-ClrHandle get_source(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::GetSource_000::member, self)) return nullptr;
-    return source_array(self);
-}
 // The kind of source the table was built from.
-uint8_t source_type(ClrHandle self) {
-    if (announce(kTable, api::Pivot::PivotTable::get_SourceType::member, self)) return 0;
+uint8_t source_type(ClrObject* self) {
     return on_table(self, uint8_t{0}, [](Table& t) { return static_cast<uint8_t>(t.source_type); });
 }
 
 void add_page_field(ClrHandle self, const VariantArg* value) {
-    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::AddPageField_000::member, {show_handle(self), show_collection(value)})) return;
     ClrObject* pages = require_object(self);
     std::vector<Slot> read;
     bool is_null = false;
@@ -673,7 +618,6 @@ void add_page_field(ClrHandle self, const VariantArg* value) {
 }
 
 int32_t page_field_count(ClrHandle self) {
-    if (call_watched() && enter(kPages, api::Pivot::PivotPageFields::get_PageFieldCount::member, {show_handle(self)})) return 0;
     ClrObject* pages = require_object(self);
     if (!pages) return 0;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -692,7 +636,7 @@ bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out
     for (size_t i = 0; i < t.names.size(); ++i) {
         PivotBaseField field{t.names[i], {}};
         if (i < t.item_ids.size())
-            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, "Name").value_or(u""));
+            for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, kept<api::Pivot::PivotItem::get_Name>).value_or(u""));
         out.push_back(std::move(field));
     }
     return true;
@@ -718,44 +662,44 @@ const Behaviour kEntries[] = {
     override<api::Pivot::PivotTableCollection::Add_007>(add_7),
     override<api::Pivot::PivotTableCollection::Add_008>(add_8),
     override<api::Pivot::PivotTableCollection::Add_009>(add_9),
-    override<PivotTableCollection::RemovePivotTable_000>(remove_table),
-    override<PivotTableCollection::RemovePivotTableData_000>(remove_table_data),
-    override<PivotTableCollection::RemoveByIndex_000>(remove_by_position),
-    override<PivotTableCollection::RemoveAt_000>(remove_at),
+    logged<PivotTableCollection::RemovePivotTable_000, remove_table>(),
+    logged<PivotTableCollection::RemovePivotTableData_000, remove_table_data>(),
+    logged<PivotTableCollection::RemoveByIndex_000, remove_by_position>(),
+    logged<PivotTableCollection::RemoveAt_000, remove_at>(),
     override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
     override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
     override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
     override<api::Pivot::PivotTable::RemoveField_000>(remove_by_name),
     override<api::Pivot::PivotTable::RemoveField_001>(remove_by_index),
     override<api::Pivot::PivotTable::RemoveField_002>(remove_by_field),
-    override<api::Pivot::PivotTable::get_RowFields>(row_fields),
-    override<api::Pivot::PivotTable::get_ColumnFields>(column_fields),
-    override<api::Pivot::PivotTable::get_PageFields>(page_fields),
-    override<api::Pivot::PivotTable::get_DataFields>(data_fields),
-    override<api::Pivot::PivotTable::get_BaseFields>(base_fields),
-    override<api::Pivot::PivotTable::GetFields_000>(get_fields),
-    override<api::Pivot::PivotTable::Fields_000>(fields),
-    override<api::Pivot::PivotFieldCollection::get_Count>(fields_count),
+    logged<api::Pivot::PivotTable::get_RowFields, area_fields<1>>(),
+    logged<api::Pivot::PivotTable::get_ColumnFields, area_fields<2>>(),
+    logged<api::Pivot::PivotTable::get_PageFields, area_fields<4>>(),
+    logged<api::Pivot::PivotTable::get_DataFields, area_fields<8>>(),
+    logged<api::Pivot::PivotTable::get_BaseFields, area_fields<kBaseArea>>(),
+    logged<api::Pivot::PivotTable::GetFields_000, fields_in>(),
+    logged<api::Pivot::PivotTable::Fields_000, fields_in>(),
+    logged<api::Pivot::PivotFieldCollection::get_Count, fields_count>(),
     override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
     override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
     override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
     override<api::Pivot::PivotFieldCollection::Add_000>(fields_add),
     override<api::Pivot::PivotFieldCollection::Move_000>(fields_move),
-    override<api::Pivot::PivotFieldCollection::get_Type>(fields_type),
+    logged<api::Pivot::PivotFieldCollection::get_Type, fields_type>(),
     override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
     override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
-    override<api::Pivot::PivotField::get_PivotItems>(pivot_items),
-    override<api::Pivot::PivotField::get_Items>(item_names),
-    override<api::Pivot::PivotItemCollection::get_Count>(items_count),
+    logged<api::Pivot::PivotField::get_PivotItems, pivot_items>(),
+    logged<api::Pivot::PivotField::get_Items, item_names>(),
+    logged<api::Pivot::PivotItemCollection::get_Count, items_count>(),
     override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
-    override<api::Pivot::PivotItem::GetDateTimeValue_000>(item_date_time),
-    override<api::Pivot::PivotTable::get_DataSource>(get_data_source),
-    override<api::Pivot::PivotTable::set_DataSource>(set_data_source),
-    override<api::Pivot::PivotTable::ChangeDataSource_000>(change_data_source),
-    override<api::Pivot::PivotTable::GetSource_000>(get_source),
-    override<api::Pivot::PivotTable::get_SourceType>(source_type),
-    override<api::Pivot::PivotPageFields::AddPageField_000>(add_page_field),
-    override<api::Pivot::PivotPageFields::get_PageFieldCount>(page_field_count),
+    logged<api::Pivot::PivotItem::GetDateTimeValue_000, item_date_time>(),
+    logged<api::Pivot::PivotTable::get_DataSource, source_array>(),
+    logged<api::Pivot::PivotTable::set_DataSource, store_source>(),
+    logged<api::Pivot::PivotTable::ChangeDataSource_000, store_source>(),
+    logged<api::Pivot::PivotTable::GetSource_000, source_array>(),
+    logged<api::Pivot::PivotTable::get_SourceType, source_type>(),
+    logged<api::Pivot::PivotPageFields::AddPageField_000, add_page_field>(),
+    logged<api::Pivot::PivotPageFields::get_PageFieldCount, page_field_count>(),
 };
 
 struct Registrar {

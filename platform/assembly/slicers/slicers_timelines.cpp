@@ -12,21 +12,25 @@
 
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../pivot/pivot_fields.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_slicers.h"
+#include "keys/zorvex_velto_tables.h"
 #include "keys/zorvex_velto_timelines.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSlicers = api::Slicers::SlicerCollection::delegate;
-constexpr const char* kSlicer = api::Slicers::Slicer::delegate;
-constexpr const char* kCacheItem = api::Slicers::SlicerCacheItem::delegate;
-constexpr const char* kTimelines = api::Timelines::TimelineCollection::delegate;
+using api::Slicers::Slicer;
+using api::Slicers::SlicerCache;
+using api::Slicers::SlicerCacheItem;
+using api::Tables::ListColumn;
+using api::Tables::ListObject;
+using api::Timelines::Timeline;
 
 struct Place {
     std::weak_ptr<engine::Workbook> book;
@@ -39,8 +43,8 @@ struct Sheets {
     std::map<uint64_t, Place> of;
 };
 Sheets& sheets() {
-    static auto* kept = new Sheets;
-    return *kept;
+    static auto* held = new Sheets;
+    return *held;
 }
 
 // A collection or slicer that goes takes its entry along.
@@ -149,9 +153,9 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
     engine::WorksheetPtr sheet = place.sheet.lock();
     if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only in a sheet's own collection.");
     SheetObject owner(book, sheet);
-    if (position_in(get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection"), *table) < 0)
+    if (position_in(get_child(&owner, kept<api::Worksheet::get_ListObjects>, api::Tables::ListObjectCollection::name), *table) < 0)
         engine::fail(engine::exception_types::kNotSupported, "The stand-in makes slicers only over a table of their own sheet.");
-    ClrHandle columns = get_child(table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    ClrHandle columns = get_child(table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
     free_handle(columns);
     if (!list) throw PythonErrorPending{};
@@ -160,13 +164,13 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
     ClrHandle column = list->handle_at(index);
     std::u16string name;
     if (column) {
-        get_text(object_of(column), "Name", name);
+        get_text(object_of(column), kept<ListColumn::get_Name>, name);
         free_handle(column);
     }
     Field out{utf8_of(name), {}};
-    const int32_t at = int32_t(get_int(table, "StartColumn")) + index;
-    const int32_t first = int32_t(get_int(table, "StartRow")) + (get_int(table, "ShowHeaderRow") ? 1 : 0);
-    for (int32_t row = first; row <= get_int(table, "EndRow"); ++row) {
+    const int32_t at = int32_t(get_int(table, kept<ListObject::get_StartColumn>)) + index;
+    const int32_t first = int32_t(get_int(table, kept<ListObject::get_StartRow>)) + (get_int(table, kept<ListObject::get_ShowHeaderRow>) ? 1 : 0);
+    for (int32_t row = first; row <= get_int(table, kept<ListObject::get_EndRow>); ++row) {
         std::u16string value = to_utf16(engine::Cell(sheet, row, at).string_value());
         if (!value.empty() && std::find(out.items.begin(), out.items.end(), value) == out.items.end()) out.items.push_back(value);
     }
@@ -177,7 +181,7 @@ Field table_by_column(uint64_t slicers, ClrHandle table, ClrHandle column) {
     if (!object) null_argument("listColumn");
     ClrObject* owner = object_of(table);
     if (!owner) null_argument("table");
-    int32_t index = position_in(get_child(owner, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection"), *object);
+    int32_t index = position_in(get_child(owner, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name), *object);
     if (index < 0) engine::fail(engine::exception_types::kArgument, "The column belongs to another table.");
     return table_column(slicers, table, index);
 }
@@ -190,12 +194,13 @@ void set_text(const ClrObject& object, const char* property, const std::string& 
 }
 
 // The first of "name", "name 1", "name 2", ... that no element has.
+template <class Element>
 std::string free_name(ElementList& list, const std::string& name) {
     std::vector<std::u16string> taken;
     for (int32_t i = 0; i < list.count(); ++i) {
         ClrHandle at = list.handle_at(i);
         std::u16string text;
-        if (at && get_text(object_of(at), "Name", text)) taken.push_back(text);
+        if (at && get_text(object_of(at), kept<typename Element::get_Name>, text)) taken.push_back(text);
         if (at) free_handle(at);
     }
     std::string candidate = name;
@@ -208,29 +213,30 @@ void check_place(int32_t row, int32_t column) { engine::validate_area({row, colu
 void check_place(const PyStringArg* cell) { engine::cell_name_to_index(text_or_fail(cell, "destCellName")); }
 
 void fill_cache(const ClrObject& slicer, const Field& field) {
-    ClrHandle cache_handle = get_child(&slicer, "SlicerCache", "Zorvex.Velto.Slicers.SlicerCache");
+    ClrHandle cache_handle = get_child(&slicer, kept<Slicer::get_SlicerCache>, SlicerCache::name);
     const ClrObject& cache = *object_of(cache_handle);
     std::string source = field.name;
     for (char& c : source)
         if (c == ' ') c = '_';
-    set_text(cache, "Name", "Slicer_" + source);
-    set_text(cache, "SourceName", field.name);
-    ClrHandle items = get_child(&cache, "SlicerCacheItems", "Zorvex.Velto.Slicers.SlicerCacheItemCollection");
+    set_text(cache, kept<SlicerCache::get_Name>, "Slicer_" + source);
+    set_text(cache, kept<SlicerCache::get_SourceName>, field.name);
+    ClrHandle items = get_child(&cache, kept<SlicerCache::get_SlicerCacheItems>, api::Slicers::SlicerCacheItemCollection::name);
     free_handle(cache_handle);
     std::unique_ptr<ElementList> list = element_list_of(items);
     free_handle(items);
     if (!list) throw PythonErrorPending{};
     for (const std::u16string& value : field.items)
-        append_constructed(*list, "Zorvex.Velto.Slicers.SlicerCacheItem", [&](ClrObject* item) {
-            store_text(item->id, "Value", value);
-            set_int(item, "Selected", 1);
+        append_constructed(*list, SlicerCacheItem::name, [&](ClrObject* item) {
+            store_text(item->id, kept<SlicerCacheItem::get_Value>, value);
+            set_int(item, kept<SlicerCacheItem::set_Selected>, 1);
         });
 }
 
 // Makes the element once the field and the place are known good: a refused
 // add leaves the collection as it was.
-template <class Source, class Check>
-int32_t add_element(ClrHandle self, const char* type, bool slicer, Source&& source, Check&& check) {
+template <class Element, class Source, class Check>
+int32_t add_element(ClrHandle self, Source&& source, Check&& check) {
+    constexpr bool slicer = std::is_same_v<Element, Slicer>;
     ClrObject* collection = require_object(self);
     if (!collection) return 0;
     return answer(0, [&] {
@@ -238,10 +244,10 @@ int32_t add_element(ClrHandle self, const char* type, bool slicer, Source&& sour
         check();
         std::unique_ptr<ElementList> list = element_list_of(self);
         if (!list) throw PythonErrorPending{};
-        std::string name = free_name(*list, field.name);
-        return append_constructed(*list, type, [&](ClrObject* made) {
-            set_text(*made, "Name", name);
-            set_text(*made, "Caption", field.name);
+        std::string name = free_name<Element>(*list, field.name);
+        return append_constructed(*list, Element::name, [&](ClrObject* made) {
+            set_text(*made, kept<typename Element::set_Name>, name);
+            set_text(*made, kept<typename Element::set_Caption>, field.name);
             if (!slicer) return;
             fill_cache(*made, field);
             Place place = place_of_id(collection->id);
@@ -251,112 +257,89 @@ int32_t add_element(ClrHandle self, const char* type, bool slicer, Source&& sour
     });
 }
 
-constexpr const char* kSlicerType = "Zorvex.Velto.Slicers.Slicer";
-constexpr const char* kTimelineType = "Zorvex.Velto.Timelines.Timeline";
 using S = const PyStringArg*;
 using H = ClrHandle;
 
 template <class Source, class... Where>
 int32_t add_slicer(H self, Source&& source, Where... where) {
-    return add_element(self, kSlicerType, true, source, [&] { check_place(where...); });
+    return add_element<Slicer>(self, source, [&] { check_place(where...); });
 }
 template <class Source, class... Where>
 int32_t add_timeline(H self, Source&& source, Where... where) {
-    return add_element(self, kTimelineType, false, source, [&] { check_place(where...); });
+    return add_element<Timeline>(self, source, [&] { check_place(where...); });
 }
 
 int32_t slicer_0(H self, H pt, S cell, S name) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_000::member, self, pt, cell, name)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_name(pt, name); }, cell);
 }
 int32_t slicer_1(H self, H pt, int32_t row, int32_t column, S name) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_001::member, self, pt, row, column, name)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_name(pt, name); }, row, column);
 }
 int32_t slicer_2(H self, H pt, int32_t row, int32_t column, int32_t index) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_002::member, self, pt, row, column, index)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_index(pt, index); }, row, column);
 }
 int32_t slicer_3(H self, H pt, S cell, int32_t index) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_003::member, self, pt, cell, index)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_index(pt, index); }, cell);
 }
 int32_t slicer_4(H self, H pt, int32_t row, int32_t column, H field) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_004::member, self, pt, row, column, field)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_field(pt, field); }, row, column);
 }
 int32_t slicer_5(H self, H pt, S cell, H field) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_005::member, self, pt, cell, field)) return 0;
     return add_slicer(self, [&](uint64_t) { return pivot_by_field(pt, field); }, cell);
 }
 int32_t slicer_6(H self, H table, int32_t index, S cell) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_006::member, self, table, index, cell)) return 0;
     return add_slicer(self, [&](uint64_t id) { return table_column(id, table, index); }, cell);
 }
 int32_t slicer_7(H self, H table, H column, S cell) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_007::member, self, table, column, cell)) return 0;
     return add_slicer(self, [&](uint64_t id) { return table_by_column(id, table, column); }, cell);
 }
 int32_t slicer_8(H self, H table, H column, int32_t row, int32_t at) {
-    if (announce(kSlicers, api::Slicers::SlicerCollection::Add_008::member, self, table, column, row, at)) return 0;
     return add_slicer(self, [&](uint64_t id) { return table_by_column(id, table, column); }, row, at);
 }
 
 int32_t timeline_0(H self, H pt, int32_t row, int32_t column, S name) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_000::member, self, pt, row, column, name)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_name(pt, name); }, row, column);
 }
 int32_t timeline_1(H self, H pt, S cell, S name) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_001::member, self, pt, cell, name)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_name(pt, name); }, cell);
 }
 int32_t timeline_2(H self, H pt, int32_t row, int32_t column, int32_t index) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_002::member, self, pt, row, column, index)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_index(pt, index); }, row, column);
 }
 int32_t timeline_3(H self, H pt, S cell, int32_t index) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_003::member, self, pt, cell, index)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_index(pt, index); }, cell);
 }
 int32_t timeline_4(H self, H pt, int32_t row, int32_t column, H field) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_004::member, self, pt, row, column, field)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_field(pt, field); }, row, column);
 }
 int32_t timeline_5(H self, H pt, S cell, H field) {
-    if (announce(kTimelines, api::Timelines::TimelineCollection::Add_005::member, self, pt, cell, field)) return 0;
     return add_timeline(self, [&](uint64_t) { return pivot_by_field(pt, field); }, cell);
 }
 
 // ---- what a slicer answers from what it was made of ------------------------------------------
-ClrHandle slicer_parent(H self) {
-    if (announce(kSlicer, api::Slicers::Slicer::get_Parent::member, self)) return nullptr;
-    ClrObject* slicer = require_object(self);
-    if (!slicer) return nullptr;
+ClrHandle slicer_parent(ClrObject* slicer) {
     Place place = place_of_id(slicer->id);
     BookPtr book = place.book.lock();
     engine::WorksheetPtr sheet = place.sheet.lock();
     return book && sheet ? new_handle(new SheetObject(book, sheet)) : nullptr;
 }
 
-ClrPyObject item_value(H self) {
-    if (announce(kCacheItem, api::Slicers::SlicerCacheItem::get_Value::member, self)) return nullptr;
-    ClrObject* item = require_object(self);
-    if (!item) return nullptr;
-    std::optional<std::u16string> value = stored_text(item->id, "Value");
+ClrPyObject item_value(ClrObject* item) {
+    std::optional<std::u16string> value = stored_text(item->id, kept<SlicerCacheItem::get_Value>);
     return value ? py_text(utf8_of(*value)) : none();
 }
 
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Slicers>(sheet_slicers),      override<api::Worksheet::get_Timelines>(sheet_timelines),
-    override<api::Slicers::SlicerCollection::Add_000>(slicer_0),        override<api::Slicers::SlicerCollection::Add_001>(slicer_1),
-    override<api::Slicers::SlicerCollection::Add_002>(slicer_2),        override<api::Slicers::SlicerCollection::Add_003>(slicer_3),
-    override<api::Slicers::SlicerCollection::Add_004>(slicer_4),        override<api::Slicers::SlicerCollection::Add_005>(slicer_5),
-    override<api::Slicers::SlicerCollection::Add_006>(slicer_6),        override<api::Slicers::SlicerCollection::Add_007>(slicer_7),
-    override<api::Slicers::SlicerCollection::Add_008>(slicer_8),        override<api::Timelines::TimelineCollection::Add_000>(timeline_0),
-    override<api::Timelines::TimelineCollection::Add_001>(timeline_1),    override<api::Timelines::TimelineCollection::Add_002>(timeline_2),
-    override<api::Timelines::TimelineCollection::Add_003>(timeline_3),    override<api::Timelines::TimelineCollection::Add_004>(timeline_4),
-    override<api::Timelines::TimelineCollection::Add_005>(timeline_5),    override<api::Slicers::Slicer::get_Parent>(slicer_parent),
-    override<api::Slicers::SlicerCacheItem::get_Value>(item_value),
+    logged<api::Slicers::SlicerCollection::Add_000, slicer_0>(),        logged<api::Slicers::SlicerCollection::Add_001, slicer_1>(),
+    logged<api::Slicers::SlicerCollection::Add_002, slicer_2>(),        logged<api::Slicers::SlicerCollection::Add_003, slicer_3>(),
+    logged<api::Slicers::SlicerCollection::Add_004, slicer_4>(),        logged<api::Slicers::SlicerCollection::Add_005, slicer_5>(),
+    logged<api::Slicers::SlicerCollection::Add_006, slicer_6>(),        logged<api::Slicers::SlicerCollection::Add_007, slicer_7>(),
+    logged<api::Slicers::SlicerCollection::Add_008, slicer_8>(),        logged<api::Timelines::TimelineCollection::Add_000, timeline_0>(),
+    logged<api::Timelines::TimelineCollection::Add_001, timeline_1>(),    logged<api::Timelines::TimelineCollection::Add_002, timeline_2>(),
+    logged<api::Timelines::TimelineCollection::Add_003, timeline_3>(),    logged<api::Timelines::TimelineCollection::Add_004, timeline_4>(),
+    logged<api::Timelines::TimelineCollection::Add_005, timeline_5>(),    logged<Slicer::get_Parent, slicer_parent>(),
+    logged<SlicerCacheItem::get_Value, item_value>(),
 };
 
 struct Registrar {

@@ -13,6 +13,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_ods.h"
@@ -24,9 +25,9 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kListObjects = api::Tables::ListObjectCollection::delegate;
-constexpr const char* kTableStyles = api::Tables::TableStyleCollection::delegate;
-constexpr const char* kStyleElements = api::Tables::TableStyleElementCollection::delegate;
+using api::Tables::ListColumn;
+using api::Tables::ListObject;
+using api::Tables::ListObjectCollection;
 
 // ---- tables -------------------------------------------------------------------------
 // The sheet of each sheet's table collection and of each table made in one,
@@ -40,8 +41,8 @@ struct Places {
     std::map<uint64_t, Place> of;
 };
 Places& places() {
-    static auto* kept = new Places;
-    return *kept;
+    static auto* held = new Places;
+    return *held;
 }
 void note_place(uint64_t id, const Place& place) {
     std::lock_guard<std::mutex> lock(places().mutex);
@@ -54,11 +55,8 @@ Place place_of(uint64_t id) {
 }
 
 // The sheet's one collection, a child of the sheet as before.
-ClrHandle sheet_tables(ClrHandle self) {
-    if (announce(api::Worksheet::delegate, api::Worksheet::get_ListObjects::member, self)) return nullptr;
-    const ClrObject* object = require_object(self);
-    if (!object) return nullptr;
-    ClrHandle made = get_child(object, "ListObjects", api::Tables::ListObjectCollection::name);
+ClrHandle sheet_tables(ClrObject* object) {
+    ClrHandle made = get_child(object, kept<api::Worksheet::get_ListObjects>, ListObjectCollection::name);
     auto* sheet = dynamic_cast<const SheetObject*>(object);
     if (const ClrObject* collection = peek_object(made); sheet && collection)
         note_place(collection->id, {sheet->book, sheet->sheet});
@@ -73,8 +71,8 @@ engine::WorksheetPtr sheet_of(const ClrObject& table) {
 }
 
 engine::CellArea area_of_table(const ClrObject& table) {
-    return engine::CellArea::create(int32_t(get_int(&table, "StartRow")), int32_t(get_int(&table, "StartColumn")),
-                                    int32_t(get_int(&table, "EndRow")), int32_t(get_int(&table, "EndColumn")));
+    return engine::CellArea::create(int32_t(get_int(&table, kept<ListObject::get_StartRow>)), int32_t(get_int(&table, kept<ListObject::get_StartColumn>)),
+                                    int32_t(get_int(&table, kept<ListObject::get_EndRow>)), int32_t(get_int(&table, kept<ListObject::get_EndColumn>)));
 }
 
 // A column's name is the text of its header cell; a blank header, or a
@@ -89,18 +87,19 @@ std::u16string column_name(const engine::WorksheetPtr& sheet, const engine::Cell
 // the header row; the columns it had go.
 void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::CellArea& area, bool headers) {
     const std::pair<const char*, int32_t> place[] = {
-        {"StartRow", area.start_row}, {"StartColumn", area.start_column}, {"EndRow", area.end_row}, {"EndColumn", area.end_column}};
+        {kept<ListObject::get_StartRow>, area.start_row}, {kept<ListObject::get_StartColumn>, area.start_column},
+        {kept<ListObject::get_EndRow>, area.end_row}, {kept<ListObject::get_EndColumn>, area.end_column}};
     for (const auto& [name, value] : place) set_int(&table, name, value);
-    set_int(&table, "ShowHeaderRow", headers);
-    ClrHandle columns = get_child(&table, "ListColumns", "Zorvex.Velto.Tables.ListColumnCollection");
+    set_int(&table, kept<ListObject::set_ShowHeaderRow>, headers);
+    ClrHandle columns = get_child(&table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
     if (list)
         while (list->count() > 0) list->erase(list->count() - 1);
     for (int32_t c = area.start_column; c <= area.end_column; ++c) {
         std::u16string name = column_name(sheet, area, headers, c);
         PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
-        append_new_element(columns, "Zorvex.Velto.Tables.ListColumn",
-                           [&](ClrObject& column) { set_string(&column, "Name", &text); });
+        append_new_element(columns, ListColumn::name,
+                           [&](ClrObject& column) { set_string(&column, kept<ListColumn::set_Name>, &text); });
     }
     free_handle(columns);
 }
@@ -119,18 +118,13 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         check_area(start_row, start_column, end_row, end_column);
         const Place place = place_of(collection->id);
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
-        return append_new_element(self, "Zorvex.Velto.Tables.ListObject", [&](ClrObject& table) {
+        return append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
         });
     });
 }
-int32_t tables_add_000(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec, bool headers) {
-    if (announce(kListObjects, api::Tables::ListObjectCollection::Add_000::member, self, sr, sc, er, ec, headers)) return 0;
-    return add_table(self, sr, sc, er, ec, headers);
-}
 int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringArg* end, bool headers) {
-    if (announce(kListObjects, api::Tables::ListObjectCollection::Add_001::member, self, start, end, headers)) return 0;
     std::string first, last;
     if (!require_text(start, "startCell", first) || !require_text(end, "endCell", last)) return 0;
     return answer(0, [&] {
@@ -140,7 +134,6 @@ int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringA
 }
 
 // ---- what a table does to its area and grid -----------------------------------------
-constexpr const char* kListObject = api::Tables::ListObject::delegate;
 
 // A value put at an offset from the table's first cell, which must lie in
 // the table; a header cell renames its column.
@@ -151,34 +144,26 @@ void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, cons
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
     engine::CellValue cell = cell_value_of(value);
     sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
-    const bool headers = get_int(&table, "ShowHeaderRow") != 0;
+    const bool headers = get_int(&table, kept<ListObject::get_ShowHeaderRow>) != 0;
     if (headers && row_offset == 0) lay_out(table, sheet, area, headers);
 }
-void put_cell_value_000(ClrHandle self, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
-    if (announce(kListObject, api::Tables::ListObject::PutCellValue_000::member, self, row_offset, column_offset, value)) return;
-    if (ClrObject* table = require_object(self)) answer_void([&] { put_value(*table, row_offset, column_offset, value); });
+void put_cell_value_000(ClrObject* table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
+    answer_void([&] { put_value(*table, row_offset, column_offset, value); });
 }
 // A totals-row label is a value in the stand-in, which keeps no totals row.
-void put_cell_value_001(ClrHandle self, int32_t row_offset, int32_t column_offset, const VariantArg* value, bool label) {
-    if (announce(kListObject, api::Tables::ListObject::PutCellValue_001::member, self, row_offset, column_offset, value, label)) return;
-    if (ClrObject* table = require_object(self)) answer_void([&] { put_value(*table, row_offset, column_offset, value); });
+void put_cell_value_001(ClrObject* table, int32_t row_offset, int32_t column_offset, const VariantArg* value, bool) {
+    put_cell_value_000(table, row_offset, column_offset, value);
 }
 
-void resize(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column, bool headers) {
-    if (announce(kListObject, api::Tables::ListObject::Resize_000::member, self, start_row, start_column, end_row, end_column, headers)) return;
-    ClrObject* table = require_object(self);
-    if (!table) return;
+void resize(ClrObject* table, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column, bool headers) {
     answer_void([&] {
         check_area(start_row, start_column, end_row, end_column);
         lay_out(*table, sheet_of(*table), engine::CellArea::create(start_row, start_column, end_row, end_column), headers);
     });
 }
 
-void update_column_name(ClrHandle self) {
-    if (announce(kListObject, api::Tables::ListObject::UpdateColumnName_000::member, self)) return;
-    ClrObject* table = require_object(self);
-    if (!table) return;
-    answer_void([&] { lay_out(*table, sheet_of(*table), area_of_table(*table), get_int(table, "ShowHeaderRow") != 0); });
+void update_column_name(ClrObject* table) {
+    answer_void([&] { lay_out(*table, sheet_of(*table), area_of_table(*table), get_int(table, kept<ListObject::get_ShowHeaderRow>) != 0); });
 }
 
 // The table leaves its sheet's collection; its cells keep their values.
@@ -188,7 +173,7 @@ void to_range(ClrObject& table) {
     engine::WorksheetPtr sheet = place.sheet.lock();
     if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps tables only in a sheet's own collection.");
     SheetObject owner(book, sheet);
-    ClrHandle tables = get_child(&owner, "ListObjects", "Zorvex.Velto.Tables.ListObjectCollection");
+    ClrHandle tables = get_child(&owner, kept<api::Worksheet::get_ListObjects>, ListObjectCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(tables);
     free_handle(tables);
     if (!list) throw PythonErrorPending{};
@@ -203,59 +188,47 @@ void to_range(ClrObject& table) {
     }
     engine::fail(engine::exception_types::kInvalidOperation, "The table is no longer on its sheet.");
 }
-void convert_to_range_000(ClrHandle self) {
-    if (announce(kListObject, api::Tables::ListObject::ConvertToRange_000::member, self)) return;
-    if (ClrObject* table = require_object(self)) answer_void([&] { to_range(*table); });
+void convert_to_range_000(ClrObject* table) {
+    answer_void([&] { to_range(*table); });
 }
 // The options' last row would leave the rows below it out of the range;
 // the stand-in converts whole tables only.
-void convert_to_range_001(ClrHandle self, ClrHandle options) {
-    if (announce(kListObject, api::Tables::ListObject::ConvertToRange_001::member, self, options)) return;
-    ClrObject* table = require_object(self);
-    if (!table) return;
+void convert_to_range_001(ClrObject* table, ClrHandle options) {
     const ClrObject* settings = options ? peek_object(options) : nullptr;
     answer_void([&] {
-        if (settings && get_int(settings, "LastRow"))
+        if (settings && get_int(settings, kept<api::Tables::TableToRangeOptions::get_LastRow>))
             engine::fail(engine::exception_types::kNotSupported, "The stand-in does not do TableToRangeOptions.LastRow.");
         to_range(*table);
     });
 }
 
 // ---- styles --------------------------------------------------------------------------
-int32_t add_style(const char* member, ClrHandle self, const PyStringArg* name) {
-    if (announce(kTableStyles, member, self, name)) return 0;
+int32_t add_style(ClrHandle self, const PyStringArg* name) {
     std::string text;
     if (!require_text(name, "name", text)) return 0;
-    return append_new_element(self, "Zorvex.Velto.Tables.TableStyle",
-                              [&](ClrObject& style) { set_string(&style, "Name", name); });
-}
-int32_t styles_add_table(ClrHandle self, const PyStringArg* name) {
-    return add_style(api::Tables::TableStyleCollection::AddTableStyle_000::member, self, name);
-}
-int32_t styles_add_pivot(ClrHandle self, const PyStringArg* name) {
-    return add_style(api::Tables::TableStyleCollection::AddPivotTableStyle_000::member, self, name);
+    return append_new_element(self, api::Tables::TableStyle::name,
+                              [&](ClrObject& style) { set_string(&style, kept<api::Tables::TableStyle::get_Name>, name); });
 }
 int32_t elements_add(ClrHandle self, int32_t type) {
-    if (announce(kStyleElements, api::Tables::TableStyleElementCollection::Add_000::member, self, type)) return 0;
-    return append_new_element(self, "Zorvex.Velto.Tables.TableStyleElement",
-                              [&](ClrObject& element) { set_int(&element, "Type", type); });
+    return append_new_element(self, api::Tables::TableStyleElement::name,
+                              [&](ClrObject& element) { set_int(&element, kept<api::Tables::TableStyleElement::get_Type>, type); });
 }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Tables::ListObjectCollection::Add_000>(tables_add_000),
-            override<api::Tables::ListObjectCollection::Add_001>(tables_add_001),
-            override<api::Tables::TableStyleCollection::AddTableStyle_000>(styles_add_table),
-            override<api::Tables::TableStyleCollection::AddPivotTableStyle_000>(styles_add_pivot),
-            override<api::Tables::TableStyleElementCollection::Add_000>(elements_add),
-            override<api::Worksheet::get_ListObjects>(sheet_tables),
-            override<api::Tables::ListObject::PutCellValue_000>(put_cell_value_000),
-            override<api::Tables::ListObject::PutCellValue_001>(put_cell_value_001),
-            override<api::Tables::ListObject::Resize_000>(resize),
-            override<api::Tables::ListObject::UpdateColumnName_000>(update_column_name),
-            override<api::Tables::ListObject::ConvertToRange_000>(convert_to_range_000),
-            override<api::Tables::ListObject::ConvertToRange_001>(convert_to_range_001),
+            logged<ListObjectCollection::Add_000, add_table>(),
+            logged<ListObjectCollection::Add_001, tables_add_001>(),
+            logged<api::Tables::TableStyleCollection::AddTableStyle_000, add_style>(),
+            logged<api::Tables::TableStyleCollection::AddPivotTableStyle_000, add_style>(),
+            logged<api::Tables::TableStyleElementCollection::Add_000, elements_add>(),
+            logged<api::Worksheet::get_ListObjects, sheet_tables>(),
+            logged<ListObject::PutCellValue_000, put_cell_value_000>(),
+            logged<ListObject::PutCellValue_001, put_cell_value_001>(),
+            logged<ListObject::Resize_000, resize>(),
+            logged<ListObject::UpdateColumnName_000, update_column_name>(),
+            logged<ListObject::ConvertToRange_000, convert_to_range_000>(),
+            logged<ListObject::ConvertToRange_001, convert_to_range_001>(),
         };
         Lists<api::Tables::ListObjectCollection>::add_to(entries);
         Lists<api::Tables::ListColumnCollection>::add_to(entries);
@@ -265,8 +238,8 @@ struct Registrar {
         Lists<api::Slicers::SlicerCollection>::add_to(entries);
         Lists<api::Slicers::SlicerCacheItemCollection>::add_to(entries);
         Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        static std::vector<Behaviour> held = std::move(entries);
+        register_behaviour(held.data(), held.size());
     }
 } g_registrar;
 

@@ -14,33 +14,38 @@
 #include "../../engine/vevad.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "../generic/lists.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_tables.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kTables = "Zorvex.Velto.Tables.ListObjectCollection";
-constexpr const char* kColumns = "Zorvex.Velto.Tables.ListColumnCollection";
-constexpr const char* kColumn = "Zorvex.Velto.Tables.ListColumn";
+using api::Tables::ListColumn;
+using api::Tables::ListObject;
+constexpr const char* kTables = api::Tables::ListObjectCollection::name;
+constexpr const char* kColumns = api::Tables::ListColumnCollection::name;
 
 engine::CellArea area_of_table(uint64_t table) {
     auto at = [&](const char* property) { return int32_t(stored_int(table, property)); };
-    return engine::CellArea::create(at("StartRow"), at("StartColumn"), at("EndRow"), at("EndColumn"));
+    return engine::CellArea::create(at(kept<ListObject::get_StartRow>), at(kept<ListObject::get_StartColumn>), at(kept<ListObject::get_EndRow>),
+                                    at(kept<ListObject::get_EndColumn>));
 }
 
 void place_table(uint64_t table, const engine::CellArea& area) {
-    store_int(table, "StartRow", area.start_row);
-    store_int(table, "StartColumn", area.start_column);
-    store_int(table, "EndRow", area.end_row);
-    store_int(table, "EndColumn", area.end_column);
+    store_int(table, kept<ListObject::get_StartRow>, area.start_row);
+    store_int(table, kept<ListObject::get_StartColumn>, area.start_column);
+    store_int(table, kept<ListObject::get_EndRow>, area.end_row);
+    store_int(table, kept<ListObject::get_EndColumn>, area.end_column);
 }
 
 // "ColumnN" with the first N that names no column of the table yet.
 std::u16string unused_name(const ElementList& columns) {
     std::set<std::u16string> taken;
     for (uint64_t id : identities(columns))
-        if (std::optional<std::u16string> name = id ? stored_text(id, "Name") : std::nullopt) taken.insert(*name);
+        if (std::optional<std::u16string> name = id ? stored_text(id, kept<ListColumn::get_Name>) : std::nullopt) taken.insert(*name);
     for (int32_t n = 1;; ++n) {
         std::u16string name = to_utf16("Column" + std::to_string(n));
         if (!taken.count(name)) return name;
@@ -51,7 +56,7 @@ std::u16string unused_name(const ElementList& columns) {
 // the edit made [to.start_column, to.end_column].
 void follow_width(uint64_t table, const engine::CellArea& from, const engine::CellArea& to, const engine::LineEdit& edit) {
     const int32_t change = to.column_count() - from.column_count();
-    const uint64_t id = change ? stored_child(table, "ListColumns") : 0;
+    const uint64_t id = change ? stored_child(table, kept<ListObject::get_ListColumns>) : 0;
     std::unique_ptr<ElementList> columns = id ? element_list_of(id, kColumns) : nullptr;
     if (!columns) return;
     if (change < 0) {
@@ -60,9 +65,9 @@ void follow_width(uint64_t table, const engine::CellArea& from, const engine::Ce
         return;
     }
     for (int32_t k = 0; k < change; ++k) {
-        ClrHandle column = construct(kColumn);
+        ClrHandle column = construct(ListColumn::name);
         const std::u16string name = unused_name(*columns);
-        store_text(object_of(column)->id, "Name", name);
+        store_text(object_of(column)->id, kept<ListColumn::set_Name>, name);
         const int32_t at = std::min(edit.at - from.start_column + k, columns->count());
         columns->insert(at, column);
         free_handle(column);
@@ -71,7 +76,7 @@ void follow_width(uint64_t table, const engine::CellArea& from, const engine::Ce
 
 void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     const uint64_t sheet = kept_sheet_identity(grid);
-    const uint64_t id = sheet ? stored_child(sheet, "ListObjects") : 0;
+    const uint64_t id = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
     std::unique_ptr<ElementList> tables = id ? element_list_of(id, kTables) : nullptr;
     if (!tables) return;
     const std::vector<uint64_t> held = identities(*tables);

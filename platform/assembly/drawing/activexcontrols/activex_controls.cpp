@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../../core/behaviour.h"
+#include "../../core/logged.h"
 #include "../../root/sheet_members.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_activexcontrols.h"
@@ -15,8 +16,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kShape = api::Drawing::Shape::delegate;
-
 // By ControlType value.
 constexpr const char* kKinds[] = {
     "CommandButtonActiveXControl", "ComboBoxActiveXControl", "CheckBoxActiveXControl", "ListBoxActiveXControl",
@@ -24,23 +23,18 @@ constexpr const char* kKinds[] = {
     "ImageActiveXControl",         "ToggleButtonActiveXControl", "ScrollBarActiveXControl",
 };
 
-void remove_control(ClrHandle self) {
-    if (announce(kShape, api::Drawing::Shape::RemoveActiveXControl_000::member, self)) return;
-    if (ClrObject* shape = require_object(self)) set_child(shape, "ActiveXControl", nullptr);
-}
+void remove_control(ClrObject* shape) { set_child(shape, kept<api::Drawing::Shape::get_ActiveXControl>, nullptr); }
 
 template <class T>
-ClrPyObject control_data(ClrHandle self) {
-    if (announce(T::delegate, T::get_Data::member, self)) return nullptr;
-    ClrObject* control = require_object(self);
-    return control ? get_bytes(control, "Data") : nullptr;
+ClrPyObject control_data(ClrObject* control) {
+    return get_bytes(control, kept<typename T::get_Data>);
 }
 
 const Behaviour kEntries[] = {
-    override<api::Drawing::Shape::RemoveActiveXControl_000>(remove_control),
-    override<api::Drawing::ActiveXControls::ActiveXControlBase::get_Data>(control_data<api::Drawing::ActiveXControls::ActiveXControlBase>),
-    override<api::Drawing::ActiveXControls::ActiveXControl::get_Data>(control_data<api::Drawing::ActiveXControls::ActiveXControl>),
-    override<api::Drawing::ActiveXControls::UnknownControl::get_Data>(control_data<api::Drawing::ActiveXControls::UnknownControl>),
+    logged<api::Drawing::Shape::RemoveActiveXControl_000, remove_control>(),
+    logged<api::Drawing::ActiveXControls::ActiveXControlBase::get_Data, control_data<api::Drawing::ActiveXControls::ActiveXControlBase>>(),
+    logged<api::Drawing::ActiveXControls::ActiveXControl::get_Data, control_data<api::Drawing::ActiveXControls::ActiveXControl>>(),
+    logged<api::Drawing::ActiveXControls::UnknownControl::get_Data, control_data<api::Drawing::ActiveXControls::UnknownControl>>(),
 };
 
 struct Registrar {
@@ -56,11 +50,11 @@ void attach_active_x_control(const ClrObject& shape, int64_t control_type) {
     std::string kind = std::string("Zorvex.Velto.Drawing.ActiveXControls.") + (known ? kKinds[control_type] : "UnknownControl");
     ClrHandle control = construct(kind);
     ClrObject* object = object_of(control);
-    set_int(object, "Type", control_type);
+    set_int(object, kept<api::Drawing::ActiveXControls::ActiveXControlBase::get_Type>, control_type);
     static const char nothing = 0;
     PyBytesArg empty{0, 0, &nothing};
-    set_bytes(object, "Data", &empty);
-    set_child(&shape, "ActiveXControl", control);
+    set_bytes(object, kept<api::Drawing::ActiveXControls::ActiveXControlBase::get_Data>, &empty);
+    set_child(&shape, kept<api::Drawing::Shape::get_ActiveXControl>, control);
     free_handle(control);
 }
 

@@ -11,6 +11,7 @@
 
 #include "../../core/behaviour.h"
 #include "../../adapter/engine_objects.h"
+#include "../../core/logged.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_equations.h"
 
@@ -18,9 +19,7 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kNode = api::Drawing::Equations::EquationNode::delegate;
-constexpr const char* kTextBox = api::Drawing::TextBox::delegate;
-constexpr const char* kNodeType = "Zorvex.Velto.Drawing.Equations.EquationNode";
+constexpr const char* kNodeType = api::Drawing::Equations::EquationNode::name;
 const std::string kNamespace = "Zorvex.Velto.Drawing.Equations.";
 
 // Values of EquationNodeType that the rendering tells apart.
@@ -89,8 +88,8 @@ uint64_t make_node(int32_t kind) {
     if (!name) engine::fail("System.ArgumentOutOfRangeException", "Not a kind of equation node: " + std::to_string(kind) + ".");
     std::string type_name = kNamespace + name;
     uint64_t id = new_identity(type_name);
-    store_int(id, "EquationType", kind);
-    store_int(id, "Type", kEquationTextNode);
+    store_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>, kind);
+    store_int(id, kept<api::Drawing::Equations::EquationNode::get_Type>, kEquationTextNode);
     tree().nodes[id].type_name = type_name;
     return id;
 }
@@ -167,9 +166,9 @@ std::u16string render(uint64_t id, bool mathml) {
     auto part = [&](size_t i) { return i < parts.size() ? parts[i] : (mathml ? u"<mrow/>" : u""); };
     std::u16string all;
     for (const auto& p : parts) all += p;
-    int32_t kind = static_cast<int32_t>(stored_int(id, "EquationType"));
+    int32_t kind = static_cast<int32_t>(stored_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>));
     if (kind == kText) {
-        std::u16string text = stored_text(id, "Text").value_or(u"");
+        std::u16string text = stored_text(id, kept<api::Drawing::Equations::TextRunEquationNode::get_Text>).value_or(u"");
         return mathml ? u"<mi>" + escaped(text) + u"</mi>" : text;
     }
     if (mathml) {
@@ -194,9 +193,7 @@ std::u16string render(uint64_t id, bool mathml) {
 // ---- the entry points ----------------------------------------------------------------
 // Runs `f` on the node behind `self` under the tree's lock.
 template <class R, class F>
-R on_node(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    if (!object) return fallback;
+R on_node(ClrObject* object, R fallback, F&& f) {
     return answer<R>(fallback, [&] {
         std::lock_guard<std::mutex> lock(tree().mutex);
         node_of(*object);
@@ -204,8 +201,7 @@ R on_node(ClrHandle self, R fallback, F&& f) {
     });
 }
 
-ClrHandle add_child_of_kind(ClrHandle self, int32_t kind) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::AddChild_000::member, self, kind)) return nullptr;
+ClrHandle add_child_of_kind(ClrObject* self, int32_t kind) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         uint64_t child = make_node(kind);
         attach(id, child, tree().nodes[id].children.size());
@@ -213,8 +209,7 @@ ClrHandle add_child_of_kind(ClrHandle self, int32_t kind) {
     });
 }
 
-void add_child_node(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::AddChild_001::member, self, node)) return;
+void add_child_node(ClrObject* self, ClrHandle node) {
     on_node<int>(self, 0, [&](uint64_t id) {
         const ClrObject& child = node_argument(node);
         node_of(child);
@@ -223,8 +218,7 @@ void add_child_node(ClrHandle self, ClrHandle node) {
     });
 }
 
-void remove_child_node(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveChild_000::member, self, node)) return;
+void remove_child_node(ClrObject* self, ClrHandle node) {
     on_node<int>(self, 0, [&](uint64_t id) {
         const ClrObject& child = node_argument(node);
         if (node_of(child).parent != id) engine::fail("System.ArgumentException", "The node is not a child of this node.");
@@ -233,16 +227,15 @@ void remove_child_node(ClrHandle self, ClrHandle node) {
     });
 }
 
-void remove_child_at(ClrHandle self, int32_t index) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveChild_001::member, self, index)) return;
+void remove_child_at(ClrObject* self, int32_t index) {
     on_node<int>(self, 0, [&](uint64_t id) {
         detach(tree().nodes[id].children[checked_index(tree().nodes[id], index, false)]);
         return 0;
     });
 }
 
-ClrPyObject rendered(ClrHandle self, const char* member, bool mathml) {
-    if (announce(kNode, member, self)) return nullptr;
+template <bool mathml>
+ClrPyObject rendered(ClrObject* self) {
     std::u16string text;
     bool ok = on_node<bool>(self, false, [&](uint64_t id) {
         text = render(id, mathml);
@@ -251,11 +244,8 @@ ClrPyObject rendered(ClrHandle self, const char* member, bool mathml) {
     if (!ok) return nullptr;
     return python().str_builder(text.data(), static_cast<int32_t>(text.size()));
 }
-ClrPyObject to_latex(ClrHandle self) { return rendered(self, api::Drawing::Equations::EquationNode::ToLaTeX_000::member, false); }
-ClrPyObject to_mathml(ClrHandle self) { return rendered(self, api::Drawing::Equations::EquationNode::ToMathML_000::member, true); }
 
-ClrHandle insert_child(ClrHandle self, int32_t index, int32_t kind) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::InsertChild_000::member, self, index, kind)) return nullptr;
+ClrHandle insert_child(ClrObject* self, int32_t index, int32_t kind) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         size_t at = checked_index(tree().nodes[id], index, true);
         uint64_t child = make_node(kind);
@@ -265,8 +255,8 @@ ClrHandle insert_child(ClrHandle self, int32_t index, int32_t kind) {
 }
 
 // A new sibling just after (or before) the node.
-ClrHandle insert_beside(ClrHandle self, int32_t kind, const char* member, size_t offset) {
-    if (announce(kNode, member, self, kind)) return nullptr;
+template <size_t offset>
+ClrHandle insert_beside(ClrObject* self, int32_t kind) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         uint64_t parent = tree().nodes[id].parent;
         if (!parent) engine::fail("System.InvalidOperationException", "The node has no parent to insert into.");
@@ -278,34 +268,28 @@ ClrHandle insert_beside(ClrHandle self, int32_t kind, const char* member, size_t
         return handle_of_node(sibling);
     });
 }
-ClrHandle insert_after(ClrHandle self, int32_t kind) { return insert_beside(self, kind, api::Drawing::Equations::EquationNode::InsertAfter_000::member, 1); }
-ClrHandle insert_before(ClrHandle self, int32_t kind) { return insert_beside(self, kind, api::Drawing::Equations::EquationNode::InsertBefore_000::member, 0); }
 
-ClrHandle child_at(ClrHandle self, int32_t index) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::GetChild_000::member, self, index)) return nullptr;
+ClrHandle child_at(ClrObject* self, int32_t index) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         return handle_of_node(tree().nodes[id].children[checked_index(tree().nodes[id], index, false)]);
     });
 }
 
-void remove_node(ClrHandle self) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::Remove_000::member, self)) return;
+void remove_node(ClrObject* self) {
     on_node<int>(self, 0, [&](uint64_t id) {
         detach(id);
         return 0;
     });
 }
 
-void remove_all_children(ClrHandle self) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::RemoveAllChildren_000::member, self)) return;
+void remove_all_children(ClrObject* self) {
     on_node<int>(self, 0, [&](uint64_t id) {
         for (uint64_t child : std::vector<uint64_t>(tree().nodes[id].children)) detach(child);
         return 0;
     });
 }
 
-ClrHandle create_node(int32_t kind, ClrHandle workbook, ClrHandle parent) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::CreateNode_000::member, kind, workbook, parent)) return nullptr;
+ClrHandle create_node(int32_t kind, ClrHandle, ClrHandle parent) {
     return answer<ClrHandle>(nullptr, [&] {
         std::lock_guard<std::mutex> lock(tree().mutex);
         const ClrObject* owner = parent ? &node_argument(parent) : nullptr;
@@ -317,8 +301,7 @@ ClrHandle create_node(int32_t kind, ClrHandle workbook, ClrHandle parent) {
     });
 }
 
-ClrHandle parent_of(ClrHandle self) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::get_ParentNode::member, self)) return nullptr;
+ClrHandle parent_of(ClrObject* self) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) -> ClrHandle {
         uint64_t parent = tree().nodes[id].parent;
         return parent ? handle_of_node(parent) : nullptr;
@@ -326,8 +309,7 @@ ClrHandle parent_of(ClrHandle self) {
 }
 
 // A null parent takes the node out of the tree.
-void set_parent(ClrHandle self, ClrHandle node) {
-    if (announce(kNode, api::Drawing::Equations::EquationNode::set_ParentNode::member, self, node)) return;
+void set_parent(ClrObject* self, ClrHandle node) {
     on_node<int>(self, 0, [&](uint64_t id) {
         if (!node) {
             detach(id);
@@ -341,10 +323,7 @@ void set_parent(ClrHandle self, ClrHandle node) {
 }
 
 // A text box holds one equation paragraph, made on first read.
-ClrHandle paragraph_of(ClrHandle self, int32_t index, const char* member, bool indexed) {
-    if (indexed ? announce(kTextBox, member, self, index) : announce(kTextBox, member, self)) return nullptr;
-    ClrObject* box = require_object(self);
-    if (!box) return nullptr;
+ClrHandle paragraph_at(ClrObject* box, int32_t index) {
     return answer<ClrHandle>(nullptr, [&] {
         if (index != 0)
             engine::fail("System.ArgumentOutOfRangeException", "The text box holds one equation paragraph. (Parameter 'index')");
@@ -357,29 +336,26 @@ ClrHandle paragraph_of(ClrHandle self, int32_t index, const char* member, bool i
         return handle_of_node(id);
     });
 }
-ClrHandle paragraph_at(ClrHandle self, int32_t index) {
-    return paragraph_of(self, index, api::Drawing::TextBox::GetEquationParagraph_000::member, true);
-}
-ClrHandle first_paragraph(ClrHandle self) { return paragraph_of(self, 0, api::Drawing::TextBox::GetEquationParagraph_001::member, false); }
+ClrHandle first_paragraph(ClrObject* box) { return paragraph_at(box, 0); }
 
 const Behaviour kEntries[] = {
-    override<api::Drawing::Equations::EquationNode::AddChild_000>(add_child_of_kind),
-    override<api::Drawing::Equations::EquationNode::AddChild_001>(add_child_node),
-    override<api::Drawing::Equations::EquationNode::RemoveChild_000>(remove_child_node),
-    override<api::Drawing::Equations::EquationNode::RemoveChild_001>(remove_child_at),
-    override<api::Drawing::Equations::EquationNode::ToLaTeX_000>(to_latex),
-    override<api::Drawing::Equations::EquationNode::ToMathML_000>(to_mathml),
-    override<api::Drawing::Equations::EquationNode::InsertChild_000>(insert_child),
-    override<api::Drawing::Equations::EquationNode::InsertAfter_000>(insert_after),
-    override<api::Drawing::Equations::EquationNode::InsertBefore_000>(insert_before),
-    override<api::Drawing::Equations::EquationNode::GetChild_000>(child_at),
-    override<api::Drawing::Equations::EquationNode::Remove_000>(remove_node),
-    override<api::Drawing::Equations::EquationNode::RemoveAllChildren_000>(remove_all_children),
-    override<api::Drawing::Equations::EquationNode::CreateNode_000>(create_node),
-    override<api::Drawing::Equations::EquationNode::get_ParentNode>(parent_of),
-    override<api::Drawing::Equations::EquationNode::set_ParentNode>(set_parent),
-    override<api::Drawing::TextBox::GetEquationParagraph_000>(paragraph_at),
-    override<api::Drawing::TextBox::GetEquationParagraph_001>(first_paragraph),
+    logged<api::Drawing::Equations::EquationNode::AddChild_000, add_child_of_kind>(),
+    logged<api::Drawing::Equations::EquationNode::AddChild_001, add_child_node>(),
+    logged<api::Drawing::Equations::EquationNode::RemoveChild_000, remove_child_node>(),
+    logged<api::Drawing::Equations::EquationNode::RemoveChild_001, remove_child_at>(),
+    logged<api::Drawing::Equations::EquationNode::ToLaTeX_000, rendered<false>>(),
+    logged<api::Drawing::Equations::EquationNode::ToMathML_000, rendered<true>>(),
+    logged<api::Drawing::Equations::EquationNode::InsertChild_000, insert_child>(),
+    logged<api::Drawing::Equations::EquationNode::InsertAfter_000, insert_beside<1>>(),
+    logged<api::Drawing::Equations::EquationNode::InsertBefore_000, insert_beside<0>>(),
+    logged<api::Drawing::Equations::EquationNode::GetChild_000, child_at>(),
+    logged<api::Drawing::Equations::EquationNode::Remove_000, remove_node>(),
+    logged<api::Drawing::Equations::EquationNode::RemoveAllChildren_000, remove_all_children>(),
+    logged<api::Drawing::Equations::EquationNode::CreateNode_000, create_node>(),
+    logged<api::Drawing::Equations::EquationNode::get_ParentNode, parent_of>(),
+    logged<api::Drawing::Equations::EquationNode::set_ParentNode, set_parent>(),
+    logged<api::Drawing::TextBox::GetEquationParagraph_000, paragraph_at>(),
+    logged<api::Drawing::TextBox::GetEquationParagraph_001, first_paragraph>(),
 };
 
 struct Registrar {

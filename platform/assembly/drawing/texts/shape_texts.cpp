@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "../../core/list_members.h"
+#include "../../core/logged.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing_texts.h"
 
 using namespace standin;
@@ -24,7 +26,7 @@ constexpr int32_t kTextParagraphNode = 1;
 
 // ---- the text of a body -------------------------------------------------------------
 
-std::u16string text_of_body(uint64_t body) { return stored_text(body, "Text").value_or(std::u16string()); }
+std::u16string text_of_body(uint64_t body) { return stored_text(body, kept<api::Drawing::Texts::FontSettingCollection::get_Text>).value_or(std::u16string()); }
 
 std::u16string units(const PyStringArg* value) {
     std::optional<std::string> text = text_of(value);
@@ -52,7 +54,7 @@ void edit_text(const char* member, ClrHandle self, Args&& args, Edit&& edit) {
         if (text.size() > kLongestText)
             engine::fail("System.NotSupportedException", "The stand-in keeps texts of at most " +
                                                              std::to_string(kLongestText) + " characters.");
-        store_text(body->id, "Text", text);
+        store_text(body->id, kept<api::Drawing::Texts::FontSettingCollection::set_Text>, text);
     });
 }
 
@@ -138,13 +140,13 @@ struct Paragraphs {
         {
             std::lock_guard<std::mutex> lock(paragraphs().mutex);
             uint64_t& slot = paragraphs().paragraph[{body, size_t(i)}];
-            if (!slot) slot = new_identity(kTexts + "TextParagraph");
+            if (!slot) slot = new_identity(api::Drawing::Texts::TextParagraph::name);
             id = slot;
         }
-        store_int(id, "StartIndex", lines[size_t(i)].first);
-        store_int(id, "Length", lines[size_t(i)].second);
-        store_int(id, "Type", kTextParagraphNode);
-        return handle_to(id, kTexts + "TextParagraph");
+        store_int(id, kept<api::FontSetting::get_StartIndex>, lines[size_t(i)].first);
+        store_int(id, kept<api::FontSetting::get_Length>, lines[size_t(i)].second);
+        store_int(id, kept<api::Drawing::Texts::TextParagraph::get_Type>, kTextParagraphNode);
+        return handle_to(id, api::Drawing::Texts::TextParagraph::name);
     }
 };
 
@@ -158,7 +160,7 @@ ClrHandle body_paragraphs(ClrHandle self) {
     if (entered(kBody, api::Drawing::Texts::FontSettingCollection::get_TextParagraphs::member, self, no_args)) return nullptr;
     ClrObject* body = require_object(self);
     if (!body) return nullptr;
-    ClrHandle collection = get_child(body, "TextParagraphs", (kTexts + "TextParagraphCollection").c_str());
+    ClrHandle collection = get_child(body, kept<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs>, api::Drawing::Texts::TextParagraphCollection::name);
     std::lock_guard<std::mutex> lock(paragraphs().mutex);
     paragraphs().body_of[object_of(collection)->id] = body->id;
     return collection;
@@ -211,14 +213,14 @@ ClrHandle bullet_value(ClrHandle self) {
     if (entered(kBullet, api::Drawing::Texts::Bullet::get_BulletValue::member, self, no_args)) return nullptr;
     ClrObject* bullet = require_object(self);
     if (!bullet) return nullptr;
-    int64_t kind = get_int(bullet, "Type");
+    int64_t kind = get_int(bullet, kept<api::Drawing::Texts::Bullet::get_Type>);
     if (kind < 0 || kind > 3) {
         raise_exception("System.InvalidOperationException", "The bullet has a type of no kind.");
         return nullptr;
     }
     std::string property = std::string("BulletValue.") + kKinds[kind];
     ClrHandle value = get_child(bullet, property.c_str(), (kTexts + kKinds[kind]).c_str());
-    set_int(object_of(value), "Type", kind);
+    set_int(object_of(value), kept<api::Drawing::Texts::BulletValue::get_Type>, kind);
     return value;
 }
 
@@ -227,7 +229,7 @@ template <class T, int32_t Kind>
 ClrHandle make_kind() {
     if (call_watched() && enter(T::delegate, T::ctor_000::member)) return nullptr;
     ClrHandle value = construct(kTexts + kKinds[Kind]);
-    set_int(object_of(value), "Type", Kind);
+    set_int(object_of(value), kept<api::Drawing::Texts::BulletValue::get_Type>, Kind);
     return value;
 }
 
@@ -237,9 +239,9 @@ int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
     return list_members::on_elements(kStops, api::Drawing::Texts::TextTabStopCollection::Add_000::member, self,
                                      [&] { return Shown{show_int(alignment), show_double(position)}; }, 0,
                                      [&](ElementList& list) {
-                                         return append_constructed(list, kTexts + "TextTabStop", [&](ClrObject* stop) {
-                                             set_int(stop, "TabAlignment", alignment);
-                                             set_double(stop, "TabPosition", position);
+                                         return append_constructed(list, api::Drawing::Texts::TextTabStop::name, [&](ClrObject* stop) {
+                                             set_int(stop, kept<api::Drawing::Texts::TextTabStop::set_TabAlignment>, alignment);
+                                             set_double(stop, kept<api::Drawing::Texts::TextTabStop::set_TabPosition>, position);
                                          });
                                      });
 }
