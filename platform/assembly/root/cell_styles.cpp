@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
 #include "sheet_members.h"
@@ -26,7 +27,7 @@ constexpr const char* kColumn = api::Column::delegate;
 constexpr const char* kVevad = api::Vevad::delegate;
 constexpr const char* kStyle = api::Style::delegate;
 constexpr const char* kBorders = api::BorderCollection::delegate;
-constexpr const char* kStyleType = "Zorvex.Velto.Style";
+constexpr const char* kStyleType = api::Style::name;
 
 // A range styles at most this many cells at once: each cell keeps a style
 // of its own, and a whole column would be a million of them.
@@ -253,51 +254,61 @@ struct FlagPart {
     std::vector<std::string> properties;
 };
 const std::vector<FlagPart>& flag_parts() {
+    using Flag = api::StyleFlag;
+    using S = api::Style;
+    using F = api::Font;
     static const auto* parts = new std::vector<FlagPart>{
-        {"Borders", "", {"Borders"}},
-        {"LeftBorder", "Borders", {"Border.1"}},
-        {"RightBorder", "Borders", {"Border.2"}},
-        {"TopBorder", "Borders", {"Border.4"}},
-        {"BottomBorder", "Borders", {"Border.8"}},
-        {"DiagonalDownBorder", "Borders", {"Border.16"}},
-        {"DiagonalUpBorder", "Borders", {"Border.32"}},
-        {"Font", "", {"Font"}},
-        {"FontSize", "Font", {"Size", "DoubleSize"}},
-        {"FontName", "Font", {"Name"}},
-        {"FontColor", "Font", {"Color", "ArgbColor", "ThemeColor"}},
-        {"FontBold", "Font", {"IsBold"}},
-        {"FontItalic", "Font", {"IsItalic"}},
-        {"FontUnderline", "Font", {"Underline"}},
-        {"FontStrike", "Font", {"IsStrikeout", "StrikeType"}},
-        {"FontScript", "Font", {"IsSuperscript", "IsSubscript", "ScriptOffset"}},
-        {"NumberFormat", "", {"Number", "Custom", "CultureCustom"}},
-        {"Alignments", "", {"HorizontalAlignment", "VerticalAlignment", "IndentLevel", "RotationAngle",
-                             "IsTextWrapped", "ShrinkToFit", "TextDirection", "IsJustifyDistributed"}},
-        {"HorizontalAlignment", "", {"HorizontalAlignment"}},
-        {"VerticalAlignment", "", {"VerticalAlignment"}},
-        {"Indent", "", {"IndentLevel"}},
-        {"Rotation", "", {"RotationAngle"}},
-        {"WrapText", "", {"IsTextWrapped"}},
-        {"ShrinkToFit", "", {"ShrinkToFit"}},
-        {"TextDirection", "", {"TextDirection"}},
-        {"CellShading", "", {"Pattern", "BackgroundColor", "ForegroundColor", "BackgroundArgbColor",
-                              "ForegroundArgbColor", "BackgroundThemeColor", "ForegroundThemeColor", "IsGradient",
-                              "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant", "Gradient.Set"}},
-        {"Locked", "", {"IsLocked"}},
-        {"HideFormula", "", {"IsFormulaHidden"}},
-        {"QuotePrefix", "", {"QuotePrefix"}},
+        {kept<Flag::get_Borders>, "", {kept<S::get_Borders>}},
+        {kept<Flag::get_LeftBorder>, kept<S::get_Borders>, {"Border.1"}},
+        {kept<Flag::get_RightBorder>, kept<S::get_Borders>, {"Border.2"}},
+        {kept<Flag::get_TopBorder>, kept<S::get_Borders>, {"Border.4"}},
+        {kept<Flag::get_BottomBorder>, kept<S::get_Borders>, {"Border.8"}},
+        {kept<Flag::get_DiagonalDownBorder>, kept<S::get_Borders>, {"Border.16"}},
+        {kept<Flag::get_DiagonalUpBorder>, kept<S::get_Borders>, {"Border.32"}},
+        {kept<Flag::get_Font>, "", {kept<S::get_Font>}},
+        {kept<Flag::get_FontSize>, kept<S::get_Font>, {kept<F::get_Size>, kept<F::get_DoubleSize>}},
+        {kept<Flag::get_FontName>, kept<S::get_Font>, {kept<F::get_Name>}},
+        {kept<Flag::get_FontColor>, kept<S::get_Font>, {kept<F::get_Color>, kept<F::get_ArgbColor>,
+                                                        kept<F::get_ThemeColor>}},
+        {kept<Flag::get_FontBold>, kept<S::get_Font>, {kept<F::get_IsBold>}},
+        {kept<Flag::get_FontItalic>, kept<S::get_Font>, {kept<F::get_IsItalic>}},
+        {kept<Flag::get_FontUnderline>, kept<S::get_Font>, {kept<F::get_Underline>}},
+        {kept<Flag::get_FontStrike>, kept<S::get_Font>, {kept<F::get_IsStrikeout>, kept<F::get_StrikeType>}},
+        {kept<Flag::get_FontScript>, kept<S::get_Font>, {kept<F::get_IsSuperscript>, kept<F::get_IsSubscript>,
+                                                         kept<F::get_ScriptOffset>}},
+        {kept<Flag::get_NumberFormat>, "", {kept<S::get_Number>, kept<S::get_Custom>, kept<S::get_CultureCustom>}},
+        {kept<Flag::get_Alignments>, "", {kept<S::get_HorizontalAlignment>, kept<S::get_VerticalAlignment>,
+                                          kept<S::get_IndentLevel>, kept<S::get_RotationAngle>,
+                                          kept<S::get_IsTextWrapped>, kept<S::get_ShrinkToFit>,
+                                          kept<S::get_TextDirection>, kept<S::get_IsJustifyDistributed>}},
+        {kept<Flag::get_HorizontalAlignment>, "", {kept<S::get_HorizontalAlignment>}},
+        {kept<Flag::get_VerticalAlignment>, "", {kept<S::get_VerticalAlignment>}},
+        {kept<Flag::get_Indent>, "", {kept<S::get_IndentLevel>}},
+        {kept<Flag::get_Rotation>, "", {kept<S::get_RotationAngle>}},
+        {kept<Flag::get_WrapText>, "", {kept<S::get_IsTextWrapped>}},
+        {kept<Flag::get_ShrinkToFit>, "", {kept<S::get_ShrinkToFit>}},
+        {kept<Flag::get_TextDirection>, "", {kept<S::get_TextDirection>}},
+        {kept<Flag::get_CellShading>, "", {kept<S::get_Pattern>, kept<S::get_BackgroundColor>,
+                                           kept<S::get_ForegroundColor>, kept<S::get_BackgroundArgbColor>,
+                                           kept<S::get_ForegroundArgbColor>, kept<S::get_BackgroundThemeColor>,
+                                           kept<S::get_ForegroundThemeColor>, kept<S::get_IsGradient>,
+                                           "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant",
+                                           "Gradient.Set"}},
+        {kept<Flag::get_Locked>, "", {kept<S::get_IsLocked>}},
+        {kept<Flag::get_HideFormula>, "", {kept<S::get_IsFormulaHidden>}},
+        {kept<Flag::get_QuotePrefix>, "", {kept<S::get_QuotePrefix>}},
     };
     return *parts;
 }
 
 const char* child_type(const std::string& owner) {
-    return owner == "Font" ? "Zorvex.Velto.Font" : "Zorvex.Velto.BorderCollection";
+    return owner == kept<api::Style::get_Font> ? api::Font::name : api::BorderCollection::name;
 }
 
 // The cell's style with the parts of `style` that `flag` names; the whole
 // style when the flag says All.
 uint64_t applied(uint64_t current, uint64_t style, uint64_t flag) {
-    if (stored_int(flag, "All")) return copy_state(style);
+    if (stored_int(flag, kept<api::StyleFlag::get_All>)) return copy_state(style);
     uint64_t result = current ? copy_state(current) : new_identity(kStyleType);
     for (const FlagPart& part : flag_parts()) {
         if (!stored_int(flag, part.flag)) continue;
@@ -474,7 +485,7 @@ void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const 
     set_int(object, "Gradient.Type", type);
     set_int(object, "Gradient.Variant", variant);
     set_int(object, "Gradient.Set", 1);
-    set_int(object, "IsGradient", 1);
+    set_int(object, kept<api::Style::get_IsGradient>, 1);
 }
 
 void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlColorObject* color1_out,
@@ -507,7 +518,7 @@ ClrHandle border_of(ClrHandle self, int32_t type) {
     ClrObject* object = require_object(self);
     if (!object) return nullptr;
     std::string property = "Border." + std::to_string(type);
-    return get_child(object, property.c_str(), "Zorvex.Velto.Border");
+    return get_child(object, property.c_str(), api::Border::name);
 }
 
 const Behaviour kEntries[] = {

@@ -2,6 +2,7 @@
 // writes and reads of its value, and its formula. A cell object is made
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "sheet_members.h"
@@ -189,7 +190,7 @@ void put_formula(engine::Cell& c, const std::string& formula, bool r1c1, const V
 }
 bool r1c1_of(ClrHandle options) {
     ClrObject* object = object_of(options);
-    return object && get_int(object, "R1C1Style");
+    return object && get_int(object, kept<api::FormulaParseOptions::get_R1C1Style>);
 }
 void set_formula_000(ClrHandle s, const PyStringArg* f, const VariantArg* v) {
     std::string text = text_of(f).value_or("");

@@ -227,8 +227,10 @@ void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) 
 // shrinking of merged areas, a band of lines, formula results), so a call
 // with one of them away from its default is refused rather than answered
 // as if it had been honoured.
-constexpr const char* kRefusedBlankOptions[] = {"EmptyFormulaValueAsBlank", "DrawingsAsBlank", "MergedVevadShrinkType",
-                                                "StartIndex", "EndIndex"};
+constexpr const char* kRefusedBlankOptions[] = {
+    kept<api::DeleteBlankOptions::get_EmptyFormulaValueAsBlank>, kept<api::DeleteBlankOptions::get_DrawingsAsBlank>,
+    kept<api::DeleteBlankOptions::get_MergedVevadShrinkType>, kept<api::DeleteBlankOptions::get_StartIndex>,
+    kept<api::DeleteBlankOptions::get_EndIndex>};
 
 struct BlankRule {
     bool update = false;
@@ -239,13 +241,13 @@ BlankRule blank_rule(ClrHandle options) {
     BlankRule rule;
     const ClrObject* object = options ? peek_object(options) : nullptr;
     if (!object) return rule;
-    rule.update = get_int(object, "UpdateReference") != 0;
+    rule.update = get_int(object, kept<api::DeleteOptions::get_UpdateReference>) != 0;
     if (!is_assignable(object->type_name, api::DeleteBlankOptions::name)) return rule;
     for (const char* setting : kRefusedBlankOptions)
         if (get_int(object, setting))
             engine::fail(engine::exception_types::kNotSupported,
                          std::string("The stand-in does not delete blank lines with DeleteBlankOptions.") + setting + " set.");
-    rule.empty_text_blank = get_int(object, "EmptyStringAsBlank") != 0;
+    rule.empty_text_blank = get_int(object, kept<api::DeleteBlankOptions::get_EmptyStringAsBlank>) != 0;
     return rule;
 }
 

@@ -97,7 +97,7 @@ void set_row_height_matched(ClrHandle self, bool value) {
 // refused), so a line has no style of its own: it answers a new default
 // style, a copy as a cell's style is, which nothing it is changed through
 // reaches.
-constexpr const char* kStyleType = "Zorvex.Velto.Style";
+constexpr const char* kStyleType = api::Style::name;
 template <class T>
 ClrHandle default_style(const char* type, const char* member, ClrHandle self) {
     return on<T>(type, member, self, no_args, ClrHandle(nullptr), [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/cell_area.h"
 #include "../../engine/cell_names.h"
 #include "../../engine/line_moves.h"
@@ -43,15 +44,15 @@ constexpr const char* kRanges = api::ProtectedRangeCollection::delegate;
 constexpr const char* kCell = api::Cell::delegate;
 constexpr const char* kRangeDelegate = api::Range::delegate;
 
-constexpr const char* kCommentType = "Zorvex.Velto.Comment";
-constexpr const char* kCommentsType = "Zorvex.Velto.CommentCollection";
-constexpr const char* kLinksType = "Zorvex.Velto.HyperlinkCollection";
+constexpr const char* kCommentType = api::Comment::name;
+constexpr const char* kCommentsType = api::CommentCollection::name;
+constexpr const char* kLinksType = api::HyperlinkCollection::name;
 constexpr const char* kLinkElement = "35864FCA";
-constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
-constexpr const char* kThreadedType = "Zorvex.Velto.ThreadedComment";
-constexpr const char* kAuthorType = "Zorvex.Velto.ThreadedCommentAuthor";
-constexpr const char* kLinkType = "Zorvex.Velto.Hyperlink";
-constexpr const char* kRangeType = "Zorvex.Velto.ProtectedRange";
+constexpr const char* kThreadType = api::ThreadedCommentCollection::name;
+constexpr const char* kThreadedType = api::ThreadedComment::name;
+constexpr const char* kAuthorType = api::ThreadedCommentAuthor::name;
+constexpr const char* kLinkType = api::Hyperlink::name;
+constexpr const char* kRangeType = api::ProtectedRange::name;
 constexpr const char* kAreaElement = "FAC80651";
 
 // The values of TargetModeType, which a new hyperlink takes from its address.
@@ -103,7 +104,7 @@ void store_string(uint64_t id, const char* property, const PyStringArg* value) {
 int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
     for (int32_t i = 0; i < list.count(); ++i) {
         uint64_t id = id_at(list, i);
-        if (id && stored_int(id, "Row") == row && stored_int(id, "Column") == column) return i;
+        if (id && stored_int(id, kept<api::Comment::get_Row>) == row && stored_int(id, kept<api::Comment::get_Column>) == column) return i;
     }
     return -1;
 }
@@ -115,8 +116,8 @@ int32_t add_comment(ElementList& list, int32_t row, int32_t column) {
         engine::fail(engine::exception_types::kArgument,
                      "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
     uint64_t comment = new_identity(kCommentType);
-    store_int(comment, "Row", row);
-    store_int(comment, "Column", column);
+    store_int(comment, kept<api::Comment::get_Row>, row);
+    store_int(comment, kept<api::Comment::get_Column>, column);
     return append(list, comment, kCommentType);
 }
 
@@ -177,11 +178,11 @@ void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
 // cell its replies stand on.
 ClrHandle thread_of(uint64_t comment) {
     ClrHandle handle = handle_to(comment, kCommentType);
-    ClrHandle thread = get_child(object_of(handle), "ThreadedComments", kThreadType);
+    ClrHandle thread = get_child(object_of(handle), kept<api::Comment::get_ThreadedComments>, kThreadType);
     free_handle(handle);
     if (ClrObject* object = object_of(thread)) {
-        store_int(object->id, "Row", stored_int(comment, "Row"));
-        store_int(object->id, "Column", stored_int(comment, "Column"));
+        store_int(object->id, "Row", stored_int(comment, kept<api::Comment::get_Row>));
+        store_int(object->id, "Column", stored_int(comment, kept<api::Comment::get_Column>));
     }
     return thread;
 }
@@ -227,11 +228,11 @@ int32_t add_reply(ClrHandle thread, const PyStringArg* text, ClrHandle author) {
     if (!replies) return -1;
     uint64_t owner = object_of(thread)->id;
     uint64_t reply = new_identity(kThreadedType);
-    store_int(reply, "Row", stored_int(owner, "Row"));
-    store_int(reply, "Column", stored_int(owner, "Column"));
-    store_string(reply, "Notes", text);
+    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(owner, "Row"));
+    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(owner, "Column"));
+    store_string(reply, kept<api::ThreadedComment::get_Notes>, text);
     ClrHandle handle = handle_to(reply, kThreadedType);
-    set_child(object_of(handle), "Author", author);
+    set_child(object_of(handle), kept<api::ThreadedComment::get_Author>, author);
     free_handle(handle);
     return append(*replies, reply, kThreadedType);
 }
@@ -276,9 +277,9 @@ int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* 
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return 0;
     uint64_t author = new_identity(kAuthorType);
-    store_string(author, "Name", name);
-    store_string(author, "UserId", user_id);
-    store_string(author, "ProviderId", provider_id);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_Name>, name);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_UserId>, user_id);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_ProviderId>, provider_id);
     return append(*list, author, kAuthorType);
 }
 
@@ -302,10 +303,10 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
         if (area.end_row < area.start_row || area.end_column < area.start_column)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
         uint64_t link = new_identity(kLinkType);
-        store_text(link, "Address", to_utf16(target));
-        store_string(link, "TextToDisplay", text);
-        store_string(link, "ScreenTip", tip);
-        store_int(link, "LinkType", mode_of(target));
+        store_text(link, kept<api::Hyperlink::get_Address>, to_utf16(target));
+        store_string(link, kept<api::Hyperlink::get_TextToDisplay>, text);
+        store_string(link, kept<api::Hyperlink::get_ScreenTip>, tip);
+        store_int(link, kept<api::Hyperlink::get_LinkType>, mode_of(target));
         {
             std::lock_guard<std::mutex> lock(state().mutex);
             state().link_areas[link] = area;
@@ -369,7 +370,7 @@ void link_delete(ClrHandle self) {
         owner = found->second;
         state().link_owners.erase(found);
     }
-    ClrHandle collection = handle_to(owner, "Zorvex.Velto.HyperlinkCollection");
+    ClrHandle collection = handle_to(owner, kLinksType);
     if (std::unique_ptr<ElementList> list = element_list_of(object_of(collection))) {
         for (int32_t i = list->count() - 1; i >= 0; --i)
             if (id_at(*list, i) == link->id) list->erase(i);
@@ -390,7 +391,7 @@ int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t 
         engine::check_row_index(er);
         engine::check_column_index(ec);
         uint64_t range = new_identity(kRangeType);
-        store_string(range, "Name", name);
+        store_string(range, kept<api::ProtectedRange::get_Name>, name);
         {
             std::lock_guard<std::mutex> lock(state().mutex);
             state().range_areas[range] = {engine::CellArea::create(sr, sc, er, ec)};
@@ -514,13 +515,13 @@ void sheet_clear_comments(ClrHandle self) {
 
 // ---- following the grid ------------------------------------------------------------------
 void place_comment(uint64_t comment, engine::CellPosition at) {
-    store_int(comment, "Row", at.row);
-    store_int(comment, "Column", at.column);
+    store_int(comment, kept<api::Comment::get_Row>, at.row);
+    store_int(comment, kept<api::Comment::get_Column>, at.column);
     ClrHandle thread = thread_of(comment);
     if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
         for (uint64_t reply : identities(*replies)) {
-            store_int(reply, "Row", at.row);
-            store_int(reply, "Column", at.column);
+            store_int(reply, kept<api::ThreadedComment::get_Row>, at.row);
+            store_int(reply, kept<api::ThreadedComment::get_Column>, at.column);
         }
     free_handle(thread);
 }
@@ -533,7 +534,7 @@ void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
         for (int32_t i = notes->count() - 1; i >= 0; --i) {
             uint64_t id = id_at(*notes, i);
             if (!id) continue;
-            engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
+            engine::CellPosition at{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))};
             if (std::optional<engine::CellPosition> to = cell(at))
                 place_comment(id, *to);
             else
@@ -613,7 +614,7 @@ Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
     if (std::unique_ptr<ElementList> notes = kept_notes(grid))
         for (uint64_t id : identities(*notes))
             if (id)
-                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))}))
+                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))}))
                     out.notes.emplace_back(id, *to);
     if (std::unique_ptr<ElementList> links = kept_links(grid)) {
         std::lock_guard<std::mutex> lock(state().mutex);
