@@ -14,7 +14,7 @@ using namespace standin;
 namespace {
 
 constexpr const char* kDelegate = api::MultipleFilterCollection::delegate;
-constexpr const char* kTypeName = "Zorvex.Velto.MultipleFilterCollection";
+constexpr const char* kTypeName = api::MultipleFilterCollection::name;
 constexpr int32_t kStringKind = 3;  // the variant kind of a str
 constexpr int32_t kNullKind = 0;
 
