@@ -26,7 +26,6 @@ constexpr const char* kRow = api::Row::delegate;
 constexpr const char* kColumn = api::Column::delegate;
 constexpr const char* kVevad = api::Vevad::delegate;
 constexpr const char* kStyle = api::Style::delegate;
-constexpr const char* kBorders = api::BorderCollection::delegate;
 constexpr const char* kStyleType = api::Style::name;
 
 // A range styles at most this many cells at once: each cell keeps a style
@@ -223,11 +222,7 @@ ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> 
 }
 
 // Vevad.GetCellStyle: the same copy, found by position.
-ClrHandle grid_cell_style(ClrHandle self, int32_t row, int32_t column) {
-    if (call_watched() && enter(kVevad, api::Vevad::GetCellStyle_000::member, {show_handle(self), show_int(row), show_int(column)}))
-        return nullptr;
-    VevadObject* object = target<VevadObject>(self);
-    if (!object) return nullptr;
+ClrHandle grid_cell_style(VevadObject* object, int32_t row, int32_t column) {
     return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column)); });
 }
 
@@ -341,20 +336,15 @@ ClrHandle get_display_style_001(ClrHandle self, bool merged_borders) {
     return style_of(api::Cell::GetDisplayStyle_001::member, self, {show_bool(merged_borders)});
 }
 // A cell has a style of its own once one was set on it or on a range holding it.
-template <class Key>
-bool styled(ClrHandle self) {
-    if (call_watched() && enter(kCell, Key::member, {show_handle(self)})) return false;
-    CellObject* object = target<CellObject>(self);
-    return object && kept_style(object->cell) != 0;
+bool styled(CellObject* object) {
+    return kept_style(object->cell) != 0;
 }
 void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
 void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
     give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
 }
-void set_style_002(ClrHandle self, ClrHandle style, ClrHandle flag) {
-    if (call_watched() && enter(kCell, api::Cell::SetStyle_002::member, {show_handle(self), show_handle(style), show_handle(flag)})) return;
-    CellObject* object = target<CellObject>(self);
-    ClrObject* source = object ? given(style, "style") : nullptr;
+void set_style_002(CellObject* object, ClrHandle style, ClrHandle flag) {
+    ClrObject* source = given(style, "style");
     ClrObject* parts = source ? given(flag, "flag") : nullptr;
     if (parts) keep_style(object->cell, applied(kept_style(object->cell), source->id, parts->id), object->book);
 }
@@ -387,10 +377,7 @@ uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
 // Each cell of the range takes the style of the source's cell at the same
 // offset (kept styles are shared, never changed), a default style where
 // that cell has none.
-void range_copy_style(ClrHandle self, ClrHandle source) {
-    if (call_watched() && enter(kRange, api::Range::CopyStyle_000::member, {show_handle(self), show_handle(source)})) return;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return;
+void range_copy_style(RangeObject* range, ClrHandle source) {
     if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
     RangeObject* from = target<RangeObject>(source);
     if (!from) return;
@@ -456,30 +443,20 @@ void clear_formats(const VevadObject& grid, const engine::CellArea& area) {
     for (auto it = styles->cells.begin(); it != styles->cells.end();)
         it = area.contains(it->first.first, it->first.second) ? styles->cells.erase(it) : std::next(it);
 }
-void clear_formats_000(ClrHandle self, const VariantArg* area) {
-    if (announce(kVevad, api::Vevad::ClearFormats_000::member, self, area)) return;
-    VevadObject* object = target<VevadObject>(self);
-    std::optional<engine::CellArea> cleared = object ? area_of(area) : std::nullopt;
+void clear_formats_000(VevadObject* object, const VariantArg* area) {
+    std::optional<engine::CellArea> cleared = area_of(area);
     if (cleared) clear_formats(*object, *cleared);
 }
-void clear_formats_001(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
-    if (announce(kVevad, api::Vevad::ClearFormats_001::member, self, start_row, start_column, end_row, end_column)) return;
-    VevadObject* object = target<VevadObject>(self);
-    if (object)
-        answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });
+void clear_formats_001(VevadObject* object, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
+    answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });
 }
 
 // ---- the two-colour gradient of a style ------------------------------------------
 // What set_two_color_gradient stored comes back; a style without one answers
 // from the values handed in, changed (the colours swapped, the style type
 // and the variant one further), so that a caller sees both directions.
-void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
+void set_two_color_gradient(ClrObject* object, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
                             int32_t variant) {
-    if (call_watched() && enter(kStyle, api::Style::SetTwoColorGradient_000::member,
-                                {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
-        return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
     set_color(object, "Gradient.Color1", color1);
     set_color(object, "Gradient.Color2", color2);
     set_int(object, "Gradient.Type", type);
@@ -513,10 +490,7 @@ void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlCol
 // ---- borders ---------------------------------------------------------------------
 // One border per border type and style, kept like a property, so that a line
 // set on it stays and travels with copies of the style.
-ClrHandle border_of(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kBorders, api::BorderCollection::Get_000::member, {show_handle(self), show_int(type)})) return nullptr;
-    ClrObject* object = require_object(self);
-    if (!object) return nullptr;
+ClrHandle border_of(ClrObject* object, int32_t type) {
     std::string property = "Border." + std::to_string(type);
     return get_child(object, property.c_str(), api::Border::name);
 }
@@ -526,16 +500,16 @@ const Behaviour kEntries[] = {
     override<api::Cell::GetStyle_001>(get_style_001),
     override<api::Cell::GetDisplayStyle_000>(get_display_style_000),
     override<api::Cell::GetDisplayStyle_001>(get_display_style_001),
-    override<api::Cell::get_HasCustomStyle>(styled<api::Cell::get_HasCustomStyle>),
-    override<api::Cell::get_IsStyleSet>(styled<api::Cell::get_IsStyleSet>),
+    logged<api::Cell::get_HasCustomStyle, styled>(),
+    logged<api::Cell::get_IsStyleSet, styled>(),
     override<api::Cell::SetStyle_000>(set_style_000),
     override<api::Cell::SetStyle_001>(set_style_001),
-    override<api::Cell::SetStyle_002>(set_style_002),
+    logged<api::Cell::SetStyle_002, set_style_002>(),
     override<api::Range::SetStyle_000>(range_set_style_000),
     override<api::Range::SetStyle_001>(range_set_style_001),
     override<api::Range::ApplyStyle_000>(range_apply_style),
-    override<api::Range::CopyStyle_000>(range_copy_style),
-    override<api::Vevad::GetCellStyle_000>(grid_cell_style),
+    logged<api::Range::CopyStyle_000, range_copy_style>(),
+    logged<api::Vevad::GetCellStyle_000, grid_cell_style>(),
     override<api::Row::SetStyle_000>(row_set_style),
     override<api::Row::ApplyStyle_000>(row_apply_style),
     override<api::Row::CopySettings_000>(row_copy_settings),
@@ -545,11 +519,11 @@ const Behaviour kEntries[] = {
     override<api::Vevad::ApplyRowStyle_000>(grid_apply_row_style),
     override<api::Vevad::ApplyColumnStyle_000>(grid_apply_column_style),
     override<api::Vevad::set_Style>(grid_set_style),
-    override<api::Style::SetTwoColorGradient_000>(set_two_color_gradient),
+    logged<api::Style::SetTwoColorGradient_000, set_two_color_gradient>(),
     override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
-    override<api::BorderCollection::Get_000>(border_of),
-    override<api::Vevad::ClearFormats_000>(clear_formats_000),
-    override<api::Vevad::ClearFormats_001>(clear_formats_001),
+    logged<api::BorderCollection::Get_000, border_of>(),
+    logged<api::Vevad::ClearFormats_000, clear_formats_000>(),
+    logged<api::Vevad::ClearFormats_001, clear_formats_001>(),
 };
 
 struct Registrar {
