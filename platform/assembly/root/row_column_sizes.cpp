@@ -22,7 +22,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kVevad = api::Vevad::delegate;
-constexpr const char* kRange = api::Range::delegate;
 
 // The values of VevadUnitType.
 enum Unit : int32_t { kPixel = 1, kPoint = 2, kInch = 4, kCm = 6, kCharacter = 7 };
@@ -303,28 +302,24 @@ void set_standard_in(ClrHandle s, V value) {
 }
 
 // ---- a range's rows and columns: the first line answers, every line is set ------------
-double range_row_height(ClrHandle s) {
-    return on_object<RangeObject>(kRange, api::Range::get_RowHeight::member, s, no_args, 0.0,
-                           [](RangeObject& r) { return r.range.worksheet()->vevad().rows().size(r.range.first_row()); });
+double range_row_height(RangeObject* r) {
+    return answer(0.0, [&] { return r->range.worksheet()->vevad().rows().size(r->range.first_row()); });
 }
-void set_range_row_height(ClrHandle s, double points) {
-    on_object<RangeObject>(kRange, api::Range::set_RowHeight::member, s, [&] { return Shown{show_double(points)}; }, 0, [&](RangeObject& r) {
-        engine::LineSizes& rows = r.range.worksheet()->vevad().rows();
-        check_lines(rows, r.range.first_row(), r.range.row_count(), &points);
-        for (int32_t i = 0; i < r.range.row_count(); ++i) rows.set_size(r.range.first_row() + i, points);
-        return 0;
+void set_range_row_height(RangeObject* r, double points) {
+    answer_void([&] {
+        engine::LineSizes& rows = r->range.worksheet()->vevad().rows();
+        check_lines(rows, r->range.first_row(), r->range.row_count(), &points);
+        for (int32_t i = 0; i < r->range.row_count(); ++i) rows.set_size(r->range.first_row() + i, points);
     });
 }
-double range_column_width(ClrHandle s) {
-    return on_object<RangeObject>(kRange, api::Range::get_ColumnWidth::member, s, no_args, 0.0,
-                           [](RangeObject& r) { return r.range.worksheet()->vevad().columns().size(r.range.first_column()); });
+double range_column_width(RangeObject* r) {
+    return answer(0.0, [&] { return r->range.worksheet()->vevad().columns().size(r->range.first_column()); });
 }
-void set_range_column_width(ClrHandle s, double width) {
-    on_object<RangeObject>(kRange, api::Range::set_ColumnWidth::member, s, [&] { return Shown{show_double(width)}; }, 0, [&](RangeObject& r) {
-        engine::LineSizes& columns = r.range.worksheet()->vevad().columns();
-        check_lines(columns, r.range.first_column(), r.range.column_count(), &width);
-        for (int32_t i = 0; i < r.range.column_count(); ++i) columns.set_size(r.range.first_column() + i, width);
-        return 0;
+void set_range_column_width(RangeObject* r, double width) {
+    answer_void([&] {
+        engine::LineSizes& columns = r->range.worksheet()->vevad().columns();
+        check_lines(columns, r->range.first_column(), r->range.column_count(), &width);
+        for (int32_t i = 0; i < r->range.column_count(); ++i) columns.set_size(r->range.first_column() + i, width);
     });
 }
 
@@ -385,10 +380,10 @@ const Behaviour kEntries[] = {
     override<api::Vevad::set_StandardWidthPixels>(set_standard_in<api::Vevad::set_StandardWidthPixels, kPixel, false, int32_t>),
     override<api::Vevad::get_StandardWidthInch>(standard_in<api::Vevad::get_StandardWidthInch, kInch, false>),
     override<api::Vevad::set_StandardWidthInch>(set_standard_in<api::Vevad::set_StandardWidthInch, kInch, false, double>),
-    override<api::Range::get_RowHeight>(range_row_height),
-    override<api::Range::set_RowHeight>(set_range_row_height),
-    override<api::Range::get_ColumnWidth>(range_column_width),
-    override<api::Range::set_ColumnWidth>(set_range_column_width),
+    logged<api::Range::get_RowHeight, range_row_height>(),
+    logged<api::Range::set_RowHeight, set_range_row_height>(),
+    logged<api::Range::get_ColumnWidth, range_column_width>(),
+    logged<api::Range::set_ColumnWidth, set_range_column_width>(),
 };
 
 struct Registrar {

@@ -207,13 +207,11 @@ ClrHandle column_of(const char* member, ClrHandle self, int32_t index) {
 }
 // The collection holds the columns the sheet uses, made by the sheet: its
 // capacity is always its count, and no other can be set.
-int32_t columns_capacity(ClrHandle self) {
-    return on<ColumnsObject>(kColumns, api::ColumnCollection::get_Capacity::member, self, no_args, 0,
-                             [](ColumnsObject& c) { return static_cast<int32_t>(c.sheet->vevad().used_columns().size()); });
+int32_t columns_capacity(ColumnsObject* object) {
+    return on_found(object, 0, [](ColumnsObject& c) { return static_cast<int32_t>(c.sheet->vevad().used_columns().size()); });
 }
-void set_columns_capacity(ClrHandle self, int32_t value) {
-    on<ColumnsObject>(kColumns, api::ColumnCollection::set_Capacity::member, self, [&] { return Shown{show_int(value)}; }, 0,
-                      [](ColumnsObject&) -> int {
+void set_columns_capacity(ColumnsObject* object, int32_t) {
+    on_found(object, 0, [](ColumnsObject&) -> int {
                           engine::fail("System.NotSupportedException",
                                        "The stand-in keeps no capacity for a sheet's columns: it is always their count.");
                       });
@@ -302,8 +300,8 @@ const Behaviour kEntries[] = {
     override<api::ColumnCollection::LastIndexOf_000>(columns_last_index_of_000),
     override<api::ColumnCollection::LastIndexOf_001>(columns_last_index_of_001),
     override<api::ColumnCollection::LastIndexOf_002>(columns_last_index_of_002),
-    override<api::ColumnCollection::get_Capacity>(columns_capacity),
-    override<api::ColumnCollection::set_Capacity>(set_columns_capacity),
+    logged<api::ColumnCollection::get_Capacity, columns_capacity>(),
+    logged<api::ColumnCollection::set_Capacity, set_columns_capacity>(),
     override<api::ColumnCollection::Get_000>(columns_get),
     override<api::ColumnCollection::GetByIndex_000>(columns_by_index),
     override<api::ColumnCollection::GetColumnByIndex_000>(columns_column_by_index),
