@@ -305,21 +305,18 @@ void set_standard_in(ClrHandle s, V value) {
 double range_row_height(RangeObject* r) {
     return answer(0.0, [&] { return r->range.worksheet()->vevad().rows().size(r->range.first_row()); });
 }
-void set_range_row_height(RangeObject* r, double points) {
-    answer_void([&] {
-        engine::LineSizes& rows = r->range.worksheet()->vevad().rows();
-        check_lines(rows, r->range.first_row(), r->range.row_count(), &points);
-        for (int32_t i = 0; i < r->range.row_count(); ++i) rows.set_size(r->range.first_row() + i, points);
-    });
-}
 double range_column_width(RangeObject* r) {
     return answer(0.0, [&] { return r->range.worksheet()->vevad().columns().size(r->range.first_column()); });
 }
-void set_range_column_width(RangeObject* r, double width) {
+template <bool Rows>
+void set_range_lines(RangeObject* r, double size) {
     answer_void([&] {
-        engine::LineSizes& columns = r->range.worksheet()->vevad().columns();
-        check_lines(columns, r->range.first_column(), r->range.column_count(), &width);
-        for (int32_t i = 0; i < r->range.column_count(); ++i) columns.set_size(r->range.first_column() + i, width);
+        engine::Vevad& grid = r->range.worksheet()->vevad();
+        engine::LineSizes& lines = Rows ? grid.rows() : grid.columns();
+        const int32_t first = Rows ? r->range.first_row() : r->range.first_column();
+        const int32_t count = Rows ? r->range.row_count() : r->range.column_count();
+        check_lines(lines, first, count, &size);
+        for (int32_t i = 0; i < count; ++i) lines.set_size(first + i, size);
     });
 }
 
@@ -381,9 +378,9 @@ const Behaviour kEntries[] = {
     override<api::Vevad::get_StandardWidthInch>(standard_in<api::Vevad::get_StandardWidthInch, kInch, false>),
     override<api::Vevad::set_StandardWidthInch>(set_standard_in<api::Vevad::set_StandardWidthInch, kInch, false, double>),
     logged<api::Range::get_RowHeight, range_row_height>(),
-    logged<api::Range::set_RowHeight, set_range_row_height>(),
+    logged<api::Range::set_RowHeight, set_range_lines<true>>(),
     logged<api::Range::get_ColumnWidth, range_column_width>(),
-    logged<api::Range::set_ColumnWidth, set_range_column_width>(),
+    logged<api::Range::set_ColumnWidth, set_range_lines<false>>(),
 };
 
 struct Registrar {
