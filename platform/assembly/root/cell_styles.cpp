@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
 #include "sheet_members.h"
@@ -25,8 +26,7 @@ constexpr const char* kRow = api::Row::delegate;
 constexpr const char* kColumn = api::Column::delegate;
 constexpr const char* kVevad = api::Vevad::delegate;
 constexpr const char* kStyle = api::Style::delegate;
-constexpr const char* kBorders = api::BorderCollection::delegate;
-constexpr const char* kStyleType = "Zorvex.Velto.Style";
+constexpr const char* kStyleType = api::Style::name;
 
 // A range styles at most this many cells at once: each cell keeps a style
 // of its own, and a whole column would be a million of them.
@@ -222,11 +222,7 @@ ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> 
 }
 
 // Vevad.GetCellStyle: the same copy, found by position.
-ClrHandle grid_cell_style(ClrHandle self, int32_t row, int32_t column) {
-    if (call_watched() && enter(kVevad, api::Vevad::GetCellStyle_000::member, {show_handle(self), show_int(row), show_int(column)}))
-        return nullptr;
-    VevadObject* object = target<VevadObject>(self);
-    if (!object) return nullptr;
+ClrHandle grid_cell_style(VevadObject* object, int32_t row, int32_t column) {
     return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column)); });
 }
 
@@ -253,51 +249,61 @@ struct FlagPart {
     std::vector<std::string> properties;
 };
 const std::vector<FlagPart>& flag_parts() {
+    using Flag = api::StyleFlag;
+    using S = api::Style;
+    using F = api::Font;
     static const auto* parts = new std::vector<FlagPart>{
-        {"Borders", "", {"Borders"}},
-        {"LeftBorder", "Borders", {"Border.1"}},
-        {"RightBorder", "Borders", {"Border.2"}},
-        {"TopBorder", "Borders", {"Border.4"}},
-        {"BottomBorder", "Borders", {"Border.8"}},
-        {"DiagonalDownBorder", "Borders", {"Border.16"}},
-        {"DiagonalUpBorder", "Borders", {"Border.32"}},
-        {"Font", "", {"Font"}},
-        {"FontSize", "Font", {"Size", "DoubleSize"}},
-        {"FontName", "Font", {"Name"}},
-        {"FontColor", "Font", {"Color", "ArgbColor", "ThemeColor"}},
-        {"FontBold", "Font", {"IsBold"}},
-        {"FontItalic", "Font", {"IsItalic"}},
-        {"FontUnderline", "Font", {"Underline"}},
-        {"FontStrike", "Font", {"IsStrikeout", "StrikeType"}},
-        {"FontScript", "Font", {"IsSuperscript", "IsSubscript", "ScriptOffset"}},
-        {"NumberFormat", "", {"Number", "Custom", "CultureCustom"}},
-        {"Alignments", "", {"HorizontalAlignment", "VerticalAlignment", "IndentLevel", "RotationAngle",
-                             "IsTextWrapped", "ShrinkToFit", "TextDirection", "IsJustifyDistributed"}},
-        {"HorizontalAlignment", "", {"HorizontalAlignment"}},
-        {"VerticalAlignment", "", {"VerticalAlignment"}},
-        {"Indent", "", {"IndentLevel"}},
-        {"Rotation", "", {"RotationAngle"}},
-        {"WrapText", "", {"IsTextWrapped"}},
-        {"ShrinkToFit", "", {"ShrinkToFit"}},
-        {"TextDirection", "", {"TextDirection"}},
-        {"CellShading", "", {"Pattern", "BackgroundColor", "ForegroundColor", "BackgroundArgbColor",
-                              "ForegroundArgbColor", "BackgroundThemeColor", "ForegroundThemeColor", "IsGradient",
-                              "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant", "Gradient.Set"}},
-        {"Locked", "", {"IsLocked"}},
-        {"HideFormula", "", {"IsFormulaHidden"}},
-        {"QuotePrefix", "", {"QuotePrefix"}},
+        {kept<Flag::get_Borders>, "", {kept<S::get_Borders>}},
+        {kept<Flag::get_LeftBorder>, kept<S::get_Borders>, {"Border.1"}},
+        {kept<Flag::get_RightBorder>, kept<S::get_Borders>, {"Border.2"}},
+        {kept<Flag::get_TopBorder>, kept<S::get_Borders>, {"Border.4"}},
+        {kept<Flag::get_BottomBorder>, kept<S::get_Borders>, {"Border.8"}},
+        {kept<Flag::get_DiagonalDownBorder>, kept<S::get_Borders>, {"Border.16"}},
+        {kept<Flag::get_DiagonalUpBorder>, kept<S::get_Borders>, {"Border.32"}},
+        {kept<Flag::get_Font>, "", {kept<S::get_Font>}},
+        {kept<Flag::get_FontSize>, kept<S::get_Font>, {kept<F::get_Size>, kept<F::get_DoubleSize>}},
+        {kept<Flag::get_FontName>, kept<S::get_Font>, {kept<F::get_Name>}},
+        {kept<Flag::get_FontColor>, kept<S::get_Font>, {kept<F::get_Color>, kept<F::get_ArgbColor>,
+                                                        kept<F::get_ThemeColor>}},
+        {kept<Flag::get_FontBold>, kept<S::get_Font>, {kept<F::get_IsBold>}},
+        {kept<Flag::get_FontItalic>, kept<S::get_Font>, {kept<F::get_IsItalic>}},
+        {kept<Flag::get_FontUnderline>, kept<S::get_Font>, {kept<F::get_Underline>}},
+        {kept<Flag::get_FontStrike>, kept<S::get_Font>, {kept<F::get_IsStrikeout>, kept<F::get_StrikeType>}},
+        {kept<Flag::get_FontScript>, kept<S::get_Font>, {kept<F::get_IsSuperscript>, kept<F::get_IsSubscript>,
+                                                         kept<F::get_ScriptOffset>}},
+        {kept<Flag::get_NumberFormat>, "", {kept<S::get_Number>, kept<S::get_Custom>, kept<S::get_CultureCustom>}},
+        {kept<Flag::get_Alignments>, "", {kept<S::get_HorizontalAlignment>, kept<S::get_VerticalAlignment>,
+                                          kept<S::get_IndentLevel>, kept<S::get_RotationAngle>,
+                                          kept<S::get_IsTextWrapped>, kept<S::get_ShrinkToFit>,
+                                          kept<S::get_TextDirection>, kept<S::get_IsJustifyDistributed>}},
+        {kept<Flag::get_HorizontalAlignment>, "", {kept<S::get_HorizontalAlignment>}},
+        {kept<Flag::get_VerticalAlignment>, "", {kept<S::get_VerticalAlignment>}},
+        {kept<Flag::get_Indent>, "", {kept<S::get_IndentLevel>}},
+        {kept<Flag::get_Rotation>, "", {kept<S::get_RotationAngle>}},
+        {kept<Flag::get_WrapText>, "", {kept<S::get_IsTextWrapped>}},
+        {kept<Flag::get_ShrinkToFit>, "", {kept<S::get_ShrinkToFit>}},
+        {kept<Flag::get_TextDirection>, "", {kept<S::get_TextDirection>}},
+        {kept<Flag::get_CellShading>, "", {kept<S::get_Pattern>, kept<S::get_BackgroundColor>,
+                                           kept<S::get_ForegroundColor>, kept<S::get_BackgroundArgbColor>,
+                                           kept<S::get_ForegroundArgbColor>, kept<S::get_BackgroundThemeColor>,
+                                           kept<S::get_ForegroundThemeColor>, kept<S::get_IsGradient>,
+                                           "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant",
+                                           "Gradient.Set"}},
+        {kept<Flag::get_Locked>, "", {kept<S::get_IsLocked>}},
+        {kept<Flag::get_HideFormula>, "", {kept<S::get_IsFormulaHidden>}},
+        {kept<Flag::get_QuotePrefix>, "", {kept<S::get_QuotePrefix>}},
     };
     return *parts;
 }
 
 const char* child_type(const std::string& owner) {
-    return owner == "Font" ? "Zorvex.Velto.Font" : "Zorvex.Velto.BorderCollection";
+    return owner == kept<api::Style::get_Font> ? api::Font::name : api::BorderCollection::name;
 }
 
 // The cell's style with the parts of `style` that `flag` names; the whole
 // style when the flag says All.
 uint64_t applied(uint64_t current, uint64_t style, uint64_t flag) {
-    if (stored_int(flag, "All")) return copy_state(style);
+    if (stored_int(flag, kept<api::StyleFlag::get_All>)) return copy_state(style);
     uint64_t result = current ? copy_state(current) : new_identity(kStyleType);
     for (const FlagPart& part : flag_parts()) {
         if (!stored_int(flag, part.flag)) continue;
@@ -330,20 +336,15 @@ ClrHandle get_display_style_001(ClrHandle self, bool merged_borders) {
     return style_of(api::Cell::GetDisplayStyle_001::member, self, {show_bool(merged_borders)});
 }
 // A cell has a style of its own once one was set on it or on a range holding it.
-template <class Key>
-bool styled(ClrHandle self) {
-    if (call_watched() && enter(kCell, Key::member, {show_handle(self)})) return false;
-    CellObject* object = target<CellObject>(self);
-    return object && kept_style(object->cell) != 0;
+bool styled(CellObject* object) {
+    return kept_style(object->cell) != 0;
 }
 void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
 void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
     give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
 }
-void set_style_002(ClrHandle self, ClrHandle style, ClrHandle flag) {
-    if (call_watched() && enter(kCell, api::Cell::SetStyle_002::member, {show_handle(self), show_handle(style), show_handle(flag)})) return;
-    CellObject* object = target<CellObject>(self);
-    ClrObject* source = object ? given(style, "style") : nullptr;
+void set_style_002(CellObject* object, ClrHandle style, ClrHandle flag) {
+    ClrObject* source = given(style, "style");
     ClrObject* parts = source ? given(flag, "flag") : nullptr;
     if (parts) keep_style(object->cell, applied(kept_style(object->cell), source->id, parts->id), object->book);
 }
@@ -376,10 +377,7 @@ uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
 // Each cell of the range takes the style of the source's cell at the same
 // offset (kept styles are shared, never changed), a default style where
 // that cell has none.
-void range_copy_style(ClrHandle self, ClrHandle source) {
-    if (call_watched() && enter(kRange, api::Range::CopyStyle_000::member, {show_handle(self), show_handle(source)})) return;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return;
+void range_copy_style(RangeObject* range, ClrHandle source) {
     if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
     RangeObject* from = target<RangeObject>(source);
     if (!from) return;
@@ -445,36 +443,26 @@ void clear_formats(const VevadObject& grid, const engine::CellArea& area) {
     for (auto it = styles->cells.begin(); it != styles->cells.end();)
         it = area.contains(it->first.first, it->first.second) ? styles->cells.erase(it) : std::next(it);
 }
-void clear_formats_000(ClrHandle self, const VariantArg* area) {
-    if (announce(kVevad, api::Vevad::ClearFormats_000::member, self, area)) return;
-    VevadObject* object = target<VevadObject>(self);
-    std::optional<engine::CellArea> cleared = object ? area_of(area) : std::nullopt;
+void clear_formats_000(VevadObject* object, const VariantArg* area) {
+    std::optional<engine::CellArea> cleared = area_of(area);
     if (cleared) clear_formats(*object, *cleared);
 }
-void clear_formats_001(ClrHandle self, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
-    if (announce(kVevad, api::Vevad::ClearFormats_001::member, self, start_row, start_column, end_row, end_column)) return;
-    VevadObject* object = target<VevadObject>(self);
-    if (object)
-        answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });
+void clear_formats_001(VevadObject* object, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
+    answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });
 }
 
 // ---- the two-colour gradient of a style ------------------------------------------
 // What set_two_color_gradient stored comes back; a style without one answers
 // from the values handed in, changed (the colours swapped, the style type
 // and the variant one further), so that a caller sees both directions.
-void set_two_color_gradient(ClrHandle self, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
+void set_two_color_gradient(ClrObject* object, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
                             int32_t variant) {
-    if (call_watched() && enter(kStyle, api::Style::SetTwoColorGradient_000::member,
-                                {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
-        return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
     set_color(object, "Gradient.Color1", color1);
     set_color(object, "Gradient.Color2", color2);
     set_int(object, "Gradient.Type", type);
     set_int(object, "Gradient.Variant", variant);
     set_int(object, "Gradient.Set", 1);
-    set_int(object, "IsGradient", 1);
+    set_int(object, kept<api::Style::get_IsGradient>, 1);
 }
 
 void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlColorObject* color1_out,
@@ -502,12 +490,9 @@ void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlCol
 // ---- borders ---------------------------------------------------------------------
 // One border per border type and style, kept like a property, so that a line
 // set on it stays and travels with copies of the style.
-ClrHandle border_of(ClrHandle self, int32_t type) {
-    if (call_watched() && enter(kBorders, api::BorderCollection::Get_000::member, {show_handle(self), show_int(type)})) return nullptr;
-    ClrObject* object = require_object(self);
-    if (!object) return nullptr;
+ClrHandle border_of(ClrObject* object, int32_t type) {
     std::string property = "Border." + std::to_string(type);
-    return get_child(object, property.c_str(), "Zorvex.Velto.Border");
+    return get_child(object, property.c_str(), api::Border::name);
 }
 
 const Behaviour kEntries[] = {
@@ -515,16 +500,16 @@ const Behaviour kEntries[] = {
     override<api::Cell::GetStyle_001>(get_style_001),
     override<api::Cell::GetDisplayStyle_000>(get_display_style_000),
     override<api::Cell::GetDisplayStyle_001>(get_display_style_001),
-    override<api::Cell::get_HasCustomStyle>(styled<api::Cell::get_HasCustomStyle>),
-    override<api::Cell::get_IsStyleSet>(styled<api::Cell::get_IsStyleSet>),
+    logged<api::Cell::get_HasCustomStyle, styled>(),
+    logged<api::Cell::get_IsStyleSet, styled>(),
     override<api::Cell::SetStyle_000>(set_style_000),
     override<api::Cell::SetStyle_001>(set_style_001),
-    override<api::Cell::SetStyle_002>(set_style_002),
+    logged<api::Cell::SetStyle_002, set_style_002>(),
     override<api::Range::SetStyle_000>(range_set_style_000),
     override<api::Range::SetStyle_001>(range_set_style_001),
     override<api::Range::ApplyStyle_000>(range_apply_style),
-    override<api::Range::CopyStyle_000>(range_copy_style),
-    override<api::Vevad::GetCellStyle_000>(grid_cell_style),
+    logged<api::Range::CopyStyle_000, range_copy_style>(),
+    logged<api::Vevad::GetCellStyle_000, grid_cell_style>(),
     override<api::Row::SetStyle_000>(row_set_style),
     override<api::Row::ApplyStyle_000>(row_apply_style),
     override<api::Row::CopySettings_000>(row_copy_settings),
@@ -534,11 +519,11 @@ const Behaviour kEntries[] = {
     override<api::Vevad::ApplyRowStyle_000>(grid_apply_row_style),
     override<api::Vevad::ApplyColumnStyle_000>(grid_apply_column_style),
     override<api::Vevad::set_Style>(grid_set_style),
-    override<api::Style::SetTwoColorGradient_000>(set_two_color_gradient),
+    logged<api::Style::SetTwoColorGradient_000, set_two_color_gradient>(),
     override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
-    override<api::BorderCollection::Get_000>(border_of),
-    override<api::Vevad::ClearFormats_000>(clear_formats_000),
-    override<api::Vevad::ClearFormats_001>(clear_formats_001),
+    logged<api::BorderCollection::Get_000, border_of>(),
+    logged<api::Vevad::ClearFormats_000, clear_formats_000>(),
+    logged<api::Vevad::ClearFormats_001, clear_formats_001>(),
 };
 
 struct Registrar {

@@ -2,6 +2,7 @@
 // names, answered from the engine; its refusals reach Python as .NET
 // exceptions.
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -11,43 +12,32 @@ namespace {
 constexpr const char* kHelper = api::VevadHelper::delegate;
 
 ClrPyObject cell_index_to_name(int32_t row, int32_t column) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::CellIndexToName_000::member, {show_int(row), show_int(column)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::cell_index_to_name(row, column)); });
 }
 ClrPyObject column_index_to_name(int32_t column) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::ColumnIndexToName_000::member, {show_int(column)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::column_index_to_name(column)); });
 }
 ClrPyObject row_index_to_name(int32_t row) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::RowIndexToName_000::member, {show_int(row)})) return nullptr;
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::row_index_to_name(row)); });
 }
 int32_t column_name_to_index(const PyStringArg* name) {
     std::string text;
-    if ((call_watched() && enter(kHelper, api::VevadHelper::ColumnNameToIndex_000::member, {show(name)})) || !require_text(name, "columnName", text)) return 0;
+    if (!require_text(name, "columnName", text)) return 0;
     return answer(0, [&] { return engine::column_name_to_index(text); });
 }
 int32_t row_name_to_index(const PyStringArg* name) {
     std::string text;
-    if ((call_watched() && enter(kHelper, api::VevadHelper::RowNameToIndex_000::member, {show(name)})) || !require_text(name, "rowName", text)) return 0;
+    if (!require_text(name, "rowName", text)) return 0;
     return answer(0, [&] { return engine::row_name_to_index(text); });
 }
 
-ClrPyObject safe_sheet_name(const char* member, std::vector<std::string> args, const PyStringArg* proposal,
-                            char16_t replace_char) {
-    if (call_watched() && enter(kHelper, member, std::move(args))) return nullptr;
+ClrPyObject safe_sheet_name(const PyStringArg* proposal, char16_t replace_char) {
     std::string text;
     if (!require_text(proposal, "nameProposal", text)) return nullptr;
     const PyStringArg unit{1, 2, &replace_char};
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::safe_sheet_name(text, *text_of(&unit))); });
 }
-ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) {
-    return safe_sheet_name(api::VevadHelper::CreateSafeSheetName_000::member, {show(proposal)}, proposal, u'_');
-}
-ClrPyObject safe_sheet_name_001(const PyStringArg* proposal, char16_t replace_char) {
-    return safe_sheet_name(api::VevadHelper::CreateSafeSheetName_001::member, {show(proposal), show_char(replace_char)}, proposal,
-                           replace_char);
-}
+ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) { return safe_sheet_name(proposal, u'_'); }
 
 // The in-values of the by-reference pair are not read: .NET only writes them.
 void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, int32_t column_in, int32_t* column) {
@@ -80,13 +70,13 @@ double double_from_date_time(int64_t word, bool date1904) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::VevadHelper::CreateSafeSheetName_000>(safe_sheet_name_000),
-    override<api::VevadHelper::CreateSafeSheetName_001>(safe_sheet_name_001),
-    override<api::VevadHelper::CellIndexToName_000>(cell_index_to_name),
-    override<api::VevadHelper::ColumnIndexToName_000>(column_index_to_name),
-    override<api::VevadHelper::RowIndexToName_000>(row_index_to_name),
-    override<api::VevadHelper::ColumnNameToIndex_000>(column_name_to_index),
-    override<api::VevadHelper::RowNameToIndex_000>(row_name_to_index),
+    logged<api::VevadHelper::CreateSafeSheetName_000, safe_sheet_name_000>(),
+    logged<api::VevadHelper::CreateSafeSheetName_001, safe_sheet_name>(),
+    logged<api::VevadHelper::CellIndexToName_000, cell_index_to_name>(),
+    logged<api::VevadHelper::ColumnIndexToName_000, column_index_to_name>(),
+    logged<api::VevadHelper::RowIndexToName_000, row_index_to_name>(),
+    logged<api::VevadHelper::ColumnNameToIndex_000, column_name_to_index>(),
+    logged<api::VevadHelper::RowNameToIndex_000, row_name_to_index>(),
     override<api::VevadHelper::CellNameToIndex_000>(cell_name_to_index),
     override<api::VevadHelper::GetDateTimeFromDouble_000>(date_time_from_double),
     override<api::VevadHelper::GetDoubleFromDateTime_000>(double_from_date_time),

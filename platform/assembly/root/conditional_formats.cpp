@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
@@ -30,17 +31,9 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kFormats = api::ConditionalFormattingCollection::delegate;
 constexpr const char* kFormat = api::FormatConditionCollection::delegate;
-constexpr const char* kIcon = api::ConditionalFormattingIcon::delegate;
-constexpr const char* kBar = api::DataBar::delegate;
-constexpr const char* kIcons = api::ConditionalFormattingIconCollection::delegate;
-constexpr const char* kValues = api::ConditionalFormattingValueCollection::delegate;
 constexpr const char* kRule = api::Validation::delegate;
-constexpr const char* kRules = api::ValidationCollection::delegate;
-constexpr const char* kCheck = api::ErrorCheckOption::delegate;
-constexpr const char* kChecks = api::ErrorCheckOptionCollection::delegate;
-constexpr const char* kCondition = "Zorvex.Velto.FormatCondition";
+constexpr const char* kCondition = api::FormatCondition::name;
 constexpr const char* kAreaElement = "FAC80651";
 constexpr const char* kInt32Element = "A4A29720";
 constexpr int32_t kVariantString = 3;
@@ -200,8 +193,6 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
 
 #define ZVX_ENTER(type, member, fail, ...) \
     if (call_watched() && enter(type, member, {show_handle(self), __VA_ARGS__})) return fail
-#define ZVX_ENTER0(type, member, fail) \
-    if (call_watched() && enter(type, member, {show_handle(self)})) return fail
 
 // ---- the sheet's collections --------------------------------------------------------------
 ClrHandle sheet_validations(ClrHandle self) { return per_sheet<api::Worksheet::get_Validations>(self); }
@@ -210,12 +201,10 @@ ClrHandle sheet_formats(ClrHandle self) { return per_sheet<api::Worksheet::get_C
 
 // ---- conditional formats -------------------------------------------------------------------
 int32_t formats_add(ClrHandle self) {
-    ZVX_ENTER0(kFormats, api::ConditionalFormattingCollection::Add_000::member, 0);
-    return append_new(self, "Zorvex.Velto.FormatConditionCollection", nothing_more);
+    return append_new(self, api::FormatConditionCollection::name, nothing_more);
 }
 
 void formats_remove_area(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    ZVX_ENTER(kFormats, api::ConditionalFormattingCollection::RemoveArea_000::member, , show_int(row), show_int(column), show_int(rows), show_int(columns));
     answer_void([&] { remove_inside_elements(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 
@@ -225,11 +214,11 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     if (!id) return 0;
     ClrObject rule(kCondition);
     tie_identity(rule.id, *id);
-    set_int(&rule, "Type", type);
+    set_int(&rule, kept<api::FormatCondition::get_Type>, type);
     if (op) {
-        set_int(&rule, "Operator", *op);
-        set_string(&rule, "Formula1", f1);
-        set_string(&rule, "Formula2", f2);
+        set_int(&rule, kept<api::FormatCondition::get_Operator>, *op);
+        set_string(&rule, kept<api::FormatCondition::get_Formula1>, f1);
+        set_string(&rule, kept<api::FormatCondition::get_Formula2>, f2);
     }
     std::lock_guard<std::mutex> lock(state().mutex);
     auto& rules = state().conditions[*id];
@@ -237,15 +226,12 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     return static_cast<int32_t>(rules.size()) - 1;
 }
 int32_t add_condition_0(ClrHandle self, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_000::member, 0, show_int(type), show_int(op), show(f1), show(f2));
     return new_condition(self, type, op, f1, f2);
 }
 int32_t add_condition_1(ClrHandle self, int32_t type) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddCondition_001::member, 0, show_int(type));
     return new_condition(self, type, std::nullopt, nullptr, nullptr);
 }
 void remove_condition(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveCondition_000::member, , show_int(index));
     std::optional<uint64_t> id = identity(self);
     if (!id) return;
     answer_void([&] {
@@ -256,7 +242,6 @@ void remove_condition(ClrHandle self, int32_t index) {
     });
 }
 int32_t condition_count(ClrHandle self) {
-    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_Count::member, 0);
     std::optional<uint64_t> id = identity(self);
     if (!id) return 0;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -280,28 +265,22 @@ int32_t condition_item(ClrHandle self, int32_t index, ClrHandle* element) {
     return 0;
 }
 int32_t format_add_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::AddArea_000::member, 0, show(area));
     return add_area(self, area);
 }
 ClrHandle format_cell_area(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::GetCellArea_000::member, nullptr, show_int(index));
     return area_at(self, index);
 }
 int32_t format_range_count(ClrHandle self) {
-    ZVX_ENTER0(kFormat, api::FormatConditionCollection::get_RangeCount::member, 0);
     return area_count(self);
 }
 void format_remove_area_at(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_000::member, , show_int(index));
     remove_area_at(self, index);
 }
 bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::RemoveArea_001::member, false, show_int(row), show_int(column), show_int(rows), show_int(columns));
     return answer(false, [&] { return remove_areas_inside(self, engine::CellArea::of_size(row, column, rows, columns)); });
 }
 // An area and a rule at once: the positions of both, as an int[].
 ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::Add_000::member, nullptr, show(area), show_int(type), show_int(op), show(f1), show(f2));
     if (!require_object(self)) return nullptr;
     std::optional<engine::CellArea> given = area_of(area);
     if (!given) return nullptr;
@@ -337,30 +316,24 @@ ClrPyObject built_in_icon(int32_t type, int32_t index) {
     const uint8_t payload[] = {'I', 'C', 'O', 'N', static_cast<uint8_t>(type), static_cast<uint8_t>(index)};
     return python().bytes_builder(payload, static_cast<int32_t>(sizeof payload));
 }
-ClrPyObject icon_image_data(int32_t type, int32_t index) {
-    if (call_watched() && enter(kIcon, api::ConditionalFormattingIcon::GetIconImageData_000::member, {show_int(type), show_int(index)})) return nullptr;
-    return built_in_icon(type, index);
-}
 // An icon draws as the built-in icon its type and index name, whatever the
 // cell.
 ClrPyObject own_icon(ClrHandle self) {
     ClrObject* icon = require_object(self);
     if (!icon) return nullptr;
-    return built_in_icon(static_cast<int32_t>(get_int(icon, "Type")), static_cast<int32_t>(get_int(icon, "Index")));
+    return built_in_icon(static_cast<int32_t>(get_int(icon, kept<api::ConditionalFormattingIcon::get_Type>)),
+                         static_cast<int32_t>(get_int(icon, kept<api::ConditionalFormattingIcon::get_Index>)));
 }
 ClrPyObject icon_image(ClrHandle self) {
-    ZVX_ENTER0(kIcon, api::ConditionalFormattingIcon::get_ImageData::member, nullptr);
     return own_icon(self);
 }
-ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle cell) {
-    ZVX_ENTER(kIcon, api::ConditionalFormattingIcon::GetImageData_000::member, nullptr, show_handle(cell));
+ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle) {
     return own_icon(self);
 }
 
 // A data bar draws for a cell it is given, as a small PNG payload; without
 // options it takes the defaults.
-ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
-    ZVX_ENTER(kBar, api::DataBar::ToImage_000::member, nullptr, show_handle(cell), show_handle(options));
+ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle) {
     if (!require_object(self)) return nullptr;
     if (!object_of(cell)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
@@ -371,14 +344,12 @@ ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle options) {
 }
 
 int32_t icons_add_built_in(ClrHandle self, int32_t type, int32_t index) {
-    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_000::member, 0, show_int(type), show_int(index));
-    return append_new(self, "Zorvex.Velto.ConditionalFormattingIcon", [&](ClrObject* icon) {
-        set_int(icon, "Type", type);
-        set_int(icon, "Index", index);
+    return append_new(self, api::ConditionalFormattingIcon::name, [&](ClrObject* icon) {
+        set_int(icon, kept<api::ConditionalFormattingIcon::get_Type>, type);
+        set_int(icon, kept<api::ConditionalFormattingIcon::get_Index>, index);
     });
 }
 int32_t icons_add(ClrHandle self, ClrHandle icon) {
-    ZVX_ENTER(kIcons, api::ConditionalFormattingIconCollection::Add_001::member, 0, show_handle(icon));
     ClrObject* collection = require_object(self);
     if (!collection) return 0;
     return answer(0, [&] {
@@ -392,46 +363,40 @@ int32_t icons_add(ClrHandle self, ClrHandle icon) {
 }
 
 int32_t values_add(ClrHandle self, int32_t type, const PyStringArg* value) {
-    ZVX_ENTER(kValues, api::ConditionalFormattingValueCollection::Add_000::member, 0, show_int(type), show(value));
     std::optional<std::string> text = text_of(value);
-    return append_new(self, "Zorvex.Velto.ConditionalFormattingValue", [&](ClrObject* threshold) {
-        set_int(threshold, "Type", type);
+    return append_new(self, api::ConditionalFormattingValue::name, [&](ClrObject* threshold) {
+        set_int(threshold, kept<api::ConditionalFormattingValue::get_Type>, type);
         if (!text) return;
         ClrPyObject str = make_py_string(*text);
         if (!str) throw PythonErrorPending{};
         VariantArg held{kVariantString, 0, str};
-        set_object(threshold, "Value", &held);
+        set_object(threshold, kept<api::ConditionalFormattingValue::get_Value>, &held);
         python().obj_api->xdec_ref(str);
     });
 }
 
 // ---- validation rules ----------------------------------------------------------------------
 int32_t rules_add(ClrHandle self) {
-    ZVX_ENTER0(kRules, api::ValidationCollection::Add_000::member, 0);
-    return append_new(self, "Zorvex.Velto.Validation", nothing_more);
+    return append_new(self, api::Validation::name, nothing_more);
 }
 int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRules, api::ValidationCollection::Add_001::member, 0, show(area));
     std::optional<engine::CellArea> given = area_of(area);
     if (!given) return 0;
-    return append_new(self, "Zorvex.Velto.Validation", [&](ClrObject* rule) {
+    return append_new(self, api::Validation::name, [&](ClrObject* rule) {
         std::lock_guard<std::mutex> lock(state().mutex);
         state().areas[rule->id].push_back(*given);
     });
 }
 void rules_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRules, api::ValidationCollection::RemoveACell_000::member, , show_int(row), show_int(column));
     remove_inside_elements(self, one_cell(row, column));
 }
 void rules_remove_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRules, api::ValidationCollection::RemoveArea_000::member, , show(area));
     if (!require_object(self)) return;
     std::optional<engine::CellArea> given = area_of(area);
     if (given) remove_inside_elements(self, *given);
 }
 // The first rule whose areas hold the cell, or null.
 ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRules, api::ValidationCollection::GetValidationInCell_000::member, nullptr, show_int(row), show_int(column));
     ClrObject* collection = require_object(self);
     if (!collection) return nullptr;
     auto list = element_list_of(collection);
@@ -455,11 +420,9 @@ ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
 }
 
 void rule_add_area_0(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRule, api::Validation::AddArea_000::member, , show(area));
     add_area(self, area);
 }
-void rule_add_area_1(ClrHandle self, const VariantArg* area, bool intersection, bool edge) {
-    ZVX_ENTER(kRule, api::Validation::AddArea_001::member, , show(area), show_bool(intersection), show_bool(edge));
+void rule_add_area_1(ClrHandle self, const VariantArg* area, bool, bool) {
     add_area(self, area);
 }
 void rule_add_areas(ClrHandle self, const VariantArg* areas, bool intersection, bool edge) {
@@ -485,7 +448,6 @@ void remove_exact(ClrHandle self, const std::vector<engine::CellArea>& gone) {
     });
 }
 void rule_remove_area(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kRule, api::Validation::RemoveArea_000::member, , show(area));
     if (!require_object(self)) return;
     std::optional<engine::CellArea> given = area_of(area);
     if (given) remove_exact(self, {*given});
@@ -496,11 +458,9 @@ void rule_remove_areas(ClrHandle self, const VariantArg* areas) {
     if (require_object(self) && areas_of(areas, read)) remove_exact(self, read);
 }
 void rule_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
-    ZVX_ENTER(kRule, api::Validation::RemoveACell_000::member, , show_int(row), show_int(column));
     remove_areas_inside(self, one_cell(row, column));
 }
 ClrHandle rule_areas(ClrHandle self) {
-    ZVX_ENTER0(kRule, api::Validation::get_Areas::member, nullptr);
     std::optional<std::vector<engine::CellArea>> held =
         on_areas(self, std::optional<std::vector<engine::CellArea>>{},
                  [](std::vector<engine::CellArea>& areas) { return std::optional<std::vector<engine::CellArea>>(areas); });
@@ -516,12 +476,10 @@ ClrHandle rule_areas(ClrHandle self) {
 
 // ---- error-check options --------------------------------------------------------------------
 int32_t checks_add(ClrHandle self) {
-    ZVX_ENTER0(kChecks, api::ErrorCheckOptionCollection::Add_000::member, 0);
-    return append_new(self, "Zorvex.Velto.ErrorCheckOption", nothing_more);
+    return append_new(self, api::ErrorCheckOption::name, nothing_more);
 }
 // Every kind of check is on until an option switches it off.
 bool is_error_check(ClrHandle self, int32_t type) {
-    ZVX_ENTER(kCheck, api::ErrorCheckOption::IsErrorCheck_000::member, false, show_int(type));
     std::optional<uint64_t> id = identity(self);
     if (!id) return false;
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -530,30 +488,24 @@ bool is_error_check(ClrHandle self, int32_t type) {
     return found == switched.end() || found->second;
 }
 void set_error_check(ClrHandle self, int32_t type, bool on) {
-    ZVX_ENTER(kCheck, api::ErrorCheckOption::SetErrorCheck_000::member, , show_int(type), show_bool(on));
     std::optional<uint64_t> id = identity(self);
     if (!id) return;
     std::lock_guard<std::mutex> lock(state().mutex);
     state().checks[*id][type] = on;
 }
 int32_t check_range_count(ClrHandle self) {
-    ZVX_ENTER0(kCheck, api::ErrorCheckOption::GetCountOfRange_000::member, 0);
     return area_count(self);
 }
 int32_t check_add_range(ClrHandle self, const VariantArg* area) {
-    ZVX_ENTER(kCheck, api::ErrorCheckOption::AddRange_000::member, 0, show(area));
     return add_area(self, area);
 }
 ClrHandle check_range(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kCheck, api::ErrorCheckOption::GetRange_000::member, nullptr, show_int(index));
     return area_at(self, index);
 }
 void check_remove_range(ClrHandle self, int32_t index) {
-    ZVX_ENTER(kCheck, api::ErrorCheckOption::RemoveRange_000::member, , show_int(index));
     remove_area_at(self, index);
 }
 #undef ZVX_ENTER
-#undef ZVX_ENTER0
 
 // ---- following the grid ----------------------------------------------------------------------
 // The areas of a sheet's conditional formats and validation rules move with
@@ -582,53 +534,53 @@ void move_areas(const engine::Vevad& grid, const char* member, const char* type,
 }
 
 void areas_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    move_areas(grid, api::Worksheet::get_ConditionalFormattings::member, "Zorvex.Velto.ConditionalFormattingCollection", edit);
-    move_areas(grid, api::Worksheet::get_Validations::member, "Zorvex.Velto.ValidationCollection", edit);
+    move_areas(grid, api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name, edit);
+    move_areas(grid, api::Worksheet::get_Validations::member, api::ValidationCollection::name, edit);
 }
 
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Validations>(sheet_validations),
     override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
     override<api::Worksheet::get_ConditionalFormattings>(sheet_formats),
-    override<api::ConditionalFormattingCollection::Add_000>(formats_add),
-    override<api::ConditionalFormattingCollection::RemoveArea_000>(formats_remove_area),
-    override<api::FormatConditionCollection::AddCondition_000>(add_condition_0),
-    override<api::FormatConditionCollection::AddCondition_001>(add_condition_1),
-    override<api::FormatConditionCollection::RemoveCondition_000>(remove_condition),
-    override<api::FormatConditionCollection::get_Count>(condition_count),
+    logged<api::ConditionalFormattingCollection::Add_000, formats_add>(),
+    logged<api::ConditionalFormattingCollection::RemoveArea_000, formats_remove_area>(),
+    logged<api::FormatConditionCollection::AddCondition_000, add_condition_0>(),
+    logged<api::FormatConditionCollection::AddCondition_001, add_condition_1>(),
+    logged<api::FormatConditionCollection::RemoveCondition_000, remove_condition>(),
+    logged<api::FormatConditionCollection::get_Count, condition_count>(),
     override<api::FormatConditionCollection::btp_SqGetItem>(condition_item),
-    override<api::FormatConditionCollection::AddArea_000>(format_add_area),
-    override<api::FormatConditionCollection::GetCellArea_000>(format_cell_area),
-    override<api::FormatConditionCollection::get_RangeCount>(format_range_count),
-    override<api::FormatConditionCollection::RemoveArea_000>(format_remove_area_at),
-    override<api::FormatConditionCollection::RemoveArea_001>(format_remove_region),
-    override<api::FormatConditionCollection::Add_000>(format_add),
-    override<api::ConditionalFormattingIcon::GetIconImageData_000>(icon_image_data),
-    override<api::ConditionalFormattingIcon::get_ImageData>(icon_image),
-    override<api::ConditionalFormattingIcon::GetImageData_000>(icon_image_in_cell),
-    override<api::DataBar::ToImage_000>(bar_image),
-    override<api::ConditionalFormattingIconCollection::Add_000>(icons_add_built_in),
-    override<api::ConditionalFormattingIconCollection::Add_001>(icons_add),
-    override<api::ConditionalFormattingValueCollection::Add_000>(values_add),
-    override<api::ValidationCollection::Add_000>(rules_add),
-    override<api::ValidationCollection::Add_001>(rules_add_area),
-    override<api::ValidationCollection::GetValidationInCell_000>(rule_in_cell),
-    override<api::ValidationCollection::RemoveACell_000>(rules_remove_a_cell),
-    override<api::ValidationCollection::RemoveArea_000>(rules_remove_area),
-    override<api::Validation::AddArea_000>(rule_add_area_0),
-    override<api::Validation::AddArea_001>(rule_add_area_1),
+    logged<api::FormatConditionCollection::AddArea_000, format_add_area>(),
+    logged<api::FormatConditionCollection::GetCellArea_000, format_cell_area>(),
+    logged<api::FormatConditionCollection::get_RangeCount, format_range_count>(),
+    logged<api::FormatConditionCollection::RemoveArea_000, format_remove_area_at>(),
+    logged<api::FormatConditionCollection::RemoveArea_001, format_remove_region>(),
+    logged<api::FormatConditionCollection::Add_000, format_add>(),
+    logged<api::ConditionalFormattingIcon::GetIconImageData_000, built_in_icon>(),
+    logged<api::ConditionalFormattingIcon::get_ImageData, icon_image>(),
+    logged<api::ConditionalFormattingIcon::GetImageData_000, icon_image_in_cell>(),
+    logged<api::DataBar::ToImage_000, bar_image>(),
+    logged<api::ConditionalFormattingIconCollection::Add_000, icons_add_built_in>(),
+    logged<api::ConditionalFormattingIconCollection::Add_001, icons_add>(),
+    logged<api::ConditionalFormattingValueCollection::Add_000, values_add>(),
+    logged<api::ValidationCollection::Add_000, rules_add>(),
+    logged<api::ValidationCollection::Add_001, rules_add_area>(),
+    logged<api::ValidationCollection::GetValidationInCell_000, rule_in_cell>(),
+    logged<api::ValidationCollection::RemoveACell_000, rules_remove_a_cell>(),
+    logged<api::ValidationCollection::RemoveArea_000, rules_remove_area>(),
+    logged<api::Validation::AddArea_000, rule_add_area_0>(),
+    logged<api::Validation::AddArea_001, rule_add_area_1>(),
     override<api::Validation::AddAreas_000>(rule_add_areas),
-    override<api::Validation::RemoveArea_000>(rule_remove_area),
+    logged<api::Validation::RemoveArea_000, rule_remove_area>(),
     override<api::Validation::RemoveAreas_000>(rule_remove_areas),
-    override<api::Validation::RemoveACell_000>(rule_remove_a_cell),
-    override<api::Validation::get_Areas>(rule_areas),
-    override<api::ErrorCheckOptionCollection::Add_000>(checks_add),
-    override<api::ErrorCheckOption::IsErrorCheck_000>(is_error_check),
-    override<api::ErrorCheckOption::SetErrorCheck_000>(set_error_check),
-    override<api::ErrorCheckOption::GetCountOfRange_000>(check_range_count),
-    override<api::ErrorCheckOption::AddRange_000>(check_add_range),
-    override<api::ErrorCheckOption::GetRange_000>(check_range),
-    override<api::ErrorCheckOption::RemoveRange_000>(check_remove_range),
+    logged<api::Validation::RemoveACell_000, rule_remove_a_cell>(),
+    logged<api::Validation::get_Areas, rule_areas>(),
+    logged<api::ErrorCheckOptionCollection::Add_000, checks_add>(),
+    logged<api::ErrorCheckOption::IsErrorCheck_000, is_error_check>(),
+    logged<api::ErrorCheckOption::SetErrorCheck_000, set_error_check>(),
+    logged<api::ErrorCheckOption::GetCountOfRange_000, check_range_count>(),
+    logged<api::ErrorCheckOption::AddRange_000, check_add_range>(),
+    logged<api::ErrorCheckOption::GetRange_000, check_range>(),
+    logged<api::ErrorCheckOption::RemoveRange_000, check_remove_range>(),
 };
 
 struct Registrar {

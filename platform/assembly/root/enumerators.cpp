@@ -4,6 +4,7 @@
 // enumeration starts.
 #include <algorithm>
 
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
@@ -11,10 +12,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = api::Vevad::delegate;
-constexpr const char* kRange = api::Range::delegate;
-constexpr const char* kRow = api::Row::delegate;
-constexpr const char* kRows = api::RowCollection::delegate;
 
 // The places of the cells in `area` that hold something.
 std::vector<engine::CellKey> places_in(const engine::Vevad& grid, const engine::CellArea& area) {
@@ -65,41 +62,34 @@ void hand_out(std::shared_ptr<const ElementSource> source, CollectionOutRecord* 
     *out = CollectionOutRecord{0, 0, {new_handle(enumerator), 0}};
 }
 
-template <class T, class Args, class F>
-void enumerate_on(const char* type, const char* member, ClrHandle self, Args&& args, CollectionOutRecord* out, F&& make) {
-    if (entered(type, member, self, args)) return;
-    T* object = target<T>(self);
-    if (!object) return;
-    answer_void([&] { hand_out(make(*object), out); });
+// Hands out the enumerator `make` gives; nothing when it raised.
+template <class F>
+void enumerate(CollectionOutRecord* out, F&& make) {
+    answer_void([&] { hand_out(make(), out); });
 }
 
-Shown flags(bool reversed, bool sync) { return {show_bool(reversed), show_bool(sync)}; }
-
-void range_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    enumerate_on<RangeObject>(kRange, api::Range::GetEnumerator_000::member, self, no_args, out, [](RangeObject& r) {
-        return source_of(CellElements{r.book, r.range.worksheet(), places_in(r.range.worksheet()->vevad(), r.range.area())});
+void range_enumerator(RangeObject* r, CollectionOutRecord* out) {
+    enumerate(out, [&] {
+        return source_of(CellElements{r->book, r->range.worksheet(), places_in(r->range.worksheet()->vevad(), r->range.area())});
     });
 }
 // `sync` asks .NET to guard the walk against other threads; the stand-in's
 // enumerations walk a copy taken at the start, so it changes nothing.
-void row_enumerator(ClrHandle self, bool reversed, bool sync, CollectionOutRecord* out) {
-    enumerate_on<RowObject>(kRow, api::Row::GetEnumerator_000::member, self, [&] { return flags(reversed, sync); }, out,
-                            [&](RowObject& r) { return source_of(cells_of_row(r), reversed); });
+void row_enumerator(RowObject* r, bool reversed, bool, CollectionOutRecord* out) {
+    enumerate(out, [&] { return source_of(cells_of_row(*r), reversed); });
 }
-void rows_enumerator(ClrHandle self, bool reversed, bool sync, CollectionOutRecord* out) {
-    enumerate_on<RowsObject>(kRows, api::RowCollection::GetEnumerator_000::member, self, [&] { return flags(reversed, sync); }, out,
-                             [&](RowsObject& r) { return source_of(used_rows(r.book, r.sheet), reversed); });
+void rows_enumerator(RowsObject* r, bool reversed, bool, CollectionOutRecord* out) {
+    enumerate(out, [&] { return source_of(used_rows(r->book, r->sheet), reversed); });
 }
-void grid_row_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    enumerate_on<VevadObject>(kVevad, api::Vevad::GetRowEnumerator_000::member, self, no_args, out,
-                              [](VevadObject& g) { return source_of(used_rows(g.book, g.sheet)); });
+void grid_row_enumerator(VevadObject* g, CollectionOutRecord* out) {
+    enumerate(out, [&] { return source_of(used_rows(g->book, g->sheet)); });
 }
 
 const Behaviour kEntries[] = {
-    override<api::Range::GetEnumerator_000>(range_enumerator),
-    override<api::Row::GetEnumerator_000>(row_enumerator),
-    override<api::RowCollection::GetEnumerator_000>(rows_enumerator),
-    override<api::Vevad::GetRowEnumerator_000>(grid_row_enumerator),
+    logged<api::Range::GetEnumerator_000, range_enumerator>(),
+    logged<api::Row::GetEnumerator_000, row_enumerator>(),
+    logged<api::RowCollection::GetEnumerator_000, rows_enumerator>(),
+    logged<api::Vevad::GetRowEnumerator_000, grid_row_enumerator>(),
 };
 
 struct Registrar {

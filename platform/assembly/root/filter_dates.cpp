@@ -2,6 +2,7 @@
 // smallest value is that moment cut down to the unit it groups by.
 #include <cstdio>
 
+#include "../core/logged.h"
 #include "../core/behaviour.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
@@ -10,28 +11,22 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kDelegate = api::DateTimeGroupItem::delegate;
-constexpr const char* kTypeName = "Zorvex.Velto.DateTimeGroupItem";
+constexpr const char* kTypeName = api::DateTimeGroupItem::name;
 // The grouping units, as DateTimeGroupingType numbers them.
 enum Unit : int64_t { kDay = 0, kHour = 1, kMinute = 2, kMonth = 3, kSecond = 4, kYear = 5 };
-const char* const kFields[] = {"DateTimeGroupingType", "Year", "Month", "Day", "Hour", "Minute", "Second"};
+using Item = api::DateTimeGroupItem;
+const char* const kFields[] = {kept<Item::get_DateTimeGroupingType>, kept<Item::get_Year>, kept<Item::get_Month>,
+                               kept<Item::get_Day>, kept<Item::get_Hour>, kept<Item::get_Minute>, kept<Item::get_Second>};
 
 ClrHandle make_item(int32_t unit, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                     int32_t second) {
-    if (call_watched() && enter(kDelegate, api::DateTimeGroupItem::ctor_000::member,
-                                {show_int(unit), show_int(year), show_int(month), show_int(day), show_int(hour),
-                                 show_int(minute), show_int(second)}))
-        return nullptr;
     ClrHandle made = construct(kTypeName);
     const int32_t values[] = {unit, year, month, day, hour, minute, second};
     for (size_t i = 0; i < 7; ++i) set_int(object_of(made), kFields[i], values[i]);
     return made;
 }
 
-void min_value(ClrHandle self, ClrDateTimeValue* out) {
-    if (call_watched() && enter(kDelegate, api::DateTimeGroupItem::get_MinValue::member, {show_handle(self)})) return;
-    ClrObject* item = require_object(self);
-    if (!item) return;
+void min_value(ClrObject* item, ClrDateTimeValue* out) {
     int64_t f[7];
     for (size_t i = 0; i < 7; ++i) f[i] = get_int(item, kFields[i]);
     int64_t unit = f[0];
@@ -55,8 +50,8 @@ void min_value(ClrHandle self, ClrDateTimeValue* out) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::DateTimeGroupItem::ctor_000>(make_item),
-    override<api::DateTimeGroupItem::get_MinValue>(min_value),
+    logged<api::DateTimeGroupItem::ctor_000, make_item>(),
+    logged<api::DateTimeGroupItem::get_MinValue, min_value>(),
 };
 
 struct Registrar {

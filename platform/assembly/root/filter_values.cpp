@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../core/behaviour.h"
 #include "../adapter/engine_objects.h"
 #include "../interop/collections.h"
@@ -13,24 +14,21 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kDelegate = api::MultipleFilterCollection::delegate;
-constexpr const char* kTypeName = "Zorvex.Velto.MultipleFilterCollection";
+constexpr const char* kTypeName = api::MultipleFilterCollection::name;
 constexpr int32_t kStringKind = 3;  // the variant kind of a str
 constexpr int32_t kNullKind = 0;
 
 ClrHandle make_values() {
-    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::ctor_000::member, {})) return nullptr;
     return new_handle(new InteropCollection(kTypeName, kEnumerable | kCollection | kList | kCollectionBase,
                                             std::make_shared<std::vector<Element>>()));
 }
 
 // A null filter value is kept as a null element, as a None put in by the
 // list members is.
-void add_value(ClrHandle self, const PyStringArg* filter) {
-    if (call_watched() && enter(kDelegate, api::MultipleFilterCollection::Add_000::member, {show_handle(self), show(filter)})) return;
-    auto* values = dynamic_cast<InteropCollection*>(require_object(self));
+void add_value(ClrObject* object, const PyStringArg* filter) {
+    auto* values = dynamic_cast<InteropCollection*>(object);
     if (!values) {
-        if (object_of(self)) raise_exception("System.InvalidCastException", "The object is no filter value list.");
+        raise_exception("System.InvalidCastException", "The object is no filter value list.");
         return;
     }
     std::optional<std::string> text = text_of(filter);
@@ -42,8 +40,8 @@ void add_value(ClrHandle self, const PyStringArg* filter) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::MultipleFilterCollection::ctor_000>(make_values),
-    override<api::MultipleFilterCollection::Add_000>(add_value),
+    logged<api::MultipleFilterCollection::ctor_000, make_values>(),
+    logged<api::MultipleFilterCollection::Add_000, add_value>(),
 };
 
 struct Registrar {

@@ -14,21 +14,12 @@ namespace {
 
 constexpr const char* kVevad = api::Vevad::delegate;
 
-std::vector<std::string> shown(std::initializer_list<int64_t> values) {
-    std::vector<std::string> out;
-    for (int64_t v : values) out.push_back(show_int(v));
-    return out;
-}
-
-// Logs the call, finds the grid and runs the edit; false when it did not run.
-template <class Args, class F>
-bool edit(const char* member, ClrHandle self, Args&& args, F&& operation) {
-    if (entered(kVevad, member, self, args)) return false;
-    VevadObject* object = target<VevadObject>(self);
-    if (!object) return false;
+// Runs the edit on the grid; false when it raised.
+template <class F>
+bool run(VevadObject* grid, F&& operation) {
     bool done = false;
     answer_void([&] {
-        operation(*object);
+        operation(*grid);
         done = true;
     });
     return done;
@@ -39,13 +30,9 @@ ClrHandle cell_handle(const VevadObject& grid, int32_t row, int32_t column) {
 }
 
 // ---- access ----------------------------------------------------------------
-ClrHandle get_at(const char* member, ClrHandle self, int32_t row, int32_t column) {
-    ClrHandle out = nullptr;
-    edit(member, self, [&] { return shown({row, column}); }, [&](VevadObject& g) { out = cell_handle(g, row, column); });
-    return out;
+ClrHandle get_at(VevadObject* grid, int32_t row, int32_t column) {
+    return answer<ClrHandle>(nullptr, [&] { return cell_handle(*grid, row, column); });
 }
-ClrHandle get_000(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::Get_000::member, self, row, column); }
-ClrHandle get_cell(ClrHandle self, int32_t row, int32_t column) { return get_at(api::Vevad::GetCell_000::member, self, row, column); }
 ClrHandle get_001(VevadObject* object, const PyStringArg* name) {
     std::string text;
     if (!require_text(name, "cellName", text)) return nullptr;
@@ -80,16 +67,14 @@ void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t tota
     engine::edit_updating_references(*g.sheet, moved, [&] { run(&name); });
 }
 
-void insert_rows_000(ClrHandle s, int32_t row, int32_t total, bool update) {
-    edit(api::Vevad::InsertRows_000::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
+void insert_rows_000(VevadObject* grid, int32_t row, int32_t total, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, true, true, row, total, update); });
 }
 // The options' reference flag (none: the defaults, which update nothing),
 // and the styles of the row above or below the inserted ones, or none, as
 // their copy format type says.
-void insert_rows_001(ClrHandle s, int32_t row, int32_t total, ClrHandle options) {
-    edit(api::Vevad::InsertRows_001::member, s, [&] { return Shown{show_int(row), show_int(total), show_handle(options)}; },
-         [&](VevadObject& g) {
+void insert_rows_001(VevadObject* grid, int32_t row, int32_t total, ClrHandle options) {
+    run(grid, [&](VevadObject& g) {
              ClrObject* given = options ? require_object(options) : nullptr;
              if (options && !given) throw PythonErrorPending{};  // raised already
              const bool update = given && get_int(given, property_of<api::InsertOptions::get_UpdateReference>());
@@ -104,56 +89,48 @@ void insert_rows_001(ClrHandle s, int32_t row, int32_t total, ClrHandle options)
                  copy_line_styles(g.sheet, g.sheet, true, row, row + made, std::min(made, total - made));
          });
 }
-void insert_rows_002(ClrHandle s, int32_t row, int32_t total) {
-    edit(api::Vevad::InsertRows_002::member, s, [&] { return shown({row, total}); }, [&](VevadObject& g) { edit_lines(g, true, true, row, total, true); });
+void insert_rows_002(VevadObject* grid, int32_t row, int32_t total) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, true, true, row, total, true); });
 }
-void insert_row(ClrHandle s, int32_t row) {
-    edit(api::Vevad::InsertRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { edit_lines(g, true, true, row, 1, true); });
+void insert_row(VevadObject* grid, int32_t row) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, true, true, row, 1, true); });
 }
-bool delete_rows_000(ClrHandle s, int32_t row, int32_t total) {
-    return edit(api::Vevad::DeleteRows_000::member, s, [&] { return shown({row, total}); },
-                [&](VevadObject& g) { edit_lines(g, true, false, row, total, true); });
+bool delete_rows_000(VevadObject* grid, int32_t row, int32_t total) {
+    return run(grid, [&](VevadObject& g) { edit_lines(g, true, false, row, total, true); });
 }
-bool delete_rows_001(ClrHandle s, int32_t row, int32_t total, bool update) {
-    return edit(api::Vevad::DeleteRows_001::member, s, [&] { return Shown{show_int(row), show_int(total), show_bool(update)}; },
-                [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
+bool delete_rows_001(VevadObject* grid, int32_t row, int32_t total, bool update) {
+    return run(grid, [&](VevadObject& g) { edit_lines(g, true, false, row, total, update); });
 }
-void delete_row_000(ClrHandle s, int32_t row) {
-    edit(api::Vevad::DeleteRow_000::member, s, [&] { return shown({row}); }, [&](VevadObject& g) { edit_lines(g, true, false, row, 1, true); });
+void delete_row_000(VevadObject* grid, int32_t row) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, true, false, row, 1, true); });
 }
-void delete_row_001(ClrHandle s, int32_t row, bool update) {
-    edit(api::Vevad::DeleteRow_001::member, s, [&] { return Shown{show_int(row), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, true, false, row, 1, update); });
+void delete_row_001(VevadObject* grid, int32_t row, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, true, false, row, 1, update); });
 }
-void insert_columns_000(ClrHandle s, int32_t column, int32_t total) {
-    edit(api::Vevad::InsertColumns_000::member, s, [&] { return shown({column, total}); },
-         [&](VevadObject& g) { edit_lines(g, false, true, column, total, true); });
+void insert_columns_000(VevadObject* grid, int32_t column, int32_t total) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, true, column, total, true); });
 }
-void insert_columns_001(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit(api::Vevad::InsertColumns_001::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, false, true, column, total, update); });
+void insert_columns_001(VevadObject* grid, int32_t column, int32_t total, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, true, column, total, update); });
 }
-void insert_column_000(ClrHandle s, int32_t column, bool update) {
-    edit(api::Vevad::InsertColumn_000::member, s, [&] { return Shown{show_int(column), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
+void insert_column_000(VevadObject* grid, int32_t column, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, true, column, 1, update); });
 }
-void insert_column_001(ClrHandle s, int32_t column) {
-    edit(api::Vevad::InsertColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { edit_lines(g, false, true, column, 1, true); });
+void insert_column_001(VevadObject* grid, int32_t column) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, true, column, 1, true); });
 }
-void delete_column_000(ClrHandle s, int32_t column, bool update) {
-    edit(api::Vevad::DeleteColumn_000::member, s, [&] { return Shown{show_int(column), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
+void delete_column_000(VevadObject* grid, int32_t column, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, false, column, 1, update); });
 }
-void delete_column_001(ClrHandle s, int32_t column) {
-    edit(api::Vevad::DeleteColumn_001::member, s, [&] { return shown({column}); }, [&](VevadObject& g) { edit_lines(g, false, false, column, 1, true); });
+void delete_column_001(VevadObject* grid, int32_t column) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, false, column, 1, true); });
 }
-void delete_columns(ClrHandle s, int32_t column, int32_t total, bool update) {
-    edit(api::Vevad::DeleteColumns_000::member, s, [&] { return Shown{show_int(column), show_int(total), show_bool(update)}; },
-         [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
+void delete_columns(VevadObject* grid, int32_t column, int32_t total, bool update) {
+    run(grid, [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
-void delete_range(ClrHandle s, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
+void delete_range(VevadObject* grid, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
                   int32_t shift) {
-    edit(api::Vevad::DeleteRange_000::member, s, [&] { return shown({start_row, start_column, end_row, end_column, shift}); }, [&](VevadObject& g) {
+    run(grid, [&](VevadObject& g) {
         if (shift < 0 || shift > 4)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
         g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
@@ -169,34 +146,32 @@ VevadObject* source_grid(ClrHandle source) {
     }
     return target<VevadObject>(source);
 }
-void copy_rows_000(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit(api::Vevad::CopyRows_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
-         [&](VevadObject& g) {
+void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    run(grid, [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) {
                  g.grid().copy_rows(src->grid(), from, to, number);
                  copy_line_styles(src->sheet, g.sheet, true, from, to, number);
              }
          });
 }
-void copy_row(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit(api::Vevad::CopyRow_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
+void copy_row(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
+    run(grid, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) {
             g.grid().copy_rows(src->grid(), from, to, 1);
             copy_line_styles(src->sheet, g.sheet, true, from, to, 1);
         }
     });
 }
-void copy_columns_001(ClrHandle s, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    edit(api::Vevad::CopyColumns_001::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to), show_int(number)}; },
-         [&](VevadObject& g) {
+void copy_columns_001(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    run(grid, [&](VevadObject& g) {
              if (VevadObject* src = source_grid(source)) {
                  g.grid().copy_columns(src->grid(), from, to, number);
                  copy_line_styles(src->sheet, g.sheet, false, from, to, number);
              }
          });
 }
-void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
-    edit(api::Vevad::CopyColumn_000::member, s, [&] { return Shown{show_handle(source), show_int(from), show_int(to)}; }, [&](VevadObject& g) {
+void copy_column(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
+    run(grid, [&](VevadObject& g) {
         if (VevadObject* src = source_grid(source)) {
             g.grid().copy_columns(src->grid(), from, to, 1);
             copy_line_styles(src->sheet, g.sheet, false, from, to, 1);
@@ -205,20 +180,17 @@ void copy_column(ClrHandle s, ClrHandle source, int32_t from, int32_t to) {
 }
 
 // ---- merging ---------------------------------------------------------------------
-void merge_000(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit(api::Vevad::Merge_000::member, s, [&] { return shown({r, c, rows, columns}); }, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
+void merge_000(VevadObject* grid, int32_t r, int32_t c, int32_t rows, int32_t columns) {
+    run(grid, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns); });
 }
-void merge_001(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool merge_conflict) {
-    edit(api::Vevad::Merge_001::member, s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(merge_conflict)}; },
-         [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, true, merge_conflict); });
+void merge_001(VevadObject* grid, int32_t r, int32_t c, int32_t rows, int32_t columns, bool merge_conflict) {
+    run(grid, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, true, merge_conflict); });
 }
-void merge_002(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns, bool check, bool merge_conflict) {
-    edit(api::Vevad::Merge_002::member, s, [&] { return Shown{show_int(r), show_int(c), show_int(rows), show_int(columns), show_bool(check), show_bool(merge_conflict)}; },
-         [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, check, merge_conflict); });
+void merge_002(VevadObject* grid, int32_t r, int32_t c, int32_t rows, int32_t columns, bool check, bool merge_conflict) {
+    run(grid, [&](VevadObject& g) { g.grid().merge(r, c, rows, columns, check, merge_conflict); });
 }
-void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) {
-    edit(api::Vevad::UnMerge_000::member, s, [&] { return shown({r, c, rows, columns}); },
-         [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
+void un_merge(VevadObject* grid, int32_t r, int32_t c, int32_t rows, int32_t columns) {
+    run(grid, [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
 }
 
 // ---- blank lines, the last data row, formulas to values ----------------------------
@@ -227,8 +199,10 @@ void un_merge(ClrHandle s, int32_t r, int32_t c, int32_t rows, int32_t columns) 
 // shrinking of merged areas, a band of lines, formula results), so a call
 // with one of them away from its default is refused rather than answered
 // as if it had been honoured.
-constexpr const char* kRefusedBlankOptions[] = {"EmptyFormulaValueAsBlank", "DrawingsAsBlank", "MergedVevadShrinkType",
-                                                "StartIndex", "EndIndex"};
+constexpr const char* kRefusedBlankOptions[] = {
+    kept<api::DeleteBlankOptions::get_EmptyFormulaValueAsBlank>, kept<api::DeleteBlankOptions::get_DrawingsAsBlank>,
+    kept<api::DeleteBlankOptions::get_MergedVevadShrinkType>, kept<api::DeleteBlankOptions::get_StartIndex>,
+    kept<api::DeleteBlankOptions::get_EndIndex>};
 
 struct BlankRule {
     bool update = false;
@@ -239,13 +213,13 @@ BlankRule blank_rule(ClrHandle options) {
     BlankRule rule;
     const ClrObject* object = options ? peek_object(options) : nullptr;
     if (!object) return rule;
-    rule.update = get_int(object, "UpdateReference") != 0;
+    rule.update = get_int(object, kept<api::DeleteOptions::get_UpdateReference>) != 0;
     if (!is_assignable(object->type_name, api::DeleteBlankOptions::name)) return rule;
     for (const char* setting : kRefusedBlankOptions)
         if (get_int(object, setting))
             engine::fail(engine::exception_types::kNotSupported,
                          std::string("The stand-in does not delete blank lines with DeleteBlankOptions.") + setting + " set.");
-    rule.empty_text_blank = get_int(object, "EmptyStringAsBlank") != 0;
+    rule.empty_text_blank = get_int(object, kept<api::DeleteBlankOptions::get_EmptyStringAsBlank>) != 0;
     return rule;
 }
 
@@ -273,27 +247,25 @@ void delete_blank_lines(VevadObject& g, bool rows, ClrHandle options) {
     for (const auto& [at, total] : blank_runs(g.grid(), rows, rule.empty_text_blank))
         edit_lines(g, rows, false, at, total, rule.update);
 }
-void delete_blank_rows_000(ClrHandle s) {
-    edit(api::Vevad::DeleteBlankRows_000::member, s, [] { return Shown{}; }, [&](VevadObject& g) { delete_blank_lines(g, true, nullptr); });
+void delete_blank_rows_000(VevadObject* grid) {
+    run(grid, [&](VevadObject& g) { delete_blank_lines(g, true, nullptr); });
 }
-void delete_blank_rows_001(ClrHandle s, ClrHandle options) {
-    edit(api::Vevad::DeleteBlankRows_001::member, s, [&] { return Shown{show_handle(options)}; },
-         [&](VevadObject& g) { delete_blank_lines(g, true, options); });
+void delete_blank_rows_001(VevadObject* grid, ClrHandle options) {
+    run(grid, [&](VevadObject& g) { delete_blank_lines(g, true, options); });
 }
-void delete_blank_columns_000(ClrHandle s) {
-    edit(api::Vevad::DeleteBlankColumns_000::member, s, [] { return Shown{}; },
-         [&](VevadObject& g) { delete_blank_lines(g, false, nullptr); });
+void delete_blank_columns_000(VevadObject* grid) {
+    run(grid, [&](VevadObject& g) { delete_blank_lines(g, false, nullptr); });
 }
-void delete_blank_columns_001(ClrHandle s, ClrHandle options) {
-    edit(api::Vevad::DeleteBlankColumns_001::member, s, [&] { return Shown{show_handle(options)}; },
-         [&](VevadObject& g) { delete_blank_lines(g, false, options); });
+void delete_blank_columns_001(VevadObject* grid, ClrHandle options) {
+    run(grid, [&](VevadObject& g) { delete_blank_lines(g, false, options); });
 }
 
 // The index of the last row holding data in the column, -1 when it holds none.
 int32_t get_last_data_row(ClrHandle s, int32_t column) {
+    if (entered(kVevad, api::Vevad::GetLastDataRow_000::member, s, [&] { return Shown{show_int(column)}; })) return -1;
+    VevadObject* grid = target<VevadObject>(s);
     int32_t out = -1;
-    edit(api::Vevad::GetLastDataRow_000::member, s, [&] { return shown({column}); },
-         [&](VevadObject& g) { out = g.grid().last_data_row(column); });
+    if (grid) run(grid, [&](VevadObject& g) { out = g.grid().last_data_row(column); });
     return out;
 }
 
@@ -302,8 +274,8 @@ int32_t get_last_data_row(ClrHandle s, int32_t column) {
 // given a value with it) has nothing to become: the call is then refused
 // before any cell changes, rather than leaving an empty cell that only
 // looks calculated.
-void remove_formulas(ClrHandle s) {
-    edit(api::Vevad::RemoveFormulas_000::member, s, [] { return Shown{}; }, [&](VevadObject& g) {
+void remove_formulas(VevadObject* grid) {
+    run(grid, [&](VevadObject& g) {
         std::vector<std::pair<engine::CellKey, engine::CellValue>> values;
         for (const auto& [key, data] : g.grid().cells()) {
             if (data.formula.empty()) continue;
@@ -318,44 +290,44 @@ void remove_formulas(ClrHandle s) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Vevad::Get_000>(get_000),
+    logged<api::Vevad::Get_000, get_at>(),
     logged<api::Vevad::Get_001, get_001>(),
-    override<api::Vevad::GetCell_000>(get_cell),
+    logged<api::Vevad::GetCell_000, get_at>(),
     logged<api::Vevad::get_MaxDataRow, extent<&engine::Vevad::max_data_row>>(),
     logged<api::Vevad::get_MaxDataColumn, extent<&engine::Vevad::max_data_column>>(),
     logged<api::Vevad::get_MaxRow, extent<&engine::Vevad::max_row>>(),
     logged<api::Vevad::get_MaxColumn, extent<&engine::Vevad::max_column>>(),
     logged<api::Vevad::get_Count, count>(),
-    override<api::Vevad::InsertRows_000>(insert_rows_000),
-    override<api::Vevad::InsertRows_001>(insert_rows_001),
-    override<api::Vevad::InsertRows_002>(insert_rows_002),
-    override<api::Vevad::InsertRow_000>(insert_row),
-    override<api::Vevad::DeleteRows_000>(delete_rows_000),
-    override<api::Vevad::DeleteRows_001>(delete_rows_001),
-    override<api::Vevad::DeleteRow_000>(delete_row_000),
-    override<api::Vevad::DeleteRow_001>(delete_row_001),
-    override<api::Vevad::InsertColumns_000>(insert_columns_000),
-    override<api::Vevad::InsertColumns_001>(insert_columns_001),
-    override<api::Vevad::InsertColumn_000>(insert_column_000),
-    override<api::Vevad::InsertColumn_001>(insert_column_001),
-    override<api::Vevad::DeleteColumn_000>(delete_column_000),
-    override<api::Vevad::DeleteColumn_001>(delete_column_001),
-    override<api::Vevad::DeleteColumns_000>(delete_columns),
-    override<api::Vevad::DeleteRange_000>(delete_range),
-    override<api::Vevad::CopyRows_000>(copy_rows_000),
-    override<api::Vevad::CopyRow_000>(copy_row),
-    override<api::Vevad::CopyColumns_001>(copy_columns_001),
-    override<api::Vevad::CopyColumn_000>(copy_column),
-    override<api::Vevad::Merge_000>(merge_000),
-    override<api::Vevad::Merge_001>(merge_001),
-    override<api::Vevad::Merge_002>(merge_002),
-    override<api::Vevad::UnMerge_000>(un_merge),
-    override<api::Vevad::DeleteBlankRows_000>(delete_blank_rows_000),
-    override<api::Vevad::DeleteBlankRows_001>(delete_blank_rows_001),
-    override<api::Vevad::DeleteBlankColumns_000>(delete_blank_columns_000),
-    override<api::Vevad::DeleteBlankColumns_001>(delete_blank_columns_001),
+    logged<api::Vevad::InsertRows_000, insert_rows_000>(),
+    logged<api::Vevad::InsertRows_001, insert_rows_001>(),
+    logged<api::Vevad::InsertRows_002, insert_rows_002>(),
+    logged<api::Vevad::InsertRow_000, insert_row>(),
+    logged<api::Vevad::DeleteRows_000, delete_rows_000>(),
+    logged<api::Vevad::DeleteRows_001, delete_rows_001>(),
+    logged<api::Vevad::DeleteRow_000, delete_row_000>(),
+    logged<api::Vevad::DeleteRow_001, delete_row_001>(),
+    logged<api::Vevad::InsertColumns_000, insert_columns_000>(),
+    logged<api::Vevad::InsertColumns_001, insert_columns_001>(),
+    logged<api::Vevad::InsertColumn_000, insert_column_000>(),
+    logged<api::Vevad::InsertColumn_001, insert_column_001>(),
+    logged<api::Vevad::DeleteColumn_000, delete_column_000>(),
+    logged<api::Vevad::DeleteColumn_001, delete_column_001>(),
+    logged<api::Vevad::DeleteColumns_000, delete_columns>(),
+    logged<api::Vevad::DeleteRange_000, delete_range>(),
+    logged<api::Vevad::CopyRows_000, copy_rows_000>(),
+    logged<api::Vevad::CopyRow_000, copy_row>(),
+    logged<api::Vevad::CopyColumns_001, copy_columns_001>(),
+    logged<api::Vevad::CopyColumn_000, copy_column>(),
+    logged<api::Vevad::Merge_000, merge_000>(),
+    logged<api::Vevad::Merge_001, merge_001>(),
+    logged<api::Vevad::Merge_002, merge_002>(),
+    logged<api::Vevad::UnMerge_000, un_merge>(),
+    logged<api::Vevad::DeleteBlankRows_000, delete_blank_rows_000>(),
+    logged<api::Vevad::DeleteBlankRows_001, delete_blank_rows_001>(),
+    logged<api::Vevad::DeleteBlankColumns_000, delete_blank_columns_000>(),
+    logged<api::Vevad::DeleteBlankColumns_001, delete_blank_columns_001>(),
     override<api::Vevad::GetLastDataRow_000>(get_last_data_row),
-    override<api::Vevad::RemoveFormulas_000>(remove_formulas),
+    logged<api::Vevad::RemoveFormulas_000, remove_formulas>(),
 };
 
 struct Registrar {

@@ -1,6 +1,7 @@
 // The grid's members that take or give areas: ranges, clearing, inserting
 // and moving areas, the used range, the merged areas, and the grid's rows
 // and columns.
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "sheet_members.h"
@@ -10,22 +11,15 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = api::Vevad::delegate;
-
-// Logs the call, finds the grid and answers from it; `fallback` when the
-// call raised.
+// Runs the operation on the grid; the fallback answers when it raised.
 template <class R, class F>
-R on_grid(const char* member, ClrHandle self, std::vector<std::string> args, R fallback, F&& operation) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(kVevad, member, std::move(args))) return fallback;
-    VevadObject* object = target<VevadObject>(self);
-    if (!object) return fallback;
+R on_grid(VevadObject* object, R fallback, F&& operation) {
     return answer<R>(fallback, [&] { return operation(*object); });
 }
 
 template <class F>
-void edit(const char* member, ClrHandle self, std::vector<std::string> args, F&& operation) {
-    on_grid(member, self, std::move(args), 0, [&](VevadObject& g) {
+void edit(VevadObject* object, F&& operation) {
+    on_grid(object, 0, [&](VevadObject& g) {
         operation(g);
         return 0;
     });
@@ -62,29 +56,26 @@ std::string text_arg(const PyStringArg* value, const char* parameter) {
 }
 
 // ---- ranges ----------------------------------------------------------------
-ClrHandle create_range_000(ClrHandle s, const PyStringArg* upper_left, const PyStringArg* lower_right) {
-    return on_grid<ClrHandle>(api::Vevad::CreateRange_000::member, s, {show(upper_left), show(lower_right)}, nullptr,
+ClrHandle create_range_000(VevadObject* object, const PyStringArg* upper_left, const PyStringArg* lower_right) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [&](VevadObject& g) {
                                   return created_range(g, engine::area_from_names(text_arg(upper_left, "upperLeftCell"),
                                                                                  text_arg(lower_right, "lowerRightCell")));
                               });
 }
-ClrHandle create_range_001(ClrHandle s, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    return on_grid<ClrHandle>(api::Vevad::CreateRange_001::member, s,
-                              {show_int(row), show_int(column), show_int(rows), show_int(columns)}, nullptr,
-                              [&](VevadObject& g) {
-                                  return created_range(g, engine::CellArea::of_size(row, column, rows, columns));
-                              });
+ClrHandle create_range_001(VevadObject* object, int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) {
+        return created_range(g, engine::CellArea::of_size(row, column, rows, columns));
+    });
 }
-ClrHandle create_range_002(ClrHandle s, const PyStringArg* address) {
-    return on_grid<ClrHandle>(api::Vevad::CreateRange_002::member, s, {show(address)}, nullptr, [&](VevadObject& g) {
+ClrHandle create_range_002(VevadObject* object, const PyStringArg* address) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) {
         return created_range(g, engine::parse_area(text_arg(address, "address")));
     });
 }
 // Whole columns when vertical, whole rows otherwise.
-ClrHandle create_range_003(ClrHandle s, int32_t first, int32_t number, bool is_vertical) {
-    return on_grid<ClrHandle>(api::Vevad::CreateRange_003::member, s, {show_int(first), show_int(number), show_bool(is_vertical)},
-                              nullptr, [&](VevadObject& g) {
+ClrHandle create_range_003(VevadObject* object, int32_t first, int32_t number, bool is_vertical) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) {
                                   engine::CellArea area =
                                       is_vertical ? engine::CellArea::of_size(0, first, engine::kMaxRow + 1, number)
                                                   : engine::CellArea::of_size(first, 0, number, engine::kMaxColumn + 1);
@@ -93,49 +84,46 @@ ClrHandle create_range_003(ClrHandle s, int32_t first, int32_t number, bool is_v
 }
 // The smallest range holding every value and merged area; none for an
 // empty grid.
-ClrHandle max_display_range(ClrHandle s) {
-    return on_grid<ClrHandle>(api::Vevad::get_MaxDisplayRange::member, s, {}, nullptr, [&](VevadObject& g) -> ClrHandle {
+ClrHandle max_display_range(VevadObject* object) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) -> ClrHandle {
         std::optional<engine::CellArea> used = g.grid().used_range();
         return used ? range_handle(g, *used) : nullptr;
     });
 }
-int32_t min_data_row(ClrHandle s) {
-    return on_grid(api::Vevad::get_MinDataRow::member, s, {}, 0, [](VevadObject& g) { return g.grid().min_data_row(); });
+int32_t min_data_row(VevadObject* object) {
+    return on_grid(object, 0, [](VevadObject& g) { return g.grid().min_data_row(); });
 }
-int32_t min_data_column(ClrHandle s) {
-    return on_grid(api::Vevad::get_MinDataColumn::member, s, {}, 0, [](VevadObject& g) { return g.grid().min_data_column(); });
+int32_t min_data_column(VevadObject* object) {
+    return on_grid(object, 0, [](VevadObject& g) { return g.grid().min_data_column(); });
 }
 
 // ---- clearing, inserting, moving ------------------------------------------------
-void clear_contents_000(ClrHandle s, const VariantArg* area) {
-    edit(api::Vevad::ClearContents_000::member, s, {show(area)}, [&](VevadObject& g) { g.grid().clear_contents(area_arg(area)); });
+void clear_contents_000(VevadObject* object, const VariantArg* area) {
+    edit(object, [&](VevadObject& g) { g.grid().clear_contents(area_arg(area)); });
 }
-void clear_contents_001(ClrHandle s, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    edit(api::Vevad::ClearContents_001::member, s, {show_int(sr), show_int(sc), show_int(er), show_int(ec)},
-         [&](VevadObject& g) { g.grid().clear_contents(engine::CellArea::create(sr, sc, er, ec)); });
+void clear_contents_001(VevadObject* object, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    edit(object, [&](VevadObject& g) { g.grid().clear_contents(engine::CellArea::create(sr, sc, er, ec)); });
 }
-void clear_range_000(ClrHandle s, const VariantArg* area) {
-    edit(api::Vevad::ClearRange_000::member, s, {show(area)}, [&](VevadObject& g) { g.grid().clear_range(area_arg(area)); });
+void clear_range_000(VevadObject* object, const VariantArg* area) {
+    edit(object, [&](VevadObject& g) { g.grid().clear_range(area_arg(area)); });
 }
-void clear_range_001(ClrHandle s, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    edit(api::Vevad::ClearRange_001::member, s, {show_int(sr), show_int(sc), show_int(er), show_int(ec)},
-         [&](VevadObject& g) { g.grid().clear_range(engine::CellArea::create(sr, sc, er, ec)); });
+void clear_range_001(VevadObject* object, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    edit(object, [&](VevadObject& g) { g.grid().clear_range(engine::CellArea::create(sr, sc, er, ec)); });
 }
 // The comments and links of the cells go with them.
-void clear(ClrHandle s) {
-    edit(api::Vevad::Clear_000::member, s, {}, [](VevadObject& g) {
+void clear(VevadObject* object) {
+    edit(object, [](VevadObject& g) {
         g.grid().clear();
         drop_cell_notes(g.grid());
     });
 }
-void clear_merged(ClrHandle s) {
-    edit(api::Vevad::ClearMergedVevad_000::member, s, {}, [](VevadObject& g) { g.grid().clear_merged_vevad(); });
+void clear_merged(VevadObject* object) {
+    edit(object, [](VevadObject& g) { g.grid().clear_merged_vevad(); });
 }
 // With `update`, the references to the shifted cells in the workbook's
 // formulas move with them.
-void insert_range_000(ClrHandle s, const VariantArg* area, int32_t number, int32_t shift, bool update) {
-    edit(api::Vevad::InsertRange_000::member, s, {show(area), show_int(number), show_int(shift), show_bool(update)},
-         [&](VevadObject& g) {
+void insert_range_000(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift, bool update) {
+    edit(object, [&](VevadObject& g) {
              const engine::CellArea a = area_arg(area);
              const engine::ShiftType type = shift_of(shift);
              const bool down = type == engine::ShiftType::Down;
@@ -147,36 +135,32 @@ void insert_range_000(ClrHandle s, const VariantArg* area, int32_t number, int32
              engine::edit_updating_references(*g.sheet, moved, [&] { g.grid().insert_range(a, number, type, &name); });
          });
 }
-void insert_range_001(ClrHandle s, const VariantArg* area, int32_t shift) {
-    edit(api::Vevad::InsertRange_001::member, s, {show(area), show_int(shift)},
-         [&](VevadObject& g) { g.grid().insert_range(area_arg(area), shift_of(shift)); });
+void insert_range_001(VevadObject* object, const VariantArg* area, int32_t shift) {
+    edit(object, [&](VevadObject& g) { g.grid().insert_range(area_arg(area), shift_of(shift)); });
 }
-void insert_range_002(ClrHandle s, const VariantArg* area, int32_t number, int32_t shift) {
-    edit(api::Vevad::InsertRange_002::member, s, {show(area), show_int(number), show_int(shift)},
-         [&](VevadObject& g) { g.grid().insert_range(area_arg(area), number, shift_of(shift)); });
+void insert_range_002(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift) {
+    edit(object, [&](VevadObject& g) { g.grid().insert_range(area_arg(area), number, shift_of(shift)); });
 }
-void move_range(ClrHandle s, const VariantArg* area, int32_t row, int32_t column) {
-    edit(api::Vevad::MoveRange_000::member, s, {show(area), show_int(row), show_int(column)},
-         [&](VevadObject& g) { g.grid().move_range(area_arg(area), row, column); });
+void move_range(VevadObject* object, const VariantArg* area, int32_t row, int32_t column) {
+    edit(object, [&](VevadObject& g) { g.grid().move_range(area_arg(area), row, column); });
 }
-bool is_deleting_range_enabled(ClrHandle s, int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    return on_grid(api::Vevad::IsDeletingRangeEnabled_000::member, s, {show_int(row), show_int(column), show_int(rows), show_int(columns)},
-                   false, [&](VevadObject& g) {
+bool is_deleting_range_enabled(VevadObject* object, int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    return on_grid(object, false, [&](VevadObject& g) {
                        return g.grid().is_deleting_range_enabled(engine::CellArea::of_size(row, column, rows, columns));
                    });
 }
-bool is_blank_column(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::IsBlankColumn_000::member, s, {show_int(column)}, false,
+bool is_blank_column(VevadObject* object, int32_t column) {
+    return on_grid(object, false,
                    [&](VevadObject& g) { return g.grid().is_blank_column(column); });
 }
 
 // ---- the ranges the grid keeps ----------------------------------------------------
-ClrHandle ranges(ClrHandle s) {
-    return on_grid<ClrHandle>(api::Vevad::get_Ranges::member, s, {}, nullptr,
+ClrHandle ranges(VevadObject* object) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [](VevadObject& g) { return new_handle(new RangesObject(g.book, g.sheet)); });
 }
-void add_range(ClrHandle s, ClrHandle range) {
-    edit(api::Vevad::AddRange_000::member, s, {show_handle(range)}, [&](VevadObject& g) {
+void add_range(VevadObject* object, ClrHandle range) {
+    edit(object, [&](VevadObject& g) {
         if (!range) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'rangeObject')");
         RangeObject* added = target<RangeObject>(range);
         if (!added) throw PythonErrorPending{};
@@ -207,47 +191,46 @@ ClrHandle merged_array(const VevadObject& g) {
     }
     return new_array_handle(std::move(data));
 }
-ClrHandle get_merged_areas(ClrHandle s) {
-    return on_grid<ClrHandle>(api::Vevad::GetMergedAreas_000::member, s, {}, nullptr,
+ClrHandle get_merged_areas(VevadObject* object) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [](VevadObject& g) { return merged_array(g); });
 }
-void get_merged_vevad(ClrHandle s, CollectionOutRecord* out) {
-    ClrHandle list = on_grid<ClrHandle>(api::Vevad::get_MergedVevad::member, s, {}, nullptr,
-                                        [](VevadObject& g) { return merged_collection(g, "arraylist"); });
+void get_merged_vevad(VevadObject* object, CollectionOutRecord* out) {
+    ClrHandle list = on_grid<ClrHandle>(object, nullptr, [](VevadObject& g) { return merged_collection(g, "arraylist"); });
     if (list) *out = CollectionOutRecord{0, 0, {list, 0}};
 }
 
 // ---- rows, columns and checked cells ------------------------------------------------
-ClrHandle rows(ClrHandle s) {
-    return on_grid<ClrHandle>(api::Vevad::get_Rows::member, s, {}, nullptr,
+ClrHandle rows(VevadObject* object) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [](VevadObject& g) { return new_handle(new RowsObject(g.book, g.sheet)); });
 }
-ClrHandle columns(ClrHandle s) {
-    return on_grid<ClrHandle>(api::Vevad::get_Columns::member, s, {}, nullptr,
+ClrHandle columns(VevadObject* object) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [](VevadObject& g) { return new_handle(new ColumnsObject(g.book, g.sheet)); });
 }
-ClrHandle get_row(ClrHandle s, int32_t row) {
-    return on_grid<ClrHandle>(api::Vevad::GetRow_000::member, s, {show_int(row)}, nullptr,
+ClrHandle get_row(VevadObject* object, int32_t row) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [&](VevadObject& g) { return new_handle(new RowObject(g.book, g.sheet, row)); });
 }
 // The check members give nothing for a cell that holds no data, or a row or
 // column that holds neither data nor settings of its own.
-ClrHandle check_row(ClrHandle s, int32_t row) {
-    return on_grid<ClrHandle>(api::Vevad::CheckRow_000::member, s, {show_int(row)}, nullptr, [&](VevadObject& g) -> ClrHandle {
+ClrHandle check_row(VevadObject* object, int32_t row) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) -> ClrHandle {
         engine::Row line(g.sheet, row);
         return line.is_blank() && !g.grid().rows().has_own(row) ? nullptr : new_handle(new RowObject(g.book, g.sheet, row));
     });
 }
-ClrHandle check_column(ClrHandle s, int32_t column) {
-    return on_grid<ClrHandle>(api::Vevad::CheckColumn_000::member, s, {show_int(column)}, nullptr, [&](VevadObject& g) -> ClrHandle {
+ClrHandle check_column(VevadObject* object, int32_t column) {
+    return on_grid<ClrHandle>(object, nullptr, [&](VevadObject& g) -> ClrHandle {
         engine::Column line(g.sheet, column);
         return g.grid().is_blank_column(column) && !g.grid().columns().has_own(column)
                    ? nullptr
                    : new_handle(new ColumnObject(g.book, g.sheet, column));
     });
 }
-ClrHandle check_cell(ClrHandle s, int32_t row, int32_t column) {
-    return on_grid<ClrHandle>(api::Vevad::CheckCell_000::member, s, {show_int(row), show_int(column)}, nullptr,
+ClrHandle check_cell(VevadObject* object, int32_t row, int32_t column) {
+    return on_grid<ClrHandle>(object, nullptr,
                               [&](VevadObject& g) -> ClrHandle {
                                   engine::Cell cell(g.sheet, row, column);
                                   if (!g.grid().find(row, column)) return nullptr;
@@ -256,35 +239,35 @@ ClrHandle check_cell(ClrHandle s, int32_t row, int32_t column) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Vevad::CreateRange_000>(create_range_000),
-    override<api::Vevad::CreateRange_001>(create_range_001),
-    override<api::Vevad::CreateRange_002>(create_range_002),
-    override<api::Vevad::CreateRange_003>(create_range_003),
-    override<api::Vevad::get_MaxDisplayRange>(max_display_range),
-    override<api::Vevad::get_MinDataRow>(min_data_row),
-    override<api::Vevad::get_MinDataColumn>(min_data_column),
-    override<api::Vevad::ClearContents_000>(clear_contents_000),
-    override<api::Vevad::ClearContents_001>(clear_contents_001),
-    override<api::Vevad::ClearRange_000>(clear_range_000),
-    override<api::Vevad::ClearRange_001>(clear_range_001),
-    override<api::Vevad::Clear_000>(clear),
-    override<api::Vevad::ClearMergedVevad_000>(clear_merged),
-    override<api::Vevad::GetMergedAreas_000>(get_merged_areas),
-    override<api::Vevad::get_MergedVevad>(get_merged_vevad),
-    override<api::Vevad::InsertRange_000>(insert_range_000),
-    override<api::Vevad::InsertRange_001>(insert_range_001),
-    override<api::Vevad::InsertRange_002>(insert_range_002),
-    override<api::Vevad::MoveRange_000>(move_range),
-    override<api::Vevad::IsDeletingRangeEnabled_000>(is_deleting_range_enabled),
-    override<api::Vevad::IsBlankColumn_000>(is_blank_column),
-    override<api::Vevad::get_Ranges>(ranges),
-    override<api::Vevad::AddRange_000>(add_range),
-    override<api::Vevad::get_Rows>(rows),
-    override<api::Vevad::get_Columns>(columns),
-    override<api::Vevad::GetRow_000>(get_row),
-    override<api::Vevad::CheckRow_000>(check_row),
-    override<api::Vevad::CheckColumn_000>(check_column),
-    override<api::Vevad::CheckCell_000>(check_cell),
+    logged<api::Vevad::CreateRange_000, create_range_000>(),
+    logged<api::Vevad::CreateRange_001, create_range_001>(),
+    logged<api::Vevad::CreateRange_002, create_range_002>(),
+    logged<api::Vevad::CreateRange_003, create_range_003>(),
+    logged<api::Vevad::get_MaxDisplayRange, max_display_range>(),
+    logged<api::Vevad::get_MinDataRow, min_data_row>(),
+    logged<api::Vevad::get_MinDataColumn, min_data_column>(),
+    logged<api::Vevad::ClearContents_000, clear_contents_000>(),
+    logged<api::Vevad::ClearContents_001, clear_contents_001>(),
+    logged<api::Vevad::ClearRange_000, clear_range_000>(),
+    logged<api::Vevad::ClearRange_001, clear_range_001>(),
+    logged<api::Vevad::Clear_000, clear>(),
+    logged<api::Vevad::ClearMergedVevad_000, clear_merged>(),
+    logged<api::Vevad::GetMergedAreas_000, get_merged_areas>(),
+    logged<api::Vevad::get_MergedVevad, get_merged_vevad>(),
+    logged<api::Vevad::InsertRange_000, insert_range_000>(),
+    logged<api::Vevad::InsertRange_001, insert_range_001>(),
+    logged<api::Vevad::InsertRange_002, insert_range_002>(),
+    logged<api::Vevad::MoveRange_000, move_range>(),
+    logged<api::Vevad::IsDeletingRangeEnabled_000, is_deleting_range_enabled>(),
+    logged<api::Vevad::IsBlankColumn_000, is_blank_column>(),
+    logged<api::Vevad::get_Ranges, ranges>(),
+    logged<api::Vevad::AddRange_000, add_range>(),
+    logged<api::Vevad::get_Rows, rows>(),
+    logged<api::Vevad::get_Columns, columns>(),
+    logged<api::Vevad::GetRow_000, get_row>(),
+    logged<api::Vevad::CheckRow_000, check_row>(),
+    logged<api::Vevad::CheckColumn_000, check_column>(),
+    logged<api::Vevad::CheckCell_000, check_cell>(),
 };
 
 struct Registrar {

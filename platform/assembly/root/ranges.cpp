@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "../adapter/engine_values.h"
+#include "../core/logged.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -26,6 +27,20 @@ R on_range(const char* member, ClrHandle self, Args&& args, R fallback, F&& oper
 template <class Args, class F>
 void edit(const char* member, ClrHandle self, Args&& args, F&& operation) {
     on_range(member, self, args, 0, [&](RangeObject& r) {
+        operation(r);
+        return 0;
+    });
+}
+
+// Runs the operation on the range; the fallback answers when it raised.
+template <class R, class F>
+R on_range(RangeObject* object, R fallback, F&& operation) {
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+
+template <class F>
+void edit(RangeObject* object, F&& operation) {
+    on_range(object, 0, [&](RangeObject& r) {
         operation(r);
         return 0;
     });
@@ -60,8 +75,8 @@ ClrPyObject python_list(size_t count, F&& make) {
 }
 
 // One value for a one-cell range; otherwise a list of rows, each a list.
-ClrPyObject get_value(ClrHandle s) {
-    return on_range<ClrPyObject>(api::Range::get_Value::member, s, no_args, nullptr, [](RangeObject& r) -> ClrPyObject {
+ClrPyObject get_value(RangeObject* object) {
+    return on_range<ClrPyObject>(object, nullptr, [](RangeObject& r) -> ClrPyObject {
         engine::ValueBlock block = r.range.values();
         if (block.size() == 1 && block[0].size() == 1) return py_value(block[0][0]);
         return python_list(block.size(), [&](size_t row) {
@@ -96,8 +111,8 @@ void check_shape(const engine::Range& range, const engine::ValueBlock& block) {
 
 // A list of rows (a row that is no list is a row of one value) fills the
 // range cell by cell; any other value goes into every cell of the range.
-void set_value(ClrHandle s, const VariantArg* v) {
-    edit(api::Range::set_Value::member, s, [&] { return Shown{show(v)}; }, [&](RangeObject& r) {
+void set_value(RangeObject* object, const VariantArg* v) {
+    edit(object, [&](RangeObject& r) {
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
         engine::ValueBlock block;
         VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
@@ -112,63 +127,63 @@ void set_value(ClrHandle s, const VariantArg* v) {
         r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
     });
 }
-void put_value(ClrHandle s, const PyStringArg* v, bool converted, bool set_style) {
+void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool) {
     std::optional<std::string> text = text_of(v);
-    edit(api::Range::PutValue_000::member, s, [&] { return Shown{show(v), show_bool(converted), show_bool(set_style)}; }, [&](RangeObject& r) {
+    edit(object, [&](RangeObject& r) {
         r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text) : engine::CellValue(*text));
     });
 }
 
 // ---- place ------------------------------------------------------------------
-int32_t row_count(ClrHandle s) { return on_range(api::Range::get_RowCount::member, s, no_args, 0, [](RangeObject& r) { return r.range.row_count(); }); }
-int32_t column_count(ClrHandle s) {
-    return on_range(api::Range::get_ColumnCount::member, s, no_args, 0, [](RangeObject& r) { return r.range.column_count(); });
+int32_t row_count(RangeObject* object) { return on_range(object, 0, [](RangeObject& r) { return r.range.row_count(); }); }
+int32_t column_count(RangeObject* object) {
+    return on_range(object, 0, [](RangeObject& r) { return r.range.column_count(); });
 }
-int32_t first_row(ClrHandle s) { return on_range(api::Range::get_FirstRow::member, s, no_args, 0, [](RangeObject& r) { return r.range.first_row(); }); }
-int32_t first_column(ClrHandle s) {
-    return on_range(api::Range::get_FirstColumn::member, s, no_args, 0, [](RangeObject& r) { return r.range.first_column(); });
+int32_t first_row(RangeObject* object) { return on_range(object, 0, [](RangeObject& r) { return r.range.first_row(); }); }
+int32_t first_column(RangeObject* object) {
+    return on_range(object, 0, [](RangeObject& r) { return r.range.first_column(); });
 }
-ClrPyObject address(ClrHandle s) {
-    return on_range<ClrPyObject>(api::Range::get_Address::member, s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
+ClrPyObject address(RangeObject* object) {
+    return on_range<ClrPyObject>(object, nullptr, [](RangeObject& r) { return py_text(r.range.address()); });
 }
-ClrPyObject refers_to(ClrHandle s) {
-    return on_range<ClrPyObject>(api::Range::get_RefersTo::member, s, no_args, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
+ClrPyObject refers_to(RangeObject* object) {
+    return on_range<ClrPyObject>(object, nullptr, [](RangeObject& r) { return py_text(r.range.refers_to()); });
 }
-ClrHandle worksheet(ClrHandle s) {
-    return on_range<ClrHandle>(api::Range::get_Worksheet::member, s, no_args, nullptr,
+ClrHandle worksheet(RangeObject* object) {
+    return on_range<ClrHandle>(object, nullptr,
                                [](RangeObject& r) { return new_handle(new SheetObject(r.book, r.range.worksheet())); });
 }
-ClrHandle entire_row(ClrHandle s) {
-    return on_range<ClrHandle>(api::Range::get_EntireRow::member, s, no_args, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
+ClrHandle entire_row(RangeObject* object) {
+    return on_range<ClrHandle>(object, nullptr, [](RangeObject& r) { return range_handle(r, r.range.entire_row()); });
 }
-ClrHandle entire_column(ClrHandle s) {
-    return on_range<ClrHandle>(api::Range::get_EntireColumn::member, s, no_args, nullptr,
+ClrHandle entire_column(RangeObject* object) {
+    return on_range<ClrHandle>(object, nullptr,
                                [](RangeObject& r) { return range_handle(r, r.range.entire_column()); });
 }
-ClrHandle get_cell(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>(api::Range::Get_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+ClrHandle get_cell(RangeObject* object, int32_t row, int32_t column) {
+    return on_range<ClrHandle>(object, nullptr,
                                [&](RangeObject& r) { return cell_handle(r, r.range.get(row, column)); });
 }
 // Nothing for a cell that holds no data.
-ClrHandle get_cell_or_null(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>(api::Range::GetCellOrNull_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+ClrHandle get_cell_or_null(RangeObject* object, int32_t row, int32_t column) {
+    return on_range<ClrHandle>(object, nullptr,
                                [&](RangeObject& r) -> ClrHandle {
                                    engine::Cell cell = r.range.get(row, column);
                                    if (!r.range.worksheet()->vevad().find(cell.row(), cell.column())) return nullptr;
                                    return cell_handle(r, cell);
                                });
 }
-ClrHandle get_offset(ClrHandle s, int32_t row, int32_t column) {
-    return on_range<ClrHandle>(api::Range::GetOffset_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, nullptr,
+ClrHandle get_offset(RangeObject* object, int32_t row, int32_t column) {
+    return on_range<ClrHandle>(object, nullptr,
                                [&](RangeObject& r) { return range_handle(r, r.range.offset(row, column)); });
 }
-bool is_blank(ClrHandle s) { return on_range(api::Range::IsBlank_000::member, s, no_args, false, [](RangeObject& r) { return r.range.is_blank(); }); }
-bool is_intersect(ClrHandle s, ClrHandle other) {
-    return on_range(api::Range::IsIntersect_000::member, s, [&] { return Shown{show_handle(other)}; }, false,
+bool is_blank(RangeObject* object) { return on_range(object, false, [](RangeObject& r) { return r.range.is_blank(); }); }
+bool is_intersect(RangeObject* object, ClrHandle other) {
+    return on_range(object, false,
                     [&](RangeObject& r) { return r.range.is_intersect(other_range(other)); });
 }
-ClrHandle intersect(ClrHandle s, ClrHandle other) {
-    return on_range<ClrHandle>(api::Range::Intersect_000::member, s, [&] { return Shown{show_handle(other)}; }, nullptr, [&](RangeObject& r) -> ClrHandle {
+ClrHandle intersect(RangeObject* object, ClrHandle other) {
+    return on_range<ClrHandle>(object, nullptr, [&](RangeObject& r) -> ClrHandle {
         std::optional<engine::Range> common = r.range.intersect(other_range(other));
         return common ? range_handle(r, *common) : nullptr;
     });
@@ -198,8 +213,8 @@ engine::CellArea current_region_of(const engine::Range& range) {
     }
     return area;
 }
-ClrHandle current_region(ClrHandle s) {
-    return on_range<ClrHandle>(api::Range::get_CurrentRegion::member, s, no_args, nullptr,
+ClrHandle current_region(RangeObject* object) {
+    return on_range<ClrHandle>(object, nullptr,
                                [](RangeObject& r) { return range_handle(r, engine::Range(r.range.worksheet(), current_region_of(r.range))); });
 }
 
@@ -255,28 +270,27 @@ void copy_all(RangeObject& r, ClrHandle source) {
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
 }
-void copy_000(ClrHandle s, ClrHandle source, ClrHandle options) {
-    edit(api::Range::Copy_000::member, s, [&] { return Shown{show_handle(source), show_handle(options)}; },
-         [&](RangeObject& r) { copy_all(r, source); });
+void copy_000(RangeObject* object, ClrHandle source, ClrHandle) {
+    edit(object, [&](RangeObject& r) { copy_all(r, source); });
 }
-void copy_001(ClrHandle s, ClrHandle source) {
-    edit(api::Range::Copy_001::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { copy_all(r, source); });
+void copy_001(RangeObject* object, ClrHandle source) {
+    edit(object, [&](RangeObject& r) { copy_all(r, source); });
 }
-void copy_data(ClrHandle s, ClrHandle source) {
-    edit(api::Range::CopyData_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+void copy_data(RangeObject* object, ClrHandle source) {
+    edit(object, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
 // The source's values alone, from this range's first cell on: formulas,
 // merged areas and styles stay as they were.
-void copy_value(ClrHandle s, ClrHandle source) {
-    edit(api::Range::CopyValue_000::member, s, [&] { return Shown{show_handle(source)}; }, [&](RangeObject& r) {
+void copy_value(RangeObject* object, ClrHandle source) {
+    edit(object, [&](RangeObject& r) {
         const engine::ValueBlock block = other_range(source).values();
         r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
     });
 }
-void merge(ClrHandle s) { edit(api::Range::Merge_000::member, s, no_args, [](RangeObject& r) { r.range.merge(); }); }
-void un_merge(ClrHandle s) { edit(api::Range::UnMerge_000::member, s, no_args, [](RangeObject& r) { r.range.un_merge(); }); }
-void move_to(ClrHandle s, int32_t row, int32_t column) {
-    edit(api::Range::MoveTo_000::member, s, [&] { return Shown{show_int(row), show_int(column)}; }, [&](RangeObject& r) { r.range.move_to(row, column); });
+void merge(RangeObject* object) { edit(object, [](RangeObject& r) { r.range.merge(); }); }
+void un_merge(RangeObject* object) { edit(object, [](RangeObject& r) { r.range.un_merge(); }); }
+void move_to(RangeObject* object, int32_t row, int32_t column) {
+    edit(object, [&](RangeObject& r) { r.range.move_to(row, column); });
 }
 
 // ---- what the stand-in does not do for a range ----------------------------------
@@ -336,9 +350,9 @@ ClrPyObject to_html(ClrHandle s, ClrHandle options) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Range::get_CurrentRegion>(current_region), override<api::Range::get_Left>(left),
+    logged<api::Range::get_CurrentRegion, current_region>(), override<api::Range::get_Left>(left),
     override<api::Range::get_Top>(top),                  override<api::Range::get_Width>(width),
-    override<api::Range::get_Height>(height),            override<api::Range::CopyValue_000>(copy_value),
+    override<api::Range::get_Height>(height),            logged<api::Range::CopyValue_000, copy_value>(),
     override<api::Range::UnionRang_000>(union_rang),     override<api::Range::Union_000>(union_list),
     override<api::Range::AutoFill_000>(auto_fill_000),   override<api::Range::AutoFill_001>(auto_fill_001),
     override<api::Range::Transpose_000>(transpose),      override<api::Range::SetOutlineBorders_000>(outline_borders_000),
@@ -347,18 +361,18 @@ const Behaviour kEntries[] = {
     override<api::Range::SetInsideBorders_000>(inside_borders),
     override<api::Range::ToJson_000>(to_json),
     override<api::Range::ToHtml_000>(to_html),
-    override<api::Range::get_Value>(get_value),          override<api::Range::set_Value>(set_value),
-    override<api::Range::PutValue_000>(put_value),  override<api::Range::get_RowCount>(row_count),
-    override<api::Range::get_ColumnCount>(column_count), override<api::Range::get_FirstRow>(first_row),
-    override<api::Range::get_FirstColumn>(first_column), override<api::Range::get_Address>(address),
-    override<api::Range::get_RefersTo>(refers_to),       override<api::Range::get_Worksheet>(worksheet),
-    override<api::Range::get_EntireRow>(entire_row),     override<api::Range::get_EntireColumn>(entire_column),
-    override<api::Range::Get_000>(get_cell),        override<api::Range::GetCellOrNull_000>(get_cell_or_null),
-    override<api::Range::GetOffset_000>(get_offset), override<api::Range::IsBlank_000>(is_blank),
-    override<api::Range::IsIntersect_000>(is_intersect), override<api::Range::Intersect_000>(intersect),
-    override<api::Range::Copy_000>(copy_000),       override<api::Range::Copy_001>(copy_001),
-    override<api::Range::CopyData_000>(copy_data),  override<api::Range::Merge_000>(merge),
-    override<api::Range::UnMerge_000>(un_merge),    override<api::Range::MoveTo_000>(move_to),
+    logged<api::Range::get_Value, get_value>(),          logged<api::Range::set_Value, set_value>(),
+    logged<api::Range::PutValue_000, put_value>(),  logged<api::Range::get_RowCount, row_count>(),
+    logged<api::Range::get_ColumnCount, column_count>(), logged<api::Range::get_FirstRow, first_row>(),
+    logged<api::Range::get_FirstColumn, first_column>(), logged<api::Range::get_Address, address>(),
+    logged<api::Range::get_RefersTo, refers_to>(),       logged<api::Range::get_Worksheet, worksheet>(),
+    logged<api::Range::get_EntireRow, entire_row>(),     logged<api::Range::get_EntireColumn, entire_column>(),
+    logged<api::Range::Get_000, get_cell>(),        logged<api::Range::GetCellOrNull_000, get_cell_or_null>(),
+    logged<api::Range::GetOffset_000, get_offset>(), logged<api::Range::IsBlank_000, is_blank>(),
+    logged<api::Range::IsIntersect_000, is_intersect>(), logged<api::Range::Intersect_000, intersect>(),
+    logged<api::Range::Copy_000, copy_000>(),       logged<api::Range::Copy_001, copy_001>(),
+    logged<api::Range::CopyData_000, copy_data>(),  logged<api::Range::Merge_000, merge>(),
+    logged<api::Range::UnMerge_000, un_merge>(),    logged<api::Range::MoveTo_000, move_to>(),
 };
 
 struct Registrar {

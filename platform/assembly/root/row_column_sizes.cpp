@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
@@ -21,7 +22,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kVevad = api::Vevad::delegate;
-constexpr const char* kRange = api::Range::delegate;
 
 // The values of VevadUnitType.
 enum Unit : int32_t { kPixel = 1, kPoint = 2, kInch = 4, kCm = 6, kCharacter = 7 };
@@ -61,9 +61,16 @@ template <class Args, class F>
 void edit_grid(const char* member, ClrHandle self, Args&& args, F&& operation) {
     on_grid(member, self, args, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
 }
+// Runs the operation on the grid; the fallback answers when it raised.
+template <class R, class F>
+R on_grid(VevadObject* object, R fallback, F&& operation) {
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+template <class F>
+void edit_grid(VevadObject* object, F&& operation) {
+    on_grid(object, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
+}
 auto shown_int(int32_t v) { return [v] { return Shown{show_int(v)}; }; }
-auto shown_int_double(int32_t v, double d) { return [v, d] { return Shown{show_int(v), show_double(d)}; }; }
-auto shown_ints(int32_t a, int32_t b) { return [a, b] { return Shown{show_int(a), show_int(b)}; }; }
 
 // ---- rows -----------------------------------------------------------------------
 // `viewed`: as the view shows the line, 0 while it is hidden.
@@ -71,12 +78,11 @@ double row_height_of(engine::Vevad& g, int32_t row, int32_t unit, bool viewed = 
     const double out = row_in(g.rows().size(row), unit);  // an unknown unit is refused whether or not the row shows
     return viewed && g.rows().hidden(row) ? 0.0 : out;
 }
-double get_row_height_000(ClrHandle s, int32_t row, bool original, int32_t unit) {
-    return on_grid(api::Vevad::GetRowHeight_000::member, s, [&] { return Shown{show_int(row), show_bool(original), show_int(unit)}; }, 0.0,
-                   [&](VevadObject& g) { return row_height_of(g.grid(), row, unit, !original); });
+double get_row_height_000(VevadObject* object, int32_t row, bool original, int32_t unit) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, unit, !original); });
 }
-double get_row_height_001(ClrHandle s, int32_t row) {
-    return on_grid(api::Vevad::GetRowHeight_001::member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, kPoint); });
+double get_row_height_001(VevadObject* object, int32_t row) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, kPoint); });
 }
 template <int32_t Unit, bool Viewed = false>
 double row_height_in(const char* member, ClrHandle s, int32_t row) {
@@ -88,20 +94,17 @@ double get_view_row_height_inch(ClrHandle s, int32_t row) {
     return row_height_in<kInch, true>(api::Vevad::GetViewRowHeightInch_000::member, s, row);
 }
 double get_row_original_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetRowOriginalHeightPoint_000::member, s, row); }
-int32_t get_row_height_pixel(ClrHandle s, int32_t row) {
-    return on_grid(api::Vevad::GetRowHeightPixel_000::member, s, shown_int(row), 0,
-                   [&](VevadObject& g) { return int32_t(row_height_of(g.grid(), row, kPixel)); });
+int32_t get_row_height_pixel(VevadObject* object, int32_t row) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(row_height_of(g.grid(), row, kPixel)); });
 }
-void set_row_height(ClrHandle s, int32_t row, double points) {
-    edit_grid(api::Vevad::SetRowHeight_000::member, s, shown_int_double(row, points), [&](engine::Vevad& g) { g.rows().set_size(row, points); });
+void set_row_height(VevadObject* object, int32_t row, double points) {
+    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, points); });
 }
-void set_row_height_inch(ClrHandle s, int32_t row, double inches) {
-    edit_grid(api::Vevad::SetRowHeightInch_000::member, s, shown_int_double(row, inches),
-              [&](engine::Vevad& g) { g.rows().set_size(row, inches * 72.0); });
+void set_row_height_inch(VevadObject* object, int32_t row, double inches) {
+    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, inches * 72.0); });
 }
-void set_row_height_pixel(ClrHandle s, int32_t row, int32_t pixels) {
-    edit_grid(api::Vevad::SetRowHeightPixel_000::member, s, shown_ints(row, pixels),
-              [&](engine::Vevad& g) { g.rows().set_size(row, pixels_to_points(pixels)); });
+void set_row_height_pixel(VevadObject* object, int32_t row, int32_t pixels) {
+    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, pixels_to_points(pixels)); });
 }
 
 // ---- columns ----------------------------------------------------------------------
@@ -113,45 +116,35 @@ double get_column_width_000(ClrHandle s, int32_t column, bool original, int32_t 
     return on_grid(api::Vevad::GetColumnWidth_000::member, s, [&] { return Shown{show_int(column), show_bool(original), show_int(unit)}; },
                    0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit, !original); });
 }
-double get_column_width_001(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetColumnWidth_001::member, s, shown_int(column), 0.0,
-                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kCharacter); });
+double get_column_width_001(VevadObject* object, int32_t column) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, kCharacter); });
 }
-int32_t get_column_width_pixel_000(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetColumnWidthPixel_000::member, s, shown_int(column), 0,
-                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
+int32_t get_column_width_pixel_000(VevadObject* object, int32_t column) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel)); });
 }
-int32_t get_column_width_pixel_001(ClrHandle s, int32_t column, bool original) {
-    return on_grid(api::Vevad::GetColumnWidthPixel_001::member, s, [&] { return Shown{show_int(column), show_bool(original)}; }, 0,
-                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, !original)); });
+int32_t get_column_width_pixel_001(VevadObject* object, int32_t column, bool original) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, !original)); });
 }
-int32_t get_view_column_width_pixel(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetViewColumnWidthPixel_000::member, s, shown_int(column), 0,
-                   [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, true)); });
+int32_t get_view_column_width_pixel(VevadObject* object, int32_t column) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(column_width_of(g.grid(), column, kPixel, true)); });
 }
-double get_column_width_inch(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetColumnWidthInch_000::member, s, shown_int(column), 0.0,
-                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kInch); });
+double get_column_width_inch(VevadObject* object, int32_t column) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, kInch); });
 }
-double get_column_original_width(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetColumnOriginalWidthPoint_000::member, s, shown_int(column), 0.0,
-                   [&](VevadObject& g) { return column_width_of(g.grid(), column, kPoint); });
+double get_column_original_width(VevadObject* object, int32_t column) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, kPoint); });
 }
-void set_column_width(ClrHandle s, int32_t column, double width) {
-    edit_grid(api::Vevad::SetColumnWidth_000::member, s, shown_int_double(column, width),
-              [&](engine::Vevad& g) { g.columns().set_size(column, width); });
+void set_column_width(VevadObject* object, int32_t column, double width) {
+    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, width); });
 }
-void set_column_width_inch(ClrHandle s, int32_t column, double inches) {
-    edit_grid(api::Vevad::SetColumnWidthInch_000::member, s, shown_int_double(column, inches),
-              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(inches * 96.0)); });
+void set_column_width_inch(VevadObject* object, int32_t column, double inches) {
+    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(inches * 96.0)); });
 }
-void set_column_width_pixel(ClrHandle s, int32_t column, int32_t pixels) {
-    edit_grid(api::Vevad::SetColumnWidthPixel_000::member, s, shown_ints(column, pixels),
-              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+void set_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
+    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
 }
-void set_view_column_width_pixel(ClrHandle s, int32_t column, int32_t pixels) {
-    edit_grid(api::Vevad::SetViewColumnWidthPixel_000::member, s, shown_ints(column, pixels),
-              [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+void set_view_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
+    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
 }
 
 // Each line keeps its own setting, so a call that sets more lines than this
@@ -179,40 +172,35 @@ void hide(engine::LineSizes& lines, int32_t first, int32_t count, bool hidden, c
         lines.set_hidden(first + i, hidden);
     }
 }
-void hide_row(ClrHandle s, int32_t row) {
-    edit_grid(api::Vevad::HideRow_000::member, s, shown_int(row), [&](engine::Vevad& g) { hide(g.rows(), row, 1, true, nullptr); });
+void hide_row(VevadObject* object, int32_t row) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, 1, true, nullptr); });
 }
-void hide_rows(ClrHandle s, int32_t row, int32_t total) {
-    edit_grid(api::Vevad::HideRows_000::member, s, shown_ints(row, total), [&](engine::Vevad& g) { hide(g.rows(), row, total, true, nullptr); });
+void hide_rows(VevadObject* object, int32_t row, int32_t total) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, total, true, nullptr); });
 }
-void unhide_row(ClrHandle s, int32_t row, double height) {
-    edit_grid(api::Vevad::UnhideRow_000::member, s, shown_int_double(row, height), [&](engine::Vevad& g) { hide(g.rows(), row, 1, false, &height); });
+void unhide_row(VevadObject* object, int32_t row, double height) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, 1, false, &height); });
 }
-void unhide_rows(ClrHandle s, int32_t row, int32_t total, double height) {
-    edit_grid(api::Vevad::UnhideRows_000::member, s, [&] { return Shown{show_int(row), show_int(total), show_double(height)}; },
-              [&](engine::Vevad& g) { hide(g.rows(), row, total, false, &height); });
+void unhide_rows(VevadObject* object, int32_t row, int32_t total, double height) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, total, false, &height); });
 }
-void hide_column(ClrHandle s, int32_t column) {
-    edit_grid(api::Vevad::HideColumn_000::member, s, shown_int(column), [&](engine::Vevad& g) { hide(g.columns(), column, 1, true, nullptr); });
+void hide_column(VevadObject* object, int32_t column) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, 1, true, nullptr); });
 }
-void hide_columns(ClrHandle s, int32_t column, int32_t total) {
-    edit_grid(api::Vevad::HideColumns_000::member, s, shown_ints(column, total),
-              [&](engine::Vevad& g) { hide(g.columns(), column, total, true, nullptr); });
+void hide_columns(VevadObject* object, int32_t column, int32_t total) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, total, true, nullptr); });
 }
-void unhide_column(ClrHandle s, int32_t column, double width) {
-    edit_grid(api::Vevad::UnhideColumn_000::member, s, shown_int_double(column, width),
-              [&](engine::Vevad& g) { hide(g.columns(), column, 1, false, &width); });
+void unhide_column(VevadObject* object, int32_t column, double width) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, 1, false, &width); });
 }
-void unhide_columns(ClrHandle s, int32_t column, int32_t total, double width) {
-    edit_grid(api::Vevad::UnhideColumns_000::member, s, [&] { return Shown{show_int(column), show_int(total), show_double(width)}; },
-              [&](engine::Vevad& g) { hide(g.columns(), column, total, false, &width); });
+void unhide_columns(VevadObject* object, int32_t column, int32_t total, double width) {
+    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, total, false, &width); });
 }
-bool is_row_hidden(ClrHandle s, int32_t row) {
-    return on_grid(api::Vevad::IsRowHidden_000::member, s, shown_int(row), false, [&](VevadObject& g) { return g.grid().rows().hidden(row); });
+bool is_row_hidden(VevadObject* object, int32_t row) {
+    return on_grid(object, false, [&](VevadObject& g) { return g.grid().rows().hidden(row); });
 }
-bool is_column_hidden(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::IsColumnHidden_000::member, s, shown_int(column), false,
-                   [&](VevadObject& g) { return g.grid().columns().hidden(column); });
+bool is_column_hidden(VevadObject* object, int32_t column) {
+    return on_grid(object, false, [&](VevadObject& g) { return g.grid().columns().hidden(column); });
 }
 
 // ---- outline groups ------------------------------------------------------------------
@@ -239,72 +227,59 @@ void fold(engine::LineSizes& lines, int32_t index, bool hidden) {
 }
 engine::LineSizes& lines_of(engine::Vevad& g, bool rows) { return rows ? g.rows() : g.columns(); }
 
-void group_rows_000(ClrHandle s, int32_t first, int32_t last, bool hidden) {
-    edit_grid(api::Vevad::GroupRows_000::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(hidden)}; },
-              [&](engine::Vevad& g) { group(g.rows(), first, last, hidden); });
+void group_rows_000(VevadObject* object, int32_t first, int32_t last, bool hidden) {
+    edit_grid(object, [&](engine::Vevad& g) { group(g.rows(), first, last, hidden); });
 }
-void group_rows_001(ClrHandle s, int32_t first, int32_t last) {
-    edit_grid(api::Vevad::GroupRows_001::member, s, shown_ints(first, last), [&](engine::Vevad& g) { group(g.rows(), first, last, false); });
+void group_rows_001(VevadObject* object, int32_t first, int32_t last) {
+    edit_grid(object, [&](engine::Vevad& g) { group(g.rows(), first, last, false); });
 }
-void ungroup_rows_000(ClrHandle s, int32_t first, int32_t last, bool all) {
-    edit_grid(api::Vevad::UngroupRows_000::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(all)}; },
-              [&](engine::Vevad& g) { ungroup(g.rows(), first, last, all); });
+void ungroup_rows_000(VevadObject* object, int32_t first, int32_t last, bool all) {
+    edit_grid(object, [&](engine::Vevad& g) { ungroup(g.rows(), first, last, all); });
 }
-void ungroup_rows_001(ClrHandle s, int32_t first, int32_t last) {
-    edit_grid(api::Vevad::UngroupRows_001::member, s, shown_ints(first, last), [&](engine::Vevad& g) { ungroup(g.rows(), first, last, false); });
+void ungroup_rows_001(VevadObject* object, int32_t first, int32_t last) {
+    edit_grid(object, [&](engine::Vevad& g) { ungroup(g.rows(), first, last, false); });
 }
-void group_columns_000(ClrHandle s, int32_t first, int32_t last) {
-    edit_grid(api::Vevad::GroupColumns_000::member, s, shown_ints(first, last),
-              [&](engine::Vevad& g) { group(g.columns(), first, last, false); });
+void group_columns_000(VevadObject* object, int32_t first, int32_t last) {
+    edit_grid(object, [&](engine::Vevad& g) { group(g.columns(), first, last, false); });
 }
-void group_columns_001(ClrHandle s, int32_t first, int32_t last, bool hidden) {
-    edit_grid(api::Vevad::GroupColumns_001::member, s, [&] { return Shown{show_int(first), show_int(last), show_bool(hidden)}; },
-              [&](engine::Vevad& g) { group(g.columns(), first, last, hidden); });
+void group_columns_001(VevadObject* object, int32_t first, int32_t last, bool hidden) {
+    edit_grid(object, [&](engine::Vevad& g) { group(g.columns(), first, last, hidden); });
 }
-void ungroup_columns(ClrHandle s, int32_t first, int32_t last) {
-    edit_grid(api::Vevad::UngroupColumns_000::member, s, shown_ints(first, last),
-              [&](engine::Vevad& g) { ungroup(g.columns(), first, last, false); });
+void ungroup_columns(VevadObject* object, int32_t first, int32_t last) {
+    edit_grid(object, [&](engine::Vevad& g) { ungroup(g.columns(), first, last, false); });
 }
-int32_t grouped_row_level(ClrHandle s, int32_t row) {
-    return on_grid(api::Vevad::GetGroupedRowOutlineLevel_000::member, s, shown_int(row), 0,
-                   [&](VevadObject& g) { return int32_t(g.grid().rows().group_level(row)); });
+int32_t grouped_row_level(VevadObject* object, int32_t row) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(g.grid().rows().group_level(row)); });
 }
-int32_t grouped_column_level(ClrHandle s, int32_t column) {
-    return on_grid(api::Vevad::GetGroupedColumnOutlineLevel_000::member, s, shown_int(column), 0,
-                   [&](VevadObject& g) { return int32_t(g.grid().columns().group_level(column)); });
+int32_t grouped_column_level(VevadObject* object, int32_t column) {
+    return on_grid(object, 0, [&](VevadObject& g) { return int32_t(g.grid().columns().group_level(column)); });
 }
-int32_t max_grouped_row_level(ClrHandle s) {
-    return on_grid(api::Vevad::GetMaxGroupedRowOutlineLevel_000::member, s, no_args, 0,
-                   [](VevadObject& g) { return int32_t(g.grid().rows().max_group_level()); });
+int32_t max_grouped_row_level(VevadObject* object) {
+    return on_grid(object, 0, [](VevadObject& g) { return int32_t(g.grid().rows().max_group_level()); });
 }
-int32_t max_grouped_column_level(ClrHandle s) {
-    return on_grid(api::Vevad::GetMaxGroupedColumnOutlineLevel_000::member, s, no_args, 0,
-                   [](VevadObject& g) { return int32_t(g.grid().columns().max_group_level()); });
+int32_t max_grouped_column_level(VevadObject* object) {
+    return on_grid(object, 0, [](VevadObject& g) { return int32_t(g.grid().columns().max_group_level()); });
 }
 // `vertical` names the rows, as a vertical outline runs down the sheet.
-void show_group_detail(ClrHandle s, bool vertical, int32_t index) {
-    edit_grid(api::Vevad::ShowGroupDetail_000::member, s, [&] { return Shown{show_bool(vertical), show_int(index)}; },
-              [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, false); });
+void show_group_detail(VevadObject* object, bool vertical, int32_t index) {
+    edit_grid(object, [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, false); });
 }
-void hide_group_detail(ClrHandle s, bool vertical, int32_t index) {
-    edit_grid(api::Vevad::HideGroupDetail_000::member, s, [&] { return Shown{show_bool(vertical), show_int(index)}; },
-              [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, true); });
+void hide_group_detail(VevadObject* object, bool vertical, int32_t index) {
+    edit_grid(object, [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, true); });
 }
 
 // ---- the standard sizes -------------------------------------------------------------
-double standard_height(ClrHandle s) {
-    return on_grid(api::Vevad::get_StandardHeight::member, s, no_args, 0.0, [](VevadObject& g) { return g.grid().rows().standard_size(); });
+double standard_height(VevadObject* object) {
+    return on_grid(object, 0.0, [](VevadObject& g) { return g.grid().rows().standard_size(); });
 }
-void set_standard_height(ClrHandle s, double points) {
-    edit_grid(api::Vevad::set_StandardHeight::member, s, [&] { return Shown{show_double(points)}; },
-              [&](engine::Vevad& g) { g.rows().set_standard_size(points); });
+void set_standard_height(VevadObject* object, double points) {
+    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_standard_size(points); });
 }
-double standard_width(ClrHandle s) {
-    return on_grid(api::Vevad::get_StandardWidth::member, s, no_args, 0.0, [](VevadObject& g) { return g.grid().columns().standard_size(); });
+double standard_width(VevadObject* object) {
+    return on_grid(object, 0.0, [](VevadObject& g) { return g.grid().columns().standard_size(); });
 }
-void set_standard_width(ClrHandle s, double width) {
-    edit_grid(api::Vevad::set_StandardWidth::member, s, [&] { return Shown{show_double(width)}; },
-              [&](engine::Vevad& g) { g.columns().set_standard_size(width); });
+void set_standard_width(VevadObject* object, double width) {
+    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_standard_size(width); });
 }
 // The standard sizes in pixels and inches: what a line of the standard size
 // reads in that unit, and set as the size that reads so.
@@ -327,80 +302,73 @@ void set_standard_in(ClrHandle s, V value) {
 }
 
 // ---- a range's rows and columns: the first line answers, every line is set ------------
-double range_row_height(ClrHandle s) {
-    return on_object<RangeObject>(kRange, api::Range::get_RowHeight::member, s, no_args, 0.0,
-                           [](RangeObject& r) { return r.range.worksheet()->vevad().rows().size(r.range.first_row()); });
+double range_row_height(RangeObject* r) {
+    return answer(0.0, [&] { return r->range.worksheet()->vevad().rows().size(r->range.first_row()); });
 }
-void set_range_row_height(ClrHandle s, double points) {
-    on_object<RangeObject>(kRange, api::Range::set_RowHeight::member, s, [&] { return Shown{show_double(points)}; }, 0, [&](RangeObject& r) {
-        engine::LineSizes& rows = r.range.worksheet()->vevad().rows();
-        check_lines(rows, r.range.first_row(), r.range.row_count(), &points);
-        for (int32_t i = 0; i < r.range.row_count(); ++i) rows.set_size(r.range.first_row() + i, points);
-        return 0;
-    });
+double range_column_width(RangeObject* r) {
+    return answer(0.0, [&] { return r->range.worksheet()->vevad().columns().size(r->range.first_column()); });
 }
-double range_column_width(ClrHandle s) {
-    return on_object<RangeObject>(kRange, api::Range::get_ColumnWidth::member, s, no_args, 0.0,
-                           [](RangeObject& r) { return r.range.worksheet()->vevad().columns().size(r.range.first_column()); });
-}
-void set_range_column_width(ClrHandle s, double width) {
-    on_object<RangeObject>(kRange, api::Range::set_ColumnWidth::member, s, [&] { return Shown{show_double(width)}; }, 0, [&](RangeObject& r) {
-        engine::LineSizes& columns = r.range.worksheet()->vevad().columns();
-        check_lines(columns, r.range.first_column(), r.range.column_count(), &width);
-        for (int32_t i = 0; i < r.range.column_count(); ++i) columns.set_size(r.range.first_column() + i, width);
-        return 0;
+template <bool Rows>
+void set_range_lines(RangeObject* r, double size) {
+    answer_void([&] {
+        engine::Vevad& grid = r->range.worksheet()->vevad();
+        engine::LineSizes& lines = Rows ? grid.rows() : grid.columns();
+        const int32_t first = Rows ? r->range.first_row() : r->range.first_column();
+        const int32_t count = Rows ? r->range.row_count() : r->range.column_count();
+        check_lines(lines, first, count, &size);
+        for (int32_t i = 0; i < count; ++i) lines.set_size(first + i, size);
     });
 }
 
 const Behaviour kEntries[] = {
-    override<api::Vevad::GetRowHeight_000>(get_row_height_000),
-    override<api::Vevad::GetRowHeight_001>(get_row_height_001),
+    logged<api::Vevad::GetRowHeight_000, get_row_height_000>(),
+    logged<api::Vevad::GetRowHeight_001, get_row_height_001>(),
     override<api::Vevad::GetRowHeightInch_000>(get_row_height_inch),
-    override<api::Vevad::GetRowHeightPixel_000>(get_row_height_pixel),
+    logged<api::Vevad::GetRowHeightPixel_000, get_row_height_pixel>(),
     override<api::Vevad::GetViewRowHeight_000>(get_view_row_height),
     override<api::Vevad::GetViewRowHeightInch_000>(get_view_row_height_inch),
     override<api::Vevad::GetRowOriginalHeightPoint_000>(get_row_original_height),
-    override<api::Vevad::SetRowHeight_000>(set_row_height),
-    override<api::Vevad::SetRowHeightInch_000>(set_row_height_inch),
-    override<api::Vevad::SetRowHeightPixel_000>(set_row_height_pixel),
+    logged<api::Vevad::SetRowHeight_000, set_row_height>(),
+    logged<api::Vevad::SetRowHeightInch_000, set_row_height_inch>(),
+    logged<api::Vevad::SetRowHeightPixel_000, set_row_height_pixel>(),
     override<api::Vevad::GetColumnWidth_000>(get_column_width_000),
-    override<api::Vevad::GetColumnWidth_001>(get_column_width_001),
-    override<api::Vevad::GetColumnWidthPixel_000>(get_column_width_pixel_000),
-    override<api::Vevad::GetColumnWidthPixel_001>(get_column_width_pixel_001),
-    override<api::Vevad::GetViewColumnWidthPixel_000>(get_view_column_width_pixel),
-    override<api::Vevad::GetColumnWidthInch_000>(get_column_width_inch),
-    override<api::Vevad::GetColumnOriginalWidthPoint_000>(get_column_original_width),
-    override<api::Vevad::SetColumnWidth_000>(set_column_width),
-    override<api::Vevad::SetColumnWidthInch_000>(set_column_width_inch),
-    override<api::Vevad::SetColumnWidthPixel_000>(set_column_width_pixel),
-    override<api::Vevad::SetViewColumnWidthPixel_000>(set_view_column_width_pixel),
-    override<api::Vevad::HideRow_000>(hide_row),
-    override<api::Vevad::HideRows_000>(hide_rows),
-    override<api::Vevad::UnhideRow_000>(unhide_row),
-    override<api::Vevad::UnhideRows_000>(unhide_rows),
-    override<api::Vevad::HideColumn_000>(hide_column),
-    override<api::Vevad::HideColumns_000>(hide_columns),
-    override<api::Vevad::UnhideColumn_000>(unhide_column),
-    override<api::Vevad::UnhideColumns_000>(unhide_columns),
-    override<api::Vevad::IsRowHidden_000>(is_row_hidden),
-    override<api::Vevad::IsColumnHidden_000>(is_column_hidden),
-    override<api::Vevad::GroupRows_000>(group_rows_000),
-    override<api::Vevad::GroupRows_001>(group_rows_001),
-    override<api::Vevad::UngroupRows_000>(ungroup_rows_000),
-    override<api::Vevad::UngroupRows_001>(ungroup_rows_001),
-    override<api::Vevad::GroupColumns_000>(group_columns_000),
-    override<api::Vevad::GroupColumns_001>(group_columns_001),
-    override<api::Vevad::UngroupColumns_000>(ungroup_columns),
-    override<api::Vevad::GetGroupedRowOutlineLevel_000>(grouped_row_level),
-    override<api::Vevad::GetGroupedColumnOutlineLevel_000>(grouped_column_level),
-    override<api::Vevad::GetMaxGroupedRowOutlineLevel_000>(max_grouped_row_level),
-    override<api::Vevad::GetMaxGroupedColumnOutlineLevel_000>(max_grouped_column_level),
-    override<api::Vevad::ShowGroupDetail_000>(show_group_detail),
-    override<api::Vevad::HideGroupDetail_000>(hide_group_detail),
-    override<api::Vevad::get_StandardHeight>(standard_height),
-    override<api::Vevad::set_StandardHeight>(set_standard_height),
-    override<api::Vevad::get_StandardWidth>(standard_width),
-    override<api::Vevad::set_StandardWidth>(set_standard_width),
+    logged<api::Vevad::GetColumnWidth_001, get_column_width_001>(),
+    logged<api::Vevad::GetColumnWidthPixel_000, get_column_width_pixel_000>(),
+    logged<api::Vevad::GetColumnWidthPixel_001, get_column_width_pixel_001>(),
+    logged<api::Vevad::GetViewColumnWidthPixel_000, get_view_column_width_pixel>(),
+    logged<api::Vevad::GetColumnWidthInch_000, get_column_width_inch>(),
+    logged<api::Vevad::GetColumnOriginalWidthPoint_000, get_column_original_width>(),
+    logged<api::Vevad::SetColumnWidth_000, set_column_width>(),
+    logged<api::Vevad::SetColumnWidthInch_000, set_column_width_inch>(),
+    logged<api::Vevad::SetColumnWidthPixel_000, set_column_width_pixel>(),
+    logged<api::Vevad::SetViewColumnWidthPixel_000, set_view_column_width_pixel>(),
+    logged<api::Vevad::HideRow_000, hide_row>(),
+    logged<api::Vevad::HideRows_000, hide_rows>(),
+    logged<api::Vevad::UnhideRow_000, unhide_row>(),
+    logged<api::Vevad::UnhideRows_000, unhide_rows>(),
+    logged<api::Vevad::HideColumn_000, hide_column>(),
+    logged<api::Vevad::HideColumns_000, hide_columns>(),
+    logged<api::Vevad::UnhideColumn_000, unhide_column>(),
+    logged<api::Vevad::UnhideColumns_000, unhide_columns>(),
+    logged<api::Vevad::IsRowHidden_000, is_row_hidden>(),
+    logged<api::Vevad::IsColumnHidden_000, is_column_hidden>(),
+    logged<api::Vevad::GroupRows_000, group_rows_000>(),
+    logged<api::Vevad::GroupRows_001, group_rows_001>(),
+    logged<api::Vevad::UngroupRows_000, ungroup_rows_000>(),
+    logged<api::Vevad::UngroupRows_001, ungroup_rows_001>(),
+    logged<api::Vevad::GroupColumns_000, group_columns_000>(),
+    logged<api::Vevad::GroupColumns_001, group_columns_001>(),
+    logged<api::Vevad::UngroupColumns_000, ungroup_columns>(),
+    logged<api::Vevad::GetGroupedRowOutlineLevel_000, grouped_row_level>(),
+    logged<api::Vevad::GetGroupedColumnOutlineLevel_000, grouped_column_level>(),
+    logged<api::Vevad::GetMaxGroupedRowOutlineLevel_000, max_grouped_row_level>(),
+    logged<api::Vevad::GetMaxGroupedColumnOutlineLevel_000, max_grouped_column_level>(),
+    logged<api::Vevad::ShowGroupDetail_000, show_group_detail>(),
+    logged<api::Vevad::HideGroupDetail_000, hide_group_detail>(),
+    logged<api::Vevad::get_StandardHeight, standard_height>(),
+    logged<api::Vevad::set_StandardHeight, set_standard_height>(),
+    logged<api::Vevad::get_StandardWidth, standard_width>(),
+    logged<api::Vevad::set_StandardWidth, set_standard_width>(),
     override<api::Vevad::get_StandardHeightPixels>(standard_in<api::Vevad::get_StandardHeightPixels, kPixel, true>),
     override<api::Vevad::set_StandardHeightPixels>(set_standard_in<api::Vevad::set_StandardHeightPixels, kPixel, true, int32_t>),
     override<api::Vevad::get_StandardHeightInch>(standard_in<api::Vevad::get_StandardHeightInch, kInch, true>),
@@ -409,10 +377,10 @@ const Behaviour kEntries[] = {
     override<api::Vevad::set_StandardWidthPixels>(set_standard_in<api::Vevad::set_StandardWidthPixels, kPixel, false, int32_t>),
     override<api::Vevad::get_StandardWidthInch>(standard_in<api::Vevad::get_StandardWidthInch, kInch, false>),
     override<api::Vevad::set_StandardWidthInch>(set_standard_in<api::Vevad::set_StandardWidthInch, kInch, false, double>),
-    override<api::Range::get_RowHeight>(range_row_height),
-    override<api::Range::set_RowHeight>(set_range_row_height),
-    override<api::Range::get_ColumnWidth>(range_column_width),
-    override<api::Range::set_ColumnWidth>(set_range_column_width),
+    logged<api::Range::get_RowHeight, range_row_height>(),
+    logged<api::Range::set_RowHeight, set_range_lines<true>>(),
+    logged<api::Range::get_ColumnWidth, range_column_width>(),
+    logged<api::Range::set_ColumnWidth, set_range_lines<false>>(),
 };
 
 struct Registrar {

@@ -4,6 +4,7 @@
 // settings move with inserted and deleted lines and go with sheet copies.
 #include <set>
 
+#include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
 #include "keys/zorvex_velto.h"
@@ -27,6 +28,12 @@ R on(const char* type, const char* member, ClrHandle self, Args&& args, R fallba
     return on_object<T>(type, member, self, args, fallback, std::forward<F>(operation));
 }
 
+// Runs the operation on the object found; the fallback answers when it raised.
+template <class R, class T, class F>
+R on_found(T* object, R fallback, F&& operation) {
+    return answer<R>(fallback, [&] { return operation(*object); });
+}
+
 ClrHandle cell_handle(const BookPtr& book, const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {
     return new_handle(new CellObject(book, engine::Cell(sheet, row, column)));
 }
@@ -47,57 +54,52 @@ int32_t row_item(ClrHandle self, int32_t index, ClrHandle* element) {
         return kItem;
     });
 }
-ClrHandle row_cell_by_index(ClrHandle self, int32_t index) {
-    return on_row<ClrHandle>(api::Row::GetCellByIndex_000::member, self, [&] { return Shown{show_int(index)}; }, nullptr,
-                             [&](RowObject& r) { return cell_handle(r.book, r.sheet, r.row.index(), index); });
+ClrHandle row_cell_by_index(RowObject* object, int32_t index) {
+    return on_found<ClrHandle>(object, nullptr, [&](RowObject& r) { return cell_handle(r.book, r.sheet, r.row.index(), index); });
 }
-ClrHandle row_cell_or_null(ClrHandle self, int32_t column) {
-    return on_row<ClrHandle>(api::Row::GetCellOrNull_000::member, self, [&] { return Shown{show_int(column)}; }, nullptr, [&](RowObject& r) -> ClrHandle {
+ClrHandle row_cell_or_null(RowObject* object, int32_t column) {
+    return on_found<ClrHandle>(object, nullptr, [&](RowObject& r) -> ClrHandle {
         engine::Cell cell = r.row.get_cell(column);
         return r.sheet->vevad().find(cell.row(), cell.column()) ? new_handle(new CellObject(r.book, cell)) : nullptr;
     });
 }
-bool row_equals(ClrHandle self, ClrHandle other) {
-    return on_row(api::Row::Equals_000::member, self, [&] { return Shown{show_handle(other)}; }, false,
-                  [&](RowObject& r) { return r.equals(object_of(other)); });
+bool row_equals(RowObject* object, ClrHandle other) {
+    return on_found(object, false, [&](RowObject& r) { return r.equals(object_of(other)); });
 }
-int32_t row_index(ClrHandle self) { return on_row(api::Row::get_Index::member, self, no_args, 0, [](RowObject& r) { return r.row.index(); }); }
-bool row_is_blank(ClrHandle self) { return on_row(api::Row::get_IsBlank::member, self, no_args, false, [](RowObject& r) { return r.row.is_blank(); }); }
-double row_height(ClrHandle self) { return on_row(api::Row::get_Height::member, self, no_args, 0.0, [](RowObject& r) { return r.row.height(); }); }
-void set_row_height(ClrHandle self, double value) {
-    on_row(api::Row::set_Height::member, self, [&] { return Shown{show_double(value)}; }, 0, [&](RowObject& r) { return r.row.set_height(value), 0; });
+int32_t row_index(RowObject* object) { return on_found(object, 0, [](RowObject& r) { return r.row.index(); }); }
+bool row_is_blank(RowObject* object) { return on_found(object, false, [](RowObject& r) { return r.row.is_blank(); }); }
+double row_height(RowObject* object) { return on_found(object, 0.0, [](RowObject& r) { return r.row.height(); }); }
+void set_row_height(RowObject* object, double value) {
+    on_found(object, 0, [&](RowObject& r) { return r.row.set_height(value), 0; });
 }
-bool row_is_hidden(ClrHandle self) { return on_row(api::Row::get_IsHidden::member, self, no_args, false, [](RowObject& r) { return r.row.is_hidden(); }); }
-void set_row_hidden(ClrHandle self, bool value) {
-    on_row(api::Row::set_IsHidden::member, self, [&] { return Shown{show_bool(value)}; }, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
+bool row_is_hidden(RowObject* object) { return on_found(object, false, [](RowObject& r) { return r.row.is_hidden(); }); }
+void set_row_hidden(RowObject* object, bool value) {
+    on_found(object, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
 }
-uint8_t row_group_level(ClrHandle self) {
-    return on_row(api::Row::get_GroupLevel::member, self, no_args, uint8_t(0), [](RowObject& r) { return r.row.group_level(); });
+uint8_t row_group_level(RowObject* object) {
+    return on_found(object, uint8_t(0), [](RowObject& r) { return r.row.group_level(); });
 }
-void set_row_group_level(ClrHandle self, uint8_t value) {
-    on_row(api::Row::set_GroupLevel::member, self, [&] { return Shown{show_int(value)}; }, 0,
-           [&](RowObject& r) { return r.row.set_group_level(value), 0; });
+void set_row_group_level(RowObject* object, uint8_t value) {
+    on_found(object, 0, [&](RowObject& r) { return r.row.set_group_level(value), 0; });
 }
-bool row_is_collapsed(ClrHandle self) {
-    return on_row(api::Row::get_IsCollapsed::member, self, no_args, false, [](RowObject& r) { return r.row.is_collapsed(); });
+bool row_is_collapsed(RowObject* object) {
+    return on_found(object, false, [](RowObject& r) { return r.row.is_collapsed(); });
 }
-void set_row_collapsed(ClrHandle self, bool value) {
-    on_row(api::Row::set_IsCollapsed::member, self, [&] { return Shown{show_bool(value)}; }, 0,
-           [&](RowObject& r) { return r.row.set_collapsed(value), 0; });
+void set_row_collapsed(RowObject* object, bool value) {
+    on_found(object, 0, [&](RowObject& r) { return r.row.set_collapsed(value), 0; });
 }
-bool row_is_height_matched(ClrHandle self) {
-    return on_row(api::Row::get_IsHeightMatched::member, self, no_args, false, [](RowObject& r) { return r.row.is_height_matched(); });
+bool row_is_height_matched(RowObject* object) {
+    return on_found(object, false, [](RowObject& r) { return r.row.is_height_matched(); });
 }
-void set_row_height_matched(ClrHandle self, bool value) {
-    on_row(api::Row::set_IsHeightMatched::member, self, [&] { return Shown{show_bool(value)}; }, 0,
-           [&](RowObject& r) { return r.row.set_height_matched(value), 0; });
+void set_row_height_matched(RowObject* object, bool value) {
+    on_found(object, 0, [&](RowObject& r) { return r.row.set_height_matched(value), 0; });
 }
 
 // Whole rows and columns are never styled (their styling members are
 // refused), so a line has no style of its own: it answers a new default
 // style, a copy as a cell's style is, which nothing it is changed through
 // reaches.
-constexpr const char* kStyleType = "Zorvex.Velto.Style";
+constexpr const char* kStyleType = api::Style::name;
 template <class T>
 ClrHandle default_style(const char* type, const char* member, ClrHandle self) {
     return on<T>(type, member, self, no_args, ClrHandle(nullptr), [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });
@@ -109,22 +111,18 @@ bool no_custom_style(const char* type, const char* member, ClrHandle self) {
 ClrHandle row_get_style(ClrHandle s) { return default_style<RowObject>(kRow, api::Row::GetStyle_000::member, s); }
 bool row_has_custom_style(ClrHandle s) { return no_custom_style<RowObject>(kRow, api::Row::get_HasCustomStyle::member, s); }
 
-ClrHandle row_first_data_cell(ClrHandle self) {
-    return on_row<ClrHandle>(api::Row::get_FirstDataCell::member, self, no_args, nullptr,
-                             [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
+ClrHandle row_first_data_cell(RowObject* object) {
+    return on_found<ClrHandle>(object, nullptr, [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
 }
-ClrHandle row_last_data_cell(ClrHandle self) {
-    return on_row<ClrHandle>(api::Row::get_LastDataCell::member, self, no_args, nullptr,
-                             [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
+ClrHandle row_last_data_cell(RowObject* object) {
+    return on_found<ClrHandle>(object, nullptr, [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
 }
 // The stand-in keeps no formats, so the first and last cells are the data cells.
-ClrHandle row_first_cell(ClrHandle self) {
-    return on_row<ClrHandle>(api::Row::get_FirstCell::member, self, no_args, nullptr,
-                             [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
+ClrHandle row_first_cell(RowObject* object) {
+    return on_found<ClrHandle>(object, nullptr, [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
 }
-ClrHandle row_last_cell(ClrHandle self) {
-    return on_row<ClrHandle>(api::Row::get_LastCell::member, self, no_args, nullptr,
-                             [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
+ClrHandle row_last_cell(RowObject* object) {
+    return on_found<ClrHandle>(object, nullptr, [](RowObject& r) { return optional_cell(r.book, r.row.last_data_cell()); });
 }
 
 // ---- RowCollection -------------------------------------------------------------
@@ -139,21 +137,19 @@ int32_t rows_item(ClrHandle self, int32_t index, ClrHandle* element) {
         return kItem;
     });
 }
-ClrHandle rows_by_index(ClrHandle self, int32_t index) {
-    return on_rows<ClrHandle>(api::RowCollection::GetRowByIndex_000::member, self, [&] { return Shown{show_int(index)}; }, nullptr,
-                              [&](RowsObject& r) { return new_handle(new RowObject(r.book, r.sheet, index)); });
+ClrHandle rows_by_index(RowsObject* object, int32_t index) {
+    return on_found<ClrHandle>(object, nullptr, [&](RowsObject& r) { return new_handle(new RowObject(r.book, r.sheet, index)); });
 }
 // The rows that hold data or settings of their own.
-int32_t rows_count(ClrHandle self) {
-    return on_rows(api::RowCollection::get_Count::member, self, no_args, 0,
-                   [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().used_rows().size()); });
+int32_t rows_count(RowsObject* object) {
+    return on_found(object, 0, [](RowsObject& r) { return static_cast<int32_t>(r.sheet->vevad().used_rows().size()); });
 }
 
 // Removing a row takes its cells and settings out; clearing the collection
 // takes out every row's, as the rows are the grid's. Rows below stay where
 // they are.
-void rows_remove_at(ClrHandle self, int32_t index) {
-    on_rows(api::RowCollection::RemoveAt_000::member, self, [&] { return Shown{show_int(index)}; }, 0, [&](RowsObject& r) {
+void rows_remove_at(RowsObject* object, int32_t index) {
+    on_found(object, 0, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
         r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
@@ -161,8 +157,8 @@ void rows_remove_at(ClrHandle self, int32_t index) {
         return 0;
     });
 }
-void rows_clear(ClrHandle self) {
-    on_rows(api::RowCollection::Clear_000::member, self, no_args, 0, [](RowsObject& r) {
+void rows_clear(RowsObject* object) {
+    on_found(object, 0, [](RowsObject& r) {
         r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
         r.sheet->vevad().rows().clear_lines(0, engine::kMaxRow);
         return 0;
@@ -174,34 +170,32 @@ template <class R, class Args, class F>
 R on_column(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
     return on<ColumnObject>(kColumn, member, self, args, fallback, std::forward<F>(operation));
 }
-int32_t column_index(ClrHandle self) {
-    return on_column(api::Column::get_Index::member, self, no_args, 0, [](ColumnObject& c) { return c.column.index(); });
+int32_t column_index(ColumnObject* object) {
+    return on_found(object, 0, [](ColumnObject& c) { return c.column.index(); });
 }
-double column_width(ClrHandle self) {
-    return on_column(api::Column::get_Width::member, self, no_args, 0.0, [](ColumnObject& c) { return c.column.width(); });
+double column_width(ColumnObject* object) {
+    return on_found(object, 0.0, [](ColumnObject& c) { return c.column.width(); });
 }
-void set_column_width(ClrHandle self, double value) {
-    on_column(api::Column::set_Width::member, self, [&] { return Shown{show_double(value)}; }, 0, [&](ColumnObject& c) { return c.column.set_width(value), 0; });
+void set_column_width(ColumnObject* object, double value) {
+    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_width(value), 0; });
 }
-bool column_is_hidden(ClrHandle self) {
-    return on_column(api::Column::get_IsHidden::member, self, no_args, false, [](ColumnObject& c) { return c.column.is_hidden(); });
+bool column_is_hidden(ColumnObject* object) {
+    return on_found(object, false, [](ColumnObject& c) { return c.column.is_hidden(); });
 }
-void set_column_hidden(ClrHandle self, bool value) {
-    on_column(api::Column::set_IsHidden::member, self, [&] { return Shown{show_bool(value)}; }, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
+void set_column_hidden(ColumnObject* object, bool value) {
+    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
 }
-uint8_t column_group_level(ClrHandle self) {
-    return on_column(api::Column::get_GroupLevel::member, self, no_args, uint8_t(0), [](ColumnObject& c) { return c.column.group_level(); });
+uint8_t column_group_level(ColumnObject* object) {
+    return on_found(object, uint8_t(0), [](ColumnObject& c) { return c.column.group_level(); });
 }
-void set_column_group_level(ClrHandle self, uint8_t value) {
-    on_column(api::Column::set_GroupLevel::member, self, [&] { return Shown{show_int(value)}; }, 0,
-              [&](ColumnObject& c) { return c.column.set_group_level(value), 0; });
+void set_column_group_level(ColumnObject* object, uint8_t value) {
+    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_group_level(value), 0; });
 }
-bool column_is_collapsed(ClrHandle self) {
-    return on_column(api::Column::get_IsCollapsed::member, self, no_args, false, [](ColumnObject& c) { return c.column.is_collapsed(); });
+bool column_is_collapsed(ColumnObject* object) {
+    return on_found(object, false, [](ColumnObject& c) { return c.column.is_collapsed(); });
 }
-void set_column_collapsed(ClrHandle self, bool value) {
-    on_column(api::Column::set_IsCollapsed::member, self, [&] { return Shown{show_bool(value)}; }, 0,
-              [&](ColumnObject& c) { return c.column.set_collapsed(value), 0; });
+void set_column_collapsed(ColumnObject* object, bool value) {
+    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_collapsed(value), 0; });
 }
 ClrHandle column_get_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::GetStyle_000::member, s); }
 ClrHandle column_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::get_Style::member, s); }
@@ -213,13 +207,11 @@ ClrHandle column_of(const char* member, ClrHandle self, int32_t index) {
 }
 // The collection holds the columns the sheet uses, made by the sheet: its
 // capacity is always its count, and no other can be set.
-int32_t columns_capacity(ClrHandle self) {
-    return on<ColumnsObject>(kColumns, api::ColumnCollection::get_Capacity::member, self, no_args, 0,
-                             [](ColumnsObject& c) { return static_cast<int32_t>(c.sheet->vevad().used_columns().size()); });
+int32_t columns_capacity(ColumnsObject* object) {
+    return on_found(object, 0, [](ColumnsObject& c) { return static_cast<int32_t>(c.sheet->vevad().used_columns().size()); });
 }
-void set_columns_capacity(ClrHandle self, int32_t value) {
-    on<ColumnsObject>(kColumns, api::ColumnCollection::set_Capacity::member, self, [&] { return Shown{show_int(value)}; }, 0,
-                      [](ColumnsObject&) -> int {
+void set_columns_capacity(ColumnsObject* object, int32_t) {
+    on_found(object, 0, [](ColumnsObject&) -> int {
                           engine::fail("System.NotSupportedException",
                                        "The stand-in keeps no capacity for a sheet's columns: it is always their count.");
                       });
@@ -265,41 +257,41 @@ ClrHandle columns_column_by_index(ClrHandle s, int32_t i) { return column_of(api
 
 const Behaviour kEntries[] = {
     override<api::Row::btp_SqGetItem>(row_item),
-    override<api::Row::GetCellByIndex_000>(row_cell_by_index),
-    override<api::Row::GetCellOrNull_000>(row_cell_or_null),
-    override<api::Row::Equals_000>(row_equals),
-    override<api::Row::get_Index>(row_index),
-    override<api::Row::get_IsBlank>(row_is_blank),
-    override<api::Row::get_Height>(row_height),
-    override<api::Row::set_Height>(set_row_height),
-    override<api::Row::get_IsHidden>(row_is_hidden),
-    override<api::Row::set_IsHidden>(set_row_hidden),
-    override<api::Row::get_GroupLevel>(row_group_level),
-    override<api::Row::set_GroupLevel>(set_row_group_level),
-    override<api::Row::get_IsCollapsed>(row_is_collapsed),
-    override<api::Row::set_IsCollapsed>(set_row_collapsed),
-    override<api::Row::get_IsHeightMatched>(row_is_height_matched),
-    override<api::Row::set_IsHeightMatched>(set_row_height_matched),
+    logged<api::Row::GetCellByIndex_000, row_cell_by_index>(),
+    logged<api::Row::GetCellOrNull_000, row_cell_or_null>(),
+    logged<api::Row::Equals_000, row_equals>(),
+    logged<api::Row::get_Index, row_index>(),
+    logged<api::Row::get_IsBlank, row_is_blank>(),
+    logged<api::Row::get_Height, row_height>(),
+    logged<api::Row::set_Height, set_row_height>(),
+    logged<api::Row::get_IsHidden, row_is_hidden>(),
+    logged<api::Row::set_IsHidden, set_row_hidden>(),
+    logged<api::Row::get_GroupLevel, row_group_level>(),
+    logged<api::Row::set_GroupLevel, set_row_group_level>(),
+    logged<api::Row::get_IsCollapsed, row_is_collapsed>(),
+    logged<api::Row::set_IsCollapsed, set_row_collapsed>(),
+    logged<api::Row::get_IsHeightMatched, row_is_height_matched>(),
+    logged<api::Row::set_IsHeightMatched, set_row_height_matched>(),
     override<api::Row::GetStyle_000>(row_get_style),
     override<api::Row::get_HasCustomStyle>(row_has_custom_style),
-    override<api::Row::get_FirstCell>(row_first_cell),
-    override<api::Row::get_FirstDataCell>(row_first_data_cell),
-    override<api::Row::get_LastCell>(row_last_cell),
-    override<api::Row::get_LastDataCell>(row_last_data_cell),
+    logged<api::Row::get_FirstCell, row_first_cell>(),
+    logged<api::Row::get_FirstDataCell, row_first_data_cell>(),
+    logged<api::Row::get_LastCell, row_last_cell>(),
+    logged<api::Row::get_LastDataCell, row_last_data_cell>(),
     override<api::RowCollection::btp_SqGetItem>(rows_item),
-    override<api::RowCollection::GetRowByIndex_000>(rows_by_index),
-    override<api::RowCollection::get_Count>(rows_count),
-    override<api::RowCollection::RemoveAt_000>(rows_remove_at),
-    override<api::RowCollection::Clear_000>(rows_clear),
-    override<api::Column::get_Index>(column_index),
-    override<api::Column::get_Width>(column_width),
-    override<api::Column::set_Width>(set_column_width),
-    override<api::Column::get_IsHidden>(column_is_hidden),
-    override<api::Column::set_IsHidden>(set_column_hidden),
-    override<api::Column::get_GroupLevel>(column_group_level),
-    override<api::Column::set_GroupLevel>(set_column_group_level),
-    override<api::Column::get_IsCollapsed>(column_is_collapsed),
-    override<api::Column::set_IsCollapsed>(set_column_collapsed),
+    logged<api::RowCollection::GetRowByIndex_000, rows_by_index>(),
+    logged<api::RowCollection::get_Count, rows_count>(),
+    logged<api::RowCollection::RemoveAt_000, rows_remove_at>(),
+    logged<api::RowCollection::Clear_000, rows_clear>(),
+    logged<api::Column::get_Index, column_index>(),
+    logged<api::Column::get_Width, column_width>(),
+    logged<api::Column::set_Width, set_column_width>(),
+    logged<api::Column::get_IsHidden, column_is_hidden>(),
+    logged<api::Column::set_IsHidden, set_column_hidden>(),
+    logged<api::Column::get_GroupLevel, column_group_level>(),
+    logged<api::Column::set_GroupLevel, set_column_group_level>(),
+    logged<api::Column::get_IsCollapsed, column_is_collapsed>(),
+    logged<api::Column::set_IsCollapsed, set_column_collapsed>(),
     override<api::Column::GetStyle_000>(column_get_style),
     override<api::Column::get_Style>(column_style),
     override<api::Column::get_HasCustomStyle>(column_has_custom_style),
@@ -308,8 +300,8 @@ const Behaviour kEntries[] = {
     override<api::ColumnCollection::LastIndexOf_000>(columns_last_index_of_000),
     override<api::ColumnCollection::LastIndexOf_001>(columns_last_index_of_001),
     override<api::ColumnCollection::LastIndexOf_002>(columns_last_index_of_002),
-    override<api::ColumnCollection::get_Capacity>(columns_capacity),
-    override<api::ColumnCollection::set_Capacity>(set_columns_capacity),
+    logged<api::ColumnCollection::get_Capacity, columns_capacity>(),
+    logged<api::ColumnCollection::set_Capacity, set_columns_capacity>(),
     override<api::ColumnCollection::Get_000>(columns_get),
     override<api::ColumnCollection::GetByIndex_000>(columns_by_index),
     override<api::ColumnCollection::GetColumnByIndex_000>(columns_column_by_index),

@@ -3,21 +3,19 @@
 // of several ranges, and a union answering defaults would contradict the
 // ranges it was made of.
 #include "../adapter/engine_objects.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kSheets = api::WorksheetCollection::delegate;
 constexpr const char* kRange = api::Range::delegate;
 constexpr const char* kNoUnions = "The stand-in does not make union ranges.";
 
-ClrHandle create_range(ClrHandle self, const PyStringArg* address, int32_t sheet_index) {
-    if (announce(kSheets, api::WorksheetCollection::CreateRange_000::member, self, address, sheet_index)) return nullptr;
-    SheetsObject* sheets = target<SheetsObject>(self);
+ClrHandle create_range(SheetsObject* sheets, const PyStringArg* address, int32_t sheet_index) {
     std::string text;
-    if (!sheets || !require_text(address, "address", text)) return nullptr;
+    if (!require_text(address, "address", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         engine::WorksheetPtr sheet = sheets->sheets().get(sheet_index);
         if (!sheet) engine::fail(engine::exception_types::kArgumentOutOfRange, "There is no sheet at index " + std::to_string(sheet_index) + ". (Parameter 'sheetIndex')");
@@ -25,9 +23,8 @@ ClrHandle create_range(ClrHandle self, const PyStringArg* address, int32_t sheet
     });
 }
 
-ClrHandle create_union_range(ClrHandle self, const PyStringArg* address, int32_t sheet_index) {
-    if (announce(kSheets, api::WorksheetCollection::CreateUnionRange_000::member, self, address, sheet_index)) return nullptr;
-    if (require_object(self)) raise_exception(engine::exception_types::kNotSupported, kNoUnions);
+ClrHandle create_union_range(ClrObject*, const PyStringArg*, int32_t) {
+    raise_exception(engine::exception_types::kNotSupported, kNoUnions);
     return nullptr;
 }
 ClrHandle union_ranges(ClrHandle self, const VariantArg* ranges) {
@@ -37,8 +34,8 @@ ClrHandle union_ranges(ClrHandle self, const VariantArg* ranges) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::WorksheetCollection::CreateRange_000>(create_range),
-    override<api::WorksheetCollection::CreateUnionRange_000>(create_union_range),
+    logged<api::WorksheetCollection::CreateRange_000, create_range>(),
+    logged<api::WorksheetCollection::CreateUnionRange_000, create_union_range>(),
     override<api::Range::UnionRanges_000>(union_ranges),
 };
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/logged.h"
 #include "../../engine/cell_area.h"
 #include "../../engine/cell_names.h"
 #include "../../engine/line_moves.h"
@@ -31,27 +32,15 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheet = api::Worksheet::delegate;
-constexpr const char* kComment = api::Comment::delegate;
-constexpr const char* kComments = api::CommentCollection::delegate;
-constexpr const char* kThread = api::ThreadedCommentCollection::delegate;
-constexpr const char* kAuthors = api::ThreadedCommentAuthorCollection::delegate;
-constexpr const char* kLink = api::Hyperlink::delegate;
-constexpr const char* kLinks = api::HyperlinkCollection::delegate;
-constexpr const char* kRange = api::ProtectedRange::delegate;
-constexpr const char* kRanges = api::ProtectedRangeCollection::delegate;
-constexpr const char* kCell = api::Cell::delegate;
-constexpr const char* kRangeDelegate = api::Range::delegate;
-
-constexpr const char* kCommentType = "Zorvex.Velto.Comment";
-constexpr const char* kCommentsType = "Zorvex.Velto.CommentCollection";
-constexpr const char* kLinksType = "Zorvex.Velto.HyperlinkCollection";
+constexpr const char* kCommentType = api::Comment::name;
+constexpr const char* kCommentsType = api::CommentCollection::name;
+constexpr const char* kLinksType = api::HyperlinkCollection::name;
 constexpr const char* kLinkElement = "35864FCA";
-constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
-constexpr const char* kThreadedType = "Zorvex.Velto.ThreadedComment";
-constexpr const char* kAuthorType = "Zorvex.Velto.ThreadedCommentAuthor";
-constexpr const char* kLinkType = "Zorvex.Velto.Hyperlink";
-constexpr const char* kRangeType = "Zorvex.Velto.ProtectedRange";
+constexpr const char* kThreadType = api::ThreadedCommentCollection::name;
+constexpr const char* kThreadedType = api::ThreadedComment::name;
+constexpr const char* kAuthorType = api::ThreadedCommentAuthor::name;
+constexpr const char* kLinkType = api::Hyperlink::name;
+constexpr const char* kRangeType = api::ProtectedRange::name;
 constexpr const char* kAreaElement = "FAC80651";
 
 // The values of TargetModeType, which a new hyperlink takes from its address.
@@ -103,7 +92,7 @@ void store_string(uint64_t id, const char* property, const PyStringArg* value) {
 int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
     for (int32_t i = 0; i < list.count(); ++i) {
         uint64_t id = id_at(list, i);
-        if (id && stored_int(id, "Row") == row && stored_int(id, "Column") == column) return i;
+        if (id && stored_int(id, kept<api::Comment::get_Row>) == row && stored_int(id, kept<api::Comment::get_Column>) == column) return i;
     }
     return -1;
 }
@@ -115,8 +104,8 @@ int32_t add_comment(ElementList& list, int32_t row, int32_t column) {
         engine::fail(engine::exception_types::kArgument,
                      "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
     uint64_t comment = new_identity(kCommentType);
-    store_int(comment, "Row", row);
-    store_int(comment, "Column", column);
+    store_int(comment, kept<api::Comment::get_Row>, row);
+    store_int(comment, kept<api::Comment::get_Column>, column);
     return append(list, comment, kCommentType);
 }
 
@@ -132,12 +121,10 @@ std::optional<engine::CellPosition> place_named(const PyStringArg* cell_name) {
 }
 
 int32_t comments_add_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, api::CommentCollection::Add_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     return list ? answer(0, [&] { return add_comment(*list, row, column); }) : 0;
 }
 int32_t comments_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, api::CommentCollection::Add_001::member, self, [&] { return Shown{show(cell_name)}; })) return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     return list ? answer(0, [&] {
         engine::CellPosition at = cell_of(cell_name);
@@ -147,7 +134,6 @@ int32_t comments_add_name(ClrHandle self, const PyStringArg* cell_name) {
 }
 
 ClrHandle comments_get(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, api::CommentCollection::Get_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return nullptr;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return nullptr;
     int32_t at = comment_at(*list, row, column);
@@ -160,7 +146,6 @@ void remove_comment(ElementList& list, int32_t row, int32_t column) {
     if (at >= 0) list.erase(at);
 }
 void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, api::CommentCollection::RemoveAt_000::member, self, [&] { return Shown{show(cell_name)}; })) return;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return;
     answer_void([&] {
@@ -169,7 +154,6 @@ void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
     });
 }
 void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, api::CommentCollection::RemoveAt_001::member, self, [&] { return Shown{show_int(row), show_int(column)}; })) return;
     if (std::unique_ptr<ElementList> list = elements_of(self)) remove_comment(*list, row, column);
 }
 
@@ -177,25 +161,18 @@ void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
 // cell its replies stand on.
 ClrHandle thread_of(uint64_t comment) {
     ClrHandle handle = handle_to(comment, kCommentType);
-    ClrHandle thread = get_child(object_of(handle), "ThreadedComments", kThreadType);
+    ClrHandle thread = get_child(object_of(handle), kept<api::Comment::get_ThreadedComments>, kThreadType);
     free_handle(handle);
     if (ClrObject* object = object_of(thread)) {
-        store_int(object->id, "Row", stored_int(comment, "Row"));
-        store_int(object->id, "Column", stored_int(comment, "Column"));
+        store_int(object->id, "Row", stored_int(comment, kept<api::Comment::get_Row>));
+        store_int(object->id, "Column", stored_int(comment, kept<api::Comment::get_Column>));
     }
     return thread;
 }
 
-ClrHandle comment_thread(ClrHandle self) {
-    if (entered(kComment, api::Comment::get_ThreadedComments::member, self, no_args)) return nullptr;
-    ClrObject* comment = require_object(self);
-    return comment ? thread_of(comment->id) : nullptr;
-}
+ClrHandle comment_thread(ClrObject* comment) { return thread_of(comment->id); }
 
-bool comment_is_threaded(ClrHandle self) {
-    if (entered(kComment, api::Comment::get_IsThreadedComment::member, self, no_args)) return false;
-    ClrObject* comment = require_object(self);
-    if (!comment) return false;
+bool comment_is_threaded(ClrObject* comment) {
     ClrHandle thread = thread_of(comment->id);
     std::unique_ptr<ElementList> replies = element_list_of(object_of(thread));
     bool threaded = replies && replies->count() > 0;
@@ -211,12 +188,9 @@ ClrHandle comments_thread(ClrHandle self, int32_t row, int32_t column) {
     return at < 0 ? nullptr : thread_of(id_at(*list, at));
 }
 ClrHandle comments_thread_place(ClrHandle self, int32_t row, int32_t column) {
-    if (entered(kComments, api::CommentCollection::GetThreadedComments_000::member, self, [&] { return Shown{show_int(row), show_int(column)}; }))
-        return nullptr;
     return comments_thread(self, row, column);
 }
 ClrHandle comments_thread_name(ClrHandle self, const PyStringArg* cell_name) {
-    if (entered(kComments, api::CommentCollection::GetThreadedComments_001::member, self, [&] { return Shown{show(cell_name)}; })) return nullptr;
     std::optional<engine::CellPosition> at = place_named(cell_name);
     return at ? comments_thread(self, at->row, at->column) : nullptr;
 }
@@ -227,11 +201,11 @@ int32_t add_reply(ClrHandle thread, const PyStringArg* text, ClrHandle author) {
     if (!replies) return -1;
     uint64_t owner = object_of(thread)->id;
     uint64_t reply = new_identity(kThreadedType);
-    store_int(reply, "Row", stored_int(owner, "Row"));
-    store_int(reply, "Column", stored_int(owner, "Column"));
-    store_string(reply, "Notes", text);
+    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(owner, "Row"));
+    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(owner, "Column"));
+    store_string(reply, kept<api::ThreadedComment::get_Notes>, text);
     ClrHandle handle = handle_to(reply, kThreadedType);
-    set_child(object_of(handle), "Author", author);
+    set_child(object_of(handle), kept<api::ThreadedComment::get_Author>, author);
     free_handle(handle);
     return append(*replies, reply, kThreadedType);
 }
@@ -252,33 +226,24 @@ int32_t comments_reply(ClrHandle self, int32_t row, int32_t column, const PyStri
     });
 }
 int32_t comments_reply_place(ClrHandle self, int32_t row, int32_t column, const PyStringArg* text, ClrHandle author) {
-    if (entered(kComments, api::CommentCollection::AddThreadedComment_000::member, self,
-                [&] { return Shown{show_int(row), show_int(column), show(text), show_handle(author)}; }))
-        return 0;
     return comments_reply(self, row, column, text, author);
 }
 int32_t comments_reply_name(ClrHandle self, const PyStringArg* cell_name, const PyStringArg* text, ClrHandle author) {
-    if (entered(kComments, api::CommentCollection::AddThreadedComment_001::member, self,
-                [&] { return Shown{show(cell_name), show(text), show_handle(author)}; }))
-        return 0;
     std::optional<engine::CellPosition> at = place_named(cell_name);
     return at ? comments_reply(self, at->row, at->column, text, author) : 0;
 }
 
 int32_t thread_add(ClrHandle self, const PyStringArg* text, ClrHandle author) {
-    if (entered(kThread, api::ThreadedCommentCollection::Add_000::member, self, [&] { return Shown{show(text), show_handle(author)}; })) return 0;
-    return require_object(self) ? add_reply(self, text, author) : 0;
+    return add_reply(self, text, author);
 }
 
 int32_t authors_add(ClrHandle self, const PyStringArg* name, const PyStringArg* user_id, const PyStringArg* provider_id) {
-    if (entered(kAuthors, api::ThreadedCommentAuthorCollection::Add_000::member, self, [&] { return Shown{show(name), show(user_id), show(provider_id)}; }))
-        return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return 0;
     uint64_t author = new_identity(kAuthorType);
-    store_string(author, "Name", name);
-    store_string(author, "UserId", user_id);
-    store_string(author, "ProviderId", provider_id);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_Name>, name);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_UserId>, user_id);
+    store_string(author, kept<api::ThreadedCommentAuthor::get_ProviderId>, provider_id);
     return append(*list, author, kAuthorType);
 }
 
@@ -302,10 +267,10 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
         if (area.end_row < area.start_row || area.end_column < area.start_column)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
         uint64_t link = new_identity(kLinkType);
-        store_text(link, "Address", to_utf16(target));
-        store_string(link, "TextToDisplay", text);
-        store_string(link, "ScreenTip", tip);
-        store_int(link, "LinkType", mode_of(target));
+        store_text(link, kept<api::Hyperlink::get_Address>, to_utf16(target));
+        store_string(link, kept<api::Hyperlink::get_TextToDisplay>, text);
+        store_string(link, kept<api::Hyperlink::get_ScreenTip>, tip);
+        store_int(link, kept<api::Hyperlink::get_LinkType>, mode_of(target));
         {
             std::lock_guard<std::mutex> lock(state().mutex);
             state().link_areas[link] = area;
@@ -321,25 +286,15 @@ engine::CellArea spanning(int32_t row, int32_t column, int32_t rows, int32_t col
 
 int32_t links_add_place(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns,
                         const PyStringArg* address) {
-    if (entered(kLinks, api::HyperlinkCollection::Add_000::member, self, [&] {
-            return Shown{show_int(row), show_int(column), show_int(rows), show_int(columns), show(address)};
-        }))
-        return 0;
     return add_link(self, spanning(row, column, rows, columns), address, nullptr, nullptr);
 }
 int32_t links_add_name(ClrHandle self, const PyStringArg* cell_name, int32_t rows, int32_t columns,
                        const PyStringArg* address) {
-    if (entered(kLinks, api::HyperlinkCollection::Add_001::member, self,
-                [&] { return Shown{show(cell_name), show_int(rows), show_int(columns), show(address)}; }))
-        return 0;
     std::optional<engine::CellPosition> at = place_named(cell_name);
     return at ? add_link(self, spanning(at->row, at->column, rows, columns), address, nullptr, nullptr) : 0;
 }
 int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyStringArg* end, const PyStringArg* address,
                         const PyStringArg* text, const PyStringArg* tip) {
-    if (entered(kLinks, api::HyperlinkCollection::Add_002::member, self,
-                [&] { return Shown{show(start), show(end), show(address), show(text), show(tip)}; }))
-        return 0;
     std::string first, last;
     if (!require_text(start, "startCellName", first) || !require_text(end, "endCellName", last)) return 0;
     std::optional<engine::CellArea> area = answer<std::optional<engine::CellArea>>(
@@ -347,20 +302,14 @@ int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyString
     return area ? add_link(self, *area, address, text, tip) : 0;
 }
 
-ClrHandle link_area(ClrHandle self) {
-    if (entered(kLink, api::Hyperlink::get_Area::member, self, no_args)) return nullptr;
-    ClrObject* link = require_object(self);
-    if (!link) return nullptr;
+ClrHandle link_area(ClrObject* link) {
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().link_areas.find(link->id);
     return box(found == state().link_areas.end() ? engine::CellArea{} : found->second);
 }
 
 // A hyperlink that no collection holds any longer deletes nothing.
-void link_delete(ClrHandle self) {
-    if (entered(kLink, api::Hyperlink::Delete_000::member, self, no_args)) return;
-    ClrObject* link = require_object(self);
-    if (!link) return;
+void link_delete(ClrObject* link) {
     uint64_t owner = 0;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -369,7 +318,7 @@ void link_delete(ClrHandle self) {
         owner = found->second;
         state().link_owners.erase(found);
     }
-    ClrHandle collection = handle_to(owner, "Zorvex.Velto.HyperlinkCollection");
+    ClrHandle collection = handle_to(owner, kLinksType);
     if (std::unique_ptr<ElementList> list = element_list_of(object_of(collection))) {
         for (int32_t i = list->count() - 1; i >= 0; --i)
             if (id_at(*list, i) == link->id) list->erase(i);
@@ -379,9 +328,6 @@ void link_delete(ClrHandle self) {
 
 // ---- editable ranges ---------------------------------------------------------------------
 int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    if (entered(kRanges, api::ProtectedRangeCollection::Add_000::member, self,
-                [&] { return Shown{show(name), show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
-        return 0;
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return 0;
     return answer(0, [&] {
@@ -390,7 +336,7 @@ int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t 
         engine::check_row_index(er);
         engine::check_column_index(ec);
         uint64_t range = new_identity(kRangeType);
-        store_string(range, "Name", name);
+        store_string(range, kept<api::ProtectedRange::get_Name>, name);
         {
             std::lock_guard<std::mutex> lock(state().mutex);
             state().range_areas[range] = {engine::CellArea::create(sr, sc, er, ec)};
@@ -406,20 +352,12 @@ std::vector<engine::CellArea> areas_of(uint64_t range) {
 }
 
 // The first area; a range never given one covers A1.
-ClrHandle range_cell_area(ClrHandle self) {
-    if (entered(kRange, api::ProtectedRange::get_CellArea::member, self, no_args)) return nullptr;
-    ClrObject* range = require_object(self);
-    if (!range) return nullptr;
+ClrHandle range_cell_area(ClrObject* range) {
     std::vector<engine::CellArea> areas = areas_of(range->id);
     return box(areas.empty() ? engine::CellArea{} : areas.front());
 }
 
-void range_add_area(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
-    if (entered(kRange, api::ProtectedRange::AddArea_000::member, self,
-                [&] { return Shown{show_int(sr), show_int(sc), show_int(er), show_int(ec)}; }))
-        return;
-    ClrObject* range = require_object(self);
-    if (!range) return;
+void range_add_area(ClrObject* range, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
     answer_void([&] {
         engine::check_row_index(sr);
         engine::check_column_index(sc);
@@ -430,10 +368,7 @@ void range_add_area(ClrHandle self, int32_t sr, int32_t sc, int32_t er, int32_t 
     });
 }
 
-ClrHandle range_areas(ClrHandle self) {
-    if (entered(kRange, api::ProtectedRange::GetAreas_000::member, self, no_args)) return nullptr;
-    ClrObject* range = require_object(self);
-    if (!range) return nullptr;
+ClrHandle range_areas(ClrObject* range) {
     std::vector<engine::CellArea> areas = areas_of(range->id);
     ClrHandle array = new_typed_array(*generic_element(kAreaElement), 0);
     for (const engine::CellArea& area : areas) {
@@ -455,10 +390,7 @@ std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid) {
 }
 
 // The note of the cell, or null: a cell has no comment until one is added.
-ClrHandle cell_comment(ClrHandle self) {
-    if (entered(kCell, api::Cell::get_Comment::member, self, no_args)) return nullptr;
-    CellObject* object = target<CellObject>(self);
-    if (!object) return nullptr;
+ClrHandle cell_comment(CellObject* object) {
     const engine::Cell& cell = object->cell;
     std::unique_ptr<ElementList> list = kept_notes(cell.worksheet()->vevad());
     int32_t at = list ? comment_at(*list, cell.row(), cell.column()) : -1;
@@ -466,11 +398,7 @@ ClrHandle cell_comment(ClrHandle self) {
 }
 
 // A link over the range, added to its sheet's collection.
-ClrHandle range_add_link(ClrHandle self, const PyStringArg* address, const PyStringArg* text, const PyStringArg* tip) {
-    if (entered(kRangeDelegate, api::Range::AddHyperlink_000::member, self, [&] { return Shown{show(address), show(text), show(tip)}; }))
-        return nullptr;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return nullptr;
+ClrHandle range_add_link(RangeObject* range, const PyStringArg* address, const PyStringArg* text, const PyStringArg* tip) {
     uint64_t links = sheet_collection_id(range->range.worksheet(), api::Range::get_Hyperlinks::member, kLinksType);
     ClrHandle collection = handle_to(links, kLinksType);
     std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
@@ -481,10 +409,7 @@ ClrHandle range_add_link(ClrHandle self, const PyStringArg* address, const PyStr
 }
 
 // The links of the range's sheet that cover any of its cells, in order.
-ClrHandle range_links(ClrHandle self) {
-    if (entered(kRangeDelegate, api::Range::get_Hyperlinks::member, self, no_args)) return nullptr;
-    RangeObject* range = target<RangeObject>(self);
-    if (!range) return nullptr;
+ClrHandle range_links(RangeObject* range) {
     ClrHandle array = new_typed_array(*generic_element(kLinkElement), 0);
     std::unique_ptr<ElementList> list = kept_links(range->range.worksheet()->vevad());
     std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
@@ -504,23 +429,20 @@ ClrHandle range_links(ClrHandle self) {
 }
 
 // Worksheet.ClearComments: every note of the sheet goes.
-void sheet_clear_comments(ClrHandle self) {
-    if (entered(kSheet, api::Worksheet::ClearComments_000::member, self, no_args)) return;
-    auto* sheet = target<SheetObject>(self);
-    if (!sheet) return;
+void sheet_clear_comments(SheetObject* sheet) {
     if (std::unique_ptr<ElementList> list = kept_notes(sheet->sheet->vevad()))
         while (list->count() > 0) list->erase(list->count() - 1);
 }
 
 // ---- following the grid ------------------------------------------------------------------
 void place_comment(uint64_t comment, engine::CellPosition at) {
-    store_int(comment, "Row", at.row);
-    store_int(comment, "Column", at.column);
+    store_int(comment, kept<api::Comment::get_Row>, at.row);
+    store_int(comment, kept<api::Comment::get_Column>, at.column);
     ClrHandle thread = thread_of(comment);
     if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
         for (uint64_t reply : identities(*replies)) {
-            store_int(reply, "Row", at.row);
-            store_int(reply, "Column", at.column);
+            store_int(reply, kept<api::ThreadedComment::get_Row>, at.row);
+            store_int(reply, kept<api::ThreadedComment::get_Column>, at.column);
         }
     free_handle(thread);
 }
@@ -533,7 +455,7 @@ void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
         for (int32_t i = notes->count() - 1; i >= 0; --i) {
             uint64_t id = id_at(*notes, i);
             if (!id) continue;
-            engine::CellPosition at{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))};
+            engine::CellPosition at{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))};
             if (std::optional<engine::CellPosition> to = cell(at))
                 place_comment(id, *to);
             else
@@ -613,7 +535,7 @@ Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
     if (std::unique_ptr<ElementList> notes = kept_notes(grid))
         for (uint64_t id : identities(*notes))
             if (id)
-                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, "Row")), int32_t(stored_int(id, "Column"))}))
+                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))}))
                     out.notes.emplace_back(id, *to);
     if (std::unique_ptr<ElementList> links = kept_links(grid)) {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -675,32 +597,32 @@ const Behaviour kEntries[] = {
     override<api::Worksheet::get_Comments>(sheet_comments),
     override<api::Worksheet::get_Hyperlinks>(sheet_links),
     override<api::Worksheet::get_AllowEditRanges>(sheet_ranges),
-    override<api::Worksheet::ClearComments_000>(sheet_clear_comments),
-    override<api::Cell::get_Comment>(cell_comment),
-    override<api::Range::AddHyperlink_000>(range_add_link),
-    override<api::Range::get_Hyperlinks>(range_links),
-    override<api::CommentCollection::Add_000>(comments_add_place),
-    override<api::CommentCollection::Add_001>(comments_add_name),
-    override<api::CommentCollection::Get_000>(comments_get),
-    override<api::CommentCollection::RemoveAt_000>(comments_remove_name),
-    override<api::CommentCollection::RemoveAt_001>(comments_remove_place),
-    override<api::CommentCollection::GetThreadedComments_000>(comments_thread_place),
-    override<api::CommentCollection::GetThreadedComments_001>(comments_thread_name),
-    override<api::CommentCollection::AddThreadedComment_000>(comments_reply_place),
-    override<api::CommentCollection::AddThreadedComment_001>(comments_reply_name),
-    override<api::Comment::get_ThreadedComments>(comment_thread),
-    override<api::Comment::get_IsThreadedComment>(comment_is_threaded),
-    override<api::ThreadedCommentCollection::Add_000>(thread_add),
-    override<api::ThreadedCommentAuthorCollection::Add_000>(authors_add),
-    override<api::HyperlinkCollection::Add_000>(links_add_place),
-    override<api::HyperlinkCollection::Add_001>(links_add_name),
-    override<api::HyperlinkCollection::Add_002>(links_add_names),
-    override<api::Hyperlink::get_Area>(link_area),
-    override<api::Hyperlink::Delete_000>(link_delete),
-    override<api::ProtectedRangeCollection::Add_000>(ranges_add),
-    override<api::ProtectedRange::get_CellArea>(range_cell_area),
-    override<api::ProtectedRange::AddArea_000>(range_add_area),
-    override<api::ProtectedRange::GetAreas_000>(range_areas),
+    logged<api::Worksheet::ClearComments_000, sheet_clear_comments>(),
+    logged<api::Cell::get_Comment, cell_comment>(),
+    logged<api::Range::AddHyperlink_000, range_add_link>(),
+    logged<api::Range::get_Hyperlinks, range_links>(),
+    logged<api::CommentCollection::Add_000, comments_add_place>(),
+    logged<api::CommentCollection::Add_001, comments_add_name>(),
+    logged<api::CommentCollection::Get_000, comments_get>(),
+    logged<api::CommentCollection::RemoveAt_000, comments_remove_name>(),
+    logged<api::CommentCollection::RemoveAt_001, comments_remove_place>(),
+    logged<api::CommentCollection::GetThreadedComments_000, comments_thread_place>(),
+    logged<api::CommentCollection::GetThreadedComments_001, comments_thread_name>(),
+    logged<api::CommentCollection::AddThreadedComment_000, comments_reply_place>(),
+    logged<api::CommentCollection::AddThreadedComment_001, comments_reply_name>(),
+    logged<api::Comment::get_ThreadedComments, comment_thread>(),
+    logged<api::Comment::get_IsThreadedComment, comment_is_threaded>(),
+    logged<api::ThreadedCommentCollection::Add_000, thread_add>(),
+    logged<api::ThreadedCommentAuthorCollection::Add_000, authors_add>(),
+    logged<api::HyperlinkCollection::Add_000, links_add_place>(),
+    logged<api::HyperlinkCollection::Add_001, links_add_name>(),
+    logged<api::HyperlinkCollection::Add_002, links_add_names>(),
+    logged<api::Hyperlink::get_Area, link_area>(),
+    logged<api::Hyperlink::Delete_000, link_delete>(),
+    logged<api::ProtectedRangeCollection::Add_000, ranges_add>(),
+    logged<api::ProtectedRange::get_CellArea, range_cell_area>(),
+    logged<api::ProtectedRange::AddArea_000, range_add_area>(),
+    logged<api::ProtectedRange::GetAreas_000, range_areas>(),
 };
 
 struct Registrar {
