@@ -4,6 +4,7 @@
 // table is there through the field too.
 #include "../generic/lists.h"
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -62,7 +63,7 @@ ClrHandle filter_array(ClrHandle self) {
     if (announce(PivotField::delegate, PivotField::GetFilters_000::member, self)) return nullptr;
     std::vector<ClrHandle> filters;
     if (!filters_of(self, filters)) return nullptr;
-    ClrHandle array = new_typed_array(*generic_element("C502DFC8"), filters.size());
+    ClrHandle array = new_typed_array(*generic_element(api::elements::PivotFilter), filters.size());
     auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
     for (size_t i = 0; i < filters.size(); ++i) slots[i].handle = filters[i];  // the array owns them now
     return array;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -60,7 +61,7 @@ ClrHandle original_items(ClrHandle self) {
             if (!stored_int(item, "IsCalculatedItem")) items.push_back(item);
         return true;
     }, [](ClrObject*) { return false; });
-    if (!known) return peek_object(self) ? empty_array("CBE911FC") : nullptr;
+    if (!known) return peek_object(self) ? empty_array(api::elements::String) : nullptr;
     return item_names_array(items);
 }
 

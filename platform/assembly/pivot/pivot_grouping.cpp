@@ -6,6 +6,7 @@
 // grouping again.
 #include "../adapter/engine_objects.h"
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -40,8 +41,8 @@ bool by_dates(ClrHandle field, ClrDateTimeArg start, ClrDateTimeArg end, const V
         set_int(settings, "End", end);
         set_double(settings, "Interval", interval);
         std::shared_ptr<ArrayData> read;  // checked before anything is kept
-        if (!read_typed_array(groups, "4124538C", read)) return false;
-        set_array(settings, "GroupByTypes", groups, "4124538C");
+        if (!read_typed_array(groups, api::elements::PivotGroupByType, read)) return false;
+        set_array(settings, "GroupByTypes", groups, api::elements::PivotGroupByType);
         return true;
     });
 }
@@ -68,8 +69,8 @@ bool group_by_items(ClrHandle self, const VariantArg* items, bool new_field) {
     if (announce(kField, api::Pivot::PivotField::GroupBy_003::member, self, as_collection(items), new_field)) return false;
     return group(self, "PivotDiscreteGroupSettings", kDiscrete, [&](ClrObject* settings) {
         std::shared_ptr<ArrayData> read;
-        if (!read_typed_array(items, "F6CE60FD", read)) return false;
-        set_array(settings, "Items", items, "F6CE60FD");
+        if (!read_typed_array(items, api::elements::CustomPiovtFieldGroupItem, read)) return false;
+        set_array(settings, "Items", items, api::elements::CustomPiovtFieldGroupItem);
         return true;
     });
 }

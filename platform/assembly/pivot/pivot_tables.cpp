@@ -25,6 +25,7 @@
 #include "pivot_fields.h"
 #include "pivot_state.h"
 #include "../root/sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 
@@ -40,7 +41,6 @@ constexpr const char* kField = api::Pivot::PivotField::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
 constexpr const char* kItem = api::Pivot::PivotItem::delegate;
 constexpr const char* kPages = api::Pivot::PivotPageFields::delegate;
-constexpr const char* kStringElement = "CBE911FC";
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
@@ -599,7 +599,7 @@ void item_date_time(ClrHandle self, int64_t* out) {
 
 // ---- strings handed over as arrays ---------------------------------------------------------
 bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
-    const GenericElement* strings = generic_element(kStringElement);
+    const GenericElement* strings = generic_element(api::elements::String);
     if (!strings) {
         raise_exception("System.NotSupportedException", "The stand-in has no string arrays.");
         return false;
@@ -631,7 +631,7 @@ ClrHandle source_array(ClrHandle self) {
         if (found == state().tables.end() || found->second.null_source) return nullptr;
         kept = found->second.data_source;
     }
-    ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::String), 0);
     static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
     return array;
 }

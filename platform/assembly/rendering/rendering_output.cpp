@@ -15,6 +15,7 @@
 #include "../adapter/engine_streams.h"
 #include "../generic/elements.h"
 #include "../interop/collections.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
@@ -164,7 +165,7 @@ ClrHandle page_size(ClrHandle self, int32_t page) {
     if (!render) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         checked_page(*render, page);
-        ClrHandle array = new_typed_array(*generic_element("FCB07591"), 2);
+        ClrHandle array = new_typed_array(*generic_element(api::elements::Float32), 2);
         auto* data = static_cast<TypedArray*>(object_of(array))->data.get();
         data->items[0].real = 8.5;
         data->items[1].real = 11.0;
@@ -193,10 +194,10 @@ ClrHandle make_sheet_set(const char* element, const char* parameter, const Varia
     return nullptr;
 }
 ClrHandle sheet_set_of_indexes(const VariantArg* items) {
-    return make_sheet_set<api::Rendering::SheetSet::ctor_000>("A4A29720", "sheetIndexes", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_000>(api::elements::Int32, "sheetIndexes", items);
 }
 ClrHandle sheet_set_of_names(const VariantArg* items) {
-    return make_sheet_set<api::Rendering::SheetSet::ctor_001>("CBE911FC", "sheetNames", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_001>(api::elements::String, "sheetNames", items);
 }
 
 // ---- bookmark entries --------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -22,7 +23,6 @@ constexpr const char* kSheets = api::WorksheetCollection::delegate;
 constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
 constexpr const char* kLinksType = "Zorvex.Velto.ExternalLinkCollection";
 constexpr const char* kLinkType = "Zorvex.Velto.ExternalLink";
-constexpr const char* kStringElement = "CBE911FC";
 constexpr int32_t kExternal = 1;  // ExternalLinkType.EXTERNAL
 constexpr int32_t kOutOfRange = 2;
 
@@ -101,7 +101,7 @@ int32_t add(ClrHandle self, const PyStringArg* file_name, const VariantArg* shee
     if (!collection || !require_text(file_name, "fileName", file)) return 0;
     std::vector<Slot> read;
     bool is_null = false;
-    if (!read_array_argument(*generic_element(kStringElement), sheet_names, read, is_null)) return 0;
+    if (!read_array_argument(*generic_element(api::elements::String), sheet_names, read, is_null)) return 0;
     std::vector<std::u16string> names;
     for (const Slot& slot : read) {
         if (slot.null_text) {

@@ -25,6 +25,7 @@
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -46,13 +47,11 @@ constexpr const char* kRangeDelegate = api::Range::delegate;
 constexpr const char* kCommentType = "Zorvex.Velto.Comment";
 constexpr const char* kCommentsType = "Zorvex.Velto.CommentCollection";
 constexpr const char* kLinksType = "Zorvex.Velto.HyperlinkCollection";
-constexpr const char* kLinkElement = "35864FCA";
 constexpr const char* kThreadType = "Zorvex.Velto.ThreadedCommentCollection";
 constexpr const char* kThreadedType = "Zorvex.Velto.ThreadedComment";
 constexpr const char* kAuthorType = "Zorvex.Velto.ThreadedCommentAuthor";
 constexpr const char* kLinkType = "Zorvex.Velto.Hyperlink";
 constexpr const char* kRangeType = "Zorvex.Velto.ProtectedRange";
-constexpr const char* kAreaElement = "FAC80651";
 
 // The values of TargetModeType, which a new hyperlink takes from its address.
 enum TargetMode : int32_t { kExternal = 0, kFilePath = 1, kEmail = 2, kCellReference = 3 };
@@ -435,7 +434,7 @@ ClrHandle range_areas(ClrHandle self) {
     ClrObject* range = require_object(self);
     if (!range) return nullptr;
     std::vector<engine::CellArea> areas = areas_of(range->id);
-    ClrHandle array = new_typed_array(*generic_element(kAreaElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::CellArea), 0);
     for (const engine::CellArea& area : areas) {
         std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
         items.emplace_back();
@@ -485,7 +484,7 @@ ClrHandle range_links(ClrHandle self) {
     if (entered(kRangeDelegate, api::Range::get_Hyperlinks::member, self, no_args)) return nullptr;
     RangeObject* range = target<RangeObject>(self);
     if (!range) return nullptr;
-    ClrHandle array = new_typed_array(*generic_element(kLinkElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::Hyperlink), 0);
     std::unique_ptr<ElementList> list = kept_links(range->range.worksheet()->vevad());
     std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
     for (int32_t i = 0; list && i < list->count(); ++i) {

@@ -16,6 +16,7 @@
 #include "../core/list_members.h"
 #include "defined_names.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_tables.h"
 
@@ -33,7 +34,6 @@ constexpr const char* kRange = api::Range::delegate;
 constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
 constexpr const char* kNameCollectionType = api::NameCollection::name;
-constexpr char kStringElement[] = "CBE911FC";
 constexpr const char* kWatchType = api::CellWatch::name;
 constexpr const char* kScenarioType = api::Scenario::name;
 constexpr const char* kInputType = api::ScenarioInputCell::name;
@@ -169,7 +169,7 @@ void names_remove_array(ClrHandle self, const VariantArg* texts) {
     std::unique_ptr<ElementList> list = list_of(kNames, api::NameCollection::RemoveNamesByArray_000::member, self, {show_collection(texts)});
     std::vector<Slot> read;
     bool is_null = false;
-    if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
+    if (!list || !read_array_argument(*generic_element(api::elements::String), texts, read, is_null)) return;
     if (is_null) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
     for (const Slot& slot : read)
         if (slot.null_text) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");

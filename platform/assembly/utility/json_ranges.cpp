@@ -14,6 +14,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_utility.h"
 
 using namespace standin;
@@ -21,7 +22,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kJsonUtility = api::Utility::JsonUtility::delegate;
-constexpr char kInt32Array[] = "A4A29720";
 constexpr char kFormatException[] = "System.FormatException";
 
 [[noreturn]] void refuse(const std::string& message) { engine::fail(kFormatException, message); }
@@ -258,7 +258,7 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         const auto [rows, columns] = import_json(grid->sheet, text, row, column, ignore_title);
         if (rows == 0) return nullptr;
-        ClrHandle array = new_typed_array(*generic_element(kInt32Array), 2);
+        ClrHandle array = new_typed_array(*generic_element(api::elements::Int32), 2);
         auto* data = dynamic_cast<TypedArray*>(object_of(array));
         data->data->items[0].integer = rows;
         data->data->items[1].integer = columns;
