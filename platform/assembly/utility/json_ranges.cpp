@@ -14,6 +14,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "../core/logged.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_utility.h"
 
@@ -254,7 +255,7 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     VevadObject* grid = target<VevadObject>(vevad);
     if (!grid) return nullptr;
     const ClrObject* layout = option ? object_of(option) : nullptr;
-    const bool ignore_title = layout && get_int(layout, "IgnoreTitle") != 0;
+    const bool ignore_title = layout && get_int(layout, kept<api::Utility::JsonLayoutOptions::get_IgnoreTitle>) != 0;
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         const auto [rows, columns] = import_json(grid->sheet, text, row, column, ignore_title);
         if (rows == 0) return nullptr;
