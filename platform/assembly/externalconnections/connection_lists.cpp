@@ -26,7 +26,6 @@ namespace {
 namespace connections = api::ExternalConnections;
 namespace queries = api::QueryTables;
 namespace models = api::DataModels;
-constexpr const char* kParameter = connections::ConnectionParameter::delegate;
 
 // ---- the kind of a connection or formula ----------------------------------------------
 // A .NET class and the enumeration value that names it; an object of any
@@ -92,10 +91,7 @@ HeldObjects& held() {
     return *objects;
 }
 
-void set_value(ClrHandle self, const VariantArg* value) {
-    if (announce(kParameter, connections::ConnectionParameter::set_Value::member, self, value)) return;
-    ClrObject* parameter = require_object(self);
-    if (!parameter) return;
+void set_value(ClrObject* parameter, const VariantArg* value) {
     bool dotnet = value && (value->kind == 1 || value->kind == 2) && object_of(value->value);
     VariantArg python = dotnet || !value ? VariantArg{0, 0, nullptr} : *value;
     set_object(parameter, kept<connections::ConnectionParameter::get_Value>, &python);
@@ -107,10 +103,7 @@ void set_value(ClrHandle self, const VariantArg* value) {
     ClrObject* object = object_of(value->value);
     held().by_parameter[parameter->id] = {object->id, object->type_name};
 }
-ClrPyObject get_value(ClrHandle self) {
-    if (announce(kParameter, connections::ConnectionParameter::get_Value::member, self)) return nullptr;
-    ClrObject* parameter = require_object(self);
-    if (!parameter) return nullptr;
+ClrPyObject get_value(ClrObject* parameter) {
     std::pair<uint64_t, std::string> object;
     {
         std::lock_guard<std::mutex> lock(held().mutex);
@@ -144,8 +137,8 @@ struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
             override<connections::ExternalConnectionCollection::GetExternalConnectionById_000>(connection_by_id),
-            override<connections::ConnectionParameter::set_Value>(set_value),
-            override<connections::ConnectionParameter::get_Value>(get_value),
+            logged<connections::ConnectionParameter::set_Value, set_value>(),
+            logged<connections::ConnectionParameter::get_Value, get_value>(),
             connection_kind<connections::ExternalConnection>(),
             connection_kind<connections::DBConnection>(),
             connection_kind<connections::DataModelConnection>(),

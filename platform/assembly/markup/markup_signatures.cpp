@@ -26,7 +26,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kParts = api::Markup::CustomXmlPartCollection::delegate;
-constexpr const char* kTag = api::Markup::SmartTag::delegate;
 constexpr const char* kSetting = api::Markup::SmartTagSetting::delegate;
 constexpr const char* kSignature = api::DigitalSignatures::DigitalSignature::delegate;
 constexpr const char* kSignatures = api::DigitalSignatures::DigitalSignatureCollection::delegate;
@@ -72,10 +71,7 @@ int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* se
     });
 }
 
-void set_link(ClrHandle self, const PyStringArg* uri, const PyStringArg* name) {
-    if (announce(kTag, api::Markup::SmartTag::SetLink_000::member, self, uri, name)) return;
-    ClrObject* tag = require_object(self);
-    if (!tag) return;
+void set_link(ClrObject* tag, const PyStringArg* uri, const PyStringArg* name) {
     set_string(tag, kept<api::Markup::SmartTag::get_Uri>, uri);
     set_string(tag, kept<api::Markup::SmartTag::get_Name>, name);
 }
@@ -318,7 +314,7 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             override<api::Markup::CustomXmlPartCollection::Add_000>(add_part),
             override<api::Markup::CustomXmlPartCollection::SelectByID_000>(select_by_id),
-            override<api::Markup::SmartTag::SetLink_000>(set_link),
+            logged<api::Markup::SmartTag::SetLink_000, set_link>(),
             override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, api::Markup::SmartTag, api::Markup::SmartTag::get_Uri, api::Markup::SmartTag::get_Name>)),
             override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, api::Markup::SmartTagProperty, api::Markup::SmartTagProperty::get_Name, api::Markup::SmartTagProperty::get_Value>)),
             override<api::Worksheet::get_SmartTagSetting>(sheet_setting),

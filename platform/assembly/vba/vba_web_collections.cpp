@@ -22,7 +22,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kProject = api::Vba::VbaProject::delegate;
 constexpr const char* kModules = api::Vba::VbaModuleCollection::delegate;
 constexpr const char* kReferences = api::Vba::VbaProjectReferenceCollection::delegate;
 constexpr const char* kExtensions = api::WebExtensions::WebExtensionCollection::delegate;
@@ -42,19 +41,14 @@ std::u16string kept_text(const ClrObject* object, const char* property) {
 }
 
 // ---- the project's protection ----------------------------------------------------------
-void protect(ClrHandle self, bool locked_for_viewing, const PyStringArg* password) {
-    if (announce(kProject, api::Vba::VbaProject::Protect_000::member, self, locked_for_viewing, as_secret(password))) return;
-    ClrObject* project = require_object(self);
-    if (!project) return;
+void protect(ClrObject* project, bool locked_for_viewing, const PyStringArg* password) {
     bool on = !given_text(password).empty();
     set_string(project, "Password", password);
     set_int(project, kept<api::Vba::VbaProject::get_IsProtected>, on);
     set_int(project, kept<api::Vba::VbaProject::get_IslockedForViewing>, on && locked_for_viewing);
 }
-bool validate_password(ClrHandle self, const PyStringArg* password) {
-    if (announce(kProject, api::Vba::VbaProject::ValidatePassword_000::member, self, as_secret(password))) return false;
-    const ClrObject* project = require_object(self);
-    return project && given_text(password) == kept_text(project, "Password");
+bool validate_password(ClrObject* project, const PyStringArg* password) {
+    return given_text(password) == kept_text(project, "Password");
 }
 
 // ---- modules ------------------------------------------------------------------------------
@@ -84,14 +78,11 @@ int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
 
 // Designer storages are kept on the collection, one byte array per name.
 std::string storage_key(const PyStringArg* name) { return "DesignerStorage:" + text_of(name).value_or(""); }
-void add_designer_storage(ClrHandle self, const PyStringArg* name, const PyBytesArg* data) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::AddDesignerStorage_000::member, self, name, data)) return;
-    if (ClrObject* modules = require_object(self)) set_bytes(modules, storage_key(name).c_str(), data);
+void add_designer_storage(ClrObject* modules, const PyStringArg* name, const PyBytesArg* data) {
+    set_bytes(modules, storage_key(name).c_str(), data);
 }
-ClrPyObject get_designer_storage(ClrHandle self, const PyStringArg* name) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::GetDesignerStorage_000::member, self, name)) return nullptr;
-    const ClrObject* modules = require_object(self);
-    return modules ? get_bytes(modules, storage_key(name).c_str()) : nullptr;
+ClrPyObject get_designer_storage(ClrObject* modules, const PyStringArg* name) {
+    return get_bytes(modules, storage_key(name).c_str());
 }
 int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg* codes, const PyBytesArg* storage) {
     if (announce(kModules, api::Vba::VbaModuleCollection::AddUserForm_000::member, self, name, codes, storage)) return 0;
@@ -188,12 +179,12 @@ void remove_property(ClrHandle self, const PyStringArg* name) {
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Vba::VbaProject::Protect_000>(protect),
-            override<api::Vba::VbaProject::ValidatePassword_000>(validate_password),
+            logged<api::Vba::VbaProject::Protect_000, protect>(),
+            logged<api::Vba::VbaProject::ValidatePassword_000, validate_password>(),
             override<api::Vba::VbaModuleCollection::Add_000>(add_for_sheet),
             override<api::Vba::VbaModuleCollection::Add_001>(add_of_type),
-            override<api::Vba::VbaModuleCollection::AddDesignerStorage_000>(add_designer_storage),
-            override<api::Vba::VbaModuleCollection::GetDesignerStorage_000>(get_designer_storage),
+            logged<api::Vba::VbaModuleCollection::AddDesignerStorage_000, add_designer_storage>(),
+            logged<api::Vba::VbaModuleCollection::GetDesignerStorage_000, get_designer_storage>(),
             override<api::Vba::VbaModuleCollection::AddUserForm_000>(add_user_form),
             override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_by_name),
             override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
