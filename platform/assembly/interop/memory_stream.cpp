@@ -13,16 +13,9 @@ namespace {
 
 constexpr const char* kStream = "Zorvex.Skeinor.Interop.SiApiStream";
 
-std::string num(int64_t value) { return std::to_string(value); }
-
-// The call as every stream member logs it: under its fixed key's member, the
-// handles and records by what they refer to, the numbers as they are.
-std::string shown(ClrHandle h) { return describe_handle(h); }
-std::string shown(const VariantArg* v) { return v ? describe_handle(v->value) : "null"; }
-std::string shown(int64_t value) { return num(value); }
 template <class Key, class... V>
 bool refused(V... v) {
-    return call_watched() && enter(kStream, Key::member, {shown(v)...});
+    return fixed_refused<Key>(kStream, v...);
 }
 
 // A memory stream holds at most this many bytes, as .NET's does; positions
