@@ -25,7 +25,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kProperty = api::Properties::DocumentProperty::delegate;
-constexpr const char* kProperties = api::Properties::DocumentPropertyCollection::delegate;
 constexpr const char* kCustomProperties = api::Properties::CustomDocumentPropertyCollection::delegate;
 constexpr const char* kContentTypes = api::Properties::ContentTypePropertyCollection::delegate;
 constexpr const char* kSheetProperties = api::Properties::CustomPropertyCollection::delegate;
@@ -223,9 +222,8 @@ void update_range(ClrHandle self) { update_links(api::Properties::CustomDocument
 
 // The position of the first property of that name, or -1.
 int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
-    if (announce(kProperties, api::Properties::DocumentPropertyCollection::IndexOf_000::member, self, name)) return 0;
     std::string wanted;
-    if (!require_object(self) || !require_text(name, "name", wanted)) return 0;
+    if (!require_text(name, "name", wanted)) return 0;
     auto list = element_list_of(self);
     if (!list) return 0;
     std::u16string key = to_utf16(wanted), text;
@@ -331,7 +329,7 @@ struct Registrar {
             override<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000>(add_link),
             override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000>(update_values),
             override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000>(update_range),
-            override<api::Properties::DocumentPropertyCollection::IndexOf_000>(index_of_name),
+            logged<api::Properties::DocumentPropertyCollection::IndexOf_000, index_of_name>(),
             override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
             override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
             override<api::Properties::DocumentPropertyCollection::CopyTo_000>(Base::copy_000),
