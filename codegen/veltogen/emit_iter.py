@@ -310,6 +310,28 @@ STANDIN_KINDS = {"class": "Class", "value": "Value", "interface": "Interface", "
                  "color": "Color", "objarray": "ObjArray", "floatarray": "FloatArray"}
 
 
+def element_constant(e):
+    """The name of an element id's constant: its element type, or the
+    built-in kind's name for the built-in element kinds."""
+    return STANDIN_KINDS[e.kind] if e.type_name == "-" else e.type_name
+
+
+def emit_standin_elements(api):
+    """api::elements::<Type>: the element ids as hand-written behaviour names
+    them, so that an element that leaves the table fails to compile there."""
+    out = ["// Generated from api/generic/elements.tab; do not edit.", "#pragma once", "",
+           "namespace api::elements {"]
+    seen = {}
+    for e in api.elements.all:
+        name = element_constant(e)
+        if name in seen:
+            raise DescriptionError(e.where, "element %s is named %s, as %s is" % (e.N, name, seen[name]))
+        seen[name] = e.N
+        out.append('inline constexpr char %s[] = "%s";' % (name, e.N))
+    out.append("}  // namespace api::elements")
+    return "\n".join(out) + "\n"
+
+
 def emit_standin(api):
     """The facades SiApiEnumerable_N, SiApiEnumerator_N and SiApiArray_N."""
     out = ["// Generated from api/generic/elements.tab; do not edit.",

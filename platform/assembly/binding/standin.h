@@ -158,6 +158,15 @@ template <class Key>
 MemberEntry fixed_entry(const char* type_name, typename Key::type* function) {
     return {type_name, Key::member, reinterpret_cast<void*>(function)};
 }
+// A fixed entry point's call, logged under its key's member (enter): handles
+// and records shown by what they refer to, numbers as they are.
+inline std::string fixed_shown(ClrHandle handle) { return describe_handle(handle); }
+inline std::string fixed_shown(const VariantArg* value) { return value ? describe_handle(value->value) : "null"; }
+inline std::string fixed_shown(int64_t value) { return std::to_string(value); }
+template <class Key, class... V>
+bool fixed_refused(const char* type_name, V... shown) {
+    return call_watched() && enter(type_name, Key::member, {fixed_shown(shown)...});
+}
 // The generated entry point of "delegate class.member"; hand-written code
 // reaches it through its typed key (generated<Key>() in behaviour.h).
 void* generated_member(const char* type_name, const char* member);

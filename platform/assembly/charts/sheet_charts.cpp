@@ -21,6 +21,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -459,7 +460,7 @@ struct Followers {
 class ChartList : public ElementList {
 public:
     explicit ChartList(ChartsObject& o) : object(o) {}
-    std::string element_id() const override { return "5EC83F3F"; }
+    std::string element_id() const override { return api::elements::Chart; }
     int32_t count() const override {
         std::lock_guard<std::mutex> lock(charts().mutex);
         return static_cast<int32_t>(list_of(object.sheet).charts.size());

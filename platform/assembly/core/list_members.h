@@ -16,6 +16,7 @@
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "list_searches.h"
+#include "logged.h"
 
 namespace standin {
 
@@ -124,15 +125,15 @@ struct Lists {
     // List<T>'s Capacity: never below the count, and refused below it.
     static int32_t get_capacity(ClrHandle s) {
         return over(T::get_Capacity::member, s, [&](ElementList& list) {
-            int64_t kept = stored_int(object_of(s)->id, "Capacity");
-            return static_cast<int32_t>(kept > list.count() ? kept : list.count());
+            int64_t capacity = stored_int(object_of(s)->id, kept<typename T::get_Capacity>);
+            return static_cast<int32_t>(capacity > list.count() ? capacity : list.count());
         });
     }
     static void set_capacity(ClrHandle s, int32_t value) {
         over(T::set_Capacity::member, s, [&](ElementList& list) {
             if (value < list.count())
                 engine::fail(engine::exception_types::kArgumentOutOfRange, "capacity was less than the current size.");
-            store_int(object_of(s)->id, "Capacity", value);
+            store_int(object_of(s)->id, kept<typename T::get_Capacity>, value);
             return true;
         }, value);
     }

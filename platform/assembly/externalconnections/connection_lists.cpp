@@ -14,6 +14,7 @@
 
 #include "../interop/python_objects.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto_datamodels.h"
 #include "keys/zorvex_velto_externalconnections.h"
 #include "keys/zorvex_velto_querytables.h"
@@ -25,7 +26,6 @@ namespace {
 namespace connections = api::ExternalConnections;
 namespace queries = api::QueryTables;
 namespace models = api::DataModels;
-constexpr const char* kParameter = connections::ConnectionParameter::delegate;
 
 // ---- the kind of a connection or formula ----------------------------------------------
 // A .NET class and the enumeration value that names it; an object of any
@@ -35,36 +35,33 @@ struct Kind {
     int32_t value;
 };
 constexpr Kind kConnectionKinds[] = {
-    {"Zorvex.Velto.ExternalConnections.DBConnection", 0},
-    {"Zorvex.Velto.ExternalConnections.WebQueryConnection", 1},
-    {"Zorvex.Velto.ExternalConnections.DataModelConnection", 3},
+    {api::ExternalConnections::DBConnection::name, 0},
+    {api::ExternalConnections::WebQueryConnection::name, 1},
+    {api::ExternalConnections::DataModelConnection::name, 3},
 };
 constexpr Kind kFormulaKinds[] = {
-    {"Zorvex.Velto.QueryTables.PowerQueryFormulaFunction", 1},
-    {"Zorvex.Velto.QueryTables.PowerQueryFormulaParameter", 2},
+    {api::QueryTables::PowerQueryFormulaFunction::name, 1},
+    {api::QueryTables::PowerQueryFormulaParameter::name, 2},
 };
-constexpr char kClassType[] = "ClassType";
-constexpr char kType[] = "Type";
-
-// `Key` is the getter of `Property`.
-template <class Key, const char* Property, const Kind* Kinds, size_t N>
+// `Key` is the getter of the kind's property.
+template <class Key, const Kind* Kinds, size_t N>
 int32_t kind_of(ClrHandle self) {
     if (announce(Key::owner::delegate, Key::member, self)) return 0;
     ClrObject* object = require_object(self);
     if (!object) return 0;
     for (size_t i = 0; i < N; ++i)
         if (object->type_name == Kinds[i].type_name) return Kinds[i].value;
-    return static_cast<int32_t>(get_int(object, Property));
+    return static_cast<int32_t>(get_int(object, kept<Key>));
 }
 template <class T>
 Behaviour connection_kind() {
     using Key = typename T::get_ClassType;
-    return override<Key>(kind_of<Key, kClassType, kConnectionKinds, std::size(kConnectionKinds)>);
+    return override<Key>(kind_of<Key, kConnectionKinds, std::size(kConnectionKinds)>);
 }
 template <class T>
 Behaviour formula_kind() {
     using Key = typename T::get_Type;
-    return override<Key>(kind_of<Key, kType, kFormulaKinds, std::size(kFormulaKinds)>);
+    return override<Key>(kind_of<Key, kFormulaKinds, std::size(kFormulaKinds)>);
 }
 
 // ---- a connection by its id -----------------------------------------------------------
@@ -75,7 +72,7 @@ ClrHandle connection_by_id(ClrHandle self, int32_t id) {
         for (int32_t i = 0; i < list.count(); ++i) {
             ClrHandle element = list.handle_at(i);
             ClrObject* object = object_of(element);
-            if (object && get_int(object, "ConnectionId") == id) return element;
+            if (object && get_int(object, kept<connections::ExternalConnection::get_ConnectionId>) == id) return element;
             free_handle(element);
         }
         return ClrHandle();
@@ -94,13 +91,10 @@ HeldObjects& held() {
     return *objects;
 }
 
-void set_value(ClrHandle self, const VariantArg* value) {
-    if (announce(kParameter, connections::ConnectionParameter::set_Value::member, self, value)) return;
-    ClrObject* parameter = require_object(self);
-    if (!parameter) return;
+void set_value(ClrObject* parameter, const VariantArg* value) {
     bool dotnet = value && (value->kind == 1 || value->kind == 2) && object_of(value->value);
     VariantArg python = dotnet || !value ? VariantArg{0, 0, nullptr} : *value;
-    set_object(parameter, "Value", &python);
+    set_object(parameter, kept<connections::ConnectionParameter::get_Value>, &python);
     std::lock_guard<std::mutex> lock(held().mutex);
     if (!dotnet) {
         held().by_parameter.erase(parameter->id);
@@ -109,35 +103,28 @@ void set_value(ClrHandle self, const VariantArg* value) {
     ClrObject* object = object_of(value->value);
     held().by_parameter[parameter->id] = {object->id, object->type_name};
 }
-ClrPyObject get_value(ClrHandle self) {
-    if (announce(kParameter, connections::ConnectionParameter::get_Value::member, self)) return nullptr;
-    ClrObject* parameter = require_object(self);
-    if (!parameter) return nullptr;
-    std::pair<uint64_t, std::string> kept;
+ClrPyObject get_value(ClrObject* parameter) {
+    std::pair<uint64_t, std::string> object;
     {
         std::lock_guard<std::mutex> lock(held().mutex);
         auto it = held().by_parameter.find(parameter->id);
-        if (it == held().by_parameter.end()) return get_object(parameter, "Value");
-        kept = it->second;
+        if (it == held().by_parameter.end()) return get_object(parameter, kept<connections::ConnectionParameter::get_Value>);
+        object = it->second;
     }
-    return wrap_handle(handle_to(kept.first, kept.second));
+    return wrap_handle(handle_to(object.first, object.second));
 }
 
 // ---- texts that carry credentials ------------------------------------------------------
-constexpr char kConnectionString[] = "ConnectionString";
-constexpr char kSSOId[] = "SSOId";
-
-// `Key` is the setter of `Property`.
-template <class Key, const char* Property>
+template <class Key>
 void set_secret(ClrHandle self, const PyStringArg* value) {
     if (announce(Key::owner::delegate, Key::member, self, as_secret(value))) return;
     ClrObject* object = require_object(self);
     if (!object) return;
-    set_string(object, Property, value);
+    set_string(object, kept<Key>, value);
 }
-template <class Key, const char* Property>
+template <class Key>
 Behaviour secret_setter() {
-    return override<Key>(set_secret<Key, Property>);
+    return override<Key>(set_secret<Key>);
 }
 
 template <class T>
@@ -150,8 +137,8 @@ struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
             override<connections::ExternalConnectionCollection::GetExternalConnectionById_000>(connection_by_id),
-            override<connections::ConnectionParameter::set_Value>(set_value),
-            override<connections::ConnectionParameter::get_Value>(get_value),
+            logged<connections::ConnectionParameter::set_Value, set_value>(),
+            logged<connections::ConnectionParameter::get_Value, get_value>(),
             connection_kind<connections::ExternalConnection>(),
             connection_kind<connections::DBConnection>(),
             connection_kind<connections::DataModelConnection>(),
@@ -159,10 +146,10 @@ struct Registrar {
             formula_kind<queries::PowerQueryFormula>(),
             formula_kind<queries::PowerQueryFormulaFunction>(),
             formula_kind<queries::PowerQueryFormulaParameter>(),
-            secret_setter<connections::ExternalConnection::set_ConnectionString, kConnectionString>(),
-            secret_setter<connections::ExternalConnection::set_SSOId, kSSOId>(),
-            secret_setter<connections::DBConnection::set_ConnectionString, kConnectionString>(),
-            secret_setter<connections::DataModelConnection::set_ConnectionString, kConnectionString>(),
+            secret_setter<connections::ExternalConnection::set_ConnectionString>(),
+            secret_setter<connections::ExternalConnection::set_SSOId>(),
+            secret_setter<connections::DBConnection::set_ConnectionString>(),
+            secret_setter<connections::DataModelConnection::set_ConnectionString>(),
         };
         add_list_members<connections::ExternalConnectionCollection>(entries);
         add_list_members<connections::ConnectionParameterCollection>(entries);
@@ -171,8 +158,8 @@ struct Registrar {
         add_list_members<queries::PowerQueryFormulaParameterCollection>(entries);
         add_list_members<models::DataModelRelationshipCollection>(entries);
         add_list_members<models::DataModelTableCollection>(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        static std::vector<Behaviour> registered = std::move(entries);
+        register_behaviour(registered.data(), registered.size());
     }
 } g_registrar;
 

@@ -10,6 +10,7 @@
 #include "elements.h"
 #include "lists.h"
 #include "../interop/collections.h"
+#include "keys/elements.h"
 
 namespace standin {
 
@@ -107,7 +108,7 @@ TypedArray* typed_array_of(ClrObject* object, const GenericElement* element) {
 
 // The element of the inner arrays of a jagged array.
 const GenericElement& inner_element(const GenericElement& e) {
-    return *generic_element(e.kind == ElementKind::ObjArray ? "F372CE9B" : "FCB07591");
+    return *generic_element(e.kind == ElementKind::ObjArray ? api::elements::Object : api::elements::Float32);
 }
 
 }  // namespace
@@ -760,7 +761,7 @@ extern "C" __attribute__((visibility("default"))) const char* standin_generic_la
 
 // How many of the generic callback table's entries lead to a reader.
 extern "C" __attribute__((visibility("default"))) int32_t standin_generic_readers() {
-    const GenericElement* any = generic_element("CBE911FC");
+    const GenericElement* any = generic_element(api::elements::String);
     int32_t found = 0;
     for (int position = 0; any && position < 2 * any->readers; ++position) found += reader(position) != nullptr;
     return found;

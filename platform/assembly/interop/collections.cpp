@@ -53,6 +53,10 @@ int64_t find(InteropCollection* c, const VariantArg* record, size_t start, size_
     return -1;
 }
 
+std::string shown(ClrHandle handle) { return describe_handle(handle); }
+std::string shown(const VariantArg* record) { return describe(record); }
+std::string shown(int64_t value) { return num(value); }
+
 bool fixed_size(InteropCollection* c) {
     if (!(c->capabilities & kArray)) return false;
     raise_exception("System.NotSupportedException", "Collection was of a fixed size.");
@@ -62,19 +66,24 @@ bool fixed_size(InteropCollection* c) {
 template <int F>
 struct Members {
     static const char* name() { return kFacadeNames[F]; }
+    // The call logged under its fixed key's member, as every facade logs it.
+    template <class Key, class... V>
+    static bool refused(V... v) {
+        return call_watched() && enter(name(), Key::member, {shown(v)...});
+    }
 
     static int32_t SqLength(ClrHandle h) {
-        if (call_watched() && enter(name(), "SqLength", {describe_handle(h)})) return -1;
+        if (refused<fixed::interop::SqLength>(h)) return -1;
         InteropCollection* c = collection(h);
         return c ? static_cast<int32_t>(items(c).size()) : -1;
     }
     static int32_t SqContains(ClrHandle h, const VariantArg* v) {
-        if (call_watched() && enter(name(), "SqContains", {describe_handle(h), describe(v)})) return 0;
+        if (refused<fixed::interop::SqContains>(h, v)) return 0;
         InteropCollection* c = collection(h);
         return c && find(c, v, 0, items(c).size()) >= 0 ? 1 : 0;
     }
     static int32_t CountOf(ClrHandle h, const VariantArg* v) {
-        if (call_watched() && enter(name(), "CountOf", {describe_handle(h), describe(v)})) return 0;
+        if (refused<fixed::interop::CountOf>(h, v)) return 0;
         InteropCollection* c = collection(h);
         if (!c) return 0;
         Element wanted = element_of(v);
@@ -87,7 +96,7 @@ struct Members {
         return count;
     }
     static int32_t SqGetItem(ClrHandle h, int32_t i, ClrPyObject* out) {
-        if (call_watched() && enter(name(), "SqGetItem", {describe_handle(h), num(i)})) return -1;
+        if (refused<fixed::interop::SqGetItem>(h, i)) return -1;
         InteropCollection* c = collection(h);
         if (!c) return -1;
         if (!in_range(c, i)) return 2;
@@ -95,7 +104,7 @@ struct Members {
         return *out ? 0 : -1;
     }
     static ClrPyObject SqGetItemNoCheck(ClrHandle h, int32_t i) {
-        if (call_watched() && enter(name(), "SqGetItemNoCheck", {describe_handle(h), num(i)})) return nullptr;
+        if (refused<fixed::interop::SqGetItemNoCheck>(h, i)) return nullptr;
         InteropCollection* c = collection(h);
         if (!c) return nullptr;
         if (!in_range(c, i)) {
@@ -105,7 +114,7 @@ struct Members {
         return to_python(items(c)[i]);
     }
     static int32_t SqSetItem(ClrHandle h, int32_t i, const VariantArg* v) {
-        if (call_watched() && enter(name(), "SqSetItem", {describe_handle(h), num(i), describe(v)})) return -1;
+        if (refused<fixed::interop::SqSetItem>(h, i, v)) return -1;
         InteropCollection* c = collection(h);
         if (!c) return -1;
         if (!in_range(c, i)) return 2;
@@ -130,7 +139,7 @@ struct Members {
         return set_no_check(fixed::interop::SqSetItemNoChek::member, h, i, v);
     }
     static int32_t Add(ClrHandle h, const VariantArg* v) {
-        if (call_watched() && enter(name(), "Add", {describe_handle(h), describe(v)})) return -1;
+        if (refused<fixed::interop::Add>(h, v)) return -1;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return -1;
         items(c).push_back(element_of(v));
@@ -138,7 +147,7 @@ struct Members {
     }
     // Negative and too large positions are clamped, as Python lists do.
     static int32_t Insert(ClrHandle h, int32_t i, const VariantArg* v) {
-        if (call_watched() && enter(name(), "Insert", {describe_handle(h), num(i), describe(v)})) return 0;
+        if (refused<fixed::interop::Insert>(h, i, v)) return 0;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return 0;
         int64_t n = static_cast<int64_t>(items(c).size());
@@ -147,7 +156,7 @@ struct Members {
         return 1;
     }
     static int32_t Remove(ClrHandle h, const VariantArg* v) {
-        if (call_watched() && enter(name(), "Remove", {describe_handle(h), describe(v)})) return 0;
+        if (refused<fixed::interop::Remove>(h, v)) return 0;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return 0;
         int64_t at = find(c, v, 0, items(c).size());
@@ -156,7 +165,7 @@ struct Members {
         return 1;
     }
     static int32_t RemoveAt(ClrHandle h, int32_t i) {
-        if (call_watched() && enter(name(), "RemoveAt", {describe_handle(h), num(i)})) return -1;
+        if (refused<fixed::interop::RemoveAt>(h, i)) return -1;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return -1;
         if (!in_range(c, i)) return 2;
@@ -165,7 +174,7 @@ struct Members {
     }
     // Without an index the last element goes; a negative index counts from the end.
     static int32_t Pop(ClrHandle h, int32_t given, int32_t i, ClrPyObject* out) {
-        if (call_watched() && enter(name(), "Pop", {describe_handle(h), num(given), num(i)})) return -1;
+        if (refused<fixed::interop::Pop>(h, given, i)) return -1;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return -1;
         int64_t n = static_cast<int64_t>(items(c).size());
@@ -178,7 +187,7 @@ struct Members {
         return 0;
     }
     static int32_t Clear(ClrHandle h) {
-        if (call_watched() && enter(name(), "Clear", {describe_handle(h)})) return 0;
+        if (refused<fixed::interop::Clear>(h)) return 0;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return 0;
         items(c).clear();
@@ -187,7 +196,7 @@ struct Members {
     // Appends another stand-in collection itself; anything else is left to
     // the caller.
     static int32_t SqInplaceConcat(ClrHandle h, const VariantArg* v) {
-        if (call_watched() && enter(name(), "SqInplaceConcat", {describe_handle(h), describe(v)})) return 0;
+        if (refused<fixed::interop::SqInplaceConcat>(h, v)) return 0;
         InteropCollection* c = collection(h);
         if (!c || v->kind > 1) return 0;
         auto* other = dynamic_cast<InteropCollection*>(object_of(v->value));
@@ -197,7 +206,7 @@ struct Members {
         return 1;
     }
     static int32_t SqInplaceRepeat(ClrHandle h, int32_t count) {
-        if (call_watched() && enter(name(), "SqInplaceRepeat", {describe_handle(h), num(count)})) return 0;
+        if (refused<fixed::interop::SqInplaceRepeat>(h, count)) return 0;
         InteropCollection* c = collection(h);
         if (!c) return 0;
         std::vector<Element> once = items(c);
@@ -206,7 +215,7 @@ struct Members {
         return 1;
     }
     static int32_t MpSetItems(ClrHandle h, const VariantArg* v, int32_t start, int32_t count, int32_t step) {
-        if (call_watched() && enter(name(), "MpSetItems", {describe_handle(h), describe(v), num(start), num(count), num(step)}))
+        if (refused<fixed::interop::MpSetItems>(h, v, start, count, step))
             return 0;
         InteropCollection* c = collection(h);
         if (!c || v->kind > 1) return 0;
@@ -219,7 +228,7 @@ struct Members {
     // The list facade gets the highest index and a negative step; the
     // array-list facade gets a run of step -1 by its lowest index.
     static int32_t MpRemoveItems(ClrHandle h, int32_t start, int32_t count, int32_t step) {
-        if (call_watched() && enter(name(), "MpRemoveItems", {describe_handle(h), num(start), num(count), num(step)})) return 0;
+        if (refused<fixed::interop::MpRemoveItems>(h, start, count, step)) return 0;
         InteropCollection* c = collection(h);
         if (!c || fixed_size(c)) return 0;
         std::vector<int64_t> positions;
@@ -236,7 +245,7 @@ struct Members {
         return 1;
     }
     static int32_t Reverse(ClrHandle h) {
-        if (call_watched() && enter(name(), "Reverse", {describe_handle(h)})) return 0;
+        if (refused<fixed::interop::Reverse>(h)) return 0;
         InteropCollection* c = collection(h);
         if (c) std::reverse(items(c).begin(), items(c).end());
         return c ? 1 : 0;
@@ -244,15 +253,14 @@ struct Members {
     // Elements are ordered by Python equality and identity only, so sorting
     // keeps the order of unequal elements and only honours the direction.
     static int32_t Sort(ClrHandle h, int32_t reverse) {
-        if (call_watched() && enter(name(), "Sort", {describe_handle(h), num(reverse)})) return 0;
+        if (refused<fixed::interop::Sort>(h, reverse)) return 0;
         InteropCollection* c = collection(h);
         if (c && reverse) std::reverse(items(c).begin(), items(c).end());
         return c ? 1 : 0;
     }
     static int32_t IndexBy(ClrHandle h, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop,
                            const VariantArg* v) {
-        if (call_watched() && enter(name(), "IndexBy", {describe_handle(h), num(has_start), num(start), num(has_stop), num(stop),
-                                      describe(v)}))
+        if (refused<fixed::interop::IndexBy>(h, has_start, start, has_stop, stop, v))
             return -1;
         InteropCollection* c = collection(h);
         if (!c) return -1;
@@ -264,7 +272,7 @@ struct Members {
         return at < 0 ? -1 : static_cast<int32_t>(at);
     }
     static int32_t EnsureCapacity(ClrHandle h, int32_t count) {
-        if (call_watched() && enter(name(), "EnsureCapacity", {describe_handle(h), num(count)})) return 0;
+        if (refused<fixed::interop::EnsureCapacity>(h, count)) return 0;
         InteropCollection* c = collection(h);
         if (c) c->reserved += static_cast<size_t>(count);
         return c ? 1 : 0;
@@ -287,7 +295,7 @@ struct Members {
 
     // ---- enumeration ----
     static int32_t GetEnumerator(ClrHandle h, PyObjectOutArg* out) {
-        if (call_watched() && enter(name(), "GetEnumerator", {describe_handle(h)})) return -1;
+        if (refused<fixed::interop::GetEnumerator>(h)) return -1;
         if (auto* enumerable = dynamic_cast<const Enumerable*>(object_of(h))) {
             std::shared_ptr<const ElementSource> source = enumerable->enumerate();
             if (!source) return -1;
@@ -303,7 +311,7 @@ struct Members {
         return 0;
     }
     static int32_t MoveNext(ClrHandle h, ClrPyObject* out) {
-        if (call_watched() && enter(name(), "MoveNext", {describe_handle(h)})) return -1;
+        if (refused<fixed::interop::MoveNext>(h)) return -1;
         auto* e = dynamic_cast<InteropEnumerator*>(object_of(h));
         if (!e) {
             raise_exception("System.InvalidCastException", "The object is not an enumerator of the stand-in.");
@@ -328,15 +336,15 @@ struct Members {
         return c && (c->capabilities & kFacadeCapability[F]);
     }
     static int32_t IsAssignableRecord(const VariantArg* v) {
-        if (call_watched() && enter(name(), "btp_IsAssignable", {describe(v)})) return 0;
+        if (refused<fixed::interop::IsAssignableRecord>(v)) return 0;
         return assignable(v->value) ? 1 : 0;
     }
     static int32_t IsAssignableHandle(ClrHandle h) {
-        if (call_watched() && enter(name(), "btp_IsAssignable", {describe_handle(h)})) return 0;
+        if (refused<fixed::interop::IsAssignableHandle>(h)) return 0;
         return assignable(h) ? 1 : 0;
     }
     static int32_t TypeOf(ClrHandle* out) {
-        if (call_watched() && enter(name(), "btp_TypeOf")) return 0;
+        if (refused<fixed::interop::TypeOf>()) return 0;
         *out = new_handle(new ClrObject("System.Type"));
         return 1;
     }
@@ -350,7 +358,7 @@ struct Members {
         return new_handle(copy);
     }
     static int32_t CastTo(const VariantArg* v, ClrHandle* out) {
-        if (call_watched() && enter(name(), "btp_CastTo", {describe(v)})) return -1;
+        if (refused<fixed::interop::CastTo>(v)) return -1;
         if (!v->value) return 1;
         if (!assignable(v->value)) {
             raise_exception("System.InvalidCastException", "Specified cast is not valid.");
@@ -360,12 +368,12 @@ struct Members {
         return 1;
     }
     static int32_t CastAs(const VariantArg* v, ClrHandle* out) {
-        if (call_watched() && enter(name(), "btp_CastAs", {describe(v)})) return -1;
+        if (refused<fixed::interop::CastAs>(v)) return -1;
         if (v->value && assignable(v->value)) *out = alias(v->value);
         return 1;
     }
     static int32_t ReInterpretObj(ClrHandle h, ClrHandle* out) {
-        if (call_watched() && enter(name(), "btp_ReInterpretObj", {describe_handle(h)})) return 0;
+        if (refused<fixed::interop::ReInterpretObj>(h)) return 0;
         if (!assignable(h)) {
             raise_exception("System.InvalidCastException", "Specified cast is not valid.");
             return 0;

@@ -19,7 +19,7 @@ std::string pointer_text(const void* p) {
 
 // ---- ExchangeHost -------------------------------------------------------
 ShlU16String* GetTypeName(ClrHandle handle) {
-    if (call_watched() && enter(kExchange, "GetTypeName", {describe_handle(handle)})) return nullptr;
+    if (fixed_refused<fixed::exchange::GetTypeName>(kExchange, handle)) return nullptr;
     ClrObject* object = require_handle(handle);
     if (!object || !python().u16_builder) return nullptr;
     std::u16string units = to_utf16(object->type_name);
@@ -50,7 +50,7 @@ int32_t FreePendingArgs(VariantArg* args, int32_t count) {
 }
 
 int32_t FreeInstance(ClrHandle handle) {
-    if (call_watched() && enter(kExchange, "FreeInstance", {describe_handle(handle)})) return 0;
+    if (fixed_refused<fixed::exchange::FreeInstance>(kExchange, handle)) return 0;
     if (!free_handle(handle)) {
         raise_exception("System.ArgumentException", "The handle is not a live handle.");
         return 0;
@@ -59,71 +59,67 @@ int32_t FreeInstance(ClrHandle handle) {
 }
 
 int32_t InitServices() {
-    if (call_watched() && enter(kExchange, "InitServices")) return 0;
+    if (fixed_refused<fixed::exchange::InitServices>(kExchange)) return 0;
     python().services_started = true;
     return 1;
 }
 
 ClrHandle BoxStcTarget(ClrHandle handle) {
-    if (call_watched() && enter(kExchange, "BoxStcTarget", {describe_handle(handle)})) return nullptr;
+    if (fixed_refused<fixed::exchange::BoxStcTarget>(kExchange, handle)) return nullptr;
     ClrObject* object = require_handle(handle);
     return object ? new_handle(new ClrObject(object->type_name)) : nullptr;
 }
 
 // ---- ObjectHost ---------------------------------------------------------
-int32_t to_string(const char* member, ClrHandle handle, ClrPyObject* out) {
-    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+template <class Key>
+int32_t to_string(ClrHandle handle, ClrPyObject* out) {
+    if (fixed_refused<Key>(kObject, handle)) return 0;
     ClrObject* object = require_handle(handle);
     std::string text;
     if (!object || !object->to_text(text)) return 0;
     *out = make_py_string(text);
     return *out ? 1 : 0;
 }
-int32_t ToStringOfObj(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfObj", h, out); }
-int32_t ToStringOfStc(ClrHandle h, ClrPyObject* out) { return to_string("ToStringOfStc", h, out); }
 
-int32_t hash_of(const char* member, ClrHandle handle) {
-    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+template <class Key>
+int32_t hash_of(ClrHandle handle) {
+    if (fixed_refused<Key>(kObject, handle)) return 0;
     ClrObject* object = require_handle(handle);
     return object ? object->hash_code() : 0;
 }
-int32_t GetHashOfObj(ClrHandle h) { return hash_of("GetHashOfObj", h); }
-int32_t GetHashOfStc(ClrHandle h) { return hash_of("GetHashOfStc", h); }
 
-int32_t equals(const char* member, ClrHandle handle, const VariantArg* other) {
-    if (call_watched() && enter(kObject, member, {describe_handle(handle), other ? describe_handle(other->value) : "null"})) return 0;
+template <class Key>
+int32_t equals(ClrHandle handle, const VariantArg* other) {
+    if (fixed_refused<Key>(kObject, handle, other)) return 0;
     ClrObject* object = require_handle(handle);
     if (!object) return 0;
     return object->equals(other ? peek_object(other->value) : nullptr) ? 1 : 0;
 }
-int32_t IsEqualsOfObj(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfObj", h, o); }
-int32_t IsEqualsOfStc(ClrHandle h, const VariantArg* o) { return equals("IsEqualsOfStc", h, o); }
 
 int32_t IsTypeOf(ClrHandle handle, const VariantArg* type) {
-    if (call_watched() && enter(kObject, "IsTypeOf", {describe_handle(handle), type ? describe_handle(type->value) : "null"})) return 0;
+    if (fixed_refused<fixed::object::IsTypeOf>(kObject, handle, type)) return 0;
     return 0;
 }
 
 int32_t ObjectGetTypeName(const VariantArg* arg, void** out) {
-    if (call_watched() && enter(kObject, "GetTypeName", {arg ? describe_handle(arg->value) : "null"})) return 0;
+    if (fixed_refused<fixed::object::GetTypeName>(kObject, arg)) return 0;
     ClrObject* object = arg ? require_handle(arg->value) : nullptr;
     if (!object) return 0;
     *out = make_py_string(object->type_name);
     return *out ? 1 : 0;
 }
 
-int32_t type_of(const char* member, ClrHandle handle, ClrHandle* out) {
-    if (call_watched() && enter(kObject, member, {describe_handle(handle)})) return 0;
+template <class Key>
+int32_t type_of(ClrHandle handle, ClrHandle* out) {
+    if (fixed_refused<Key>(kObject, handle)) return 0;
     ClrObject* object = require_handle(handle);
     if (!object) return 0;
     *out = new_handle(new ClrObject("System.Type"));
     return 1;
 }
-int32_t GetObjType(ClrHandle h, ClrHandle* out) { return type_of("GetObjType", h, out); }
-int32_t GetStcType(ClrHandle h, ClrHandle* out) { return type_of("GetStcType", h, out); }
 
 int32_t Dispose(ClrHandle handle) {
-    if (call_watched() && enter(kObject, "Dispose", {describe_handle(handle)})) return 0;
+    if (fixed_refused<fixed::object::Dispose>(kObject, handle)) return 0;
     ClrObject* object = require_handle(handle);
     if (object) object->disposed = true;
     return object ? 1 : 0;
@@ -144,16 +140,16 @@ const MemberEntry kInteropMembers[] = {
     fixed_entry<fixed::exchange::FreeInstance>(kExchange, FreeInstance),
     fixed_entry<fixed::exchange::InitServices>(kExchange, InitServices),
     fixed_entry<fixed::exchange::BoxStcTarget>(kExchange, BoxStcTarget),
-    fixed_entry<fixed::object::ToStringOfObj>(kObject, ToStringOfObj),
-    fixed_entry<fixed::object::ToStringOfStc>(kObject, ToStringOfStc),
-    fixed_entry<fixed::object::GetHashOfObj>(kObject, GetHashOfObj),
-    fixed_entry<fixed::object::GetHashOfStc>(kObject, GetHashOfStc),
-    fixed_entry<fixed::object::IsEqualsOfObj>(kObject, IsEqualsOfObj),
-    fixed_entry<fixed::object::IsEqualsOfStc>(kObject, IsEqualsOfStc),
+    fixed_entry<fixed::object::ToStringOfObj>(kObject, to_string<fixed::object::ToStringOfObj>),
+    fixed_entry<fixed::object::ToStringOfStc>(kObject, to_string<fixed::object::ToStringOfStc>),
+    fixed_entry<fixed::object::GetHashOfObj>(kObject, hash_of<fixed::object::GetHashOfObj>),
+    fixed_entry<fixed::object::GetHashOfStc>(kObject, hash_of<fixed::object::GetHashOfStc>),
+    fixed_entry<fixed::object::IsEqualsOfObj>(kObject, equals<fixed::object::IsEqualsOfObj>),
+    fixed_entry<fixed::object::IsEqualsOfStc>(kObject, equals<fixed::object::IsEqualsOfStc>),
     fixed_entry<fixed::object::IsTypeOf>(kObject, IsTypeOf),
     fixed_entry<fixed::object::GetTypeName>(kObject, ObjectGetTypeName),
-    fixed_entry<fixed::object::GetObjType>(kObject, GetObjType),
-    fixed_entry<fixed::object::GetStcType>(kObject, GetStcType),
+    fixed_entry<fixed::object::GetObjType>(kObject, type_of<fixed::object::GetObjType>),
+    fixed_entry<fixed::object::GetStcType>(kObject, type_of<fixed::object::GetStcType>),
     fixed_entry<fixed::object::Dispose>(kObject, Dispose),
 };
 

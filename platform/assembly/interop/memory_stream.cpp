@@ -13,7 +13,10 @@ namespace {
 
 constexpr const char* kStream = "Zorvex.Skeinor.Interop.SiApiStream";
 
-std::string num(int64_t value) { return std::to_string(value); }
+template <class Key, class... V>
+bool refused(V... v) {
+    return fixed_refused<Key>(kStream, v...);
+}
 
 // A memory stream holds at most this many bytes, as .NET's does; positions
 // and lengths beyond it are refused before any arithmetic or allocation.
@@ -45,43 +48,43 @@ InteropStream* stream(ClrHandle h) {
 }
 
 int32_t CanRead(ClrHandle h) {
-    if (call_watched() && enter(kStream, "CanRead", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::CanRead>(h)) return 0;
     InteropStream* s = stream(h);
     return s && s->can_read;
 }
 int32_t CanSeek(ClrHandle h) {
-    if (call_watched() && enter(kStream, "CanSeek", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::CanSeek>(h)) return 0;
     InteropStream* s = stream(h);
     return s && s->can_seek;
 }
 int32_t CanWrite(ClrHandle h) {
-    if (call_watched() && enter(kStream, "CanWrite", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::CanWrite>(h)) return 0;
     InteropStream* s = stream(h);
     return s && s->can_write;
 }
 int64_t Length(ClrHandle h) {
-    if (call_watched() && enter(kStream, "Length", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::Length>(h)) return 0;
     InteropStream* s = stream(h);
     return s ? static_cast<int64_t>(s->data.size()) : 0;
 }
 int64_t Position(ClrHandle h) {
-    if (call_watched() && enter(kStream, "Position", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::Position>(h)) return 0;
     InteropStream* s = stream(h);
     return s ? s->position : 0;
 }
 int32_t Close(ClrHandle h) {
-    if (call_watched() && enter(kStream, "Close", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::Close>(h)) return 0;
     InteropStream* s = stream(h);
     if (s) s->closed = true;
     return 0;
 }
 int32_t Flush(ClrHandle h) {
-    if (call_watched() && enter(kStream, "Flush", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::Flush>(h)) return 0;
     stream(h);
     return 0;
 }
 int32_t Read(ClrHandle h, uint8_t* buffer, int32_t count) {
-    if (call_watched() && enter(kStream, "Read", {describe_handle(h), num(count)})) return 0;
+    if (refused<fixed::interop::Read>(h, count)) return 0;
     InteropStream* s = stream(h);
     if (!s || negative_count(count)) return 0;
     if (!s->can_read) {
@@ -95,7 +98,7 @@ int32_t Read(ClrHandle h, uint8_t* buffer, int32_t count) {
     return n;
 }
 int64_t Seek(ClrHandle h, int64_t offset, int32_t origin) {
-    if (call_watched() && enter(kStream, "Seek", {describe_handle(h), num(offset), num(origin)})) return 0;
+    if (refused<fixed::interop::Seek>(h, offset, origin)) return 0;
     InteropStream* s = stream(h);
     if (!s) return 0;
     if (!s->can_seek) {
@@ -115,7 +118,7 @@ int64_t Seek(ClrHandle h, int64_t offset, int32_t origin) {
     return s->position;
 }
 int64_t SetLength(ClrHandle h, int32_t use_position, int64_t length) {
-    if (call_watched() && enter(kStream, "SetLength", {describe_handle(h), num(use_position), num(length)})) return 0;
+    if (refused<fixed::interop::SetLength>(h, use_position, length)) return 0;
     InteropStream* s = stream(h);
     if (!s) return 0;
     int64_t size = use_position ? s->position : length;
@@ -132,7 +135,7 @@ int64_t SetLength(ClrHandle h, int32_t use_position, int64_t length) {
     return size;
 }
 int32_t Write(ClrHandle h, const uint8_t* buffer, int32_t count) {
-    if (call_watched() && enter(kStream, "Write", {describe_handle(h), num(count)})) return 0;
+    if (refused<fixed::interop::Write>(h, count)) return 0;
     InteropStream* s = stream(h);
     if (!s || negative_count(count)) return 0;
     if (!s->can_write) {
@@ -161,16 +164,16 @@ ClrHandle alias(ClrHandle h) {
 }
 
 int32_t IsAssignable(ClrHandle h) {
-    if (call_watched() && enter(kStream, "btp_IsAssignable", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::IsAssignableHandle>(h)) return 0;
     return is_stream(h) ? 1 : 0;
 }
 int32_t TypeOf(ClrHandle* out) {
-    if (call_watched() && enter(kStream, "btp_TypeOf")) return 0;
+    if (refused<fixed::interop::TypeOf>()) return 0;
     *out = new_handle(new ClrObject("System.Type"));
     return 1;
 }
 int32_t CastTo(const VariantArg* v, ClrHandle* out) {
-    if (call_watched() && enter(kStream, "btp_CastTo", {v ? describe_handle(v->value) : "null"})) return -1;
+    if (refused<fixed::interop::CastTo>(v)) return -1;
     if (!v->value) return 1;
     if (!is_stream(v->value)) {
         raise_exception("System.InvalidCastException", "Specified cast is not valid.");
@@ -180,12 +183,12 @@ int32_t CastTo(const VariantArg* v, ClrHandle* out) {
     return 1;
 }
 int32_t CastAs(const VariantArg* v, ClrHandle* out) {
-    if (call_watched() && enter(kStream, "btp_CastAs", {v ? describe_handle(v->value) : "null"})) return -1;
+    if (refused<fixed::interop::CastAs>(v)) return -1;
     if (v->value && is_stream(v->value)) *out = alias(v->value);
     return 1;
 }
 int32_t ReInterpretObj(ClrHandle h, ClrHandle* out) {
-    if (call_watched() && enter(kStream, "btp_ReInterpretObj", {describe_handle(h)})) return 0;
+    if (refused<fixed::interop::ReInterpretObj>(h)) return 0;
     if (!is_stream(h)) {
         raise_exception("System.InvalidCastException", "Specified cast is not valid.");
         return 0;

@@ -16,6 +16,7 @@
 #include "../adapter/engine_objects.h"
 #include "../interop/collections.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_digitalsignatures.h"
 #include "keys/zorvex_velto_markup.h"
@@ -25,22 +26,21 @@ using namespace standin;
 namespace {
 
 constexpr const char* kParts = api::Markup::CustomXmlPartCollection::delegate;
-constexpr const char* kTag = api::Markup::SmartTag::delegate;
 constexpr const char* kSetting = api::Markup::SmartTagSetting::delegate;
 constexpr const char* kSignature = api::DigitalSignatures::DigitalSignature::delegate;
 constexpr const char* kSignatures = api::DigitalSignatures::DigitalSignatureCollection::delegate;
 constexpr const char* kWorkbook = api::Workbook::delegate;
 constexpr const char* kWorksheet = api::Worksheet::delegate;
-constexpr char kSettingType[] = "Zorvex.Velto.Markup.SmartTagSetting";
-constexpr char kTagsType[] = "Zorvex.Velto.Markup.SmartTagCollection";
-constexpr char kSignatureType[] = "Zorvex.Velto.DigitalSignatures.DigitalSignature";
+constexpr const char* kSettingType = api::Markup::SmartTagSetting::name;
+constexpr const char* kTagsType = api::Markup::SmartTagCollection::name;
+constexpr const char* kSignatureType = api::DigitalSignatures::DigitalSignature::name;
 
 // ---- custom XML parts ----------------------------------------------------------------
 int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schema) {
     if (announce(kParts, api::Markup::CustomXmlPartCollection::Add_000::member, self, data, schema)) return 0;
-    return append_new_element(self, "Zorvex.Velto.Markup.CustomXmlPart", [&](ClrObject& part) {
-        set_bytes(&part, "Data", data);
-        set_bytes(&part, "SchemaData", schema);
+    return append_new_element(self, api::Markup::CustomXmlPart::name, [&](ClrObject& part) {
+        set_bytes(&part, kept<api::Markup::CustomXmlPart::get_Data>, data);
+        set_bytes(&part, kept<api::Markup::CustomXmlPart::get_SchemaData>, schema);
     });
 }
 
@@ -54,7 +54,7 @@ ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
     std::u16string key = wanted ? to_utf16(*wanted) : std::u16string(), text;
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle part = list->handle_at(i);
-        bool has = part && get_text(object_of(part), "ID", text);
+        bool has = part && get_text(object_of(part), kept<api::Markup::CustomXmlPart::get_ID>, text);
         if (has && wanted && text == key) return part;
         free_handle(part);
     }
@@ -62,26 +62,18 @@ ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
 }
 
 // ---- smart tags ------------------------------------------------------------------------
-template <class T, const char* Type, const char* First, const char* Second>
+template <class T, class Element, class First, class Second>
 int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* second) {
     if (announce(T::delegate, T::Add_000::member, self, first, second)) return 0;
-    return append_new_element(self, Type, [&](ClrObject& element) {
-        set_string(&element, First, first);
-        set_string(&element, Second, second);
+    return append_new_element(self, Element::name, [&](ClrObject& element) {
+        set_string(&element, kept<First>, first);
+        set_string(&element, kept<Second>, second);
     });
 }
-constexpr char kTagType[] = "Zorvex.Velto.Markup.SmartTag";
-constexpr char kTagPropertyType[] = "Zorvex.Velto.Markup.SmartTagProperty";
-constexpr char kUri[] = "Uri";
-constexpr char kName[] = "Name";
-constexpr char kValue[] = "Value";
 
-void set_link(ClrHandle self, const PyStringArg* uri, const PyStringArg* name) {
-    if (announce(kTag, api::Markup::SmartTag::SetLink_000::member, self, uri, name)) return;
-    ClrObject* tag = require_object(self);
-    if (!tag) return;
-    set_string(tag, kUri, uri);
-    set_string(tag, kName, name);
+void set_link(ClrObject* tag, const PyStringArg* uri, const PyStringArg* name) {
+    set_string(tag, kept<api::Markup::SmartTag::get_Uri>, uri);
+    set_string(tag, kept<api::Markup::SmartTag::get_Name>, name);
 }
 
 // A sheet's setting: one tag collection per cell, in the order the cells
@@ -154,8 +146,8 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
     if (stored_int(setting.id, key.c_str()) == 0) {
         uint64_t tags = new_identity(kTagsType);
         tie_identity(tags, setting.id);
-        store_int(tags, "Row", row);
-        store_int(tags, "Column", column);
+        store_int(tags, kept<api::Markup::SmartTagCollection::get_Row>, row);
+        store_int(tags, kept<api::Markup::SmartTagCollection::get_Column>, column);
         std::shared_ptr<std::vector<Element>> items;
         {
             std::lock_guard<std::mutex> lock(settings().mutex);
@@ -210,9 +202,9 @@ ClrHandle new_signature(const char* member, const Shown& shown, const PyBytesArg
     if (call_watched() && enter(kSignature, member, shown)) return nullptr;
     ClrHandle made = construct(kSignatureType);
     ClrObject* signature = object_of(made);
-    set_bytes(signature, "Certificate", data);
-    set_string(signature, "Comments", comments);
-    set_int(signature, "SignTime", time);
+    set_bytes(signature, kept<api::DigitalSignatures::DigitalSignature::get_Certificate>, data);
+    set_string(signature, kept<api::DigitalSignatures::DigitalSignature::get_Comments>, comments);
+    set_int(signature, kept<api::DigitalSignatures::DigitalSignature::get_SignTime>, time);
     return made;
 }
 ClrHandle signature_000(const PyBytesArg* certificate, const PyStringArg* comments, ClrDateTimeArg time) {
@@ -235,7 +227,7 @@ struct SignatureIds {
 // The signatures added to a set, by identity, enumerated as they stand
 // when the enumeration starts.
 struct SignatureSet : ClrObject, Enumerable {
-    SignatureSet() : ClrObject("Zorvex.Velto.DigitalSignatures.DigitalSignatureCollection") {}
+    SignatureSet() : ClrObject(api::DigitalSignatures::DigitalSignatureCollection::name) {}
     mutable std::mutex mutex;
     std::vector<uint64_t> members;
     std::shared_ptr<const ElementSource> enumerate() const override {
@@ -322,9 +314,9 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             override<api::Markup::CustomXmlPartCollection::Add_000>(add_part),
             override<api::Markup::CustomXmlPartCollection::SelectByID_000>(select_by_id),
-            override<api::Markup::SmartTag::SetLink_000>(set_link),
-            override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, kTagType, kUri, kName>)),
-            override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, kTagPropertyType, kName, kValue>)),
+            logged<api::Markup::SmartTag::SetLink_000, set_link>(),
+            override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, api::Markup::SmartTag, api::Markup::SmartTag::get_Uri, api::Markup::SmartTag::get_Name>)),
+            override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, api::Markup::SmartTagProperty, api::Markup::SmartTagProperty::get_Name, api::Markup::SmartTagProperty::get_Value>)),
             override<api::Worksheet::get_SmartTagSetting>(sheet_setting),
             override<api::Markup::SmartTagSetting::Add_000>(add_at),
             override<api::Markup::SmartTagSetting::Add_001>(add_named),

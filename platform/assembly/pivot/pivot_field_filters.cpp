@@ -5,6 +5,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -60,7 +61,7 @@ ClrHandle filter_by_type(ClrObject* self, int32_t type) {
 ClrHandle filter_array(ClrObject* self) {
     std::vector<ClrHandle> filters;
     if (!filters_of(self, filters)) return nullptr;
-    ClrHandle array = new_typed_array(*generic_element("C502DFC8"), filters.size());
+    ClrHandle array = new_typed_array(*generic_element(api::elements::PivotFilter), filters.size());
     auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
     for (size_t i = 0; i < filters.size(); ++i) slots[i].handle = filters[i];  // the array owns them now
     return array;

@@ -8,6 +8,7 @@
 
 #include "../core/logged.h"
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -56,7 +57,7 @@ ClrHandle original_items(ClrObject* field) {
             if (!stored_int(item, kept<PivotItem::get_IsCalculatedItem>)) items.push_back(item);
         return true;
     }, [](ClrObject*) { return false; });
-    if (!known) return empty_array("CBE911FC");
+    if (!known) return empty_array(api::elements::String);
     return item_names_array(items);
 }
 

@@ -7,6 +7,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "pivot_state.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
 
 using namespace standin;
@@ -43,8 +44,8 @@ bool by_dates(ClrObject* field, ClrDateTimeArg start, ClrDateTimeArg end, const 
         set_int(settings, kept<View::get_End>, end);
         set_double(settings, kept<View::get_Interval>, interval);
         std::shared_ptr<ArrayData> read;  // checked before anything is kept
-        if (!read_typed_array(groups, "4124538C", read)) return false;
-        set_array(settings, kept<View::get_GroupByTypes>, groups, "4124538C");
+        if (!read_typed_array(groups, api::elements::PivotGroupByType, read)) return false;
+        set_array(settings, kept<View::get_GroupByTypes>, groups, api::elements::PivotGroupByType);
         return true;
     });
 }
@@ -67,8 +68,8 @@ bool group_by_numbers(ClrObject* self, double start, double end, double interval
 bool group_by_items(ClrObject* self, const VariantArg* items, bool) {
     return group<PivotDiscreteGroupSettings>(self, kDiscrete, [&](ClrObject* settings) {
         std::shared_ptr<ArrayData> read;
-        if (!read_typed_array(items, "F6CE60FD", read)) return false;
-        set_array(settings, kept<PivotDiscreteGroupSettings::get_Items>, items, "F6CE60FD");
+        if (!read_typed_array(items, api::elements::CustomPiovtFieldGroupItem, read)) return false;
+        set_array(settings, kept<PivotDiscreteGroupSettings::get_Items>, items, api::elements::CustomPiovtFieldGroupItem);
         return true;
     });
 }

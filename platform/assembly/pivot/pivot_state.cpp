@@ -7,6 +7,7 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto_pivot.h"
+#include "keys/elements.h"
 
 namespace standin::pivot {
 
@@ -136,7 +137,7 @@ uint64_t new_item(uint64_t field, const std::string& name, size_t index, uint64_
 }
 
 ClrHandle item_names_array(const std::vector<uint64_t>& items) {
-    ClrHandle array = new_typed_array(*generic_element("CBE911FC"), items.size());
+    ClrHandle array = new_typed_array(*generic_element(api::elements::String), items.size());
     auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
     for (size_t i = 0; i < items.size(); ++i) {
         std::optional<std::u16string> name = stored_text(items[i], kept<api::Pivot::PivotItem::get_Name>);

@@ -26,6 +26,7 @@
 #include "pivot_fields.h"
 #include "pivot_state.h"
 #include "../root/sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 
@@ -38,7 +39,6 @@ constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
 constexpr const char* kTable = api::Pivot::PivotTable::delegate;
 constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
 constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
-constexpr const char* kStringElement = "CBE911FC";
 
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
@@ -562,7 +562,7 @@ void item_date_time(ClrObject* item, int64_t* out) {
 
 // ---- strings handed over as arrays ---------------------------------------------------------
 bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
-    const GenericElement* strings = generic_element(kStringElement);
+    const GenericElement* strings = generic_element(api::elements::String);
     if (!strings) {
         raise_exception("System.NotSupportedException", "The stand-in has no string arrays.");
         return false;
@@ -594,7 +594,7 @@ ClrHandle source_array(ClrHandle self) {
         if (found == state().tables.end() || found->second.null_source) return nullptr;
         kept = found->second.data_source;
     }
-    ClrHandle array = new_typed_array(*generic_element(kStringElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::String), 0);
     static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
     return array;
 }

@@ -16,6 +16,7 @@
 #include "../../engine/date_time.h"
 #include "../adapter/engine_values.h"
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto_metadata.h"
 #include "keys/zorvex_velto_properties.h"
 
@@ -24,12 +25,11 @@ using namespace standin;
 namespace {
 
 constexpr const char* kProperty = api::Properties::DocumentProperty::delegate;
-constexpr const char* kProperties = api::Properties::DocumentPropertyCollection::delegate;
 constexpr const char* kCustomProperties = api::Properties::CustomDocumentPropertyCollection::delegate;
 constexpr const char* kContentTypes = api::Properties::ContentTypePropertyCollection::delegate;
 constexpr const char* kSheetProperties = api::Properties::CustomPropertyCollection::delegate;
 constexpr const char* kMetadata = api::Metadata::WorkbookMetadata::delegate;
-constexpr char kPropertyType[] = "Zorvex.Velto.Properties.DocumentProperty";
+constexpr const char* kPropertyType = api::Properties::DocumentProperty::name;
 
 // PropertyType values.
 enum : int32_t { kBoolean = 0, kDateTime = 1, kDouble = 2, kNumber = 3, kString = 4 };
@@ -62,7 +62,7 @@ int32_t type_of(const engine::CellValue& value) {
 // A null value keeps the type the property had.
 void keep_value(const ClrObject& property, engine::CellValue value) {
     bool null = std::holds_alternative<std::monostate>(value);
-    if (!null) set_int(&property, "Type", type_of(value));
+    if (!null) set_int(&property, kept<api::Properties::DocumentProperty::get_Type>, type_of(value));
     std::lock_guard<std::mutex> lock(values().mutex);
     if (null) values().by_id.erase(property.id);
     else values().by_id[property.id] = std::move(value);
@@ -166,7 +166,7 @@ ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* na
     std::string text;
     if (!require_object(self) || !require_text(name, "name", text)) return nullptr;
     return add_element(self, kPropertyType, [&](ClrObject& property) {
-        set_string(&property, "Name", name);
+        set_string(&property, kept<api::Properties::DocumentProperty::get_Name>, name);
         fill(property);
     });
 }
@@ -174,7 +174,7 @@ ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* na
 ClrHandle add_string(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
     return add_property(api::Properties::CustomDocumentPropertyCollection::Add_000::member, self, name, show(value), [&](ClrObject& property) {
         if (auto text = text_of(value)) keep_value(property, *text);
-        else set_int(&property, "Type", kString);
+        else set_int(&property, kept<api::Properties::DocumentProperty::get_Type>, kString);
     });
 }
 ClrHandle add_int(ClrHandle self, const PyStringArg* name, int32_t value) {
@@ -194,9 +194,9 @@ ClrHandle add_double(ClrHandle self, const PyStringArg* name, double value) {
 ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* source) {
     return add_property(api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000::member, self, name, show(source), [&](ClrObject& property) {
         if (!text_of(source)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
-        set_string(&property, "Source", source);
-        set_int(&property, "IsLinkedToContent", 1);
-        set_int(&property, "Type", kString);
+        set_string(&property, kept<api::Properties::DocumentProperty::get_Source>, source);
+        set_int(&property, kept<api::Properties::DocumentProperty::get_IsLinkedToContent>, 1);
+        set_int(&property, kept<api::Properties::DocumentProperty::get_Type>, kString);
     });
 }
 
@@ -208,7 +208,7 @@ void update_links(const char* member, ClrHandle self) {
     if (!list) return;
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle property = list->handle_at(i);
-        bool linked = property && get_int(object_of(property), "IsLinkedToContent") != 0;
+        bool linked = property && get_int(object_of(property), kept<api::Properties::DocumentProperty::get_IsLinkedToContent>) != 0;
         free_handle(property);
         if (linked) {
             raise_exception(engine::exception_types::kNotSupported,
@@ -222,15 +222,14 @@ void update_range(ClrHandle self) { update_links(api::Properties::CustomDocument
 
 // The position of the first property of that name, or -1.
 int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
-    if (announce(kProperties, api::Properties::DocumentPropertyCollection::IndexOf_000::member, self, name)) return 0;
     std::string wanted;
-    if (!require_object(self) || !require_text(name, "name", wanted)) return 0;
+    if (!require_text(name, "name", wanted)) return 0;
     auto list = element_list_of(self);
     if (!list) return 0;
     std::u16string key = to_utf16(wanted), text;
     for (int32_t i = 0; i < list->count(); ++i) {
         ClrHandle property = list->handle_at(i);
-        bool same = property && get_text(object_of(property), "Name", text) && text == key;
+        bool same = property && get_text(object_of(property), kept<api::Properties::DocumentProperty::get_Name>, text) && text == key;
         free_handle(property);
         if (same) return i;
     }
@@ -247,7 +246,7 @@ int32_t index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
 }
 
 // A sheet's custom property keeps its value as its string value too.
-template <const char* Delegate, const char* Type, bool kStringValue>
+template <const char* Delegate, class Record, bool kStringValue>
 int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, const PyStringArg* value,
                    const PyStringArg* type) {
     if (call_watched()) {
@@ -257,29 +256,27 @@ int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, 
     }
     std::string text;
     if (!require_object(self) || !require_text(name, "name", text)) return 0;
-    return append_new_element(self, Type, [&](ClrObject& record) {
-        set_string(&record, "Name", name);
-        set_string(&record, "Value", value);
-        if (type) set_string(&record, "Type", type);
-        if (kStringValue) set_string(&record, "StringValue", value);
+    return append_new_element(self, Record::name, [&](ClrObject& record) {
+        set_string(&record, kept<typename Record::get_Name>, name);
+        set_string(&record, kept<typename Record::get_Value>, value);
+        if constexpr (kStringValue) set_string(&record, kept<api::Properties::CustomProperty::get_StringValue>, value);
+        else if (type) set_string(&record, kept<api::Properties::ContentTypeProperty::get_Type>, type);
     });
 }
-constexpr char kContentType[] = "Zorvex.Velto.Properties.ContentTypeProperty";
-constexpr char kSheetProperty[] = "Zorvex.Velto.Properties.CustomProperty";
 int32_t content_add_000(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_000::member, self, name, value, nullptr);
+    return add_record<kContentTypes, api::Properties::ContentTypeProperty, false>(api::Properties::ContentTypePropertyCollection::Add_000::member, self, name, value, nullptr);
 }
 int32_t content_add_001(ClrHandle self, const PyStringArg* name, const PyStringArg* value, const PyStringArg* type) {
-    return add_record<kContentTypes, kContentType, false>(api::Properties::ContentTypePropertyCollection::Add_001::member, self, name, value, type);
+    return add_record<kContentTypes, api::Properties::ContentTypeProperty, false>(api::Properties::ContentTypePropertyCollection::Add_001::member, self, name, value, type);
 }
 int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kSheetProperties, kSheetProperty, true>(api::Properties::CustomPropertyCollection::Add_000::member, self, name, value, nullptr);
+    return add_record<kSheetProperties, api::Properties::CustomProperty, true>(api::Properties::CustomPropertyCollection::Add_000::member, self, name, value, nullptr);
 }
 
 // ---- a file's metadata --------------------------------------------------------------
 ClrHandle new_options(int32_t type) {
     ClrHandle made = generated<api::Metadata::MetadataOptions::ctor_000>()(type);
-    if (made) set_int(peek_object(made), "MetadataType", type);
+    if (made) set_int(peek_object(made), kept<api::Metadata::MetadataOptions::get_MetadataType>, type);
     return made;
 }
 
@@ -293,7 +290,7 @@ ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
         raise_exception(engine::exception_types::kFileNotFound, ("Could not find file '" + path + "'.").c_str());
         return nullptr;
     }
-    return construct("Zorvex.Velto.Metadata.WorkbookMetadata");
+    return construct(api::Metadata::WorkbookMetadata::name);
 }
 
 ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
@@ -302,7 +299,7 @@ ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
         return nullptr;
     }
-    return construct("Zorvex.Velto.Metadata.WorkbookMetadata");
+    return construct(api::Metadata::WorkbookMetadata::name);
 }
 
 template <class Target>
@@ -332,7 +329,7 @@ struct Registrar {
             override<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000>(add_link),
             override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000>(update_values),
             override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000>(update_range),
-            override<api::Properties::DocumentPropertyCollection::IndexOf_000>(index_of_name),
+            logged<api::Properties::DocumentPropertyCollection::IndexOf_000, index_of_name>(),
             override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
             override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
             override<api::Properties::DocumentPropertyCollection::CopyTo_000>(Base::copy_000),

@@ -15,6 +15,8 @@
 #include "../adapter/engine_streams.h"
 #include "../generic/elements.h"
 #include "../interop/collections.h"
+#include "../core/logged.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
@@ -35,7 +37,7 @@ constexpr int32_t kImageTiff = 67;
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
     ClrObject* chosen = options ? object_of(options) : nullptr;
     set_int(&render, count_property, pages);
-    set_int(&render, "ImageType", chosen ? get_int(chosen, "ImageType") : 0);
+    set_int(&render, "ImageType", chosen ? get_int(chosen, kept<api::Rendering::ImageOrPrintOptions::get_ImageType>) : 0);
     set_double(&render, "PageScale", 1.0);
 }
 
@@ -68,17 +70,17 @@ ClrHandle make_render(const char* parameter, const char* count_property, ClrHand
 }
 
 ClrHandle sheet_render(ClrHandle sheet, ClrHandle options) {
-    return make_render<api::Rendering::SheetRender::ctor_000, false>("worksheet", "PageCount", sheet, options);
+    return make_render<api::Rendering::SheetRender::ctor_000, false>("worksheet", kept<api::Rendering::SheetRender::get_PageCount>, sheet, options);
 }
 ClrHandle book_render(ClrHandle book, ClrHandle options) {
-    return make_render<api::Rendering::WorkbookRender::ctor_000, true>("workbook", "PageCount", book, options);
+    return make_render<api::Rendering::WorkbookRender::ctor_000, true>("workbook", kept<api::Rendering::WorkbookRender::get_PageCount>, book, options);
 }
 ClrHandle sheet_preview(ClrHandle sheet, ClrHandle options) {
-    return make_render<api::Rendering::SheetPrintingPreview::ctor_000, false>("sheet", "EvaluatedPageCount", sheet,
+    return make_render<api::Rendering::SheetPrintingPreview::ctor_000, false>("sheet", kept<api::Rendering::SheetPrintingPreview::get_EvaluatedPageCount>, sheet,
                               options);
 }
 ClrHandle book_preview(ClrHandle book, ClrHandle options) {
-    return make_render<api::Rendering::WorkbookPrintingPreview::ctor_000, true>("workbook", "EvaluatedPageCount", book,
+    return make_render<api::Rendering::WorkbookPrintingPreview::ctor_000, true>("workbook", kept<api::Rendering::WorkbookPrintingPreview::get_EvaluatedPageCount>, book,
                              options);
 }
 
@@ -101,7 +103,7 @@ std::string page_payload(int32_t image_type, int32_t first, int32_t last) {
 }
 
 int32_t checked_page(const ClrObject& render, int32_t page) {
-    if (page < 0 || page >= get_int(&render, "PageCount"))
+    if (page < 0 || page >= get_int(&render, kept<api::Rendering::SheetRender::get_PageCount>))
         engine::fail("System.ArgumentOutOfRangeException", "The page index is outside the rendered pages.");
     return page;
 }
@@ -164,7 +166,7 @@ ClrHandle page_size(ClrHandle self, int32_t page) {
     if (!render) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         checked_page(*render, page);
-        ClrHandle array = new_typed_array(*generic_element("FCB07591"), 2);
+        ClrHandle array = new_typed_array(*generic_element(api::elements::Float32), 2);
         auto* data = static_cast<TypedArray*>(object_of(array))->data.get();
         data->items[0].real = 8.5;
         data->items[1].real = 11.0;
@@ -193,10 +195,10 @@ ClrHandle make_sheet_set(const char* element, const char* parameter, const Varia
     return nullptr;
 }
 ClrHandle sheet_set_of_indexes(const VariantArg* items) {
-    return make_sheet_set<api::Rendering::SheetSet::ctor_000>("A4A29720", "sheetIndexes", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_000>(api::elements::Int32, "sheetIndexes", items);
 }
 ClrHandle sheet_set_of_names(const VariantArg* items) {
-    return make_sheet_set<api::Rendering::SheetSet::ctor_001>("CBE911FC", "sheetNames", items);
+    return make_sheet_set<api::Rendering::SheetSet::ctor_001>(api::elements::String, "sheetNames", items);
 }
 
 // ---- bookmark entries --------------------------------------------------------------------
@@ -318,23 +320,23 @@ void get_sub_entry(ClrHandle self, CollectionOutRecord* out) {
 ClrHandle font(const PyStringArg* name, float size) {
     ClrHandle made = generated<api::Rendering::RenderingFont::ctor_000>()(name, size);
     if (!made) return nullptr;
-    set_string(object_of(made), "Name", name);
-    set_double(object_of(made), "Size", size);
+    set_string(object_of(made), kept<api::Rendering::RenderingFont::get_Name>, name);
+    set_double(object_of(made), kept<api::Rendering::RenderingFont::get_Size>, size);
     return made;
 }
 
 ClrHandle text_watermark(const PyStringArg* text, ClrHandle with_font) {
     ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_000>()(text, with_font);
     if (!made) return nullptr;
-    set_string(object_of(made), "Text", text);
-    set_child(object_of(made), "Font", with_font);
+    set_string(object_of(made), kept<api::Rendering::RenderingWatermark::get_Text>, text);
+    set_child(object_of(made), kept<api::Rendering::RenderingWatermark::get_Font>, with_font);
     return made;
 }
 
 ClrHandle image_watermark(const PyBytesArg* image) {
     ClrHandle made = generated<api::Rendering::RenderingWatermark::ctor_001>()(image);
     if (!made) return nullptr;
-    set_bytes(object_of(made), "Image", image);
+    set_bytes(object_of(made), kept<api::Rendering::RenderingWatermark::get_Image>, image);
     return made;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/list_members.h"
+#include "../core/logged.h"
 #include "keys/zorvex_velto_revisions.h"
 
 using namespace standin;
@@ -25,18 +26,18 @@ struct Kind {
     int32_t type;  // its RevisionType value
 };
 constexpr Kind kKinds[] = {
-    {"Zorvex.Velto.Revisions.RevisionAutoFormat", 3},
-    {"Zorvex.Velto.Revisions.RevisionCellChange", 2},
-    {"Zorvex.Velto.Revisions.RevisionCellComment", 5},
-    {"Zorvex.Velto.Revisions.RevisionCellMove", 8},
-    {"Zorvex.Velto.Revisions.RevisionCustomView", 0},
-    {"Zorvex.Velto.Revisions.RevisionDefinedName", 1},
-    {"Zorvex.Velto.Revisions.RevisionFormat", 6},
-    {"Zorvex.Velto.Revisions.RevisionInsertDelete", 11},
-    {"Zorvex.Velto.Revisions.RevisionInsertSheet", 7},
-    {"Zorvex.Velto.Revisions.RevisionMergeConflict", 4},
-    {"Zorvex.Velto.Revisions.RevisionQueryTable", 10},
-    {"Zorvex.Velto.Revisions.RevisionRenameSheet", 12},
+    {api::Revisions::RevisionAutoFormat::name, 3},
+    {api::Revisions::RevisionCellChange::name, 2},
+    {api::Revisions::RevisionCellComment::name, 5},
+    {api::Revisions::RevisionCellMove::name, 8},
+    {api::Revisions::RevisionCustomView::name, 0},
+    {api::Revisions::RevisionDefinedName::name, 1},
+    {api::Revisions::RevisionFormat::name, 6},
+    {api::Revisions::RevisionInsertDelete::name, 11},
+    {api::Revisions::RevisionInsertSheet::name, 7},
+    {api::Revisions::RevisionMergeConflict::name, 4},
+    {api::Revisions::RevisionQueryTable::name, 10},
+    {api::Revisions::RevisionRenameSheet::name, 12},
 };
 // The delegate classes of the kinds above, in their order.
 using KindClasses = std::tuple<revisions::RevisionAutoFormat, revisions::RevisionCellChange, revisions::RevisionCellComment, revisions::RevisionCellMove, revisions::RevisionCustomView, revisions::RevisionDefinedName, revisions::RevisionFormat, revisions::RevisionInsertDelete, revisions::RevisionInsertSheet, revisions::RevisionMergeConflict, revisions::RevisionQueryTable, revisions::RevisionRenameSheet>;
@@ -46,7 +47,7 @@ static_assert(kKindCount == std::tuple_size_v<KindClasses>, "a kind without its 
 int32_t type_of_record(const ClrObject* record) {
     for (const Kind& kind : kKinds)
         if (record->type_name == kind.type_name) return kind.type;
-    return static_cast<int32_t>(get_int(record, "Type"));
+    return static_cast<int32_t>(get_int(record, kept<api::Revisions::Revision::get_Type>));
 }
 
 // `Delegate` is the class whose getter was called: the base or a kind.

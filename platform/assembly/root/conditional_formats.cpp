@@ -25,6 +25,7 @@
 #include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -34,8 +35,6 @@ namespace {
 constexpr const char* kFormat = api::FormatConditionCollection::delegate;
 constexpr const char* kRule = api::Validation::delegate;
 constexpr const char* kCondition = api::FormatCondition::name;
-constexpr const char* kAreaElement = "FAC80651";
-constexpr const char* kInt32Element = "A4A29720";
 constexpr int32_t kVariantString = 3;
 
 struct State {
@@ -175,7 +174,7 @@ engine::CellArea one_cell(int32_t row, int32_t column) { return engine::CellArea
 bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     std::vector<Slot> slots;
     bool is_null = false;
-    if (!read_array_argument(*generic_element(kAreaElement), value, slots, is_null)) return false;
+    if (!read_array_argument(*generic_element(api::elements::CellArea), value, slots, is_null)) return false;
     if (is_null) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'areas')");
         return false;
@@ -289,7 +288,7 @@ ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32
         return static_cast<int32_t>(areas.size()) - 1;
     });
     int32_t rule_index = new_condition(self, type, op, f1, f2);
-    ClrHandle array = new_typed_array(*generic_element(kInt32Element), 2);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::Int32), 2);
     auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
     slots[0].integer = area_index;
     slots[1].integer = rule_index;
@@ -466,7 +465,7 @@ ClrHandle rule_areas(ClrHandle self) {
                  [](std::vector<engine::CellArea>& areas) { return std::optional<std::vector<engine::CellArea>>(areas); });
     if (!held) return nullptr;
     auto data = std::make_shared<ArrayData>();
-    data->element = generic_element(kAreaElement);
+    data->element = generic_element(api::elements::CellArea);
     for (const engine::CellArea& a : *held) {
         data->items.emplace_back();
         data->items.back().handle = new_handle(new CellAreaObject(a));

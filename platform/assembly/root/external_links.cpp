@@ -13,6 +13,7 @@
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "../core/logged.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -23,7 +24,6 @@ constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
 constexpr const char* kLinksType = api::ExternalLinkCollection::name;
 constexpr const char* kLinkType = api::ExternalLink::name;
 using Link = api::ExternalLink;
-constexpr const char* kStringElement = "CBE911FC";
 constexpr int32_t kExternal = 1;  // ExternalLinkType.EXTERNAL
 constexpr int32_t kOutOfRange = 2;
 
@@ -99,7 +99,7 @@ int32_t add(ClrObject* collection, const PyStringArg* file_name, const VariantAr
     if (!require_text(file_name, "fileName", file)) return 0;
     std::vector<Slot> read;
     bool is_null = false;
-    if (!read_array_argument(*generic_element(kStringElement), sheet_names, read, is_null)) return 0;
+    if (!read_array_argument(*generic_element(api::elements::String), sheet_names, read, is_null)) return 0;
     std::vector<std::u16string> names;
     for (const Slot& slot : read) {
         if (slot.null_text) {

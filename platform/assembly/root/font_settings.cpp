@@ -16,6 +16,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/elements.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -24,8 +25,6 @@ namespace {
 
 using Folder = api::FolderFontSource;
 constexpr const char* kType = kept<api::FontSourceBase::get_Type>;
-constexpr const char* kSources = "1888285E";  // FontSourceBase[]
-constexpr const char* kStrings = "CBE911FC";  // string[]
 
 // The values of FontSourceType.
 constexpr int64_t kFontFile = 0;
@@ -110,7 +109,7 @@ bool font_key(const PyStringArg* name, std::u16string& key) {
 
 void set_font_sources(const VariantArg* sources) {
     std::shared_ptr<ArrayData> read;
-    if (read_typed_array(sources, kSources, read)) replace_sources(std::move(read));
+    if (read_typed_array(sources, api::elements::FontSourceBase, read)) replace_sources(std::move(read));
 }
 
 ClrHandle get_font_sources() {
@@ -121,7 +120,7 @@ ClrHandle get_font_sources() {
 // One folder source per folder, in their order; a null folder makes a
 // source with no path.
 void use_folders(const std::vector<std::optional<std::u16string>>& folders, bool recursive) {
-    const GenericElement* element = generic_element(kSources);
+    const GenericElement* element = generic_element(api::elements::FontSourceBase);
     auto sources = std::make_shared<ArrayData>();
     sources->element = element;
     for (const auto& folder : folders) {
@@ -139,7 +138,7 @@ void set_font_folder(const PyStringArg* folder, bool recursive) {
 
 void set_font_folders(const VariantArg* folders, bool recursive) {
     std::shared_ptr<ArrayData> read;
-    if (!read_typed_array(folders, kStrings, read)) return;
+    if (!read_typed_array(folders, api::elements::String, read)) return;
     if (!read) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'fontFolders')");
         return;
@@ -154,7 +153,7 @@ void set_font_folders(const VariantArg* folders, bool recursive) {
 void set_font_substitutes(const PyStringArg* name, const VariantArg* substitutes) {
     std::u16string key;
     std::shared_ptr<ArrayData> read;
-    if (!font_key(name, key) || !read_typed_array(substitutes, kStrings, read)) return;
+    if (!font_key(name, key) || !read_typed_array(substitutes, api::elements::String, read)) return;
     std::lock_guard<std::mutex> lock(settings().mutex);
     if (read)
         settings().substitutes[key] = std::move(read);

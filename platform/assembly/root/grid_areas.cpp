@@ -5,6 +5,7 @@
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -184,7 +185,7 @@ ClrHandle merged_collection(const VevadObject& g, const char* flavour) {
 // The merged areas as a CellArea[], the typed array the member returns.
 ClrHandle merged_array(const VevadObject& g) {
     auto data = std::make_shared<ArrayData>();
-    data->element = generic_element("FAC80651");
+    data->element = generic_element(api::elements::CellArea);
     for (const engine::CellArea& area : g.grid().merged_areas().areas()) {
         data->items.emplace_back();
         data->items.back().handle = new_handle(new CellAreaObject(area));

@@ -4,6 +4,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/lists.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -15,7 +16,7 @@ namespace {
 class RangeList : public ElementList {
 public:
     explicit RangeList(RangesObject& o) : object(o) {}
-    std::string element_id() const override { return "64F7D7B5"; }
+    std::string element_id() const override { return api::elements::Range; }
     int32_t count() const override { return static_cast<int32_t>(areas().size()); }
     ClrHandle handle_at(int32_t i) const override {
         return new_handle(new RangeObject(object.book, engine::Range(object.sheet, areas()[size_t(i)])));
@@ -65,7 +66,7 @@ private:
 class ColumnList : public ElementList {
 public:
     explicit ColumnList(ColumnsObject& o) : object(o) {}
-    std::string element_id() const override { return "BD541765"; }
+    std::string element_id() const override { return api::elements::Column; }
     int32_t count() const override { return static_cast<int32_t>(used().size()); }
     ClrHandle handle_at(int32_t i) const override {
         return new_handle(new ColumnObject(object.book, object.sheet, used()[size_t(i)]));

@@ -13,6 +13,7 @@
 #include "../generic/lists.h"
 #include "../interop/collections.h"
 #include "../interop/python_objects.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 namespace standin {
@@ -22,11 +23,6 @@ namespace {
 constexpr const char* kTable = api::IVevadDataTable::delegate;
 constexpr const char* kTableType = api::IVevadDataTable::name;
 
-// The element ids of the arrays the factory reads.
-constexpr char kInt32s[] = "A4A29720";
-constexpr char kDoubles[] = "1BA766B5";
-constexpr char kObjects[] = "F372CE9B";
-constexpr char kStrings[] = "CBE911FC";
 
 struct TableContents {
     std::shared_ptr<ArrayData> columns;  // the names as a string array; null: none
@@ -93,7 +89,7 @@ void table_with_columns(const VariantArg* vals, const VariantArg* names, const c
     auto contents = std::make_shared<TableContents>();
     std::vector<Element> values;
     std::shared_ptr<ArrayData> columns;
-    if (!read_values(vals, element, values) || !read_typed_array(names, kStrings, columns)) return;
+    if (!read_values(vals, element, values) || !read_typed_array(names, api::elements::String, columns)) return;
     if (columns && columns->items.size() != values.size()) {
         raise_exception("System.ArgumentException", "The number of column names differs from the number of values.");
         return;
@@ -263,12 +259,12 @@ int32_t add_map(ClrHandle self, const PyStringArg* url) {
 }
 
 const Behaviour kEntries[] = {
-    with_columns<api::VevadDataTableFactory::GetInstance_000, kInt32s>(),
-    of_values<api::VevadDataTableFactory::GetInstance_001, kInt32s>(),
-    with_columns<api::VevadDataTableFactory::GetInstance_002, kDoubles>(),
-    of_values<api::VevadDataTableFactory::GetInstance_003, kDoubles>(),
-    with_columns<api::VevadDataTableFactory::GetInstance_004, kObjects>(),
-    of_values<api::VevadDataTableFactory::GetInstance_005, kObjects>(),
+    with_columns<api::VevadDataTableFactory::GetInstance_000, api::elements::Int32>(),
+    of_values<api::VevadDataTableFactory::GetInstance_001, api::elements::Int32>(),
+    with_columns<api::VevadDataTableFactory::GetInstance_002, api::elements::Float64>(),
+    of_values<api::VevadDataTableFactory::GetInstance_003, api::elements::Float64>(),
+    with_columns<api::VevadDataTableFactory::GetInstance_004, api::elements::Object>(),
+    of_values<api::VevadDataTableFactory::GetInstance_005, api::elements::Object>(),
     logged<api::VevadDataTableFactory::GetInstance_006, get_instance_of_collection>(),
     logged<api::IVevadDataTable::BeforeFirst_000, before_first>(),
     logged<api::IVevadDataTable::Next_000, next_row>(),

@@ -8,6 +8,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/elements.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -145,7 +146,7 @@ ClrHandle get_commands(ClrObject*, const PyStringArg* script) {
         commands.push_back(new_command(type, nullptr));
     }
     end_run();
-    ClrHandle array = new_typed_array(*generic_element("A66CF538"), commands.size());
+    ClrHandle array = new_typed_array(*generic_element(api::elements::HeaderFooterCommand), commands.size());
     auto& items = static_cast<TypedArray*>(object_of(array))->data->items;
     for (size_t i = 0; i < commands.size(); ++i) items[i].handle = commands[i];  // the array owns them now
     return array;

@@ -26,6 +26,7 @@
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -35,13 +36,11 @@ namespace {
 constexpr const char* kCommentType = api::Comment::name;
 constexpr const char* kCommentsType = api::CommentCollection::name;
 constexpr const char* kLinksType = api::HyperlinkCollection::name;
-constexpr const char* kLinkElement = "35864FCA";
 constexpr const char* kThreadType = api::ThreadedCommentCollection::name;
 constexpr const char* kThreadedType = api::ThreadedComment::name;
 constexpr const char* kAuthorType = api::ThreadedCommentAuthor::name;
 constexpr const char* kLinkType = api::Hyperlink::name;
 constexpr const char* kRangeType = api::ProtectedRange::name;
-constexpr const char* kAreaElement = "FAC80651";
 
 // The values of TargetModeType, which a new hyperlink takes from its address.
 enum TargetMode : int32_t { kExternal = 0, kFilePath = 1, kEmail = 2, kCellReference = 3 };
@@ -370,7 +369,7 @@ void range_add_area(ClrObject* range, int32_t sr, int32_t sc, int32_t er, int32_
 
 ClrHandle range_areas(ClrObject* range) {
     std::vector<engine::CellArea> areas = areas_of(range->id);
-    ClrHandle array = new_typed_array(*generic_element(kAreaElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::CellArea), 0);
     for (const engine::CellArea& area : areas) {
         std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
         items.emplace_back();
@@ -410,7 +409,7 @@ ClrHandle range_add_link(RangeObject* range, const PyStringArg* address, const P
 
 // The links of the range's sheet that cover any of its cells, in order.
 ClrHandle range_links(RangeObject* range) {
-    ClrHandle array = new_typed_array(*generic_element(kLinkElement), 0);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::Hyperlink), 0);
     std::unique_ptr<ElementList> list = kept_links(range->range.worksheet()->vevad());
     std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
     for (int32_t i = 0; list && i < list->count(); ++i) {

@@ -2,6 +2,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -109,7 +110,7 @@ void move_to(SheetObject* object, int32_t index) {
 class SheetList : public ElementList {
 public:
     explicit SheetList(SheetsObject& o) : object(o) {}
-    std::string element_id() const override { return "85366E53"; }
+    std::string element_id() const override { return api::elements::Worksheet; }
     int32_t count() const override { return object.sheets().count(); }
     ClrHandle handle_at(int32_t i) const override { return sheet_handle(object.book, object.sheets().get(i)); }
     bool put(int32_t i, ClrHandle element) override {

@@ -17,6 +17,7 @@
 #include "../core/logged.h"
 #include "defined_names.h"
 #include "sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_tables.h"
 
@@ -30,7 +31,6 @@ constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
 constexpr const char* kText = kept<api::Name::get_Text>;
 constexpr const char* kNameCollectionType = api::NameCollection::name;
-constexpr char kStringElement[] = "CBE911FC";
 constexpr const char* kWatchType = api::CellWatch::name;
 constexpr const char* kScenarioType = api::Scenario::name;
 constexpr const char* kInputType = api::ScenarioInputCell::name;
@@ -143,7 +143,7 @@ void names_remove_array(ClrHandle self, const VariantArg* texts) {
     std::unique_ptr<ElementList> list = element_list_of(self);
     std::vector<Slot> read;
     bool is_null = false;
-    if (!list || !read_array_argument(*generic_element(kStringElement), texts, read, is_null)) return;
+    if (!list || !read_array_argument(*generic_element(api::elements::String), texts, read, is_null)) return;
     if (is_null) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
     for (const Slot& slot : read)
         if (slot.null_text) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");

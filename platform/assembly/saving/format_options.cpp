@@ -9,6 +9,8 @@
 #include "../root/load_save_options.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
+#include "../core/logged.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_numbers.h"
 #include "keys/zorvex_velto_ods.h"
 #include "keys/zorvex_velto_saving.h"
@@ -39,15 +41,15 @@ ClrHandle options_in(const char* type, const char* format_property, int32_t form
 
 ClrHandle numbers_ctor() {
     if (announce(kNumbersOptions, api::Numbers::NumbersLoadOptions::ctor_000::member)) return nullptr;
-    return options_in("Zorvex.Velto.Numbers.NumbersLoadOptions", "LoadFormat", kLoadNumbers);
+    return options_in(api::Numbers::NumbersLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, kLoadNumbers);
 }
 ClrHandle sql_ctor() {
     if (announce(kSqlOptions, api::Saving::SqlScriptSaveOptions::ctor_000::member)) return nullptr;
-    return options_in("Zorvex.Velto.Saving.SqlScriptSaveOptions", "SaveFormat", kSaveSqlScript);
+    return options_in(api::Saving::SqlScriptSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, kSaveSqlScript);
 }
 ClrHandle ebook_options(int32_t format) {
-    ClrHandle handle = options_in("Zorvex.Velto.Saving.EbookSaveOptions", "SaveFormat", format);
-    set_int(object_of(handle), "ExportDataOptions", kExportAllData);
+    ClrHandle handle = options_in(api::Saving::EbookSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, format);
+    set_int(object_of(handle), kept<api::HtmlSaveOptions::get_ExportDataOptions>, kExportAllData);
     return handle;
 }
 ClrHandle ebook_ctor_000() {
@@ -84,11 +86,11 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
         raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
         return 0;
     }
-    return append_new_element(self, "Zorvex.Velto.Ods.OdsCellField", [&](ClrObject& field) {
-        set_int(&field, "Row", row);
-        set_int(&field, "Column", column);
-        set_int(&field, "FieldType", field_type);
-        set_string(&field, "CustomFormat", format);
+    return append_new_element(self, api::Ods::OdsCellField::name, [&](ClrObject& field) {
+        set_int(&field, kept<api::Ods::OdsCellField::get_Row>, row);
+        set_int(&field, kept<api::Ods::OdsCellField::get_Column>, column);
+        set_int(&field, kept<api::Ods::OdsCellField::get_FieldType>, field_type);
+        set_string(&field, kept<api::Ods::OdsCellField::get_CustomFormat>, format);
     });
 }
 

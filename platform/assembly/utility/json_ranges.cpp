@@ -14,6 +14,8 @@
 
 #include "../adapter/engine_objects.h"
 #include "../generic/elements.h"
+#include "../core/logged.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto_utility.h"
 
 using namespace standin;
@@ -21,7 +23,6 @@ using namespace standin;
 namespace {
 
 constexpr const char* kJsonUtility = api::Utility::JsonUtility::delegate;
-constexpr char kInt32Array[] = "A4A29720";
 constexpr char kFormatException[] = "System.FormatException";
 
 [[noreturn]] void refuse(const std::string& message) { engine::fail(kFormatException, message); }
@@ -254,11 +255,11 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     VevadObject* grid = target<VevadObject>(vevad);
     if (!grid) return nullptr;
     const ClrObject* layout = option ? object_of(option) : nullptr;
-    const bool ignore_title = layout && get_int(layout, "IgnoreTitle") != 0;
+    const bool ignore_title = layout && get_int(layout, kept<api::Utility::JsonLayoutOptions::get_IgnoreTitle>) != 0;
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         const auto [rows, columns] = import_json(grid->sheet, text, row, column, ignore_title);
         if (rows == 0) return nullptr;
-        ClrHandle array = new_typed_array(*generic_element(kInt32Array), 2);
+        ClrHandle array = new_typed_array(*generic_element(api::elements::Int32), 2);
         auto* data = dynamic_cast<TypedArray*>(object_of(array));
         data->data->items[0].integer = rows;
         data->data->items[1].integer = columns;

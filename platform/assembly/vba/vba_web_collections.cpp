@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "../core/list_members.h"
+#include "../core/logged.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_vba.h"
 #include "keys/zorvex_velto_webextensions.h"
 
@@ -20,14 +22,13 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kProject = api::Vba::VbaProject::delegate;
 constexpr const char* kModules = api::Vba::VbaModuleCollection::delegate;
 constexpr const char* kReferences = api::Vba::VbaProjectReferenceCollection::delegate;
 constexpr const char* kExtensions = api::WebExtensions::WebExtensionCollection::delegate;
 constexpr const char* kProperties = api::WebExtensions::WebExtensionPropertyCollection::delegate;
 
-constexpr char kModule[] = "Zorvex.Velto.Vba.VbaModule";
-constexpr char kReference[] = "Zorvex.Velto.Vba.VbaProjectReference";
+constexpr const char* kModule = api::Vba::VbaModule::name;
+constexpr const char* kReference = api::Vba::VbaProjectReference::name;
 // VbaModuleType and VbaProjectReferenceType values.
 constexpr int32_t kDocument = 1;
 constexpr int32_t kDesigner = 3;
@@ -40,27 +41,22 @@ std::u16string kept_text(const ClrObject* object, const char* property) {
 }
 
 // ---- the project's protection ----------------------------------------------------------
-void protect(ClrHandle self, bool locked_for_viewing, const PyStringArg* password) {
-    if (announce(kProject, api::Vba::VbaProject::Protect_000::member, self, locked_for_viewing, as_secret(password))) return;
-    ClrObject* project = require_object(self);
-    if (!project) return;
+void protect(ClrObject* project, bool locked_for_viewing, const PyStringArg* password) {
     bool on = !given_text(password).empty();
     set_string(project, "Password", password);
-    set_int(project, "IsProtected", on);
-    set_int(project, "IslockedForViewing", on && locked_for_viewing);
+    set_int(project, kept<api::Vba::VbaProject::get_IsProtected>, on);
+    set_int(project, kept<api::Vba::VbaProject::get_IslockedForViewing>, on && locked_for_viewing);
 }
-bool validate_password(ClrHandle self, const PyStringArg* password) {
-    if (announce(kProject, api::Vba::VbaProject::ValidatePassword_000::member, self, as_secret(password))) return false;
-    const ClrObject* project = require_object(self);
-    return project && given_text(password) == kept_text(project, "Password");
+bool validate_password(ClrObject* project, const PyStringArg* password) {
+    return given_text(password) == kept_text(project, "Password");
 }
 
 // ---- modules ------------------------------------------------------------------------------
 int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const PyStringArg* codes) {
     return append_new_element(self, kModule, [&](ClrObject& module) {
-        set_int(&module, "Type", type);
-        set_string(&module, "Name", name);
-        if (codes) set_string(&module, "Codes", codes);
+        set_int(&module, kept<api::Vba::VbaModule::get_Type>, type);
+        set_string(&module, kept<api::Vba::VbaModule::get_Name>, name);
+        if (codes) set_string(&module, kept<api::Vba::VbaModule::get_Codes>, codes);
     });
 }
 // A worksheet's document module takes the sheet's name.
@@ -71,7 +67,7 @@ int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheet')");
         return 0;
     }
-    std::u16string name = kept_text(object, "Name");
+    std::u16string name = kept_text(object, kept<api::Worksheet::get_Name>);
     PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
     return add_module(self, kDocument, &text, nullptr);
 }
@@ -82,14 +78,11 @@ int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
 
 // Designer storages are kept on the collection, one byte array per name.
 std::string storage_key(const PyStringArg* name) { return "DesignerStorage:" + text_of(name).value_or(""); }
-void add_designer_storage(ClrHandle self, const PyStringArg* name, const PyBytesArg* data) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::AddDesignerStorage_000::member, self, name, data)) return;
-    if (ClrObject* modules = require_object(self)) set_bytes(modules, storage_key(name).c_str(), data);
+void add_designer_storage(ClrObject* modules, const PyStringArg* name, const PyBytesArg* data) {
+    set_bytes(modules, storage_key(name).c_str(), data);
 }
-ClrPyObject get_designer_storage(ClrHandle self, const PyStringArg* name) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::GetDesignerStorage_000::member, self, name)) return nullptr;
-    const ClrObject* modules = require_object(self);
-    return modules ? get_bytes(modules, storage_key(name).c_str()) : nullptr;
+ClrPyObject get_designer_storage(ClrObject* modules, const PyStringArg* name) {
+    return get_bytes(modules, storage_key(name).c_str());
 }
 int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg* codes, const PyBytesArg* storage) {
     if (announce(kModules, api::Vba::VbaModuleCollection::AddUserForm_000::member, self, name, codes, storage)) return 0;
@@ -114,7 +107,7 @@ void remove_named(const char* member, ClrHandle self, const PyStringArg* name, c
     }, name);
 }
 void remove_by_name(ClrHandle self, const PyStringArg* name) {
-    remove_named<api::Vba::VbaModuleCollection>(api::Vba::VbaModuleCollection::RemoveByName_000::member, self, name, "Name");
+    remove_named<api::Vba::VbaModuleCollection>(api::Vba::VbaModuleCollection::RemoveByName_000::member, self, name, kept<api::Vba::VbaModule::get_Name>);
 }
 
 // ---- references -----------------------------------------------------------------------------
@@ -124,27 +117,28 @@ struct ReferenceText {
 };
 int32_t add_reference(ClrHandle self, ReferenceKind kind, std::initializer_list<ReferenceText> texts) {
     return append_new_element(self, kReference, [&](ClrObject& reference) {
-        set_int(&reference, "Type", kind);
+        set_int(&reference, kept<api::Vba::VbaProjectReference::get_Type>, kind);
         for (const ReferenceText& text : texts) set_string(&reference, text.property, text.value);
     });
 }
 int32_t add_registered(ClrHandle self, const PyStringArg* name, const PyStringArg* libid) {
     if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000::member, self, name, libid)) return 0;
-    return add_reference(self, kRegistered, {{"Name", name}, {"Libid", libid}});
+    return add_reference(self, kRegistered, {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, libid}});
 }
 int32_t add_control(ClrHandle self, const PyStringArg* name, const PyStringArg* libid, const PyStringArg* twiddled,
                     const PyStringArg* extended) {
     if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000::member, self, name, libid, twiddled, extended)) return 0;
     return add_reference(self, kControl,
-                         {{"Name", name}, {"Libid", libid}, {"Twiddledlibid", twiddled}, {"ExtendedLibid", extended}});
+                         {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, libid}, {kept<api::Vba::VbaProjectReference::get_Twiddledlibid>, twiddled}, {kept<api::Vba::VbaProjectReference::get_ExtendedLibid>, extended}});
 }
 int32_t add_project(ClrHandle self, const PyStringArg* name, const PyStringArg* absolute, const PyStringArg* relative) {
     if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000::member, self, name, absolute, relative)) return 0;
-    return add_reference(self, kProjectReference, {{"Name", name}, {"Libid", absolute}, {"RelativeLibid", relative}});
+    return add_reference(self, kProjectReference, {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, absolute}, {kept<api::Vba::VbaProjectReference::get_RelativeLibid>, relative}});
 }
 
 // What a reference is: its kind and the texts its add member gave.
-const std::vector<std::string> kReferenceContent = {"Type", "Name", "Libid", "Twiddledlibid", "ExtendedLibid", "RelativeLibid"};
+const std::vector<std::string> kReferenceContent = {kept<api::Vba::VbaProjectReference::get_Type>, kept<api::Vba::VbaProjectReference::get_Name>, kept<api::Vba::VbaProjectReference::get_Libid>,
+    kept<api::Vba::VbaProjectReference::get_Twiddledlibid>, kept<api::Vba::VbaProjectReference::get_ExtendedLibid>, kept<api::Vba::VbaProjectReference::get_RelativeLibid>};
 void copy_reference(ClrHandle self, ClrHandle source) {
     if (announce(api::Vba::VbaProjectReference::delegate, api::Vba::VbaProjectReference::Copy_000::member, self, source)) return;
     ClrObject* reference = require_object(self);
@@ -162,10 +156,10 @@ int32_t add_plain(ClrHandle self) {
     if (announce(T::delegate, T::Add_000::member, self)) return 0;
     return append_new_element(self, Element, [](ClrObject&) {});
 }
-constexpr char kExtension[] = "Zorvex.Velto.WebExtensions.WebExtension";
-constexpr char kTaskPane[] = "Zorvex.Velto.WebExtensions.WebExtensionTaskPane";
-constexpr char kBinding[] = "Zorvex.Velto.WebExtensions.WebExtensionBinding";
-constexpr char kWebReference[] = "Zorvex.Velto.WebExtensions.WebExtensionReference";
+constexpr const char* kExtension = api::WebExtensions::WebExtension::name;
+constexpr const char* kTaskPane = api::WebExtensions::WebExtensionTaskPane::name;
+constexpr const char* kBinding = api::WebExtensions::WebExtensionBinding::name;
+constexpr const char* kWebReference = api::WebExtensions::WebExtensionReference::name;
 
 int32_t add_video_player(ClrHandle self, const PyStringArg* url, bool auto_play, int32_t start, int32_t end) {
     if (announce(kExtensions, api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000::member, self, url, auto_play, start, end)) return 0;
@@ -173,24 +167,24 @@ int32_t add_video_player(ClrHandle self, const PyStringArg* url, bool auto_play,
 }
 int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
     if (announce(kProperties, api::WebExtensions::WebExtensionPropertyCollection::Add_000::member, self, name, value)) return 0;
-    return append_new_element(self, "Zorvex.Velto.WebExtensions.WebExtensionProperty", [&](ClrObject& property) {
-        set_string(&property, "Name", name);
-        set_string(&property, "Value", value);
+    return append_new_element(self, api::WebExtensions::WebExtensionProperty::name, [&](ClrObject& property) {
+        set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Name>, name);
+        set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Value>, value);
     });
 }
 void remove_property(ClrHandle self, const PyStringArg* name) {
-    remove_named<api::WebExtensions::WebExtensionPropertyCollection>(api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000::member, self, name, "Name");
+    remove_named<api::WebExtensions::WebExtensionPropertyCollection>(api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000::member, self, name, kept<api::WebExtensions::WebExtensionProperty::get_Name>);
 }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Vba::VbaProject::Protect_000>(protect),
-            override<api::Vba::VbaProject::ValidatePassword_000>(validate_password),
+            logged<api::Vba::VbaProject::Protect_000, protect>(),
+            logged<api::Vba::VbaProject::ValidatePassword_000, validate_password>(),
             override<api::Vba::VbaModuleCollection::Add_000>(add_for_sheet),
             override<api::Vba::VbaModuleCollection::Add_001>(add_of_type),
-            override<api::Vba::VbaModuleCollection::AddDesignerStorage_000>(add_designer_storage),
-            override<api::Vba::VbaModuleCollection::GetDesignerStorage_000>(get_designer_storage),
+            logged<api::Vba::VbaModuleCollection::AddDesignerStorage_000, add_designer_storage>(),
+            logged<api::Vba::VbaModuleCollection::GetDesignerStorage_000, get_designer_storage>(),
             override<api::Vba::VbaModuleCollection::AddUserForm_000>(add_user_form),
             override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_by_name),
             override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
