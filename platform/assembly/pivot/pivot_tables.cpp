@@ -257,7 +257,7 @@ int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t
 // the last handle that still holds it or one of its fields. The stand-in
 // lays no table out on the sheet, so whether its data is kept there changes
 // no cell.
-void take_out_at(ClrHandle self, ElementList& list, int32_t index) {
+void take_out_at(ElementList& list, int32_t index) {
     if (index < 0 || index >= list.count()) fail_out_of_range("index");
     if (!list.erase(index)) throw PythonErrorPending{};  // which unties it from the collection
 }
@@ -281,7 +281,7 @@ void removing(ClrHandle self, F&& find) {
     answer_void([&] {
         auto list = element_list_of(self);
         if (!list) throw PythonErrorPending{};
-        take_out_at(self, *list, find(*list));
+        take_out_at(*list, find(*list));
     });
 }
 
