@@ -9,6 +9,9 @@
 // another kind raises the .NET exception and answers nothing, null or zero.
 // A static member's work takes the parameters as they are.
 //
+// A member whose failure answer is not the type's zero (-1 for "no row",
+// a status code) names it: `logged<Key, Work, -1>()`.
+//
 // A property is kept under its key's name (`kept<Key>`), so that a behaviour
 // reads and writes what the generated rows of the same property keep.
 #pragma once
@@ -49,11 +52,16 @@ struct FirstParameter<R (*)(First, A...)> {
     using type = First;
 };
 
-template <class Key, auto Work, class Signature = typename Key::type>
+template <class Key, auto Work, class Signature, auto... Failed>
 struct Entry;
 
-template <class Key, auto Work, class R, class... A>
-struct Entry<Key, Work, R(A...)> {
+template <class Key, auto Work, class R, class... A, auto... Failed>
+struct Entry<Key, Work, R(A...), Failed...> {
+    static R failed() {
+        if constexpr (sizeof...(Failed) > 0) return R(Failed...);
+        else return R();
+    }
+
     static R call(A... a) {
         using Role = typename Key::role;
         if constexpr (on_object<Role>) return on(a...);
@@ -61,7 +69,7 @@ struct Entry<Key, Work, R(A...)> {
             bool refused;
             if constexpr (std::is_same_v<Role, rows::StaticGetter>) refused = announce(Key::owner::delegate, Key::member);
             else refused = rows::announce_row<Key>(a...);
-            if (refused) return R();
+            if (refused) return failed();
             return Work(a...);
         }
     }
@@ -76,19 +84,19 @@ struct Entry<Key, Work, R(A...)> {
         else if constexpr (std::is_same_v<Role, rows::Item>)
             refused = announce(Key::owner::delegate, Key::member, self, std::get<0>(std::tie(p...)));
         else refused = rows::announce_row<Key, 1>(self, p...);
-        if (refused) return R();
+        if (refused) return failed();
         using Self = typename FirstParameter<decltype(Work)>::type;
         Self object = found<Self>(self);
-        if (!object) return R();
+        if (!object) return failed();
         return Work(object, p...);
     }
 };
 
 }  // namespace logging
 
-template <class Key, auto Work>
+template <class Key, auto Work, auto... Failed>
 Behaviour logged() {
-    return override<Key>(&logging::Entry<Key, Work>::call);
+    return override<Key>(&logging::Entry<Key, Work, typename Key::type, Failed...>::call);
 }
 
 }  // namespace standin

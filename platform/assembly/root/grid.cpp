@@ -12,8 +12,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = api::Vevad::delegate;
-
 // Runs the edit on the grid; false when it raised.
 template <class F>
 bool run(VevadObject* grid, F&& operation) {
@@ -261,11 +259,9 @@ void delete_blank_columns_001(VevadObject* grid, ClrHandle options) {
 }
 
 // The index of the last row holding data in the column, -1 when it holds none.
-int32_t get_last_data_row(ClrHandle s, int32_t column) {
-    if (entered(kVevad, api::Vevad::GetLastDataRow_000::member, s, [&] { return Shown{show_int(column)}; })) return -1;
-    VevadObject* grid = target<VevadObject>(s);
+int32_t get_last_data_row(VevadObject* grid, int32_t column) {
     int32_t out = -1;
-    if (grid) run(grid, [&](VevadObject& g) { out = g.grid().last_data_row(column); });
+    run(grid, [&](VevadObject& g) { out = g.grid().last_data_row(column); });
     return out;
 }
 
@@ -326,7 +322,7 @@ const Behaviour kEntries[] = {
     logged<api::Vevad::DeleteBlankRows_001, delete_blank_rows_001>(),
     logged<api::Vevad::DeleteBlankColumns_000, delete_blank_columns_000>(),
     logged<api::Vevad::DeleteBlankColumns_001, delete_blank_columns_001>(),
-    override<api::Vevad::GetLastDataRow_000>(get_last_data_row),
+    logged<api::Vevad::GetLastDataRow_000, get_last_data_row, -1>(),
     logged<api::Vevad::RemoveFormulas_000, remove_formulas>(),
 };
 
