@@ -8,6 +8,9 @@
 #include <mutex>
 #include <new>
 
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_charts.h"
+
 namespace standin {
 
 namespace {
@@ -36,6 +39,39 @@ void append_utf8(std::string& out, uint32_t cp) {
 }
 
 }  // namespace
+
+// Each object is of the .NET type its keys name; the generated rows of that
+// type find it under that name.
+BookObject::BookObject(BookPtr b) : EngineObject(api::Workbook::name, std::move(b)) { id = book_identity(book, id); }
+SheetsObject::SheetsObject(BookPtr b) : EngineObject(api::WorksheetCollection::name, std::move(b)) {
+    id = lasting_identity(book, 2, id, book_identity(book));
+}
+SheetObject::SheetObject(BookPtr b, engine::WorksheetPtr s)
+    : EngineObject(api::Worksheet::name, std::move(b)), sheet(std::move(s)) {
+    id = sheet_identity(sheet, &book, id);
+}
+VevadObject::VevadObject(BookPtr b, engine::WorksheetPtr s)
+    : EngineObject(api::Vevad::name, std::move(b)), sheet(std::move(s)) {
+    id = lasting_identity(sheet, 4, id, sheet_identity(sheet, &book));
+}
+CellObject::CellObject(BookPtr b, engine::Cell c) : EngineObject(api::Cell::name, std::move(b)), cell(std::move(c)) {}
+RangeObject::RangeObject(BookPtr b, engine::Range r)
+    : EngineObject(api::Range::name, std::move(b)), range(std::move(r)) {}
+RowObject::RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+    : EngineObject(api::Row::name, std::move(b)), sheet(std::move(s)), row(sheet, i) {}
+ColumnObject::ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
+    : EngineObject(api::Column::name, std::move(b)), sheet(std::move(s)), column(sheet, i) {}
+CellAreaObject::CellAreaObject(engine::CellArea a) : ClrObject(api::CellArea::name), area(a) {}
+
+const char* sheet_collection_type(SheetCollection kind) {
+    switch (kind) {
+    case SheetCollection::rows: return api::RowCollection::name;
+    case SheetCollection::columns: return api::ColumnCollection::name;
+    case SheetCollection::ranges: return api::RangeCollection::name;
+    case SheetCollection::charts: return api::Charts::ChartCollection::name;
+    }
+    return api::RangeCollection::name;
+}
 
 // Two handles are the same .NET object when they point at the same place.
 bool BookObject::equals(const ClrObject* other) const {
@@ -83,11 +119,11 @@ int32_t CellObject::hash_code() const {
 }
 
 bool SheetObject::to_text(std::string& out) const {
-    out = "Zorvex.Velto.Worksheet [ " + sheet->name() + " ]";
+    out = std::string(api::Worksheet::name) + " [ " + sheet->name() + " ]";
     return true;
 }
 bool CellObject::to_text(std::string& out) const {
-    out = "Zorvex.Velto.Cell [ " + cell.name() + "; " + cell.string_value() + " ]";
+    out = std::string(api::Cell::name) + " [ " + cell.name() + "; " + cell.string_value() + " ]";
     return true;
 }
 
@@ -351,7 +387,7 @@ int32_t RangeObject::hash_code() const {
                        uint64_t(a.end_row), uint64_t(a.end_column)});
 }
 bool RangeObject::to_text(std::string& out) const {
-    out = "Zorvex.Velto.Range [ " + range.worksheet()->name() + "!" + range.address() + " ]";
+    out = std::string(api::Range::name) + " [ " + range.worksheet()->name() + "!" + range.address() + " ]";
     return true;
 }
 bool RowObject::equals(const ClrObject* other) const {
@@ -376,8 +412,8 @@ int32_t CellAreaObject::hash_code() const {
     return static_cast<int32_t>(h);
 }
 bool CellAreaObject::to_text(std::string& out) const {
-    out = "Zorvex.Velto.CellArea(" + std::to_string(area.start_row) + ", " + std::to_string(area.start_column) +
-          ", " + std::to_string(area.end_row) + ", " + std::to_string(area.end_column) + ")";
+    out = api::CellArea::name + ("(" + std::to_string(area.start_row) + ", " + std::to_string(area.start_column) +
+          ", " + std::to_string(area.end_row) + ", " + std::to_string(area.end_column) + ")");
     return true;
 }
 

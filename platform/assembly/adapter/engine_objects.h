@@ -80,25 +80,20 @@ struct EngineObject : ClrObject {
 };
 
 struct BookObject : EngineObject {
-    explicit BookObject(BookPtr b) : EngineObject("Zorvex.Velto.Workbook", std::move(b)) { id = book_identity(book, id); }
+    explicit BookObject(BookPtr b);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
 };
 
 struct SheetsObject : EngineObject {
-    explicit SheetsObject(BookPtr b) : EngineObject("Zorvex.Velto.WorksheetCollection", std::move(b)) {
-        id = lasting_identity(book, 2, id, book_identity(book));
-    }
+    explicit SheetsObject(BookPtr b);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     engine::WorksheetCollection& sheets() const { return book->worksheets(); }
 };
 
 struct SheetObject : EngineObject {
-    SheetObject(BookPtr b, engine::WorksheetPtr s)
-        : EngineObject("Zorvex.Velto.Worksheet", std::move(b)), sheet(std::move(s)) {
-        id = sheet_identity(sheet, &book, id);
-    }
+    SheetObject(BookPtr b, engine::WorksheetPtr s);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
@@ -107,10 +102,7 @@ struct SheetObject : EngineObject {
 
 // Enumerates the cells that hold something, row by row.
 struct VevadObject : EngineObject, Enumerable {
-    VevadObject(BookPtr b, engine::WorksheetPtr s)
-        : EngineObject("Zorvex.Velto.Vevad", std::move(b)), sheet(std::move(s)) {
-        id = lasting_identity(sheet, 4, id, sheet_identity(sheet, &book));
-    }
+    VevadObject(BookPtr b, engine::WorksheetPtr s);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     std::shared_ptr<const ElementSource> enumerate() const override;
@@ -152,7 +144,7 @@ private:
 };
 
 struct CellObject : EngineObject, Pooled<CellObject> {
-    CellObject(BookPtr b, engine::Cell c) : EngineObject("Zorvex.Velto.Cell", std::move(b)), cell(std::move(c)) {}
+    CellObject(BookPtr b, engine::Cell c);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
@@ -160,7 +152,7 @@ struct CellObject : EngineObject, Pooled<CellObject> {
 };
 
 struct RangeObject : EngineObject {
-    RangeObject(BookPtr b, engine::Range r) : EngineObject("Zorvex.Velto.Range", std::move(b)), range(std::move(r)) {}
+    RangeObject(BookPtr b, engine::Range r);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
@@ -169,8 +161,7 @@ struct RangeObject : EngineObject {
 
 // Enumerates the cells of the row that hold something.
 struct RowObject : EngineObject, Enumerable {
-    RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
-        : EngineObject("Zorvex.Velto.Row", std::move(b)), sheet(std::move(s)), row(sheet, i) {}
+    RowObject(BookPtr b, engine::WorksheetPtr s, int32_t i);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     std::shared_ptr<const ElementSource> enumerate() const override;
@@ -178,39 +169,40 @@ struct RowObject : EngineObject, Enumerable {
     engine::Row row;
 };
 
-// A collection that stands for one sheet's rows, columns or kept ranges:
-// two are equal when they are of one kind and stand for the same sheet.
-template <const char* TypeName>
+// A collection that stands for one sheet's rows, columns, kept ranges or
+// charts: two are equal when they are of one kind and stand for the same sheet.
+enum class SheetCollection { rows, columns, ranges, charts };
+// The .NET type of each kind.
+const char* sheet_collection_type(SheetCollection kind);
+
+template <SheetCollection Kind>
 struct SheetCollectionObject : EngineObject {
     SheetCollectionObject(BookPtr b, engine::WorksheetPtr s)
-        : EngineObject(TypeName, std::move(b)), sheet(std::move(s)) {}
+        : EngineObject(sheet_collection_type(Kind), std::move(b)), sheet(std::move(s)) {}
     bool equals(const ClrObject* other) const override {
         auto* o = dynamic_cast<const SheetCollectionObject*>(other);
         return o && o->sheet == sheet;
     }
-    int32_t hash_code() const override { return place_hash({place_of(TypeName), place_of(sheet.get())}); }
+    int32_t hash_code() const override {
+        return place_hash({9 + static_cast<uint64_t>(Kind), place_of(sheet.get())});
+    }
     engine::WorksheetPtr sheet;
 };
 
-inline constexpr char kRowCollectionName[] = "Zorvex.Velto.RowCollection";
-inline constexpr char kColumnCollectionName[] = "Zorvex.Velto.ColumnCollection";
-inline constexpr char kRangeCollectionName[] = "Zorvex.Velto.RangeCollection";
 // Enumerates the rows that hold data or settings of their own, in order, as
 // its count counts them.
-struct RowsObject : SheetCollectionObject<kRowCollectionName>, Enumerable {
+struct RowsObject : SheetCollectionObject<SheetCollection::rows>, Enumerable {
     using SheetCollectionObject::SheetCollectionObject;
     std::shared_ptr<const ElementSource> enumerate() const override;
 };
-using ColumnsObject = SheetCollectionObject<kColumnCollectionName>;
+using ColumnsObject = SheetCollectionObject<SheetCollection::columns>;
 // The ranges a grid keeps (made on it or added to it).
-using RangesObject = SheetCollectionObject<kRangeCollectionName>;
-inline constexpr char kChartCollectionName[] = "Zorvex.Velto.Charts.ChartCollection";
+using RangesObject = SheetCollectionObject<SheetCollection::ranges>;
 // The charts a sheet keeps.
-using ChartsObject = SheetCollectionObject<kChartCollectionName>;
+using ChartsObject = SheetCollectionObject<SheetCollection::charts>;
 
 struct ColumnObject : EngineObject {
-    ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i)
-        : EngineObject("Zorvex.Velto.Column", std::move(b)), sheet(std::move(s)), column(sheet, i) {}
+    ColumnObject(BookPtr b, engine::WorksheetPtr s, int32_t i);
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     engine::WorksheetPtr sheet;
@@ -222,7 +214,7 @@ struct ColumnObject : EngineObject {
 // A boxed CellArea: a value, so two boxes are equal when their fields are,
 // and a box handed to .NET is read, never shared.
 struct CellAreaObject : ClrObject {
-    explicit CellAreaObject(engine::CellArea a = {}) : ClrObject("Zorvex.Velto.CellArea"), area(a) {}
+    explicit CellAreaObject(engine::CellArea a = {});
     bool equals(const ClrObject* other) const override;
     int32_t hash_code() const override;
     bool to_text(std::string& out) const override;
