@@ -2,10 +2,10 @@
 // facade (one pair per element id), every typed array and enumerator facade,
 // every interop class and the exchange and object hosts have under the same
 // name and signature, rather than per described type. Each is one key,
-// its member name in the host assembly and its native function type: the
-// module binds its slots through the keys and the stand-ins register their
-// functions through them, so a renamed member or a changed signature fails
-// to compile on both sides. The names are the assembly's own, typos
+// its member name in the host assembly and its native function type, and
+// each class that holds them is named once: the module binds its slots
+// through the keys and the stand-ins register their functions through them,
+// so a renamed member or a changed signature fails to compile on both sides. The names are the assembly's own, typos
 // included ("SqSetItemNoChek").
 #pragma once
 
@@ -15,6 +15,31 @@
 #include "records.h"
 
 namespace fixed {
+
+// ---- the classes that hold them, by their full names ----------------------------
+// A typed facade is one class per element id, its prefix and the id
+// ("Zorvex.Skeinor.Generic.SiApiCntList_CBE911FC").
+namespace classes {
+inline constexpr char kListFacade[] = "Zorvex.Skeinor.Generic.SiApiCntList_";
+inline constexpr char kCollectionFacade[] = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+inline constexpr char kEnumerableFacade[] = "Zorvex.Skeinor.Generic.SiApiEnumerable_";
+inline constexpr char kEnumeratorFacade[] = "Zorvex.Skeinor.Generic.SiApiEnumerator_";
+inline constexpr char kArrayFacade[] = "Zorvex.Skeinor.Generic.SiApiArray_";
+
+inline constexpr char kDisposable[] = "Zorvex.Skeinor.Interop.SiApiDisposable";
+inline constexpr char kEnumerator[] = "Zorvex.Skeinor.Interop.SiApiEnumerator";
+inline constexpr char kEnumerable[] = "Zorvex.Skeinor.Interop.SiApiEnumerable";
+inline constexpr char kCollection[] = "Zorvex.Skeinor.Interop.SiApiCntCollection";
+inline constexpr char kList[] = "Zorvex.Skeinor.Interop.SiApiCntList";
+inline constexpr char kArray[] = "Zorvex.Skeinor.Interop.SiApiArray";
+inline constexpr char kArrayList[] = "Zorvex.Skeinor.Interop.SiApiArrayList";
+inline constexpr char kCollectionBase[] = "Zorvex.Skeinor.Interop.SiApiCollectionBase";
+inline constexpr char kReadOnlyCollectionBase[] = "Zorvex.Skeinor.Interop.SiApiReadOnlyCollectionBase";
+inline constexpr char kStream[] = "Zorvex.Skeinor.Interop.SiApiStream";
+
+inline constexpr char kExchangeHost[] = "Zorvex.Skeinor.Interop.ExchangeHost";
+inline constexpr char kObjectHost[] = "Zorvex.Skeinor.Interop.ObjectHost";
+}  // namespace classes
 
 #define ZVX_FIXED_ENTRY(Key, Member, ...)             \
     struct Key {                                      \

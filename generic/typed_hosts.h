@@ -9,16 +9,17 @@
 #include <string>
 #include <type_traits>
 
+#include "../abi/fixed_entries.h"
 #include "../runtime/objects/host_class.h"
 #include "typed_elements.h"
 
 // The facade class of one element identifier, e.g.
-// "Zorvex.Skeinor.Generic.SiApiArray_CBE911FC".
+// "Zorvex.Skeinor.Generic.SiApiArray_CBE911FC" from fixed::classes::kArrayFacade.
 template <class E>
 struct PyGenericFacade {
-    static const char* name(const char* stem) {
-        // One string per stem and identifier, alive for the process.
-        return (*new std::string(std::string("Zorvex.Skeinor.Generic.") + stem + E::id)).c_str();
+    static const char* name(const char* prefix) {
+        // One string per prefix and identifier, alive for the process.
+        return (*new std::string(std::string(prefix) + E::id)).c_str();
     }
 };
 
@@ -38,7 +39,7 @@ public:
     int32_t get_enumerator(ClrHandle handle, PyObjectOutArg* out) const { return m_get_enumerator(handle, out); }
 
 private:
-    PyHost_gn_Iterable() : PyHostClassBase(PyGenericFacade<E>::name("SiApiEnumerable_")) {
+    PyHost_gn_Iterable() : PyHostClassBase(PyGenericFacade<E>::name(fixed::classes::kEnumerableFacade)) {
         bind_fixed<typename Keys::GetEnumerator>(m_get_enumerator);
     }
     FixedSlot<typename Keys::GetEnumerator> m_get_enumerator = nullptr;
@@ -61,7 +62,7 @@ public:
     int32_t btp_IsAssignable(const VariantArg* arg) const { return m_is_assignable(arg); }
 
 private:
-    PyHost_gn_Iter() : PyHostClassBase(PyGenericFacade<E>::name("SiApiEnumerator_")) {
+    PyHost_gn_Iter() : PyHostClassBase(PyGenericFacade<E>::name(fixed::classes::kEnumeratorFacade)) {
         bind_fixed<typename Keys::MoveNext>(m_move_next) && bind_fixed<typename Keys::IterTypeOf>(m_type_of) &&
             bind_fixed<typename Keys::IterCastTo>(m_cast_to) && bind_fixed<typename Keys::IterCastAs>(m_cast_as) &&
             bind_fixed<typename Keys::IterIsAssignable>(m_is_assignable);
@@ -115,7 +116,7 @@ public:
     int32_t btp_IsAssignable(ClrHandle h) const { return m_is_assignable(h); }
 
 private:
-    PyHost_gn_Array() : PyHostClassBase(PyGenericFacade<E>::name("SiApiArray_")) {
+    PyHost_gn_Array() : PyHostClassBase(PyGenericFacade<E>::name(fixed::classes::kArrayFacade)) {
         if (!full) {
             bind_fixed<typename Keys::ArrayIsAssignable>(m_is_assignable);
             return;

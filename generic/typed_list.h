@@ -15,6 +15,7 @@
 #include <string>
 
 #include "../abi/records.h"
+#include "../abi/fixed_entries.h"
 #include "../runtime/objects/host_class.h"
 
 // ---- the hosts -------------------------------------------------------------
@@ -22,7 +23,7 @@
 // order; binding stops at the first member that is missing.
 class PyGenericListHost : public PyHostClassBase {
 public:
-    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntList_";
+    static constexpr const char* kFacadePrefix = fixed::classes::kListFacade;
     int32_t sq_item(ClrHandle l, int32_t i, ClrHandle* e) const { return m_sq_item(l, i, e); }
     ClrHandle sq_item_nocheck(ClrHandle l, int32_t i) const { return m_sq_item_nocheck(l, i); }
     int32_t sq_ssitem(ClrHandle l, int32_t i, ClrHandle e) const { return m_sq_ssitem(l, i, e); }
@@ -84,7 +85,7 @@ private:
 // three have no caller here but must bind all the same.
 class PyGenericColHost : public PyHostClassBase {
 public:
-    static constexpr const char* kFacadePrefix = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+    static constexpr const char* kFacadePrefix = fixed::classes::kCollectionFacade;
     int32_t sq_length(ClrHandle c) const { return m_sq_length(c); }
     void add(ClrHandle c, ClrHandle e) const { m_add(c, e); }
     int32_t remove(ClrHandle c, ClrHandle e) const { return m_remove(c, e); }

@@ -3,8 +3,8 @@
 #include "host_environment.h"
 
 namespace {
-constexpr const char* kExchangeHostClass = "Zorvex.Skeinor.Interop.ExchangeHost";
-constexpr const char* kObjectHostClass = "Zorvex.Skeinor.Interop.ObjectHost";
+constexpr const char* kExchangeHostClass = fixed::classes::kExchangeHost;
+constexpr const char* kObjectHostClass = fixed::classes::kObjectHost;
 
 // Binds one member of a host class; on failure stores the error text.
 bool bind_member(const char* assembly, const char* type_name, const char* member, void** slot,

@@ -5,12 +5,11 @@ using namespace fixed::interop;
 
 namespace {
 
+namespace classes = fixed::classes;
 const char* const kFacades[PyInteropHost::KindCount] = {
-    "Zorvex.Skeinor.Interop.SiApiDisposable",     "Zorvex.Skeinor.Interop.SiApiEnumerator",
-    "Zorvex.Skeinor.Interop.SiApiEnumerable",     "Zorvex.Skeinor.Interop.SiApiCntCollection",
-    "Zorvex.Skeinor.Interop.SiApiCntList",        "Zorvex.Skeinor.Interop.SiApiArray",
-    "Zorvex.Skeinor.Interop.SiApiArrayList",      "Zorvex.Skeinor.Interop.SiApiCollectionBase",
-    "Zorvex.Skeinor.Interop.SiApiReadOnlyCollectionBase", "Zorvex.Skeinor.Interop.SiApiStream"};
+    classes::kDisposable, classes::kEnumerator,     classes::kEnumerable,     classes::kCollection,
+    classes::kList,       classes::kArray,          classes::kArrayList,      classes::kCollectionBase,
+    classes::kReadOnlyCollectionBase, classes::kStream};
 
 }  // namespace
 

@@ -89,17 +89,17 @@ Py_hash_t wrapClrObject_hash(PyObject* self) { return hash_through(&ObjectHost::
 Py_hash_t wrapClrStruct_hash(PyObject* self) { return hash_through(&ObjectHost::get_hash_code_of_stc, self); }
 
 PyObject* wrapClrObject_tp_richcompare(PyObject* self, PyObject* other, int op) {
-    return compare_through(&ObjectHost::equals_of_obj, "IsEqualsOfObj", self, other, op);
+    return compare_through(&ObjectHost::equals_of_obj, fixed::object::IsEqualsOfObj::member, self, other, op);
 }
 PyObject* wrapClrStruct_tp_richcompare(PyObject* self, PyObject* other, int op) {
-    return compare_through(&ObjectHost::equals_of_stc, "IsEqualsOfStc", self, other, op);
+    return compare_through(&ObjectHost::equals_of_stc, fixed::object::IsEqualsOfStc::member, self, other, op);
 }
 
 PyObject* wrapClrObject_str(PyObject* self) {
-    return text_through(&ObjectHost::to_string_of_obj, "ToStringOfObj", self);
+    return text_through(&ObjectHost::to_string_of_obj, fixed::object::ToStringOfObj::member, self);
 }
 PyObject* wrapClrStruct_str(PyObject* self) {
-    return text_through(&ObjectHost::to_string_of_stc, "ToStringOfStc", self);
+    return text_through(&ObjectHost::to_string_of_stc, fixed::object::ToStringOfStc::member, self);
 }
 
 int wrapClrObject_tp_init_fault(PyObject*, PyObject*, PyObject*) {

@@ -32,9 +32,9 @@ PyObject* type_through(TypeEntry entry, const char* operation, PyObject* self) {
 }  // namespace
 
 PyObject* wrapClrObject_get_type(PyObject* self, PyObject*) {
-    return type_through(&ObjectHost::get_obj_type, "GetObjType", self);
+    return type_through(&ObjectHost::get_obj_type, fixed::object::GetObjType::member, self);
 }
 
 PyObject* wrapClrStruct_get_type(PyObject* self, PyObject*) {
-    return type_through(&ObjectHost::get_stc_type, "GetStcType", self);
+    return type_through(&ObjectHost::get_stc_type, fixed::object::GetStcType::member, self);
 }

@@ -210,8 +210,8 @@ bool erase_all(ElementList& list) {
     return erase_checked(list, positions);
 }
 
-const char kListPrefix[] = "Zorvex.Skeinor.Generic.SiApiCntList_";
-const char kColPrefix[] = "Zorvex.Skeinor.Generic.SiApiCntCollection_";
+constexpr const char* kListPrefix = fixed::classes::kListFacade;
+constexpr const char* kColPrefix = fixed::classes::kCollectionFacade;
 
 // The list behind the handle, the call logged under the facade of its
 // element id. Null when the member was told to throw or the handle is no

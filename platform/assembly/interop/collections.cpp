@@ -11,12 +11,12 @@ namespace {
 
 enum Facade { kFCol, kFList, kFArray, kFArrList, kFColBase, kFRoColBase, kFEnumerable, kFEnumerator, kFDisposable };
 
-const char* const kFacadeNames[] = {
-    "Zorvex.Skeinor.Interop.SiApiCntCollection", "Zorvex.Skeinor.Interop.SiApiCntList",
-    "Zorvex.Skeinor.Interop.SiApiArray",         "Zorvex.Skeinor.Interop.SiApiArrayList",
-    "Zorvex.Skeinor.Interop.SiApiCollectionBase", "Zorvex.Skeinor.Interop.SiApiReadOnlyCollectionBase",
-    "Zorvex.Skeinor.Interop.SiApiEnumerable",    "Zorvex.Skeinor.Interop.SiApiEnumerator",
-    "Zorvex.Skeinor.Interop.SiApiDisposable"};
+namespace classes = fixed::classes;
+const char* const kFacadeNames[] = {classes::kCollection,     classes::kList,
+                                    classes::kArray,          classes::kArrayList,
+                                    classes::kCollectionBase, classes::kReadOnlyCollectionBase,
+                                    classes::kEnumerable,     classes::kEnumerator,
+                                    classes::kDisposable};
 
 const unsigned kFacadeCapability[] = {kCollection, kList, kArray, kArrayList, kCollectionBase,
                                       kReadOnlyCollectionBase, kEnumerable, 0, kDisposable};

@@ -8,8 +8,8 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kExchange = "Zorvex.Skeinor.Interop.ExchangeHost";
-constexpr const char* kObject = "Zorvex.Skeinor.Interop.ObjectHost";
+constexpr const char* kExchange = fixed::classes::kExchangeHost;
+constexpr const char* kObject = fixed::classes::kObjectHost;
 
 std::string pointer_text(const void* p) {
     char buf[32];
@@ -26,11 +26,11 @@ ShlU16String* GetTypeName(ClrHandle handle) {
     return python().u16_builder(units.data(), static_cast<int32_t>(units.size()));
 }
 
-#define ZVX_CALLBACK_SETTER(member, field, type)                                  \
-    int32_t member(const void* fn) {                                              \
-        if (call_watched() && enter(kExchange, #member, {pointer_text(fn)})) return 0;              \
-        python().field = reinterpret_cast<type>(const_cast<void*>(fn));           \
-        return 1;                                                                 \
+#define ZVX_CALLBACK_SETTER(key, field, type)                                                         \
+    int32_t key(const void* fn) {                                                                     \
+        if (call_watched() && enter(kExchange, fixed::exchange::key::member, {pointer_text(fn)})) return 0; \
+        python().field = reinterpret_cast<type>(const_cast<void*>(fn));                               \
+        return 1;                                                                                     \
     }
 
 ZVX_CALLBACK_SETTER(SetExceptionCallback, on_exception, ClrExceptionCallback)
@@ -45,7 +45,7 @@ ZVX_CALLBACK_SETTER(SetPyGenericCallbacks, generic_tables, const void* const*)
 #undef ZVX_CALLBACK_SETTER
 
 int32_t FreePendingArgs(VariantArg* args, int32_t count) {
-    if (call_watched() && enter(kExchange, "FreePendingArgs", {pointer_text(args), std::to_string(count)})) return 0;
+    if (call_watched() && enter(kExchange, fixed::exchange::FreePendingArgs::member, {pointer_text(args), std::to_string(count)})) return 0;
     return 1;
 }
 

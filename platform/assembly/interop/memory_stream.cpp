@@ -11,7 +11,7 @@ namespace standin {
 
 namespace {
 
-constexpr const char* kStream = "Zorvex.Skeinor.Interop.SiApiStream";
+constexpr const char* kStream = fixed::classes::kStream;
 
 template <class Key, class... V>
 bool refused(V... v) {
