@@ -121,8 +121,9 @@ struct Members {
         items(c)[i] = element_of(v);
         return 0;
     }
-    static int32_t set_no_check(const char* member, ClrHandle h, int32_t i, const VariantArg* v) {
-        if (call_watched() && enter(name(), member, {describe_handle(h), num(i), describe(v)})) return 0;
+    template <class Key>
+    static int32_t set_no_check(ClrHandle h, int32_t i, const VariantArg* v) {
+        if (refused<Key>(h, i, v)) return 0;
         InteropCollection* c = collection(h);
         if (!c) return 0;
         if (!in_range(c, i)) {
@@ -133,10 +134,10 @@ struct Members {
         return 1;
     }
     static int32_t SqSetItemNoCheck(ClrHandle h, int32_t i, const VariantArg* v) {
-        return set_no_check(fixed::interop::SqSetItemNoCheck::member, h, i, v);
+        return set_no_check<fixed::interop::SqSetItemNoCheck>(h, i, v);
     }
     static int32_t SqSetItemNoChek(ClrHandle h, int32_t i, const VariantArg* v) {
-        return set_no_check(fixed::interop::SqSetItemNoChek::member, h, i, v);
+        return set_no_check<fixed::interop::SqSetItemNoChek>(h, i, v);
     }
     static int32_t Add(ClrHandle h, const VariantArg* v) {
         if (refused<fixed::interop::Add>(h, v)) return -1;
@@ -277,20 +278,21 @@ struct Members {
         if (c) c->reserved += static_cast<size_t>(count);
         return c ? 1 : 0;
     }
-    static ClrHandle from_python(const char* member, ClrPyObject object, bool (*read)(ClrPyObject, std::vector<Element>&)) {
-        if (call_watched() && enter(name(), member)) return nullptr;
+    template <class Key>
+    static ClrHandle from_python(ClrPyObject object, bool (*read)(ClrPyObject, std::vector<Element>&)) {
+        if (refused<Key>()) return nullptr;
         std::vector<Element> elements;
         if (!read(object, elements)) return nullptr;
         static const char* const flavours[] = {"collection", "list", "array", "arraylist", "colbase", "rocolbase",
                                                "enumerable", "enumerable", "disposable"};
         return new_handle(new_collection(flavours[F], std::move(elements)));
     }
-    static ClrHandle CreateInstanceFromPyList(ClrPyObject o) { return from_python("CreateInstanceFromPyList", o, read_python_list); }
+    static ClrHandle CreateInstanceFromPyList(ClrPyObject o) { return from_python<fixed::interop::CreateInstanceFromPyList>(o, read_python_list); }
     static ClrHandle CreateInstanceFromPySequence(ClrPyObject o) {
-        return from_python("CreateInstanceFromPySequence", o, read_python_sequence);
+        return from_python<fixed::interop::CreateInstanceFromPySequence>(o, read_python_sequence);
     }
     static ClrHandle CreateInstanceFromPyIterable(ClrPyObject o) {
-        return from_python("CreateInstanceFromPyIterable", o, read_python_iterable);
+        return from_python<fixed::interop::CreateInstanceFromPyIterable>(o, read_python_iterable);
     }
 
     // ---- enumeration ----
