@@ -8,8 +8,10 @@
 
 namespace engine {
 
+// The .NET exception types by name, for the engine and the stand-in alike.
 namespace exception_types {
 inline constexpr const char* kArgument = "System.ArgumentException";
+inline constexpr const char* kArgumentNull = "System.ArgumentNullException";
 inline constexpr const char* kArgumentOutOfRange = "System.ArgumentOutOfRangeException";
 inline constexpr const char* kIndexOutOfRange = "System.IndexOutOfRangeException";
 inline constexpr const char* kInvalidOperation = "System.InvalidOperationException";
@@ -19,6 +21,11 @@ inline constexpr const char* kNotSupported = "System.NotSupportedException";
 inline constexpr const char* kFormat = "System.FormatException";
 inline constexpr const char* kIO = "System.IO.IOException";
 inline constexpr const char* kFileNotFound = "System.IO.FileNotFoundException";
+inline constexpr const char* kObjectDisposed = "System.ObjectDisposedException";
+inline constexpr const char* kNullReference = "System.NullReferenceException";
+inline constexpr const char* kArrayTypeMismatch = "System.ArrayTypeMismatchException";
+inline constexpr const char* kOutOfMemory = "System.OutOfMemoryException";
+inline constexpr const char* kException = "System.Exception";
 }  // namespace exception_types
 
 class EngineError : public std::runtime_error {
