@@ -45,10 +45,7 @@ constexpr Kind kFormulaKinds[] = {
 };
 // `Key` is the getter of the kind's property.
 template <class Key, const Kind* Kinds, size_t N>
-int32_t kind_of(ClrHandle self) {
-    if (announce(Key::owner::delegate, Key::member, self)) return 0;
-    ClrObject* object = require_object(self);
-    if (!object) return 0;
+int32_t kind_of(ClrObject* object) {
     for (size_t i = 0; i < N; ++i)
         if (object->type_name == Kinds[i].type_name) return Kinds[i].value;
     return static_cast<int32_t>(get_int(object, kept<Key>));
@@ -56,12 +53,12 @@ int32_t kind_of(ClrHandle self) {
 template <class T>
 Behaviour connection_kind() {
     using Key = typename T::get_ClassType;
-    return override<Key>(kind_of<Key, kConnectionKinds, std::size(kConnectionKinds)>);
+    return logged<Key, kind_of<Key, kConnectionKinds, std::size(kConnectionKinds)>>();
 }
 template <class T>
 Behaviour formula_kind() {
     using Key = typename T::get_Type;
-    return override<Key>(kind_of<Key, kFormulaKinds, std::size(kFormulaKinds)>);
+    return logged<Key, kind_of<Key, kFormulaKinds, std::size(kFormulaKinds)>>();
 }
 
 // ---- a connection by its id -----------------------------------------------------------

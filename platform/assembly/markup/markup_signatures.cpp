@@ -25,19 +25,12 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kParts = api::Markup::CustomXmlPartCollection::delegate;
-constexpr const char* kSetting = api::Markup::SmartTagSetting::delegate;
-constexpr const char* kSignature = api::DigitalSignatures::DigitalSignature::delegate;
-constexpr const char* kSignatures = api::DigitalSignatures::DigitalSignatureCollection::delegate;
-constexpr const char* kWorkbook = api::Workbook::delegate;
-constexpr const char* kWorksheet = api::Worksheet::delegate;
 constexpr const char* kSettingType = api::Markup::SmartTagSetting::name;
 constexpr const char* kTagsType = api::Markup::SmartTagCollection::name;
 constexpr const char* kSignatureType = api::DigitalSignatures::DigitalSignature::name;
 
 // ---- custom XML parts ----------------------------------------------------------------
 int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schema) {
-    if (announce(kParts, api::Markup::CustomXmlPartCollection::Add_000::member, self, data, schema)) return 0;
     return append_new_element(self, api::Markup::CustomXmlPart::name, [&](ClrObject& part) {
         set_bytes(&part, kept<api::Markup::CustomXmlPart::get_Data>, data);
         set_bytes(&part, kept<api::Markup::CustomXmlPart::get_SchemaData>, schema);
@@ -46,8 +39,6 @@ int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schem
 
 // The first part with that identifier, or null.
 ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
-    if (announce(kParts, api::Markup::CustomXmlPartCollection::SelectByID_000::member, self, id)) return nullptr;
-    if (!require_object(self)) return nullptr;
     auto list = element_list_of(self);
     if (!list) return nullptr;
     auto wanted = text_of(id);
@@ -62,9 +53,8 @@ ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
 }
 
 // ---- smart tags ------------------------------------------------------------------------
-template <class T, class Element, class First, class Second>
+template <class Element, class First, class Second>
 int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* second) {
-    if (announce(T::delegate, T::Add_000::member, self, first, second)) return 0;
     return append_new_element(self, Element::name, [&](ClrObject& element) {
         set_string(&element, kept<First>, first);
         set_string(&element, kept<Second>, second);
@@ -115,10 +105,7 @@ void forget_setting(uint64_t id) {
     settings().items.erase(it);
 }
 
-ClrHandle sheet_setting(ClrHandle self) {
-    if (announce(kWorksheet, api::Worksheet::get_SmartTagSetting::member, self)) return nullptr;
-    ClrObject* sheet = require_object(self);
-    if (!sheet) return nullptr;
+ClrHandle sheet_setting(ClrObject* sheet) {
     auto* engine_sheet = dynamic_cast<SheetObject*>(sheet);
     std::pair<const void*, uint64_t> key{engine_sheet ? engine_sheet->sheet.get() : nullptr,
                                          engine_sheet ? 0 : sheet->id};
@@ -167,18 +154,13 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
     return static_cast<int32_t>(stored_int(setting.id, ("Position " + key).c_str()));
 }
 
-int32_t add_at(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(kSetting, api::Markup::SmartTagSetting::Add_000::member, self, row, column)) return 0;
-    ClrObject* setting = require_object(self);
-    if (!setting) return 0;
+int32_t add_at(ClrObject* setting, int32_t row, int32_t column) {
     return answer(0, [&] { return add_cell(*setting, row, column); });
 }
 
-int32_t add_named(ClrHandle self, const PyStringArg* cell) {
-    if (announce(kSetting, api::Markup::SmartTagSetting::Add_001::member, self, cell)) return 0;
-    ClrObject* setting = require_object(self);
+int32_t add_named(ClrObject* setting, const PyStringArg* cell) {
     std::string name;
-    if (!setting || !require_text(cell, "cellName", name)) return 0;
+    if (!require_text(cell, "cellName", name)) return 0;
     return answer(0, [&] {
         engine::CellPosition at = engine::cell_name_to_index(name);
         return add_cell(*setting, at.row, at.column);
@@ -186,10 +168,7 @@ int32_t add_named(ClrHandle self, const PyStringArg* cell) {
 }
 
 // The tags of a cell that was given some, else null.
-ClrHandle tags_at(ClrHandle self, int32_t row, int32_t column) {
-    if (announce(kSetting, api::Markup::SmartTagSetting::Get_000::member, self, row, column)) return nullptr;
-    ClrObject* setting = require_object(self);
-    if (!setting) return nullptr;
+ClrHandle tags_at(ClrObject* setting, int32_t row, int32_t column) {
     int64_t tags = stored_int(setting->id, cell_key(row, column).c_str());
     return tags ? handle_to(static_cast<uint64_t>(tags), kTagsType) : nullptr;
 }
@@ -197,9 +176,7 @@ ClrHandle tags_at(ClrHandle self, int32_t row, int32_t column) {
 // ---- digital signatures -------------------------------------------------------------------
 // A signature made from raw data keeps it as its certificate; the password
 // only opens it and is not kept.
-ClrHandle new_signature(const char* member, const Shown& shown, const PyBytesArg* data, const PyStringArg* comments,
-                        ClrDateTimeArg time) {
-    if (call_watched() && enter(kSignature, member, shown)) return nullptr;
+ClrHandle new_signature(const PyBytesArg* data, const PyStringArg* comments, ClrDateTimeArg time) {
     ClrHandle made = construct(kSignatureType);
     ClrObject* signature = object_of(made);
     set_bytes(signature, kept<api::DigitalSignatures::DigitalSignature::get_Certificate>, data);
@@ -207,14 +184,8 @@ ClrHandle new_signature(const char* member, const Shown& shown, const PyBytesArg
     set_int(signature, kept<api::DigitalSignatures::DigitalSignature::get_SignTime>, time);
     return made;
 }
-ClrHandle signature_000(const PyBytesArg* certificate, const PyStringArg* comments, ClrDateTimeArg time) {
-    Shown shown = call_watched() ? Shown{show(certificate), show(comments), show_int(time)} : Shown{};
-    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_000::member, shown, certificate, comments, time);
-}
-ClrHandle signature_001(const PyBytesArg* raw, const PyStringArg* password, const PyStringArg* comments,
-                        ClrDateTimeArg time) {
-    Shown shown = call_watched() ? Shown{show(raw), show_secret(password), show(comments), show_int(time)} : Shown{};
-    return new_signature(api::DigitalSignatures::DigitalSignature::ctor_001::member, shown, raw, comments, time);
+ClrHandle signature_001(const PyBytesArg* raw, const PyStringArg*, const PyStringArg* comments, ClrDateTimeArg time) {
+    return new_signature(raw, comments, time);
 }
 
 // The signatures of a set as an enumeration makes them.
@@ -237,14 +208,10 @@ struct SignatureSet : ClrObject, Enumerable {
 };
 
 ClrHandle new_signatures() {
-    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::ctor_000::member)) return nullptr;
     return new_handle(new SignatureSet);
 }
 
-void add_signature(ClrHandle self, ClrHandle signature) {
-    if (announce(kSignatures, api::DigitalSignatures::DigitalSignatureCollection::Add_000::member, self, signature)) return;
-    auto* set = target<SignatureSet>(self);
-    if (!set) return;
+void add_signature(SignatureSet* set, ClrHandle signature) {
     ClrObject* added = object_of(signature);
     if (!added) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'digitalSignature')");
@@ -266,10 +233,8 @@ Signed& signed_books() {
 
 // Replaces the workbook's signatures with those of the set, or adds them;
 // no set gives none.
-void give_signatures(const char* member, ClrHandle self, ClrHandle set_handle, bool replace) {
-    if (announce(kWorkbook, member, self, set_handle)) return;
-    ClrObject* book = require_object(self);
-    if (!book) return;
+template <bool Replace>
+void give_signatures(ClrObject* book, ClrHandle set_handle) {
     std::vector<uint64_t> members;
     if (ClrObject* given = object_of(set_handle)) {
         auto* set = dynamic_cast<SignatureSet*>(given);
@@ -283,25 +248,17 @@ void give_signatures(const char* member, ClrHandle self, ClrHandle set_handle, b
     }
     std::lock_guard<std::mutex> lock(signed_books().mutex);
     std::vector<uint64_t>& kept = signed_books().by_book[book->id];
-    if (replace) kept.clear();
+    if (Replace) kept.clear();
     kept.insert(kept.end(), members.begin(), members.end());
 }
-void set_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::SetDigitalSignature_000::member, self, set, true); }
-void add_signatures(ClrHandle self, ClrHandle set) { give_signatures(api::Workbook::AddDigitalSignature_000::member, self, set, false); }
 
-void remove_signatures(ClrHandle self) {
-    if (announce(kWorkbook, api::Workbook::RemoveDigitalSignature_000::member, self)) return;
-    ClrObject* book = require_object(self);
-    if (!book) return;
+void remove_signatures(ClrObject* book) {
     std::lock_guard<std::mutex> lock(signed_books().mutex);
     signed_books().by_book.erase(book->id);
 }
 
 // A new set of the workbook's signatures, empty when it has none.
-ClrHandle get_signatures(ClrHandle self) {
-    if (announce(kWorkbook, api::Workbook::GetDigitalSignature_000::member, self)) return nullptr;
-    ClrObject* book = require_object(self);
-    if (!book) return nullptr;
+ClrHandle get_signatures(ClrObject* book) {
     auto* set = new SignatureSet;
     std::lock_guard<std::mutex> lock(signed_books().mutex);
     auto found = signed_books().by_book.find(book->id);
@@ -312,23 +269,23 @@ ClrHandle get_signatures(ClrHandle self) {
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Markup::CustomXmlPartCollection::Add_000>(add_part),
-            override<api::Markup::CustomXmlPartCollection::SelectByID_000>(select_by_id),
+            logged<api::Markup::CustomXmlPartCollection::Add_000, add_part>(),
+            logged<api::Markup::CustomXmlPartCollection::SelectByID_000, select_by_id>(),
             logged<api::Markup::SmartTag::SetLink_000, set_link>(),
-            override<api::Markup::SmartTagCollection::Add_000>((add_pair<api::Markup::SmartTagCollection, api::Markup::SmartTag, api::Markup::SmartTag::get_Uri, api::Markup::SmartTag::get_Name>)),
-            override<api::Markup::SmartTagPropertyCollection::Add_000>((add_pair<api::Markup::SmartTagPropertyCollection, api::Markup::SmartTagProperty, api::Markup::SmartTagProperty::get_Name, api::Markup::SmartTagProperty::get_Value>)),
-            override<api::Worksheet::get_SmartTagSetting>(sheet_setting),
-            override<api::Markup::SmartTagSetting::Add_000>(add_at),
-            override<api::Markup::SmartTagSetting::Add_001>(add_named),
-            override<api::Markup::SmartTagSetting::Get_000>(tags_at),
-            override<api::DigitalSignatures::DigitalSignature::ctor_000>(signature_000),
-            override<api::DigitalSignatures::DigitalSignature::ctor_001>(signature_001),
-            override<api::DigitalSignatures::DigitalSignatureCollection::ctor_000>(new_signatures),
-            override<api::DigitalSignatures::DigitalSignatureCollection::Add_000>(add_signature),
-            override<api::Workbook::SetDigitalSignature_000>(set_signatures),
-            override<api::Workbook::AddDigitalSignature_000>(add_signatures),
-            override<api::Workbook::RemoveDigitalSignature_000>(remove_signatures),
-            override<api::Workbook::GetDigitalSignature_000>(get_signatures),
+            logged<api::Markup::SmartTagCollection::Add_000, add_pair<api::Markup::SmartTag, api::Markup::SmartTag::get_Uri, api::Markup::SmartTag::get_Name>>(),
+            logged<api::Markup::SmartTagPropertyCollection::Add_000, add_pair<api::Markup::SmartTagProperty, api::Markup::SmartTagProperty::get_Name, api::Markup::SmartTagProperty::get_Value>>(),
+            logged<api::Worksheet::get_SmartTagSetting, sheet_setting>(),
+            logged<api::Markup::SmartTagSetting::Add_000, add_at>(),
+            logged<api::Markup::SmartTagSetting::Add_001, add_named>(),
+            logged<api::Markup::SmartTagSetting::Get_000, tags_at>(),
+            logged<api::DigitalSignatures::DigitalSignature::ctor_000, new_signature>(),
+            logged<api::DigitalSignatures::DigitalSignature::ctor_001, signature_001>(),
+            logged<api::DigitalSignatures::DigitalSignatureCollection::ctor_000, new_signatures>(),
+            logged<api::DigitalSignatures::DigitalSignatureCollection::Add_000, add_signature>(),
+            logged<api::Workbook::SetDigitalSignature_000, give_signatures<true>>(),
+            logged<api::Workbook::AddDigitalSignature_000, give_signatures<false>>(),
+            logged<api::Workbook::RemoveDigitalSignature_000, remove_signatures>(),
+            logged<api::Workbook::GetDigitalSignature_000, get_signatures>(),
         };
         Lists<api::Markup::CustomXmlPartCollection>::add_to(entries);
         Lists<api::Markup::SmartTagCollection>::add_to(entries);

@@ -24,11 +24,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kProperty = api::Properties::DocumentProperty::delegate;
-constexpr const char* kCustomProperties = api::Properties::CustomDocumentPropertyCollection::delegate;
-constexpr const char* kContentTypes = api::Properties::ContentTypePropertyCollection::delegate;
-constexpr const char* kSheetProperties = api::Properties::CustomPropertyCollection::delegate;
-constexpr const char* kMetadata = api::Metadata::WorkbookMetadata::delegate;
 constexpr const char* kPropertyType = api::Properties::DocumentProperty::name;
 
 // PropertyType values.
@@ -69,17 +64,11 @@ void keep_value(const ClrObject& property, engine::CellValue value) {
 }
 
 // ---- one property ---------------------------------------------------------------
-ClrPyObject get_value(ClrHandle self) {
-    if (announce(kProperty, api::Properties::DocumentProperty::get_Value::member, self)) return nullptr;
-    ClrObject* property = require_object(self);
-    if (!property) return nullptr;
+ClrPyObject get_value(ClrObject* property) {
     return answer<ClrPyObject>(nullptr, [&] { return py_value(value_of(*property)); });
 }
 
-void set_value(ClrHandle self, const VariantArg* value) {
-    if (announce(kProperty, api::Properties::DocumentProperty::set_Value::member, self, value)) return;
-    ClrObject* property = require_object(self);
-    if (!property) return;
+void set_value(ClrObject* property, const VariantArg* value) {
     // The variant kinds of None, str, bool, int, float, datetime, date, time.
     static constexpr int32_t kHeld[] = {0, 3, 5, 6, 7, 10, 11, 12};
     int32_t kind = value ? value->kind : 0;
@@ -93,10 +82,7 @@ void set_value(ClrHandle self, const VariantArg* value) {
 
 // The value as the conversion's type, or InvalidCast as .NET's Convert fails.
 template <class R, class F>
-R convert(const char* member, ClrHandle self, F&& from) {
-    if (announce(kProperty, member, self)) return R();
-    ClrObject* property = require_object(self);
-    if (!property) return R();
+R convert(const ClrObject* property, F&& from) {
     return answer(R(), [&] { return from(value_of(*property)); });
 }
 
@@ -104,8 +90,8 @@ R convert(const char* member, ClrHandle self, F&& from) {
     engine::fail(engine::exception_types::kInvalidCast, std::string("The property's value is no ") + type + ".");
 }
 
-int32_t to_int(ClrHandle self) {
-    return convert<int32_t>(api::Properties::DocumentProperty::ToInt_000::member, self, [](const engine::CellValue& v) {
+int32_t to_int(ClrObject* property) {
+    return convert<int32_t>(property, [](const engine::CellValue& v) {
         if (auto* number = std::get_if<int32_t>(&v)) return *number;
         if (std::holds_alternative<int64_t>(v))
             engine::fail(engine::exception_types::kOverflow, "Value was either too large or too small for an Int32.");
@@ -113,8 +99,8 @@ int32_t to_int(ClrHandle self) {
     });
 }
 
-double to_double(ClrHandle self) {
-    return convert<double>(api::Properties::DocumentProperty::ToDouble_000::member, self, [](const engine::CellValue& v) {
+double to_double(ClrObject* property) {
+    return convert<double>(property, [](const engine::CellValue& v) {
         if (auto* number = std::get_if<double>(&v)) return *number;
         if (auto* number = std::get_if<int32_t>(&v)) return double(*number);
         if (auto* number = std::get_if<int64_t>(&v)) return double(*number);
@@ -122,15 +108,15 @@ double to_double(ClrHandle self) {
     });
 }
 
-bool to_bool(ClrHandle self) {
-    return convert<bool>(api::Properties::DocumentProperty::ToBool_000::member, self, [](const engine::CellValue& v) {
+bool to_bool(ClrObject* property) {
+    return convert<bool>(property, [](const engine::CellValue& v) {
         if (auto* flag = std::get_if<bool>(&v)) return *flag;
         cannot_convert("flag");
     });
 }
 
-void to_date_time(ClrHandle self, ClrDateTimeValue* out) {
-    convert<bool>(api::Properties::DocumentProperty::ToDateTime_000::member, self, [&](const engine::CellValue& v) {
+void to_date_time(ClrObject* property, ClrDateTimeValue* out) {
+    convert<bool>(property, [&](const engine::CellValue& v) {
         auto* date = std::get_if<engine::DateTime>(&v);
         if (!date) cannot_convert("date");
         out->ticks = static_cast<int64_t>(date->word);
@@ -160,11 +146,9 @@ ClrHandle add_element(ClrHandle self, const char* element_type, F&& fill) {
 }
 
 template <class Fill>
-ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* name, const std::string& shown,
-                       Fill&& fill) {
-    if (call_watched() && enter(kCustomProperties, member, {show_handle(self), show(name), shown})) return nullptr;
+ClrHandle add_property(ClrHandle self, const PyStringArg* name, Fill&& fill) {
     std::string text;
-    if (!require_object(self) || !require_text(name, "name", text)) return nullptr;
+    if (!require_text(name, "name", text)) return nullptr;
     return add_element(self, kPropertyType, [&](ClrObject& property) {
         set_string(&property, kept<api::Properties::DocumentProperty::get_Name>, name);
         fill(property);
@@ -172,27 +156,27 @@ ClrHandle add_property(const char* member, ClrHandle self, const PyStringArg* na
 }
 
 ClrHandle add_string(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_000::member, self, name, show(value), [&](ClrObject& property) {
+    return add_property(self, name, [&](ClrObject& property) {
         if (auto text = text_of(value)) keep_value(property, *text);
         else set_int(&property, kept<api::Properties::DocumentProperty::get_Type>, kString);
     });
 }
 ClrHandle add_int(ClrHandle self, const PyStringArg* name, int32_t value) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_001::member, self, name, show_int(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(self, name, [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_date(ClrHandle self, const PyStringArg* name, ClrDateTimeArg value) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_002::member, self, name, show_int(value), [&](ClrObject& p) {
+    return add_property(self, name, [&](ClrObject& p) {
         keep_value(p, engine::DateTime::from_word(static_cast<uint64_t>(value)));
     });
 }
 ClrHandle add_bool(ClrHandle self, const PyStringArg* name, bool value) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_003::member, self, name, show_bool(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(self, name, [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_double(ClrHandle self, const PyStringArg* name, double value) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::Add_004::member, self, name, show_double(value), [&](ClrObject& p) { keep_value(p, value); });
+    return add_property(self, name, [&](ClrObject& p) { keep_value(p, value); });
 }
 ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* source) {
-    return add_property(api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000::member, self, name, show(source), [&](ClrObject& property) {
+    return add_property(self, name, [&](ClrObject& property) {
         if (!text_of(source)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
         set_string(&property, kept<api::Properties::DocumentProperty::get_Source>, source);
         set_int(&property, kept<api::Properties::DocumentProperty::get_IsLinkedToContent>, 1);
@@ -202,8 +186,7 @@ ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* s
 
 // The stand-in follows no link into the workbook: with a linked property
 // in the collection, updating it is refused rather than left undone.
-void update_links(const char* member, ClrHandle self) {
-    if (announce(kCustomProperties, member, self)) return;
+void update_links(ClrHandle self) {
     auto list = element_list_of(self);
     if (!list) return;
     for (int32_t i = 0; i < list->count(); ++i) {
@@ -217,8 +200,6 @@ void update_links(const char* member, ClrHandle self) {
         }
     }
 }
-void update_values(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000::member, self); }
-void update_range(ClrHandle self) { update_links(api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000::member, self); }
 
 // The position of the first property of that name, or -1.
 int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
@@ -246,16 +227,10 @@ int32_t index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
 }
 
 // A sheet's custom property keeps its value as its string value too.
-template <const char* Delegate, class Record, bool kStringValue>
-int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, const PyStringArg* value,
-                   const PyStringArg* type) {
-    if (call_watched()) {
-        Shown shown = {show_handle(self), show(name), show(value)};
-        if (type) shown.push_back(show(type));
-        if (enter(Delegate, member, shown)) return 0;
-    }
+template <class Record, bool kStringValue>
+int32_t add_record(ClrHandle self, const PyStringArg* name, const PyStringArg* value, const PyStringArg* type) {
     std::string text;
-    if (!require_object(self) || !require_text(name, "name", text)) return 0;
+    if (!require_text(name, "name", text)) return 0;
     return append_new_element(self, Record::name, [&](ClrObject& record) {
         set_string(&record, kept<typename Record::get_Name>, name);
         set_string(&record, kept<typename Record::get_Value>, value);
@@ -264,13 +239,10 @@ int32_t add_record(const char* member, ClrHandle self, const PyStringArg* name, 
     });
 }
 int32_t content_add_000(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kContentTypes, api::Properties::ContentTypeProperty, false>(api::Properties::ContentTypePropertyCollection::Add_000::member, self, name, value, nullptr);
-}
-int32_t content_add_001(ClrHandle self, const PyStringArg* name, const PyStringArg* value, const PyStringArg* type) {
-    return add_record<kContentTypes, api::Properties::ContentTypeProperty, false>(api::Properties::ContentTypePropertyCollection::Add_001::member, self, name, value, type);
+    return add_record<api::Properties::ContentTypeProperty, false>(self, name, value, nullptr);
 }
 int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return add_record<kSheetProperties, api::Properties::CustomProperty, true>(api::Properties::CustomPropertyCollection::Add_000::member, self, name, value, nullptr);
+    return add_record<api::Properties::CustomProperty, true>(self, name, value, nullptr);
 }
 
 // ---- a file's metadata --------------------------------------------------------------
@@ -280,8 +252,7 @@ ClrHandle new_options(int32_t type) {
     return made;
 }
 
-ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
-    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_000::member, file, options)) return nullptr;
+ClrHandle open_file(const PyStringArg* file, ClrHandle) {
     std::string path;
     if (!require_path(file, "fileName", path)) return nullptr;
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -293,8 +264,7 @@ ClrHandle open_file(const PyStringArg* file, ClrHandle options) {
     return construct(api::Metadata::WorkbookMetadata::name);
 }
 
-ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
-    if (announce(kMetadata, api::Metadata::WorkbookMetadata::ctor_001::member, as_collection(stream), options)) return nullptr;
+ClrHandle open_stream(const VariantArg* stream, ClrHandle) {
     if (!stream || (stream->kind == 0 && !stream->value)) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
         return nullptr;
@@ -303,32 +273,28 @@ ClrHandle open_stream(const VariantArg* stream, ClrHandle options) {
 }
 
 template <class Target>
-void save(const char* member, ClrHandle self, Target target) {
-    if (announce(kMetadata, member, self, target)) return;
-    if (!require_object(self)) return;
+void save(ClrObject*, Target) {
     raise_exception(engine::exception_types::kNotSupported,
                     "The stand-in writes no file format that carries document properties.");
 }
-void save_file(ClrHandle self, const PyStringArg* file) { save(api::Metadata::WorkbookMetadata::Save_000::member, self, file); }
-void save_stream(ClrHandle self, const VariantArg* stream) { save(api::Metadata::WorkbookMetadata::Save_001::member, self, as_collection(stream)); }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Properties::DocumentProperty::get_Value>(get_value),
-            override<api::Properties::DocumentProperty::set_Value>(set_value),
-            override<api::Properties::DocumentProperty::ToInt_000>(to_int),
-            override<api::Properties::DocumentProperty::ToDouble_000>(to_double),
-            override<api::Properties::DocumentProperty::ToDateTime_000>(to_date_time),
-            override<api::Properties::DocumentProperty::ToBool_000>(to_bool),
-            override<api::Properties::CustomDocumentPropertyCollection::Add_000>(add_string),
-            override<api::Properties::CustomDocumentPropertyCollection::Add_001>(add_int),
-            override<api::Properties::CustomDocumentPropertyCollection::Add_002>(add_date),
-            override<api::Properties::CustomDocumentPropertyCollection::Add_003>(add_bool),
-            override<api::Properties::CustomDocumentPropertyCollection::Add_004>(add_double),
-            override<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000>(add_link),
-            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000>(update_values),
-            override<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000>(update_range),
+            logged<api::Properties::DocumentProperty::get_Value, get_value>(),
+            logged<api::Properties::DocumentProperty::set_Value, set_value>(),
+            logged<api::Properties::DocumentProperty::ToInt_000, to_int>(),
+            logged<api::Properties::DocumentProperty::ToDouble_000, to_double>(),
+            logged<api::Properties::DocumentProperty::ToDateTime_000, to_date_time>(),
+            logged<api::Properties::DocumentProperty::ToBool_000, to_bool>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::Add_000, add_string>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::Add_001, add_int>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::Add_002, add_date>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::Add_003, add_bool>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::Add_004, add_double>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::AddLinkToContent_000, add_link>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000, update_links>(),
+            logged<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000, update_links>(),
             logged<api::Properties::DocumentPropertyCollection::IndexOf_000, index_of_name>(),
             override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
             override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
@@ -338,14 +304,14 @@ struct Registrar {
             override<api::Properties::DocumentPropertyCollection::LastIndexOf_001>(Base::last_index_of_001),
             override<api::Properties::DocumentPropertyCollection::LastIndexOf_002>(Base::last_index_of_002),
             override<api::Properties::DocumentPropertyCollection::BinarySearch_000>(Base::binary_search),
-            override<api::Properties::ContentTypePropertyCollection::Add_000>(content_add_000),
-            override<api::Properties::ContentTypePropertyCollection::Add_001>(content_add_001),
-            override<api::Properties::CustomPropertyCollection::Add_000>(sheet_add),
+            logged<api::Properties::ContentTypePropertyCollection::Add_000, content_add_000>(),
+            logged<api::Properties::ContentTypePropertyCollection::Add_001, add_record<api::Properties::ContentTypeProperty, false>>(),
+            logged<api::Properties::CustomPropertyCollection::Add_000, sheet_add>(),
             override<api::Metadata::MetadataOptions::ctor_000>(new_options),
-            override<api::Metadata::WorkbookMetadata::ctor_000>(open_file),
-            override<api::Metadata::WorkbookMetadata::ctor_001>(open_stream),
-            override<api::Metadata::WorkbookMetadata::Save_000>(save_file),
-            override<api::Metadata::WorkbookMetadata::Save_001>(save_stream),
+            logged<api::Metadata::WorkbookMetadata::ctor_000, open_file>(),
+            logged<api::Metadata::WorkbookMetadata::ctor_001, open_stream>(),
+            logged<api::Metadata::WorkbookMetadata::Save_000, save<const PyStringArg*>>(),
+            logged<api::Metadata::WorkbookMetadata::Save_001, save<const VariantArg*>>(),
         };
         Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
         Lists<api::Properties::CustomPropertyCollection>::add_to(entries);

@@ -19,7 +19,6 @@ using namespace standin;
 namespace {
 
 namespace revisions = api::Revisions;
-constexpr const char* kRevision = revisions::Revision::delegate;
 
 struct Kind {
     const char* type_name;
@@ -44,32 +43,20 @@ using KindClasses = std::tuple<revisions::RevisionAutoFormat, revisions::Revisio
 constexpr size_t kKindCount = sizeof kKinds / sizeof kKinds[0];
 static_assert(kKindCount == std::tuple_size_v<KindClasses>, "a kind without its class");
 
-int32_t type_of_record(const ClrObject* record) {
+int32_t type_of_record(ClrObject* record) {
     for (const Kind& kind : kKinds)
         if (record->type_name == kind.type_name) return kind.type;
     return static_cast<int32_t>(get_int(record, kept<api::Revisions::Revision::get_Type>));
 }
 
-// `Delegate` is the class whose getter was called: the base or a kind.
-int32_t record_type(const char* delegate, ClrHandle self) {
-    if (announce(delegate, api::Revisions::Revision::get_Type::member, self)) return 0;
-    const ClrObject* record = require_object(self);
-    return record ? type_of_record(record) : 0;
-}
-int32_t base_type(ClrHandle self) { return record_type(kRevision, self); }
-template <size_t I>
-int32_t kind_type(ClrHandle self) {
-    return record_type(std::tuple_element_t<I, KindClasses>::delegate, self);
-}
-
 template <size_t... I>
 void add_kinds(std::vector<Behaviour>& entries, std::index_sequence<I...>) {
-    (entries.push_back(override<typename std::tuple_element_t<I, KindClasses>::get_Type>(kind_type<I>)), ...);
+    (entries.push_back(logged<typename std::tuple_element_t<I, KindClasses>::get_Type, type_of_record>()), ...);
 }
 
 struct Registrar {
     Registrar() {
-        std::vector<Behaviour> entries = {override<api::Revisions::Revision::get_Type>(base_type)};
+        std::vector<Behaviour> entries = {logged<api::Revisions::Revision::get_Type, type_of_record>()};
         add_kinds(entries, std::make_index_sequence<kKindCount>{});
         Lists<api::Revisions::RevisionLogCollection>::add_to(entries);
         Lists<api::Revisions::RevisionCollection>::add_to(entries);

@@ -22,7 +22,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kJsonUtility = api::Utility::JsonUtility::delegate;
 constexpr char kFormatException[] = "System.FormatException";
 
 [[noreturn]] void refuse(const std::string& message) { engine::fail(kFormatException, message); }
@@ -102,15 +101,12 @@ std::string export_range(const engine::Range& range, const ExportSettings& setti
     return writer.out;
 }
 
-ClrPyObject export_with(const char* member, ClrHandle range, ClrHandle options) {
-    if (announce(kJsonUtility, member, range, options)) return nullptr;
+ClrPyObject export_with(ClrHandle range, ClrHandle options) {
     RangeObject* object = target<RangeObject>(range);
     if (!object) return nullptr;
     const ExportSettings settings = export_settings(options);
     return answer<ClrPyObject>(nullptr, [&] { return py_text(export_range(object->range, settings)); });
 }
-ClrPyObject export_000(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_000::member, range, options); }
-ClrPyObject export_001(ClrHandle range, ClrHandle options) { return export_with(api::Utility::JsonUtility::ExportRangeToJson_001::member, range, options); }
 
 // ---- reading ------------------------------------------------------------------------
 struct Json;
@@ -249,7 +245,6 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const std::s
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
-    if (announce(kJsonUtility, api::Utility::JsonUtility::ImportData_000::member, json, vevad, row, column, option)) return nullptr;
     std::string text;
     if (!require_text(json, "json", text)) return nullptr;
     VevadObject* grid = target<VevadObject>(vevad);
@@ -268,9 +263,9 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
 }
 
 const Behaviour kEntries[] = {
-    override<api::Utility::JsonUtility::ExportRangeToJson_000>(export_000),
-    override<api::Utility::JsonUtility::ExportRangeToJson_001>(export_001),
-    override<api::Utility::JsonUtility::ImportData_000>(import_data),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with>(),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with>(),
+    logged<api::Utility::JsonUtility::ImportData_000, import_data>(),
 };
 
 struct Registrar {

@@ -22,11 +22,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kModules = api::Vba::VbaModuleCollection::delegate;
-constexpr const char* kReferences = api::Vba::VbaProjectReferenceCollection::delegate;
-constexpr const char* kExtensions = api::WebExtensions::WebExtensionCollection::delegate;
-constexpr const char* kProperties = api::WebExtensions::WebExtensionPropertyCollection::delegate;
-
 constexpr const char* kModule = api::Vba::VbaModule::name;
 constexpr const char* kReference = api::Vba::VbaProjectReference::name;
 // VbaModuleType and VbaProjectReferenceType values.
@@ -61,7 +56,6 @@ int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const 
 }
 // A worksheet's document module takes the sheet's name.
 int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::Add_000::member, self, sheet)) return 0;
     const ClrObject* object = object_of(sheet);
     if (!object) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheet')");
@@ -72,7 +66,6 @@ int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
     return add_module(self, kDocument, &text, nullptr);
 }
 int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::Add_001::member, self, type, name)) return 0;
     return add_module(self, type, name, nullptr);
 }
 
@@ -85,29 +78,24 @@ ClrPyObject get_designer_storage(ClrObject* modules, const PyStringArg* name) {
     return get_bytes(modules, storage_key(name).c_str());
 }
 int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg* codes, const PyBytesArg* storage) {
-    if (announce(kModules, api::Vba::VbaModuleCollection::AddUserForm_000::member, self, name, codes, storage)) return 0;
-    ClrObject* modules = require_object(self);
-    if (!modules) return 0;
-    set_bytes(modules, storage_key(name).c_str(), storage);
+    set_bytes(object_of(self), storage_key(name).c_str(), storage);
     return add_module(self, kDesigner, name, codes);
 }
 
-// Removes every element whose string property holds `name`.
-template <class T>
-void remove_named(const char* member, ClrHandle self, const PyStringArg* name, const char* property) {
-    Lists<T>::over(member, self, [&](ElementList& list) {
+// Removes every element whose string property (`Name`, its getter's key)
+// holds `name`; `Key` is the remove member.
+template <class Key, class Name>
+void remove_named(ClrHandle self, const PyStringArg* name) {
+    Lists<typename Key::owner>::over(Key::member, self, [&](ElementList& list) {
         std::u16string wanted = given_text(name);
         for (int32_t i = list.count() - 1; i >= 0; --i) {
             ClrHandle element = list.handle_at(i);
-            bool named = kept_text(object_of(element), property) == wanted;
+            bool named = kept_text(object_of(element), kept<Name>) == wanted;
             free_handle(element);
             if (named && !list.erase(i)) throw PythonErrorPending{};
         }
         return true;
     }, name);
-}
-void remove_by_name(ClrHandle self, const PyStringArg* name) {
-    remove_named<api::Vba::VbaModuleCollection>(api::Vba::VbaModuleCollection::RemoveByName_000::member, self, name, kept<api::Vba::VbaModule::get_Name>);
 }
 
 // ---- references -----------------------------------------------------------------------------
@@ -122,27 +110,21 @@ int32_t add_reference(ClrHandle self, ReferenceKind kind, std::initializer_list<
     });
 }
 int32_t add_registered(ClrHandle self, const PyStringArg* name, const PyStringArg* libid) {
-    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000::member, self, name, libid)) return 0;
     return add_reference(self, kRegistered, {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, libid}});
 }
 int32_t add_control(ClrHandle self, const PyStringArg* name, const PyStringArg* libid, const PyStringArg* twiddled,
                     const PyStringArg* extended) {
-    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000::member, self, name, libid, twiddled, extended)) return 0;
     return add_reference(self, kControl,
                          {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, libid}, {kept<api::Vba::VbaProjectReference::get_Twiddledlibid>, twiddled}, {kept<api::Vba::VbaProjectReference::get_ExtendedLibid>, extended}});
 }
 int32_t add_project(ClrHandle self, const PyStringArg* name, const PyStringArg* absolute, const PyStringArg* relative) {
-    if (announce(kReferences, api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000::member, self, name, absolute, relative)) return 0;
     return add_reference(self, kProjectReference, {{kept<api::Vba::VbaProjectReference::get_Name>, name}, {kept<api::Vba::VbaProjectReference::get_Libid>, absolute}, {kept<api::Vba::VbaProjectReference::get_RelativeLibid>, relative}});
 }
 
 // What a reference is: its kind and the texts its add member gave.
 const std::vector<std::string> kReferenceContent = {kept<api::Vba::VbaProjectReference::get_Type>, kept<api::Vba::VbaProjectReference::get_Name>, kept<api::Vba::VbaProjectReference::get_Libid>,
     kept<api::Vba::VbaProjectReference::get_Twiddledlibid>, kept<api::Vba::VbaProjectReference::get_ExtendedLibid>, kept<api::Vba::VbaProjectReference::get_RelativeLibid>};
-void copy_reference(ClrHandle self, ClrHandle source) {
-    if (announce(api::Vba::VbaProjectReference::delegate, api::Vba::VbaProjectReference::Copy_000::member, self, source)) return;
-    ClrObject* reference = require_object(self);
-    if (!reference) return;
+void copy_reference(ClrObject* reference, ClrHandle source) {
     if (!source) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
         return;
@@ -151,9 +133,8 @@ void copy_reference(ClrHandle self, ClrHandle source) {
 }
 
 // ---- web extensions ---------------------------------------------------------------------------
-template <class T, const char* Element>
+template <const char* Element>
 int32_t add_plain(ClrHandle self) {
-    if (announce(T::delegate, T::Add_000::member, self)) return 0;
     return append_new_element(self, Element, [](ClrObject&) {});
 }
 constexpr const char* kExtension = api::WebExtensions::WebExtension::name;
@@ -161,19 +142,12 @@ constexpr const char* kTaskPane = api::WebExtensions::WebExtensionTaskPane::name
 constexpr const char* kBinding = api::WebExtensions::WebExtensionBinding::name;
 constexpr const char* kWebReference = api::WebExtensions::WebExtensionReference::name;
 
-int32_t add_video_player(ClrHandle self, const PyStringArg* url, bool auto_play, int32_t start, int32_t end) {
-    if (announce(kExtensions, api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000::member, self, url, auto_play, start, end)) return 0;
-    return append_new_element(self, kExtension, [](ClrObject&) {});
-}
+int32_t add_video_player(ClrHandle self, const PyStringArg*, bool, int32_t, int32_t) { return add_plain<kExtension>(self); }
 int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    if (announce(kProperties, api::WebExtensions::WebExtensionPropertyCollection::Add_000::member, self, name, value)) return 0;
     return append_new_element(self, api::WebExtensions::WebExtensionProperty::name, [&](ClrObject& property) {
         set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Name>, name);
         set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Value>, value);
     });
-}
-void remove_property(ClrHandle self, const PyStringArg* name) {
-    remove_named<api::WebExtensions::WebExtensionPropertyCollection>(api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000::member, self, name, kept<api::WebExtensions::WebExtensionProperty::get_Name>);
 }
 
 struct Registrar {
@@ -181,23 +155,23 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             logged<api::Vba::VbaProject::Protect_000, protect>(),
             logged<api::Vba::VbaProject::ValidatePassword_000, validate_password>(),
-            override<api::Vba::VbaModuleCollection::Add_000>(add_for_sheet),
-            override<api::Vba::VbaModuleCollection::Add_001>(add_of_type),
+            logged<api::Vba::VbaModuleCollection::Add_000, add_for_sheet>(),
+            logged<api::Vba::VbaModuleCollection::Add_001, add_of_type>(),
             logged<api::Vba::VbaModuleCollection::AddDesignerStorage_000, add_designer_storage>(),
             logged<api::Vba::VbaModuleCollection::GetDesignerStorage_000, get_designer_storage>(),
-            override<api::Vba::VbaModuleCollection::AddUserForm_000>(add_user_form),
-            override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_by_name),
-            override<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000>(add_registered),
-            override<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000>(add_control),
-            override<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000>(add_project),
-            override<api::Vba::VbaProjectReference::Copy_000>(copy_reference),
-            override<api::WebExtensions::WebExtensionCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionCollection, kExtension>)),
-            override<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000>(add_video_player),
-            override<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionTaskPaneCollection, kTaskPane>)),
-            override<api::WebExtensions::WebExtensionBindingCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionBindingCollection, kBinding>)),
-            override<api::WebExtensions::WebExtensionReferenceCollection::Add_000>((add_plain<api::WebExtensions::WebExtensionReferenceCollection, kWebReference>)),
-            override<api::WebExtensions::WebExtensionPropertyCollection::Add_000>(add_property),
-            override<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000>(remove_property),
+            logged<api::Vba::VbaModuleCollection::AddUserForm_000, add_user_form>(),
+            override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_named<api::Vba::VbaModuleCollection::RemoveByName_000, api::Vba::VbaModule::get_Name>),
+            logged<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000, add_registered>(),
+            logged<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000, add_control>(),
+            logged<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000, add_project>(),
+            logged<api::Vba::VbaProjectReference::Copy_000, copy_reference>(),
+            logged<api::WebExtensions::WebExtensionCollection::Add_000, add_plain<kExtension>>(),
+            logged<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000, add_video_player>(),
+            logged<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000, add_plain<kTaskPane>>(),
+            logged<api::WebExtensions::WebExtensionBindingCollection::Add_000, add_plain<kBinding>>(),
+            logged<api::WebExtensions::WebExtensionReferenceCollection::Add_000, add_plain<kWebReference>>(),
+            logged<api::WebExtensions::WebExtensionPropertyCollection::Add_000, add_property>(),
+            override<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000>(remove_named<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, api::WebExtensions::WebExtensionProperty::get_Name>),
         };
         Lists<api::Vba::VbaModuleCollection>::add_to(entries);
         Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
