@@ -57,21 +57,21 @@ void check_span(const std::u16string& text, int32_t index, int32_t count) {
 
 void replace_span(ClrObject* body, int32_t index, int32_t count, const PyStringArg* with) {
     edit_text(body, [&](std::u16string& text) {
-                  check_span(text, index, count);
-                  text.replace(size_t(index), size_t(count), units(with));
-              });
+        check_span(text, index, count);
+        text.replace(size_t(index), size_t(count), units(with));
+    });
 }
 
 void replace_all(ClrObject* body, const PyStringArg* old_value, const PyStringArg* new_value) {
     edit_text(body, [&](std::u16string& text) {
-                  if (!text_of(old_value))
-                      engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
-                  std::u16string from = units(old_value), to = units(new_value);
-                  if (from.empty())
-                      engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
-                  for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-                      text.replace(at, from.size(), to);
-              });
+        if (!text_of(old_value))
+            engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
+        std::u16string from = units(old_value), to = units(new_value);
+        if (from.empty())
+            engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
+        for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    });
 }
 
 void append_text(ClrObject* body, const PyStringArg* more) {
@@ -80,16 +80,16 @@ void append_text(ClrObject* body, const PyStringArg* more) {
 
 void insert_text(ClrObject* body, int32_t index, const PyStringArg* more) {
     edit_text(body, [&](std::u16string& text) {
-                  check_span(text, index, 0);
-                  text.insert(size_t(index), units(more));
-              });
+        check_span(text, index, 0);
+        text.insert(size_t(index), units(more));
+    });
 }
 
 void delete_text(ClrObject* body, int32_t index, int32_t count) {
     edit_text(body, [&](std::u16string& text) {
-                  check_span(text, index, count);
-                  text.erase(size_t(index), size_t(count));
-              });
+        check_span(text, index, count);
+        text.erase(size_t(index), size_t(count));
+    });
 }
 
 // ---- paragraphs: the lines of the text ----------------------------------------------
