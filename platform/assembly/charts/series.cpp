@@ -50,14 +50,10 @@ int32_t add_trendline(ClrHandle self, int32_t type, const PyStringArg* name) {
 int32_t trendline_add_000(ClrHandle self, int32_t type) { return add_trendline(self, type, nullptr); }
 
 // The wrapper hands negative indices on unchanged: they are checked here.
-int32_t point_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    // Refused or steered, an indexer answers its status, not the row's null.
-    if (call_watched() && enter(ChartPointCollection::delegate, ChartPointCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)}))
-        return 1;
+// Refused or steered, an indexer answers its status, not the row's null.
+int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
     if (take_answer(std::string(ChartPointCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
-    ClrObject* points = require_object(self);
-    if (!points) return 1;
     if (index < 0 || index >= get_int(points, kept<ChartPointCollection::get_Count>)) return 2;
     std::string item = "Point[" + std::to_string(index) + "]";
     *element = get_child(points, item.c_str(), api::Charts::ChartPoint::name);
@@ -71,7 +67,7 @@ const Behaviour kEntries[] = {
     logged<SeriesCollection::AddR1C1_000, series_add>(),
     logged<TrendlineCollection::Add_000, trendline_add_000>(),
     logged<TrendlineCollection::Add_001, add_trendline>(),
-    override<ChartPointCollection::btp_SqGetItem>(point_item),
+    logged<ChartPointCollection::btp_SqGetItem, point_item, 1>(),
 };
 
 struct Registrar {

@@ -22,7 +22,6 @@ using api::Charts::Sparkline;
 using api::Charts::SparklineCollection;
 using api::Charts::SparklineGroup;
 using api::Charts::SparklineGroupCollection;
-constexpr const char* kGroups = SparklineGroupCollection::delegate;
 
 // What one sparkline is drawn from and where it stands.
 struct Line {
@@ -107,41 +106,35 @@ int32_t add_over(ClrHandle self, int32_t type, const PyStringArg* data_range, bo
 
 // Each group's sparklines whose cell lies in the area.
 template <class F>
-void in_area(const char* member, ClrHandle self, const VariantArg* value, F&& found) {
-    if (announce(kGroups, member, self, value)) return;
-    std::unique_ptr<ElementList> groups = element_list_of(self);
-    if (!groups) return;
-    answer_void([&] {
-        const engine::CellArea area = *required_area(value);
-        for (int32_t g = groups->count() - 1; g >= 0; --g) {
-            ClrHandle group = groups->handle_at(g);
-            if (!group) continue;  // a null put into the list
-            ClrHandle lines = lines_handle(*object_of(group));
-            free_handle(group);
-            std::unique_ptr<ElementList> list = element_list_of(lines);
-            free_handle(lines);
-            if (!list) throw PythonErrorPending{};
-            std::vector<int32_t> inside;
-            for (int32_t i = 0; i < list->count(); ++i) {
-                ClrHandle line = list->handle_at(i);
-                const ClrObject* o = object_of(line);
-                if (o && area.contains(int32_t(get_int(o, kept<Sparkline::get_Row>)), int32_t(get_int(o, kept<Sparkline::get_Column>)))) inside.push_back(i);
-                if (line) free_handle(line);
-            }
-            if (!inside.empty() && !found(*groups, g, *list, inside)) throw PythonErrorPending{};
+void in_area(ElementList& groups, const VariantArg* value, F&& found) {
+    const engine::CellArea area = *required_area(value);
+    for (int32_t g = groups.count() - 1; g >= 0; --g) {
+        ClrHandle group = groups.handle_at(g);
+        if (!group) continue;  // a null put into the list
+        ClrHandle lines = lines_handle(*object_of(group));
+        free_handle(group);
+        std::unique_ptr<ElementList> list = element_list_of(lines);
+        free_handle(lines);
+        if (!list) throw PythonErrorPending{};
+        std::vector<int32_t> inside;
+        for (int32_t i = 0; i < list->count(); ++i) {
+            ClrHandle line = list->handle_at(i);
+            const ClrObject* o = object_of(line);
+            if (o && area.contains(int32_t(get_int(o, kept<Sparkline::get_Row>)), int32_t(get_int(o, kept<Sparkline::get_Column>)))) inside.push_back(i);
+            if (line) free_handle(line);
         }
-    });
+        if (!inside.empty() && !found(groups, g, *list, inside)) throw PythonErrorPending{};
+    }
 }
-void clear_lines(ClrHandle self, const VariantArg* area) {
-    in_area(SparklineGroupCollection::ClearSparklines_000::member, self, area, [](ElementList&, int32_t, ElementList& lines, const std::vector<int32_t>& inside) {
+void clear_lines(ElementList& groups, const VariantArg* area) {
+    in_area(groups, area, [](ElementList&, int32_t, ElementList& lines, const std::vector<int32_t>& inside) {
         for (auto at = inside.rbegin(); at != inside.rend(); ++at)
             if (!lines.erase(*at)) return false;
         return true;
     });
 }
-void clear_groups(ClrHandle self, const VariantArg* area) {
-    in_area(SparklineGroupCollection::ClearSparklineGroups_000::member, self, area,
-            [](ElementList& groups, int32_t g, ElementList&, const std::vector<int32_t>&) { return groups.erase(g); });
+void clear_groups(ElementList& groups, const VariantArg* area) {
+    in_area(groups, area, [](ElementList& groups, int32_t g, ElementList&, const std::vector<int32_t>&) { return groups.erase(g); });
 }
 
 // ---- one group and its sparklines ------------------------------------------------------------
@@ -165,8 +158,8 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             logged<SparklineGroupCollection::Add_000, add_empty>(),
             logged<SparklineGroupCollection::Add_001, add_over>(),
-            override<SparklineGroupCollection::ClearSparklines_000>(clear_lines),
-            override<SparklineGroupCollection::ClearSparklineGroups_000>(clear_groups),
+            logged<SparklineGroupCollection::ClearSparklines_000, clear_lines>(),
+            logged<SparklineGroupCollection::ClearSparklineGroups_000, clear_groups>(),
             logged<SparklineGroup::get_Sparklines, group_lines>(),
             logged<SparklineGroup::get_SparklineCollection, group_lines>(),
             logged<SparklineGroup::ResetRanges_000, reset_ranges>(),

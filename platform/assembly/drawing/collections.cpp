@@ -19,9 +19,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kPictures = api::Drawing::PictureCollection::delegate;
-constexpr const char* kOleObjects = api::Drawing::OleObjectCollection::delegate;
-constexpr const char* kCheckBoxes = api::Drawing::CheckBoxCollection::delegate;
 using api::Drawing::Shape;
 
 ClrHandle sheet_pictures(ClrHandle self) { return per_sheet_kind<api::Worksheet::get_Pictures>(self, api::Drawing::Picture::name); }
@@ -40,9 +37,7 @@ struct Placed {
 // Makes the object, lets `fill` give it what it was made from, and appends it
 // to the collection: its position, or -1 with the .NET exception raised.
 template <class Fill>
-int32_t append_new(ClrHandle self, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
-    ClrObject* collection = require_object(self);
-    if (!collection) return -1;
+int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
     return answer(-1, [&] {
         auto list = element_list_of(collection);
         if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
@@ -77,51 +72,37 @@ bool from_file(ClrObject* picture, const PyStringArg* file_name) {
 constexpr const char* kPicture = api::Drawing::Picture::name;
 constexpr int32_t kPictureDrawing = 8;
 
-// Each form logs its call first; a member told to throw raises there and
-// answers 0, where a missing collection answers -1.
-#define ZVX_LOGGED(type, member, ...)                                                              \
-    do {                                                                                           \
-        if (call_watched() && enter(type, member, {__VA_ARGS__})) return 0;                        \
-    } while (0)
-
-int32_t picture_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_000::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show_collection(stream));
-    return append_new(self, kPicture, kPictureDrawing,
+int32_t picture_by_corners(ClrObject* collection, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
+    return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
-int32_t picture_file_by_corners(ClrHandle self, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_001::member, show_handle(self), show_int(r0), show_int(c0), show_int(r1), show_int(c1), show(file));
-    return append_new(self, kPicture, kPictureDrawing,
+int32_t picture_file_by_corners(ClrObject* collection, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
+    return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
-int32_t picture_at(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_002::member, show_handle(self), show_int(row), show_int(column), show_collection(stream));
-    return append_new(self, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
+int32_t picture_at(ClrObject* collection, int32_t row, int32_t column, const VariantArg* stream) {
+    return append_new(collection, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
-int32_t picture_file_at(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_003::member, show_handle(self), show_int(row), show_int(column), show(file));
-    return append_new(self, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
+int32_t picture_file_at(ClrObject* collection, int32_t row, int32_t column, const PyStringArg* file) {
+    return append_new(collection, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
-int32_t picture_scaled(ClrHandle self, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_004::member, show_handle(self), show_int(row), show_int(column), show_collection(stream), show_int(width), show_int(height));
-    return append_new(self, kPicture, kPictureDrawing,
+int32_t picture_scaled(ClrObject* collection, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
+    return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
                       [&](ClrObject* p) { return from_stream(p, stream); });
 }
-int32_t picture_file_scaled(ClrHandle self, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
-    ZVX_LOGGED(kPictures, api::Drawing::PictureCollection::Add_005::member, show_handle(self), show_int(row), show_int(column), show(file), show_int(width), show_int(height));
-    return append_new(self, kPicture, kPictureDrawing,
+int32_t picture_file_scaled(ClrObject* collection, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
+    return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
                       [&](ClrObject* p) { return from_file(p, file); });
 }
 
-int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
-    ZVX_LOGGED(kOleObjects, api::Drawing::OleObjectCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width), show(image));
-    return append_new(self, api::Drawing::OleObject::name, 24,
+int32_t ole_object_add(ClrObject* collection, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {
+    return append_new(collection, api::Drawing::OleObject::name, 24,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_Height>, height}, {kept<Shape::set_Width>, width}},
                       [&](ClrObject* o) {
                           set_bytes(o, kept<api::Drawing::OleObject::set_ImageData>, image);
@@ -129,26 +110,24 @@ int32_t ole_object_add(ClrHandle self, int32_t row, int32_t column, int32_t heig
                       });
 }
 
-int32_t check_box_add(ClrHandle self, int32_t row, int32_t column, int32_t height, int32_t width) {
-    ZVX_LOGGED(kCheckBoxes, api::Drawing::CheckBoxCollection::Add_000::member, show_handle(self), show_int(row), show_int(column), show_int(height), show_int(width));
-    return append_new(self, api::Drawing::CheckBox::name, 11,
+int32_t check_box_add(ClrObject* collection, int32_t row, int32_t column, int32_t height, int32_t width) {
+    return append_new(collection, api::Drawing::CheckBox::name, 11,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_Height>, height}, {kept<Shape::set_Width>, width}},
                       [](ClrObject*) { return true; });
 }
-#undef ZVX_LOGGED
 
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Pictures>(sheet_pictures),
     override<api::Worksheet::get_OleObjects>(sheet_ole_objects),
     override<api::Worksheet::get_CheckBoxes>(sheet_check_boxes),
-    override<api::Drawing::PictureCollection::Add_000>(picture_by_corners),
-    override<api::Drawing::PictureCollection::Add_001>(picture_file_by_corners),
-    override<api::Drawing::PictureCollection::Add_002>(picture_at),
-    override<api::Drawing::PictureCollection::Add_003>(picture_file_at),
-    override<api::Drawing::PictureCollection::Add_004>(picture_scaled),
-    override<api::Drawing::PictureCollection::Add_005>(picture_file_scaled),
-    override<api::Drawing::OleObjectCollection::Add_000>(ole_object_add),
-    override<api::Drawing::CheckBoxCollection::Add_000>(check_box_add),
+    logged<api::Drawing::PictureCollection::Add_000, picture_by_corners, -1>(),
+    logged<api::Drawing::PictureCollection::Add_001, picture_file_by_corners, -1>(),
+    logged<api::Drawing::PictureCollection::Add_002, picture_at, -1>(),
+    logged<api::Drawing::PictureCollection::Add_003, picture_file_at, -1>(),
+    logged<api::Drawing::PictureCollection::Add_004, picture_scaled, -1>(),
+    logged<api::Drawing::PictureCollection::Add_005, picture_file_scaled, -1>(),
+    logged<api::Drawing::OleObjectCollection::Add_000, ole_object_add, -1>(),
+    logged<api::Drawing::CheckBoxCollection::Add_000, check_box_add, -1>(),
 };
 
 struct Registrar {

@@ -13,11 +13,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kGuides = api::Drawing::ShapeGuideCollection::delegate;
-constexpr const char* kPath = api::Drawing::ShapePath::delegate;
-constexpr const char* kPaths = api::Drawing::ShapePathCollection::delegate;
-constexpr const char* kSegments = api::Drawing::ShapeSegmentPathCollection::delegate;
-constexpr const char* kPoints = api::Drawing::ShapePathPointCollection::delegate;
 constexpr char kGuideNames[] = "shape guides";
 constexpr char kPathNames[] = "shape paths";
 constexpr char kSegmentNames[] = "path segments";
@@ -47,52 +42,31 @@ int32_t coordinate(float value) {
     return static_cast<int32_t>(std::lround(double(value)));
 }
 
-int32_t add_guide(ClrHandle self, const PyStringArg* name, double value) {
-    return list_members::on_elements(kGuides, api::Drawing::ShapeGuideCollection::Add_000::member, self, [&] { return Shown{show(name), show_double(value)}; },
-                                     0, [&](ElementList& list) {
-                                         return add_element(list, api::Drawing::ShapeGuide::name, [&](ClrObject* guide) {
-                                             set_string(guide, "Name", name);
-                                             set_double(guide, kept<api::Drawing::ShapeGuide::set_Value>, value);
-                                         });
-                                     });
-}
-
-int32_t add_path(ClrHandle self) {
-    return list_members::on_elements(kPaths, api::Drawing::ShapePathCollection::Add_000::member, self, no_args, 0, [&](ElementList& list) {
-        return add_element(list, api::Drawing::ShapePath::name, [](ClrObject*) {});
+int32_t add_guide(ElementList& list, const PyStringArg* name, double value) {
+    return add_element(list, api::Drawing::ShapeGuide::name, [&](ClrObject* guide) {
+        set_string(guide, "Name", name);
+        set_double(guide, kept<api::Drawing::ShapeGuide::set_Value>, value);
     });
 }
 
-int32_t add_segment(ClrHandle self, int32_t type) {
-    return list_members::on_elements(kSegments, api::Drawing::ShapeSegmentPathCollection::Add_000::member, self, [&] { return Shown{show_int(type)}; }, 0,
-                                     [&](ElementList& list) {
-                                         return add_element(list, api::Drawing::ShapeSegmentPath::name,
-                                                            [&](ClrObject* segment) { set_int(segment, kept<api::Drawing::ShapeSegmentPath::get_Type>, type); });
-                                     });
+int32_t add_path(ElementList& list) { return add_element(list, api::Drawing::ShapePath::name, [](ClrObject*) {}); }
+
+int32_t add_segment(ElementList& list, int32_t type) {
+    return add_element(list, api::Drawing::ShapeSegmentPath::name,
+                       [&](ClrObject* segment) { set_int(segment, kept<api::Drawing::ShapeSegmentPath::get_Type>, type); });
 }
 
-int32_t add_point(ClrHandle self, int32_t x, int32_t y) {
-    return list_members::on_elements(kPoints, api::Drawing::ShapePathPointCollection::Add_000::member, self, [&] { return Shown{show_int(x), show_int(y)}; }, 0,
-                                     [&](ElementList& list) {
-                                         return add_element(list, api::Drawing::ShapePathPoint::name, [&](ClrObject* point) {
-                                             set_int(point, kept<api::Drawing::ShapePathPoint::set_X>, x);
-                                             set_int(point, kept<api::Drawing::ShapePathPoint::set_Y>, y);
-                                         });
-                                     });
+int32_t add_point(ElementList& list, int32_t x, int32_t y) {
+    return add_element(list, api::Drawing::ShapePathPoint::name, [&](ClrObject* point) {
+        set_int(point, kept<api::Drawing::ShapePathPoint::set_X>, x);
+        set_int(point, kept<api::Drawing::ShapePathPoint::set_Y>, y);
+    });
 }
 
 // One drawing command: a segment of `kind` through the given points, added
 // to the path's segment list. Every coordinate is checked before anything
 // is added, so a refused command leaves the path as it was.
-void draw(const char* member, ClrHandle self, int32_t kind, std::vector<float> values) {
-    if (entered(kPath, member, self, [&] {
-            Shown shown;
-            for (float v : values) shown.push_back(show_double(v));
-            return shown;
-        }))
-        return;
-    ClrObject* path = require_object(self);
-    if (!path) return;
+void draw(ClrObject* path, int32_t kind, std::vector<float> values) {
     answer_void([&] {
         std::vector<int32_t> at;
         for (float v : values) at.push_back(coordinate(v));
@@ -110,16 +84,14 @@ void draw(const char* member, ClrHandle self, int32_t kind, std::vector<float> v
     });
 }
 
-void move_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::MoveTo_000::member, self, kMoveTo, {x, y}); }
-void line_to(ClrHandle self, float x, float y) { draw(api::Drawing::ShapePath::LineTo_000::member, self, kLineTo, {x, y}); }
-void cubic_bezier_to(ClrHandle self, float x1, float y1, float x2, float y2, float x, float y) {
-    draw(api::Drawing::ShapePath::CubicBezierTo_000::member, self, kCubicBezierTo, {x1, y1, x2, y2, x, y});
+void move_to(ClrObject* path, float x, float y) { draw(path, kMoveTo, {x, y}); }
+void line_to(ClrObject* path, float x, float y) { draw(path, kLineTo, {x, y}); }
+void cubic_bezier_to(ClrObject* path, float x1, float y1, float x2, float y2, float x, float y) {
+    draw(path, kCubicBezierTo, {x1, y1, x2, y2, x, y});
 }
 // The radii and the two angles travel as the segment's two points.
-void arc_to(ClrHandle self, float w, float h, float start, float sweep) {
-    draw(api::Drawing::ShapePath::ArcTo_000::member, self, kArcTo, {w, h, start, sweep});
-}
-void close(ClrHandle self) { draw(api::Drawing::ShapePath::Close_000::member, self, kClose, {}); }
+void arc_to(ClrObject* path, float w, float h, float start, float sweep) { draw(path, kArcTo, {w, h, start, sweep}); }
+void close(ClrObject* path) { draw(path, kClose, {}); }
 
 // Every shape's geometry is a custom one; the shape's paths are its paths.
 ClrHandle shape_geometry_of(ClrObject* shape) {
@@ -138,15 +110,15 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             logged<api::Drawing::Shape::get_Geometry, shape_geometry_of>(),
             logged<api::Drawing::Shape::get_Paths, shape_paths>(),
-            override<api::Drawing::ShapeGuideCollection::Add_000>(add_guide),
-            override<api::Drawing::ShapePathCollection::Add_000>(add_path),
-            override<api::Drawing::ShapeSegmentPathCollection::Add_000>(add_segment),
-            override<api::Drawing::ShapePathPointCollection::Add_000>(add_point),
-            override<api::Drawing::ShapePath::MoveTo_000>(move_to),
-            override<api::Drawing::ShapePath::LineTo_000>(line_to),
-            override<api::Drawing::ShapePath::CubicBezierTo_000>(cubic_bezier_to),
-            override<api::Drawing::ShapePath::ArcTo_000>(arc_to),
-            override<api::Drawing::ShapePath::Close_000>(close),
+            logged<api::Drawing::ShapeGuideCollection::Add_000, add_guide>(),
+            logged<api::Drawing::ShapePathCollection::Add_000, add_path>(),
+            logged<api::Drawing::ShapeSegmentPathCollection::Add_000, add_segment>(),
+            logged<api::Drawing::ShapePathPointCollection::Add_000, add_point>(),
+            logged<api::Drawing::ShapePath::MoveTo_000, move_to>(),
+            logged<api::Drawing::ShapePath::LineTo_000, line_to>(),
+            logged<api::Drawing::ShapePath::CubicBezierTo_000, cubic_bezier_to>(),
+            logged<api::Drawing::ShapePath::ArcTo_000, arc_to>(),
+            logged<api::Drawing::ShapePath::Close_000, close>(),
         };
         list_members::Family<api::Drawing::ShapeGuideCollection, kGuideNames>::add_entries(entries);
         list_members::Family<api::Drawing::ShapePathCollection, kPathNames>::add_entries(entries);

@@ -26,9 +26,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kShapes = api::Drawing::ShapeCollection::delegate;
-constexpr const char* kGroup = api::Drawing::GroupShape::delegate;
-
 using Shapes = api::Drawing::ShapeCollection;
 
 // ---- what each sheet keeps --------------------------------------------------------
@@ -362,22 +359,15 @@ int32_t position_of(const ElementList& list, uint64_t id) {
 
 void not_here() { engine::fail("System.ArgumentException", "The shape is not in this collection."); }
 
-template <class F>
-void on(const char* member, std::vector<std::string> args, F&& operation) {
-    if (call_watched() && enter(kShapes, member, std::move(args))) return;
-    answer_void(std::forward<F>(operation));
-}
-
-std::unique_ptr<ElementList> shapes_of(ClrHandle self) {
-    ClrObject* object = object_of(self);
-    auto list = object ? element_list_of(object) : nullptr;
+std::unique_ptr<ElementList> shapes_of(ClrObject* collection) {
+    auto list = collection ? element_list_of(collection) : nullptr;
     if (!list) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
     return list;
 }
 
-void remove_shape(ClrHandle self, ClrHandle shape, const char* member) {
-    on(member, {show_handle(self), show_handle(shape)}, [&] {
-        auto list = shapes_of(self);
+void remove_shape(ClrObject* collection, ClrHandle shape) {
+    answer_void([&] {
+        auto list = shapes_of(collection);
         ClrObject* target = object_of(shape);
         if (!target) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'shape')");
         int32_t at = position_of(*list, target->id);
@@ -385,13 +375,11 @@ void remove_shape(ClrHandle self, ClrHandle shape, const char* member) {
         list->erase(at);
     });
 }
-void delete_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::DeleteShape_000::member); }
-void remove_a_shape(ClrHandle self, ClrHandle shape) { remove_shape(self, shape, api::Drawing::ShapeCollection::RemoveAShape_000::member); }
 
 // Shapes anchored with their upper-left cell inside the area go.
-void delete_in_range(ClrHandle self, const VariantArg* area) {
-    on(api::Drawing::ShapeCollection::DeleteInRange_000::member, {show_handle(self), show(area)}, [&] {
-        auto list = shapes_of(self);
+void delete_in_range(ClrObject* collection, const VariantArg* area) {
+    answer_void([&] {
+        auto list = shapes_of(collection);
         std::optional<engine::CellArea> ca = area_of(area);
         if (!ca) throw PythonErrorPending{};  // area_of raised already
         for (int32_t i = list->count() - 1; i >= 0; --i) {
@@ -447,7 +435,7 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
     ClrObject* group = object_of(made);
     if (!group) return made;
     bool ok = answer(false, [&] {
-        auto list = shapes_of(self);
+        auto list = shapes_of(object_of(self));
         std::vector<Member> members = shapes_in(items);
         if (members.empty()) engine::fail("System.ArgumentException", "A group needs at least one shape.");
         std::vector<int32_t> at;
@@ -501,11 +489,9 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
     with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, kept<D::Shape::get_IsGroup>, 0); });
 }
 
-void ungroup_shapes(ClrHandle self, ClrHandle group) {
-    on(api::Drawing::ShapeCollection::Ungroup_000::member, {show_handle(self), show_handle(group)}, [&] {
-        ClrObject* owner = object_of(self);
+void ungroup_shapes(ClrObject* owner, ClrHandle group) {
+    answer_void([&] {
         ClrObject* g = object_of(group);
-        if (!owner) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
         if (!g) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'group')");
         ungroup_in(*owner, g->id);
     });
@@ -525,12 +511,9 @@ void group_ungroup(ClrObject* g) {
 }
 
 // The wrapper hands negative indices on unchanged: they are checked here.
-int32_t group_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kGroup, api::Drawing::GroupShape::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+int32_t group_item(ClrObject* g, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(kGroup) + ".btp_SqGetItem", steered)) return steered;
-    ClrObject* g = require_object(self);
-    if (!g) return 1;
+    if (take_answer(std::string(api::Drawing::GroupShape::delegate) + ".btp_SqGetItem", steered)) return steered;
     std::lock_guard<std::mutex> lock(groups().mutex);
     auto found = groups().members.find(g->id);
     size_t count = found == groups().members.end() ? 0 : found->second.size();
@@ -604,13 +587,13 @@ const Behaviour kEntries[] = {
     make<Shapes::AddOleObject_000, 37>(),
     make<Shapes::AddFreeform_000, 38>(),
     make<Shapes::AddSignatureLine_000, 39>(),
-    override<api::Drawing::ShapeCollection::DeleteShape_000>(delete_shape),
-    override<api::Drawing::ShapeCollection::RemoveAShape_000>(remove_a_shape),
-    override<api::Drawing::ShapeCollection::DeleteInRange_000>(delete_in_range),
+    logged<api::Drawing::ShapeCollection::DeleteShape_000, remove_shape>(),
+    logged<api::Drawing::ShapeCollection::RemoveAShape_000, remove_shape>(),
+    logged<api::Drawing::ShapeCollection::DeleteInRange_000, delete_in_range>(),
     override<api::Drawing::ShapeCollection::Group_000>(group_shapes),
-    override<api::Drawing::ShapeCollection::Ungroup_000>(ungroup_shapes),
+    logged<api::Drawing::ShapeCollection::Ungroup_000, ungroup_shapes>(),
     logged<api::Drawing::GroupShape::Ungroup_000, group_ungroup>(),
-    override<api::Drawing::GroupShape::btp_SqGetItem>(group_item),
+    logged<api::Drawing::GroupShape::btp_SqGetItem, group_item, 1>(),
     logged<api::Drawing::TextBoxCollection::Add_000, text_boxes_add>(),
 };
 

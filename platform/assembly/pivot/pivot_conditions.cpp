@@ -32,11 +32,10 @@ ClrHandle table_conditions(ClrObject* table) {
 }
 
 int32_t add_condition(ClrHandle self) {
-    ClrObject* list = require_object(self);
-    if (!list) return 0;
+    const uint64_t list = object_of(self)->id;
     return append_new_element(self, PivotFormatCondition::name, [&](ClrObject& condition) {
         std::lock_guard<std::mutex> lock(state().mutex);
-        auto owner = state().condition_lists.find(list->id);
+        auto owner = state().condition_lists.find(list);
         state().conditions[condition.id].table = owner == state().condition_lists.end() ? 0 : owner->second;
     });
 }

@@ -26,28 +26,21 @@ int32_t filters_add(ClrHandle self, int32_t field_index, int32_t type) {
         set_int(&filter, kept<PivotFilter::get_FilterType>, type);
     });
 }
-void filters_clear(ClrHandle self, int32_t field_index) {
-    Lists<api::Pivot::PivotFilterCollection>::over(api::Pivot::PivotFilterCollection::ClearFilter_000::member, self, [&](ElementList& list) {
-        for (int32_t i = list.count() - 1; i >= 0; --i) {
-            ClrHandle filter = list.handle_at(i);
-            bool of_field = get_int(object_of(filter), kept<PivotFilter::get_FieldIndex>) == field_index;
-            free_handle(filter);
-            if (of_field && !list.erase(i)) throw PythonErrorPending{};
-        }
-        return true;
-    }, field_index);
+void filters_clear(ElementList& list, int32_t field_index) {
+    for (int32_t i = list.count() - 1; i >= 0; --i) {
+        ClrHandle filter = list.handle_at(i);
+        bool of_field = get_int(object_of(filter), kept<PivotFilter::get_FieldIndex>) == field_index;
+        free_handle(filter);
+        if (of_field && !list.erase(i)) throw PythonErrorPending{};
+    }
 }
 template <const char* Type>
 int32_t add_plain(ClrHandle self) {
     return append_new_element(self, Type, [](ClrObject&) {});
 }
-ClrHandle format_area(ClrHandle self, int32_t, int32_t, int32_t, int32_t, bool, bool, ClrHandle style) {
-    auto list = element_list_of(self);
-    if (!list) return nullptr;
-    int32_t at = answer(-1, [&] {
-        return append_constructed(*list, PivotTableFormat::name, [&](ClrObject* format) { set_child(format, "Style", style); });
-    });
-    return at < 0 ? nullptr : list->handle_at(at);
+ClrHandle format_area(ElementList& list, int32_t, int32_t, int32_t, int32_t, bool, bool, ClrHandle style) {
+    int32_t at = append_constructed(list, PivotTableFormat::name, [&](ClrObject* format) { set_child(format, "Style", style); });
+    return list.handle_at(at);
 }
 ClrHandle format_style(ClrObject* format) { return get_child(format, "Style", api::Style::name); }
 void set_format_style(ClrObject* format, ClrHandle style) { set_child(format, "Style", style); }
@@ -56,7 +49,7 @@ struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
             logged<api::Pivot::PivotFilterCollection::Add_000, filters_add>(),
-            override<api::Pivot::PivotFilterCollection::ClearFilter_000>(filters_clear),
+            logged<api::Pivot::PivotFilterCollection::ClearFilter_000, filters_clear>(),
             logged<PivotTableFormatCollection::Add_000, add_plain<PivotTableFormat::name>>(),
             logged<PivotTableFormatCollection::FormatArea_000, format_area>(),
             logged<PivotTableFormat::GetStyle_000, format_style>(),

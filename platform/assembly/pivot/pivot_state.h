@@ -85,7 +85,7 @@ ClrHandle item_names_array(const std::vector<uint64_t>& items);
 // there; null for a field of no table the stand-in built.
 Table* table_of_field(uint64_t field, size_t& base);
 
-// Runs `f` on the table behind the handle with the state locked; engine
+// Runs `f` on the table behind the object with the state locked; engine
 // failures become their .NET exceptions.
 template <class R, class F>
 R on_table(ClrObject* object, R fallback, F&& f) {
@@ -96,14 +96,9 @@ R on_table(ClrObject* object, R fallback, F&& f) {
         return f(found->second);
     });
 }
-template <class R, class F>
-R on_table(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    return object ? on_table(object, fallback, std::forward<F>(f)) : fallback;
-}
 
-// Runs `f` on the table and base index of the field behind the handle, the
-// state locked; a field of no table the stand-in built is refused.
+// Runs `f` on the table and base index of the field, the state locked; a
+// field of no table the stand-in built is refused.
 template <class R, class F>
 R on_field(ClrObject* object, R fallback, F&& f) {
     return answer(fallback, [&] {
@@ -113,11 +108,6 @@ R on_field(ClrObject* object, R fallback, F&& f) {
         if (!table) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
         return f(*table, base);
     });
-}
-template <class R, class F>
-R on_field(ClrHandle self, R fallback, F&& f) {
-    ClrObject* object = require_object(self);
-    return object ? on_field(object, fallback, std::forward<F>(f)) : fallback;
 }
 
 }  // namespace standin::pivot

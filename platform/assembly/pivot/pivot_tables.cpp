@@ -35,11 +35,6 @@ using namespace standin::pivot;
 
 namespace {
 
-constexpr const char* kTables = api::Pivot::PivotTableCollection::delegate;
-constexpr const char* kTable = api::Pivot::PivotTable::delegate;
-constexpr const char* kFieldsDelegate = api::Pivot::PivotFieldCollection::delegate;
-constexpr const char* kItemsDelegate = api::Pivot::PivotItemCollection::delegate;
-
 // ---- where the tables come from -----------------------------------------------------
 ClrHandle sheet_pivot_tables(ClrHandle self) {
     ClrHandle made = per_sheet<api::Worksheet::get_PivotTables>(self);
@@ -198,58 +193,32 @@ Source from_range(ClrHandle self, const PyStringArg* source) {
     return out;
 }
 
+// A failed add answers -1, where the call refused before it answers 0.
 template <class F>
-int32_t adding(ClrHandle self, F&& make) {
-    if (!require_object(self)) return 0;
+int32_t adding(F&& make) {
     return answer(-1, std::forward<F>(make));
 }
 
-#define ZVX_ENTER(member, ...) \
-    if (call_watched() && enter(kTables, member, {show_handle(self), __VA_ARGS__})) return 0
-
 using S = const PyStringArg*;
 using V = const VariantArg*;
-int32_t add_0(ClrHandle self, S source, S cell, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_000::member, show(source), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
+int32_t add_0(ClrHandle self, S source, S, S name) {
+    return adding([&] { return add_table(self, name, from_range(self, source)); });
 }
-int32_t add_1(ClrHandle self, S source, S cell, S name, bool same) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_001::member, show(source), show(cell), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
+int32_t add_1(ClrHandle self, S source, S cell, S name, bool) { return add_0(self, source, cell, name); }
+int32_t add_2(ClrHandle self, S source, int32_t, int32_t, S name) { return add_0(self, source, nullptr, name); }
+int32_t add_3(ClrHandle self, S source, int32_t, int32_t, S name, bool) { return add_0(self, source, nullptr, name); }
+int32_t add_4(ClrHandle self, S source, int32_t, int32_t, S name, bool, bool) { return add_0(self, source, nullptr, name); }
+int32_t add_5(ClrHandle self, S source, S cell, S name, bool, bool) { return add_0(self, source, cell, name); }
+int32_t add_6(ClrHandle self, ClrHandle table, S, S name) {
+    return adding([&] { return add_table(self, name, names_of_table(table)); });
 }
-int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_002::member, show(source), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
+int32_t add_7(ClrHandle self, ClrHandle table, int32_t, int32_t, S name) { return add_6(self, table, nullptr, name); }
+int32_t add_8(ClrHandle self, V ranges, bool, ClrHandle, S, S name) {
+    return adding([&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
-int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_003::member, show(source), show_int(row), show_int(column), show(name), show_bool(same));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
+int32_t add_9(ClrHandle self, V ranges, bool, ClrHandle pages, int32_t, int32_t, S name) {
+    return add_8(self, ranges, false, pages, nullptr, name);
 }
-int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool same, bool classic) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_004::member, show(source), show_int(row), show_int(column), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
-}
-int32_t add_5(ClrHandle self, S source, S cell, S name, bool same, bool classic) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_005::member, show(source), show(cell), show(name), show_bool(same), show_bool(classic));
-    return adding(self, [&] { return add_table(self, name, from_range(self, source)); });
-}
-int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_006::member, show_handle(table), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
-}
-int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_007::member, show_handle(table), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, names_of_table(table)); });
-}
-int32_t add_8(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, S cell, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_008::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show(cell), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
-}
-int32_t add_9(ClrHandle self, V ranges, bool auto_page, ClrHandle pages, int32_t row, int32_t column, S name) {
-    ZVX_ENTER(api::Pivot::PivotTableCollection::Add_009::member, show_collection(ranges), show_bool(auto_page), show_handle(pages), show_int(row), show_int(column), show(name));
-    return adding(self, [&] { return add_table(self, name, consolidation_fields(ranges)); });
-}
-#undef ZVX_ENTER
 
 // ---- taking tables out ----------------------------------------------------------------
 // A table taken out of its collection is the collection's no more: it goes,
@@ -275,25 +244,10 @@ int32_t position_of(const ElementList& list, ClrHandle table) {
     engine::fail("System.ArgumentException", "The pivot table is not in this collection.");
 }
 
-template <class F>
-void removing(ClrHandle self, F&& find) {
-    if (!require_object(self)) return;
-    answer_void([&] {
-        auto list = element_list_of(self);
-        if (!list) throw PythonErrorPending{};
-        take_out_at(*list, find(*list));
-    });
-}
-
 using api::Pivot::PivotTableCollection;
-void remove_table(ClrHandle self, ClrHandle table) {
-    removing(self, [&](const ElementList& list) { return position_of(list, table); });
-}
-void remove_table_data(ClrHandle self, ClrHandle table, bool) { remove_table(self, table); }
-void remove_by_position(ClrHandle self, int32_t index) {
-    removing(self, [&](const ElementList&) { return index; });
-}
-void remove_at(ClrHandle self, int32_t index, bool) { remove_by_position(self, index); }
+void remove_table(ElementList& list, ClrHandle table) { take_out_at(list, position_of(list, table)); }
+void remove_table_data(ElementList& list, ClrHandle table, bool) { remove_table(list, table); }
+void remove_at(ElementList& list, int32_t index, bool) { take_out_at(list, index); }
 
 // ---- fields in areas ----------------------------------------------------------------
 // The field collection of one area of one table; it enumerates the fields
@@ -324,9 +278,7 @@ struct FieldsObject : ClrObject, Enumerable {
     }
 };
 
-ClrHandle fields_in(ClrHandle self, int32_t area) {
-    ClrObject* table = require_object(self);
-    if (!table) return nullptr;
+ClrHandle fields_in(ClrObject* table, int32_t area) {
     if (area != kBaseArea && !known_area(area)) {
         raise_exception("System.ArgumentException", "The field type is not an area of the pivot table.");
         return nullptr;
@@ -338,7 +290,7 @@ ClrHandle fields_in(ClrHandle self, int32_t area) {
 }
 
 template <int32_t Area>
-ClrHandle area_fields(ClrHandle self) { return fields_in(self, Area); }
+ClrHandle area_fields(ClrObject* table) { return fields_in(table, Area); }
 
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
@@ -347,54 +299,41 @@ void take_out(Table& t, int32_t area, int32_t base) {
     in.erase(at);
 }
 
-#define ZVX_TABLE_ENTER(member, fail, ...) \
-    if (call_watched() && enter(kTable, member, {show_handle(self), show_int(area), __VA_ARGS__})) return fail
-
-int32_t add_by_name(ClrHandle self, int32_t area, S name) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_000::member, 0, show(name));
+int32_t add_by_name(ClrObject* self, int32_t area, S name) {
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_name(t, name)); });
 }
-int32_t add_by_index(ClrHandle self, int32_t area, int32_t index) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_001::member, 0, show_int(index));
+int32_t add_by_index(ClrObject* self, int32_t area, int32_t index) {
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_index(t, index)); });
 }
-int32_t add_by_field(ClrHandle self, int32_t area, ClrHandle field) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::AddFieldToArea_002::member, 0, show_handle(field));
+int32_t add_by_field(ClrObject* self, int32_t area, ClrHandle field) {
     return on_table(self, 0, [&](Table& t) { return place(t, area, base_by_field(t, field)); });
 }
-void remove_by_name(ClrHandle self, int32_t area, S name) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_000::member, , show(name));
+void remove_by_name(ClrObject* self, int32_t area, S name) {
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_name(t, name)), 0; });
 }
-void remove_by_index(ClrHandle self, int32_t area, int32_t index) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_001::member, , show_int(index));
+void remove_by_index(ClrObject* self, int32_t area, int32_t index) {
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_index(t, index)), 0; });
 }
-void remove_by_field(ClrHandle self, int32_t area, ClrHandle field) {
-    ZVX_TABLE_ENTER(api::Pivot::PivotTable::RemoveField_002::member, , show_handle(field));
+void remove_by_field(ClrObject* self, int32_t area, ClrHandle field) {
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_field(t, field)), 0; });
 }
-#undef ZVX_TABLE_ENTER
 
 // ---- the field collections -------------------------------------------------------------
-FieldsObject* fields_object(ClrHandle self) {
-    ClrObject* object = require_object(self);
-    if (!object) return nullptr;
+FieldsObject* fields_object(ClrObject* object) {
     auto* fields = dynamic_cast<FieldsObject*>(object);
     if (!fields) raise_exception("System.NotSupportedException", "The stand-in holds fields only in the collections of a pivot table's areas.");
     return fields;
 }
 
-int32_t fields_count(ClrHandle self) {
+int32_t fields_count(ClrObject* self) {
     FieldsObject* f = fields_object(self);
     return f ? static_cast<int32_t>(f->fields().size()) : 0;
 }
 
 // The wrapper hands negative indices on unchanged: they are checked here.
-int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kFieldsDelegate, api::Pivot::PivotFieldCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+int32_t fields_item(ClrObject* self, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(kFieldsDelegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer(std::string(api::Pivot::PivotFieldCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
     FieldsObject* f = fields_object(self);
     if (!f) return 1;
     std::vector<uint64_t> ids = f->fields();
@@ -405,13 +344,11 @@ int32_t fields_item(ClrHandle self, int32_t index, ClrHandle* element) {
 
 // Placing a field through an area's own collection, and emptying the area;
 // the base fields are the source's columns and cannot be changed.
-template <class R, class F>
-R on_area(const char* member, ClrHandle self, R fallback, std::vector<std::string> shown, F&& f) {
-    shown.insert(shown.begin(), show_handle(self));
-    if (call_watched() && enter(kFieldsDelegate, member, std::move(shown))) return fallback;
+template <class F>
+int32_t on_area(ClrObject* self, F&& f) {
     FieldsObject* fields = fields_object(self);
-    if (!fields) return fallback;
-    return answer(fallback, [&] {
+    if (!fields) return 0;
+    return answer(0, [&] {
         if (fields->area == kBaseArea)
             engine::fail("System.NotSupportedException", "The base fields are the columns of the source data: they cannot be changed.");
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -420,16 +357,14 @@ R on_area(const char* member, ClrHandle self, R fallback, std::vector<std::strin
         return f(found->second, fields->area);
     });
 }
-int32_t fields_add_by_base(ClrHandle self, int32_t base) {
-    return on_area(api::Pivot::PivotFieldCollection::AddByBaseIndex_000::member, self, 0, {show_int(base)},
-                   [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
+int32_t fields_add_by_base(ClrObject* self, int32_t base) {
+    return on_area(self, [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
 }
-int32_t fields_add(ClrHandle self, ClrHandle field) {
-    return on_area(api::Pivot::PivotFieldCollection::Add_000::member, self, 0, {show_handle(field)},
-                   [&](Table& t, int32_t area) { return place(t, area, base_by_field(t, field)); });
+int32_t fields_add(ClrObject* self, ClrHandle field) {
+    return on_area(self, [&](Table& t, int32_t area) { return place(t, area, base_by_field(t, field)); });
 }
-void fields_move(ClrHandle self, int32_t from, int32_t to) {
-    on_area(api::Pivot::PivotFieldCollection::Move_000::member, self, 0, {show_int(from), show_int(to)}, [&](Table& t, int32_t area) {
+void fields_move(ClrObject* self, int32_t from, int32_t to) {
+    on_area(self, [&](Table& t, int32_t area) {
         std::vector<int32_t>& in = t.areas[area];
         for (int32_t index : {from, to})
             if (index < 0 || size_t(index) >= in.size())
@@ -441,12 +376,12 @@ void fields_move(ClrHandle self, int32_t from, int32_t to) {
     });
 }
 // The area the collection holds; the base fields stand in none.
-int32_t fields_type(ClrHandle self) {
+int32_t fields_type(ClrObject* self) {
     FieldsObject* f = fields_object(self);
     return f && f->area != kBaseArea ? f->area : 0;
 }
-void fields_clear(ClrHandle self) {
-    on_area(api::Pivot::PivotFieldCollection::Clear_000::member, self, 0, {}, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
+void fields_clear(ClrObject* self) {
+    on_area(self, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
 }
 
 // ---- the items of a field ----------------------------------------------------------------
@@ -475,14 +410,6 @@ struct ItemsObject : ClrObject, Enumerable {
     }
 };
 
-// The items of the field behind the handle; false with the .NET exception raised.
-bool item_ids_of(ClrHandle self, std::vector<uint64_t>& ids) {
-    ClrObject* field = require_object(self);
-    if (!field) return false;
-    ids = items_of_field(field->id);
-    return true;
-}
-
 ClrHandle pivot_items(ClrObject* field) {
     auto* items = new ItemsObject(field->id);
     items->anchor = handle_anchor(field->id);
@@ -490,29 +417,22 @@ ClrHandle pivot_items(ClrObject* field) {
 }
 
 // The names of the items, as the string array .NET gives.
-ClrHandle item_names(ClrHandle self) {
-    std::vector<uint64_t> ids;
-    if (!item_ids_of(self, ids)) return nullptr;
-    return item_names_array(ids);
-}
+ClrHandle item_names(ClrObject* field) { return item_names_array(items_of_field(field->id)); }
 
-ItemsObject* items_object(ClrHandle self) {
-    ClrObject* object = require_object(self);
-    if (!object) return nullptr;
+ItemsObject* items_object(ClrObject* object) {
     auto* items = dynamic_cast<ItemsObject*>(object);
     if (!items) raise_exception("System.NotSupportedException", "The stand-in holds items only in the collections of a pivot field.");
     return items;
 }
 
-int32_t items_count(ClrHandle self) {
+int32_t items_count(ClrObject* self) {
     ItemsObject* i = items_object(self);
     return i ? static_cast<int32_t>(i->ids().size()) : 0;
 }
 
-int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (call_watched() && enter(kItemsDelegate, api::Pivot::PivotItemCollection::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return 1;
+int32_t items_item(ClrObject* self, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(kItemsDelegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer(std::string(api::Pivot::PivotItemCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
     ItemsObject* i = items_object(self);
     if (!i) return 1;
     std::vector<uint64_t> ids = i->ids();
@@ -523,9 +443,8 @@ int32_t items_item(ClrHandle self, int32_t index, ClrHandle* element) {
 
 // Reordering the items of a field: the collection's positions and each
 // item's index follow.
-template <class Key, class F>
-void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
-    if (announce(kItemsDelegate, Key::member, self, first, second)) return;
+template <class F>
+void reorder(ClrObject* self, int32_t first, int32_t second, F&& change) {
     ItemsObject* items = items_object(self);
     if (!items) return;
     answer_void([&] {
@@ -541,13 +460,13 @@ void reorder(ClrHandle self, int32_t first, int32_t second, F&& change) {
         for (size_t i = 0; i < ids.size(); ++i) store_int(ids[i], kept<api::Pivot::PivotItem::set_Index>, static_cast<int64_t>(i));
     });
 }
-void swap_items(ClrHandle self, int32_t first, int32_t second) {
-    reorder<api::Pivot::PivotItemCollection::SwapItem_000>(self, first, second, [](std::vector<uint64_t>& ids, size_t a, size_t b) {
+void swap_items(ClrObject* self, int32_t first, int32_t second) {
+    reorder(self, first, second, [](std::vector<uint64_t>& ids, size_t a, size_t b) {
         std::swap(ids[a], ids[b]);
     });
 }
-void change_order(ClrHandle self, int32_t source, int32_t dest) {
-    reorder<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(self, source, dest, [](std::vector<uint64_t>& ids, size_t from, size_t to) {
+void change_order(ClrObject* self, int32_t source, int32_t dest) {
+    reorder(self, source, dest, [](std::vector<uint64_t>& ids, size_t from, size_t to) {
         uint64_t moved = ids[from];
         ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(from));
         ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(to), moved);
@@ -572,11 +491,10 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
 
 // The table's data source: the source it was built from until another is
 // set or the source is changed (the fields stay those it was built with).
-void store_source(ClrHandle self, const VariantArg* value) {
-    ClrObject* table = require_object(self);
+void store_source(ClrObject* table, const VariantArg* value) {
     std::vector<Slot> read;
     bool is_null = false;
-    if (!table || !read_strings(value, read, is_null)) return;
+    if (!read_strings(value, read, is_null)) return;
     std::lock_guard<std::mutex> lock(state().mutex);
     Table& t = state().tables[table->id];
     t.id = table->id;
@@ -584,9 +502,7 @@ void store_source(ClrHandle self, const VariantArg* value) {
     t.null_source = is_null;
 }
 
-ClrHandle source_array(ClrHandle self) {
-    ClrObject* table = require_object(self);
-    if (!table) return nullptr;
+ClrHandle source_array(ClrObject* table) {
     std::vector<Slot> kept;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -604,11 +520,10 @@ uint8_t source_type(ClrObject* self) {
     return on_table(self, uint8_t{0}, [](Table& t) { return static_cast<uint8_t>(t.source_type); });
 }
 
-void add_page_field(ClrHandle self, const VariantArg* value) {
-    ClrObject* pages = require_object(self);
+void add_page_field(ClrObject* pages, const VariantArg* value) {
     std::vector<Slot> read;
     bool is_null = false;
-    if (!pages || !read_strings(value, read, is_null)) return;
+    if (!read_strings(value, read, is_null)) return;
     if (is_null) {
         raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'pageItems')");
         return;
@@ -617,9 +532,7 @@ void add_page_field(ClrHandle self, const VariantArg* value) {
     state().pages[pages->id].push_back(std::move(read));
 }
 
-int32_t page_field_count(ClrHandle self) {
-    ClrObject* pages = require_object(self);
-    if (!pages) return 0;
+int32_t page_field_count(ClrObject* pages) {
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().pages.find(pages->id);
     return found == state().pages.end() ? 0 : static_cast<int32_t>(found->second.size());
@@ -652,26 +565,26 @@ namespace {
 
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_PivotTables>(sheet_pivot_tables),
-    override<api::Pivot::PivotTableCollection::Add_000>(add_0),
-    override<api::Pivot::PivotTableCollection::Add_001>(add_1),
-    override<api::Pivot::PivotTableCollection::Add_002>(add_2),
-    override<api::Pivot::PivotTableCollection::Add_003>(add_3),
-    override<api::Pivot::PivotTableCollection::Add_004>(add_4),
-    override<api::Pivot::PivotTableCollection::Add_005>(add_5),
-    override<api::Pivot::PivotTableCollection::Add_006>(add_6),
-    override<api::Pivot::PivotTableCollection::Add_007>(add_7),
-    override<api::Pivot::PivotTableCollection::Add_008>(add_8),
-    override<api::Pivot::PivotTableCollection::Add_009>(add_9),
+    logged<api::Pivot::PivotTableCollection::Add_000, add_0>(),
+    logged<api::Pivot::PivotTableCollection::Add_001, add_1>(),
+    logged<api::Pivot::PivotTableCollection::Add_002, add_2>(),
+    logged<api::Pivot::PivotTableCollection::Add_003, add_3>(),
+    logged<api::Pivot::PivotTableCollection::Add_004, add_4>(),
+    logged<api::Pivot::PivotTableCollection::Add_005, add_5>(),
+    logged<api::Pivot::PivotTableCollection::Add_006, add_6>(),
+    logged<api::Pivot::PivotTableCollection::Add_007, add_7>(),
+    logged<api::Pivot::PivotTableCollection::Add_008, add_8>(),
+    logged<api::Pivot::PivotTableCollection::Add_009, add_9>(),
     logged<PivotTableCollection::RemovePivotTable_000, remove_table>(),
     logged<PivotTableCollection::RemovePivotTableData_000, remove_table_data>(),
-    logged<PivotTableCollection::RemoveByIndex_000, remove_by_position>(),
+    logged<PivotTableCollection::RemoveByIndex_000, take_out_at>(),
     logged<PivotTableCollection::RemoveAt_000, remove_at>(),
-    override<api::Pivot::PivotTable::AddFieldToArea_000>(add_by_name),
-    override<api::Pivot::PivotTable::AddFieldToArea_001>(add_by_index),
-    override<api::Pivot::PivotTable::AddFieldToArea_002>(add_by_field),
-    override<api::Pivot::PivotTable::RemoveField_000>(remove_by_name),
-    override<api::Pivot::PivotTable::RemoveField_001>(remove_by_index),
-    override<api::Pivot::PivotTable::RemoveField_002>(remove_by_field),
+    logged<api::Pivot::PivotTable::AddFieldToArea_000, add_by_name>(),
+    logged<api::Pivot::PivotTable::AddFieldToArea_001, add_by_index>(),
+    logged<api::Pivot::PivotTable::AddFieldToArea_002, add_by_field>(),
+    logged<api::Pivot::PivotTable::RemoveField_000, remove_by_name>(),
+    logged<api::Pivot::PivotTable::RemoveField_001, remove_by_index>(),
+    logged<api::Pivot::PivotTable::RemoveField_002, remove_by_field>(),
     logged<api::Pivot::PivotTable::get_RowFields, area_fields<1>>(),
     logged<api::Pivot::PivotTable::get_ColumnFields, area_fields<2>>(),
     logged<api::Pivot::PivotTable::get_PageFields, area_fields<4>>(),
@@ -680,18 +593,18 @@ const Behaviour kEntries[] = {
     logged<api::Pivot::PivotTable::GetFields_000, fields_in>(),
     logged<api::Pivot::PivotTable::Fields_000, fields_in>(),
     logged<api::Pivot::PivotFieldCollection::get_Count, fields_count>(),
-    override<api::Pivot::PivotFieldCollection::btp_SqGetItem>(fields_item),
-    override<api::Pivot::PivotFieldCollection::AddByBaseIndex_000>(fields_add_by_base),
-    override<api::Pivot::PivotFieldCollection::Clear_000>(fields_clear),
-    override<api::Pivot::PivotFieldCollection::Add_000>(fields_add),
-    override<api::Pivot::PivotFieldCollection::Move_000>(fields_move),
+    logged<api::Pivot::PivotFieldCollection::btp_SqGetItem, fields_item, 1>(),
+    logged<api::Pivot::PivotFieldCollection::AddByBaseIndex_000, fields_add_by_base>(),
+    logged<api::Pivot::PivotFieldCollection::Clear_000, fields_clear>(),
+    logged<api::Pivot::PivotFieldCollection::Add_000, fields_add>(),
+    logged<api::Pivot::PivotFieldCollection::Move_000, fields_move>(),
     logged<api::Pivot::PivotFieldCollection::get_Type, fields_type>(),
-    override<api::Pivot::PivotItemCollection::SwapItem_000>(swap_items),
-    override<api::Pivot::PivotItemCollection::ChangeitemsOrder_000>(change_order),
+    logged<api::Pivot::PivotItemCollection::SwapItem_000, swap_items>(),
+    logged<api::Pivot::PivotItemCollection::ChangeitemsOrder_000, change_order>(),
     logged<api::Pivot::PivotField::get_PivotItems, pivot_items>(),
     logged<api::Pivot::PivotField::get_Items, item_names>(),
     logged<api::Pivot::PivotItemCollection::get_Count, items_count>(),
-    override<api::Pivot::PivotItemCollection::btp_SqGetItem>(items_item),
+    logged<api::Pivot::PivotItemCollection::btp_SqGetItem, items_item, 1>(),
     logged<api::Pivot::PivotItem::GetDateTimeValue_000, item_date_time>(),
     logged<api::Pivot::PivotTable::get_DataSource, source_array>(),
     logged<api::Pivot::PivotTable::set_DataSource, store_source>(),

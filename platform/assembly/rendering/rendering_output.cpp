@@ -23,10 +23,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kSheetRender = api::Rendering::SheetRender::delegate;
-constexpr const char* kBookRender = api::Rendering::WorkbookRender::delegate;
-constexpr const char* kBookmark = api::Rendering::PdfBookmarkEntry::delegate;
-
 constexpr int32_t kImageJpeg = 5;
 constexpr int32_t kImagePng = 6;
 constexpr int32_t kImageTiff = 67;
@@ -117,53 +113,26 @@ std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
     return page_payload(type, 0, count - 1);
 }
 
-template <class F>
-void render_call(const char* type, const char* member, ClrHandle self, Shown args, F&& write) {
-    if (entered(type, member, self, [&] { return args; })) return;
-    ClrObject* render = require_object(self);
-    if (!render) return;
-    answer_void([&] { write(*render); });
+// The payload goes to a path or through a stream; what refuses it, or the
+// page, becomes its .NET exception.
+void to_file(const ClrObject& render, const PyStringArg* file, const char* parameter, int32_t page, bool tiff) {
+    answer_void([&] { write_file(file, parameter, payload_of(render, page, tiff)); });
+}
+void to_stream(const ClrObject& render, const VariantArg* stream, int32_t page, bool tiff) {
+    answer_void([&] { write_stream(stream, payload_of(render, page, tiff)); });
 }
 
-void sheet_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
-    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_000::member, self, {show_int(page), show(file)},
-                [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
-}
-void sheet_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
-    render_call(kSheetRender, api::Rendering::SheetRender::ToImage_001::member, self, {show_int(page), show_collection(stream)},
-                [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
-}
-void tiff_to_stream(ClrHandle self, const VariantArg* stream) {
-    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_000::member, self, {show_collection(stream)},
-                [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, true)); });
-}
-void tiff_to_file(ClrHandle self, const PyStringArg* file) {
-    render_call(kSheetRender, api::Rendering::SheetRender::ToTiff_001::member, self, {show(file)},
-                [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, true)); });
-}
-void book_to_stream(ClrHandle self, const VariantArg* stream) {
-    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_000::member, self, {show_collection(stream)},
-                [&](ClrObject& r) { write_stream(stream, payload_of(r, -1, false)); });
-}
-void book_to_file(ClrHandle self, const PyStringArg* file) {
-    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_001::member, self, {show(file)},
-                [&](ClrObject& r) { write_file(file, "filename", payload_of(r, -1, false)); });
-}
-void book_page_to_file(ClrHandle self, int32_t page, const PyStringArg* file) {
-    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_002::member, self, {show_int(page), show(file)},
-                [&](ClrObject& r) { write_file(file, "fileName", payload_of(r, page, false)); });
-}
-void book_page_to_stream(ClrHandle self, int32_t page, const VariantArg* stream) {
-    render_call(kBookRender, api::Rendering::WorkbookRender::ToImage_003::member, self, {show_int(page), show_collection(stream)},
-                [&](ClrObject& r) { write_stream(stream, payload_of(r, page, false)); });
-}
+void sheet_to_file(ClrObject* r, int32_t page, const PyStringArg* file) { to_file(*r, file, "fileName", page, false); }
+void sheet_to_stream(ClrObject* r, int32_t page, const VariantArg* stream) { to_stream(*r, stream, page, false); }
+void tiff_to_stream(ClrObject* r, const VariantArg* stream) { to_stream(*r, stream, -1, true); }
+void tiff_to_file(ClrObject* r, const PyStringArg* file) { to_file(*r, file, "filename", -1, true); }
+void book_to_stream(ClrObject* r, const VariantArg* stream) { to_stream(*r, stream, -1, false); }
+void book_to_file(ClrObject* r, const PyStringArg* file) { to_file(*r, file, "filename", -1, false); }
+void book_page_to_file(ClrObject* r, int32_t page, const PyStringArg* file) { to_file(*r, file, "fileName", page, false); }
+void book_page_to_stream(ClrObject* r, int32_t page, const VariantArg* stream) { to_stream(*r, stream, page, false); }
 
 // Every page is a US letter page.
-template <class T>
-ClrHandle page_size(ClrHandle self, int32_t page) {
-    if (entered(T::delegate, T::GetPageSizeInch_000::member, self, [&] { return Shown{show_int(page)}; })) return nullptr;
-    ClrObject* render = require_object(self);
-    if (!render) return nullptr;
+ClrHandle page_size(ClrObject* render, int32_t page) {
     return answer<ClrHandle>(nullptr, [&] {
         checked_page(*render, page);
         ClrHandle array = new_typed_array(*generic_element(api::elements::Float32), 2);
@@ -173,8 +142,6 @@ ClrHandle page_size(ClrHandle self, int32_t page) {
         return array;
     });
 }
-ClrHandle sheet_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::SheetRender>(self, page); }
-ClrHandle book_page_size(ClrHandle self, int32_t page) { return page_size<api::Rendering::WorkbookRender>(self, page); }
 
 // ---- sheet sets ------------------------------------------------------------------------
 // The indexes or names are read while the set is made, as .NET copies them:
@@ -270,10 +237,7 @@ std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
     return kept;
 }
 
-void set_sub_entry(ClrHandle self, const VariantArg* value) {
-    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::set_SubEntry::member, self, [&] { return Shown{show_collection(value)}; })) return;
-    ClrObject* entry = require_object(self);
-    if (!entry) return;
+void set_sub_entry(ClrObject* entry, const VariantArg* value) {
     answer_void([&] {
         std::shared_ptr<const SubEntries> kept = value->value ? read_sub_entries(value) : nullptr;
         if (kept)
@@ -287,11 +251,8 @@ void set_sub_entry(ClrHandle self, const VariantArg* value) {
 
 // Each read is a new array list over the children as they were kept: a
 // child entry comes back as a new wrapper through the module's registry.
-void get_sub_entry(ClrHandle self, CollectionOutRecord* out) {
+void get_sub_entry(ClrObject* entry, CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {nullptr, 0}};
-    if (entered(kBookmark, api::Rendering::PdfBookmarkEntry::get_SubEntry::member, self, no_args)) return;
-    ClrObject* entry = require_object(self);
-    if (!entry) return;
     std::shared_ptr<const SubEntries> kept;
     {
         std::lock_guard<std::mutex> lock(bookmarks().mutex);
@@ -342,23 +303,23 @@ ClrHandle image_watermark(const PyBytesArg* image) {
 
 const Behaviour kEntries[] = {
     override<api::Rendering::SheetRender::ctor_000>(sheet_render),
-    override<api::Rendering::SheetRender::ToImage_000>(sheet_to_file),
-    override<api::Rendering::SheetRender::ToImage_001>(sheet_to_stream),
-    override<api::Rendering::SheetRender::ToTiff_000>(tiff_to_stream),
-    override<api::Rendering::SheetRender::ToTiff_001>(tiff_to_file),
-    override<api::Rendering::SheetRender::GetPageSizeInch_000>(sheet_page_size),
+    logged<api::Rendering::SheetRender::ToImage_000, sheet_to_file>(),
+    logged<api::Rendering::SheetRender::ToImage_001, sheet_to_stream>(),
+    logged<api::Rendering::SheetRender::ToTiff_000, tiff_to_stream>(),
+    logged<api::Rendering::SheetRender::ToTiff_001, tiff_to_file>(),
+    logged<api::Rendering::SheetRender::GetPageSizeInch_000, page_size>(),
     override<api::Rendering::WorkbookRender::ctor_000>(book_render),
-    override<api::Rendering::WorkbookRender::ToImage_000>(book_to_stream),
-    override<api::Rendering::WorkbookRender::ToImage_001>(book_to_file),
-    override<api::Rendering::WorkbookRender::ToImage_002>(book_page_to_file),
-    override<api::Rendering::WorkbookRender::ToImage_003>(book_page_to_stream),
-    override<api::Rendering::WorkbookRender::GetPageSizeInch_000>(book_page_size),
+    logged<api::Rendering::WorkbookRender::ToImage_000, book_to_stream>(),
+    logged<api::Rendering::WorkbookRender::ToImage_001, book_to_file>(),
+    logged<api::Rendering::WorkbookRender::ToImage_002, book_page_to_file>(),
+    logged<api::Rendering::WorkbookRender::ToImage_003, book_page_to_stream>(),
+    logged<api::Rendering::WorkbookRender::GetPageSizeInch_000, page_size>(),
     override<api::Rendering::SheetPrintingPreview::ctor_000>(sheet_preview),
     override<api::Rendering::WorkbookPrintingPreview::ctor_000>(book_preview),
     override<api::Rendering::SheetSet::ctor_000>(sheet_set_of_indexes),
     override<api::Rendering::SheetSet::ctor_001>(sheet_set_of_names),
-    override<api::Rendering::PdfBookmarkEntry::set_SubEntry>(set_sub_entry),
-    override<api::Rendering::PdfBookmarkEntry::get_SubEntry>(get_sub_entry),
+    logged<api::Rendering::PdfBookmarkEntry::set_SubEntry, set_sub_entry>(),
+    logged<api::Rendering::PdfBookmarkEntry::get_SubEntry, get_sub_entry>(),
     override<api::Rendering::RenderingFont::ctor_000>(font),
     override<api::Rendering::RenderingWatermark::ctor_000>(text_watermark),
     override<api::Rendering::RenderingWatermark::ctor_001>(image_watermark),

@@ -20,12 +20,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kConversion = api::Utility::ConversionUtility::delegate;
-constexpr const char* kNumbersOptions = api::Numbers::NumbersLoadOptions::delegate;
-constexpr const char* kSqlOptions = api::Saving::SqlScriptSaveOptions::delegate;
-constexpr const char* kEbookOptions = api::Saving::EbookSaveOptions::delegate;
-constexpr const char* kCellFields = api::Ods::OdsCellFieldCollection::delegate;
-
 constexpr int32_t kLoadNumbers = 56;
 constexpr int32_t kSaveSqlScript = 514;
 constexpr int32_t kSaveEpub = 772;
@@ -40,11 +34,9 @@ ClrHandle options_in(const char* type, const char* format_property, int32_t form
 }
 
 ClrHandle numbers_ctor() {
-    if (announce(kNumbersOptions, api::Numbers::NumbersLoadOptions::ctor_000::member)) return nullptr;
     return options_in(api::Numbers::NumbersLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, kLoadNumbers);
 }
 ClrHandle sql_ctor() {
-    if (announce(kSqlOptions, api::Saving::SqlScriptSaveOptions::ctor_000::member)) return nullptr;
     return options_in(api::Saving::SqlScriptSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, kSaveSqlScript);
 }
 ClrHandle ebook_options(int32_t format) {
@@ -52,14 +44,7 @@ ClrHandle ebook_options(int32_t format) {
     set_int(object_of(handle), kept<api::HtmlSaveOptions::get_ExportDataOptions>, kExportAllData);
     return handle;
 }
-ClrHandle ebook_ctor_000() {
-    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_000::member)) return nullptr;
-    return ebook_options(kSaveEpub);
-}
-ClrHandle ebook_ctor_001(int32_t format) {
-    if (announce(kEbookOptions, api::Saving::EbookSaveOptions::ctor_001::member, format)) return nullptr;
-    return ebook_options(format);
-}
+ClrHandle ebook_ctor_000() { return ebook_options(kSaveEpub); }
 
 // The source is read and the result written as a workbook's load and save
 // would; nothing is written when the source cannot be read.
@@ -71,17 +56,9 @@ void convert(const PyStringArg* source, ClrHandle load_options, const PyStringAr
     const engine::TextSaveOptions save = text_save_options(save_options);
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
 }
-void convert_000(const PyStringArg* source, const PyStringArg* save_as) {
-    if (announce(kConversion, api::Utility::ConversionUtility::Convert_000::member, source, save_as)) return;
-    convert(source, nullptr, save_as, nullptr);
-}
-void convert_001(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
-    if (announce(kConversion, api::Utility::ConversionUtility::Convert_001::member, source, load_options, save_as, save_options)) return;
-    convert(source, load_options, save_as, save_options);
-}
+void convert_000(const PyStringArg* source, const PyStringArg* save_as) { convert(source, nullptr, save_as, nullptr); }
 
 int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t field_type, const PyStringArg* format) {
-    if (announce(kCellFields, api::Ods::OdsCellFieldCollection::Add_000::member, self, row, column, field_type, format)) return 0;
     if (row < 0 || column < 0) {
         raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
         return 0;
@@ -95,13 +72,13 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
 }
 
 const Behaviour kEntries[] = {
-    override<api::Numbers::NumbersLoadOptions::ctor_000>(numbers_ctor),
-    override<api::Saving::SqlScriptSaveOptions::ctor_000>(sql_ctor),
-    override<api::Saving::EbookSaveOptions::ctor_000>(ebook_ctor_000),
-    override<api::Saving::EbookSaveOptions::ctor_001>(ebook_ctor_001),
-    override<api::Utility::ConversionUtility::Convert_000>(convert_000),
-    override<api::Utility::ConversionUtility::Convert_001>(convert_001),
-    override<api::Ods::OdsCellFieldCollection::Add_000>(cell_fields_add),
+    logged<api::Numbers::NumbersLoadOptions::ctor_000, numbers_ctor>(),
+    logged<api::Saving::SqlScriptSaveOptions::ctor_000, sql_ctor>(),
+    logged<api::Saving::EbookSaveOptions::ctor_000, ebook_ctor_000>(),
+    logged<api::Saving::EbookSaveOptions::ctor_001, ebook_options>(),
+    logged<api::Utility::ConversionUtility::Convert_000, convert_000>(),
+    logged<api::Utility::ConversionUtility::Convert_001, convert>(),
+    logged<api::Ods::OdsCellFieldCollection::Add_000, cell_fields_add>(),
 };
 
 struct Registrar {

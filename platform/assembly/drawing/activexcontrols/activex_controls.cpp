@@ -4,8 +4,6 @@
 // back as that control type, so that the kind's cast helpers answer as .NET
 // would. Removing the control leaves the shape without one. A control's
 // persisted data is a byte array that .NET hands over as a new bytearray.
-#include <string>
-
 #include "../../core/behaviour.h"
 #include "../../core/logged.h"
 #include "../../root/sheet_members.h"
@@ -16,11 +14,14 @@ using namespace standin;
 
 namespace {
 
+namespace X = api::Drawing::ActiveXControls;
+
 // By ControlType value.
 constexpr const char* kKinds[] = {
-    "CommandButtonActiveXControl", "ComboBoxActiveXControl", "CheckBoxActiveXControl", "ListBoxActiveXControl",
-    "TextBoxActiveXControl",       "SpinButtonActiveXControl", "RadioButtonActiveXControl", "LabelActiveXControl",
-    "ImageActiveXControl",         "ToggleButtonActiveXControl", "ScrollBarActiveXControl",
+    X::CommandButtonActiveXControl::name, X::ComboBoxActiveXControl::name,    X::CheckBoxActiveXControl::name,
+    X::ListBoxActiveXControl::name,       X::TextBoxActiveXControl::name,     X::SpinButtonActiveXControl::name,
+    X::RadioButtonActiveXControl::name,   X::LabelActiveXControl::name,       X::ImageActiveXControl::name,
+    X::ToggleButtonActiveXControl::name,  X::ScrollBarActiveXControl::name,
 };
 
 void remove_control(ClrObject* shape) { set_child(shape, kept<api::Drawing::Shape::get_ActiveXControl>, nullptr); }
@@ -47,8 +48,7 @@ namespace standin {
 
 void attach_active_x_control(const ClrObject& shape, int64_t control_type) {
     bool known = control_type >= 0 && control_type < int64_t(sizeof kKinds / sizeof kKinds[0]);
-    std::string kind = std::string("Zorvex.Velto.Drawing.ActiveXControls.") + (known ? kKinds[control_type] : "UnknownControl");
-    ClrHandle control = construct(kind);
+    ClrHandle control = construct(known ? kKinds[control_type] : X::UnknownControl::name);
     ClrObject* object = object_of(control);
     set_int(object, kept<api::Drawing::ActiveXControls::ActiveXControlBase::get_Type>, control_type);
     static const char nothing = 0;

@@ -20,7 +20,7 @@ using namespace standin;
 namespace {
 
 constexpr const char* kNodeType = api::Drawing::Equations::EquationNode::name;
-const std::string kNamespace = "Zorvex.Velto.Drawing.Equations.";
+namespace E = api::Drawing::Equations;
 
 // Values of EquationNodeType that the rendering tells apart.
 enum : int32_t {
@@ -35,27 +35,27 @@ constexpr int64_t kEquationTextNode = 2;  // TextNodeType.EQUATION
 
 // The class a node of this kind is made of; null for a value that names no kind.
 const char* class_of_kind(int32_t kind) {
-    if (kind >= 100 && kind <= 108) return "EquationComponentNode";
-    if (kind >= 207 && kind <= 210) return "SubSupEquationNode";
+    if (kind >= 100 && kind <= 108) return E::EquationComponentNode::name;
+    if (kind >= 207 && kind <= 210) return E::SubSupEquationNode::name;
     switch (kind) {
-        case 0: return "UnknowEquationNode";
-        case kText: return "TextRunEquationNode";
-        case kParagraph: return "EquationNodeParagraph";
-        case 201: return "MathematicalEquationNode";
-        case kFraction: return "FractionEquationNode";
-        case 203: return "FunctionEquationNode";
-        case 204: return "DelimiterEquationNode";
-        case 205: return "NaryEquationNode";
-        case kRadical: return "RadicalEquationNode";
-        case 211: return "AccentEquationNode";
-        case 212: return "BarEquationNode";
-        case 213: return "BorderBoxEquationNode";
-        case 214: return "BoxEquationNode";
-        case 215: return "GroupCharacterEquationNode";
-        case 216: return "MatrixEquationNode";
+        case 0: return E::UnknowEquationNode::name;
+        case kText: return E::TextRunEquationNode::name;
+        case kParagraph: return E::EquationNodeParagraph::name;
+        case 201: return E::MathematicalEquationNode::name;
+        case kFraction: return E::FractionEquationNode::name;
+        case 203: return E::FunctionEquationNode::name;
+        case 204: return E::DelimiterEquationNode::name;
+        case 205: return E::NaryEquationNode::name;
+        case kRadical: return E::RadicalEquationNode::name;
+        case 211: return E::AccentEquationNode::name;
+        case 212: return E::BarEquationNode::name;
+        case 213: return E::BorderBoxEquationNode::name;
+        case 214: return E::BoxEquationNode::name;
+        case 215: return E::GroupCharacterEquationNode::name;
+        case 216: return E::MatrixEquationNode::name;
         case 217:
-        case 218: return "LimLowUppEquationNode";
-        case 317: return "ArrayEquationNode";
+        case 218: return E::LimLowUppEquationNode::name;
+        case 317: return E::ArrayEquationNode::name;
         default: return nullptr;
     }
 }
@@ -86,7 +86,7 @@ void forget_node(uint64_t id) {
 uint64_t make_node(int32_t kind) {
     const char* name = class_of_kind(kind);
     if (!name) engine::fail("System.ArgumentOutOfRangeException", "Not a kind of equation node: " + std::to_string(kind) + ".");
-    std::string type_name = kNamespace + name;
+    std::string type_name = name;
     uint64_t id = new_identity(type_name);
     store_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>, kind);
     store_int(id, kept<api::Drawing::Equations::EquationNode::get_Type>, kEquationTextNode);

@@ -14,14 +14,9 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kBody = api::Drawing::Texts::FontSettingCollection::delegate;
-constexpr const char* kParagraphs = api::Drawing::Texts::TextParagraphCollection::delegate;
-constexpr const char* kBullet = api::Drawing::Texts::Bullet::delegate;
-constexpr const char* kStops = api::Drawing::Texts::TextTabStopCollection::delegate;
 constexpr char kRunNames[] = "text runs";
 constexpr char kStopNames[] = "tab stops";
 
-const std::string kTexts = "Zorvex.Velto.Drawing.Texts.";
 constexpr int32_t kTextParagraphNode = 1;
 
 // ---- the text of a body -------------------------------------------------------------
@@ -43,11 +38,8 @@ std::u16string units(const PyStringArg* value) {
 constexpr size_t kLongestText = size_t(1) << 16;
 
 // Runs `edit` on the body's text and keeps what it leaves.
-template <class Args, class Edit>
-void edit_text(const char* member, ClrHandle self, Args&& args, Edit&& edit) {
-    if (entered(kBody, member, self, args)) return;
-    ClrObject* body = require_object(self);
-    if (!body) return;
+template <class Edit>
+void edit_text(ClrObject* body, Edit&& edit) {
     answer_void([&] {
         std::u16string text = text_of_body(body->id);
         edit(text);
@@ -63,46 +55,41 @@ void check_span(const std::u16string& text, int32_t index, int32_t count) {
     if (count < 0 || size_t(count) > text.size() - size_t(index)) out_of_range("count");
 }
 
-void replace_span(ClrHandle self, int32_t index, int32_t count, const PyStringArg* with) {
-    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_000::member, self, [&] { return Shown{show_int(index), show_int(count), show(with)}; },
-              [&](std::u16string& text) {
-                  check_span(text, index, count);
-                  text.replace(size_t(index), size_t(count), units(with));
-              });
+void replace_span(ClrObject* body, int32_t index, int32_t count, const PyStringArg* with) {
+    edit_text(body, [&](std::u16string& text) {
+        check_span(text, index, count);
+        text.replace(size_t(index), size_t(count), units(with));
+    });
 }
 
-void replace_all(ClrHandle self, const PyStringArg* old_value, const PyStringArg* new_value) {
-    edit_text(api::Drawing::Texts::FontSettingCollection::Replace_001::member, self, [&] { return Shown{show(old_value), show(new_value)}; },
-              [&](std::u16string& text) {
-                  if (!text_of(old_value))
-                      engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
-                  std::u16string from = units(old_value), to = units(new_value);
-                  if (from.empty())
-                      engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
-                  for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-                      text.replace(at, from.size(), to);
-              });
+void replace_all(ClrObject* body, const PyStringArg* old_value, const PyStringArg* new_value) {
+    edit_text(body, [&](std::u16string& text) {
+        if (!text_of(old_value))
+            engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
+        std::u16string from = units(old_value), to = units(new_value);
+        if (from.empty())
+            engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
+        for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    });
 }
 
-void append_text(ClrHandle self, const PyStringArg* more) {
-    edit_text(api::Drawing::Texts::FontSettingCollection::AppendText_000::member, self, [&] { return Shown{show(more)}; },
-              [&](std::u16string& text) { text += units(more); });
+void append_text(ClrObject* body, const PyStringArg* more) {
+    edit_text(body, [&](std::u16string& text) { text += units(more); });
 }
 
-void insert_text(ClrHandle self, int32_t index, const PyStringArg* more) {
-    edit_text(api::Drawing::Texts::FontSettingCollection::InsertText_000::member, self, [&] { return Shown{show_int(index), show(more)}; },
-              [&](std::u16string& text) {
-                  check_span(text, index, 0);
-                  text.insert(size_t(index), units(more));
-              });
+void insert_text(ClrObject* body, int32_t index, const PyStringArg* more) {
+    edit_text(body, [&](std::u16string& text) {
+        check_span(text, index, 0);
+        text.insert(size_t(index), units(more));
+    });
 }
 
-void delete_text(ClrHandle self, int32_t index, int32_t count) {
-    edit_text(api::Drawing::Texts::FontSettingCollection::DeleteText_000::member, self, [&] { return Shown{show_int(index), show_int(count)}; },
-              [&](std::u16string& text) {
-                  check_span(text, index, count);
-                  text.erase(size_t(index), size_t(count));
-              });
+void delete_text(ClrObject* body, int32_t index, int32_t count) {
+    edit_text(body, [&](std::u16string& text) {
+        check_span(text, index, count);
+        text.erase(size_t(index), size_t(count));
+    });
 }
 
 // ---- paragraphs: the lines of the text ----------------------------------------------
@@ -156,20 +143,14 @@ void enumerate(uint64_t body, CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {new_handle(enumerator), 0}};
 }
 
-ClrHandle body_paragraphs(ClrHandle self) {
-    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::get_TextParagraphs::member, self, no_args)) return nullptr;
-    ClrObject* body = require_object(self);
-    if (!body) return nullptr;
+ClrHandle body_paragraphs(ClrObject* body) {
     ClrHandle collection = get_child(body, kept<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs>, api::Drawing::Texts::TextParagraphCollection::name);
     std::lock_guard<std::mutex> lock(paragraphs().mutex);
     paragraphs().body_of[object_of(collection)->id] = body->id;
     return collection;
 }
 
-void body_paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    if (entered(kBody, api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000::member, self, no_args)) return;
-    if (ClrObject* body = require_object(self)) enumerate(body->id, out);
-}
+void body_paragraph_enumerator(ClrObject* body, CollectionOutRecord* out) { enumerate(body->id, out); }
 
 // The body a paragraph collection belongs to; a collection made on its own
 // (through a cast, say) stands for an empty text.
@@ -179,47 +160,36 @@ uint64_t body_of(const ClrObject* collection) {
     return found == paragraphs().body_of.end() ? 0 : found->second;
 }
 
-int32_t paragraph_count(ClrHandle self) {
-    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::get_Count::member, self, no_args)) return 0;
-    ClrObject* collection = require_object(self);
-    return collection ? int32_t(Paragraphs(body_of(collection)).size()) : 0;
-}
+int32_t paragraph_count(ClrObject* collection) { return int32_t(Paragraphs(body_of(collection)).size()); }
 
 // Past either end is status 2, which ends the old sequence protocol's walk.
-int32_t paragraph_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; })) return 1;
-    ClrObject* collection = require_object(self);
-    if (!collection) return 1;
+int32_t paragraph_item(ClrObject* collection, int32_t index, ClrHandle* element) {
     Paragraphs all(body_of(collection));
     if (index < 0 || size_t(index) >= all.size()) return 2;
     *element = all(index);
     return 0;
 }
 
-void paragraph_enumerator(ClrHandle self, CollectionOutRecord* out) {
-    if (entered(kParagraphs, api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000::member, self, no_args)) return;
-    if (ClrObject* collection = require_object(self)) enumerate(body_of(collection), out);
-}
+void paragraph_enumerator(ClrObject* collection, CollectionOutRecord* out) { enumerate(body_of(collection), out); }
 
 // ---- bullets -----------------------------------------------------------------------------
 
 // The kind classes by BulletType value.
-const char* const kKinds[] = {"NoneBulletValue", "CharacterBulletValue", "PictureBulletValue",
-                              "AutoNumberedBulletValue"};
+const char* const kKinds[] = {api::Drawing::Texts::NoneBulletValue::name, api::Drawing::Texts::CharacterBulletValue::name,
+                              api::Drawing::Texts::PictureBulletValue::name, api::Drawing::Texts::AutoNumberedBulletValue::name};
 
 // One value per kind a bullet has had, so that what was set on the value
 // of a kind is there again when the bullet comes back to it.
-ClrHandle bullet_value(ClrHandle self) {
-    if (entered(kBullet, api::Drawing::Texts::Bullet::get_BulletValue::member, self, no_args)) return nullptr;
-    ClrObject* bullet = require_object(self);
-    if (!bullet) return nullptr;
+ClrHandle bullet_value(ClrObject* bullet) {
     int64_t kind = get_int(bullet, kept<api::Drawing::Texts::Bullet::get_Type>);
     if (kind < 0 || kind > 3) {
         raise_exception("System.InvalidOperationException", "The bullet has a type of no kind.");
         return nullptr;
     }
-    std::string property = std::string("BulletValue.") + kKinds[kind];
-    ClrHandle value = get_child(bullet, property.c_str(), (kTexts + kKinds[kind]).c_str());
+    // Kept under the kind's class name, without its namespace.
+    std::string type = kKinds[kind];
+    std::string property = "BulletValue." + type.substr(type.rfind('.') + 1);
+    ClrHandle value = get_child(bullet, property.c_str(), type.c_str());
     set_int(object_of(value), kept<api::Drawing::Texts::BulletValue::get_Type>, kind);
     return value;
 }
@@ -227,44 +197,39 @@ ClrHandle bullet_value(ClrHandle self) {
 // A kind made on its own reports its kind.
 template <class T, int32_t Kind>
 ClrHandle make_kind() {
-    if (call_watched() && enter(T::delegate, T::ctor_000::member)) return nullptr;
-    ClrHandle value = construct(kTexts + kKinds[Kind]);
+    ClrHandle value = construct(T::name);
     set_int(object_of(value), kept<api::Drawing::Texts::BulletValue::get_Type>, Kind);
     return value;
 }
 
 // ---- tab stops ---------------------------------------------------------------------------
 
-int32_t add_stop(ClrHandle self, int32_t alignment, double position) {
-    return list_members::on_elements(kStops, api::Drawing::Texts::TextTabStopCollection::Add_000::member, self,
-                                     [&] { return Shown{show_int(alignment), show_double(position)}; }, 0,
-                                     [&](ElementList& list) {
-                                         return append_constructed(list, api::Drawing::Texts::TextTabStop::name, [&](ClrObject* stop) {
-                                             set_int(stop, kept<api::Drawing::Texts::TextTabStop::set_TabAlignment>, alignment);
-                                             set_double(stop, kept<api::Drawing::Texts::TextTabStop::set_TabPosition>, position);
-                                         });
-                                     });
+int32_t add_stop(ElementList& list, int32_t alignment, double position) {
+    return append_constructed(list, api::Drawing::Texts::TextTabStop::name, [&](ClrObject* stop) {
+        set_int(stop, kept<api::Drawing::Texts::TextTabStop::set_TabAlignment>, alignment);
+        set_double(stop, kept<api::Drawing::Texts::TextTabStop::set_TabPosition>, position);
+    });
 }
 
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<api::Drawing::Texts::FontSettingCollection::Replace_000>(replace_span),
-            override<api::Drawing::Texts::FontSettingCollection::Replace_001>(replace_all),
-            override<api::Drawing::Texts::FontSettingCollection::AppendText_000>(append_text),
-            override<api::Drawing::Texts::FontSettingCollection::InsertText_000>(insert_text),
-            override<api::Drawing::Texts::FontSettingCollection::DeleteText_000>(delete_text),
-            override<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs>(body_paragraphs),
-            override<api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000>(body_paragraph_enumerator),
-            override<api::Drawing::Texts::TextParagraphCollection::get_Count>(paragraph_count),
-            override<api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem>(paragraph_item),
-            override<api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000>(paragraph_enumerator),
-            override<api::Drawing::Texts::Bullet::get_BulletValue>(bullet_value),
-            override<api::Drawing::Texts::NoneBulletValue::ctor_000>(make_kind<api::Drawing::Texts::NoneBulletValue, 0>),
-            override<api::Drawing::Texts::CharacterBulletValue::ctor_000>(make_kind<api::Drawing::Texts::CharacterBulletValue, 1>),
-            override<api::Drawing::Texts::PictureBulletValue::ctor_000>(make_kind<api::Drawing::Texts::PictureBulletValue, 2>),
-            override<api::Drawing::Texts::AutoNumberedBulletValue::ctor_000>(make_kind<api::Drawing::Texts::AutoNumberedBulletValue, 3>),
-            override<api::Drawing::Texts::TextTabStopCollection::Add_000>(add_stop),
+            logged<api::Drawing::Texts::FontSettingCollection::Replace_000, replace_span>(),
+            logged<api::Drawing::Texts::FontSettingCollection::Replace_001, replace_all>(),
+            logged<api::Drawing::Texts::FontSettingCollection::AppendText_000, append_text>(),
+            logged<api::Drawing::Texts::FontSettingCollection::InsertText_000, insert_text>(),
+            logged<api::Drawing::Texts::FontSettingCollection::DeleteText_000, delete_text>(),
+            logged<api::Drawing::Texts::FontSettingCollection::get_TextParagraphs, body_paragraphs>(),
+            logged<api::Drawing::Texts::FontSettingCollection::GetParagraphEnumerator_000, body_paragraph_enumerator>(),
+            logged<api::Drawing::Texts::TextParagraphCollection::get_Count, paragraph_count>(),
+            logged<api::Drawing::Texts::TextParagraphCollection::btp_SqGetItem, paragraph_item, 1>(),
+            logged<api::Drawing::Texts::TextParagraphCollection::GetEnumerator_000, paragraph_enumerator>(),
+            logged<api::Drawing::Texts::Bullet::get_BulletValue, bullet_value>(),
+            logged<api::Drawing::Texts::NoneBulletValue::ctor_000, make_kind<api::Drawing::Texts::NoneBulletValue, 0>>(),
+            logged<api::Drawing::Texts::CharacterBulletValue::ctor_000, make_kind<api::Drawing::Texts::CharacterBulletValue, 1>>(),
+            logged<api::Drawing::Texts::PictureBulletValue::ctor_000, make_kind<api::Drawing::Texts::PictureBulletValue, 2>>(),
+            logged<api::Drawing::Texts::AutoNumberedBulletValue::ctor_000, make_kind<api::Drawing::Texts::AutoNumberedBulletValue, 3>>(),
+            logged<api::Drawing::Texts::TextTabStopCollection::Add_000, add_stop>(),
         };
         list_members::Family<api::Drawing::Texts::FontSettingCollection, kRunNames>::add_entries(entries);
         list_members::Family<api::Drawing::Texts::TextTabStopCollection, kStopNames>::add_entries(entries);
