@@ -20,8 +20,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kAutoFilter = api::AutoFilter::delegate;
-constexpr const char* kColumns = api::FilterColumnCollection::delegate;
 constexpr const char* kColumnType = api::FilterColumn::name;
 constexpr const char* kColumnsType = api::FilterColumnCollection::name;
 
