@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "array_copy.h"
@@ -157,41 +156,13 @@ namespace list_members {
 // Logs the call, then runs `operation` on the collection's elements; an
 // exception on demand, a null handle or an engine error gives `fallback`.
 // For callers that still name their member by hand: a behaviour registers
-// through on_elements<Key, Work>() instead.
+// a work that takes the ElementList& through logged<Key, Work>() instead.
 template <class R, class Args, class F>
 R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
     if (entered(delegate, member, self, args)) return fallback;
     std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return fallback;
     return answer<R>(fallback, [&] { return operation(*list); });
-}
-
-namespace detail {
-template <class F, F Work, auto... Failed>
-struct OnElements;
-template <class R, class... P, R (*Work)(ElementList&, P...), auto... Failed>
-struct OnElements<R (*)(ElementList&, P...), Work, Failed...> {
-    static R failed() {
-        if constexpr (sizeof...(Failed) > 0) return R(Failed...);
-        else return R();
-    }
-    static R work(ClrHandle self, P... p) {
-        std::unique_ptr<ElementList> list = element_list_of(self);
-        if (!list) return failed();
-        if constexpr (std::is_void_v<R>) answer_void([&] { Work(*list, p...); });
-        else return answer<R>(failed(), [&] { return Work(*list, p...); });
-    }
-};
-}  // namespace detail
-
-// The member of `Key` whose work is done on the elements its collection
-// holds: `Work(ElementList&, parameters...)`, registered through logged<>
-// (the call logged as the key's row, the object found), then run on the
-// elements; an object that holds none raises, and an engine error becomes
-// its .NET exception. A failure answers `Failed...`, as logged<> does.
-template <class Key, auto Work, auto... Failed>
-Behaviour on_elements() {
-    return logged<Key, detail::OnElements<decltype(Work), Work, Failed...>::work, Failed...>();
 }
 
 // The entry points of one collection class; `T` holds its delegate class's
@@ -206,7 +177,7 @@ struct Family {
 
     static void add_entries(std::vector<Behaviour>& out) {
         Lists<T>::add_searches_to(out);
-        out.push_back(on_elements<typename T::BinarySearch_000, binary_search, -1>());
+        out.push_back(logged<typename T::BinarySearch_000, binary_search, -1>());
     }
 };
 

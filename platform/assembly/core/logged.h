@@ -7,6 +7,8 @@
 // object the member belongs to (ClrObject* or an engine object such as
 // SheetObject*), found before the work runs; a missing object or one of
 // another kind raises the .NET exception and answers nothing, null or zero.
+// A collection's member may take the ElementList& of the elements it holds
+// instead; an engine refusal from such a work becomes its .NET exception.
 // A static member's work takes the parameters as they are.
 //
 // A member whose failure answer is not the type's zero (-1 for "no row",
@@ -20,6 +22,7 @@
 #include <type_traits>
 
 #include "../adapter/engine_objects.h"
+#include "../generic/lists.h"
 #include "behaviour.h"
 #include "entry_rows.h"
 
@@ -86,9 +89,16 @@ struct Entry<Key, Work, R(A...), Failed...> {
         else refused = rows::announce_row<Key, 1>(self, p...);
         if (refused) return failed();
         using Self = typename FirstParameter<decltype(Work)>::type;
-        Self object = found<Self>(self);
-        if (!object) return failed();
-        return Work(object, p...);
+        if constexpr (std::is_same_v<Self, ElementList&>) {
+            std::unique_ptr<ElementList> list = element_list_of(self);
+            if (!list) return failed();
+            if constexpr (std::is_void_v<R>) answer_void([&] { Work(*list, p...); });
+            else return answer<R>(failed(), [&] { return Work(*list, p...); });
+        } else {
+            Self object = found<Self>(self);
+            if (!object) return failed();
+            return Work(object, p...);
+        }
     }
 };
 
