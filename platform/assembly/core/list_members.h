@@ -1,8 +1,8 @@
 // The members of List<T> that a stand-in collection answers from the
 // elements it holds, whether the generic store or an engine's list holds
 // them: CopyTo, the searches, BinarySearch and Capacity, one set per
-// delegate class (Lists); and, for the collections that add their
-// own elements, the helpers that log a call and reach the elements, with a
+// delegate class (Lists), each a work registered with logged<>; and, for
+// the collections that add their own elements, their searches with a
 // binary search refused in the collection's own words (Family).
 #pragma once
 
@@ -50,7 +50,9 @@ struct Lists {
             return work(*list);
         });
     }
-    // The same for a member that has no key here: logged by hand under `member`.
+    // The same for callers that still name their member by hand: the call
+    // logged under `member`, the object found, then the work; a behaviour
+    // registered with logged<> calls elements() from its work instead.
     template <class F, class... Args>
     static auto over(const char* member, ClrHandle self, F&& work, const Args&... shown) {
         using R = decltype(work(std::declval<ElementList&>()));
