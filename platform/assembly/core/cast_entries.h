@@ -5,7 +5,10 @@
 // checked against the entry point's signature where it is registered.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "behaviour.h"
@@ -19,59 +22,59 @@ MemberEntry generated_entry(typename Key::type* function) {
     return {Key::owner::delegate, Key::member, reinterpret_cast<void*>(function)};
 }
 
+// A cast entry point of `Key`: the call logged under its key, the `Shown`
+// leading arguments shown (the object or value to cast or test; a type has
+// none, and an out slot is never shown), then `Work`.
+template <class Key, auto Work, size_t Shown, class Signature = typename Key::type>
+struct CastEntry;
+template <class Key, auto Work, size_t Shown, class... A>
+struct CastEntry<Key, Work, Shown, int32_t(A...)> {
+    template <size_t... I>
+    static bool refused(std::index_sequence<I...>, const std::tuple<A...>& a) {
+        return announce(Key::owner::delegate, Key::member, std::get<I>(a)...);
+    }
+    static int32_t call(A... a) {
+        if (refused(std::make_index_sequence<Shown>(), std::tuple<A...>(a...))) return 0;
+        return Work(a...);
+    }
+};
+template <class Key, auto Work, size_t Shown = 1>
+MemberEntry cast_entry() {
+    return generated_entry<Key>(&CastEntry<Key, Work, Shown>::call);
+}
+
 template <class T>
 struct Casts {
-    static int32_t type_of(ClrHandle* type) {
-        if (announce(T::delegate, T::btp_TypeOf::member)) return 0;
-        return cast_type_of(T::name, type);
-    }
-    static int32_t cast_to_type(const VariantArg* arg, ClrHandle* out) {
-        if (announce(T::delegate, T::btp_CastTo::member, arg)) return 0;
-        return cast_to(T::name, arg, out);
-    }
-    static int32_t reinterpret_object(ClrHandle object, ClrHandle* out) {
-        if (announce(T::delegate, T::btp_ReInterpretObj::member, object)) return 0;
-        return reinterpret(T::name, object, out);
-    }
-    static int32_t cast_object(ClrHandle object, ClrHandle* out) {
-        if (announce(T::delegate, T::btp_CastAs::member, object)) return 0;
-        return cast_as(T::name, object, out);
-    }
-    static int32_t cast_value(const VariantArg* arg, ClrHandle* out) {
-        if (announce(T::delegate, T::btp_CastAs::member, arg)) return 0;
-        return cast_as(T::name, arg ? arg->value : nullptr, out);
-    }
-    static int32_t object_assignable(ClrHandle object) {
-        if (announce(T::delegate, T::btp_IsAssignable::member, object)) return 0;
-        return assignable(T::name, object);
-    }
-    static int32_t value_assignable(const VariantArg* arg) {
-        if (announce(T::delegate, T::btp_IsAssignable::member, arg)) return 0;
-        return assignable(T::name, arg ? arg->value : nullptr);
-    }
+    static int32_t type_of(ClrHandle* type) { return cast_type_of(T::name, type); }
+    static int32_t cast_to_type(const VariantArg* arg, ClrHandle* out) { return cast_to(T::name, arg, out); }
+    static int32_t reinterpret_object(ClrHandle object, ClrHandle* out) { return reinterpret(T::name, object, out); }
+    static int32_t cast_object(ClrHandle object, ClrHandle* out) { return cast_as(T::name, object, out); }
+    static int32_t cast_value(const VariantArg* arg, ClrHandle* out) { return cast_as(T::name, arg ? arg->value : nullptr, out); }
+    static int32_t object_assignable(ClrHandle object) { return assignable(T::name, object); }
+    static int32_t value_assignable(const VariantArg* arg) { return assignable(T::name, arg ? arg->value : nullptr); }
 
     // A class: its objects are cast by handle.
     static void add_class(std::vector<MemberEntry>& out) {
-        out.insert(out.end(), {generated_entry<typename T::btp_TypeOf>(type_of),
-                               generated_entry<typename T::btp_CastTo>(cast_to_type),
-                               generated_entry<typename T::btp_ReInterpretObj>(reinterpret_object),
-                               generated_entry<typename T::btp_CastAs>(cast_object),
-                               generated_entry<typename T::btp_IsAssignable>(object_assignable)});
+        out.insert(out.end(), {cast_entry<typename T::btp_TypeOf, type_of, 0>(),
+                               cast_entry<typename T::btp_CastTo, cast_to_type>(),
+                               cast_entry<typename T::btp_ReInterpretObj, reinterpret_object>(),
+                               cast_entry<typename T::btp_CastAs, cast_object>(),
+                               cast_entry<typename T::btp_IsAssignable, object_assignable>()});
     }
     // A struct: its values come as values.
     static void add_struct(std::vector<MemberEntry>& out) {
-        out.insert(out.end(), {generated_entry<typename T::btp_TypeOf>(type_of),
-                               generated_entry<typename T::btp_CastTo>(cast_to_type),
-                               generated_entry<typename T::btp_ReInterpretObj>(reinterpret_object),
-                               generated_entry<typename T::btp_CastAs>(cast_value),
-                               generated_entry<typename T::btp_IsAssignable>(value_assignable)});
+        out.insert(out.end(), {cast_entry<typename T::btp_TypeOf, type_of, 0>(),
+                               cast_entry<typename T::btp_CastTo, cast_to_type>(),
+                               cast_entry<typename T::btp_ReInterpretObj, reinterpret_object>(),
+                               cast_entry<typename T::btp_CastAs, cast_value>(),
+                               cast_entry<typename T::btp_IsAssignable, value_assignable>()});
     }
     // An interface: values as well, and nothing to reinterpret.
     static void add_interface(std::vector<MemberEntry>& out) {
-        out.insert(out.end(), {generated_entry<typename T::btp_TypeOf>(type_of),
-                               generated_entry<typename T::btp_CastTo>(cast_to_type),
-                               generated_entry<typename T::btp_CastAs>(cast_value),
-                               generated_entry<typename T::btp_IsAssignable>(value_assignable)});
+        out.insert(out.end(), {cast_entry<typename T::btp_TypeOf, type_of, 0>(),
+                               cast_entry<typename T::btp_CastTo, cast_to_type>(),
+                               cast_entry<typename T::btp_CastAs, cast_value>(),
+                               cast_entry<typename T::btp_IsAssignable, value_assignable>()});
     }
 };
 
@@ -79,40 +82,25 @@ struct Casts {
 // its boxes are a System.Enum and its type a System.Type of its own.
 template <class T, class V>
 struct EnumCasts {
-    static int32_t cast_to_value(const VariantArg* arg, V*) {
-        if (announce(T::delegate, T::btp_CastTo::member, arg)) return 0;
-        return 0;
-    }
-    static int32_t reinterpret_object(ClrHandle object, V*) {
-        if (announce(T::delegate, T::btp_ReInterpretObj::member, object)) return 0;
-        return 0;
-    }
-    static int32_t as_enum(V value, ClrHandle* out) {
-        if (announce(T::delegate, T::btp_AsUniEnum::member, value)) return 0;
+    static int32_t cast_to_value(const VariantArg*, V*) { return 0; }
+    static int32_t reinterpret_object(ClrHandle, V*) { return 0; }
+    static int32_t as_enum(V, ClrHandle* out) {
         *out = construct("System.Enum");
         return 1;
     }
-    static int32_t cast_object(ClrHandle object, V*) {
-        if (announce(T::delegate, T::btp_CastAs::member, object)) return 0;
-        return 0;
-    }
-    static int32_t object_assignable(ClrHandle object) {
-        if (announce(T::delegate, T::btp_IsAssignable::member, object)) return 0;
-        return assignable(T::name, object);
-    }
-    static int32_t type_of_value(V value, ClrHandle* type) {
-        if (announce(T::delegate, T::btp_GetType::member, value)) return 0;
+    static int32_t cast_object(ClrHandle, V*) { return 0; }
+    static int32_t type_of_value(V, ClrHandle* type) {
         *type = construct(std::string("System.Type:") + T::name);
         return 1;
     }
     static void add(std::vector<MemberEntry>& out) {
-        out.insert(out.end(), {generated_entry<typename T::btp_TypeOf>(Casts<T>::type_of),
-                               generated_entry<typename T::btp_CastTo>(cast_to_value),
-                               generated_entry<typename T::btp_ReInterpretObj>(reinterpret_object),
-                               generated_entry<typename T::btp_AsUniEnum>(as_enum),
-                               generated_entry<typename T::btp_CastAs>(cast_object),
-                               generated_entry<typename T::btp_IsAssignable>(object_assignable),
-                               generated_entry<typename T::btp_GetType>(type_of_value)});
+        out.insert(out.end(), {cast_entry<typename T::btp_TypeOf, Casts<T>::type_of, 0>(),
+                               cast_entry<typename T::btp_CastTo, cast_to_value>(),
+                               cast_entry<typename T::btp_ReInterpretObj, reinterpret_object>(),
+                               cast_entry<typename T::btp_AsUniEnum, as_enum>(),
+                               cast_entry<typename T::btp_CastAs, cast_object>(),
+                               cast_entry<typename T::btp_IsAssignable, Casts<T>::object_assignable>(),
+                               cast_entry<typename T::btp_GetType, type_of_value>()});
     }
 };
 

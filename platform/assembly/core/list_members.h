@@ -1,13 +1,14 @@
 // The members of List<T> that a stand-in collection answers from the
 // elements it holds, whether the generic store or an engine's list holds
 // them: CopyTo, the searches, BinarySearch and Capacity, one set per
-// delegate class (Lists); and, for the collections that add their
-// own elements, the helpers that log a call and reach the elements, with a
+// delegate class (Lists), each a work registered with logged<>; and, for
+// the collections that add their own elements, their searches with a
 // binary search refused in the collection's own words (Family).
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,20 +34,35 @@ inline std::vector<uint64_t> identities(const ElementList& list) {
 }
 
 // The copy, searches and binary search of List<T>, over the collection
-// behind `self`; `T` holds the keys of the collection's delegate class.
+// behind `self`; `T` holds the keys of the collection's delegate class. The
+// members are works for logged<> (add_to and the others register them so),
+// given the collection object once the call is logged and the object found.
 template <class T>
 struct Lists {
+    // The work on the elements the collection holds; a collection that holds
+    // none of its own (an engine's) is refused.
+    template <class F>
+    static auto elements(ClrObject* object, F&& work) {
+        using R = decltype(work(std::declval<ElementList&>()));
+        return answer(R(), [&] {
+            auto list = element_list_of(object);
+            if (!list) engine::fail("System.NotSupportedException", "The stand-in searches only a collection it holds.");
+            return work(*list);
+        });
+    }
+    // The same for callers that still name their member by hand: the call
+    // logged under `member`, the object found, then the work; a behaviour
+    // registered with logged<> calls elements() from its work instead.
     template <class F, class... Args>
     static auto over(const char* member, ClrHandle self, F&& work, const Args&... shown) {
         using R = decltype(work(std::declval<ElementList&>()));
         if (announce(T::delegate, member, self, shown...)) return R();
         ClrObject* object = require_object(self);
         if (!object) return R();
-        return answer(R(), [&] {
-            auto list = element_list_of(object);
-            if (!list) engine::fail("System.NotSupportedException", "The stand-in searches only a collection it holds.");
-            return work(*list);
-        });
+        return elements(object, std::forward<F>(work));
+    }
+    static int32_t find(ClrObject* c, ClrHandle item, SearchForm form, int32_t index, int32_t count) {
+        return elements(c, [&](ElementList& list) { return search_identities(identities(list), item, form, index, count); });
     }
     template <class... Shown>
     static int32_t search(const char* member, ClrHandle self, ClrHandle item, SearchForm form, int32_t index,
@@ -54,93 +70,85 @@ struct Lists {
         return over(member, self, [&](ElementList& list) { return search_identities(identities(list), item, form, index, count); },
                     item, shown...);
     }
-    template <class... Shown>
-    static void copy(const char* member, ClrHandle self, const VariantArg* array, int32_t index, int32_t array_index,
-                     int32_t count, bool whole, const Shown&... shown) {
-        over(member, self, [&](ElementList& list) {
+    static void copy(ClrObject* c, const VariantArg* array, int32_t index, int32_t array_index, int32_t count, bool whole) {
+        elements(c, [&](ElementList& list) {
             int32_t size = list.count();
             copy_into_array(array, size, whole ? 0 : index, whole ? 0 : array_index, whole ? size : count,
                             [&](int32_t i) { return list.handle_at(i); });
             return true;
-        }, shown...);
+        });
     }
-    static void copy_000(ClrHandle s, const VariantArg* a) { copy(T::CopyTo_000::member, s, a, 0, 0, 0, true, as_collection(a)); }
-    static void copy_001(ClrHandle s, int32_t i, const VariantArg* a, int32_t ai, int32_t n) {
-        copy(T::CopyTo_001::member, s, a, i, ai, n, false, i, as_collection(a), ai, n);
+    static void copy_000(ClrObject* c, const VariantArg* a) { copy(c, a, 0, 0, 0, true); }
+    static void copy_001(ClrObject* c, int32_t i, const VariantArg* a, int32_t ai, int32_t n) { copy(c, a, i, ai, n, false); }
+    static int32_t index_of_000(ClrObject* c, ClrHandle item, int32_t i) { return find(c, item, SearchForm::kIndex, i, 0); }
+    static int32_t index_of_001(ClrObject* c, ClrHandle item, int32_t i, int32_t n) {
+        return find(c, item, SearchForm::kIndexCount, i, n);
     }
-    static int32_t index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
-        return search(T::IndexOf_000::member, s, item, SearchForm::kIndex, i, 0, i);
+    static int32_t last_index_of_000(ClrObject* c, ClrHandle item) { return find(c, item, SearchForm::kNothingBackwards, 0, 0); }
+    static int32_t last_index_of_001(ClrObject* c, ClrHandle item, int32_t i) {
+        return find(c, item, SearchForm::kIndexBackwards, i, 0);
     }
-    static int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return search(T::IndexOf_001::member, s, item, SearchForm::kIndexCount, i, n, i, n);
-    }
-    static int32_t last_index_of_000(ClrHandle s, ClrHandle item) {
-        return search(T::LastIndexOf_000::member, s, item, SearchForm::kNothingBackwards, 0, 0);
-    }
-    static int32_t last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-        return search(T::LastIndexOf_001::member, s, item, SearchForm::kIndexBackwards, i, 0, i);
-    }
-    static int32_t last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-        return search(T::LastIndexOf_002::member, s, item, SearchForm::kIndexCountBackwards, i, n, i, n);
+    static int32_t last_index_of_002(ClrObject* c, ClrHandle item, int32_t i, int32_t n) {
+        return find(c, item, SearchForm::kIndexCountBackwards, i, n);
     }
     // Their elements have no order of their own: as List<T> with the default
     // comparer, a search that has to compare fails.
-    static int32_t binary_search(ClrHandle s, ClrHandle item) {
-        return over(T::BinarySearch_000::member, s, [&](ElementList& list) -> int32_t {
+    static int32_t binary_search(ClrObject* c, ClrHandle) {
+        return elements(c, [&](ElementList& list) -> int32_t {
             if (list.count() == 0) return ~0;
             engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
-        }, item);
+        });
     }
     // For the lists whose elements keep the order they were added in: the
     // search finds an element by its identity, and answers the complement
     // of the count when it is absent.
-    static int32_t binary_search_by_identity(ClrHandle s, ClrHandle item) {
-        return over(T::BinarySearch_000::member, s, [&](ElementList& list) {
+    static int32_t binary_search_by_identity(ClrObject* c, ClrHandle item) {
+        return elements(c, [&](ElementList& list) {
             int32_t at = search_identities(identities(list), item, SearchForm::kIndex, 0, 0);
             return at >= 0 ? at : ~list.count();
-        }, item);
+        });
     }
     static void add_copies_to(std::vector<Behaviour>& entries) {
-        entries.insert(entries.end(), {override<typename T::CopyTo_000>(copy_000), override<typename T::CopyTo_001>(copy_001)});
+        entries.insert(entries.end(), {logged<typename T::CopyTo_000, copy_000>(), logged<typename T::CopyTo_001, copy_001>()});
     }
     // The copies and searches, without BinarySearch.
     static void add_searches_to(std::vector<Behaviour>& entries) {
         add_copies_to(entries);
         entries.insert(entries.end(), {
-            override<typename T::IndexOf_000>(index_of_000),
-            override<typename T::IndexOf_001>(index_of_001),
-            override<typename T::LastIndexOf_000>(last_index_of_000),
-            override<typename T::LastIndexOf_001>(last_index_of_001),
-            override<typename T::LastIndexOf_002>(last_index_of_002),
+            logged<typename T::IndexOf_000, index_of_000>(),
+            logged<typename T::IndexOf_001, index_of_001>(),
+            logged<typename T::LastIndexOf_000, last_index_of_000>(),
+            logged<typename T::LastIndexOf_001, last_index_of_001>(),
+            logged<typename T::LastIndexOf_002, last_index_of_002>(),
         });
     }
     static void add_to(std::vector<Behaviour>& entries) {
         add_searches_to(entries);
-        entries.push_back(override<typename T::BinarySearch_000>(binary_search));
+        entries.push_back(logged<typename T::BinarySearch_000, binary_search>());
     }
     static void add_with_identity_search_to(std::vector<Behaviour>& entries) {
         add_searches_to(entries);
-        entries.push_back(override<typename T::BinarySearch_000>(binary_search_by_identity));
+        entries.push_back(logged<typename T::BinarySearch_000, binary_search_by_identity>());
     }
     // List<T>'s Capacity: never below the count, and refused below it.
-    static int32_t get_capacity(ClrHandle s) {
-        return over(T::get_Capacity::member, s, [&](ElementList& list) {
-            int64_t capacity = stored_int(object_of(s)->id, kept<typename T::get_Capacity>);
+    static int32_t get_capacity(ClrObject* c) {
+        return elements(c, [&](ElementList& list) {
+            int64_t capacity = stored_int(c->id, kept<typename T::get_Capacity>);
             return static_cast<int32_t>(capacity > list.count() ? capacity : list.count());
         });
     }
-    static void set_capacity(ClrHandle s, int32_t value) {
-        over(T::set_Capacity::member, s, [&](ElementList& list) {
+    static void set_capacity(ClrObject* c, int32_t value) {
+        elements(c, [&](ElementList& list) {
             if (value < list.count())
                 engine::fail(engine::exception_types::kArgumentOutOfRange, "capacity was less than the current size.");
-            store_int(object_of(s)->id, kept<typename T::get_Capacity>, value);
+            store_int(c->id, kept<typename T::get_Capacity>, value);
             return true;
-        }, value);
+        });
     }
     static void add_capacity_to(std::vector<Behaviour>& entries) {
         entries.insert(entries.end(), {
-            override<typename T::get_Capacity>(get_capacity),
-            override<typename T::set_Capacity>(set_capacity),
+            logged<typename T::get_Capacity, get_capacity>(),
+            logged<typename T::set_Capacity, set_capacity>(),
         });
     }
 };
@@ -149,6 +157,8 @@ namespace list_members {
 
 // Logs the call, then runs `operation` on the collection's elements; an
 // exception on demand, a null handle or an engine error gives `fallback`.
+// For callers that still name their member by hand: a behaviour registers
+// a work that takes the ElementList& through logged<Key, Work>() instead.
 template <class R, class Args, class F>
 R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
     if (entered(delegate, member, self, args)) return fallback;
@@ -162,18 +172,14 @@ R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& a
 // binary search, which needs an order the stand-in does not know.
 template <class T, const char* Elements>
 struct Family {
-    static int32_t binary_search(ClrHandle self, ClrHandle item) {
-        return on_elements(T::delegate, T::BinarySearch_000::member, self, [&] { return Shown{show_handle(item)}; }, -1,
-                           [&](ElementList&) -> int32_t {
-                               engine::fail("System.InvalidOperationException",
-                                            std::string("The stand-in cannot compare ") + Elements +
-                                                " for a binary search.");
-                           });
+    static int32_t binary_search(ElementList&, ClrHandle) {
+        engine::fail("System.InvalidOperationException",
+                     std::string("The stand-in cannot compare ") + Elements + " for a binary search.");
     }
 
     static void add_entries(std::vector<Behaviour>& out) {
         Lists<T>::add_searches_to(out);
-        out.push_back(override<typename T::BinarySearch_000>(binary_search));
+        out.push_back(logged<typename T::BinarySearch_000, binary_search, -1>());
     }
 };
 

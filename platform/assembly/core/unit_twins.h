@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "behaviour.h"
+#include "logged.h"
 
 namespace standin {
 
@@ -45,19 +46,13 @@ struct UnitTwin {
     using Value = typename TwinGetter<typename Get::type>::value;
     static constexpr bool kWhole = std::is_integral_v<typename TwinGetter<typename BaseGet::type>::value>;
 
-    static Value get(ClrHandle self) {
-        if (announce(Get::owner::delegate, Get::member, self)) return Value(0);
-        const ClrObject* object = require_object(self);
-        if (!object) return Value(0);
+    static Value get(ClrObject* object) {
         const double base = kWhole ? double(get_int(object, property_of<BaseGet>())) : get_double(object, property_of<BaseGet>());
         if constexpr (std::is_integral_v<Value>) return Value(std::lround(base / per_unit));
         else return base / per_unit;
     }
     // A base kept in whole units takes the nearest one.
-    static void set(ClrHandle self, typename TwinSetter<typename Set::type>::value value) {
-        if (announce(Set::owner::delegate, Set::member, self, value)) return;
-        const ClrObject* object = require_object(self);
-        if (!object) return;
+    static void set(ClrObject* object, typename TwinSetter<typename Set::type>::value value) {
         const double base = double(value) * per_unit;
         if constexpr (kWhole) {
             if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
@@ -68,8 +63,8 @@ struct UnitTwin {
         }
     }
     static void add_to(std::vector<Behaviour>& out) {
-        out.push_back(override<Get>(get));
-        out.push_back(override<Set>(set));
+        out.push_back(logged<Get, get>());
+        out.push_back(logged<Set, set>());
     }
 };
 

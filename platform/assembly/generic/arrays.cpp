@@ -399,8 +399,6 @@ bool raise_index_out_of_range() {
 }
 
 int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg* out) {
-    if (call_watched() && enter(facade_name("SiApiEnumerable_", e).c_str(), "GetEnumerator", {describe_handle(handle)}))
-        return -1;
     ClrObject* object = require_object(handle);
     if (!object) return -1;
     TypedEnumerator* enumerator = nullptr;
@@ -429,8 +427,6 @@ int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg
 }
 
 int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current) {
-    if (call_watched() && enter(facade_name("SiApiEnumerator_", e).c_str(), "MoveNext", {describe_handle(handle)}))
-        return 2;
     ClrObject* object = require_object(handle);
     if (!object) return 2;
     auto* enumerator = dynamic_cast<TypedEnumerator*>(object);
@@ -462,11 +458,7 @@ int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current) {
     return 0;
 }
 
-int32_t enumerator_cast(const GenericElement& e, const char* member, const VariantArg* arg, ClrHandle* out,
-                        bool raise_failure) {
-    if (call_watched() &&
-        enter(facade_name("SiApiEnumerator_", e).c_str(), member, {std::to_string(arg->kind), describe_handle(arg->value)}))
-        return -1;
+int32_t enumerator_cast(const GenericElement& e, const VariantArg* arg, ClrHandle* out, bool raise_failure) {
     if (!arg->value) {
         *out = nullptr;
         return 1;
@@ -482,29 +474,20 @@ int32_t enumerator_cast(const GenericElement& e, const char* member, const Varia
 }
 
 int32_t enumerator_is_assignable(const GenericElement& e, const VariantArg* arg) {
-    if (call_watched() && enter(facade_name("SiApiEnumerator_", e).c_str(), "btp_IsAssignable",
-                                {std::to_string(arg->kind), describe_handle(arg->value)}))
-        return 0;
     auto* enumerator = dynamic_cast<TypedEnumerator*>(object_of(arg->value));
     return enumerator && enumerator->element == &e ? 1 : 0;
 }
 
-int32_t type_of(const GenericElement& e, const char* stem, ClrHandle* out) {
-    if (call_watched() && enter(facade_name(stem, e).c_str(), "btp_TypeOf")) return 0;
+int32_t type_object(ClrHandle* out) {
     *out = new_handle(new ClrObject("System.Type"));
     return 1;
 }
 
-int32_t array_is_assignable(const GenericElement& e, const char* member, ClrHandle handle) {
-    if (call_watched() && enter(facade_name("SiApiArray_", e).c_str(), member, {describe_handle(handle)})) return 0;
+int32_t array_is_assignable(const GenericElement& e, ClrHandle handle) {
     return typed_array_of(object_of(handle), &e) ? 1 : 0;
 }
 
-int32_t array_cast(const GenericElement& e, const char* member, ClrHandle handle, ClrHandle* out, bool raise_failure) {
-    // btp_ReInterpretObj reports failure as 0, the casts as -1.
-    int32_t failed = std::string(member) == "btp_ReInterpretObj" ? 0 : -1;
-    if (call_watched() && enter(facade_name("SiApiArray_", e).c_str(), member, {describe_handle(handle)}))
-        return failed;
+int32_t array_cast(const GenericElement& e, ClrHandle handle, ClrHandle* out, bool raise_failure, int32_t failed) {
     if (!handle) {
         *out = nullptr;
         return 1;
@@ -518,9 +501,9 @@ int32_t array_cast(const GenericElement& e, const char* member, ClrHandle handle
     return failed;
 }
 
-int32_t array_set_items(const GenericElement& e, ClrHandle handle, const VariantArg* source, int32_t start,
-                        int32_t count, int32_t step) {
-    ArrayData* data = enter_array(e, "MpSetItems", handle,
+int32_t array_set_items(const GenericElement& e, const char* member, ClrHandle handle, const VariantArg* source,
+                        int32_t start, int32_t count, int32_t step) {
+    ArrayData* data = enter_array(e, member, handle,
                                   {describe_handle(source->value), std::to_string(start), std::to_string(count),
                                    std::to_string(step)});
     if (!data) return 0;
@@ -557,8 +540,8 @@ int32_t array_index_of(const GenericElement& e, const char* member, ClrHandle ha
     return count_only ? found : -1;
 }
 
-void array_reorder(const GenericElement& e, ClrHandle handle, bool sort, bool reverse) {
-    ArrayData* data = enter_array(e, sort ? "Sort" : "Reverse", handle, sort ? std::vector<std::string>{show_bool(reverse)}
+void array_reorder(const GenericElement& e, const char* member, ClrHandle handle, bool sort, bool reverse) {
+    ArrayData* data = enter_array(e, member, handle, sort ? std::vector<std::string>{show_bool(reverse)}
                                                                             : std::vector<std::string>{});
     if (!data) return;
     if (sort) {

@@ -100,21 +100,24 @@ ArrayData* enter_array(const GenericElement& e, const char* member, ClrHandle ha
 bool index_in_range(const ArrayData& data, int64_t index);
 bool raise_index_out_of_range();
 ClrHandle new_array_handle(std::shared_ptr<ArrayData> data);
+// The facades' own steps, after the facade logged the call under its key's
+// member (fixed_refused).
 int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg* out);
 // 0 with the current slot, 1 at the end, 2 with an exception raised.
 int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current);
-int32_t enumerator_cast(const GenericElement& e, const char* member, const VariantArg* arg, ClrHandle* out,
-                        bool raise);
+int32_t enumerator_cast(const GenericElement& e, const VariantArg* arg, ClrHandle* out, bool raise);
 int32_t enumerator_is_assignable(const GenericElement& e, const VariantArg* arg);
-int32_t type_of(const GenericElement& e, const char* stem, ClrHandle* out);
+int32_t type_object(ClrHandle* out);
 // 1 when the handle is an array of this element type.
-int32_t array_is_assignable(const GenericElement& e, const char* member, ClrHandle handle);
-int32_t array_cast(const GenericElement& e, const char* member, ClrHandle handle, ClrHandle* out, bool raise);
-int32_t array_set_items(const GenericElement& e, ClrHandle handle, const VariantArg* source, int32_t start,
-                        int32_t count, int32_t step);
+int32_t array_is_assignable(const GenericElement& e, ClrHandle handle);
+// `failed` answers a failed cast: btp_ReInterpretObj reports it as 0, the casts as -1.
+int32_t array_cast(const GenericElement& e, ClrHandle handle, ClrHandle* out, bool raise, int32_t failed);
+// These log through enter_array, under the member they are given.
+int32_t array_set_items(const GenericElement& e, const char* member, ClrHandle handle, const VariantArg* source,
+                        int32_t start, int32_t count, int32_t step);
 int32_t array_index_of(const GenericElement& e, const char* member, ClrHandle handle, int32_t has_start, int32_t start,
                        int32_t has_stop, int32_t stop, Slot& value, bool count_only);
-void array_reorder(const GenericElement& e, ClrHandle handle, bool sort, bool reverse);
+void array_reorder(const GenericElement& e, const char* member, ClrHandle handle, bool sort, bool reverse);
 
 template <const GenericElement& E>
 struct Facades {
@@ -122,37 +125,73 @@ struct Facades {
     using F = KindForm<K>;
     using Value = typename F::Value;
     using Pass = typename F::Pass;
+    using Keys = fixed::typed<Value, Pass, F::fills>;
 
-    static int32_t GetEnumerator(ClrHandle h, PyObjectOutArg* out) { return get_enumerator(E, h, out); }
+    // The facade classes' .NET names, built once.
+    static const char* enumerable() {
+        static const std::string name = facade_name("SiApiEnumerable_", E);
+        return name.c_str();
+    }
+    static const char* enumerator() {
+        static const std::string name = facade_name("SiApiEnumerator_", E);
+        return name.c_str();
+    }
+    static const char* array() {
+        static const std::string name = facade_name("SiApiArray_", E);
+        return name.c_str();
+    }
+    // An enumerator cast's argument as the log shows it: its kind, then what it refers to.
+    template <class Key>
+    static bool value_refused(const VariantArg* a) {
+        return fixed_refused<Key>(enumerator(), int64_t(a->kind), static_cast<ClrHandle>(a->value));
+    }
+
+    static int32_t GetEnumerator(ClrHandle h, PyObjectOutArg* out) {
+        if (fixed_refused<typename Keys::GetEnumerator>(enumerable(), h)) return -1;
+        return get_enumerator(E, h, out);
+    }
     static int32_t MoveNext(ClrHandle h, Value* out) {
+        if (fixed_refused<typename Keys::MoveNext>(enumerator(), h)) return 2;
         Slot current;
         int32_t status = advance(E, h, current);
         if (status != 0) return status;
         return slot_to_value<K>(E, current, out) ? 0 : 2;
     }
-    static int32_t IterTypeOf(ClrHandle* out) { return type_of(E, "SiApiEnumerator_", out); }
-    static int32_t IterCastTo(const VariantArg* a, ClrHandle* out) { return enumerator_cast(E, "btp_CastTo", a, out, true); }
-    static int32_t IterCastAs(const VariantArg* a, ClrHandle* out) { return enumerator_cast(E, "btp_CastAs", a, out, false); }
-    static int32_t IterIsAssignable(const VariantArg* a) { return enumerator_is_assignable(E, a); }
+    static int32_t IterTypeOf(ClrHandle* out) {
+        if (fixed_refused<typename Keys::IterTypeOf>(enumerator())) return 0;
+        return type_object(out);
+    }
+    static int32_t IterCastTo(const VariantArg* a, ClrHandle* out) {
+        if (value_refused<typename Keys::IterCastTo>(a)) return -1;
+        return enumerator_cast(E, a, out, true);
+    }
+    static int32_t IterCastAs(const VariantArg* a, ClrHandle* out) {
+        if (value_refused<typename Keys::IterCastAs>(a)) return -1;
+        return enumerator_cast(E, a, out, false);
+    }
+    static int32_t IterIsAssignable(const VariantArg* a) {
+        if (value_refused<typename Keys::IterIsAssignable>(a)) return 0;
+        return enumerator_is_assignable(E, a);
+    }
 
     static int32_t SqLength(ClrHandle h) {
-        ArrayData* d = enter_array(E, "SqLength", h);
+        ArrayData* d = enter_array(E, Keys::SqLength::member, h);
         return d ? static_cast<int32_t>(d->items.size()) : -1;
     }
     static int32_t SqContains(ClrHandle h, Pass p) {
         Slot value;
         if (!slot_from_pass<K>(E, p, value)) return 0;
-        return array_index_of(E, "SqContains", h, 0, 0, 0, 0, value, false) >= 0 ? 1 : 0;
+        return array_index_of(E, Keys::SqContains::member, h, 0, 0, 0, 0, value, false) >= 0 ? 1 : 0;
     }
     static int32_t SqGetItem(ClrHandle h, int32_t i, Value* out) {
-        ArrayData* d = enter_array(E, "SqGetItem", h, {std::to_string(i)});
+        ArrayData* d = enter_array(E, Keys::SqGetItem::member, h, {std::to_string(i)});
         if (!d) return 1;
         if (!index_in_range(*d, i)) return 2;
         Slot copy = d->items[static_cast<size_t>(i)];
         return slot_to_value<K>(E, copy, out) ? 0 : 1;
     }
     static bool get_unchecked(ClrHandle h, int32_t i, Value* out) {
-        ArrayData* d = enter_array(E, "SqGetItemNoCheck", h, {std::to_string(i)});
+        ArrayData* d = enter_array(E, Keys::SqGetItemNoCheck::member, h, {std::to_string(i)});
         if (!d) return false;
         if (!index_in_range(*d, i)) return raise_index_out_of_range();
         Slot copy = d->items[static_cast<size_t>(i)];
@@ -174,48 +213,56 @@ struct Facades {
         ++d->version;
         return 0;
     }
-    static int32_t SqSetItem(ClrHandle h, int32_t i, Pass p) { return store("SqSetItem", h, i, p, true); }
-    static void SqSetItemNoChek(ClrHandle h, int32_t i, Pass p) {
-        store(fixed::typed<Value, Pass, F::fills>::SqSetItemNoChek::member, h, i, p, false);
-    }
+    static int32_t SqSetItem(ClrHandle h, int32_t i, Pass p) { return store(Keys::SqSetItem::member, h, i, p, true); }
+    static void SqSetItemNoChek(ClrHandle h, int32_t i, Pass p) { store(Keys::SqSetItemNoChek::member, h, i, p, false); }
     static int32_t MpSetItems(ClrHandle h, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
-        return array_set_items(E, h, source, start, count, step);
+        return array_set_items(E, Keys::MpSetItems::member, h, source, start, count, step);
     }
-    static void Reverse(ClrHandle h) { array_reorder(E, h, false, true); }
-    static void Sort(ClrHandle h, int32_t reverse) { array_reorder(E, h, true, reverse != 0); }
+    static void Reverse(ClrHandle h) { array_reorder(E, Keys::Reverse::member, h, false, true); }
+    static void Sort(ClrHandle h, int32_t reverse) { array_reorder(E, Keys::Sort::member, h, true, reverse != 0); }
     static int32_t IndexBy(ClrHandle h, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop, Pass p) {
         Slot value;
         if (!slot_from_pass<K>(E, p, value)) return -1;
-        return array_index_of(E, "IndexBy", h, has_start, start, has_stop, stop, value, false);
+        return array_index_of(E, Keys::IndexBy::member, h, has_start, start, has_stop, stop, value, false);
     }
     static int32_t CountOf(ClrHandle h, Pass p) {
         Slot value;
         if (!slot_from_pass<K>(E, p, value)) return 0;
-        return array_index_of(E, "CountOf", h, 0, 0, 0, 0, value, true);
+        return array_index_of(E, Keys::CountOf::member, h, 0, 0, 0, 0, value, true);
     }
-    static int32_t ArrayTypeOf(ClrHandle* out) { return type_of(E, "SiApiArray_", out); }
+    static int32_t ArrayTypeOf(ClrHandle* out) {
+        if (fixed_refused<typename Keys::ArrayTypeOf>(array())) return 0;
+        return type_object(out);
+    }
     static int32_t ArrayCastTo(const VariantArg* a, ClrHandle* out) {
-        return array_cast(E, "btp_CastTo", a ? static_cast<ClrHandle>(a->value) : nullptr, out, true);
+        ClrHandle h = a ? static_cast<ClrHandle>(a->value) : nullptr;
+        if (fixed_refused<typename Keys::ArrayCastTo>(array(), h)) return -1;
+        return array_cast(E, h, out, true, -1);
     }
-    static int32_t ArrayReinterpret(ClrHandle h, ClrHandle* out) { return array_cast(E, "btp_ReInterpretObj", h, out, true); }
-    static int32_t ArrayCastAs(ClrHandle h, ClrHandle* out) { return array_cast(E, "btp_CastAs", h, out, false); }
-    static int32_t ArrayIsAssignable(ClrHandle h) { return array_is_assignable(E, "btp_IsAssignable", h); }
+    static int32_t ArrayReinterpret(ClrHandle h, ClrHandle* out) {
+        if (fixed_refused<typename Keys::ArrayReInterpretObj>(array(), h)) return 0;
+        return array_cast(E, h, out, true, 0);
+    }
+    static int32_t ArrayCastAs(ClrHandle h, ClrHandle* out) {
+        if (fixed_refused<typename Keys::ArrayCastAs>(array(), h)) return -1;
+        return array_cast(E, h, out, false, -1);
+    }
+    static int32_t ArrayIsAssignable(ClrHandle h) {
+        if (fixed_refused<typename Keys::ArrayIsAssignable>(array(), h)) return 0;
+        return array_is_assignable(E, h);
+    }
 
     static void add() {
-        static const std::string enumerable = facade_name("SiApiEnumerable_", E);
-        static const std::string enumerator = facade_name("SiApiEnumerator_", E);
-        static const std::string array = facade_name("SiApiArray_", E);
-        using Keys = fixed::typed<Value, Pass, F::fills>;
         std::vector<MemberEntry> members;
         if (E.iterated) {
-            members.push_back(fixed_entry<typename Keys::GetEnumerator>(enumerable.c_str(), &GetEnumerator));
-            members.push_back(fixed_entry<typename Keys::MoveNext>(enumerator.c_str(), &MoveNext));
-            members.push_back(fixed_entry<typename Keys::IterTypeOf>(enumerator.c_str(), &IterTypeOf));
-            members.push_back(fixed_entry<typename Keys::IterCastTo>(enumerator.c_str(), &IterCastTo));
-            members.push_back(fixed_entry<typename Keys::IterCastAs>(enumerator.c_str(), &IterCastAs));
-            members.push_back(fixed_entry<typename Keys::IterIsAssignable>(enumerator.c_str(), &IterIsAssignable));
+            members.push_back(fixed_entry<typename Keys::GetEnumerator>(enumerable(), &GetEnumerator));
+            members.push_back(fixed_entry<typename Keys::MoveNext>(enumerator(), &MoveNext));
+            members.push_back(fixed_entry<typename Keys::IterTypeOf>(enumerator(), &IterTypeOf));
+            members.push_back(fixed_entry<typename Keys::IterCastTo>(enumerator(), &IterCastTo));
+            members.push_back(fixed_entry<typename Keys::IterCastAs>(enumerator(), &IterCastAs));
+            members.push_back(fixed_entry<typename Keys::IterIsAssignable>(enumerator(), &IterIsAssignable));
         }
-        const char* arr = array.c_str();
+        const char* arr = array();
         members.push_back(fixed_entry<typename Keys::ArrayIsAssignable>(arr, &ArrayIsAssignable));
         if (E.array) {
             members.push_back(fixed_entry<typename Keys::SqLength>(arr, &SqLength));

@@ -241,19 +241,19 @@ int32_t status_of(const Call& call) { return call.answered ? call.answer : kFail
 
 // ---- SiApiCntList_<N> --------------------------------------------------------------
 int32_t sq_get_item(ClrHandle self, int32_t i, ClrHandle* out) {
-    Call call(kListPrefix, "SqGetItem", self, {show_int(i)});
+    Call call(kListPrefix, fixed::list::SqGetItem::member, self, {show_int(i)});
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
     *out = call.list->handle_at(i);
     return 0;
 }
 ClrHandle sq_get_item_nocheck(ClrHandle self, int32_t i) {
-    Call call(kListPrefix, "SqGetItemNoCheck", self, {show_int(i)});
+    Call call(kListPrefix, fixed::list::SqGetItemNoCheck::member, self, {show_int(i)});
     if (!call || !check_position(*call.list, i)) return nullptr;
     return call.list->handle_at(i);
 }
 int32_t sq_set_item(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, "SqSetItem", self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::SqSetItem::member, self, {show_int(i), show_handle(element)});
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
     return call.list->put(i, element) ? 0 : kFailed;
@@ -264,19 +264,19 @@ void sq_set_item_nocheck(ClrHandle self, int32_t i, ClrHandle element) {
 }
 // Positions as Python's list.insert takes them.
 void insert(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, "Insert", self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::Insert::member, self, {show_int(i), show_handle(element)});
     if (!call) return;
     int64_t n = call.list->count(), at = i < 0 ? std::max<int64_t>(0, i + n) : std::min<int64_t>(i, n);
     call.list->insert(static_cast<int32_t>(at), element);
 }
 int32_t remove_at(ClrHandle self, int32_t i) {
-    Call call(kListPrefix, "RemoveAt", self, {show_int(i)});
+    Call call(kListPrefix, fixed::list::RemoveAt::member, self, {show_int(i)});
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
     return call.list->erase(i) ? 0 : kFailed;
 }
 int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
-    Call call(kListPrefix, "Pop", self, {show_int(argc), show_int(i)});
+    Call call(kListPrefix, fixed::list::Pop::member, self, {show_int(argc), show_int(i)});
     if (!call) return status_of(call);
     int32_t n = call.list->count();
     if (n == 0) return 1;
@@ -295,8 +295,9 @@ bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
         if (!list.insert(list.count(), h)) return false;
     return true;
 }
+template <class Key>
 int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* source) {
-    Call call(prefix, "SqInplaceConcat", self, {show(source)});
+    Call call(prefix, Key::member, self, {show(source)});
     if (!call) return call.answered ? call.answer : 0;
     // Only another list is appended in one go; anything else is left to
     // the caller, element by element.
@@ -305,8 +306,9 @@ int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* sou
     Snapshot items(*from);
     return append_all(*call.list, items.handles) ? 1 : 0;
 }
+template <class Key>
 void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
-    Call call(prefix, "SqInplaceRepeat", self, {show_int(times)});
+    Call call(prefix, Key::member, self, {show_int(times)});
     if (!call) return;
     if (times <= 0) {
         erase_all(*call.list);
@@ -316,10 +318,10 @@ void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
     for (int32_t k = 1; k < times && append_all(*call.list, items.handles); ++k) {
     }
 }
-int32_t list_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat(kListPrefix, self, source); }
-void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kListPrefix, self, times); }
+int32_t list_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat<fixed::list::SqInplaceConcat>(kListPrefix, self, source); }
+void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat<fixed::list::SqInplaceRepeat>(kListPrefix, self, times); }
 int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
-    Call call(kListPrefix, "MpSetItems", self, {show(source), show_int(start), show_int(count), show_int(step)});
+    Call call(kListPrefix, fixed::list::MpSetItems::member, self, {show(source), show_int(start), show_int(count), show_int(step)});
     if (!call) return call.answered ? call.answer : 0;
     std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
     if (!from) return 0;
@@ -337,7 +339,7 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
     return 1;
 }
 void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step) {
-    Call call(kListPrefix, "MpRemoveItems", self, {show_int(start), show_int(count), show_int(step)});
+    Call call(kListPrefix, fixed::list::MpRemoveItems::member, self, {show_int(start), show_int(count), show_int(step)});
     if (!call) return;
     std::vector<int32_t> positions;
     for (int32_t k = 0; k < count; ++k) {
@@ -348,14 +350,14 @@ void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step)
     erase_checked(*call.list, positions);
 }
 void reverse(ClrHandle self) {
-    Call call(kListPrefix, "Reverse", self, {});
+    Call call(kListPrefix, fixed::list::Reverse::member, self, {});
     if (!call) return;
     std::vector<int32_t> order(call.list->count());
     std::iota(order.rbegin(), order.rend(), 0);
     call.list->arrange(order);
 }
 void sort(ClrHandle self, int32_t reversed) {
-    Call call(kListPrefix, "Sort", self, {show_int(reversed)});
+    Call call(kListPrefix, fixed::list::Sort::member, self, {show_int(reversed)});
     if (!call) return;
     std::vector<int32_t> order(call.list->count());
     std::iota(order.begin(), order.end(), 0);
@@ -368,7 +370,7 @@ void sort(ClrHandle self, int32_t reversed) {
 }
 // Start and stop as Python's list.index takes them.
 int32_t index_by(ClrHandle self, int32_t has_start, int32_t start, int32_t has_stop, int32_t stop, ClrHandle element) {
-    Call call(kListPrefix, "IndexBy", self,
+    Call call(kListPrefix, fixed::list::IndexBy::member, self,
               {show_int(has_start), show_int(start), show_int(has_stop), show_int(stop), show_handle(element)});
     if (!call) return call.answered ? call.answer : kFailed;
     int64_t n = call.list->count();
@@ -383,25 +385,26 @@ int32_t count_in(const ElementList& list, ClrHandle element) {
     for (int32_t i = 0; i < list.count(); ++i) found += holds(list, i, element) ? 1 : 0;
     return found;
 }
+template <class Key>
 int32_t count_of(const char* prefix, ClrHandle self, ClrHandle element) {
-    Call call(prefix, "CountOf", self, {show_handle(element)});
+    Call call(prefix, Key::member, self, {show_handle(element)});
     if (!call) return call.answered ? call.answer : 0;
     return count_in(*call.list, element);
 }
-int32_t list_count_of(ClrHandle self, ClrHandle element) { return count_of(kListPrefix, self, element); }
+int32_t list_count_of(ClrHandle self, ClrHandle element) { return count_of<fixed::list::CountOf>(kListPrefix, self, element); }
 
 // ---- SiApiCntCollection_<N> -------------------------------------------------------------
 int32_t sq_length(ClrHandle self) {
-    Call call(kColPrefix, "SqLength", self, {});
+    Call call(kColPrefix, fixed::collection::SqLength::member, self, {});
     if (!call) return call.answered ? call.answer : 0;
     return call.list->count();
 }
 void add(ClrHandle self, ClrHandle element) {
-    Call call(kColPrefix, "Add", self, {show_handle(element)});
+    Call call(kColPrefix, fixed::collection::Add::member, self, {show_handle(element)});
     if (call) call.list->insert(call.list->count(), element);
 }
 int32_t remove(ClrHandle self, ClrHandle element) {
-    Call call(kColPrefix, "Remove", self, {show_handle(element)});
+    Call call(kColPrefix, fixed::collection::Remove::member, self, {show_handle(element)});
     if (!call) return call.answered ? call.answer : 0;
     for (int32_t i = 0; i < call.list->count(); ++i) {
         if (holds(*call.list, i, element)) {
@@ -411,17 +414,17 @@ int32_t remove(ClrHandle self, ClrHandle element) {
     return 0;
 }
 void clear(ClrHandle self) {
-    Call call(kColPrefix, "Clear", self, {});
+    Call call(kColPrefix, fixed::collection::Clear::member, self, {});
     if (call) erase_all(*call.list);
 }
 int32_t sq_contains(ClrHandle self, ClrHandle element) {
-    Call call(kColPrefix, "SqContains", self, {show_handle(element)});
+    Call call(kColPrefix, fixed::collection::SqContains::member, self, {show_handle(element)});
     if (!call) return call.answered ? call.answer : 0;
     return count_in(*call.list, element) > 0 ? 1 : 0;
 }
-int32_t col_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat(kColPrefix, self, source); }
-void col_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat(kColPrefix, self, times); }
-int32_t col_count_of(ClrHandle self, ClrHandle element) { return count_of(kColPrefix, self, element); }
+int32_t col_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat<fixed::collection::SqInplaceConcat>(kColPrefix, self, source); }
+void col_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat<fixed::collection::SqInplaceRepeat>(kColPrefix, self, times); }
+int32_t col_count_of(ClrHandle self, ClrHandle element) { return count_of<fixed::collection::CountOf>(kColPrefix, self, element); }
 
 // The members of the two facades of one element id, in binding order.
 void add_facade_members(std::vector<MemberEntry>& out, const char* list_type, const char* col_type) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../core/logged.h"
+#include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
 #include "sheet_members.h"
@@ -20,12 +21,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kCell = api::Cell::delegate;
-constexpr const char* kRange = api::Range::delegate;
-constexpr const char* kRow = api::Row::delegate;
-constexpr const char* kColumn = api::Column::delegate;
-constexpr const char* kVevad = api::Vevad::delegate;
-constexpr const char* kStyle = api::Style::delegate;
 constexpr const char* kStyleType = api::Style::name;
 
 // A range styles at most this many cells at once: each cell keeps a style
@@ -214,11 +209,10 @@ ClrHandle style_handle(const engine::Cell& cell) {
     return owned_handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
 }
 
-ClrHandle style_of(const char* member, ClrHandle self, std::vector<std::string> args) {
-    args.insert(args.begin(), show_handle(self));
-    if (call_watched() && enter(kCell, member, std::move(args))) return nullptr;
-    CellObject* object = target<CellObject>(self);
-    return object ? style_handle(object->cell) : nullptr;
+// Whatever the form asks for, the cell answers its own style.
+template <class... Ignored>
+ClrHandle style_of(CellObject* object, Ignored...) {
+    return style_handle(object->cell);
 }
 
 // Vevad.GetCellStyle: the same copy, found by position.
@@ -318,30 +312,14 @@ uint64_t applied(uint64_t current, uint64_t style, uint64_t flag) {
 }
 
 // ---- styling cells ---------------------------------------------------------------------
-void give_style(const char* member, ClrHandle self, ClrHandle style, std::vector<std::string> args) {
-    args.insert(args.begin(), {show_handle(self), show_handle(style)});
-    if (call_watched() && enter(kCell, member, std::move(args))) return;
-    CellObject* object = target<CellObject>(self);
-    ClrObject* source = object ? given(style, "style") : nullptr;
-    if (source) keep_style(object->cell, copy_state(source->id), object->book);
+template <class... Ignored>
+void give_style(CellObject* object, ClrHandle style, Ignored...) {
+    if (ClrObject* source = given(style, "style")) keep_style(object->cell, copy_state(source->id), object->book);
 }
 
-ClrHandle get_style_000(ClrHandle self) { return style_of(api::Cell::GetStyle_000::member, self, {}); }
-ClrHandle get_style_001(ClrHandle self, bool check_borders) {
-    return style_of(api::Cell::GetStyle_001::member, self, {show_bool(check_borders)});
-}
-// The stand-in keeps no conditional formats, so a cell displays its own style.
-ClrHandle get_display_style_000(ClrHandle self) { return style_of(api::Cell::GetDisplayStyle_000::member, self, {}); }
-ClrHandle get_display_style_001(ClrHandle self, bool merged_borders) {
-    return style_of(api::Cell::GetDisplayStyle_001::member, self, {show_bool(merged_borders)});
-}
 // A cell has a style of its own once one was set on it or on a range holding it.
 bool styled(CellObject* object) {
     return kept_style(object->cell) != 0;
-}
-void set_style_000(ClrHandle self, ClrHandle style) { give_style(api::Cell::SetStyle_000::member, self, style, {}); }
-void set_style_001(ClrHandle self, ClrHandle style, bool explicit_flag) {
-    give_style(api::Cell::SetStyle_001::member, self, style, {show_bool(explicit_flag)});
 }
 void set_style_002(CellObject* object, ClrHandle style, ClrHandle flag) {
     ClrObject* source = given(style, "style");
@@ -351,11 +329,8 @@ void set_style_002(CellObject* object, ClrHandle style, ClrHandle flag) {
 
 // Every cell of the range, row by row; `make` gives a cell its new style.
 template <class Make>
-void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle flag, bool with_flag, Shown shown, Make&& make) {
-    shown.insert(shown.begin(), {show_handle(self), show_handle(style)});
-    if (call_watched() && enter(kRange, member, std::move(shown))) return;
-    RangeObject* range = target<RangeObject>(self);
-    ClrObject* source = range ? given(style, "style") : nullptr;
+void style_range(RangeObject* range, ClrHandle style, ClrHandle flag, bool with_flag, Make&& make) {
+    ClrObject* source = given(style, "style");
     ClrObject* parts = source && with_flag ? given(flag, "flag") : nullptr;
     if (!source || (with_flag && !parts)) return;
     const engine::Range& r = range->range;
@@ -373,6 +348,10 @@ void style_range(const char* member, ClrHandle self, ClrHandle style, ClrHandle 
         }
 }
 uint64_t whole(uint64_t, uint64_t style, uint64_t) { return copy_state(style); }
+void range_set_style_000(RangeObject* range, ClrHandle style, bool) { style_range(range, style, nullptr, false, whole); }
+void range_set_style_001(RangeObject* range, ClrHandle style) { style_range(range, style, nullptr, false, whole); }
+void range_apply_style(RangeObject* range, ClrHandle style, ClrHandle flag) { style_range(range, style, flag, true, applied); }
+
 
 // Each cell of the range takes the style of the source's cell at the same
 // offset (kept styles are shared, never changed), a default style where
@@ -399,41 +378,7 @@ void range_copy_style(RangeObject* range, ClrHandle source) {
 // ---- what the stand-in does not style ----------------------------------------------------
 // A style is kept per cell; a whole row, column or sheet would be thousands
 // to millions of them, so their styling members are refused.
-void refuse_lines(const char* type, const char* member, std::vector<std::string> shown) {
-    if (call_watched() && enter(type, member, std::move(shown))) return;
-    raise_exception("System.NotSupportedException",
-                    "The stand-in styles cells and ranges of cells, not whole rows, columns or sheets.");
-}
-void row_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kRow, api::Row::SetStyle_000::member, {show_handle(s), show_handle(style)}); }
-void row_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
-    refuse_lines(kRow, api::Row::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
-}
-void row_copy_settings(ClrHandle s, ClrHandle source, bool check_style) {
-    refuse_lines(kRow, api::Row::CopySettings_000::member, {show_handle(s), show_handle(source), show_bool(check_style)});
-}
-void column_set_style(ClrHandle s, ClrHandle style) {
-    refuse_lines(kColumn, api::Column::SetStyle_000::member, {show_handle(s), show_handle(style)});
-}
-void column_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
-    refuse_lines(kColumn, api::Column::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
-}
-void grid_apply_style(ClrHandle s, ClrHandle style, ClrHandle flag) {
-    refuse_lines(kVevad, api::Vevad::ApplyStyle_000::member, {show_handle(s), show_handle(style), show_handle(flag)});
-}
-void grid_apply_row_style(ClrHandle s, int32_t row, ClrHandle style, ClrHandle flag) {
-    refuse_lines(kVevad, api::Vevad::ApplyRowStyle_000::member, {show_handle(s), show_int(row), show_handle(style), show_handle(flag)});
-}
-void grid_apply_column_style(ClrHandle s, int32_t column, ClrHandle style, ClrHandle flag) {
-    refuse_lines(kVevad, api::Vevad::ApplyColumnStyle_000::member, {show_handle(s), show_int(column), show_handle(style), show_handle(flag)});
-}
-void grid_set_style(ClrHandle s, ClrHandle style) { refuse_lines(kVevad, api::Vevad::set_Style::member, {show_handle(s), show_handle(style)}); }
-void range_set_style_000(ClrHandle self, ClrHandle style, bool explicit_flag) {
-    style_range(api::Range::SetStyle_000::member, self, style, nullptr, false, {show_bool(explicit_flag)}, whole);
-}
-void range_set_style_001(ClrHandle self, ClrHandle style) { style_range(api::Range::SetStyle_001::member, self, style, nullptr, false, {}, whole); }
-void range_apply_style(ClrHandle self, ClrHandle style, ClrHandle flag) {
-    style_range(api::Range::ApplyStyle_000::member, self, style, flag, true, {show_handle(flag)}, applied);
-}
+constexpr char kNoLines[] = "The stand-in styles cells and ranges of cells, not whole rows, columns or sheets.";
 
 // ---- clearing formats -------------------------------------------------------------
 // The cells of the area go back to the default style; their values stay.
@@ -465,14 +410,9 @@ void set_two_color_gradient(ClrObject* object, const ShlColorObject* color1, con
     set_int(object, kept<api::Style::get_IsGradient>, 1);
 }
 
-void get_two_color_gradient(ClrHandle self, const ShlColorObject* color1, ShlColorObject* color1_out,
+void get_two_color_gradient(ClrObject* object, const ShlColorObject* color1, ShlColorObject* color1_out,
                             const ShlColorObject* color2, ShlColorObject* color2_out, int32_t type, int32_t* type_out,
                             int32_t variant, int32_t* variant_out) {
-    if (call_watched() && enter(kStyle, api::Style::GetTwoColorGradient_000::member,
-                                {show_handle(self), show(color1), show(color2), show_int(type), show_int(variant)}))
-        return;
-    ClrObject* object = require_object(self);
-    if (!object) return;
     if (get_int(object, "Gradient.Set")) {
         get_color(object, "Gradient.Color1", color1_out);
         get_color(object, "Gradient.Color2", color2_out);
@@ -496,31 +436,32 @@ ClrHandle border_of(ClrObject* object, int32_t type) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::Cell::GetStyle_000>(get_style_000),
-    override<api::Cell::GetStyle_001>(get_style_001),
-    override<api::Cell::GetDisplayStyle_000>(get_display_style_000),
-    override<api::Cell::GetDisplayStyle_001>(get_display_style_001),
+    logged<api::Cell::GetStyle_000, style_of<>>(),
+    logged<api::Cell::GetStyle_001, style_of<bool>>(),
+    // The stand-in keeps no conditional formats, so a cell displays its own style.
+    logged<api::Cell::GetDisplayStyle_000, style_of<>>(),
+    logged<api::Cell::GetDisplayStyle_001, style_of<bool>>(),
     logged<api::Cell::get_HasCustomStyle, styled>(),
     logged<api::Cell::get_IsStyleSet, styled>(),
-    override<api::Cell::SetStyle_000>(set_style_000),
-    override<api::Cell::SetStyle_001>(set_style_001),
+    logged<api::Cell::SetStyle_000, give_style<>>(),
+    logged<api::Cell::SetStyle_001, give_style<bool>>(),
     logged<api::Cell::SetStyle_002, set_style_002>(),
-    override<api::Range::SetStyle_000>(range_set_style_000),
-    override<api::Range::SetStyle_001>(range_set_style_001),
-    override<api::Range::ApplyStyle_000>(range_apply_style),
+    logged<api::Range::SetStyle_000, range_set_style_000>(),
+    logged<api::Range::SetStyle_001, range_set_style_001>(),
+    logged<api::Range::ApplyStyle_000, range_apply_style>(),
     logged<api::Range::CopyStyle_000, range_copy_style>(),
     logged<api::Vevad::GetCellStyle_000, grid_cell_style>(),
-    override<api::Row::SetStyle_000>(row_set_style),
-    override<api::Row::ApplyStyle_000>(row_apply_style),
-    override<api::Row::CopySettings_000>(row_copy_settings),
-    override<api::Column::SetStyle_000>(column_set_style),
-    override<api::Column::ApplyStyle_000>(column_apply_style),
-    override<api::Vevad::ApplyStyle_000>(grid_apply_style),
-    override<api::Vevad::ApplyRowStyle_000>(grid_apply_row_style),
-    override<api::Vevad::ApplyColumnStyle_000>(grid_apply_column_style),
-    override<api::Vevad::set_Style>(grid_set_style),
+    refuse<api::Row::SetStyle_000, kNoLines>(),
+    refuse<api::Row::ApplyStyle_000, kNoLines>(),
+    refuse<api::Row::CopySettings_000, kNoLines>(),
+    refuse<api::Column::SetStyle_000, kNoLines>(),
+    refuse<api::Column::ApplyStyle_000, kNoLines>(),
+    refuse<api::Vevad::ApplyStyle_000, kNoLines>(),
+    refuse<api::Vevad::ApplyRowStyle_000, kNoLines>(),
+    refuse<api::Vevad::ApplyColumnStyle_000, kNoLines>(),
+    refuse<api::Vevad::set_Style, kNoLines>(),
     logged<api::Style::SetTwoColorGradient_000, set_two_color_gradient>(),
-    override<api::Style::GetTwoColorGradient_000>(get_two_color_gradient),
+    logged<api::Style::GetTwoColorGradient_000, get_two_color_gradient>(),
     logged<api::BorderCollection::Get_000, border_of>(),
     logged<api::Vevad::ClearFormats_000, clear_formats_000>(),
     logged<api::Vevad::ClearFormats_001, clear_formats_001>(),

@@ -9,8 +9,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kHelper = api::VevadHelper::delegate;
-
 ClrPyObject cell_index_to_name(int32_t row, int32_t column) {
     return answer<ClrPyObject>(nullptr, [&] { return py_text(engine::cell_index_to_name(row, column)); });
 }
@@ -40,8 +38,7 @@ ClrPyObject safe_sheet_name(const PyStringArg* proposal, char16_t replace_char) 
 ClrPyObject safe_sheet_name_000(const PyStringArg* proposal) { return safe_sheet_name(proposal, u'_'); }
 
 // The in-values of the by-reference pair are not read: .NET only writes them.
-void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, int32_t column_in, int32_t* column) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::CellNameToIndex_000::member, {show(name), show_int(row_in), show_int(column_in)})) return;
+void cell_name_to_index(const PyStringArg* name, int32_t, int32_t* row, int32_t, int32_t* column) {
     std::string text;
     if (!require_text(name, "cellName", text)) return;
     answer_void([&] {
@@ -55,14 +52,12 @@ void cell_name_to_index(const PyStringArg* name, int32_t row_in, int32_t* row, i
 constexpr double kDays1904 = 1462.0;
 
 void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::GetDateTimeFromDouble_000::member, {show_double(value), show_bool(date1904)})) return;
     answer_void([&] {
         engine::DateTime date = engine::serial_to_date_time(date1904 ? value + kDays1904 : value);
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(date.word), 0};
     });
 }
 double double_from_date_time(int64_t word, bool date1904) {
-    if (call_watched() && enter(kHelper, api::VevadHelper::GetDoubleFromDateTime_000::member, {show_int(word), show_bool(date1904)})) return 0.0;
     return answer(0.0, [&] {
         double serial = engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)));
         return date1904 ? serial - kDays1904 : serial;
@@ -77,9 +72,9 @@ const Behaviour kEntries[] = {
     logged<api::VevadHelper::RowIndexToName_000, row_index_to_name>(),
     logged<api::VevadHelper::ColumnNameToIndex_000, column_name_to_index>(),
     logged<api::VevadHelper::RowNameToIndex_000, row_name_to_index>(),
-    override<api::VevadHelper::CellNameToIndex_000>(cell_name_to_index),
-    override<api::VevadHelper::GetDateTimeFromDouble_000>(date_time_from_double),
-    override<api::VevadHelper::GetDoubleFromDateTime_000>(double_from_date_time),
+    logged<api::VevadHelper::CellNameToIndex_000, cell_name_to_index>(),
+    logged<api::VevadHelper::GetDateTimeFromDouble_000, date_time_from_double>(),
+    logged<api::VevadHelper::GetDoubleFromDateTime_000, double_from_date_time>(),
 };
 
 struct Registrar {

@@ -32,8 +32,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kFormat = api::FormatConditionCollection::delegate;
-constexpr const char* kRule = api::Validation::delegate;
 constexpr const char* kCondition = api::FormatCondition::name;
 constexpr int32_t kVariantString = 3;
 
@@ -190,9 +188,6 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     return true;
 }
 
-#define ZVX_ENTER(type, member, fail, ...) \
-    if (call_watched() && enter(type, member, {show_handle(self), __VA_ARGS__})) return fail
-
 // ---- the sheet's collections --------------------------------------------------------------
 ClrHandle sheet_validations(ClrHandle self) { return per_sheet<api::Worksheet::get_Validations>(self); }
 ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet<api::Worksheet::get_ErrorCheckOptions>(self); }
@@ -247,16 +242,14 @@ int32_t condition_count(ClrHandle self) {
     return static_cast<int32_t>(state().conditions[*id].size());
 }
 // The module hands negative positions on unchanged: they are out of range here.
-int32_t condition_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    ZVX_ENTER(kFormat, api::FormatConditionCollection::btp_SqGetItem::member, 1, show_int(index));
+int32_t condition_item(ClrObject* format, int32_t index, ClrHandle* element) {
+    using Item = api::FormatConditionCollection::btp_SqGetItem;
     int32_t steered = 0;
-    if (take_answer(std::string(kFormat) + ".btp_SqGetItem", steered)) return steered;
-    std::optional<uint64_t> id = identity(self);
-    if (!id) return 1;
+    if (take_answer(std::string(Item::owner::delegate) + "." + Item::member, steered)) return steered;
     uint64_t rule;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
-        auto& rules = state().conditions[*id];
+        auto& rules = state().conditions[format->id];
         if (index < 0 || size_t(index) >= rules.size()) return 2;
         rule = rules[size_t(index)];
     }
@@ -424,10 +417,9 @@ void rule_add_area_0(ClrHandle self, const VariantArg* area) {
 void rule_add_area_1(ClrHandle self, const VariantArg* area, bool, bool) {
     add_area(self, area);
 }
-void rule_add_areas(ClrHandle self, const VariantArg* areas, bool intersection, bool edge) {
-    ZVX_ENTER(kRule, api::Validation::AddAreas_000::member, , show_collection(areas), show_bool(intersection), show_bool(edge));
+void rule_add_areas(ClrHandle self, const VariantArg* areas, bool, bool) {
     std::vector<engine::CellArea> read;
-    if (!require_object(self) || !areas_of(areas, read)) return;
+    if (!areas_of(areas, read)) return;
     on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
         held.insert(held.end(), read.begin(), read.end());
         return 0;
@@ -452,9 +444,8 @@ void rule_remove_area(ClrHandle self, const VariantArg* area) {
     if (given) remove_exact(self, {*given});
 }
 void rule_remove_areas(ClrHandle self, const VariantArg* areas) {
-    ZVX_ENTER(kRule, api::Validation::RemoveAreas_000::member, , show_collection(areas));
     std::vector<engine::CellArea> read;
-    if (require_object(self) && areas_of(areas, read)) remove_exact(self, read);
+    if (areas_of(areas, read)) remove_exact(self, read);
 }
 void rule_remove_a_cell(ClrHandle self, int32_t row, int32_t column) {
     remove_areas_inside(self, one_cell(row, column));
@@ -504,7 +495,6 @@ ClrHandle check_range(ClrHandle self, int32_t index) {
 void check_remove_range(ClrHandle self, int32_t index) {
     remove_area_at(self, index);
 }
-#undef ZVX_ENTER
 
 // ---- following the grid ----------------------------------------------------------------------
 // The areas of a sheet's conditional formats and validation rules move with
@@ -547,7 +537,7 @@ const Behaviour kEntries[] = {
     logged<api::FormatConditionCollection::AddCondition_001, add_condition_1>(),
     logged<api::FormatConditionCollection::RemoveCondition_000, remove_condition>(),
     logged<api::FormatConditionCollection::get_Count, condition_count>(),
-    override<api::FormatConditionCollection::btp_SqGetItem>(condition_item),
+    logged<api::FormatConditionCollection::btp_SqGetItem, condition_item, 1>(),
     logged<api::FormatConditionCollection::AddArea_000, format_add_area>(),
     logged<api::FormatConditionCollection::GetCellArea_000, format_cell_area>(),
     logged<api::FormatConditionCollection::get_RangeCount, format_range_count>(),
@@ -568,9 +558,9 @@ const Behaviour kEntries[] = {
     logged<api::ValidationCollection::RemoveArea_000, rules_remove_area>(),
     logged<api::Validation::AddArea_000, rule_add_area_0>(),
     logged<api::Validation::AddArea_001, rule_add_area_1>(),
-    override<api::Validation::AddAreas_000>(rule_add_areas),
+    logged<api::Validation::AddAreas_000, rule_add_areas>(),
     logged<api::Validation::RemoveArea_000, rule_remove_area>(),
-    override<api::Validation::RemoveAreas_000>(rule_remove_areas),
+    logged<api::Validation::RemoveAreas_000, rule_remove_areas>(),
     logged<api::Validation::RemoveACell_000, rule_remove_a_cell>(),
     logged<api::Validation::get_Areas, rule_areas>(),
     logged<api::ErrorCheckOptionCollection::Add_000, checks_add>(),

@@ -20,7 +20,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kLinks = api::ExternalLinkCollection::delegate;
 constexpr const char* kLinksType = api::ExternalLinkCollection::name;
 constexpr const char* kLinkType = api::ExternalLink::name;
 using Link = api::ExternalLink;
@@ -162,10 +161,7 @@ int32_t count(ClrObject* collection) {
     return static_cast<int32_t>(links_now(collection->id).size());
 }
 
-int32_t get_item(ClrHandle self, int32_t index, ClrHandle* out) {
-    if (entered(kLinks, api::ExternalLinkCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; })) return -1;
-    ClrObject* collection = require_object(self);
-    if (!collection) return -1;
+int32_t get_item(ClrObject* collection, int32_t index, ClrHandle* out) {
     std::vector<uint64_t> list = links_now(collection->id);
     if (index < 0 || index >= static_cast<int32_t>(list.size())) return kOutOfRange;
     *out = handle_to(list[index], kLinkType);
@@ -181,7 +177,7 @@ const Behaviour kEntries[] = {
     logged<api::ExternalLinkCollection::RemoveAt_000, remove_at>(),
     logged<api::ExternalLinkCollection::RemoveAt_001, remove_001>(),
     logged<api::ExternalLinkCollection::get_Count, count>(),
-    override<api::ExternalLinkCollection::btp_SqGetItem>(get_item),
+    logged<api::ExternalLinkCollection::btp_SqGetItem, get_item, -1>(),
 };
 
 struct Registrar {

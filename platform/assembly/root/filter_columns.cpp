@@ -20,9 +20,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kAutoFilter = api::AutoFilter::delegate;
-constexpr const char* kColumns = api::FilterColumnCollection::delegate;
-constexpr const char* kSorter = api::DataSorter::delegate;
 constexpr const char* kColumnType = api::FilterColumn::name;
 constexpr const char* kColumnsType = api::FilterColumnCollection::name;
 
@@ -236,9 +233,8 @@ void add_key_001(ClrObject* object, int32_t key, int32_t order, S) {
 void add_key_002(ClrObject* object, int32_t key, int32_t type, int32_t order, V) {
     add_key(object, key, type, order);
 }
-void add_key_003(ClrHandle self, int32_t key, int32_t order, V list) {
-    if (announce(kSorter, api::DataSorter::AddKey_003::member, self, key, order, as_collection(list))) return;
-    if (ClrObject* sorter = require_object(self)) add_key(sorter, key, 0, order);
+void add_key_003(ClrObject* sorter, int32_t key, int32_t order, V) {
+    add_key(sorter, key, 0, order);
 }
 void clear_keys(ClrObject* sorter) {
     answer_void([&] {
@@ -299,7 +295,7 @@ struct Registrar {
             logged<api::DataSorter::AddKey_000, add_key_000>(),
             logged<api::DataSorter::AddKey_001, add_key_001>(),
             logged<api::DataSorter::AddKey_002, add_key_002>(),
-            override<api::DataSorter::AddKey_003>(add_key_003),
+            logged<api::DataSorter::AddKey_003, add_key_003>(),
             logged<api::DataSorter::Clear_000, clear_keys>(),
         };
         // Their searches and copies answer from the columns and keys they hold.

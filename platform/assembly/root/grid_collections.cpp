@@ -113,7 +113,7 @@ struct Registrar {
         std::vector<Behaviour> entries;
         Lists<api::RangeCollection>::add_copies_to(entries);
         Lists<api::ColumnCollection>::add_copies_to(entries);
-        entries.push_back(override<api::ColumnCollection::BinarySearch_000>(Lists<api::ColumnCollection>::binary_search));
+        entries.push_back(logged<api::ColumnCollection::BinarySearch_000, Lists<api::ColumnCollection>::binary_search>());
         register_behaviour(entries);
     }
 } g_registrar;

@@ -20,7 +20,6 @@ namespace standin {
 namespace {
 
 // ---- data tables ------------------------------------------------------------------------
-constexpr const char* kTable = api::IVevadDataTable::delegate;
 constexpr const char* kTableType = api::IVevadDataTable::name;
 
 
@@ -171,10 +170,8 @@ ClrHandle columns(DataTableObject* table) {
 
 // A field of the current row: status 2 past the row's end (and for a
 // negative index, which .NET does not count from the end).
-int32_t field(ClrHandle self, int32_t index, ClrPyObject* element) {
-    if (call_watched() && enter(kTable, api::IVevadDataTable::btp_SqGetItem::member, {show_handle(self), show_int(index)})) return -1;
-    DataTableObject* table = target<DataTableObject>(self);
-    TableContents* t = table ? table->contents.get() : nullptr;
+int32_t field(DataTableObject* table, int32_t index, ClrPyObject* element) {
+    TableContents* t = table->contents.get();
     if (!t) return -1;
     if (t->current < 0 || t->current >= static_cast<int32_t>(t->rows.size())) {
         raise_exception("System.InvalidOperationException", "There is no current row: call Next first.");
@@ -270,7 +267,7 @@ const Behaviour kEntries[] = {
     logged<api::IVevadDataTable::Next_000, next_row>(),
     logged<api::IVevadDataTable::get_Count, count>(),
     logged<api::IVevadDataTable::get_Columns, columns>(),
-    override<api::IVevadDataTable::btp_SqGetItem>(field),
+    logged<api::IVevadDataTable::btp_SqGetItem, field, -1>(),
     logged<api::HtmlTableLoadOptionCollection::Add_000, add_000>(),
     logged<api::HtmlTableLoadOptionCollection::Add_001, add_001>(),
     logged<api::HtmlTableLoadOptionCollection::Add_002, add_002>(),

@@ -19,7 +19,6 @@
 namespace standin {
 namespace {
 
-constexpr const char* kNs = "Zorvex.Velto.";
 using TextLoad = api::AbstractTextLoadOptions;
 using TxtLoad = api::TxtLoadOptions;
 using TxtSave = api::TxtSaveOptions;
@@ -117,7 +116,7 @@ bool options_honoured(ClrHandle options) {
     if (!object) return true;
     for (const Unsupported& setting : kUnsupported)
         if (derives_from(object, setting.type) && away_from_default(object, setting)) {
-            const char* owner = setting.type + std::strlen(kNs);  // named without its namespace
+            const char* owner = std::strrchr(setting.type, '.') + 1;  // named without its namespace
             const std::string message = std::string("The stand-in does not load or save text with ") + owner + "." +
                                         setting.property + " away from its default.";
             raise_exception("System.NotSupportedException", message.c_str());
@@ -273,7 +272,6 @@ ClrHandle resource_options(int32_t loading_type, const PyStringArg* default_path
 }
 
 // ---- format detection -------------------------------------------------------------------
-constexpr const char* kFileFormatUtil = api::FileFormatUtil::delegate;
 constexpr const char* kLoadFormat = api::LoadFormat::name;
 constexpr const char* kSaveFormat = api::SaveFormat::name;
 constexpr const char* kFileFormatType = api::FileFormatType::name;
@@ -317,19 +315,9 @@ ClrHandle detect_in_file(const PyStringArg* path) {
     return answer<ClrHandle>(nullptr, [&] { return format_info(engine::read_text_file(file)); });
 }
 
-ClrHandle detect_000(const VariantArg* stream) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_000::member, {show(stream)})) return nullptr;
-    return detect_in_stream(stream);
-}
-ClrHandle detect_001(const VariantArg* stream, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::DetectFileFormat_001::member, {show(stream), show_secret(password)}))
-        return nullptr;
-    return detect_in_stream(stream);
-}
+ClrHandle detect_001(const VariantArg* stream, const PyStringArg*) { return detect_in_stream(stream); }
 ClrHandle detect_with_password(const PyStringArg* path, const PyStringArg*) { return detect_in_file(path); }
-bool verify_password(const VariantArg* stream, const PyStringArg* password) {
-    if (call_watched() && enter(kFileFormatUtil, api::FileFormatUtil::VerifyPassword_000::member, {show(stream), show_secret(password)}))
-        return false;
+bool verify_password(const VariantArg* stream, const PyStringArg*) {
     stream_of(stream);
     return false;
 }
@@ -437,11 +425,11 @@ void register_options_ctors(std::index_sequence<I...>) {
 }
 
 const Behaviour kEntries[] = {
-    override<api::FileFormatUtil::DetectFileFormat_000>(detect_000),
-    override<api::FileFormatUtil::DetectFileFormat_001>(detect_001),
+    logged<api::FileFormatUtil::DetectFileFormat_000, detect_in_stream>(),
+    logged<api::FileFormatUtil::DetectFileFormat_001, detect_001>(),
     logged<api::FileFormatUtil::DetectFileFormat_002, detect_in_file>(),
     logged<api::FileFormatUtil::DetectFileFormat_003, detect_with_password>(),
-    override<api::FileFormatUtil::VerifyPassword_000>(verify_password),
+    logged<api::FileFormatUtil::VerifyPassword_000, verify_password>(),
     logged<api::FileFormatUtil::FileFormatToSaveFormat_000, file_format_to_save_format>(),
     logged<api::FileFormatUtil::ExtensionToSaveFormat_000, extension_to_save_format>(),
     logged<api::FileFormatUtil::IsTemplateFormat_000, is_template_format>(),

@@ -7,30 +7,13 @@
 
 #include "../adapter/engine_values.h"
 #include "../core/logged.h"
+#include "../core/refusals.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
 
 namespace {
-
-constexpr const char* kRange = api::Range::delegate;
-
-template <class R, class Args, class F>
-R on_range(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    if (entered(kRange, member, self, args)) return fallback;
-    RangeObject* object = target<RangeObject>(self);
-    if (!object) return fallback;
-    return answer<R>(fallback, [&] { return operation(*object); });
-}
-
-template <class Args, class F>
-void edit(const char* member, ClrHandle self, Args&& args, F&& operation) {
-    on_range(member, self, args, 0, [&](RangeObject& r) {
-        operation(r);
-        return 0;
-    });
-}
 
 // Runs the operation on the range; the fallback answers when it raised.
 template <class R, class F>
@@ -237,26 +220,26 @@ double extent(const engine::LineSizes& lines, int32_t first, int32_t count, Poin
     return total;
 }
 template <class F>
-double measure(const char* member, ClrHandle s, F&& f) {
-    return on_range(member, s, no_args, 0.0, [&](RangeObject& r) { return f(r.range, r.range.worksheet()->vevad()); });
+double measure(RangeObject* object, F&& f) {
+    return on_range(object, 0.0, [&](RangeObject& r) { return f(r.range, r.range.worksheet()->vevad()); });
 }
-double left(ClrHandle s) {
-    return measure(api::Range::get_Left::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+double left(RangeObject* object) {
+    return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
         return extent(g.columns(), 0, r.first_column(), column_points);
     });
 }
-double top(ClrHandle s) {
-    return measure(api::Range::get_Top::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+double top(RangeObject* object) {
+    return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
         return extent(g.rows(), 0, r.first_row(), row_points);
     });
 }
-double width(ClrHandle s) {
-    return measure(api::Range::get_Width::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+double width(RangeObject* object) {
+    return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
         return extent(g.columns(), r.first_column(), r.column_count(), column_points);
     });
 }
-double height(ClrHandle s) {
-    return measure(api::Range::get_Height::member, s, [](const engine::Range& r, const engine::Vevad& g) {
+double height(RangeObject* object) {
+    return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
         return extent(g.rows(), r.first_row(), r.row_count(), row_points);
     });
 }
@@ -294,73 +277,26 @@ void move_to(RangeObject* object, int32_t row, int32_t column) {
 }
 
 // ---- what the stand-in does not do for a range ----------------------------------
-template <class Args>
-void refuse(const char* member, ClrHandle s, Args&& args, const char* what) {
-    on_range(member, s, args, 0, [&](RangeObject&) -> int {
-        engine::fail(engine::exception_types::kNotSupported, std::string("The stand-in does not ") + what + ".");
-    });
-}
-constexpr const char* kNoUnions = "make union ranges";
-constexpr const char* kNoBorders = "draw borders around or inside a range; give its cells a style with borders";
-
-ClrHandle union_rang(ClrHandle s, ClrHandle other) {
-    refuse(api::Range::UnionRang_000::member, s, [&] { return Shown{show_handle(other)}; }, kNoUnions);
-    return nullptr;
-}
-void union_list(ClrHandle s, ClrHandle other, CollectionOutRecord*) {
-    refuse(api::Range::Union_000::member, s, [&] { return Shown{show_handle(other)}; }, kNoUnions);
-}
-void auto_fill_000(ClrHandle s, ClrHandle target) {
-    refuse(api::Range::AutoFill_000::member, s, [&] { return Shown{show_handle(target)}; }, "fill series");
-}
-void auto_fill_001(ClrHandle s, ClrHandle target, int32_t type) {
-    refuse(api::Range::AutoFill_001::member, s, [&] { return Shown{show_handle(target), show_int(type)}; }, "fill series");
-}
-void transpose(ClrHandle s) { refuse(api::Range::Transpose_000::member, s, no_args, "transpose ranges"); }
-void outline_borders_000(ClrHandle s, int32_t style, ClrHandle color) {
-    refuse(api::Range::SetOutlineBorders_000::member, s, [&] { return Shown{show_int(style), show_handle(color)}; }, kNoBorders);
-}
-void outline_borders_001(ClrHandle s, int32_t style, const ShlColorObject* color) {
-    refuse(api::Range::SetOutlineBorders_001::member, s, [&] { return Shown{show_int(style), show(color)}; }, kNoBorders);
-}
-void outline_borders_002(ClrHandle s, const VariantArg* styles, const VariantArg* colors) {
-    refuse(api::Range::SetOutlineBorders_002::member, s, [&] { return Shown{show_collection(styles), show_collection(colors)}; },
-           kNoBorders);
-}
-void outline_border_000(ClrHandle s, int32_t edge, int32_t style, ClrHandle color) {
-    refuse(api::Range::SetOutlineBorder_000::member, s, [&] { return Shown{show_int(edge), show_int(style), show_handle(color)}; },
-           kNoBorders);
-}
-void outline_border_001(ClrHandle s, int32_t edge, int32_t style, const ShlColorObject* color) {
-    refuse(api::Range::SetOutlineBorder_001::member, s, [&] { return Shown{show_int(edge), show_int(style), show(color)}; },
-           kNoBorders);
-}
-void inside_borders(ClrHandle s, int32_t edge, int32_t style, ClrHandle color) {
-    refuse(api::Range::SetInsideBorders_000::member, s, [&] { return Shown{show_int(edge), show_int(style), show_handle(color)}; },
-           kNoBorders);
-}
-ClrPyObject to_json(ClrHandle s, ClrHandle options) {
-    refuse(api::Range::ToJson_000::member, s, [&] { return Shown{show_handle(options)}; },
-           "write a range as JSON itself; JsonUtility.export_range_to_json does");
-    return nullptr;
-}
-ClrPyObject to_html(ClrHandle s, ClrHandle options) {
-    refuse(api::Range::ToHtml_000::member, s, [&] { return Shown{show_handle(options)}; }, "write ranges as HTML");
-    return nullptr;
-}
+constexpr char kNoUnions[] = "The stand-in does not make union ranges.";
+constexpr char kNoBorders[] =
+    "The stand-in does not draw borders around or inside a range; give its cells a style with borders.";
+constexpr char kNoSeries[] = "The stand-in does not fill series.";
+constexpr char kNoTranspose[] = "The stand-in does not transpose ranges.";
+constexpr char kNoJson[] = "The stand-in does not write a range as JSON itself; JsonUtility.export_range_to_json does.";
+constexpr char kNoHtml[] = "The stand-in does not write ranges as HTML.";
 
 const Behaviour kEntries[] = {
-    logged<api::Range::get_CurrentRegion, current_region>(), override<api::Range::get_Left>(left),
-    override<api::Range::get_Top>(top),                  override<api::Range::get_Width>(width),
-    override<api::Range::get_Height>(height),            logged<api::Range::CopyValue_000, copy_value>(),
-    override<api::Range::UnionRang_000>(union_rang),     override<api::Range::Union_000>(union_list),
-    override<api::Range::AutoFill_000>(auto_fill_000),   override<api::Range::AutoFill_001>(auto_fill_001),
-    override<api::Range::Transpose_000>(transpose),      override<api::Range::SetOutlineBorders_000>(outline_borders_000),
-    override<api::Range::SetOutlineBorders_001>(outline_borders_001), override<api::Range::SetOutlineBorders_002>(outline_borders_002),
-    override<api::Range::SetOutlineBorder_000>(outline_border_000),   override<api::Range::SetOutlineBorder_001>(outline_border_001),
-    override<api::Range::SetInsideBorders_000>(inside_borders),
-    override<api::Range::ToJson_000>(to_json),
-    override<api::Range::ToHtml_000>(to_html),
+    logged<api::Range::get_CurrentRegion, current_region>(), logged<api::Range::get_Left, left>(),
+    logged<api::Range::get_Top, top>(),                  logged<api::Range::get_Width, width>(),
+    logged<api::Range::get_Height, height>(),            logged<api::Range::CopyValue_000, copy_value>(),
+    refuse<api::Range::UnionRang_000, kNoUnions>(),     refuse<api::Range::Union_000, kNoUnions>(),
+    refuse<api::Range::AutoFill_000, kNoSeries>(),      refuse<api::Range::AutoFill_001, kNoSeries>(),
+    refuse<api::Range::Transpose_000, kNoTranspose>(),  refuse<api::Range::SetOutlineBorders_000, kNoBorders>(),
+    refuse<api::Range::SetOutlineBorders_001, kNoBorders>(), refuse<api::Range::SetOutlineBorders_002, kNoBorders>(),
+    refuse<api::Range::SetOutlineBorder_000, kNoBorders>(),  refuse<api::Range::SetOutlineBorder_001, kNoBorders>(),
+    refuse<api::Range::SetInsideBorders_000, kNoBorders>(),
+    refuse<api::Range::ToJson_000, kNoJson>(),
+    refuse<api::Range::ToHtml_000, kNoHtml>(),
     logged<api::Range::get_Value, get_value>(),          logged<api::Range::set_Value, set_value>(),
     logged<api::Range::PutValue_000, put_value>(),  logged<api::Range::get_RowCount, row_count>(),
     logged<api::Range::get_ColumnCount, column_count>(), logged<api::Range::get_FirstRow, first_row>(),

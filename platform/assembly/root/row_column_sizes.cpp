@@ -21,8 +21,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kVevad = api::Vevad::delegate;
-
 // The values of VevadUnitType.
 enum Unit : int32_t { kPixel = 1, kPoint = 2, kInch = 4, kCm = 6, kCharacter = 7 };
 
@@ -53,14 +51,6 @@ double column_in(double characters, int32_t unit) {
     engine::fail(engine::exception_types::kArgumentOutOfRange, "No VevadUnitType has the value " + std::to_string(unit));
 }
 
-template <class R, class Args, class F>
-R on_grid(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    return on_object<VevadObject>(kVevad, member, self, args, fallback, std::forward<F>(operation));
-}
-template <class Args, class F>
-void edit_grid(const char* member, ClrHandle self, Args&& args, F&& operation) {
-    on_grid(member, self, args, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
-}
 // Runs the operation on the grid; the fallback answers when it raised.
 template <class R, class F>
 R on_grid(VevadObject* object, R fallback, F&& operation) {
@@ -70,7 +60,6 @@ template <class F>
 void edit_grid(VevadObject* object, F&& operation) {
     on_grid(object, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
 }
-auto shown_int(int32_t v) { return [v] { return Shown{show_int(v)}; }; }
 
 // ---- rows -----------------------------------------------------------------------
 // `viewed`: as the view shows the line, 0 while it is hidden.
@@ -85,15 +74,9 @@ double get_row_height_001(VevadObject* object, int32_t row) {
     return on_grid(object, 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, kPoint); });
 }
 template <int32_t Unit, bool Viewed = false>
-double row_height_in(const char* member, ClrHandle s, int32_t row) {
-    return on_grid(member, s, shown_int(row), 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, Unit, Viewed); });
+double row_height_in(VevadObject* object, int32_t row) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return row_height_of(g.grid(), row, Unit, Viewed); });
 }
-double get_row_height_inch(ClrHandle s, int32_t row) { return row_height_in<kInch>(api::Vevad::GetRowHeightInch_000::member, s, row); }
-double get_view_row_height(ClrHandle s, int32_t row) { return row_height_in<kPoint, true>(api::Vevad::GetViewRowHeight_000::member, s, row); }
-double get_view_row_height_inch(ClrHandle s, int32_t row) {
-    return row_height_in<kInch, true>(api::Vevad::GetViewRowHeightInch_000::member, s, row);
-}
-double get_row_original_height(ClrHandle s, int32_t row) { return row_height_in<kPoint>(api::Vevad::GetRowOriginalHeightPoint_000::member, s, row); }
 int32_t get_row_height_pixel(VevadObject* object, int32_t row) {
     return on_grid(object, 0, [&](VevadObject& g) { return int32_t(row_height_of(g.grid(), row, kPixel)); });
 }
@@ -112,9 +95,8 @@ double column_width_of(engine::Vevad& g, int32_t column, int32_t unit, bool view
     const double out = column_in(g.columns().size(column), unit);
     return viewed && g.columns().hidden(column) ? 0.0 : out;
 }
-double get_column_width_000(ClrHandle s, int32_t column, bool original, int32_t unit) {
-    return on_grid(api::Vevad::GetColumnWidth_000::member, s, [&] { return Shown{show_int(column), show_bool(original), show_int(unit)}; },
-                   0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit, !original); });
+double get_column_width_000(VevadObject* object, int32_t column, bool original, int32_t unit) {
+    return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, unit, !original); });
 }
 double get_column_width_001(VevadObject* object, int32_t column) {
     return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, kCharacter); });
@@ -283,18 +265,17 @@ void set_standard_width(VevadObject* object, double width) {
 }
 // The standard sizes in pixels and inches: what a line of the standard size
 // reads in that unit, and set as the size that reads so.
-template <class Get, int32_t Unit, bool Rows>
-auto standard_in(ClrHandle s) {
-    using R = decltype(std::declval<typename Get::type*>()(nullptr));
-    return on_grid(Get::member, s, no_args, R(0), [](VevadObject& g) {
+template <class R, int32_t Unit, bool Rows>
+R standard_in(VevadObject* object) {
+    return on_grid(object, R(0), [](VevadObject& g) {
         const double size = Rows ? g.grid().rows().standard_size() : g.grid().columns().standard_size();
         const double out = Rows ? row_in(size, Unit) : column_in(size, Unit);
         return R(out);
     });
 }
-template <class Set, int32_t Unit, bool Rows, class V>
-void set_standard_in(ClrHandle s, V value) {
-    edit_grid(Set::member, s, [&] { return Shown{show_value(value)}; }, [&](engine::Vevad& g) {
+template <int32_t Unit, bool Rows, class V>
+void set_standard_in(VevadObject* object, V value) {
+    edit_grid(object, [&](engine::Vevad& g) {
         const double pixels = Unit == kPixel ? double(value) : double(value) * 96.0;
         if (Rows) g.rows().set_standard_size(pixels_to_points(pixels));
         else g.columns().set_standard_size(pixels_to_characters(pixels));
@@ -323,15 +304,15 @@ void set_range_lines(RangeObject* r, double size) {
 const Behaviour kEntries[] = {
     logged<api::Vevad::GetRowHeight_000, get_row_height_000>(),
     logged<api::Vevad::GetRowHeight_001, get_row_height_001>(),
-    override<api::Vevad::GetRowHeightInch_000>(get_row_height_inch),
+    logged<api::Vevad::GetRowHeightInch_000, row_height_in<kInch>>(),
     logged<api::Vevad::GetRowHeightPixel_000, get_row_height_pixel>(),
-    override<api::Vevad::GetViewRowHeight_000>(get_view_row_height),
-    override<api::Vevad::GetViewRowHeightInch_000>(get_view_row_height_inch),
-    override<api::Vevad::GetRowOriginalHeightPoint_000>(get_row_original_height),
+    logged<api::Vevad::GetViewRowHeight_000, row_height_in<kPoint, true>>(),
+    logged<api::Vevad::GetViewRowHeightInch_000, row_height_in<kInch, true>>(),
+    logged<api::Vevad::GetRowOriginalHeightPoint_000, row_height_in<kPoint>>(),
     logged<api::Vevad::SetRowHeight_000, set_row_height>(),
     logged<api::Vevad::SetRowHeightInch_000, set_row_height_inch>(),
     logged<api::Vevad::SetRowHeightPixel_000, set_row_height_pixel>(),
-    override<api::Vevad::GetColumnWidth_000>(get_column_width_000),
+    logged<api::Vevad::GetColumnWidth_000, get_column_width_000>(),
     logged<api::Vevad::GetColumnWidth_001, get_column_width_001>(),
     logged<api::Vevad::GetColumnWidthPixel_000, get_column_width_pixel_000>(),
     logged<api::Vevad::GetColumnWidthPixel_001, get_column_width_pixel_001>(),
@@ -369,14 +350,14 @@ const Behaviour kEntries[] = {
     logged<api::Vevad::set_StandardHeight, set_standard_height>(),
     logged<api::Vevad::get_StandardWidth, standard_width>(),
     logged<api::Vevad::set_StandardWidth, set_standard_width>(),
-    override<api::Vevad::get_StandardHeightPixels>(standard_in<api::Vevad::get_StandardHeightPixels, kPixel, true>),
-    override<api::Vevad::set_StandardHeightPixels>(set_standard_in<api::Vevad::set_StandardHeightPixels, kPixel, true, int32_t>),
-    override<api::Vevad::get_StandardHeightInch>(standard_in<api::Vevad::get_StandardHeightInch, kInch, true>),
-    override<api::Vevad::set_StandardHeightInch>(set_standard_in<api::Vevad::set_StandardHeightInch, kInch, true, double>),
-    override<api::Vevad::get_StandardWidthPixels>(standard_in<api::Vevad::get_StandardWidthPixels, kPixel, false>),
-    override<api::Vevad::set_StandardWidthPixels>(set_standard_in<api::Vevad::set_StandardWidthPixels, kPixel, false, int32_t>),
-    override<api::Vevad::get_StandardWidthInch>(standard_in<api::Vevad::get_StandardWidthInch, kInch, false>),
-    override<api::Vevad::set_StandardWidthInch>(set_standard_in<api::Vevad::set_StandardWidthInch, kInch, false, double>),
+    logged<api::Vevad::get_StandardHeightPixels, standard_in<int32_t, kPixel, true>>(),
+    logged<api::Vevad::set_StandardHeightPixels, set_standard_in<kPixel, true, int32_t>>(),
+    logged<api::Vevad::get_StandardHeightInch, standard_in<double, kInch, true>>(),
+    logged<api::Vevad::set_StandardHeightInch, set_standard_in<kInch, true, double>>(),
+    logged<api::Vevad::get_StandardWidthPixels, standard_in<int32_t, kPixel, false>>(),
+    logged<api::Vevad::set_StandardWidthPixels, set_standard_in<kPixel, false, int32_t>>(),
+    logged<api::Vevad::get_StandardWidthInch, standard_in<double, kInch, false>>(),
+    logged<api::Vevad::set_StandardWidthInch, set_standard_in<kInch, false, double>>(),
     logged<api::Range::get_RowHeight, range_row_height>(),
     logged<api::Range::set_RowHeight, set_range_lines<true>>(),
     logged<api::Range::get_ColumnWidth, range_column_width>(),

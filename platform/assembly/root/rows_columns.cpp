@@ -13,20 +13,10 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kRow = api::Row::delegate;
-constexpr const char* kRows = api::RowCollection::delegate;
-constexpr const char* kColumn = api::Column::delegate;
-constexpr const char* kColumns = api::ColumnCollection::delegate;
-
 // Item access: 0 with the element, 2 for an index off the sheet, -1 raised.
 constexpr int32_t kItem = 0;
 constexpr int32_t kOutOfRange = 2;
 constexpr int32_t kRaised = -1;
-
-template <class T, class R, class Args, class F>
-R on(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    return on_object<T>(type, member, self, args, fallback, std::forward<F>(operation));
-}
 
 // Runs the operation on the object found; the fallback answers when it raised.
 template <class R, class T, class F>
@@ -42,13 +32,8 @@ ClrHandle optional_cell(const BookPtr& book, const std::optional<engine::Cell>& 
 }
 
 // ---- Row -------------------------------------------------------------------
-template <class R, class Args, class F>
-R on_row(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    return on<RowObject>(kRow, member, self, args, fallback, std::forward<F>(operation));
-}
-
-int32_t row_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    return on_row(api::Row::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; }, kRaised, [&](RowObject& r) {
+int32_t row_item(RowObject* object, int32_t index, ClrHandle* element) {
+    return on_found(object, kRaised, [&](RowObject& r) {
         if (index < 0 || index > engine::kMaxColumn) return kOutOfRange;
         *element = cell_handle(r.book, r.sheet, r.row.index(), index);
         return kItem;
@@ -101,15 +86,13 @@ void set_row_height_matched(RowObject* object, bool value) {
 // reaches.
 constexpr const char* kStyleType = api::Style::name;
 template <class T>
-ClrHandle default_style(const char* type, const char* member, ClrHandle self) {
-    return on<T>(type, member, self, no_args, ClrHandle(nullptr), [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });
+ClrHandle default_style(T* object) {
+    return on_found<ClrHandle>(object, nullptr, [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });
 }
 template <class T>
-bool no_custom_style(const char* type, const char* member, ClrHandle self) {
-    return on<T>(type, member, self, no_args, false, [](T&) { return false; });
+bool no_custom_style(T*) {
+    return false;
 }
-ClrHandle row_get_style(ClrHandle s) { return default_style<RowObject>(kRow, api::Row::GetStyle_000::member, s); }
-bool row_has_custom_style(ClrHandle s) { return no_custom_style<RowObject>(kRow, api::Row::get_HasCustomStyle::member, s); }
 
 ClrHandle row_first_data_cell(RowObject* object) {
     return on_found<ClrHandle>(object, nullptr, [](RowObject& r) { return optional_cell(r.book, r.row.first_data_cell()); });
@@ -126,12 +109,8 @@ ClrHandle row_last_cell(RowObject* object) {
 }
 
 // ---- RowCollection -------------------------------------------------------------
-template <class R, class Args, class F>
-R on_rows(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    return on<RowsObject>(kRows, member, self, args, fallback, std::forward<F>(operation));
-}
-int32_t rows_item(ClrHandle self, int32_t index, ClrHandle* element) {
-    return on_rows(api::RowCollection::btp_SqGetItem::member, self, [&] { return Shown{show_int(index)}; }, kRaised, [&](RowsObject& r) {
+int32_t rows_item(RowsObject* object, int32_t index, ClrHandle* element) {
+    return on_found(object, kRaised, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow) return kOutOfRange;
         *element = new_handle(new RowObject(r.book, r.sheet, index));
         return kItem;
@@ -166,10 +145,6 @@ void rows_clear(RowsObject* object) {
 }
 
 // ---- Column and ColumnCollection --------------------------------------------------
-template <class R, class Args, class F>
-R on_column(const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    return on<ColumnObject>(kColumn, member, self, args, fallback, std::forward<F>(operation));
-}
 int32_t column_index(ColumnObject* object) {
     return on_found(object, 0, [](ColumnObject& c) { return c.column.index(); });
 }
@@ -197,13 +172,9 @@ bool column_is_collapsed(ColumnObject* object) {
 void set_column_collapsed(ColumnObject* object, bool value) {
     on_found(object, 0, [&](ColumnObject& c) { return c.column.set_collapsed(value), 0; });
 }
-ClrHandle column_get_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::GetStyle_000::member, s); }
-ClrHandle column_style(ClrHandle s) { return default_style<ColumnObject>(kColumn, api::Column::get_Style::member, s); }
-bool column_has_custom_style(ClrHandle s) { return no_custom_style<ColumnObject>(kColumn, api::Column::get_HasCustomStyle::member, s); }
 
-ClrHandle column_of(const char* member, ClrHandle self, int32_t index) {
-    return on<ColumnsObject>(kColumns, member, self, [&] { return Shown{show_int(index)}; }, ClrHandle(nullptr),
-                             [&](ColumnsObject& c) { return new_handle(new ColumnObject(c.book, c.sheet, index)); });
+ClrHandle column_of(ColumnsObject* object, int32_t index) {
+    return on_found<ClrHandle>(object, nullptr, [&](ColumnsObject& c) { return new_handle(new ColumnObject(c.book, c.sheet, index)); });
 }
 // The collection holds the columns the sheet uses, made by the sheet: its
 // capacity is always its count, and no other can be set.
@@ -219,9 +190,8 @@ void set_columns_capacity(ColumnsObject* object, int32_t) {
 // The searches find a column by the line it stands for, as its handles are
 // new objects on every read: the position that holds the item's column
 // carries the item's own identity, and no other position does.
-template <class Args>
-int32_t search_columns(const char* member, ClrHandle self, ClrHandle item, SearchForm form, int32_t index, int32_t count, Args&& args) {
-    return on<ColumnsObject>(kColumns, member, self, args, -1, [&](ColumnsObject& c) {
+int32_t search_columns(ColumnsObject* object, ClrHandle item, SearchForm form, int32_t index, int32_t count) {
+    return on_found(object, -1, [&](ColumnsObject& c) {
         auto* wanted = dynamic_cast<ColumnObject*>(object_of(item));
         const bool here = wanted && wanted->sheet == c.sheet;
         std::vector<uint64_t> ids;
@@ -230,33 +200,22 @@ int32_t search_columns(const char* member, ClrHandle self, ClrHandle item, Searc
         return search_identities(ids, item, form, index, count);
     });
 }
-int32_t columns_index_of_000(ClrHandle s, ClrHandle item, int32_t i) {
-    return search_columns(api::ColumnCollection::IndexOf_000::member, s, item, SearchForm::kIndex, i, 0,
-                          [&] { return Shown{show_handle(item), show_int(i)}; });
+int32_t columns_index_of_000(ColumnsObject* c, ClrHandle item, int32_t i) { return search_columns(c, item, SearchForm::kIndex, i, 0); }
+int32_t columns_index_of_001(ColumnsObject* c, ClrHandle item, int32_t i, int32_t n) {
+    return search_columns(c, item, SearchForm::kIndexCount, i, n);
 }
-int32_t columns_index_of_001(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-    return search_columns(api::ColumnCollection::IndexOf_001::member, s, item, SearchForm::kIndexCount, i, n,
-                          [&] { return Shown{show_handle(item), show_int(i), show_int(n)}; });
+int32_t columns_last_index_of_000(ColumnsObject* c, ClrHandle item) {
+    return search_columns(c, item, SearchForm::kNothingBackwards, 0, 0);
 }
-int32_t columns_last_index_of_000(ClrHandle s, ClrHandle item) {
-    return search_columns(api::ColumnCollection::LastIndexOf_000::member, s, item, SearchForm::kNothingBackwards, 0, 0,
-                          [&] { return Shown{show_handle(item)}; });
+int32_t columns_last_index_of_001(ColumnsObject* c, ClrHandle item, int32_t i) {
+    return search_columns(c, item, SearchForm::kIndexBackwards, i, 0);
 }
-int32_t columns_last_index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-    return search_columns(api::ColumnCollection::LastIndexOf_001::member, s, item, SearchForm::kIndexBackwards, i, 0,
-                          [&] { return Shown{show_handle(item), show_int(i)}; });
+int32_t columns_last_index_of_002(ColumnsObject* c, ClrHandle item, int32_t i, int32_t n) {
+    return search_columns(c, item, SearchForm::kIndexCountBackwards, i, n);
 }
-int32_t columns_last_index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-    return search_columns(api::ColumnCollection::LastIndexOf_002::member, s, item, SearchForm::kIndexCountBackwards, i, n,
-                          [&] { return Shown{show_handle(item), show_int(i), show_int(n)}; });
-}
-
-ClrHandle columns_get(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::Get_000::member, s, i); }
-ClrHandle columns_by_index(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::GetByIndex_000::member, s, i); }
-ClrHandle columns_column_by_index(ClrHandle s, int32_t i) { return column_of(api::ColumnCollection::GetColumnByIndex_000::member, s, i); }
 
 const Behaviour kEntries[] = {
-    override<api::Row::btp_SqGetItem>(row_item),
+    logged<api::Row::btp_SqGetItem, row_item, kRaised>(),
     logged<api::Row::GetCellByIndex_000, row_cell_by_index>(),
     logged<api::Row::GetCellOrNull_000, row_cell_or_null>(),
     logged<api::Row::Equals_000, row_equals>(),
@@ -272,13 +231,13 @@ const Behaviour kEntries[] = {
     logged<api::Row::set_IsCollapsed, set_row_collapsed>(),
     logged<api::Row::get_IsHeightMatched, row_is_height_matched>(),
     logged<api::Row::set_IsHeightMatched, set_row_height_matched>(),
-    override<api::Row::GetStyle_000>(row_get_style),
-    override<api::Row::get_HasCustomStyle>(row_has_custom_style),
+    logged<api::Row::GetStyle_000, default_style<RowObject>>(),
+    logged<api::Row::get_HasCustomStyle, no_custom_style<RowObject>>(),
     logged<api::Row::get_FirstCell, row_first_cell>(),
     logged<api::Row::get_FirstDataCell, row_first_data_cell>(),
     logged<api::Row::get_LastCell, row_last_cell>(),
     logged<api::Row::get_LastDataCell, row_last_data_cell>(),
-    override<api::RowCollection::btp_SqGetItem>(rows_item),
+    logged<api::RowCollection::btp_SqGetItem, rows_item, kRaised>(),
     logged<api::RowCollection::GetRowByIndex_000, rows_by_index>(),
     logged<api::RowCollection::get_Count, rows_count>(),
     logged<api::RowCollection::RemoveAt_000, rows_remove_at>(),
@@ -292,19 +251,19 @@ const Behaviour kEntries[] = {
     logged<api::Column::set_GroupLevel, set_column_group_level>(),
     logged<api::Column::get_IsCollapsed, column_is_collapsed>(),
     logged<api::Column::set_IsCollapsed, set_column_collapsed>(),
-    override<api::Column::GetStyle_000>(column_get_style),
-    override<api::Column::get_Style>(column_style),
-    override<api::Column::get_HasCustomStyle>(column_has_custom_style),
-    override<api::ColumnCollection::IndexOf_000>(columns_index_of_000),
-    override<api::ColumnCollection::IndexOf_001>(columns_index_of_001),
-    override<api::ColumnCollection::LastIndexOf_000>(columns_last_index_of_000),
-    override<api::ColumnCollection::LastIndexOf_001>(columns_last_index_of_001),
-    override<api::ColumnCollection::LastIndexOf_002>(columns_last_index_of_002),
+    logged<api::Column::GetStyle_000, default_style<ColumnObject>>(),
+    logged<api::Column::get_Style, default_style<ColumnObject>>(),
+    logged<api::Column::get_HasCustomStyle, no_custom_style<ColumnObject>>(),
+    logged<api::ColumnCollection::IndexOf_000, columns_index_of_000, -1>(),
+    logged<api::ColumnCollection::IndexOf_001, columns_index_of_001, -1>(),
+    logged<api::ColumnCollection::LastIndexOf_000, columns_last_index_of_000, -1>(),
+    logged<api::ColumnCollection::LastIndexOf_001, columns_last_index_of_001, -1>(),
+    logged<api::ColumnCollection::LastIndexOf_002, columns_last_index_of_002, -1>(),
     logged<api::ColumnCollection::get_Capacity, columns_capacity>(),
     logged<api::ColumnCollection::set_Capacity, set_columns_capacity>(),
-    override<api::ColumnCollection::Get_000>(columns_get),
-    override<api::ColumnCollection::GetByIndex_000>(columns_by_index),
-    override<api::ColumnCollection::GetColumnByIndex_000>(columns_column_by_index),
+    logged<api::ColumnCollection::Get_000, column_of>(),
+    logged<api::ColumnCollection::GetByIndex_000, column_of>(),
+    logged<api::ColumnCollection::GetColumnByIndex_000, column_of>(),
 };
 
 struct Registrar {

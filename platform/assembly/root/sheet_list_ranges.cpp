@@ -10,7 +10,6 @@ using namespace standin;
 
 namespace {
 
-constexpr const char* kRange = api::Range::delegate;
 constexpr const char* kNoUnions = "The stand-in does not make union ranges.";
 
 ClrHandle create_range(SheetsObject* sheets, const PyStringArg* address, int32_t sheet_index) {
@@ -27,16 +26,15 @@ ClrHandle create_union_range(ClrObject*, const PyStringArg*, int32_t) {
     raise_exception(engine::exception_types::kNotSupported, kNoUnions);
     return nullptr;
 }
-ClrHandle union_ranges(ClrHandle self, const VariantArg* ranges) {
-    if (announce(kRange, api::Range::UnionRanges_000::member, self, as_collection(ranges))) return nullptr;
-    if (require_object(self)) raise_exception(engine::exception_types::kNotSupported, kNoUnions);
+ClrHandle union_ranges(ClrObject*, const VariantArg*) {
+    raise_exception(engine::exception_types::kNotSupported, kNoUnions);
     return nullptr;
 }
 
 const Behaviour kEntries[] = {
     logged<api::WorksheetCollection::CreateRange_000, create_range>(),
     logged<api::WorksheetCollection::CreateUnionRange_000, create_union_range>(),
-    override<api::Range::UnionRanges_000>(union_ranges),
+    logged<api::Range::UnionRanges_000, union_ranges>(),
 };
 
 struct Registrar {
