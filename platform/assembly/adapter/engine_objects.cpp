@@ -351,7 +351,7 @@ bool require_path(const PyStringArg* value, const char* parameter, std::string& 
             char message[160];
             snprintf(message, sizeof message, "The path holds the lone surrogate U+%04X, which names no file. (Parameter '%s')",
                      static_cast<unsigned>(c), parameter);
-            raise_exception("System.ArgumentException", message);
+            raise_exception(engine::exception_types::kArgument, message);
             return false;
         } else {
             append_utf8(out, c);
@@ -364,7 +364,7 @@ bool require_text(const PyStringArg* value, const char* parameter, std::string& 
     std::optional<std::string> text = text_of(value);
     if (!text) {
         std::string message = std::string("Value cannot be null. (Parameter '") + parameter + "')";
-        raise_exception("System.ArgumentNullException", message.c_str());
+        raise_exception(engine::exception_types::kArgumentNull, message.c_str());
         return false;
     }
     out = std::move(*text);
@@ -419,11 +419,11 @@ bool CellAreaObject::to_text(std::string& out) const {
 
 std::optional<engine::CellArea> area_of(const VariantArg* value) {
     ClrObject* object = value ? require_object(value->value) : nullptr;
-    if (!value) raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'area')");
+    if (!value) raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'area')");
     if (!object) return std::nullopt;
     auto* box = dynamic_cast<CellAreaObject*>(object);
     if (!box) {
-        raise_exception("System.InvalidCastException", "The object is not a CellArea.");
+        raise_exception(engine::exception_types::kInvalidCast, "The object is not a CellArea.");
         return std::nullopt;
     }
     return box->area;

@@ -235,7 +235,7 @@ T* target(ClrHandle handle) {
     // rest of a cheap member.
     if (typeid(*object) == typeid(T)) return static_cast<T*>(object);
     auto* typed = dynamic_cast<T*>(object);
-    if (!typed) raise_exception("System.InvalidCastException", "The object is not of the type this member belongs to.");
+    if (!typed) raise_exception(engine::exception_types::kInvalidCast, "The object is not of the type this member belongs to.");
     return typed;
 }
 
@@ -265,7 +265,7 @@ R answer(R fallback, F&& operation) {
     } catch (const engine::EngineError& error) {
         raise_exception(error.type_name().c_str(), error.message());
     } catch (const std::exception& error) {
-        raise_exception("System.Exception", error.what());
+        raise_exception(engine::exception_types::kException, error.what());
     }
     return fallback;
 }
@@ -276,31 +276,6 @@ void answer_void(F&& operation) {
         operation();
         return 0;
     });
-}
-
-// The arguments a call shows in the log. Entry points hand them over as a
-// callable that makes them, so that a call nobody watches builds no text.
-using Shown = std::vector<std::string>;
-inline Shown no_args() { return {}; }
-
-// Logs a call on `self` with the arguments `args()` makes; true when the
-// member was told to throw now (see enter).
-template <class Args>
-bool entered(const char* type, const char* member, ClrHandle self, Args&& args) {
-    if (!call_watched()) return false;
-    Shown shown = args();
-    shown.insert(shown.begin(), show_handle(self));
-    return enter(type, member, std::move(shown));
-}
-
-// Logs a call on `self`, finds the object of kind T behind it and runs
-// `operation` on it through `answer`; `fallback` when a step fails.
-template <class T, class R, class Args, class F>
-R on_object(const char* type, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    if (entered(type, member, self, args)) return fallback;
-    T* object = target<T>(self);
-    if (!object) return fallback;
-    return answer<R>(fallback, [&] { return operation(*object); });
 }
 
 // An enumeration over elements taken as they stand now: `Elements` has

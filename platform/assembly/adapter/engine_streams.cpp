@@ -16,7 +16,7 @@ const PyRawioCallbacks* PythonStream::callbacks() {
     const void* const* tables = python().static_tables;
     const auto* io = tables ? static_cast<const PyRawioCallbacks*>(tables[kPyRawioCallbacks]) : nullptr;
     if (!io || !io->read || !io->write || !io->seek || !io->tell) {
-        raise_exception("System.NotSupportedException", "The module handed over no stream callbacks.");
+        raise_exception(engine::exception_types::kNotSupported, "The module handed over no stream callbacks.");
         return nullptr;
     }
     return io;
@@ -73,12 +73,12 @@ int64_t PythonStream::tell() {
 
 ClrPyObject stream_of(const VariantArg* value) {
     if (!value || !value->value) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'stream')");
         return nullptr;
     }
     // A .NET stream object would arrive as a handle; the stand-in has none.
     if (value->kind != 2) {
-        raise_exception("System.NotSupportedException", "The stand-in reads and writes Python streams only.");
+        raise_exception(engine::exception_types::kNotSupported, "The stand-in reads and writes Python streams only.");
         return nullptr;
     }
     return value->value;
@@ -88,9 +88,9 @@ void write_file(const PyStringArg* file, const char* parameter, const std::strin
     std::string path;
     if (!require_path(file, parameter, path)) throw PythonErrorPending{};
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) engine::fail("System.IO.IOException", "Could not open the file for writing.");
+    if (!out) engine::fail(engine::exception_types::kIO, "Could not open the file for writing.");
     bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    if (std::fclose(out) != 0 || !written) engine::fail("System.IO.IOException", "Could not write the file.");
+    if (std::fclose(out) != 0 || !written) engine::fail(engine::exception_types::kIO, "Could not write the file.");
 }
 
 void write_stream(const VariantArg* stream, const std::string& data) {

@@ -9,7 +9,7 @@ template <class F>
 std::vector<engine::CellValue> read_elements(const VariantArg* array, const char* parameter, F&& read) {
     if (!array || !array->value) {
         std::string message = std::string("Value cannot be null. (Parameter '") + parameter + "')";
-        engine::fail("System.ArgumentNullException", message);
+        engine::fail(engine::exception_types::kArgumentNull, message);
     }
     if (array->kind != 2 && array->kind != 3) refuse_container(parameter);
     std::vector<engine::CellValue> values;

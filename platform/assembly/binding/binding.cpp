@@ -222,7 +222,7 @@ int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out) {
         *out = alias(object);
         return 1;
     }
-    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
     return -1;
 }
 
@@ -241,7 +241,7 @@ int32_t reinterpret(const char* type, ClrHandle handle, ClrHandle* out) {
         *out = alias(object);
         return 1;
     }
-    raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+    raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
     return 0;
 }
 

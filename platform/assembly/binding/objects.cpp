@@ -402,7 +402,7 @@ int64_t owned_identities() { return static_cast<int64_t>(table().owned.load(std:
 ClrObject* require_object(ClrHandle handle) {
     ClrObject* object = require_handle(handle);
     if (object && object->disposed) {
-        raise_exception("System.ObjectDisposedException", ("Cannot access a disposed object.\nObject name: '" + object->type_name + "'.").c_str());
+        raise_exception(engine::exception_types::kObjectDisposed, ("Cannot access a disposed object.\nObject name: '" + object->type_name + "'.").c_str());
         return nullptr;
     }
     return object;
@@ -410,11 +410,11 @@ ClrObject* require_object(ClrHandle handle) {
 
 ClrObject* require_handle(ClrHandle handle) {
     if (!handle) {
-        raise_exception("System.NullReferenceException", "Object reference not set to an instance of an object.");
+        raise_exception(engine::exception_types::kNullReference, "Object reference not set to an instance of an object.");
         return nullptr;
     }
     ClrObject* object = lookup(handle);
-    if (!object) raise_exception("System.ObjectDisposedException", "Cannot access a released handle.");
+    if (!object) raise_exception(engine::exception_types::kObjectDisposed, "Cannot access a released handle.");
     return object;
 }
 

@@ -10,6 +10,7 @@
 
 #include "../../../abi/fixed_entries.h"
 #include "../../../abi/records.h"
+#include "../../engine/errors.h"
 
 namespace standin {
 
@@ -136,6 +137,7 @@ std::string json_escape(const std::string& text);
 
 // Raises a .NET exception the way .NET does: through the exception callback.
 // A null type name or message reaches Python as a missing text.
+// The type is one of engine::exception_types.
 void raise_exception(const char* type_name, const char* message);
 
 // ---- entry points, the call log and steering -----------------------------

@@ -91,7 +91,7 @@ SheetCharts& list_of(const engine::WorksheetPtr& sheet) {
 // pixels. Placing it anew sets the corners' offsets inside their cells to 0.
 void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
     if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
-        engine::fail("System.ArgumentOutOfRangeException", "The chart's corners do not make a placement on the sheet.");
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "The chart's corners do not make a placement on the sheet.");
 }
 
 // The shape's distance from the sheet's left and top edges and its size, in
@@ -180,7 +180,7 @@ int32_t add_002(ChartsObject* object, const PyBytesArg* data, const PyStringArg*
                 int32_t r2, int32_t c2) {
     return on(object, 0,
                             [&](ChartsObject& c) {
-                                if (!data || data->length < 0) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'data')");
+                                if (!data || data->length < 0) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'data')");
                                 return add_chart(c, 0, r1, c1, r2, c2, range);
                             });
 }
@@ -210,7 +210,7 @@ ClrHandle get_by_index(ChartsObject* object, int32_t index) {
     return on(object, ClrHandle(nullptr), [&](ChartsObject& c) {
         ChartElements elements(c);
         if (index < 0 || index >= elements.size())
-            engine::fail("System.ArgumentOutOfRangeException", "Index was out of range. (Parameter 'index')");
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "Index was out of range. (Parameter 'index')");
         return elements(index);
     });
 }
@@ -305,7 +305,7 @@ std::string payload(Format format) {
 Format image_format(int32_t image_type) {
     if (image_type == 6) return Format::Png;
     if (image_type == 5) return Format::Jpeg;
-    engine::fail("System.NotSupportedException", "The stand-in renders charts as PNG or JPEG only.");
+    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG or JPEG only.");
 }
 
 Format format_of_path(const std::string& path) {
@@ -315,7 +315,7 @@ Format format_of_path(const std::string& path) {
     };
     if (ends(".png")) return Format::Png;
     if (ends(".jpg") || ends(".jpeg")) return Format::Jpeg;
-    engine::fail("System.NotSupportedException", "The stand-in renders charts as PNG or JPEG only.");
+    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG or JPEG only.");
 }
 
 void write_path(const PyStringArg* file, Format format) { write_file(file, "fileName", payload(format)); }
@@ -496,7 +496,7 @@ public:
 
 private:
     static bool refuse() {
-        raise_exception("System.NotSupportedException",
+        raise_exception(engine::exception_types::kNotSupported,
                         "A chart is placed on a sheet by the chart collection's add members; it cannot be stored.");
         return false;
     }

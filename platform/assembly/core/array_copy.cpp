@@ -33,7 +33,7 @@ void check(bool has_array, int64_t length, int64_t size, int64_t index, int64_t 
         engine::fail(kArgument,
                      "Offset and length were out of bounds for the array or count is greater than the number of "
                      "elements from index to the end of the source collection.");
-    if (!has_array) argument("System.ArgumentNullException", "Value cannot be null.", "destinationArray");
+    if (!has_array) argument(engine::exception_types::kArgumentNull, "Value cannot be null.", "destinationArray");
     if (count < 0) argument(kArgumentOutOfRange, "Non-negative number required.", "length");
     const char* below = "Number was less than the array's lower bound in the first dimension.";
     if (index < 0) argument(kArgumentOutOfRange, below, "sourceIndex");

@@ -332,7 +332,7 @@ bool refuse_undone(const char* type_name, const char* entry) {
     else if (member.compare(0, 6, "getsa_") == 0) member.erase(0, 6);
     else if (member.compare(0, 4, "get_") == 0) member.erase(0, 4);
     std::string text = std::string("The stand-in does not do ") + (type ? type + 1 : type_name) + "." + member + ".";
-    raise_exception("System.NotSupportedException", text.c_str());
+    raise_exception(engine::exception_types::kNotSupported, text.c_str());
     return true;
 }
 
@@ -438,7 +438,7 @@ bool read_typed_array(const VariantArg* value, const char* element_id, std::shar
     out.reset();
     const GenericElement* element = generic_element(element_id);
     if (!element) {
-        raise_exception("System.NotSupportedException",
+        raise_exception(engine::exception_types::kNotSupported,
                         (std::string("the stand-in has no arrays of element ") + element_id).c_str());
         return false;
     }

@@ -46,29 +46,12 @@ struct Lists {
         using R = decltype(work(std::declval<ElementList&>()));
         return answer(R(), [&] {
             auto list = element_list_of(object);
-            if (!list) engine::fail("System.NotSupportedException", "The stand-in searches only a collection it holds.");
+            if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in searches only a collection it holds.");
             return work(*list);
         });
     }
-    // The same for callers that still name their member by hand: the call
-    // logged under `member`, the object found, then the work; a behaviour
-    // registered with logged<> calls elements() from its work instead.
-    template <class F, class... Args>
-    static auto over(const char* member, ClrHandle self, F&& work, const Args&... shown) {
-        using R = decltype(work(std::declval<ElementList&>()));
-        if (announce(T::delegate, member, self, shown...)) return R();
-        ClrObject* object = require_object(self);
-        if (!object) return R();
-        return elements(object, std::forward<F>(work));
-    }
     static int32_t find(ClrObject* c, ClrHandle item, SearchForm form, int32_t index, int32_t count) {
         return elements(c, [&](ElementList& list) { return search_identities(identities(list), item, form, index, count); });
-    }
-    template <class... Shown>
-    static int32_t search(const char* member, ClrHandle self, ClrHandle item, SearchForm form, int32_t index,
-                          int32_t count, const Shown&... shown) {
-        return over(member, self, [&](ElementList& list) { return search_identities(identities(list), item, form, index, count); },
-                    item, shown...);
     }
     static void copy(ClrObject* c, const VariantArg* array, int32_t index, int32_t array_index, int32_t count, bool whole) {
         elements(c, [&](ElementList& list) {
@@ -155,25 +138,13 @@ struct Lists {
 
 namespace list_members {
 
-// Logs the call, then runs `operation` on the collection's elements; an
-// exception on demand, a null handle or an engine error gives `fallback`.
-// For callers that still name their member by hand: a behaviour registers
-// a work that takes the ElementList& through logged<Key, Work>() instead.
-template <class R, class Args, class F>
-R on_elements(const char* delegate, const char* member, ClrHandle self, Args&& args, R fallback, F&& operation) {
-    if (entered(delegate, member, self, args)) return fallback;
-    std::unique_ptr<ElementList> list = element_list_of(self);
-    if (!list) return fallback;
-    return answer<R>(fallback, [&] { return operation(*list); });
-}
-
 // The entry points of one collection class; `T` holds its delegate class's
 // keys and `Elements` what its elements are called in the refusal of a
 // binary search, which needs an order the stand-in does not know.
 template <class T, const char* Elements>
 struct Family {
     static int32_t binary_search(ElementList&, ClrHandle) {
-        engine::fail("System.InvalidOperationException",
+        engine::fail(engine::exception_types::kInvalidOperation,
                      std::string("The stand-in cannot compare ") + Elements + " for a binary search.");
     }
 

@@ -18,7 +18,7 @@ template <class Key, const char* Text, class R, class... A>
 struct Refusal<Key, Text, R(ClrHandle, A...)> {
     static R call(ClrHandle self, A... args) {
         if (rows::announce_row<Key, 1>(self, args...)) return R();
-        raise_exception("System.NotSupportedException", Text);
+        raise_exception(engine::exception_types::kNotSupported, Text);
         return R();
     }
 };

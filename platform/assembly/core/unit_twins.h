@@ -56,7 +56,7 @@ struct UnitTwin {
         const double base = double(value) * per_unit;
         if constexpr (kWhole) {
             if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
-                return raise_exception("System.ArgumentOutOfRangeException", "The size is out of range. (Parameter 'value')");
+                return raise_exception(engine::exception_types::kArgumentOutOfRange, "The size is out of range. (Parameter 'value')");
             set_int(object, property_of<BaseGet>(), static_cast<int64_t>(std::lround(base)));
         } else {
             set_double(object, property_of<BaseGet>(), base);

@@ -40,7 +40,7 @@ template <class Fill>
 int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
     return answer(-1, [&] {
         auto list = element_list_of(collection);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
         return append_constructed(*list, type_name, [&](ClrObject* object) {
             for (const Placed& p : placed) set_int(object, p.name, p.value);
             set_int(object, kept<Shape::get_MsoDrawingType>, drawing_type);
@@ -62,7 +62,7 @@ bool from_file(ClrObject* picture, const PyStringArg* file_name) {
     std::string path;
     if (!require_path(file_name, "fileName", path)) return false;
     std::ifstream file(path, std::ios::binary);
-    if (!file) engine::fail("System.IO.FileNotFoundException", "Could not find file '" + path + "'.");
+    if (!file) engine::fail(engine::exception_types::kFileNotFound, "Could not find file '" + path + "'.");
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
     set_bytes(picture, kept<api::Drawing::Picture::set_Data>, &data);

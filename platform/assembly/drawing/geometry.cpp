@@ -30,7 +30,7 @@ std::unique_ptr<ElementList> child_list(ClrObject* owner, const char* property, 
     ClrHandle child = get_child(owner, property, type);
     std::unique_ptr<ElementList> list = element_list_of(object_of(child));
     free_handle(child);
-    if (!list) engine::fail("System.InvalidOperationException", std::string("The ") + property + " list is missing.");
+    if (!list) engine::fail(engine::exception_types::kInvalidOperation, std::string("The ") + property + " list is missing.");
     return list;
 }
 
@@ -38,7 +38,7 @@ std::unique_ptr<ElementList> child_list(ClrObject* owner, const char* property, 
 // which a value past the 32-bit range (or no number at all) cannot be.
 int32_t coordinate(float value) {
     if (!std::isfinite(value) || std::fabs(double(value)) > double(std::numeric_limits<int32_t>::max()))
-        engine::fail("System.OverflowException", "The coordinate " + std::to_string(value) + " does not fit a point.");
+        engine::fail(engine::exception_types::kOverflow, "The coordinate " + std::to_string(value) + " does not fit a point.");
     return static_cast<int32_t>(std::lround(double(value)));
 }
 

@@ -75,14 +75,14 @@ private:
     }
     bool of_kind(ClrHandle element) const {
         if (!element) {
-            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'item')");
+            raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'item')");
             return false;
         }
         ClrObject* shape = require_object(element);
         if (!shape) return false;
         keep_identity(shape->id);
         if (is_assignable(shape->type_name, kind)) return true;
-        raise_exception("System.InvalidCastException", ("A " + shape->type_name + " is no " + kind + ".").c_str());
+        raise_exception(engine::exception_types::kInvalidCast, ("A " + shape->type_name + " is no " + kind + ".").c_str());
         return false;
     }
     std::unique_ptr<ElementList> shapes;

@@ -95,7 +95,7 @@ struct Followers {
 // the corners.
 template <class... Place>
 void refuse_fit(ClrObject*, Place...) {
-    raise_exception("System.NotSupportedException", "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
+    raise_exception(engine::exception_types::kNotSupported, "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
 }
 
 const Behaviour kEntries[] = {

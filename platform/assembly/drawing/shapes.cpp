@@ -101,7 +101,7 @@ bool read_picture(const VariantArg* stream, std::vector<uint8_t>& out) {
     return answer(false, [&] {
         if (stream && stream->kind == 0 && stream->value) {
             auto* memory = dynamic_cast<InteropStream*>(object_of(stream->value));
-            if (!memory) engine::fail("System.NotSupportedException", "The stand-in reads pictures only from memory or Python streams.");
+            if (!memory) engine::fail(engine::exception_types::kNotSupported, "The stand-in reads pictures only from memory or Python streams.");
             out.assign(memory->data.begin() + std::min<int64_t>(memory->position, memory->data.size()), memory->data.end());
             memory->position = static_cast<int64_t>(memory->data.size());
             return true;
@@ -357,11 +357,11 @@ int32_t position_of(const ElementList& list, uint64_t id) {
     return -1;
 }
 
-void not_here() { engine::fail("System.ArgumentException", "The shape is not in this collection."); }
+void not_here() { engine::fail(engine::exception_types::kArgument, "The shape is not in this collection."); }
 
 std::unique_ptr<ElementList> shapes_of(ClrObject* collection) {
     auto list = collection ? element_list_of(collection) : nullptr;
-    if (!list) engine::fail("System.NullReferenceException", "Object reference not set to an instance of an object.");
+    if (!list) engine::fail(engine::exception_types::kNullReference, "Object reference not set to an instance of an object.");
     return list;
 }
 
@@ -369,7 +369,7 @@ void remove_shape(ClrObject* collection, ClrHandle shape) {
     answer_void([&] {
         auto list = shapes_of(collection);
         ClrObject* target = object_of(shape);
-        if (!target) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'shape')");
+        if (!target) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'shape')");
         int32_t at = position_of(*list, target->id);
         if (at < 0) not_here();
         list->erase(at);
@@ -396,9 +396,9 @@ void delete_in_range(ClrObject* collection, const VariantArg* area) {
 // The handles of a Python list or sequence of shapes, read through the
 // element callbacks.
 std::vector<Member> shapes_in(const VariantArg* items) {
-    if (!items || !items->value) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'groupItems')");
+    if (!items || !items->value) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'groupItems')");
     if (items->kind != 2 && items->kind != 3)
-        engine::fail("System.NotSupportedException", "The stand-in groups only shapes handed over as a Python list or sequence.");
+        engine::fail(engine::exception_types::kNotSupported, "The stand-in groups only shapes handed over as a Python list or sequence.");
     const bool list = items->kind == 2;
     int32_t length = list ? ucol().list_length(items->value) : ucol().sequence_length(items->value);
     if (length < 0) throw PythonErrorPending{};
@@ -411,7 +411,7 @@ std::vector<Member> shapes_in(const VariantArg* items) {
         ClrObject* shape = record.kind <= 1 ? object_of(record.value) : nullptr;
         if (shape) out.push_back({shape->id, shape->type_name});
         py_decref(item);
-        if (!shape) engine::fail("System.InvalidCastException", "Only shapes can be grouped.");
+        if (!shape) engine::fail(engine::exception_types::kInvalidCast, "Only shapes can be grouped.");
     }
     return out;
 }
@@ -437,7 +437,7 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
     bool ok = answer(false, [&] {
         auto list = shapes_of(object_of(self));
         std::vector<Member> members = shapes_in(items);
-        if (members.empty()) engine::fail("System.ArgumentException", "A group needs at least one shape.");
+        if (members.empty()) engine::fail(engine::exception_types::kArgument, "A group needs at least one shape.");
         std::vector<int32_t> at;
         for (const Member& m : members) {
             at.push_back(position_of(*list, m.id));
@@ -469,7 +469,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
     {
         std::lock_guard<std::mutex> lock(groups().mutex);
         auto found = groups().members.find(group);
-        if (found == groups().members.end()) engine::fail("System.ArgumentException", "The shape is not a group.");
+        if (found == groups().members.end()) engine::fail(engine::exception_types::kArgument, "The shape is not a group.");
         members = found->second;
         groups().members.erase(found);
         groups().owner.erase(group);
@@ -492,7 +492,7 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
 void ungroup_shapes(ClrObject* owner, ClrHandle group) {
     answer_void([&] {
         ClrObject* g = object_of(group);
-        if (!g) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'group')");
+        if (!g) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'group')");
         ungroup_in(*owner, g->id);
     });
 }
@@ -503,7 +503,7 @@ void group_ungroup(ClrObject* g) {
         {
             std::lock_guard<std::mutex> lock(groups().mutex);
             auto found = groups().owner.find(g->id);
-            if (found == groups().owner.end()) engine::fail("System.InvalidOperationException", "The group belongs to no collection.");
+            if (found == groups().owner.end()) engine::fail(engine::exception_types::kInvalidOperation, "The group belongs to no collection.");
             owner = found->second;
         }
         with_object(owner.id, owner.type_name, [&](ClrObject& o) { ungroup_in(o, g->id); });
@@ -526,7 +526,7 @@ int32_t group_item(ClrObject* g, int32_t index, ClrHandle* element) {
 int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t height, int32_t width) {
     return answer(0, [&] {
         auto list = element_list_of(object);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds text boxes only to a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds text boxes only to a collection it holds.");
         ClrHandle box = construct(D::TextBox::name);
         ClrObject* o = object_of(box);
         set_int(o, kept<D::Shape::set_UpperLeftRow>, row);

@@ -64,8 +64,8 @@ Behaviour formula_kind() {
 // ---- a connection by its id -----------------------------------------------------------
 // The first connection whose ConnectionId is `id`, or null: an unknown id is
 // no error.
-ClrHandle connection_by_id(ClrHandle self, int32_t id) {
-    return Lists<connections::ExternalConnectionCollection>::over(connections::ExternalConnectionCollection::GetExternalConnectionById_000::member, self, [&](ElementList& list) -> ClrHandle {
+ClrHandle connection_by_id(ClrObject* self, int32_t id) {
+    return Lists<connections::ExternalConnectionCollection>::elements(self, [&](ElementList& list) -> ClrHandle {
         for (int32_t i = 0; i < list.count(); ++i) {
             ClrHandle element = list.handle_at(i);
             ClrObject* object = object_of(element);
@@ -73,7 +73,7 @@ ClrHandle connection_by_id(ClrHandle self, int32_t id) {
             free_handle(element);
         }
         return ClrHandle();
-    }, id);
+    });
 }
 
 // ---- a parameter's value ---------------------------------------------------------------
@@ -133,7 +133,7 @@ void add_list_members(std::vector<Behaviour>& entries) {
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            override<connections::ExternalConnectionCollection::GetExternalConnectionById_000>(connection_by_id),
+            logged<connections::ExternalConnectionCollection::GetExternalConnectionById_000, connection_by_id>(),
             logged<connections::ConnectionParameter::set_Value, set_value>(),
             logged<connections::ConnectionParameter::get_Value, get_value>(),
             connection_kind<connections::ExternalConnection>(),

@@ -33,9 +33,9 @@ int32_t g_set_items_answer = kAssign;
 
 struct TypedEnumerator : ClrObject {
     TypedEnumerator(const GenericElement& e, std::shared_ptr<ArrayData> d)
-        : ClrObject(facade_name("SiApiEnumerator_", e)), element(&e), data(std::move(d)), version(data->version) {}
+        : ClrObject(facade_name(fixed::classes::kEnumeratorFacade, e)), element(&e), data(std::move(d)), version(data->version) {}
     TypedEnumerator(const GenericElement& e, ClrHandle c, EnumerableSource s, int32_t n)
-        : ClrObject(facade_name("SiApiEnumerator_", e)), element(&e), collection(c), source(s), count(n) {}
+        : ClrObject(facade_name(fixed::classes::kEnumeratorFacade, e)), element(&e), collection(c), source(s), count(n) {}
     TypedEnumerator(const TypedEnumerator& other)
         : ClrObject(other), element(other.element), data(other.data), version(other.version),
           collection(copy_handle(other.collection)), source(other.source), count(other.count), next(other.next) {}
@@ -137,7 +137,7 @@ Slot::~Slot() {
     if (handle) free_handle(handle);
 }
 
-TypedArray::TypedArray(std::shared_ptr<ArrayData> d) : ClrObject(facade_name("SiApiArray_", *d->element)), data(std::move(d)) {}
+TypedArray::TypedArray(std::shared_ptr<ArrayData> d) : ClrObject(facade_name(fixed::classes::kArrayFacade, *d->element)), data(std::move(d)) {}
 
 // A new handle is one more holder of the object: nothing more is kept.
 ClrHandle copy_handle(ClrHandle handle) {
@@ -154,8 +154,8 @@ ClrHandle copy_handle(ClrHandle handle) {
     return alias(object);
 }
 
-std::string facade_name(const char* stem, const GenericElement& e) {
-    return std::string("Zorvex.Skeinor.Generic.") + stem + e.id;
+std::string facade_name(const char* prefix, const GenericElement& e) {
+    return std::string(prefix) + e.id;
 }
 
 const GenericElement* generic_element(const std::string& id) {
@@ -192,7 +192,7 @@ ClrHandle new_typed_array(const GenericElement& element, size_t count) {
 ClrHandle empty_array(const char* id) {
     const GenericElement* element = generic_element(id);
     if (!element) {
-        raise("System.NotSupportedException", std::string("the stand-in has no arrays of element ") + id);
+        raise(engine::exception_types::kNotSupported, std::string("the stand-in has no arrays of element ") + id);
         return nullptr;
     }
     return new_typed_array(*element, 0);
@@ -206,7 +206,7 @@ bool slot_from_handle(const GenericElement& e, ClrHandle handle, Slot& out) {
                     ? typed_array_of(object, &inner_element(e)) != nullptr
                     : is_assignable(object->type_name, e.type_name);
     if (!fits) {
-        raise("System.ArrayTypeMismatchException",
+        raise(engine::exception_types::kArrayTypeMismatch,
               "Attempted to access an element as a type incompatible with the array.");
         return false;
     }
@@ -240,7 +240,7 @@ bool slot_from_record(const GenericElement& e, const VariantArg* record, Slot& o
         return true;
     }
     if (record->kind != 0 && record->kind != 1) {
-        raise("System.ArgumentException", "the element record has kind " + std::to_string(record->kind));
+        raise(engine::exception_types::kArgument, "the element record has kind " + std::to_string(record->kind));
         return false;
     }
     return slot_from_handle(e, record->value, out);
@@ -282,7 +282,7 @@ bool slot_to_python(const GenericElement& e, const Slot& slot, ClrPyObject* out)
     if (slot.variant == 1 || slot.variant == 2) {
         PyWriteTpoCallback wrap = write_tpo();
         if (!wrap) {
-            raise("System.NotSupportedException", "The module handed over no write callbacks.");
+            raise(engine::exception_types::kNotSupported, "The module handed over no write callbacks.");
             return false;
         }
         *out = wrap(copy_handle(slot.handle), type_id_of(slot.object.clr_type));
@@ -343,7 +343,7 @@ bool sort_slots(const GenericElement& e, std::vector<Slot>& items, bool reverse)
         return true;
     default:
         if (items.size() < 2) return true;
-        raise("System.InvalidOperationException", "Failed to compare two elements in the array.");
+        raise(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
         return false;
     }
 }
@@ -377,13 +377,13 @@ std::string show_array(const ArrayData& data) {
 ArrayData* enter_array(const GenericElement& e, const char* member, ClrHandle handle, std::vector<std::string> args) {
     if (call_watched()) {
         args.insert(args.begin(), describe_handle(handle));
-        if (enter(facade_name("SiApiArray_", e).c_str(), member, std::move(args))) return nullptr;
+        if (enter(facade_name(fixed::classes::kArrayFacade, e).c_str(), member, std::move(args))) return nullptr;
     }
     ClrObject* object = require_object(handle);
     if (!object) return nullptr;
     TypedArray* array = typed_array_of(object, &e);
     if (!array) {
-        raise("System.InvalidCastException", "the object is no array of element " + std::string(e.id));
+        raise(engine::exception_types::kInvalidCast, "the object is no array of element " + std::string(e.id));
         return nullptr;
     }
     return array->data.get();
@@ -394,7 +394,7 @@ bool index_in_range(const ArrayData& data, int64_t index) {
 }
 
 bool raise_index_out_of_range() {
-    raise("System.IndexOutOfRangeException", "Index was outside the bounds of the array.");
+    raise(engine::exception_types::kIndexOutOfRange, "Index was outside the bounds of the array.");
     return false;
 }
 
@@ -414,7 +414,7 @@ int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg
         // Every typed list is enumerable over what it holds at each step.
         if (!source.count && element_list_view(object)) source = kListedSource;
         if (!source.count) {
-            raise("System.NotSupportedException", "the stand-in cannot enumerate " + object->type_name);
+            raise(engine::exception_types::kNotSupported, "the stand-in cannot enumerate " + object->type_name);
             return -1;
         }
         int32_t count = source.count(object);
@@ -431,13 +431,13 @@ int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current) {
     if (!object) return 2;
     auto* enumerator = dynamic_cast<TypedEnumerator*>(object);
     if (!enumerator || enumerator->element != &e) {
-        raise("System.InvalidCastException", "the object is no enumerator of element " + std::string(e.id));
+        raise(engine::exception_types::kInvalidCast, "the object is no enumerator of element " + std::string(e.id));
         return 2;
     }
     const char* modified = "Collection was modified; enumeration operation may not execute.";
     if (enumerator->data) {
         if (enumerator->data->version != enumerator->version) {
-            raise("System.InvalidOperationException", modified);
+            raise(engine::exception_types::kInvalidOperation, modified);
             return 2;
         }
         if (enumerator->next >= enumerator->data->items.size()) return 1;
@@ -449,7 +449,7 @@ int32_t advance(const GenericElement& e, ClrHandle handle, Slot& current) {
     int32_t count = enumerator->source.count(collection);
     if (count < 0) return 2;
     if (count != enumerator->count) {
-        raise("System.InvalidOperationException", modified);
+        raise(engine::exception_types::kInvalidOperation, modified);
         return 2;
     }
     if (enumerator->next >= static_cast<size_t>(count)) return 1;
@@ -469,7 +469,7 @@ int32_t enumerator_cast(const GenericElement& e, const VariantArg* arg, ClrHandl
         return 1;
     }
     if (!raise_failure) return 0;
-    raise("System.InvalidCastException", "Specified cast is not valid.");
+    raise(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
     return -1;
 }
 
@@ -497,7 +497,7 @@ int32_t array_cast(const GenericElement& e, ClrHandle handle, ClrHandle* out, bo
         return 1;
     }
     if (!raise_failure) return 0;
-    raise("System.InvalidCastException", "Specified cast is not valid.");
+    raise(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
     return failed;
 }
 
@@ -525,7 +525,7 @@ int32_t array_index_of(const GenericElement& e, const char* member, ClrHandle ha
     int64_t begin = has_start ? start : 0;
     int64_t end = has_stop ? stop : size;
     if (begin < 0 || begin > size || end < begin || end > size) {
-        raise("System.ArgumentOutOfRangeException",
+        raise(engine::exception_types::kArgumentOutOfRange,
               "Index was out of range. Must be non-negative and less than the size of the collection.");
         return count_only ? 0 : -1;
     }
@@ -587,7 +587,7 @@ bool read_items(const GenericElement& e, const VariantArg* source, std::vector<S
     if (length < 0) return false;
     const void* function = reader(list ? e.position : e.readers + e.position);
     if (!function) {
-        raise("System.NotSupportedException", "the module handed over no element readers");
+        raise(engine::exception_types::kNotSupported, "the module handed over no element readers");
         return false;
     }
     // Read until a reader answers -2; a sequence that never ends is cut at
@@ -617,7 +617,7 @@ bool read_items(const GenericElement& e, const VariantArg* source, std::vector<S
 
 bool read_python_array(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out) {
     if (e.position < 0) {
-        raise("System.NotSupportedException", std::string("no element readers for ") + e.id);
+        raise(engine::exception_types::kNotSupported, std::string("no element readers for ") + e.id);
         return false;
     }
     switch (e.kind) {
@@ -646,7 +646,7 @@ bool read_array_argument(const GenericElement& e, const VariantArg* source, std:
     if (!object) return false;
     TypedArray* array = typed_array_of(object, &e);
     if (!array) {
-        raise("System.ArrayTypeMismatchException", "the argument is no array of element " + std::string(e.id));
+        raise(engine::exception_types::kArrayTypeMismatch, "the argument is no array of element " + std::string(e.id));
         return false;
     }
     out = array->data->items;

@@ -92,7 +92,8 @@ bool slot_to_value(const GenericElement& e, const Slot& slot, typename KindForm<
 }
 
 // ---- the shared steps of the entry points --------------------------------------
-std::string facade_name(const char* stem, const GenericElement& e);
+// A facade class of the element: a prefix of fixed::classes and its id.
+std::string facade_name(const char* prefix, const GenericElement& e);
 // Logs the call; the array behind the handle, or null with the exception
 // raised (also when the member was told to throw).
 ArrayData* enter_array(const GenericElement& e, const char* member, ClrHandle handle,
@@ -129,15 +130,15 @@ struct Facades {
 
     // The facade classes' .NET names, built once.
     static const char* enumerable() {
-        static const std::string name = facade_name("SiApiEnumerable_", E);
+        static const std::string name = facade_name(fixed::classes::kEnumerableFacade, E);
         return name.c_str();
     }
     static const char* enumerator() {
-        static const std::string name = facade_name("SiApiEnumerator_", E);
+        static const std::string name = facade_name(fixed::classes::kEnumeratorFacade, E);
         return name.c_str();
     }
     static const char* array() {
-        static const std::string name = facade_name("SiApiArray_", E);
+        static const std::string name = facade_name(fixed::classes::kArrayFacade, E);
         return name.c_str();
     }
     // An enumerator cast's argument as the log shows it: its kind, then what it refers to.

@@ -127,7 +127,7 @@ private:
         ClrObject* element = require_object(handle);
         if (!element) return false;
         if (!is_assignable(element->type_name, store.kind.element_type)) {
-            raise_exception("System.InvalidCastException",
+            raise_exception(engine::exception_types::kInvalidCast,
                             ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
@@ -164,7 +164,7 @@ std::unique_ptr<ElementList> list_of(ClrHandle handle) {
     ClrObject* object = require_object(handle);
     if (!object) return nullptr;
     std::unique_ptr<ElementList> list = view_of(object);
-    if (!list) raise_exception("System.InvalidCastException", "The object is no typed collection.");
+    if (!list) raise_exception(engine::exception_types::kInvalidCast, "The object is no typed collection.");
     return list;
 }
 
@@ -190,7 +190,7 @@ struct Snapshot {
 
 bool check_position(const ElementList& list, int32_t i) {
     if (i >= 0 && i < list.count()) return true;
-    raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
+    raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
     return false;
 }
 
@@ -327,7 +327,7 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
     if (!from) return 0;
     Snapshot items(*from);
     if (static_cast<int32_t>(items.handles.size()) != count) {
-        raise_exception("System.ArgumentException", "The source does not have as many elements as the slice.");
+        raise_exception(engine::exception_types::kArgument, "The source does not have as many elements as the slice.");
         return 0;
     }
     for (int32_t k = 0; k < count; ++k) {
@@ -479,7 +479,7 @@ int32_t append_new_element(ClrHandle self, const char* element_type, const std::
     if (!object) return 0;
     return answer(0, [&] {
         auto list = element_list_of(object);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
         return append_constructed(*list, element_type, [&](ClrObject* made) { fill(*made); });
     });
 }

@@ -33,7 +33,7 @@ std::string describe(const VariantArg* record) {
 InteropCollection* collection(ClrHandle handle) {
     ClrObject* object = object_of(handle);
     auto* found = dynamic_cast<InteropCollection*>(object);
-    if (!found) raise_exception("System.InvalidCastException", "The object is not a collection of the stand-in.");
+    if (!found) raise_exception(engine::exception_types::kInvalidCast, "The object is not a collection of the stand-in.");
     return found;
 }
 
@@ -59,7 +59,7 @@ std::string shown(int64_t value) { return num(value); }
 
 bool fixed_size(InteropCollection* c) {
     if (!(c->capabilities & kArray)) return false;
-    raise_exception("System.NotSupportedException", "Collection was of a fixed size.");
+    raise_exception(engine::exception_types::kNotSupported, "Collection was of a fixed size.");
     return true;
 }
 
@@ -108,7 +108,7 @@ struct Members {
         InteropCollection* c = collection(h);
         if (!c) return nullptr;
         if (!in_range(c, i)) {
-            raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
+            raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
             return nullptr;
         }
         return to_python(items(c)[i]);
@@ -127,7 +127,7 @@ struct Members {
         InteropCollection* c = collection(h);
         if (!c) return 0;
         if (!in_range(c, i)) {
-            raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
+            raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
             return 0;
         }
         items(c)[i] = element_of(v);
@@ -238,7 +238,7 @@ struct Members {
                                                              : int64_t(start) + int64_t(k) * step);
         for (int64_t at : positions) {
             if (at < 0 || at >= static_cast<int64_t>(items(c).size())) {
-                raise_exception("System.ArgumentOutOfRangeException", "Index was out of range.");
+                raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
                 return 0;
             }
             items(c).erase(items(c).begin() + at);
@@ -316,7 +316,7 @@ struct Members {
         if (refused<fixed::interop::MoveNext>(h)) return -1;
         auto* e = dynamic_cast<InteropEnumerator*>(object_of(h));
         if (!e) {
-            raise_exception("System.InvalidCastException", "The object is not an enumerator of the stand-in.");
+            raise_exception(engine::exception_types::kInvalidCast, "The object is not an enumerator of the stand-in.");
             return -1;
         }
         if (e->source) {
@@ -363,7 +363,7 @@ struct Members {
         if (refused<fixed::interop::CastTo>(v)) return -1;
         if (!v->value) return 1;
         if (!assignable(v->value)) {
-            raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+            raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
             return -1;
         }
         *out = alias(v->value);
@@ -377,7 +377,7 @@ struct Members {
     static int32_t ReInterpretObj(ClrHandle h, ClrHandle* out) {
         if (refused<fixed::interop::ReInterpretObj>(h)) return 0;
         if (!assignable(h)) {
-            raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+            raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
             return 0;
         }
         *out = alias(h);

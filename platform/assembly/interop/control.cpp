@@ -50,7 +50,7 @@ ZVX_EXPORT ClrPyObject standin_wrap_collection(const char* flavour, ClrPyObject 
 ZVX_EXPORT ClrPyObject standin_collection_items(ClrHandle handle) {
     auto* c = dynamic_cast<InteropCollection*>(object_of(handle));
     if (!c) {
-        raise_exception("System.ArgumentException", "not a collection");
+        raise_exception(engine::exception_types::kArgument, "not a collection");
         return nullptr;
     }
     return build_python_list(*c->items);
@@ -128,7 +128,7 @@ ZVX_EXPORT int64_t standin_call_callback(const char* name, ClrPyObject object, i
         if (item) py_decref(item);
         return status;
     }
-    raise_exception("System.ArgumentException", ("no callback " + n).c_str());
+    raise_exception(engine::exception_types::kArgument, ("no callback " + n).c_str());
     return -99;
 }
 
@@ -187,7 +187,7 @@ ZVX_EXPORT int64_t standin_rawio(const char* name, ClrPyObject stream, int64_t a
     if (n == "seekable") return io.seekable(stream);
     if (n == "tell") return io.tell(stream);
     if (n == "length") return io.length(stream);
-    raise_exception("System.ArgumentException", ("no callback " + n).c_str());
+    raise_exception(engine::exception_types::kArgument, ("no callback " + n).c_str());
     return -99;
 }
 

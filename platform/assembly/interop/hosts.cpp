@@ -52,7 +52,7 @@ int32_t FreePendingArgs(VariantArg* args, int32_t count) {
 int32_t FreeInstance(ClrHandle handle) {
     if (fixed_refused<fixed::exchange::FreeInstance>(kExchange, handle)) return 0;
     if (!free_handle(handle)) {
-        raise_exception("System.ArgumentException", "The handle is not a live handle.");
+        raise_exception(engine::exception_types::kArgument, "The handle is not a live handle.");
         return 0;
     }
     return 1;

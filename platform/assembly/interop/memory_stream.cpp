@@ -25,7 +25,7 @@ constexpr const char* kTooLong = "Stream length must be non-negative and less th
 
 bool negative_count(int32_t count) {
     if (count >= 0) return false;
-    raise_exception("System.ArgumentOutOfRangeException", "Non-negative number required. (Parameter 'count')");
+    raise_exception(engine::exception_types::kArgumentOutOfRange, "Non-negative number required. (Parameter 'count')");
     return true;
 }
 
@@ -35,15 +35,15 @@ bool grow(InteropStream* s, size_t size) {
         if (s->data.size() < size) s->data.resize(size);
         return true;
     } catch (const std::bad_alloc&) {
-        raise_exception("System.OutOfMemoryException", "Insufficient memory to continue the execution of the program.");
+        raise_exception(engine::exception_types::kOutOfMemory, "Insufficient memory to continue the execution of the program.");
         return false;
     }
 }
 
 InteropStream* stream(ClrHandle h) {
     auto* s = dynamic_cast<InteropStream*>(object_of(h));
-    if (!s) raise_exception("System.InvalidCastException", "The object is not a stream of the stand-in.");
-    else if (s->closed) raise_exception("System.ObjectDisposedException", "Cannot access a closed Stream.");
+    if (!s) raise_exception(engine::exception_types::kInvalidCast, "The object is not a stream of the stand-in.");
+    else if (s->closed) raise_exception(engine::exception_types::kObjectDisposed, "Cannot access a closed Stream.");
     return s && !s->closed ? s : nullptr;
 }
 
@@ -88,7 +88,7 @@ int32_t Read(ClrHandle h, uint8_t* buffer, int32_t count) {
     InteropStream* s = stream(h);
     if (!s || negative_count(count)) return 0;
     if (!s->can_read) {
-        raise_exception("System.NotSupportedException", "Stream does not support reading.");
+        raise_exception(engine::exception_types::kNotSupported, "Stream does not support reading.");
         return 0;
     }
     int64_t available = std::max<int64_t>(0, static_cast<int64_t>(s->data.size()) - s->position);
@@ -102,16 +102,16 @@ int64_t Seek(ClrHandle h, int64_t offset, int32_t origin) {
     InteropStream* s = stream(h);
     if (!s) return 0;
     if (!s->can_seek) {
-        raise_exception("System.NotSupportedException", "Stream does not support seeking.");
+        raise_exception(engine::exception_types::kNotSupported, "Stream does not support seeking.");
         return 0;
     }
     int64_t base = origin == 0 ? 0 : origin == 1 ? s->position : static_cast<int64_t>(s->data.size());
     if (offset > kMaxLength - base) {
-        raise_exception("System.ArgumentOutOfRangeException", (std::string(kTooLong) + " (Parameter 'offset')").c_str());
+        raise_exception(engine::exception_types::kArgumentOutOfRange, (std::string(kTooLong) + " (Parameter 'offset')").c_str());
         return 0;
     }
     if (base + offset < 0) {
-        raise_exception("System.IO.IOException", "An attempt was made to move the position before the beginning.");
+        raise_exception(engine::exception_types::kIO, "An attempt was made to move the position before the beginning.");
         return 0;
     }
     s->position = base + offset;
@@ -123,11 +123,11 @@ int64_t SetLength(ClrHandle h, int32_t use_position, int64_t length) {
     if (!s) return 0;
     int64_t size = use_position ? s->position : length;
     if (size < 0) {
-        raise_exception("System.ArgumentOutOfRangeException", "Length must be non-negative.");
+        raise_exception(engine::exception_types::kArgumentOutOfRange, "Length must be non-negative.");
         return 0;
     }
     if (size > kMaxLength) {
-        raise_exception("System.ArgumentOutOfRangeException", (std::string(kTooLong) + " (Parameter 'value')").c_str());
+        raise_exception(engine::exception_types::kArgumentOutOfRange, (std::string(kTooLong) + " (Parameter 'value')").c_str());
         return 0;
     }
     if (!grow(s, static_cast<size_t>(size))) return 0;
@@ -139,11 +139,11 @@ int32_t Write(ClrHandle h, const uint8_t* buffer, int32_t count) {
     InteropStream* s = stream(h);
     if (!s || negative_count(count)) return 0;
     if (!s->can_write) {
-        raise_exception("System.NotSupportedException", "Stream does not support writing.");
+        raise_exception(engine::exception_types::kNotSupported, "Stream does not support writing.");
         return 0;
     }
     if (count > kMaxLength - s->position) {
-        raise_exception("System.IO.IOException", "Stream was too long.");
+        raise_exception(engine::exception_types::kIO, "Stream was too long.");
         return 0;
     }
     size_t end = static_cast<size_t>(s->position) + static_cast<size_t>(count);
@@ -176,7 +176,7 @@ int32_t CastTo(const VariantArg* v, ClrHandle* out) {
     if (refused<fixed::interop::CastTo>(v)) return -1;
     if (!v->value) return 1;
     if (!is_stream(v->value)) {
-        raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+        raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
         return -1;
     }
     *out = alias(v->value);
@@ -190,7 +190,7 @@ int32_t CastAs(const VariantArg* v, ClrHandle* out) {
 int32_t ReInterpretObj(ClrHandle h, ClrHandle* out) {
     if (refused<fixed::interop::ReInterpretObj>(h)) return 0;
     if (!is_stream(h)) {
-        raise_exception("System.InvalidCastException", "Specified cast is not valid.");
+        raise_exception(engine::exception_types::kInvalidCast, "Specified cast is not valid.");
         return 0;
     }
     *out = alias(h);

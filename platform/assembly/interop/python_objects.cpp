@@ -52,7 +52,7 @@ Element element_of(const VariantArg* record) {
 
 ClrPyObject to_python(const Element& element) {
     if (!element.py) {
-        raise_exception("System.NotSupportedException", "the stand-in hands no .NET objects back to Python");
+        raise_exception(engine::exception_types::kNotSupported, "the stand-in hands no .NET objects back to Python");
         return nullptr;
     }
     py_incref(element.py);
@@ -121,7 +121,7 @@ ClrPyObject wrap_handle(ClrHandle handle) {
     const auto* table = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
     if (!table || !table->write_tpo) {
         free_handle(handle);
-        raise_exception("System.NotSupportedException", "The module handed over no write callbacks.");
+        raise_exception(engine::exception_types::kNotSupported, "The module handed over no write callbacks.");
         return nullptr;
     }
     ClrObject* object = object_of(handle);

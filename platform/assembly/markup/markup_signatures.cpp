@@ -214,7 +214,7 @@ ClrHandle new_signatures() {
 void add_signature(SignatureSet* set, ClrHandle signature) {
     ClrObject* added = object_of(signature);
     if (!added) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'digitalSignature')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'digitalSignature')");
         return;
     }
     std::lock_guard<std::mutex> lock(set->mutex);

@@ -24,7 +24,7 @@ void add_field(ClrObject* self, S name, S formula, bool drag_to_data) {
         std::string text = required_name(name, "name");
         std::string rule = required_name(formula, "formula");
         if (std::find(t.names.begin(), t.names.end(), text) != t.names.end())
-            engine::fail("System.ArgumentException", "The pivot table already has a field named '" + text + "'.");
+            engine::fail(engine::exception_types::kArgument, "The pivot table already has a field named '" + text + "'.");
         uint64_t field = new_field(t, text, rule);
         size_t base = t.names.size() - 1;
         state().fields[field] = {t.id, base};
@@ -38,14 +38,14 @@ void add_field_to_data(ClrObject* self, S name, S formula) { add_field(self, nam
 void add_item(ClrObject* self, S name, S formula) {
     on_field(self, 0, [&](Table& t, size_t base) {
         if (t.calculated(base))
-            engine::fail("System.ArgumentException", "The calculated field '" + t.names[base] + "' has no items.");
+            engine::fail(engine::exception_types::kArgument, "The calculated field '" + t.names[base] + "' has no items.");
         std::string text = required_name(name, "name");
         std::string rule = required_name(formula, "formula");
         std::vector<uint64_t>& items = t.item_ids[base];
         std::u16string units = to_utf16(text);
         for (uint64_t item : items)
             if (stored_text(item, kept<PivotItem::get_Name>) == units)
-                engine::fail("System.ArgumentException", "The field '" + t.names[base] + "' already has an item named '" + text + "'.");
+                engine::fail(engine::exception_types::kArgument, "The field '" + t.names[base] + "' already has an item named '" + text + "'.");
         uint64_t item = new_item(t.field_ids[base], text, items.size(), 0);
         store_int(item, kept<PivotItem::get_IsCalculatedItem>, 1);
         store_int(item, kept<PivotItem::set_IsFormula>, 1);

@@ -49,7 +49,7 @@ void on_condition(ClrObject* object, F&& f) {
         auto condition = state().conditions.find(object->id);
         auto table = condition == state().conditions.end() ? state().tables.end() : state().tables.find(condition->second.table);
         if (table == state().tables.end())
-            engine::fail("System.NotSupportedException", "The stand-in keeps the areas only of the format conditions added to the collection of a pivot table it built.");
+            engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps the areas only of the format conditions added to the collection of a pivot table it built.");
         f(table->second, condition->second);
     });
 }
@@ -61,7 +61,7 @@ const char* area_word(int32_t area) {
 void keep_area(Table& t, Condition& condition, int32_t area, int32_t base) {
     const std::vector<int32_t>& in = t.areas[area];
     if (std::find(in.begin(), in.end(), base) == in.end())
-        engine::fail("System.ArgumentException", "The field '" + t.names[size_t(base)] + "' is not a " + area_word(area) + " field of the pivot table.");
+        engine::fail(engine::exception_types::kArgument, "The field '" + t.names[size_t(base)] + "' is not a " + area_word(area) + " field of the pivot table.");
     condition.areas.emplace_back(area, base);
 }
 
@@ -79,7 +79,7 @@ void by_field(ClrObject* self, ClrHandle field) {
 void set_areas(ClrObject* self) {
     on_condition(self, [&](Table&, Condition& c) {
         if (!c.areas.empty())
-            engine::fail("System.NotSupportedException", "The stand-in does not lay out pivot tables on the sheet: it cannot give a format condition the cells of its areas.");
+            engine::fail(engine::exception_types::kNotSupported, "The stand-in does not lay out pivot tables on the sheet: it cannot give a format condition the cells of its areas.");
     });
 }
 

@@ -25,7 +25,7 @@ bool filters_of(ClrObject* field, std::vector<ClrHandle>& out) {
         std::lock_guard<std::mutex> lock(state().mutex);
         Table* t = table_of_field(field->id, base);
         if (!t) {
-            raise_exception("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+            raise_exception(engine::exception_types::kNotSupported, "The stand-in does this only for the fields of the pivot tables it built.");
             return false;
         }
         table_id = t->id;

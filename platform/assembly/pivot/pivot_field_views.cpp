@@ -69,7 +69,7 @@ void rename(ClrObject* field, const PyStringArg* value) {
             std::string name = required_name(value, "value");
             for (size_t i = 0; i < t.names.size(); ++i)
                 if (i != base && t.names[i] == name)
-                    engine::fail("System.ArgumentException", "The pivot table already has a field named '" + name + "'.");
+                    engine::fail(engine::exception_types::kArgument, "The pivot table already has a field named '" + name + "'.");
             t.names[base] = name;
             store_text(t.field_ids[base], kept<PivotField::set_Name>, to_utf16(name));
             return 0;
@@ -90,7 +90,7 @@ uint64_t item_named(const Table& t, size_t base, const PyStringArg* value) {
     std::u16string units = to_utf16(name);
     for (uint64_t item : t.item_ids[base])
         if (stored_text(item, kept<PivotItem::get_Name>) == units) return item;
-    engine::fail("System.ArgumentException", "The field '" + t.names[base] + "' has no item named '" + name + "'.");
+    engine::fail(engine::exception_types::kArgument, "The field '" + t.names[base] + "' has no item named '" + name + "'.");
 }
 
 void hide_at(ClrObject* field, int32_t index, bool hidden) {
@@ -120,7 +120,7 @@ void set_base_index(ClrObject* field, int32_t index) {
     answer_void([&] {
         field_view<int>(field, [&](Table&, size_t base) {
             if (size_t(index) != base || index < 0)
-                engine::fail("System.NotSupportedException", "The stand-in keeps each base field at its place among the fields of its table.");
+                engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps each base field at its place among the fields of its table.");
             return 0;
         }, [&](ClrObject* f) { return set_int(f, kept<PivotField::set_BaseIndex>, index), 0; });
     });

@@ -121,7 +121,7 @@ void table_dates_field(ClrObject* self, ClrHandle of, ClrDateTimeArg start, ClrD
 // which the stand-in does not do.
 template <class Arg>
 void auto_group(ClrObject*, Arg) {
-    raise_exception("System.NotSupportedException", "The stand-in does not choose the groups of a field by itself: give them with set_manual_group_field or group_by.");
+    raise_exception(engine::exception_types::kNotSupported, "The stand-in does not choose the groups of a field by itself: give them with set_manual_group_field or group_by.");
 }
 
 const Behaviour kEntries[] = {

@@ -19,7 +19,7 @@ struct Refused;
 template <class R, class... Args>
 struct Refused<R(ClrHandle, Args...)> {
     static R work(ClrObject*, Args...) {
-        raise_exception("System.NotSupportedException", "The stand-in does not lay out pivot tables on the sheet.");
+        raise_exception(engine::exception_types::kNotSupported, "The stand-in does not lay out pivot tables on the sheet.");
         return R();
     }
 };

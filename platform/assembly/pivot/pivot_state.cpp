@@ -64,14 +64,14 @@ std::string required(const PyStringArg* text, const char* parameter) {
 std::string required_name(const PyStringArg* text, const char* parameter) {
     std::string out = required(text, parameter);
     if (out.empty())
-        engine::fail("System.ArgumentException", std::string("The value cannot be an empty string. (Parameter '") + parameter + "')");
+        engine::fail(engine::exception_types::kArgument, std::string("The value cannot be an empty string. (Parameter '") + parameter + "')");
     return out;
 }
 
 bool known_area(int32_t area) { return std::find(std::begin(kAreas), std::end(kAreas), area) != std::end(kAreas); }
 
 std::vector<int32_t>& area_of_table(Table& t, int32_t area) {
-    if (!known_area(area)) engine::fail("System.ArgumentException", "The field type is not an area of the pivot table.");
+    if (!known_area(area)) engine::fail(engine::exception_types::kArgument, "The field type is not an area of the pivot table.");
     return t.areas[area];
 }
 
@@ -79,7 +79,7 @@ int32_t base_by_name(const Table& t, const PyStringArg* name, const char* parame
     std::string text = required(name, parameter);
     for (size_t i = 0; i < t.names.size(); ++i)
         if (t.names[i] == text) return static_cast<int32_t>(i);
-    engine::fail("System.ArgumentException", "The pivot table has no field named '" + text + "'.");
+    engine::fail(engine::exception_types::kArgument, "The pivot table has no field named '" + text + "'.");
 }
 
 int32_t base_by_index(const Table& t, int32_t index) {
@@ -90,9 +90,9 @@ int32_t base_by_index(const Table& t, int32_t index) {
 
 int32_t base_by_field(const Table& t, ClrHandle field, const char* parameter) {
     ClrObject* object = object_of(field);
-    if (!object) engine::fail("System.ArgumentNullException", std::string("Value cannot be null. (Parameter '") + parameter + "')");
+    if (!object) engine::fail(engine::exception_types::kArgumentNull, std::string("Value cannot be null. (Parameter '") + parameter + "')");
     auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
-    if (at == t.field_ids.end()) engine::fail("System.ArgumentException", "The field belongs to another pivot table.");
+    if (at == t.field_ids.end()) engine::fail(engine::exception_types::kArgument, "The field belongs to another pivot table.");
     return static_cast<int32_t>(at - t.field_ids.begin());
 }
 
@@ -103,7 +103,7 @@ int32_t place(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
     if (area != kDataArea) {
         if (t.calculated(size_t(base)))
-            engine::fail("System.ArgumentException", "The calculated field '" + t.names[size_t(base)] + "' can only stand in the data area.");
+            engine::fail(engine::exception_types::kArgument, "The calculated field '" + t.names[size_t(base)] + "' can only stand in the data area.");
         for (int32_t other : {kRowArea, kColumnArea, kPageArea}) {
             auto& there = t.areas[other];
             there.erase(std::remove(there.begin(), there.end(), base), there.end());

@@ -92,7 +92,7 @@ R on_table(ClrObject* object, R fallback, F&& f) {
     return answer(fallback, [&] {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().tables.find(object->id);
-        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        if (found == state().tables.end()) engine::fail(engine::exception_types::kInvalidOperation, "The pivot table has no source data.");
         return f(found->second);
     });
 }
@@ -105,7 +105,7 @@ R on_field(ClrObject* object, R fallback, F&& f) {
         std::lock_guard<std::mutex> lock(state().mutex);
         size_t base = 0;
         Table* table = table_of_field(object->id, base);
-        if (!table) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+        if (!table) engine::fail(engine::exception_types::kNotSupported, "The stand-in does this only for the fields of the pivot tables it built.");
         return f(*table, base);
     });
 }

@@ -102,25 +102,25 @@ Source header_of(uint64_t collection, std::string source) {
             sheet = found->second.second.lock();
         }
     }
-    if (!book || !sheet) engine::fail("System.NotSupportedException", "The stand-in builds pivot tables only in a sheet's own collection.");
+    if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in builds pivot tables only in a sheet's own collection.");
     size_t bang = source.rfind('!');
     if (bang != std::string::npos) {
         std::string name = source.substr(0, bang);
         if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
         sheet = book->worksheets().get(name);
-        if (!sheet) engine::fail("System.ArgumentException", "The source data refers to no sheet named '" + name + "'.");
+        if (!sheet) engine::fail(engine::exception_types::kArgument, "The source data refers to no sheet named '" + name + "'.");
         source.erase(0, bang + 1);
     }
     size_t colon = source.find(':');
-    if (colon == std::string::npos) engine::fail("System.ArgumentException", "The source data must be a range of at least two rows.");
+    if (colon == std::string::npos) engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
     engine::CellPosition first = engine::cell_name_to_index(source.substr(0, colon));
     engine::CellPosition last = engine::cell_name_to_index(source.substr(colon + 1));
     if (last.row <= first.row || last.column < first.column)
-        engine::fail("System.ArgumentException", "The source data must be a range of at least two rows.");
+        engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
     Source out;
     for (int32_t c = first.column; c <= last.column; ++c) {
         out.names.push_back(cell_text(sheet->vevad().value(first.row, c)));
-        if (out.names.back().empty()) engine::fail("System.ArgumentException", "The pivot table field name is not valid.");
+        if (out.names.back().empty()) engine::fail(engine::exception_types::kArgument, "The pivot table field name is not valid.");
         std::vector<ItemValue> values;
         for (int32_t r = first.row + 1; r <= last.row; ++r) {
             ItemValue value = item_value(sheet->vevad().value(r, c));
@@ -169,7 +169,7 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
 // and no items: a copy is refreshed to get them.
 Source names_of_table(ClrHandle source) {
     ClrObject* other = object_of(source);
-    if (!other) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
+    if (!other) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'pivotTable')");
     std::lock_guard<std::mutex> lock(state().mutex);
     auto found = state().tables.find(other->id);
     if (found == state().tables.end()) return {};
@@ -233,7 +233,7 @@ void take_out_at(ElementList& list, int32_t index) {
 
 int32_t position_of(const ElementList& list, ClrHandle table) {
     ClrObject* wanted = peek_object(table);
-    if (!wanted) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'pivotTable')");
+    if (!wanted) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'pivotTable')");
     for (int32_t i = 0; i < list.count(); ++i) {
         ClrHandle element = list.handle_at(i);
         ClrObject* found = peek_object(element);
@@ -241,7 +241,7 @@ int32_t position_of(const ElementList& list, ClrHandle table) {
         if (element) free_handle(element);
         if (same) return i;
     }
-    engine::fail("System.ArgumentException", "The pivot table is not in this collection.");
+    engine::fail(engine::exception_types::kArgument, "The pivot table is not in this collection.");
 }
 
 using api::Pivot::PivotTableCollection;
@@ -280,7 +280,7 @@ struct FieldsObject : ClrObject, Enumerable {
 
 ClrHandle fields_in(ClrObject* table, int32_t area) {
     if (area != kBaseArea && !known_area(area)) {
-        raise_exception("System.ArgumentException", "The field type is not an area of the pivot table.");
+        raise_exception(engine::exception_types::kArgument, "The field type is not an area of the pivot table.");
         return nullptr;
     }
     // The collection keeps the table, and what keeps the table, while it lives.
@@ -295,7 +295,7 @@ ClrHandle area_fields(ClrObject* table) { return fields_in(table, Area); }
 void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
     auto at = std::find(in.begin(), in.end(), base);
-    if (at == in.end()) engine::fail("System.ArgumentException", "The field is not in this area of the pivot table.");
+    if (at == in.end()) engine::fail(engine::exception_types::kArgument, "The field is not in this area of the pivot table.");
     in.erase(at);
 }
 
@@ -321,7 +321,7 @@ void remove_by_field(ClrObject* self, int32_t area, ClrHandle field) {
 // ---- the field collections -------------------------------------------------------------
 FieldsObject* fields_object(ClrObject* object) {
     auto* fields = dynamic_cast<FieldsObject*>(object);
-    if (!fields) raise_exception("System.NotSupportedException", "The stand-in holds fields only in the collections of a pivot table's areas.");
+    if (!fields) raise_exception(engine::exception_types::kNotSupported, "The stand-in holds fields only in the collections of a pivot table's areas.");
     return fields;
 }
 
@@ -350,10 +350,10 @@ int32_t on_area(ClrObject* self, F&& f) {
     if (!fields) return 0;
     return answer(0, [&] {
         if (fields->area == kBaseArea)
-            engine::fail("System.NotSupportedException", "The base fields are the columns of the source data: they cannot be changed.");
+            engine::fail(engine::exception_types::kNotSupported, "The base fields are the columns of the source data: they cannot be changed.");
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().tables.find(fields->table);
-        if (found == state().tables.end()) engine::fail("System.InvalidOperationException", "The pivot table has no source data.");
+        if (found == state().tables.end()) engine::fail(engine::exception_types::kInvalidOperation, "The pivot table has no source data.");
         return f(found->second, fields->area);
     });
 }
@@ -421,7 +421,7 @@ ClrHandle item_names(ClrObject* field) { return item_names_array(items_of_field(
 
 ItemsObject* items_object(ClrObject* object) {
     auto* items = dynamic_cast<ItemsObject*>(object);
-    if (!items) raise_exception("System.NotSupportedException", "The stand-in holds items only in the collections of a pivot field.");
+    if (!items) raise_exception(engine::exception_types::kNotSupported, "The stand-in holds items only in the collections of a pivot field.");
     return items;
 }
 
@@ -451,7 +451,7 @@ void reorder(ClrObject* self, int32_t first, int32_t second, F&& change) {
         std::lock_guard<std::mutex> lock(state().mutex);
         size_t base = 0;
         Table* t = table_of_field(items->field, base);
-        if (!t) engine::fail("System.NotSupportedException", "The stand-in does this only for the fields of the pivot tables it built.");
+        if (!t) engine::fail(engine::exception_types::kNotSupported, "The stand-in does this only for the fields of the pivot tables it built.");
         std::vector<uint64_t>& ids = t->item_ids[base];
         for (int32_t index : {first, second})
             if (index < 0 || size_t(index) >= ids.size())
@@ -483,7 +483,7 @@ void item_date_time(ClrObject* item, int64_t* out) {
 bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null) {
     const GenericElement* strings = generic_element(api::elements::String);
     if (!strings) {
-        raise_exception("System.NotSupportedException", "The stand-in has no string arrays.");
+        raise_exception(engine::exception_types::kNotSupported, "The stand-in has no string arrays.");
         return false;
     }
     return read_array_argument(*strings, value, out, is_null);
@@ -525,7 +525,7 @@ void add_page_field(ClrObject* pages, const VariantArg* value) {
     bool is_null = false;
     if (!read_strings(value, read, is_null)) return;
     if (is_null) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'pageItems')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'pageItems')");
         return;
     }
     std::lock_guard<std::mutex> lock(state().mutex);

@@ -177,7 +177,7 @@ ClrHandle add_double(ClrHandle self, const PyStringArg* name, double value) {
 }
 ClrHandle add_link(ClrHandle self, const PyStringArg* name, const PyStringArg* source) {
     return add_property(self, name, [&](ClrObject& property) {
-        if (!text_of(source)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+        if (!text_of(source)) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
         set_string(&property, kept<api::Properties::DocumentProperty::get_Source>, source);
         set_int(&property, kept<api::Properties::DocumentProperty::get_IsLinkedToContent>, 1);
         set_int(&property, kept<api::Properties::DocumentProperty::get_Type>, kString);
@@ -219,12 +219,6 @@ int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
 
 // The base collection numbers its searches by item after the one by name.
 using Base = Lists<api::Properties::DocumentPropertyCollection>;
-int32_t index_of_001(ClrHandle s, ClrHandle item, int32_t i) {
-    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_001::member, s, item, SearchForm::kIndex, i, 0, i);
-}
-int32_t index_of_002(ClrHandle s, ClrHandle item, int32_t i, int32_t n) {
-    return Base::search(api::Properties::DocumentPropertyCollection::IndexOf_002::member, s, item, SearchForm::kIndexCount, i, n, i, n);
-}
 
 // A sheet's custom property keeps its value as its string value too.
 template <class Record, bool kStringValue>
@@ -266,7 +260,7 @@ ClrHandle open_file(const PyStringArg* file, ClrHandle) {
 
 ClrHandle open_stream(const VariantArg* stream, ClrHandle) {
     if (!stream || (stream->kind == 0 && !stream->value)) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'stream')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'stream')");
         return nullptr;
     }
     return construct(api::Metadata::WorkbookMetadata::name);
@@ -296,8 +290,8 @@ struct Registrar {
             logged<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedPropertyValue_000, update_links>(),
             logged<api::Properties::CustomDocumentPropertyCollection::UpdateLinkedRange_000, update_links>(),
             logged<api::Properties::DocumentPropertyCollection::IndexOf_000, index_of_name>(),
-            override<api::Properties::DocumentPropertyCollection::IndexOf_001>(index_of_001),
-            override<api::Properties::DocumentPropertyCollection::IndexOf_002>(index_of_002),
+            logged<api::Properties::DocumentPropertyCollection::IndexOf_001, Base::index_of_000>(),
+            logged<api::Properties::DocumentPropertyCollection::IndexOf_002, Base::index_of_001>(),
             logged<api::Properties::DocumentPropertyCollection::CopyTo_000, Base::copy_000>(),
             logged<api::Properties::DocumentPropertyCollection::CopyTo_001, Base::copy_001>(),
             logged<api::Properties::DocumentPropertyCollection::LastIndexOf_000, Base::last_index_of_000>(),

@@ -55,7 +55,7 @@ ClrHandle make_render(const char* parameter, const char* count_property, ClrHand
     if (!made) return nullptr;
     bool ok = answer(false, [&] {
         if (!source)
-            engine::fail("System.ArgumentNullException",
+            engine::fail(engine::exception_types::kArgumentNull,
                          std::string("Value cannot be null. (Parameter '") + parameter + "')");
         keep_layout(*object_of(made), pages_of(source, WholeBook), options, count_property);
         return true;
@@ -95,12 +95,12 @@ std::string page_payload(int32_t image_type, int32_t first, int32_t last) {
         default:
             break;
     }
-    engine::fail("System.NotSupportedException", "The stand-in renders pages as PNG, JPEG or TIFF only.");
+    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders pages as PNG, JPEG or TIFF only.");
 }
 
 int32_t checked_page(const ClrObject& render, int32_t page) {
     if (page < 0 || page >= get_int(&render, kept<api::Rendering::SheetRender::get_PageCount>))
-        engine::fail("System.ArgumentOutOfRangeException", "The page index is outside the rendered pages.");
+        engine::fail(engine::exception_types::kArgumentOutOfRange, "The page index is outside the rendered pages.");
     return page;
 }
 
@@ -109,7 +109,7 @@ std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
     int32_t type = tiff ? kImageTiff : static_cast<int32_t>(get_int(&render, "ImageType"));
     if (page >= 0) return page_payload(type, checked_page(render, page), page);
     int32_t count = static_cast<int32_t>(get_int(&render, "PageCount"));
-    if (count == 0) engine::fail("System.InvalidOperationException", "There is no page to render.");
+    if (count == 0) engine::fail(engine::exception_types::kInvalidOperation, "There is no page to render.");
     return page_payload(type, 0, count - 1);
 }
 
@@ -153,7 +153,7 @@ ClrHandle make_sheet_set(const char* element, const char* parameter, const Varia
     std::shared_ptr<ArrayData> read;
     bool ok = read_typed_array(items, element, read);
     if (ok && !read) {
-        raise_exception("System.ArgumentNullException",
+        raise_exception(engine::exception_types::kArgumentNull,
                         (std::string("Value cannot be null. (Parameter '") + parameter + "')").c_str());
         ok = false;
     }
@@ -223,12 +223,12 @@ std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
     if (value->kind == 0) {
         auto* list = dynamic_cast<InteropCollection*>(object_of(value->value));
         if (!list || !(list->capabilities & kArrayList))
-            engine::fail("System.InvalidCastException", "The object is not an ArrayList.");
+            engine::fail(engine::exception_types::kInvalidCast, "The object is not an ArrayList.");
         kept->shared = list->items;
         return kept;
     }
     if (value->kind != 2 && value->kind != 3)
-        engine::fail("System.NotSupportedException", "The stand-in keeps .NET array lists and Python lists only.");
+        engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps .NET array lists and Python lists only.");
     bool is_list = value->kind == 2;
     int32_t length = is_list ? ucol().list_length(value->value) : ucol().sequence_length(value->value);
     if (length < 0) throw PythonErrorPending{};

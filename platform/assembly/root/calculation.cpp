@@ -51,7 +51,7 @@ void set_sources(ClrObject* object, const VariantArg* value) {
 ClrHandle get_sources(ClrObject* object) {
     const Sources& kept = sources()[object->id];
     if (kept.python) {
-        raise_exception("System.NotSupportedException",
+        raise_exception(engine::exception_types::kNotSupported,
                         "The stand-in cannot read a Python sequence back as an array of workbooks.");
         return nullptr;
     }
@@ -65,7 +65,7 @@ ClrHandle get_sources(ClrObject* object) {
 // leaves its Python error pending, which fails the call.
 bool on_circular(ClrObject*, const VariantArg* cells) {
     if (!cells || cells->kind != 2 || !cells->value) {
-        raise_exception("System.NotSupportedException", "The stand-in walks only Python iterators.");
+        raise_exception(engine::exception_types::kNotSupported, "The stand-in walks only Python iterators.");
         return false;
     }
     bool any = false;

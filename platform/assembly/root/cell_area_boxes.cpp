@@ -24,7 +24,7 @@ ClrHandle create_001(const PyStringArg* start, const PyStringArg* end) {
 int32_t compare_to(CellAreaObject* object, const VariantArg* other) {
     auto* that = other && (other->kind == 1 || other->kind == 2) ? dynamic_cast<CellAreaObject*>(object_of(other->value)) : nullptr;
     if (!that) {
-        raise_exception("System.ArgumentException", "Object must be of type CellArea.");
+        raise_exception(engine::exception_types::kArgument, "Object must be of type CellArea.");
         return 0;
     }
     const engine::CellArea& a = object->area;

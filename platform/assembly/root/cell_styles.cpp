@@ -223,7 +223,7 @@ ClrHandle grid_cell_style(VevadObject* object, int32_t row, int32_t column) {
 // The object behind a style or flag argument; null after raising.
 ClrObject* given(ClrHandle handle, const char* parameter) {
     if (handle) return require_object(handle);
-    raise_exception("System.ArgumentNullException", (std::string("Value cannot be null. (Parameter '") + parameter + "')").c_str());
+    raise_exception(engine::exception_types::kArgumentNull, (std::string("Value cannot be null. (Parameter '") + parameter + "')").c_str());
     return nullptr;
 }
 
@@ -335,7 +335,7 @@ void style_range(RangeObject* range, ClrHandle style, ClrHandle flag, bool with_
     if (!source || (with_flag && !parts)) return;
     const engine::Range& r = range->range;
     if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
-        return raise_exception("System.NotSupportedException",
+        return raise_exception(engine::exception_types::kNotSupported,
                                "The stand-in styles at most 65536 cells at once; style the range in parts.");
     std::map<uint64_t, uint64_t> made;  // a cell's old style: its new one
     for (int32_t i = 0; i < r.row_count(); ++i)
@@ -357,12 +357,12 @@ void range_apply_style(RangeObject* range, ClrHandle style, ClrHandle flag) { st
 // offset (kept styles are shared, never changed), a default style where
 // that cell has none.
 void range_copy_style(RangeObject* range, ClrHandle source) {
-    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
+    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'range')");
     RangeObject* from = target<RangeObject>(source);
     if (!from) return;
     const engine::Range& r = from->range;
     if (int64_t(r.row_count()) * r.column_count() > kMostStyledCells)
-        return raise_exception("System.NotSupportedException",
+        return raise_exception(engine::exception_types::kNotSupported,
                                "The stand-in styles at most 65536 cells at once; style the range in parts.");
     answer_void([&] {
         std::vector<uint64_t> styles;  // read first: the two ranges may overlap

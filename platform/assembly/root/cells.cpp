@@ -142,7 +142,7 @@ void set_formula(CellObject* object, const PyStringArg* v) {
 // The engine keeps formulas in A1 notation as written, so the local form is
 // the same text; R1C1 notation is refused (cells_not_kept.cpp).
 [[noreturn]] void refuse_r1c1() {
-    engine::fail("System.NotSupportedException", "The stand-in keeps formulas in A1 notation only, not in R1C1 notation.");
+    engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps formulas in A1 notation only, not in R1C1 notation.");
 }
 ClrPyObject get_formula_local(CellObject* object) {
     return on_cell<ClrPyObject>(object, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
@@ -200,7 +200,7 @@ engine::Range one_cell(const engine::Cell& c) {
 void copy_cell(CellObject* object, ClrHandle source) {
     write_cell(object, [&](engine::Cell& c) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
-        if (!from) engine::fail(source ? engine::exception_types::kArgument : "System.ArgumentNullException",
+        if (!from) engine::fail(source ? engine::exception_types::kArgument : engine::exception_types::kArgumentNull,
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
         one_cell(c).copy(one_cell(from->cell));
         copy_cell_styles(one_cell(from->cell), one_cell(c));

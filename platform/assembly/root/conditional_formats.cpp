@@ -56,7 +56,7 @@ void forget(uint64_t id) {
 }
 
 [[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail("System.ArgumentOutOfRangeException",
+    engine::fail(engine::exception_types::kArgumentOutOfRange,
                  std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
                      parameter + "')");
 }
@@ -79,7 +79,7 @@ int32_t append_new(ClrHandle self, const std::string& type_name, Fill&& fill) {
     ClrHandle made = construct(type_name);
     int32_t at = answer(-1, [&] {
         auto list = element_list_of(collection);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
         fill(object_of(made));
         int32_t end = list->count();
         if (!list->insert(end, made)) throw PythonErrorPending{};
@@ -132,7 +132,7 @@ void remove_area_at(ClrHandle self, int32_t index) {
 void refuse_cuts(const std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
     for (const engine::CellArea& a : areas)
         if (a.intersects(region) && !region.contains(a))
-            engine::fail("System.NotSupportedException", "The stand-in removes only areas that lie wholly inside the given one.");
+            engine::fail(engine::exception_types::kNotSupported, "The stand-in removes only areas that lie wholly inside the given one.");
 }
 // Removes the areas that lie inside `region`: whether there were any.
 bool drop_inside(std::vector<engine::CellArea>& areas, const engine::CellArea& region) {
@@ -153,7 +153,7 @@ void remove_inside_elements(ClrHandle self, const engine::CellArea& region) {
     if (!collection) return;
     answer_void([&] {
         auto list = element_list_of(collection);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in removes areas only in a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in removes areas only in a collection it holds.");
         std::vector<uint64_t> ids;
         for (int32_t i = 0; i < list->count(); ++i) {
             ClrHandle element = list->handle_at(i);
@@ -174,13 +174,13 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     bool is_null = false;
     if (!read_array_argument(*generic_element(api::elements::CellArea), value, slots, is_null)) return false;
     if (is_null) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'areas')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'areas')");
         return false;
     }
     for (const Slot& slot : slots) {
         auto* box = dynamic_cast<CellAreaObject*>(object_of(slot.handle));
         if (!box) {
-            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'areas')");
+            raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'areas')");
             return false;
         }
         out.push_back(box->area);
@@ -298,11 +298,11 @@ constexpr int32_t kIconsInSet[] = {3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 5, 5, 
 ClrPyObject built_in_icon(int32_t type, int32_t index) {
     int32_t sets = static_cast<int32_t>(sizeof kIconsInSet / sizeof kIconsInSet[0]);
     if (type < 0 || type >= sets || kIconsInSet[type] == 0) {
-        raise_exception("System.ArgumentException", "The icon set has no built-in icons.");
+        raise_exception(engine::exception_types::kArgument, "The icon set has no built-in icons.");
         return nullptr;
     }
     if (index < 0 || index >= kIconsInSet[type]) {
-        raise_exception("System.ArgumentOutOfRangeException", "The icon index is outside the icon set. (Parameter 'index')");
+        raise_exception(engine::exception_types::kArgumentOutOfRange, "The icon index is outside the icon set. (Parameter 'index')");
         return nullptr;
     }
     const uint8_t payload[] = {'I', 'C', 'O', 'N', static_cast<uint8_t>(type), static_cast<uint8_t>(index)};
@@ -328,7 +328,7 @@ ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle) {
 ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle) {
     if (!require_object(self)) return nullptr;
     if (!object_of(cell)) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'cell')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'cell')");
         return nullptr;
     }
     const std::string payload = std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in data bar";
@@ -345,9 +345,9 @@ int32_t icons_add(ClrHandle self, ClrHandle icon) {
     ClrObject* collection = require_object(self);
     if (!collection) return 0;
     return answer(0, [&] {
-        if (!object_of(icon)) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'cficon')");
+        if (!object_of(icon)) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'cficon')");
         auto list = element_list_of(collection);
-        if (!list) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
         int32_t end = list->count();
         if (!list->insert(end, icon)) throw PythonErrorPending{};
         return end;
@@ -393,7 +393,7 @@ ClrHandle rule_in_cell(ClrHandle self, int32_t row, int32_t column) {
     if (!collection) return nullptr;
     auto list = element_list_of(collection);
     if (!list) {
-        raise_exception("System.NotSupportedException", "The stand-in finds rules only in a collection it holds.");
+        raise_exception(engine::exception_types::kNotSupported, "The stand-in finds rules only in a collection it holds.");
         return nullptr;
     }
     engine::CellArea cell = one_cell(row, column);
@@ -432,7 +432,7 @@ void remove_exact(ClrHandle self, const std::vector<engine::CellArea>& gone) {
         for (const engine::CellArea& a : gone) {
             auto at = std::find(held.begin(), held.end(), a);
             if (at == held.end())
-                engine::fail("System.NotSupportedException", "The stand-in removes only an area the rule holds as it was added.");
+                engine::fail(engine::exception_types::kNotSupported, "The stand-in removes only an area the rule holds as it was added.");
             held.erase(at);
         }
         return 0;

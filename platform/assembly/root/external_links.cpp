@@ -102,7 +102,7 @@ int32_t add(ClrObject* collection, const PyStringArg* file_name, const VariantAr
     std::vector<std::u16string> names;
     for (const Slot& slot : read) {
         if (slot.null_text) {
-            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheetNames')");
+            raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sheetNames')");
             return 0;
         }
         names.push_back(slot.text);
@@ -145,7 +145,7 @@ void remove_at(ClrObject* collection, int32_t index) {
         std::lock_guard<std::mutex> lock(state().mutex);
         std::vector<uint64_t>& list = state().links[collection->id];
         if (index < 0 || index >= static_cast<int32_t>(list.size())) {
-            raise_exception("System.ArgumentOutOfRangeException",
+            raise_exception(engine::exception_types::kArgumentOutOfRange,
                             "Index was out of range. Must be non-negative and less than the size of the collection. "
                             "(Parameter 'index')");
             return;

@@ -41,7 +41,7 @@ void min_value(ClrObject* item, ClrDateTimeValue* out) {
                   static_cast<long long>(f[5]), static_cast<long long>(f[6]));
     std::optional<engine::DateTime> moment = engine::parse_date_time(text);
     if (!moment) {
-        raise_exception("System.ArgumentOutOfRangeException",
+        raise_exception(engine::exception_types::kArgumentOutOfRange,
                         "Year, Month, and Day parameters describe an un-representable DateTime.");
         return;
     }

@@ -28,7 +28,7 @@ ClrHandle make_values() {
 void add_value(ClrObject* object, const PyStringArg* filter) {
     auto* values = dynamic_cast<InteropCollection*>(object);
     if (!values) {
-        raise_exception("System.InvalidCastException", "The object is no filter value list.");
+        raise_exception(engine::exception_types::kInvalidCast, "The object is no filter value list.");
         return;
     }
     std::optional<std::string> text = text_of(filter);

@@ -140,7 +140,7 @@ void set_font_folders(const VariantArg* folders, bool recursive) {
     std::shared_ptr<ArrayData> read;
     if (!read_typed_array(folders, api::elements::String, read)) return;
     if (!read) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'fontFolders')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'fontFolders')");
         return;
     }
     std::vector<std::optional<std::u16string>> texts;

@@ -139,7 +139,7 @@ void delete_range(VevadObject* grid, int32_t start_row, int32_t start_column, in
 // ---- copies from this or another grid ------------------------------------------
 VevadObject* source_grid(ClrHandle source) {
     if (!source) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceVevad')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceVevad')");
         return nullptr;
     }
     return target<VevadObject>(source);

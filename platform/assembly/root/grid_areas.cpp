@@ -52,7 +52,7 @@ ClrHandle created_range(VevadObject& g, const engine::CellArea& area) {
 
 std::string text_arg(const PyStringArg* value, const char* parameter) {
     std::optional<std::string> text = text_of(value);
-    if (!text) engine::fail("System.ArgumentNullException", std::string("Value cannot be null. (Parameter '") + parameter + "')");
+    if (!text) engine::fail(engine::exception_types::kArgumentNull, std::string("Value cannot be null. (Parameter '") + parameter + "')");
     return *text;
 }
 
@@ -162,7 +162,7 @@ ClrHandle ranges(VevadObject* object) {
 }
 void add_range(VevadObject* object, ClrHandle range) {
     edit(object, [&](VevadObject& g) {
-        if (!range) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'rangeObject')");
+        if (!range) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'rangeObject')");
         RangeObject* added = target<RangeObject>(range);
         if (!added) throw PythonErrorPending{};
         if (added->range.worksheet() != g.sheet)

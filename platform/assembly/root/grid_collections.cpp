@@ -53,7 +53,7 @@ private:
     const engine::CellArea* area_of_range(ClrHandle element) const {
         auto* range = dynamic_cast<RangeObject*>(object_of(element));
         if (range && range->range.worksheet() == object.sheet) return &range->range.area();
-        raise_exception(element ? "System.NotSupportedException" : "System.ArgumentNullException",
+        raise_exception(element ? engine::exception_types::kNotSupported : engine::exception_types::kArgumentNull,
                         element ? "Only a range of this sheet can be kept in its range collection."
                                 : "Value cannot be null. (Parameter 'range')");
         return nullptr;
@@ -91,7 +91,7 @@ public:
 private:
     std::vector<int32_t> used() const { return object.sheet->vevad().used_columns(); }
     static bool refuse() {
-        raise_exception("System.NotSupportedException",
+        raise_exception(engine::exception_types::kNotSupported,
                         "The columns of a sheet are made by the sheet: they cannot be stored or reordered.");
         return false;
     }

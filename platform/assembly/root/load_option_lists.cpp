@@ -50,7 +50,7 @@ bool python_values(const GenericElement& e, const std::vector<Slot>& slots, std:
     const auto* write = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
     const bool number = e.kind == ElementKind::Int32 || e.kind == ElementKind::Float64;
     if (number && !write) {
-        raise_exception("System.NotSupportedException", "The module handed over no write callbacks.");
+        raise_exception(engine::exception_types::kNotSupported, "The module handed over no write callbacks.");
         return false;
     }
     for (const Slot& slot : slots) {
@@ -77,7 +77,7 @@ bool read_values(const VariantArg* vals, const char* id, std::vector<Element>& o
     std::shared_ptr<ArrayData> data;
     if (!read_typed_array(vals, id, data)) return false;
     if (!data) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'vals')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'vals')");
         return false;
     }
     return python_values(*data->element, data->items, out);
@@ -90,7 +90,7 @@ void table_with_columns(const VariantArg* vals, const VariantArg* names, const c
     std::shared_ptr<ArrayData> columns;
     if (!read_values(vals, element, values) || !read_typed_array(names, api::elements::String, columns)) return;
     if (columns && columns->items.size() != values.size()) {
-        raise_exception("System.ArgumentException", "The number of column names differs from the number of values.");
+        raise_exception(engine::exception_types::kArgument, "The number of column names differs from the number of values.");
         return;
     }
     contents->columns = std::move(columns);
@@ -114,7 +114,7 @@ void table_of_values(const VariantArg* vals, bool vertical, const char* element,
 // One row per item; an item that is a list or tuple gives the row's fields.
 void table_of_collection(const VariantArg* collection, ObjectOutRecord* out) {
     if (!collection || !collection->value) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'collection')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'collection')");
         return;
     }
     std::vector<Element> items;
@@ -123,7 +123,7 @@ void table_of_collection(const VariantArg* collection, ObjectOutRecord* out) {
     } else {
         auto* c = dynamic_cast<InteropCollection*>(object_of(collection->value));
         if (!c) {
-            raise_exception("System.InvalidCastException", "The object is not a collection of the stand-in.");
+            raise_exception(engine::exception_types::kInvalidCast, "The object is not a collection of the stand-in.");
             return;
         }
         items = *c->items;
@@ -174,7 +174,7 @@ int32_t field(DataTableObject* table, int32_t index, ClrPyObject* element) {
     TableContents* t = table->contents.get();
     if (!t) return -1;
     if (t->current < 0 || t->current >= static_cast<int32_t>(t->rows.size())) {
-        raise_exception("System.InvalidOperationException", "There is no current row: call Next first.");
+        raise_exception(engine::exception_types::kInvalidOperation, "There is no current row: call Next first.");
         return -1;
     }
     const std::vector<Element>& row = t->rows[t->current];
@@ -205,12 +205,12 @@ int32_t add_choice(ClrHandle self, const PyStringArg* id, int32_t table_index, i
 // The choice itself goes into the list, not a copy of it.
 int32_t add_000(ClrObject* list, ClrHandle item) {
     if (!object_of(item)) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'item')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'item')");
         return 0;
     }
     return answer(0, [&] {
         auto elements = element_list_of(list);
-        if (!elements) engine::fail("System.NotSupportedException", "The stand-in adds only to a collection it holds.");
+        if (!elements) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
         return append_identity(*elements, object_of(item)->id, object_of(item)->type_name);
     });
 }
@@ -239,7 +239,7 @@ int32_t add_map(ClrHandle self, const PyStringArg* url) {
     std::string text;
     if (!require_text(url, "url", text)) return 0;
     if (text.empty()) {
-        raise_exception("System.ArgumentException", "The URL of an XML map cannot be empty.");
+        raise_exception(engine::exception_types::kArgument, "The URL of an XML map cannot be empty.");
         return 0;
     }
     std::string name = text.substr(text.find_last_of("/\\") + 1);

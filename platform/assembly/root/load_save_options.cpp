@@ -119,7 +119,7 @@ bool options_honoured(ClrHandle options) {
             const char* owner = std::strrchr(setting.type, '.') + 1;  // named without its namespace
             const std::string message = std::string("The stand-in does not load or save text with ") + owner + "." +
                                         setting.property + " away from its default.";
-            raise_exception("System.NotSupportedException", message.c_str());
+            raise_exception(engine::exception_types::kNotSupported, message.c_str());
             return false;
         }
     return true;
@@ -383,7 +383,7 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
     if (!name || !std::strcmp(name, "AUTO") || !std::strcmp(name, "UNKNOWN") || !std::strcmp(name, "IMAGE")) {
         const std::string message = std::string("The format ") + (name ? name : std::to_string(value).c_str()) +
                                     " has no file extension";
-        raise_exception("System.ArgumentException", message.c_str());
+        raise_exception(engine::exception_types::kArgument, message.c_str());
         return nullptr;
     }
     std::string extension = lower(name);

@@ -48,7 +48,7 @@ int32_t add_break(ClrHandle self, const Direction& d, int32_t at, int32_t start,
         if (d.rows) engine::check_row_index(at, "row");
         else engine::check_column_index(at, "column");
         if (start < 0 || end < start || end > d.last)
-            engine::fail("System.ArgumentOutOfRangeException", "The break's bounds lie outside the sheet.");
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "The break's bounds lie outside the sheet.");
         ClrHandle element = construct(d.element_type);
         ClrObject* made = object_of(element);
         set_int(made, d.at, at);

@@ -23,7 +23,7 @@ constexpr const char* kKinds[] = {"Header", "Footer", "EvenHeader", "EvenFooter"
 
 bool check_section(int32_t section) {
     if (section >= 0 && section <= 2) return true;
-    raise_exception("System.ArgumentOutOfRangeException", "A header or footer section is 0, 1 or 2.");
+    raise_exception(engine::exception_types::kArgumentOutOfRange, "A header or footer section is 0, 1 or 2.");
     return false;
 }
 
@@ -138,7 +138,7 @@ ClrHandle get_commands(ClrObject*, const PyStringArg* script) {
         int32_t type = command_of(code);
         if (type < 0) {
             for (ClrHandle h : commands) free_handle(h);
-            raise_exception("System.NotSupportedException",
+            raise_exception(engine::exception_types::kNotSupported,
                             "The stand-in reads only the page, date, time, sheet, file and picture codes of a script.");
             return nullptr;
         }
@@ -160,7 +160,7 @@ void set_fit_to_pages(ClrObject* object, int32_t wide, int32_t tall) {
 
 void custom_paper_size(ClrObject* object, double width, double height) {
     if (!(width > 0) || !(height > 0)) {
-        raise_exception("System.ArgumentOutOfRangeException", "A paper's width and height are above 0.");
+        raise_exception(engine::exception_types::kArgumentOutOfRange, "A paper's width and height are above 0.");
         return;
     }
     set_double(object, kept<Setup::get_PaperWidth>, width);

@@ -34,7 +34,7 @@ ClrHandle cell_handle(const RangeObject& r, engine::Cell cell) { return new_hand
 
 // The other range of a two-range member; a null one is an ArgumentNullException.
 const engine::Range& other_range(ClrHandle handle) {
-    if (!handle) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'range')");
+    if (!handle) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'range')");
     RangeObject* other = target<RangeObject>(handle);
     if (!other) throw PythonErrorPending{};
     return other->range;

@@ -142,7 +142,7 @@ void check_lines(const engine::LineSizes& lines, int32_t first, int64_t count, c
     lines.size(static_cast<int32_t>(std::min<int64_t>(first + count - 1, INT32_MAX)));
     if (size) engine::LineSizes(lines).set_size(first, *size);  // refuses a bad size on a copy
     if (count > kMostLinesAtOnce)
-        engine::fail("System.NotSupportedException", "The stand-in sets at most 65536 rows or columns at once.");
+        engine::fail(engine::exception_types::kNotSupported, "The stand-in sets at most 65536 rows or columns at once.");
 }
 
 // ---- hiding ------------------------------------------------------------------------

@@ -183,7 +183,7 @@ int32_t columns_capacity(ColumnsObject* object) {
 }
 void set_columns_capacity(ColumnsObject* object, int32_t) {
     on_found(object, 0, [](ColumnsObject&) -> int {
-                          engine::fail("System.NotSupportedException",
+                          engine::fail(engine::exception_types::kNotSupported,
                                        "The stand-in keeps no capacity for a sheet's columns: it is always their count.");
                       });
 }

@@ -110,7 +110,7 @@ int32_t add_comment(ElementList& list, int32_t row, int32_t column) {
 
 engine::CellPosition cell_of(const PyStringArg* cell_name) {
     std::optional<std::string> name = text_of(cell_name);
-    if (!name) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'cellName')");
+    if (!name) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'cellName')");
     return engine::cell_name_to_index(*name);
 }
 

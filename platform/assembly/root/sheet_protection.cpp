@@ -178,7 +178,7 @@ void add_protected_part(std::vector<Behaviour>& out) {
 
 // Another protection's permissions, what it protects and its password.
 void copy_protection(ClrObject* protection, ClrHandle source) {
-    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
     if (const ClrObject* from = require_object(source)) copy_properties(from->id, protection->id, kept_settings());
 }
 

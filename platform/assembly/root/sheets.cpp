@@ -129,7 +129,7 @@ public:
     // A workbook keeps one sheet: the refusal the last removal would meet.
     bool can_erase(const std::vector<int32_t>& positions) const override {
         if (positions.empty() || static_cast<int32_t>(positions.size()) < count()) return true;
-        raise_exception("System.InvalidOperationException",
+        raise_exception(engine::exception_types::kInvalidOperation,
                         ("Cannot remove the sheet '" + object.sheets().get(positions.back())->name() +
                          "': a workbook keeps at least one sheet").c_str());
         return false;
@@ -149,7 +149,7 @@ private:
     int32_t own_index(ClrHandle element) const {
         auto* sheet = dynamic_cast<SheetObject*>(object_of(element));
         if (!element) {
-            raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'worksheet')");
+            raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'worksheet')");
             return -1;
         }
         if (!sheet || sheet->book != object.book) {
@@ -159,7 +159,7 @@ private:
         return object.sheets().index_of(*sheet->sheet);
     }
     static bool refuse(const char* text) {
-        raise_exception("System.NotSupportedException", text);
+        raise_exception(engine::exception_types::kNotSupported, text);
         return false;
     }
     SheetsObject& object;
@@ -178,7 +178,7 @@ struct ListAdapter {
 // The source's cells, merged areas, sizes and what it keeps beside them
 // replace this sheet's; copy options carry nothing in the stand-in.
 void copy_sheet(SheetObject* object, ClrHandle source) {
-    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sourceSheet')");
+    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
     if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
 }
 void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle) { copy_sheet(object, source); }

@@ -144,9 +144,9 @@ void names_remove_array(ClrHandle self, const VariantArg* texts) {
     std::vector<Slot> read;
     bool is_null = false;
     if (!list || !read_array_argument(*generic_element(api::elements::String), texts, read, is_null)) return;
-    if (is_null) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+    if (is_null) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'names')");
     for (const Slot& slot : read)
-        if (slot.null_text) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'names')");
+        if (slot.null_text) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'names')");
     for (const Slot& slot : read) {
         int32_t at = find_name(*list, slot.text);
         if (at >= 0) list->erase(at);

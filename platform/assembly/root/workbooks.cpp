@@ -119,7 +119,7 @@ int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const P
 // The source's sheets (with what they keep beside their cells) and defined
 // names replace this workbook's; copy options carry nothing in the stand-in.
 void copy_book(BookObject* object, ClrHandle source) {
-    if (!source) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
     BookObject* from = target<BookObject>(source);
     if (!from) return;
     answer_void([&] {
@@ -139,7 +139,7 @@ void copy_001(BookObject* object, ClrHandle source) {
 }
 // The second workbook's sheets are appended, renamed where their names are taken.
 void combine(BookObject* object, ClrHandle second) {
-    if (!second) return raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'secondWorkbook')");
+    if (!second) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'secondWorkbook')");
     if (BookObject* from = target<BookObject>(second)) answer_void([&] { object->book->combine(*from->book); });
 }
 

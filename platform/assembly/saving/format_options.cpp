@@ -60,7 +60,7 @@ void convert_000(const PyStringArg* source, const PyStringArg* save_as) { conver
 
 int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t field_type, const PyStringArg* format) {
     if (row < 0 || column < 0) {
-        raise_exception("System.ArgumentOutOfRangeException", "The field's cell is outside the sheet.");
+        raise_exception(engine::exception_types::kArgumentOutOfRange, "The field's cell is outside the sheet.");
         return 0;
     }
     return append_new_element(self, api::Ods::OdsCellField::name, [&](ClrObject& field) {

@@ -90,7 +90,7 @@ std::string text_or_fail(const PyStringArg* value, const char* parameter) {
 }
 
 [[noreturn]] void null_argument(const char* parameter) {
-    engine::fail("System.ArgumentNullException", std::string("Value cannot be null. (Parameter '") + parameter + "')");
+    engine::fail(engine::exception_types::kArgumentNull, std::string("Value cannot be null. (Parameter '") + parameter + "')");
 }
 
 std::vector<PivotBaseField> fields_of(ClrHandle pivot, uint64_t& id) {

@@ -22,9 +22,7 @@ using namespace standin;
 
 namespace {
 
-constexpr char kFormatException[] = "System.FormatException";
-
-[[noreturn]] void refuse(const std::string& message) { engine::fail(kFormatException, message); }
+[[noreturn]] void refuse(const std::string& message) { engine::fail(engine::exception_types::kFormat, message); }
 
 // ---- writing ------------------------------------------------------------------------
 struct ExportSettings {

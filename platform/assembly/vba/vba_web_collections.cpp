@@ -58,7 +58,7 @@ int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const 
 int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
     const ClrObject* object = object_of(sheet);
     if (!object) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'sheet')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sheet')");
         return 0;
     }
     std::u16string name = kept_text(object, kept<api::Worksheet::get_Name>);
@@ -85,8 +85,8 @@ int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg
 // Removes every element whose string property (`Name`, its getter's key)
 // holds `name`; `Key` is the remove member.
 template <class Key, class Name>
-void remove_named(ClrHandle self, const PyStringArg* name) {
-    Lists<typename Key::owner>::over(Key::member, self, [&](ElementList& list) {
+void remove_named(ClrObject* self, const PyStringArg* name) {
+    Lists<typename Key::owner>::elements(self, [&](ElementList& list) {
         std::u16string wanted = given_text(name);
         for (int32_t i = list.count() - 1; i >= 0; --i) {
             ClrHandle element = list.handle_at(i);
@@ -95,7 +95,7 @@ void remove_named(ClrHandle self, const PyStringArg* name) {
             if (named && !list.erase(i)) throw PythonErrorPending{};
         }
         return true;
-    }, name);
+    });
 }
 
 // ---- references -----------------------------------------------------------------------------
@@ -126,7 +126,7 @@ const std::vector<std::string> kReferenceContent = {kept<api::Vba::VbaProjectRef
     kept<api::Vba::VbaProjectReference::get_Twiddledlibid>, kept<api::Vba::VbaProjectReference::get_ExtendedLibid>, kept<api::Vba::VbaProjectReference::get_RelativeLibid>};
 void copy_reference(ClrObject* reference, ClrHandle source) {
     if (!source) {
-        raise_exception("System.ArgumentNullException", "Value cannot be null. (Parameter 'source')");
+        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
         return;
     }
     if (ClrObject* from = require_object(source)) copy_properties(from->id, reference->id, kReferenceContent);
@@ -160,7 +160,7 @@ struct Registrar {
             logged<api::Vba::VbaModuleCollection::AddDesignerStorage_000, add_designer_storage>(),
             logged<api::Vba::VbaModuleCollection::GetDesignerStorage_000, get_designer_storage>(),
             logged<api::Vba::VbaModuleCollection::AddUserForm_000, add_user_form>(),
-            override<api::Vba::VbaModuleCollection::RemoveByName_000>(remove_named<api::Vba::VbaModuleCollection::RemoveByName_000, api::Vba::VbaModule::get_Name>),
+            logged<api::Vba::VbaModuleCollection::RemoveByName_000, remove_named<api::Vba::VbaModuleCollection::RemoveByName_000, api::Vba::VbaModule::get_Name>>(),
             logged<api::Vba::VbaProjectReferenceCollection::AddRegisteredReference_000, add_registered>(),
             logged<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000, add_control>(),
             logged<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000, add_project>(),
@@ -171,7 +171,7 @@ struct Registrar {
             logged<api::WebExtensions::WebExtensionBindingCollection::Add_000, add_plain<kBinding>>(),
             logged<api::WebExtensions::WebExtensionReferenceCollection::Add_000, add_plain<kWebReference>>(),
             logged<api::WebExtensions::WebExtensionPropertyCollection::Add_000, add_property>(),
-            override<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000>(remove_named<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, api::WebExtensions::WebExtensionProperty::get_Name>),
+            logged<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, remove_named<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, api::WebExtensions::WebExtensionProperty::get_Name>>(),
         };
         Lists<api::Vba::VbaModuleCollection>::add_to(entries);
         Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);

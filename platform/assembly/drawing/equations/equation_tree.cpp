@@ -85,7 +85,7 @@ void forget_node(uint64_t id) {
 // Callers hold the tree's lock.
 uint64_t make_node(int32_t kind) {
     const char* name = class_of_kind(kind);
-    if (!name) engine::fail("System.ArgumentOutOfRangeException", "Not a kind of equation node: " + std::to_string(kind) + ".");
+    if (!name) engine::fail(engine::exception_types::kArgumentOutOfRange, "Not a kind of equation node: " + std::to_string(kind) + ".");
     std::string type_name = name;
     uint64_t id = new_identity(type_name);
     store_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>, kind);
@@ -103,10 +103,10 @@ Node& node_of(const ClrObject& object) {
 
 const ClrObject& node_argument(ClrHandle handle) {
     ClrObject* object = object_of(handle);
-    if (!handle) engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'node')");
-    if (!object) engine::fail("System.ObjectDisposedException", "The node's handle is not live.");
+    if (!handle) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'node')");
+    if (!object) engine::fail(engine::exception_types::kObjectDisposed, "The node's handle is not live.");
     if (!is_assignable(object->type_name, kNodeType))
-        engine::fail("System.InvalidCastException", "A " + object->type_name + " is no equation node.");
+        engine::fail(engine::exception_types::kInvalidCast, "A " + object->type_name + " is no equation node.");
     return *object;
 }
 
@@ -128,7 +128,7 @@ void detach(uint64_t id) {
 // where it was; a node cannot come to hold itself or one of its ancestors.
 void attach(uint64_t parent, uint64_t child, size_t position) {
     for (uint64_t up = parent; up; up = tree().nodes[up].parent)
-        if (up == child) engine::fail("System.ArgumentException", "A node cannot hold itself or one of its ancestors.");
+        if (up == child) engine::fail(engine::exception_types::kArgument, "A node cannot hold itself or one of its ancestors.");
     detach(child);
     tie_identity(child, parent);
     auto& children = tree().nodes[parent].children;
@@ -140,7 +140,7 @@ void attach(uint64_t parent, uint64_t child, size_t position) {
 size_t checked_index(const Node& node, int32_t index, bool may_end) {
     size_t limit = node.children.size() + (may_end ? 1 : 0);
     if (index < 0 || size_t(index) >= limit)
-        engine::fail("System.ArgumentOutOfRangeException",
+        engine::fail(engine::exception_types::kArgumentOutOfRange,
                      "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'index')");
     return size_t(index);
 }
@@ -221,7 +221,7 @@ void add_child_node(ClrObject* self, ClrHandle node) {
 void remove_child_node(ClrObject* self, ClrHandle node) {
     on_node<int>(self, 0, [&](uint64_t id) {
         const ClrObject& child = node_argument(node);
-        if (node_of(child).parent != id) engine::fail("System.ArgumentException", "The node is not a child of this node.");
+        if (node_of(child).parent != id) engine::fail(engine::exception_types::kArgument, "The node is not a child of this node.");
         detach(child.id);
         return 0;
     });
@@ -259,7 +259,7 @@ template <size_t offset>
 ClrHandle insert_beside(ClrObject* self, int32_t kind) {
     return on_node<ClrHandle>(self, nullptr, [&](uint64_t id) {
         uint64_t parent = tree().nodes[id].parent;
-        if (!parent) engine::fail("System.InvalidOperationException", "The node has no parent to insert into.");
+        if (!parent) engine::fail(engine::exception_types::kInvalidOperation, "The node has no parent to insert into.");
         const auto& siblings = tree().nodes[parent].children;
         size_t at = 0;
         while (siblings[at] != id) ++at;
@@ -326,7 +326,7 @@ void set_parent(ClrObject* self, ClrHandle node) {
 ClrHandle paragraph_at(ClrObject* box, int32_t index) {
     return answer<ClrHandle>(nullptr, [&] {
         if (index != 0)
-            engine::fail("System.ArgumentOutOfRangeException", "The text box holds one equation paragraph. (Parameter 'index')");
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "The text box holds one equation paragraph. (Parameter 'index')");
         std::lock_guard<std::mutex> lock(tree().mutex);
         uint64_t& id = tree().paragraph_of[box->id];
         if (!id) {

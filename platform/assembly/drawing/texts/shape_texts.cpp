@@ -29,7 +29,7 @@ std::u16string units(const PyStringArg* value) {
 }
 
 [[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail("System.ArgumentOutOfRangeException",
+    engine::fail(engine::exception_types::kArgumentOutOfRange,
                  std::string("Specified argument was out of the range of valid values. (Parameter '") + parameter + "')");
 }
 
@@ -44,7 +44,7 @@ void edit_text(ClrObject* body, Edit&& edit) {
         std::u16string text = text_of_body(body->id);
         edit(text);
         if (text.size() > kLongestText)
-            engine::fail("System.NotSupportedException", "The stand-in keeps texts of at most " +
+            engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps texts of at most " +
                                                              std::to_string(kLongestText) + " characters.");
         store_text(body->id, kept<api::Drawing::Texts::FontSettingCollection::set_Text>, text);
     });
@@ -65,10 +65,10 @@ void replace_span(ClrObject* body, int32_t index, int32_t count, const PyStringA
 void replace_all(ClrObject* body, const PyStringArg* old_value, const PyStringArg* new_value) {
     edit_text(body, [&](std::u16string& text) {
         if (!text_of(old_value))
-            engine::fail("System.ArgumentNullException", "Value cannot be null. (Parameter 'oldValue')");
+            engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'oldValue')");
         std::u16string from = units(old_value), to = units(new_value);
         if (from.empty())
-            engine::fail("System.ArgumentException", "String cannot be of zero length. (Parameter 'oldValue')");
+            engine::fail(engine::exception_types::kArgument, "String cannot be of zero length. (Parameter 'oldValue')");
         for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
     });
@@ -183,7 +183,7 @@ const char* const kKinds[] = {api::Drawing::Texts::NoneBulletValue::name, api::D
 ClrHandle bullet_value(ClrObject* bullet) {
     int64_t kind = get_int(bullet, kept<api::Drawing::Texts::Bullet::get_Type>);
     if (kind < 0 || kind > 3) {
-        raise_exception("System.InvalidOperationException", "The bullet has a type of no kind.");
+        raise_exception(engine::exception_types::kInvalidOperation, "The bullet has a type of no kind.");
         return nullptr;
     }
     // Kept under the kind's class name, without its namespace.
