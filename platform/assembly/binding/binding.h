@@ -139,6 +139,11 @@ inline bool announce(const char* type_name, const char* member, const Args&... a
 // The one-shot answer the tests gave a member ("delegate class.member"), if
 // any; taking it uses it up (standin_answer_next).
 bool take_answer(const std::string& key, int32_t& value);
+// The same for the member of a key.
+template <class Key>
+bool take_answer(int32_t& value) {
+    return take_answer(std::string(Key::owner::delegate) + "." + Key::member, value);
+}
 
 // ---- the cast entry points, shared by every delegate class -------------------------
 int32_t cast_type_of(const char* type, ClrHandle* out);

@@ -53,7 +53,7 @@ int32_t trendline_add_000(ClrHandle self, int32_t type) { return add_trendline(s
 // Refused or steered, an indexer answers its status, not the row's null.
 int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(ChartPointCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer<ChartPointCollection::btp_SqGetItem>(steered)) return steered;
     if (index < 0 || index >= get_int(points, kept<ChartPointCollection::get_Count>)) return 2;
     std::string item = "Point[" + std::to_string(index) + "]";
     *element = get_child(points, item.c_str(), api::Charts::ChartPoint::name);

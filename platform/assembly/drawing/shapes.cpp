@@ -513,7 +513,7 @@ void group_ungroup(ClrObject* g) {
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t group_item(ClrObject* g, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(api::Drawing::GroupShape::delegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer<api::Drawing::GroupShape::btp_SqGetItem>(steered)) return steered;
     std::lock_guard<std::mutex> lock(groups().mutex);
     auto found = groups().members.find(g->id);
     size_t count = found == groups().members.end() ? 0 : found->second.size();

@@ -333,7 +333,7 @@ int32_t fields_count(ClrObject* self) {
 // The wrapper hands negative indices on unchanged: they are checked here.
 int32_t fields_item(ClrObject* self, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(api::Pivot::PivotFieldCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer<api::Pivot::PivotFieldCollection::btp_SqGetItem>(steered)) return steered;
     FieldsObject* f = fields_object(self);
     if (!f) return 1;
     std::vector<uint64_t> ids = f->fields();
@@ -432,7 +432,7 @@ int32_t items_count(ClrObject* self) {
 
 int32_t items_item(ClrObject* self, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
-    if (take_answer(std::string(api::Pivot::PivotItemCollection::delegate) + ".btp_SqGetItem", steered)) return steered;
+    if (take_answer<api::Pivot::PivotItemCollection::btp_SqGetItem>(steered)) return steered;
     ItemsObject* i = items_object(self);
     if (!i) return 1;
     std::vector<uint64_t> ids = i->ids();

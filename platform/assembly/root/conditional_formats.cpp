@@ -245,7 +245,7 @@ int32_t condition_count(ClrHandle self) {
 int32_t condition_item(ClrObject* format, int32_t index, ClrHandle* element) {
     using Item = api::FormatConditionCollection::btp_SqGetItem;
     int32_t steered = 0;
-    if (take_answer(std::string(Item::owner::delegate) + "." + Item::member, steered)) return steered;
+    if (take_answer<Item>(steered)) return steered;
     uint64_t rule;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
