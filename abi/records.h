@@ -34,6 +34,29 @@ struct VariantArg {
     void* value;
 };
 
+// The kinds of a System.Object argument's VariantArg, shared by the module
+// that classifies it and the assembly that reads it: None, a .NET handle for
+// the two object kinds, else a Python object the read callbacks read.
+enum ClrVariantKind : int32_t {
+    kVariantNone = 0,
+    kVariantRefObject = 1,
+    kVariantValueObject = 2,
+    kVariantString = 3,
+    kVariantBytes = 4,
+    kVariantBool = 5,
+    kVariantInteger = 6,
+    kVariantFloat = 7,
+    kVariantDecimal = 8,
+    kVariantDecimalTuple = 9,
+    kVariantDateTime = 10,
+    kVariantDate = 11,
+    kVariantTime = 12,
+    kVariantTimeSpan = 13,
+    kVariantGuid = 14,
+    kVariantList = 15,
+    kVariantTuple = 16,
+};
+
 // A result that .NET writes for the caller: a handle and the .NET-side
 // identifier of the object's runtime type. 16 bytes. The defaults make every
 // record start empty, so a call that writes nothing never leaves garbage.

@@ -6,38 +6,17 @@ namespace standin {
 
 namespace {
 
-// Variant kinds of object arguments, as the module classifies them.
-enum Kind : int32_t {
-    kNone = 0,
-    kRefObject = 1,
-    kValueObject = 2,
-    kString = 3,
-    kBytes = 4,
-    kBool = 5,
-    kInteger = 6,
-    kFloat = 7,
-    kDecimal = 8,
-    kDecimalTuple = 9,
-    kDateTime = 10,
-    kDate = 11,
-    kTime = 12,
-    kTimeSpan = 13,
-    kGuid = 14,
-    kList = 15,
-    kTuple = 16,
-};
-
 const char* kind_name(int32_t kind) {
     switch (kind) {
-        case kRefObject: return "a .NET object";
-        case kValueObject: return "a .NET value";
-        case kBytes: return "System.Byte[]";
-        case kDecimal:
-        case kDecimalTuple: return "System.Decimal";
-        case kTimeSpan: return "System.TimeSpan";
-        case kGuid: return "System.Guid";
-        case kList:
-        case kTuple: return "a list";
+        case kVariantRefObject: return "a .NET object";
+        case kVariantValueObject: return "a .NET value";
+        case kVariantBytes: return "System.Byte[]";
+        case kVariantDecimal:
+        case kVariantDecimalTuple: return "System.Decimal";
+        case kVariantTimeSpan: return "System.TimeSpan";
+        case kVariantGuid: return "System.Guid";
+        case kVariantList:
+        case kVariantTuple: return "a list";
         default: return "this value";
     }
 }
@@ -81,8 +60,8 @@ engine::CellValue read_integer(ClrPyObject object) {
 engine::CellValue read_date_time(int32_t kind, ClrPyObject object) {
     const PyReadCallbacks& table = reads();
     ClrDateTimeValue value{0, 0};
-    int32_t status = kind == kDateTime ? table.read_vers_datetime(object, &value)
-                     : kind == kDate   ? table.read_vers_date(object, &value)
+    int32_t status = kind == kVariantDateTime ? table.read_vers_datetime(object, &value)
+                     : kind == kVariantDate   ? table.read_vers_date(object, &value)
                                        : table.read_vers_time(object, &value);
     if (status == 1) return engine::DateTime::from_word(static_cast<uint64_t>(value.ticks));
     if (status != 2) throw PythonErrorPending{};
@@ -130,22 +109,22 @@ engine::CellValue cell_value_of(const VariantArg* record) {
     if (!record) return engine::CellValue();
     ClrPyObject object = record->value;
     switch (record->kind) {
-        case kNone: return engine::CellValue();
-        case kString: return read_text(object);
-        case kBool: {
+        case kVariantNone: return engine::CellValue();
+        case kVariantString: return read_text(object);
+        case kVariantBool: {
             int32_t truth = reads().read_bool(object);
             if (truth < 0) throw PythonErrorPending{};
             return truth != 0;
         }
-        case kInteger: return read_integer(object);
-        case kFloat: {
+        case kVariantInteger: return read_integer(object);
+        case kVariantFloat: {
             double number = 0;
             if (!reads().read_double(object, &number)) throw PythonErrorPending{};
             return number;
         }
-        case kDateTime:
-        case kDate:
-        case kTime: return read_date_time(record->kind, object);
+        case kVariantDateTime:
+        case kVariantDate:
+        case kVariantTime: return read_date_time(record->kind, object);
         default:
             engine::fail(engine::exception_types::kInvalidCast,
                          std::string("A cell cannot hold ") + kind_name(record->kind) + ".");
@@ -153,14 +132,14 @@ engine::CellValue cell_value_of(const VariantArg* record) {
 }
 
 engine::CellValue string_element(const VariantArg* record) {
-    if (record->kind == kNone) return engine::CellValue();
-    if (record->kind != kString)
+    if (record->kind == kVariantNone) return engine::CellValue();
+    if (record->kind != kVariantString)
         engine::fail(engine::exception_types::kInvalidCast, "An element of a String[] must be a string.");
     return read_text(record->value);
 }
 
 engine::CellValue int_element(const VariantArg* record) {
-    if (record->kind != kInteger)
+    if (record->kind != kVariantInteger)
         engine::fail(engine::exception_types::kInvalidCast, "An element of an Int32[] must be an integer.");
     engine::CellValue value = read_integer(record->value);
     if (!std::holds_alternative<int32_t>(value))
@@ -169,7 +148,7 @@ engine::CellValue int_element(const VariantArg* record) {
 }
 
 engine::CellValue double_element(const VariantArg* record) {
-    if (record->kind != kFloat && record->kind != kInteger)
+    if (record->kind != kVariantFloat && record->kind != kVariantInteger)
         engine::fail(engine::exception_types::kInvalidCast, "An element of a Double[] must be a number.");
     double number = 0;
     if (!reads().read_double(record->value, &number)) throw PythonErrorPending{};

@@ -25,7 +25,7 @@ std::string num(int64_t value) { return std::to_string(value); }
 
 std::string describe(const VariantArg* record) {
     if (!record) return "null";
-    if (record->kind == 1 || record->kind == 2) return "kind " + num(record->kind) + " " + describe_handle(record->value);
+    if (record->kind == kVariantRefObject || record->kind == kVariantValueObject) return "kind " + num(record->kind) + " " + describe_handle(record->value);
     return "kind " + num(record->kind);
 }
 

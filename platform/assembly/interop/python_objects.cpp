@@ -39,7 +39,7 @@ Element::~Element() {
 Element element_of(const VariantArg* record) {
     Element element;
     element.kind = record->kind;
-    if (record->kind == 1 || record->kind == 2) {
+    if (record->kind == kVariantRefObject || record->kind == kVariantValueObject) {
         ClrObject* object = object_of(record->value);
         element.clr_type = object ? object->type_name : "<null>";
         element.clr_id = object ? object->id : 0;

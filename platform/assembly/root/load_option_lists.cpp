@@ -131,9 +131,9 @@ void table_of_collection(const VariantArg* collection, ObjectOutRecord* out) {
     auto contents = std::make_shared<TableContents>();
     for (const Element& item : items) {
         std::vector<Element> row;
-        if (item.kind == 15 && !read_python_list(item.py, row)) return;
-        if (item.kind == 16 && !read_python_sequence(item.py, row)) return;
-        if (item.kind != 15 && item.kind != 16) row.push_back(item);
+        if (item.kind == kVariantList && !read_python_list(item.py, row)) return;
+        if (item.kind == kVariantTuple && !read_python_sequence(item.py, row)) return;
+        if (item.kind != kVariantList && item.kind != kVariantTuple) row.push_back(item);
         contents->rows.push_back(std::move(row));
     }
     hand_out(std::move(contents), out);
