@@ -11,6 +11,7 @@ import os
 
 from . import kinds
 from .errors import DescriptionError
+from .tables import table_lines
 
 TABLE = os.path.join("generic", "elements.tab")
 DEFAULT_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "api")
@@ -118,24 +119,19 @@ def load(api_root=None):
     if not os.path.exists(path):
         path = os.path.join(DEFAULT_ROOT, TABLE)
     elements, order, seen = [], [], set()
-    with open(path, encoding="utf-8") as handle:
-        for number, line in enumerate(handle, 1):
-            where = "%s:%d" % (path, number)
-            cells = line.split("#", 1)[0].split()
-            if not cells:
-                continue
-            if cells[0] == "order":
-                for item in cells[1:]:
-                    form, _, n = item.partition(":")
-                    order.append((n, form == "A", where))
-                continue
-            if len(cells) != 8:
-                raise DescriptionError(where, "an element line has eight columns")
-            element = Element(cells, where)
-            if element.N in seen:
-                raise DescriptionError(where, "element %s given twice" % element.N)
-            seen.add(element.N)
-            elements.append(element)
+    for where, cells in table_lines(path):
+        if cells[0] == "order":
+            for item in cells[1:]:
+                form, _, n = item.partition(":")
+                order.append((n, form == "A", where))
+            continue
+        if len(cells) != 8:
+            raise DescriptionError(where, "an element line has eight columns")
+        element = Element(cells, where)
+        if element.N in seen:
+            raise DescriptionError(where, "element %s given twice" % element.N)
+        seen.add(element.N)
+        elements.append(element)
     table = Elements(elements, [], path)
     positions = [e.position for e in table.readers]
     if positions != list(range(len(positions))):

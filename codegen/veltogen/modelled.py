@@ -4,6 +4,7 @@ stand for the engine's own state."""
 import os
 
 from .errors import DescriptionError
+from .tables import table_lines
 
 TABLE = "modelled.tab"
 PREFIX = "Zorvex.Velto."
@@ -27,22 +28,16 @@ def load(api_root):
     path = os.path.join(api_root, TABLE)
     if not os.path.exists(path):
         return data
-    with open(path, encoding="utf-8") as handle:
-        for number, line in enumerate(handle, 1):
-            where = "%s:%d" % (path, number)
-            text = line.split("#", 1)[0].strip()
-            if not text:
-                continue
-            word, _, rest = text.partition(" ")
-            if word == "family":
-                name, colon, names = rest.partition(":")
-                if not colon or not names.split():
-                    raise DescriptionError(where, "a family line is 'family <name>: <types>'")
-                data.families.append((name.strip(), names.split()))
-            elif word == "engine":
-                data.engine.extend(rest.split())
-            else:
-                raise DescriptionError(where, "a line starts with 'family' or 'engine'")
+    for where, (word, *rest) in table_lines(path):
+        if word == "family":
+            name, colon, names = " ".join(rest).partition(":")
+            if not colon or not names.split():
+                raise DescriptionError(where, "a family line is 'family <name>: <types>'")
+            data.families.append((name.strip(), names.split()))
+        elif word == "engine":
+            data.engine.extend(rest)
+        else:
+            raise DescriptionError(where, "a line starts with 'family' or 'engine'")
     return data
 
 
