@@ -412,8 +412,8 @@ int32_t CellAreaObject::hash_code() const {
     return static_cast<int32_t>(h);
 }
 bool CellAreaObject::to_text(std::string& out) const {
-    out = api::CellArea::name + ("(" + std::to_string(area.start_row) + ", " + std::to_string(area.start_column) +
-          ", " + std::to_string(area.end_row) + ", " + std::to_string(area.end_column) + ")");
+    out = std::string(api::CellArea::name) + "(" + std::to_string(area.start_row) + ", " + std::to_string(area.start_column) +
+          ", " + std::to_string(area.end_row) + ", " + std::to_string(area.end_column) + ")";
     return true;
 }
 

@@ -129,18 +129,14 @@ struct Facades {
     using Keys = fixed::typed<Value, Pass, F::fills>;
 
     // The facade classes' .NET names, built once.
-    static const char* enumerable() {
-        static const std::string name = facade_name(fixed::classes::kEnumerableFacade, E);
+    template <const char* Prefix>
+    static const char* named() {
+        static const std::string name = facade_name(Prefix, E);
         return name.c_str();
     }
-    static const char* enumerator() {
-        static const std::string name = facade_name(fixed::classes::kEnumeratorFacade, E);
-        return name.c_str();
-    }
-    static const char* array() {
-        static const std::string name = facade_name(fixed::classes::kArrayFacade, E);
-        return name.c_str();
-    }
+    static const char* enumerable() { return named<fixed::classes::kEnumerableFacade>(); }
+    static const char* enumerator() { return named<fixed::classes::kEnumeratorFacade>(); }
+    static const char* array() { return named<fixed::classes::kArrayFacade>(); }
     // An enumerator cast's argument as the log shows it: its kind, then what it refers to.
     template <class Key>
     static bool value_refused(const VariantArg* a) {
