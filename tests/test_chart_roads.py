@@ -402,6 +402,19 @@ def test_enumeration_members_reach_their_cast_entry_points(charts, standin):
     assert logged == [("btp_GetType", ["44"]), ("btp_TypeOf", []), ("btp_AsUniEnum", ["44"])]
 
 
+# A helper bound to a member must give the member's reference back on every
+# tree, not only where the debug interpreter counts them all.
+@pytest.mark.parametrize("helper", ["get_type", "_as_uni_enum"])
+def test_enumeration_member_helpers_give_their_reference_back(charts, helper):
+    member = charts.ChartType.PIE
+    call = getattr(member, helper)
+    call()
+    before = sys.getrefcount(member)
+    for _ in range(20):
+        call()
+    assert sys.getrefcount(member) == before
+
+
 # ---- frames: inherited members run on the base, redeclared ones on their own ---------------
 @pytest.mark.parametrize("frame, member, owner, entry", [
     ("chart_area", "x", "ChartArea", "get_X"),

@@ -54,6 +54,26 @@ def test_bad_keys(make, flavour, key, error, text):
         assert str(caught.value) == text
 
 
+# Negative indices count from the end, as a Python list's do, for stores and
+# deletions alike; one past the front is out of range.
+@pytest.mark.parametrize("flavour", READABLE)
+def test_negative_indices_in_stores_and_deletions(make, flavour):
+    lst = make(flavour, ["a", "b", "c"])
+    lst[-1] = "z"
+    assert list(lst) == ["a", "b", "z"]
+    with pytest.raises(IndexError) as caught:
+        lst[-len(lst) - 1] = "y"
+    assert str(caught.value) == "list index out of range"
+    if flavour == "array":
+        return
+    del lst[-len(lst)]
+    assert list(lst) == ["b", "z"]
+    with pytest.raises(IndexError) as caught:
+        del lst[-len(lst) - 1]
+    assert str(caught.value) == "list index out of range"
+    assert list(lst) == ["b", "z"]
+
+
 @pytest.mark.parametrize("flavour", READABLE)
 def test_repetition_shares_elements_and_reads_nothing_for_no_copies(make, standin, flavour):
     first = "alpha"

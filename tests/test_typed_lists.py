@@ -158,6 +158,23 @@ def test_item_store_and_deletion(make):
         r.coll[0] = 5
 
 
+def test_negative_indices_in_stores_and_deletions(make):
+    r = make()
+    other = make(1)
+    r.coll[-1] = other.coll[0]
+    assert r.ids() == [r.start[0], r.start[1], other.start[0]]
+    del r.coll[-len(r.coll)]
+    assert r.ids() == [r.start[1], other.start[0]]
+    for store in (True, False):
+        with pytest.raises(IndexError) as caught:
+            if store:
+                r.coll[-len(r.coll) - 1] = other.coll[0]
+            else:
+                del r.coll[-len(r.coll) - 1]
+        assert str(caught.value) == "list index out of range"
+    assert r.ids() == [r.start[1], other.start[0]]
+
+
 @pytest.mark.parametrize("key, args, positions", [
     (slice(1, 7, 2), ["1", "3", "2"], [1, 3, 5]),
     (slice(None, None, -2), ["9", "5", "-2"], [9, 7, 5, 3, 1]),
