@@ -331,7 +331,7 @@ def emit_standin_elements(api):
 def emit_standin(api):
     """The facades SiApiEnumerable_N, SiApiEnumerator_N and SiApiArray_N."""
     out = ["// Generated from api/generic/elements.tab; do not edit.",
-           '#include "platform/assembly/generic/elements.h"', "", "namespace standin {", "namespace {", ""]
+           '#include "platform/assembly/generic/facades.h"', "", "namespace standin {", "namespace {", ""]
     namespaces = {m.name: m.namespace for m in api.modules}
     readers = len(api.elements.readers)
     for e in api.elements.all:

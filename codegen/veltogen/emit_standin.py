@@ -1,6 +1,6 @@
 """The stand-in host assembly's delegate classes as rows: one typed key per
 entry point, carrying its function type, role, owner and the kind of its
-values (platform/assembly/core/row_keys.h), which the templates of
+values (platform/assembly/rows/row_keys.h), which the templates of
 platform/assembly/core/entry_rows.h answer with the generic behaviour."""
 from . import kinds
 from .emit_cpp import c_string
@@ -171,7 +171,7 @@ def emit_keys(module, types):
     key that is gone, or with a function of another signature, fails to
     compile, and the generated unit answers it from the key alone."""
     out = ["// Generated from the API descriptions of %s; do not edit." % module.namespace, "#pragma once", "",
-           '#include "platform/assembly/core/row_keys.h"', ""]
+           '#include "platform/assembly/rows/row_keys.h"', ""]
     types = [t for t in types if t.entries]
     scope = ["api"] + module.namespace.split(".")[2:]
     # The namespaces below Zorvex.Velto, under api.

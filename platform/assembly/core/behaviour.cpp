@@ -1,7 +1,7 @@
 #include "behaviour.h"
 #include "given_values.h"
 
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../interop/collections.h"
 #include "../interop/python_objects.h"
 

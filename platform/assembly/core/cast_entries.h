@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "behaviour.h"
-#include "cast_keys.h"
+#include "../rows/cast_keys.h"
 
 namespace standin {
 

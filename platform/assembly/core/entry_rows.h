@@ -19,7 +19,7 @@
 
 #include "behaviour.h"
 #include "cast_entries.h"
-#include "row_keys.h"
+#include "../rows/row_keys.h"
 
 namespace standin {
 namespace rows {

@@ -7,7 +7,7 @@
 
 #include "../binding/binding.h"
 #include "../adapter/engine_objects.h"
-#include "elements.h"
+#include "facades.h"
 #include "lists.h"
 #include "../interop/collections.h"
 #include "keys/elements.h"

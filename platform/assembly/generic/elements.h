@@ -89,6 +89,3 @@ struct EnumerableSource {
 void register_enumerable_source(const char* type_name, EnumerableSource source);
 
 }  // namespace standin
-
-// The facades of one element identifier, registered at load time.
-#include "facades.h"

@@ -16,7 +16,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 
 namespace standin::pivot {
 

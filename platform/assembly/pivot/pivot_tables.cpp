@@ -21,7 +21,7 @@
 #include "../core/logged.h"
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_objects.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "pivot_fields.h"
 #include "pivot_state.h"

@@ -13,7 +13,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../interop/collections.h"
 #include "../core/logged.h"
 #include "keys/elements.h"

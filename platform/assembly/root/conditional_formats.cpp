@@ -21,7 +21,6 @@
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
-#include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "sheet_members.h"

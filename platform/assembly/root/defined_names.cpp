@@ -9,7 +9,6 @@
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
-#include "../generic/elements.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "defined_names.h"

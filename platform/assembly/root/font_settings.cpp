@@ -15,7 +15,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 

@@ -3,7 +3,7 @@
 // and columns.
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "sheet_members.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"

@@ -22,7 +22,7 @@
 #include "../../engine/line_moves.h"
 #include "../core/array_copy.h"
 #include "../adapter/engine_objects.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "sheet_members.h"

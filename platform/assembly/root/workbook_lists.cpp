@@ -11,7 +11,7 @@
 
 #include "../../engine/formula_references.h"
 #include "../adapter/engine_objects.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../adapter/engine_objects.h"
-#include "../generic/elements.h"
+#include "../generic/facades.h"
 #include "../core/logged.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_utility.h"

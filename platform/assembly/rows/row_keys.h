@@ -1,7 +1,7 @@
 // What a generated key says about its entry point beside its function type:
 // its role, its owner (the keys of its type) and the kind of the values it
 // reads, keeps or answers. A key is one row of the generated stand-in; the
-// behaviour of each role and kind is in entry_rows.h, which only the
+// behaviour of each role and kind is in core/entry_rows.h, which only the
 // generated units need: hand-written code that registers behaviour under a
 // key sees the names alone.
 //

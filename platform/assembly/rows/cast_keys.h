@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "behaviour.h"
+#include "../binding/binding.h"
 
 namespace standin {
 

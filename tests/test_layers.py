@@ -1,0 +1,78 @@
+"""The layers check on small trees: what it must find, and that the
+repository passes it."""
+import os
+import subprocess
+import sys
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CHECK = os.path.join(ROOT, "scripts", "layers.py")
+
+
+def write_tree(base, files):
+    for path, text in files.items():
+        full = os.path.join(str(base), path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w") as f:
+            f.write(text)
+
+
+def run_check(root, generated=None):
+    args = [sys.executable, CHECK, str(root)] + (["--generated", str(generated)] if generated else [])
+    done = subprocess.run(args, capture_output=True, text=True)
+    return done.returncode, done.stderr
+
+
+# Each tree is (hand-written files, generated files, what the report must say).
+TREES = {
+    # The adapter includes a generated key header, which reaches into core/:
+    # only reading through the generated folder shows it.
+    "through a generated header": (
+        {"platform/assembly/adapter/objects.cpp": '#include "keys/sheet.h"\n',
+         "platform/assembly/core/behaviour.h": '#include "../adapter/objects.h"\n',
+         "platform/assembly/adapter/objects.h": ""},
+        {"standin/keys/sheet.h": '#include "platform/assembly/core/behaviour.h"\n'},
+        ["<generated>/standin/keys/sheet.h includes platform/assembly/core/behaviour.h"
+         " (platform/assembly/core/ is not below platform/assembly/rows/)"]),
+    # Two headers of one folder that include each other.
+    "between files of one folder": (
+        {"platform/assembly/generic/elements.h": '#include "facades.h"\n',
+         "platform/assembly/generic/facades.h": '#include "elements.h"\n'},
+        {},
+        ["Files include each other in a circle:",
+         "platform/assembly/generic/elements.h -> platform/assembly/generic/facades.h"
+         " -> platform/assembly/generic/elements.h"]),
+    "a native test program that something includes": (
+        {"tests/native/probe/probe.h": "",
+         "runtime/core/errors.cpp": '#include "../../tests/native/probe/probe.h"\n'},
+        {},
+        ["runtime/core/errors.cpp includes ../../tests/native/probe/probe.h"
+         " (tests/native/probe/ is not below runtime/core/)"]),
+}
+
+
+@pytest.mark.parametrize("name", sorted(TREES))
+def test_the_check_finds(tmp_path, name):
+    files, generated, expected = TREES[name]
+    write_tree(tmp_path / "repo", files)
+    write_tree(tmp_path / "generated", generated)
+    code, report = run_check(tmp_path / "repo", tmp_path / "generated")
+    assert code == 1
+    for line in expected:
+        assert line in report
+
+
+def test_a_native_test_program_may_include_either_stack(tmp_path):
+    write_tree(tmp_path, {"tests/native/engine_probe.cpp": '#include "../../platform/engine/engine.h"\n'
+                                                          '#include "../../host/pal.h"\n',
+                          "platform/engine/engine.h": "", "host/pal.h": ""})
+    assert run_check(tmp_path) == (0, "")
+
+
+def test_the_repository_passes():
+    tree = os.environ.get("VELTO_TREE")
+    generated = os.path.join(os.path.dirname(tree), "generated") if tree else None
+    if not generated or not os.path.isdir(generated):
+        pytest.skip("no generated folder beside the tree")
+    assert run_check(ROOT, generated) == (0, "")
