@@ -29,66 +29,27 @@ Encoding encoding_named(const std::string& name) {
     fail(exception_types::kArgument, "'" + name + "' is not a supported encoding name");
 }
 
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 [[noreturn]] void not_text(const char* encoding) {
     fail(exception_types::kArgument, std::string("The bytes are not valid ") + encoding + " text");
 }
 
-// Code points of UTF-8 text; false when the bytes are not UTF-8.
-bool code_points(const std::string& utf8, std::u32string& out) {
-    for (size_t i = 0; i < utf8.size();) {
-        const unsigned char b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= utf8.size()) return false;
-        uint32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(c);
-        i += extra + 1;
-    }
-    return true;
-}
-
+// Strict, as a file's text must be: a lone surrogate is no text.
 std::string from_utf16(const std::string& bytes, bool big_endian) {
     if (bytes.size() % 2) not_text("UTF-16");
-    std::string out;
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
     for (size_t i = 0; i < bytes.size(); i += 2) {
         const auto hi = static_cast<unsigned char>(bytes[i + (big_endian ? 0 : 1)]);
         const auto lo = static_cast<unsigned char>(bytes[i + (big_endian ? 1 : 0)]);
-        uint32_t c = (hi << 8) | lo;
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-            const auto hi2 = static_cast<unsigned char>(bytes[i + (big_endian ? 2 : 3)]);
-            const auto lo2 = static_cast<unsigned char>(bytes[i + (big_endian ? 3 : 2)]);
-            const uint32_t low = (hi2 << 8) | lo2;
-            if (low < 0xDC00 || low >= 0xE000) not_text("UTF-16");
-            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            not_text("UTF-16");
-        }
-        append_utf8(out, c);
+        units.push_back(static_cast<char16_t>((hi << 8) | lo));
     }
-    return out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const bool high = units[i] >= 0xD800 && units[i] < 0xDC00, low = units[i] >= 0xDC00 && units[i] < 0xE000;
+        if (low || (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] >= 0xE000)))
+            not_text("UTF-16");
+        if (high) ++i;
+    }
+    return utf16_to_utf8(units);
 }
 
 std::string starting_after(const std::string& bytes, const char* mark) {
@@ -135,26 +96,19 @@ std::string encode_text(const std::string& kept, const std::string& encoding) {
     if (encoding.empty()) return utf8;
     const Encoding which = encoding_named(encoding);
     if (which == Encoding::kUtf8) return utf8;
-    std::u32string points;
-    if (!code_points(utf8, points)) not_text("UTF-8");
+    const std::optional<std::u32string> points = utf8_code_points(utf8);
+    if (!points) not_text("UTF-8");
     std::string out;
-    const bool utf16 = which == Encoding::kUtf16Le || which == Encoding::kUtf16Be;
-    if (utf16) out = which == Encoding::kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
-    auto unit = [&](uint32_t u) {
-        const char hi = char(u >> 8), lo = char(u & 0xFF);
-        out += which == Encoding::kUtf16Le ? lo : hi;
-        out += which == Encoding::kUtf16Le ? hi : lo;
-    };
-    for (uint32_t c : points) {
-        if (utf16) {
-            if (c >= 0x10000) {
-                unit(0xD800 + ((c - 0x10000) >> 10));
-                unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-            } else {
-                unit(c);
-            }
-            continue;
+    if (which == Encoding::kUtf16Le || which == Encoding::kUtf16Be) {
+        out = which == Encoding::kUtf16Le ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t u : utf8_to_utf16(utf8)) {
+            const char hi = char(u >> 8), lo = char(u & 0xFF);
+            out += which == Encoding::kUtf16Le ? lo : hi;
+            out += which == Encoding::kUtf16Le ? hi : lo;
         }
+        return out;
+    }
+    for (char32_t c : *points) {
         const uint32_t limit = which == Encoding::kLatin1 ? 0x100 : 0x80;
         if (c >= limit)
             fail(exception_types::kArgument, "The text holds characters that " + encoding + " cannot hold");
@@ -167,17 +121,16 @@ int32_t detect_text_format(const std::string& bytes) {
     if (bytes.empty()) return -1;
     // Decoding mends ill-formed UTF-8, which detection must see as no text.
     const bool wide = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
-    std::u32string points;
-    if (!wide && !code_points(bytes, points)) return -1;
+    if (!wide && !utf8_code_points(bytes)) return -1;
     std::string text;
     try {
         text = decode_text(bytes, "");
     } catch (const EngineError&) {
         return -1;
     }
-    points.clear();
-    if (!code_points(text, points)) return -1;
-    for (char32_t c : points)
+    const std::optional<std::u32string> points = utf8_code_points(text);
+    if (!points) return -1;
+    for (char32_t c : *points)
         if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return -1;
     return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
 }

@@ -2,55 +2,17 @@
 
 #include <cstdint>
 
+#include "../../abi/utf8_reading.h"
+
 namespace engine {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+using utf8_reading::next_code_point;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
 
-// The code point at `pos` and the bytes it takes; an ill-formed part gives
-// U+FFFD and the length of that part (at least one byte).
-char32_t next_code_point(std::string_view bytes, size_t pos, size_t& length) {
-    const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-    const uint8_t lead = byte(pos);
-    length = 1;
-    if (lead < 0x80) return lead;
-    size_t needed;
-    char32_t cp;
-    uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 1;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 2;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 3;
-        cp = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // above U+10FFFF
-    } else {
-        return kReplacement;
-    }
-    for (size_t k = 1; k <= needed; ++k) {
-        if (pos + k >= bytes.size()) {
-            length = k;
-            return kReplacement;
-        }
-        const uint8_t next = byte(pos + k);
-        const bool fits = k == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-        if (!fits) {
-            length = k;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    length = needed + 1;
-    return cp;
-}
+bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
+bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 // A lone surrogate as the engine keeps it: ED A0..BF 80..BF; 0 for none.
 char16_t kept_surrogate(std::string_view bytes, size_t pos) {
@@ -96,12 +58,13 @@ std::string output_text(std::string_view text) {
 std::string valid_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    bool well;
     for (size_t pos = 0, length = 0; pos < bytes.size(); pos += length) {
-        const char32_t cp = next_code_point(bytes, pos, length);
-        if (cp == kReplacement)
-            out += kReplacementBytes;
-        else
+        next_code_point(bytes, pos, length, well);
+        if (well)
             out.append(bytes.data() + pos, length);
+        else
+            out += kReplacementBytes;
     }
     return out;
 }
@@ -109,15 +72,51 @@ std::string valid_utf8(std::string_view bytes) {
 std::u16string utf8_to_utf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
+    bool well;
+    for (size_t pos = 0, length = 0; pos < bytes.size(); pos += length)
+        append_utf16(out, next_code_point(bytes, pos, length, well));
+    return out;
+}
+
+void append_utf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+void append_utf16(std::u16string& out, char32_t cp) { utf8_reading::append_utf16(out, cp); }
+
+std::string utf16_to_utf8(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (is_high_surrogate(c) && i + 1 < units.size() && is_low_surrogate(units[i + 1]))
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+std::optional<std::u32string> utf8_code_points(std::string_view bytes) {
+    std::u32string out;
+    bool well;
     for (size_t pos = 0, length = 0; pos < bytes.size(); pos += length) {
-        char32_t cp = next_code_point(bytes, pos, length);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
+        const char32_t cp = next_code_point(bytes, pos, length, well);
+        if (!well) return std::nullopt;
+        out.push_back(cp);
     }
     return out;
 }

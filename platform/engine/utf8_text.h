@@ -3,6 +3,7 @@
 // surrogate, a code point above U+10FFFF) becomes one U+FFFD.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,20 @@ std::string valid_utf8(std::string_view bytes);
 
 // The UTF-16 code units of the bytes, with the same replacements.
 std::u16string utf8_to_utf16(std::string_view bytes);
+
+// One code point as UTF-8. A surrogate code unit gives its own three bytes:
+// the form in which the engine keeps a lone surrogate (below).
+void append_utf8(std::string& out, char32_t cp);
+// One code point as UTF-16: a pair above U+FFFF, else the unit itself.
+void append_utf16(std::u16string& out, char32_t cp);
+
+// UTF-16 code units as the engine keeps text: each pair joined into its
+// code point, a lone surrogate kept as itself.
+std::string utf16_to_utf8(std::u16string_view units);
+
+// The code points of well-formed UTF-8; none at the first ill-formed part
+// (a kept lone surrogate is one).
+std::optional<std::u32string> utf8_code_points(std::string_view bytes);
 
 // Text the engine keeps from .NET strings is UTF-8 in which a lone
 // surrogate code unit (which .NET strings may hold) is written as a

@@ -3,6 +3,7 @@
 #include "../../host/exchange_host.h"
 #include "result_wrapping.h"
 #include "../conversion/string_conversion.h"
+#include "../conversion/utf8_units.h"
 
 PyWrpTypesMap& PyWrpTypesMap::get_instance() {
     static PyWrpTypesMap map;
@@ -58,25 +59,6 @@ void PyWrpTypesMap::reserve(size_t count) {
 
 namespace {
 
-std::u16string utf16_of(const char* text) {
-    std::u16string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t cp = *p;
-        int extra = cp < 0x80 ? 0 : cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : 1;
-        if (extra) cp &= 0x3F >> extra;
-        ++p;
-        for (int k = 0; k < extra && (*p & 0xC0) == 0x80; ++k, ++p) cp = (cp << 6) | (*p & 0x3F);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
 // Found: true with *type the registered type or null. False when .NET
 // raised while naming the type (the error is pending): nothing to cache.
 bool type_by_runtime_name(ClrHandle handle, PyTypeObject** type) {
@@ -97,7 +79,7 @@ bool type_by_runtime_name(ClrHandle handle, PyTypeObject** type) {
 }  // namespace
 
 void fn_register_wrapper_type(const char* dotnet_name, PyTypeObject* type) {
-    PyWrpTypesMap::get_instance().add(utf16_of(dotnet_name), type);
+    PyWrpTypesMap::get_instance().add(fn_utf16_of_utf8(dotnet_name), type);
 }
 
 PyTypeObject* get_py_type_object_by_obj(ClrHandle handle, int64_t type_id) {

@@ -21,6 +21,7 @@
 
 #include "../../platform/engine/engine.h"
 #include "../../platform/engine/number_text.h"
+#include "../../platform/engine/utf8_text.h"
 
 using namespace engine;
 
@@ -63,6 +64,18 @@ std::vector<std::string> split_words(const std::string& line) {
     if (quoted) throw ProbeError("unclosed quote");
     if (in_word) words.push_back(word);
     return words;
+}
+
+// "41e2" as the bytes it spells, and a number as that many hex digits.
+std::string from_hex(const std::string& digits) {
+    std::string out;
+    for (size_t i = 0; i + 1 < digits.size(); i += 2) out += char(std::strtol(digits.substr(i, 2).c_str(), nullptr, 16));
+    return out;
+}
+std::string hex(unsigned value, int digits) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
+    return buffer;
 }
 
 std::string quote(const std::string& text) {
@@ -226,6 +239,22 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              p.current_ = arg(w, 1);
              if (!p.books_.count(p.current_)) p.books_[p.current_] = std::make_unique<Workbook>();
              p.sheet_ = nullptr;
+         }},
+        // ---- text: hex bytes to hex UTF-16 units and back ----
+        {"utf16", [](Probe&, const Words& w) {
+             std::string units;
+             for (char16_t u : utf8_to_utf16(from_hex(arg(w, 1)))) units += hex(u, 4);
+             say(units);
+         }},
+        {"utf8", [](Probe&, const Words& w) {
+             const std::string bytes = from_hex(arg(w, 1));
+             std::u16string units;
+             for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+                 units.push_back(static_cast<char16_t>((static_cast<uint8_t>(bytes[i]) << 8) |
+                                                       static_cast<uint8_t>(bytes[i + 1])));
+             std::string out;
+             for (char c : utf16_to_utf8(units)) out += hex(static_cast<uint8_t>(c), 2);
+             say(out);
          }},
         {"sheets", [](Probe& p, const Words&) { say(p.sheet_names()); }},
         {"add", [](Probe& p, const Words& w) {

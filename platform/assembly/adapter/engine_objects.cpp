@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "../../engine/utf8_text.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 
@@ -18,24 +19,6 @@ namespace {
 template <class T>
 const T* same_kind(const ClrObject* other) {
     return dynamic_cast<const T*>(other);
-}
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -333,7 +316,7 @@ uint32_t unit_at(const PyStringArg* value, int32_t i) {
 std::optional<std::string> text_of(const PyStringArg* value) {
     if (!value || value->length < 0) return std::nullopt;
     std::string out;
-    for (int32_t i = 0; i < value->length; ++i) append_utf8(out, unit_at(value, i));
+    for (int32_t i = 0; i < value->length; ++i) engine::append_utf8(out, unit_at(value, i));
     return out;
 }
 
@@ -354,7 +337,7 @@ bool require_path(const PyStringArg* value, const char* parameter, std::string& 
             raise_exception(engine::exception_types::kArgument, message);
             return false;
         } else {
-            append_utf8(out, c);
+            engine::append_utf8(out, c);
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include "binding.h"
 
+#include "../../engine/utf8_text.h"
+
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -104,16 +106,10 @@ ClrPyObject none() { return python().obj_api ? python().obj_api->get_none() : nu
 std::u16string units_of(const PyStringArg* value) {
     std::u16string out;
     for (int32_t i = 0; i < value->length; ++i) {
-        uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
+        const uint32_t c = value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
                      : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
                                         : static_cast<const uint32_t*>(value->data)[i];
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3ff)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
+        engine::append_utf16(out, c);
     }
     return out;
 }

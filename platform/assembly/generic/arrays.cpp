@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "../../engine/utf8_text.h"
 #include "../binding/binding.h"
 #include "../adapter/engine_objects.h"
 #include "facades.h"
@@ -75,30 +76,6 @@ PyWriteTpoCallback write_tpo() {
     const void* const* tables = python().static_tables;
     const auto* table = tables ? static_cast<const PyWriteCallbacks*>(tables[kPyWriteCallbacks]) : nullptr;
     return table ? table->write_tpo : nullptr;
-}
-
-std::string utf8_of(const std::u16string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
 }
 
 TypedArray* typed_array_of(ClrObject* object, const GenericElement* element) {
@@ -249,18 +226,7 @@ bool slot_from_record(const GenericElement& e, const VariantArg* record, Slot& o
 bool slot_from_string(const PyStringArg* text, Slot& out) {
     // Copied: the str it borrows from belongs to Python.
     out.null_text = text->length < 0;
-    out.text.clear();
-    for (int32_t i = 0; i < text->length; ++i) {
-        uint32_t c = text->kind == 1   ? static_cast<const uint8_t*>(text->data)[i]
-                     : text->kind == 2 ? static_cast<const uint16_t*>(text->data)[i]
-                                       : static_cast<const uint32_t*>(text->data)[i];
-        if (c >= 0x10000) {
-            out.text += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            out.text += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out.text += static_cast<char16_t>(c);
-        }
-    }
+    out.text = units_of(text);
     return true;
 }
 
@@ -356,7 +322,7 @@ std::string show_slot(const GenericElement& e, const Slot& slot) {
     case ElementKind::Bool: return slot.integer ? "true" : "false";
     case ElementKind::Float32:
     case ElementKind::Float64: snprintf(buffer, sizeof buffer, "%.17g", slot.real); return buffer;
-    case ElementKind::String: return slot.null_text ? "null" : "'" + utf8_of(slot.text) + "'";
+    case ElementKind::String: return slot.null_text ? "null" : "'" + engine::utf16_to_utf8(slot.text) + "'";
     case ElementKind::Color: snprintf(buffer, sizeof buffer, "#%08X", slot.color.argb); return buffer;
     case ElementKind::Object:
         if (slot.variant == 1 || slot.variant == 2) return describe_handle(slot.handle);
@@ -573,7 +539,7 @@ std::string clear_python_error() {
     if (python().catch_and_clear && python().catch_and_clear(&text, &string) >= 0) {
         Slot copied;
         slot_from_string(&string, copied);
-        out = utf8_of(copied.text);
+        out = engine::utf16_to_utf8(copied.text);
     }
     if (text) py_decref(text);
     return out;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
+#include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -77,11 +78,6 @@ struct Field {
     std::string name;
     std::vector<std::u16string> items;
 };
-
-std::string utf8_of(const std::u16string& units) {
-    PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
-    return *text_of(&text);
-}
 
 std::string text_or_fail(const PyStringArg* value, const char* parameter) {
     std::string out;
@@ -167,7 +163,7 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
         get_text(object_of(column), kept<ListColumn::get_Name>, name);
         free_handle(column);
     }
-    Field out{utf8_of(name), {}};
+    Field out{engine::utf16_to_utf8(name), {}};
     const int32_t at = int32_t(get_int(table, kept<ListObject::get_StartColumn>)) + index;
     const int32_t first = int32_t(get_int(table, kept<ListObject::get_StartRow>)) + (get_int(table, kept<ListObject::get_ShowHeaderRow>) ? 1 : 0);
     for (int32_t row = first; row <= get_int(table, kept<ListObject::get_EndRow>); ++row) {
@@ -326,7 +322,7 @@ ClrHandle slicer_parent(ClrObject* slicer) {
 
 ClrPyObject item_value(ClrObject* item) {
     std::optional<std::u16string> value = stored_text(item->id, kept<SlicerCacheItem::get_Value>);
-    return value ? py_text(utf8_of(*value)) : none();
+    return value ? py_text(engine::utf16_to_utf8(*value)) : none();
 }
 
 const Behaviour kEntries[] = {

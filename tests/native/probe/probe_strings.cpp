@@ -6,6 +6,7 @@
 #include "../../../runtime/interop/buffer_view.h"
 #include "../../../runtime/conversion/bytes_conversion.h"
 #include "../../../runtime/conversion/string_conversion.h"
+#include "../../../runtime/conversion/utf8_units.h"
 #include "probe.h"
 
 namespace {
@@ -216,8 +217,27 @@ PyObject* probe_lend_native(PyObject*, PyObject* args) {
     return Py_BuildValue("(NN)", result, left);
 }
 
+// The UTF-16 code units of UTF-8 bytes, as the module reads .NET's names.
+PyObject* probe_utf16_of_utf8(PyObject*, PyObject* bytes) {
+    char* data;
+    Py_ssize_t size;
+    if (PyBytes_AsStringAndSize(bytes, &data, &size) < 0) return nullptr;
+    const std::u16string units = fn_utf16_of_utf8(std::string_view(data, static_cast<size_t>(size)));
+    PyObject* out = PyList_New(static_cast<Py_ssize_t>(units.size()));
+    for (size_t i = 0; out && i < units.size(); ++i) {
+        PyObject* unit = PyLong_FromLong(units[i]);
+        if (!unit) {
+            Py_CLEAR(out);
+            break;
+        }
+        PyList_SET_ITEM(out, static_cast<Py_ssize_t>(i), unit);
+    }
+    return out;
+}
+
 PyMethodDef methods[] = {
     {"string_arg", probe_string_arg, METH_O, nullptr},
+    {"utf16_of_utf8", probe_utf16_of_utf8, METH_O, nullptr},
     {"read_string", probe_read_string, METH_O, nullptr},
     {"strorpath_arg", probe_strorpath_arg, METH_O, nullptr},
     {"string_length_check", probe_string_length_check, METH_O, nullptr},
