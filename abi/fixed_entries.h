@@ -180,16 +180,18 @@ ZVX_FIXED_ENTRY(CastAs, "btp_CastAs", int32_t(const VariantArg* value, ClrHandle
 // release of handles, and what System.Object answers.
 namespace exchange {
 ZVX_FIXED_ENTRY(GetTypeName, "GetTypeName", ShlU16String*(ClrHandle object));
-ZVX_FIXED_ENTRY(SetExceptionCallback, "SetExceptionCallback", int32_t(const void* callback));
-ZVX_FIXED_ENTRY(SetCatchAndClearErrorCallback, "SetCatchAndClearErrorCallback", int32_t(const void* callback));
-ZVX_FIXED_ENTRY(SetU16StrBuilderCallback, "SetU16StrBuilderCallback", int32_t(const void* callback));
+ZVX_FIXED_ENTRY(SetExceptionCallback, "SetExceptionCallback", int32_t(ClrExceptionCallback callback));
+ZVX_FIXED_ENTRY(SetCatchAndClearErrorCallback, "SetCatchAndClearErrorCallback",
+                int32_t(ClrCatchAndClearCallback callback));
+ZVX_FIXED_ENTRY(SetU16StrBuilderCallback, "SetU16StrBuilderCallback", int32_t(ClrU16BufferBuilder callback));
 ZVX_FIXED_ENTRY(SetPyUnraisableStrBuilderCallback, "SetPyUnraisableStrBuilderCallback",
-                int32_t(const void* callback));
-ZVX_FIXED_ENTRY(SetPyStrBuilderCallback, "SetPyStrBuilderCallback", int32_t(const void* callback));
-ZVX_FIXED_ENTRY(SetPyBytesBuilderCallback, "SetPyBytesBuilderCallback", int32_t(const void* callback));
-ZVX_FIXED_ENTRY(SetPyObjApiCallbacks, "SetPyObjApiCallbacks", int32_t(const void* table));
-ZVX_FIXED_ENTRY(SetPyStaticCallbacks, "SetPyStaticCallbacks", int32_t(const void* tables));
-ZVX_FIXED_ENTRY(SetPyGenericCallbacks, "SetPyGenericCallbacks", int32_t(const void* tables));
+                int32_t(ClrPyStrBuilder callback));
+ZVX_FIXED_ENTRY(SetPyStrBuilderCallback, "SetPyStrBuilderCallback", int32_t(ClrPyStrBuilder callback));
+ZVX_FIXED_ENTRY(SetPyBytesBuilderCallback, "SetPyBytesBuilderCallback", int32_t(ClrPyBytesBuilder callback));
+ZVX_FIXED_ENTRY(SetPyObjApiCallbacks, "SetPyObjApiCallbacks", int32_t(const PyObjApiCallbacks* table));
+// The tables of tables, each found by its position (records.h).
+ZVX_FIXED_ENTRY(SetPyStaticCallbacks, "SetPyStaticCallbacks", int32_t(const void* const* tables));
+ZVX_FIXED_ENTRY(SetPyGenericCallbacks, "SetPyGenericCallbacks", int32_t(const void* const* tables));
 ZVX_FIXED_ENTRY(FreePendingArgs, "FreePendingArgs", int32_t(VariantArg* args, int32_t count));
 // Releases a handle, of a reference object or of a value alike.
 ZVX_FIXED_ENTRY(FreeInstance, "FreeInstance", int32_t(ClrHandle handle));
@@ -210,6 +212,32 @@ ZVX_FIXED_ENTRY(GetObjType, "GetObjType", int32_t(ClrHandle object, ClrHandle* o
 ZVX_FIXED_ENTRY(GetStcType, "GetStcType", int32_t(ClrHandle value, ClrHandle* out));
 ZVX_FIXED_ENTRY(Dispose, "Dispose", int32_t(ClrHandle object));
 }  // namespace object
+
+// ---- the cast entry points of every described type's delegate class --------------
+// Bound after the type's own entry points, in this order, by its kind.
+// `Candidate` is how an object to cast or test arrives, `Out` where a cast
+// writes its result: classes take handles, value types and interfaces
+// records; an enumeration writes its value.
+namespace casts {
+template <class Candidate, class Out>
+struct Of {
+    ZVX_FIXED_ENTRY(TypeOf, "btp_TypeOf", int32_t(ClrHandle* type));
+    ZVX_FIXED_ENTRY(CastTo, "btp_CastTo", int32_t(const VariantArg* value, Out out));
+    ZVX_FIXED_ENTRY(ReInterpretObj, "btp_ReInterpretObj", int32_t(ClrHandle object, Out out));
+    ZVX_FIXED_ENTRY(CastAs, "btp_CastAs", int32_t(Candidate candidate, Out out));
+    ZVX_FIXED_ENTRY(IsAssignable, "btp_IsAssignable", int32_t(Candidate candidate));
+};
+using Class = Of<ClrHandle, ClrHandle*>;
+using Struct = Of<const VariantArg*, ClrHandle*>;
+// An interface has nothing to re-type: it binds all but ReInterpretObj.
+using Interface = Of<const VariantArg*, ClrHandle*>;
+// An enumeration over its 32-bit or unsigned 8-bit values.
+template <class Value>
+struct Enum : Of<ClrHandle, Value*> {
+    ZVX_FIXED_ENTRY(AsUniEnum, "btp_AsUniEnum", int32_t(Value value, ClrHandle* out));
+    ZVX_FIXED_ENTRY(GetType, "btp_GetType", int32_t(Value value, ClrHandle* type));
+};
+}  // namespace casts
 
 #undef ZVX_FIXED_ENTRY
 

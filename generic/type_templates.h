@@ -85,7 +85,7 @@ struct PyTypeCasts {
     static PyObject* type_of(PyObject*, PyObject*) {
         if (T::gate()) return nullptr;
         ClrHandle type = nullptr;
-        if (fn_clr_call_failed(host().btp_TypeOf(&type) != 0, T::name, "btp_TypeOf")) return nullptr;
+        if (fn_clr_call_failed(host().btp_TypeOf(&type) != 0, T::name, T::Host::CastKeys::TypeOf::member)) return nullptr;
         return fn_from_capsule(wrpPyl_convcaps_clr_to_py_C08ECFAB_Type(type));
     }
     static PyObject* is_assignable(PyObject*, PyObject* value) {
@@ -179,7 +179,7 @@ struct PyWrappedType
             ClrHandle handle = nullptr;
             if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) return fn_refuse_reinterpret(obj);
             ClrHandle out = nullptr;
-            if (fn_clr_call_failed(host().btp_ReInterpretObj(handle, &out) != 0, T::name, "btp_ReInterpretObj")) {
+            if (fn_clr_call_failed(host().btp_ReInterpretObj(handle, &out) != 0, T::name, T::Host::CastKeys::ReInterpretObj::member)) {
                 fn_release_clr_handle(out);
                 return nullptr;
             }
@@ -260,7 +260,7 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
         ClrHandle handle = nullptr;
         if (!wrpPyl_trancaps_py_to_clr_359C4ED8_Object(obj, &handle)) return fn_refuse_reinterpret(obj);
         Value out = 0;
-        if (fn_clr_call_failed(host().btp_ReInterpretObj(handle, &out) != 0, T::name, "btp_ReInterpretObj"))
+        if (fn_clr_call_failed(host().btp_ReInterpretObj(handle, &out) != 0, T::name, T::Host::CastKeys::ReInterpretObj::member))
             return nullptr;
         return T::member_of(out);
     }
@@ -279,20 +279,24 @@ struct PyWrappedEnum : PyTypeCasts<T, false> {
     }
     // The .NET object the member's value stands for (its Enum or its Type),
     // from the entry point given.
-    template <int32_t (*PyEnumCastEntries<Value>::*Entry)(Value, ClrHandle*), CapsHandleToPy* ToPython>
-    static PyObject* of_value(PyObject* self, const char* entry_name) {
+    template <class Key, FixedSlot<Key> PyEnumCastEntries<Value>::*Entry, CapsHandleToPy* ToPython>
+    static PyObject* of_value(PyObject* self) {
         if (T::gate()) return nullptr;
         Value value;
         if (!own_value(self, value)) return nullptr;
         ClrHandle handle = nullptr;
-        if (fn_clr_call_failed((host().*Entry)(value, &handle) != 0, T::name, entry_name)) return nullptr;
+        if (fn_clr_call_failed((host().*Entry)(value, &handle) != 0, T::name, Key::member)) return nullptr;
         return fn_from_capsule((*ToPython)(handle));
     }
     static PyObject* as_uni_enum(PyObject* self, PyObject*) {
-        return of_value<&PyEnumCastEntries<Value>::btp_AsUniEnum, &wrpPyl_convcaps_clr_to_py_738AFABA_Enum>(self, "btp_AsUniEnum");
+        using Keys = typename PyEnumCastEntries<Value>::CastKeys;
+        return of_value<typename Keys::AsUniEnum, &PyEnumCastEntries<Value>::btp_AsUniEnum,
+                        &wrpPyl_convcaps_clr_to_py_738AFABA_Enum>(self);
     }
     static PyObject* get_type(PyObject* self, PyObject*) {
-        return of_value<&PyEnumCastEntries<Value>::btp_GetType, &wrpPyl_convcaps_clr_to_py_C08ECFAB_Type>(self, "btp_GetType");
+        using Keys = typename PyEnumCastEntries<Value>::CastKeys;
+        return of_value<typename Keys::GetType, &PyEnumCastEntries<Value>::btp_GetType,
+                        &wrpPyl_convcaps_clr_to_py_C08ECFAB_Type>(self);
     }
     static PyObject* cast_as(PyObject*, PyObject* value) {
         if (T::gate()) return nullptr;

@@ -20,14 +20,14 @@ public:
     const char* get_assembly_name() const { return m_assembly; }
 
     ShlU16String* get_type_name(ClrHandle handle) const { return m_get_type_name(handle); }
-    void set_exception_callback(ClrExceptionCallback fn) const { m_set_exception_callback(reinterpret_cast<const void*>(fn)); }
+    void set_exception_callback(ClrExceptionCallback fn) const { m_set_exception_callback(fn); }
     void set_catch_and_clear_error_callback(ClrCatchAndClearCallback fn) const {
-        m_set_catch_and_clear(reinterpret_cast<const void*>(fn));
+        m_set_catch_and_clear(fn);
     }
-    void set_u16_bytes_builder_callback(ClrU16BufferBuilder fn) const { m_set_u16_builder(reinterpret_cast<const void*>(fn)); }
-    void set_py_str_builder_callback(ClrPyStrBuilder fn) const { m_set_str_builder(reinterpret_cast<const void*>(fn)); }
-    void set_py_unraisable_str_builder(ClrPyStrBuilder fn) const { m_set_unraisable_builder(reinterpret_cast<const void*>(fn)); }
-    void set_py_bytes_builder_callback(ClrPyBytesBuilder fn) const { m_set_bytes_builder(reinterpret_cast<const void*>(fn)); }
+    void set_u16_bytes_builder_callback(ClrU16BufferBuilder fn) const { m_set_u16_builder(fn); }
+    void set_py_str_builder_callback(ClrPyStrBuilder fn) const { m_set_str_builder(fn); }
+    void set_py_unraisable_str_builder(ClrPyStrBuilder fn) const { m_set_unraisable_builder(fn); }
+    void set_py_bytes_builder_callback(ClrPyBytesBuilder fn) const { m_set_bytes_builder(fn); }
     void set_py_obj_api_callbacks(const PyObjApiCallbacks* table) const { m_set_obj_api(table); }
     void set_py_static_callbacks(const void* const* tables) const { m_set_static_callbacks(tables); }
     void set_py_generic_callbacks(const void* const* tables) const { m_set_generic_callbacks(tables); }

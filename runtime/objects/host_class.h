@@ -37,53 +37,56 @@ protected:
 };
 
 // The cast entry points every host class of a kind has, bound after the
-// type's own entry points, in this order.
-// Candidate: how the candidate of a cast travels (a handle for classes, a
-// record for the value type).
-template <typename Candidate>
+// type's own entry points, in the order of their keys (fixed::casts). Each
+// bind_casts calls bind(key, slot) per entry point.
+template <class Keys>
 struct PyObjectCastEntries {
-    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
-    int32_t (*btp_CastTo)(const VariantArg* arg, ClrHandle* out) = nullptr;
-    int32_t (*btp_ReInterpretObj)(ClrHandle object, ClrHandle* out) = nullptr;
-    int32_t (*btp_CastAs)(Candidate candidate, ClrHandle* out) = nullptr;
-    int32_t (*btp_IsAssignable)(Candidate candidate) = nullptr;
+    using CastKeys = Keys;
+    FixedSlot<typename Keys::TypeOf> btp_TypeOf = nullptr;
+    FixedSlot<typename Keys::CastTo> btp_CastTo = nullptr;
+    FixedSlot<typename Keys::ReInterpretObj> btp_ReInterpretObj = nullptr;
+    FixedSlot<typename Keys::CastAs> btp_CastAs = nullptr;
+    FixedSlot<typename Keys::IsAssignable> btp_IsAssignable = nullptr;
     template <typename Bind>
     bool bind_casts(Bind bind) {
-        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) &&
-               bind("btp_ReInterpretObj", btp_ReInterpretObj) && bind("btp_CastAs", btp_CastAs) &&
-               bind("btp_IsAssignable", btp_IsAssignable);
+        return bind(typename Keys::TypeOf{}, btp_TypeOf) && bind(typename Keys::CastTo{}, btp_CastTo) &&
+               bind(typename Keys::ReInterpretObj{}, btp_ReInterpretObj) &&
+               bind(typename Keys::CastAs{}, btp_CastAs) && bind(typename Keys::IsAssignable{}, btp_IsAssignable);
     }
 };
-using PyClassCastEntries = PyObjectCastEntries<ClrHandle>;
-using PyStructCastEntries = PyObjectCastEntries<const VariantArg*>;
+using PyClassCastEntries = PyObjectCastEntries<fixed::casts::Class>;
+using PyStructCastEntries = PyObjectCastEntries<fixed::casts::Struct>;
 // Interfaces: as the value type, without re-typing.
 struct PyInterfaceCastEntries {
-    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
-    int32_t (*btp_CastTo)(const VariantArg* arg, ClrHandle* out) = nullptr;
-    int32_t (*btp_CastAs)(const VariantArg* arg, ClrHandle* out) = nullptr;
-    int32_t (*btp_IsAssignable)(const VariantArg* arg) = nullptr;
+    using CastKeys = fixed::casts::Interface;
+    FixedSlot<CastKeys::TypeOf> btp_TypeOf = nullptr;
+    FixedSlot<CastKeys::CastTo> btp_CastTo = nullptr;
+    FixedSlot<CastKeys::CastAs> btp_CastAs = nullptr;
+    FixedSlot<CastKeys::IsAssignable> btp_IsAssignable = nullptr;
     template <typename Bind>
     bool bind_casts(Bind bind) {
-        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) && bind("btp_CastAs", btp_CastAs) &&
-               bind("btp_IsAssignable", btp_IsAssignable);
+        return bind(CastKeys::TypeOf{}, btp_TypeOf) && bind(CastKeys::CastTo{}, btp_CastTo) &&
+               bind(CastKeys::CastAs{}, btp_CastAs) && bind(CastKeys::IsAssignable{}, btp_IsAssignable);
     }
 };
 // Enumerations, over their 32-bit or unsigned 8-bit values.
 template <typename Value>
 struct PyEnumCastEntries {
-    int32_t (*btp_TypeOf)(ClrHandle* type) = nullptr;
-    int32_t (*btp_CastTo)(const VariantArg* arg, Value* out) = nullptr;
-    int32_t (*btp_ReInterpretObj)(ClrHandle object, Value* out) = nullptr;
-    int32_t (*btp_AsUniEnum)(Value value, ClrHandle* out) = nullptr;
-    int32_t (*btp_CastAs)(ClrHandle object, Value* out) = nullptr;
-    int32_t (*btp_IsAssignable)(ClrHandle object) = nullptr;
-    int32_t (*btp_GetType)(Value value, ClrHandle* type) = nullptr;
+    using CastKeys = fixed::casts::Enum<Value>;
+    FixedSlot<typename CastKeys::TypeOf> btp_TypeOf = nullptr;
+    FixedSlot<typename CastKeys::CastTo> btp_CastTo = nullptr;
+    FixedSlot<typename CastKeys::ReInterpretObj> btp_ReInterpretObj = nullptr;
+    FixedSlot<typename CastKeys::AsUniEnum> btp_AsUniEnum = nullptr;
+    FixedSlot<typename CastKeys::CastAs> btp_CastAs = nullptr;
+    FixedSlot<typename CastKeys::IsAssignable> btp_IsAssignable = nullptr;
+    FixedSlot<typename CastKeys::GetType> btp_GetType = nullptr;
     template <typename Bind>
     bool bind_casts(Bind bind) {
-        return bind("btp_TypeOf", btp_TypeOf) && bind("btp_CastTo", btp_CastTo) &&
-               bind("btp_ReInterpretObj", btp_ReInterpretObj) && bind("btp_AsUniEnum", btp_AsUniEnum) &&
-               bind("btp_CastAs", btp_CastAs) && bind("btp_IsAssignable", btp_IsAssignable) &&
-               bind("btp_GetType", btp_GetType);
+        return bind(typename CastKeys::TypeOf{}, btp_TypeOf) && bind(typename CastKeys::CastTo{}, btp_CastTo) &&
+               bind(typename CastKeys::ReInterpretObj{}, btp_ReInterpretObj) &&
+               bind(typename CastKeys::AsUniEnum{}, btp_AsUniEnum) && bind(typename CastKeys::CastAs{}, btp_CastAs) &&
+               bind(typename CastKeys::IsAssignable{}, btp_IsAssignable) &&
+               bind(typename CastKeys::GetType{}, btp_GetType);
     }
 };
 
@@ -109,7 +112,7 @@ protected:
     void bind(const char* const* names, Slots&... slots) {
         size_t i = 0;
         if ((set_method_ptr(names[i++], slots) && ...))
-            CastEntries::bind_casts([this](const char* name, auto& slot) { return set_method_ptr(name, slot); });
+            CastEntries::bind_casts([this](auto key, auto& slot) { return bind_fixed<decltype(key)>(slot); });
     }
 
 private:

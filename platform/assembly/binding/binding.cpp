@@ -224,7 +224,7 @@ int32_t cast_to(const char* type, const VariantArg* value, ClrHandle* out) {
 
 int32_t cast_as(const char* type, ClrHandle handle, ClrHandle* out) {
     int32_t steered = 0;
-    if (take_answer(std::string(type) + ".btp_CastAs", steered)) return steered;
+    if (take_answer(std::string(type) + "." + fixed::casts::Class::CastAs::member, steered)) return steered;
     ClrObject* object = object_of(handle);
     if (!object || !is_assignable(object->type_name, type)) return 0;
     *out = alias(object);

@@ -26,22 +26,26 @@ ShlU16String* GetTypeName(ClrHandle handle) {
     return python().u16_builder(units.data(), static_cast<int32_t>(units.size()));
 }
 
-#define ZVX_CALLBACK_SETTER(key, field, type)                                                         \
-    int32_t key(const void* fn) {                                                                     \
-        if (call_watched() && enter(kExchange, fixed::exchange::key::member, {pointer_text(fn)})) return 0; \
-        python().field = reinterpret_cast<type>(const_cast<void*>(fn));                               \
-        return 1;                                                                                     \
+// Each setter takes what its key says and keeps it where the callbacks are
+// looked up; the log shows the pointer.
+#define ZVX_CALLBACK_SETTER(key, field)                                                              \
+    int32_t key(decltype(PythonCallbacks::field) fn) {                                               \
+        if (call_watched() && enter(kExchange, fixed::exchange::key::member,                         \
+                                    {pointer_text(reinterpret_cast<const void*>(fn))}))              \
+            return 0;                                                                                \
+        python().field = fn;                                                                         \
+        return 1;                                                                                    \
     }
 
-ZVX_CALLBACK_SETTER(SetExceptionCallback, on_exception, ClrExceptionCallback)
-ZVX_CALLBACK_SETTER(SetCatchAndClearErrorCallback, catch_and_clear, ClrCatchAndClearCallback)
-ZVX_CALLBACK_SETTER(SetU16StrBuilderCallback, u16_builder, ClrU16BufferBuilder)
-ZVX_CALLBACK_SETTER(SetPyStrBuilderCallback, str_builder, ClrPyStrBuilder)
-ZVX_CALLBACK_SETTER(SetPyUnraisableStrBuilderCallback, unraisable_builder, ClrPyStrBuilder)
-ZVX_CALLBACK_SETTER(SetPyBytesBuilderCallback, bytes_builder, ClrPyBytesBuilder)
-ZVX_CALLBACK_SETTER(SetPyObjApiCallbacks, obj_api, const PyObjApiCallbacks*)
-ZVX_CALLBACK_SETTER(SetPyStaticCallbacks, static_tables, const void* const*)
-ZVX_CALLBACK_SETTER(SetPyGenericCallbacks, generic_tables, const void* const*)
+ZVX_CALLBACK_SETTER(SetExceptionCallback, on_exception)
+ZVX_CALLBACK_SETTER(SetCatchAndClearErrorCallback, catch_and_clear)
+ZVX_CALLBACK_SETTER(SetU16StrBuilderCallback, u16_builder)
+ZVX_CALLBACK_SETTER(SetPyStrBuilderCallback, str_builder)
+ZVX_CALLBACK_SETTER(SetPyUnraisableStrBuilderCallback, unraisable_builder)
+ZVX_CALLBACK_SETTER(SetPyBytesBuilderCallback, bytes_builder)
+ZVX_CALLBACK_SETTER(SetPyObjApiCallbacks, obj_api)
+ZVX_CALLBACK_SETTER(SetPyStaticCallbacks, static_tables)
+ZVX_CALLBACK_SETTER(SetPyGenericCallbacks, generic_tables)
 #undef ZVX_CALLBACK_SETTER
 
 int32_t FreePendingArgs(VariantArg* args, int32_t count) {

@@ -12,73 +12,50 @@
 
 namespace standin {
 
-// `Source` is how an object to cast or test arrives, `Out` where a cast
-// writes its result.
-template <class T, class Source, class Out>
+// A cast key of the assembly (fixed::casts), owned by the type T.
+template <class T, class Fixed>
+struct CastKey : Fixed {
+    using owner = T;
+};
+
+// `Keys` are the kind's fixed cast keys, which the module binds too.
+template <class T, class Keys>
 struct CastKeys {
     // Whether the stand-in models the type's methods (row_keys.h); a
     // modelled type's keys say so.
     static constexpr bool modelled = false;
-    struct btp_TypeOf {
-        using type = int32_t(ClrHandle*);
-        using owner = T;
-        static constexpr char member[] = "btp_TypeOf";
-    };
-    struct btp_CastTo {
-        using type = int32_t(const VariantArg*, Out);
-        using owner = T;
-        static constexpr char member[] = "btp_CastTo";
-    };
-    struct btp_CastAs {
-        using type = int32_t(Source, Out);
-        using owner = T;
-        static constexpr char member[] = "btp_CastAs";
-    };
-    struct btp_IsAssignable {
-        using type = int32_t(Source);
-        using owner = T;
-        static constexpr char member[] = "btp_IsAssignable";
-    };
+    using btp_TypeOf = CastKey<T, typename Keys::TypeOf>;
+    using btp_CastTo = CastKey<T, typename Keys::CastTo>;
+    using btp_CastAs = CastKey<T, typename Keys::CastAs>;
+    using btp_IsAssignable = CastKey<T, typename Keys::IsAssignable>;
 };
 
-template <class T, class Out>
+template <class T, class Keys>
 struct ReinterpretKey {
-    struct btp_ReInterpretObj {
-        using type = int32_t(ClrHandle, Out);
-        using owner = T;
-        static constexpr char member[] = "btp_ReInterpretObj";
-    };
+    using btp_ReInterpretObj = CastKey<T, typename Keys::ReInterpretObj>;
 };
 
 // A class's objects arrive as handles.
 template <class T>
-struct ClassCastKeys : CastKeys<T, ClrHandle, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {
+struct ClassCastKeys : CastKeys<T, fixed::casts::Class>, ReinterpretKey<T, fixed::casts::Class> {
     static void add_casts(std::vector<MemberEntry>& out);
 };
 // A value type's values arrive as values.
 template <class T>
-struct ValueCastKeys : CastKeys<T, const VariantArg*, ClrHandle*>, ReinterpretKey<T, ClrHandle*> {
+struct ValueCastKeys : CastKeys<T, fixed::casts::Struct>, ReinterpretKey<T, fixed::casts::Struct> {
     static void add_casts(std::vector<MemberEntry>& out);
 };
 // An interface has nothing to reinterpret.
 template <class T>
-struct InterfaceCastKeys : CastKeys<T, const VariantArg*, ClrHandle*> {
+struct InterfaceCastKeys : CastKeys<T, fixed::casts::Interface> {
     static void add_casts(std::vector<MemberEntry>& out);
 };
 
 // An enumeration whose values are V.
 template <class T, class V>
-struct EnumCastKeys : CastKeys<T, ClrHandle, V*>, ReinterpretKey<T, V*> {
-    struct btp_AsUniEnum {
-        using type = int32_t(V, ClrHandle*);
-        using owner = T;
-        static constexpr char member[] = "btp_AsUniEnum";
-    };
-    struct btp_GetType {
-        using type = int32_t(V, ClrHandle*);
-        using owner = T;
-        static constexpr char member[] = "btp_GetType";
-    };
+struct EnumCastKeys : CastKeys<T, fixed::casts::Enum<V>>, ReinterpretKey<T, fixed::casts::Enum<V>> {
+    using btp_AsUniEnum = CastKey<T, typename fixed::casts::Enum<V>::AsUniEnum>;
+    using btp_GetType = CastKey<T, typename fixed::casts::Enum<V>::GetType>;
     static void add_casts(std::vector<MemberEntry>& out);
 };
 
