@@ -2,13 +2,15 @@
 // workbook's default font until a script sets another, and the styles made
 // with create_style, which get_named_style finds by the name they carry at
 // the time of the search. A style's number format tells whether it shows
-// percentages.
+// percentages and whether it shows dates.
 #include <string>
 
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
+#include "../../engine/number_format.h"
+#include "number_formats.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -108,11 +110,18 @@ bool is_percent(ClrObject* style) {
     return false;
 }
 
+// A style shows dates when its format has date or time codes.
+bool is_date_time(ClrObject* style) {
+    std::optional<std::string> code = number_format_code(style->id);
+    return code && engine::is_date_time_format(*code);
+}
+
 const Behaviour kEntries[] = {
     logged<api::Workbook::get_DefaultStyle, default_style>(),
     logged<api::Workbook::CreateStyle_000, create_style>(),
     logged<api::Workbook::GetNamedStyle_000, named_style>(),
     logged<api::Style::get_IsPercent, is_percent>(),
+    logged<api::Style::get_IsDateTime, is_date_time>(),
 };
 
 struct Registrar {
