@@ -13,8 +13,7 @@ namespace {
 std::optional<std::string> custom_code(uint64_t style, const char* property) {
     std::optional<std::u16string> units = stored_text(style, property);
     if (!units || units->empty()) return std::nullopt;
-    PyStringArg text{static_cast<int32_t>(units->size()), 2, units->data()};
-    return text_of(&text);
+    return text_of(*units);
 }
 
 }  // namespace
