@@ -7,6 +7,7 @@ cells fails.
 """
 import datetime
 import os
+import re
 import subprocess
 
 import pytest
@@ -780,7 +781,7 @@ def test_import_csv_writes_text_at_a_position(engine, tmp_path):
     ("0.00E+00", "double:1234.5", "1.23E+03"), ("0.00E+00", "double:0.000123", "1.23E-04"),
     ("0.00E+00", "double:0", "0.00E+00"), ("0.00E-00", "double:12345", "1.23E04"),
     ("0.00E+00", "double:9.999", "1.00E+01"), ("00.00E+00", "double:12345", "12.35E+03"),
-    ("##0.0E+0", "double:12345", "12.3E+3"), ("##0.0E+0", "double:1234567", "1.2E+6"),
+    ("##0.0E+0", "double:12345", "12.3E+3"), (".00E+00", "double:1234", ".12E+04"), ("##0.0E+0", "double:1234567", "1.2E+6"),
     # literal text, quoted text, escapes, brackets
     ('0.0 "kg"', "double:2", "2.0 kg"), ("\\#0", "int:5", "#5"), ("[Red]0.0", "double:-3.14", "-3.1"),
     ("[$€-407] #,##0.00", "double:5", "€ 5.00"), ('General" units"', "double:0.5", "0.5 units"),
@@ -791,6 +792,7 @@ def test_import_csv_writes_text_at_a_position(engine, tmp_path):
     ("_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)", "double:0", " -   "),
     # general, text placeholder and values that are no numbers
     ("General", "double:0.1", "0.1"), ("@", "double:1234.5", "1234.5"), ("0.00", "bool:true", "TRUE"),
+    ("0.00%", "double:inf", "Infinity"),
     # dates and times (serials past 1900-03-01, where every calendar agrees)
     ("yyyy-mm-dd", "double:45000.75", "2023-03-15"), ("m/d/yy", "int:45000", "3/15/23"),
     ("dddd, mmmm d, yyyy h:mm:ss AM/PM", "double:45000.75", "Wednesday, March 15, 2023 6:00:00 PM"),
@@ -804,15 +806,14 @@ def test_number_formats_show_values(engine, code, value, shown):
     assert engine("format %s %s" % (quoted(code), value)) == [quoted(shown)]
 
 
-@pytest.mark.parametrize("code,why", [
-    ("# ?/?", "fractions"), ("[<10]0", "conditions"), ("0 B", "'B'"), ("[Blink]0", r"\[Blink\]"),
-    ("yyyy", "negative"), ("0;0;0;0;0", "four sections"), ("0 y", "mixed"),
+@pytest.mark.parametrize("code,value,why", [
+    ("# ?/?", 1, "fractions"), ("[<10]0", 1, "conditions"), ("0 B", 1, "'B'"), ("[Blink]0", 1, r"\[Blink\]"),
+    ("yyyy", -1, "negative"), ("yyyy", 3e6, "last date"), ("0;0;0;0;0", 1, "four sections"), ("0 y", 1, "mixed"),
 ])
-def test_number_formats_the_engine_does_not_render_are_refused(engine, code, why):
-    value = "double:-1" if why == "negative" else "double:1"
-    (line,) = engine("format %s %s" % (quoted(code), value))
+def test_number_formats_the_engine_does_not_render_are_refused(engine, code, value, why):
+    (line,) = engine("format %s double:%r" % (quoted(code), float(value)))
     assert line.startswith("error System.NotSupportedException: ") and code in line
-    assert __import__("re").search(why, line), line
+    assert re.search(why, line), line
 
 
 @pytest.mark.parametrize("code,dated", [

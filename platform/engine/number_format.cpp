@@ -341,7 +341,8 @@ std::string fraction_shown(const std::string& digits, const std::vector<std::str
 
 std::string render_number(std::string_view code, const Section& section, double value) {
     const Layout layout = lay_out(code, section);
-    double scaled = value * std::pow(100.0, layout.percents) / std::pow(1000.0, layout.thousands);
+    const double scaled = value * std::pow(100.0, layout.percents) / std::pow(1000.0, layout.thousands);
+    if (!std::isfinite(scaled)) return format_general(scaled);
     Decimal number(scaled);
     int exponent = 0;
     if (layout.scientific && !number.digits.empty()) {
@@ -354,11 +355,11 @@ std::string render_number(std::string_view code, const Section& section, double 
             mantissa.round_to(layout.fraction_digits);
             return mantissa;
         };
-        int first = layout.engineering ? int(std::floor(double(natural) / step)) * step
-                                       : natural - std::max(layout.whole_digits, 1) + 1;
+        // The mantissa fills the whole placeholders; rounding up may need one more.
+        const int first = layout.engineering ? int(std::floor(double(natural) / step)) * step
+                                             : natural - layout.whole_digits + 1;
         number = place(first);
-        const int room = layout.engineering ? layout.whole_digits : std::max(layout.whole_digits, 1);
-        if (number.point > room) number = place(first + step);
+        if (number.point > layout.whole_digits) number = place(first + step);
     } else {
         number.round_to(layout.fraction_digits);
     }
@@ -426,6 +427,7 @@ std::string padded(int64_t value, int width) {
 
 std::string render_date(std::string_view code, const Section& section, double serial) {
     if (serial < 0) unrendered(code, "a negative number shows no date or time");
+    if (serial >= 2958466) unrendered(code, "the number is beyond the last date, 9999-12-31");
     int fraction_digits = 0;
     bool twelve_hours = false;
     for (const Token& token : section.tokens) {
@@ -495,6 +497,7 @@ std::string render_date(std::string_view code, const Section& section, double se
 // One section serves every number, a minus sign before the negative ones;
 // two split off the negatives, three the zero, and a fourth is for text.
 std::string render(std::string_view code, const std::vector<Section>& sections, double value) {
+    if (!std::isfinite(value)) return format_general(value);
     size_t at = 0;
     const size_t numeric = std::min<size_t>(sections.size(), 3);
     if (value < 0 && numeric >= 2) at = 1;
