@@ -112,7 +112,7 @@ def test_a_property_value_keeps_what_it_is_given_and_its_type_follows(book, prop
 
 def test_properties_are_found_by_name_and_by_item_through_the_base(book, props, entries):
     custom = book.custom_document_properties
-    for name in ("a", "b", "a"):
+    for name in ("a", "b", "c"):
         custom.add(name, 1)
     first, second = custom[0], custom[1]
     assert isinstance(custom, props.DocumentPropertyCollection)
@@ -130,10 +130,10 @@ def test_properties_are_found_by_name_and_by_item_through_the_base(book, props, 
     assert custom.index(second) == 1
     with pytest.raises(TypeError, match="list indices must be integers or slices, not str"):
         custom["a"]
-    assert [p.name for p in custom[-2:]] == ["b", "a"]
+    assert [p.name for p in custom[-2:]] == ["b", "c"]
     out = [None] * 3
     custom.copy_to(out)
-    assert [p.name for p in out] == ["a", "b", "a"]
+    assert [p.name for p in out] == ["a", "b", "c"]
     with pytest.raises(RuntimeError, match="Failed to compare two elements"):
         custom.binary_search(first)
     custom.capacity = 8
@@ -364,3 +364,17 @@ def test_a_kind_of_collection_casts_to_its_base_and_not_to_its_sibling(book, pro
     assert props.DocumentProperty._is_assignable(custom[0]) is True
     assert props.DocumentProperty._is_assignable(custom) is False
     steady(standin, lambda: props.DocumentPropertyCollection._cast_as(custom).value.index_of("n"))
+
+
+@pytest.mark.parametrize("collection, add, again", [
+    (lambda b: b.custom_document_properties, lambda c, name: c.add(name, "x"), lambda c, name: c.add(name, 2)),
+    (lambda b: b.custom_document_properties, lambda c, name: c.add(name, True), lambda c, name: c.add_link_to_content(name, "A1")),
+    (lambda b: b.worksheets[0].custom_properties, lambda c, name: c.add(name, "x"), lambda c, name: c.add(name, "y")),
+], ids=["workbook", "workbook, link", "sheet"])
+def test_a_second_custom_property_of_a_name_is_refused(book, collection, add, again):
+    properties = collection(book)
+    add(properties, "Owner")
+    with pytest.raises(RuntimeError, match=r"ArgumentException.*'Owner' is already in the collection"):
+        again(properties, "Owner")
+    add(properties, "owner")  # another name: names differ by case
+    assert [p.name for p in properties] == ["Owner", "owner"]

@@ -7,6 +7,7 @@ cells fails.
 """
 import datetime
 import os
+import re
 import subprocess
 
 import pytest
@@ -763,3 +764,76 @@ def test_import_csv_writes_text_at_a_position(engine, tmp_path):
         "import-text a ,, true 0 0",
     ) == ['A1=str:"keep" B2=int:1 C2=str:"x" B3=int:2 C3=str:"y" A5=str:"3" B5=str:"4"',
           "error System.ArgumentException: The splitter must be one character, not ',,'"]
+
+
+# ---- number formats --------------------------------------------------------------------
+
+
+@pytest.mark.parametrize("code,value,shown", [
+    # digits, groups, decimals; halves round away from zero on the decimal digits
+    ("0", "double:2.5", "3"), ("0", "double:-0.4", "-0"), ("0.00", "double:0.125", "0.13"),
+    ("#,##0.00", "double:1234.5", "1,234.50"), ("#,##0", "int:-1234567", "-1,234,567"),
+    ("#,##0", "double:0", "0"), ("#.##", "double:1", "1."), ("#.00", "double:0.5", ".50"),
+    ("0.0??", "double:1.5", "1.5  "), ("000-00-0000", "int:123456789", "123-45-6789"),
+    ("0.0,", "double:12345", "12.3"), ("#,##0", "double:1e20", "100,000,000,000,000,000,000"),
+    # percent and scientific
+    ("0%", "double:0.256", "26%"), ("0.00%", "double:0.1", "10.00%"),
+    ("0.00E+00", "double:1234.5", "1.23E+03"), ("0.00E+00", "double:0.000123", "1.23E-04"),
+    ("0.00E+00", "double:0", "0.00E+00"), ("0.00E-00", "double:12345", "1.23E04"),
+    ("0.00E+00", "double:9.999", "1.00E+01"), ("00.00E+00", "double:12345", "12.35E+03"),
+    ("##0.0E+0", "double:12345", "12.3E+3"), (".00E+00", "double:1234", ".12E+04"), ("##0.0E+0", "double:1234567", "1.2E+6"),
+    # literal text, quoted text, escapes, brackets
+    ('0.0 "kg"', "double:2", "2.0 kg"), ("\\#0", "int:5", "#5"), ("[Red]0.0", "double:-3.14", "-3.1"),
+    ("[$€-407] #,##0.00", "double:5", "€ 5.00"), ('General" units"', "double:0.5", "0.5 units"),
+    # sections: negatives, zero, text
+    ('#,##0;(#,##0);"zero"', "double:0", "zero"), ("#,##0;(#,##0)", "int:-1234567", "(1,234,567)"),
+    ("0;-0;;@", "double:0", ""), ('0.00;;;"t:"@', "str:abc", "t:abc"), ("0.00", "str:abc", "abc"),
+    ("_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)", "double:-1234.5", " (1,234.50)"),
+    ("_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)", "double:0", " -   "),
+    # general, text placeholder and values that are no numbers
+    ("General", "double:0.1", "0.1"), ("@", "double:1234.5", "1234.5"), ("0.00", "bool:true", "TRUE"),
+    ("0.00%", "double:inf", "Infinity"),
+    # dates and times (serials past 1900-03-01, where every calendar agrees)
+    ("yyyy-mm-dd", "double:45000.75", "2023-03-15"), ("m/d/yy", "int:45000", "3/15/23"),
+    ("dddd, mmmm d, yyyy h:mm:ss AM/PM", "double:45000.75", "Wednesday, March 15, 2023 6:00:00 PM"),
+    ("ddd d-mmm mmmmm", "int:45000", "Wed 15-Mar M"), ("h:mm AM/PM", "double:0.5", "12:00 PM"),
+    ("h:mm a/p", "double:0.25", "6:00 a"), ("hh:mm:ss", "double:0.99999999", "00:00:00"),
+    ("h:mm", "double:0.4375", "10:30"), ("[h]:mm:ss", "double:1.5", "36:00:00"),
+    ("[mm]:ss", "double:0.125", "180:00"), ("mm:ss.0", "double:0.00123", "01:46.3"),
+    ("d.m.yyyy", "int:45000", "15.3.2023"), ("0.00", "date:%d" % ticks(datetime.datetime(2023, 3, 15, 12)), "45000.50"),
+])
+def test_number_formats_show_values(engine, code, value, shown):
+    assert engine("format %s %s" % (quoted(code), value)) == [quoted(shown)]
+
+
+@pytest.mark.parametrize("code,value,why", [
+    ("# ?/?", 1, "fractions"), ("[<10]0", 1, "conditions"), ("0 B", 1, "'B'"), ("[Blink]0", 1, r"\[Blink\]"),
+    ("yyyy", -1, "negative"), ("yyyy", 3e6, "last date"), ("0;0;0;0;0", 1, "four sections"), ("0 y", 1, "mixed"),
+])
+def test_number_formats_the_engine_does_not_render_are_refused(engine, code, value, why):
+    (line,) = engine("format %s double:%r" % (quoted(code), float(value)))
+    assert line.startswith("error System.NotSupportedException: ") and code in line
+    assert re.search(why, line), line
+
+
+@pytest.mark.parametrize("code,dated", [
+    ("m/d/yyyy", True), ("h:mm", True), ("[h]:mm:ss", True), ("yyyy-mm-dd", True), ("0.00", False),
+    ('"d"0', False), ("General", False), ("@", False), ("0.00;[Red]yyyy", False), ("[<1]0", False),
+])
+def test_is_date_time_format_reads_the_first_section(engine, code, dated):
+    assert engine("is-date-format " + quoted(code)) == [str(dated).lower()]
+
+
+@pytest.mark.parametrize("number,code", [
+    (0, "General"), (4, "#,##0.00"), (10, "0.00%"), (14, "m/d/yyyy"), (22, "m/d/yyyy h:mm"),
+    (46, "[h]:mm:ss"), (49, "@"), (23, None), (36, None), (50, None), (-1, None),
+])
+def test_builtin_number_formats(engine, number, code):
+    assert engine("builtin-format %d" % number) == [quoted(code) if code else "none"]
+
+
+def test_every_builtin_number_format_renders(engine):
+    codes = [line for line in engine(*("builtin-format %d" % n for n in range(50))) if line != "none"]
+    assert len(codes) == 36
+    shown = engine(*("format %s double:1234.5" % code for code in codes))
+    assert not any(line.startswith("error") for line in shown if "?/?" not in line), shown

@@ -221,6 +221,7 @@ def test_renaming_keeps_names_unique_and_valid(book, new_name, error):
 ])
 def test_a_sheet_shows_as_its_visibility_says(velto, book, change, visible, visibility):
     sheet = book[0].worksheets.get(0)
+    book[0].worksheets.add()  # stays in view: a workbook keeps one sheet visible
     change(velto, sheet)
     assert (sheet.is_visible, sheet.visibility_type) == (visible, getattr(velto.VisibilityType, visibility))
     asked = book[0].worksheets.add(velto.SheetType.CHART)  # the stand-in makes worksheets only, and says so

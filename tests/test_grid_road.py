@@ -77,7 +77,7 @@ def test_what_is_kept_on_a_sheet_or_workbook_reads_back_through_every_handle(boo
     write(book)
     gc.collect()
     assert read(book) == expected
-    assert sheet(book, 1).zoom == 0  # the other sheet keeps its own
+    assert sheet(book, 1).zoom == 100  # the other sheet keeps its own
 
 
 # ---- merged areas ------------------------------------------------------------------
@@ -440,3 +440,34 @@ def test_remove_formulas_keeps_the_values_the_cells_hold_or_refuses(book):
     with pytest.raises(RuntimeError, match="NotSupportedException.*B3 holds no value"):
         grid.remove_formulas()
     assert (grid.get(1, 1).formula, grid.get(2, 1).formula) == ("=A1*4", "=A1*5")
+
+
+# ---- what a sheet shows: visibility and zoom ------------------------------------------------
+@pytest.mark.parametrize("hide", [
+    lambda s, v: setattr(s, "is_visible", False),
+    lambda s, v: setattr(s, "visibility_type", v.VisibilityType.HIDDEN),
+    lambda s, v: setattr(s, "visibility_type", v.VisibilityType.VERY_HIDDEN),
+], ids=["is_visible", "hidden", "very hidden"])
+def test_the_last_visible_sheet_cannot_be_hidden(velto, book, hide):
+    first, second = sheet(book), sheet(book, 1)
+    hide(first, velto)  # another stays visible
+    assert not first.is_visible
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException.*at least one visible sheet"):
+        hide(second, velto)
+    assert second.is_visible and second.visibility_type == velto.VisibilityType.VISIBLE
+    first.is_visible = True
+    hide(second, velto)
+    assert not second.is_visible and first.is_visible
+
+
+@pytest.mark.parametrize("zoom, kept", [(10, True), (400, True), (75, True), (9, False), (401, False),
+                                        (5000, False), (0, False), (-100, False)])
+def test_a_sheet_zooms_from_10_to_400_per_cent(book, zoom, kept):
+    ws = sheet(book)
+    assert ws.zoom == 100  # until set
+    if kept:
+        ws.zoom = zoom
+    else:
+        with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException.*%d" % zoom):
+            ws.zoom = zoom
+    assert ws.zoom == (zoom if kept else 100)

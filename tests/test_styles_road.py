@@ -1,6 +1,7 @@
 """Formatting through the module against the stand-in: a style given to a
 cell and read back, the colour and border overloads, the by-reference lists
 of the gradient reader, signed ARGB words and the enumerations."""
+import re
 import sys
 
 import pytest
@@ -380,6 +381,14 @@ def test_the_default_style_has_the_workbooks_default_font_until_set(velto):
     assert (again.name, again.size) == ("Serif", 14)
 
 
+def with_format(style, number, custom):
+    """The style with that built-in number and, unless None, that custom format."""
+    style.number = number
+    if custom is not None:
+        style.custom = custom
+    return style
+
+
 @pytest.mark.parametrize("number, custom, percent", [
     (0, None, False),
     (9, None, True),
@@ -391,8 +400,51 @@ def test_the_default_style_has_the_workbooks_default_font_until_set(velto):
     (9, "0.00", False),  # a custom format wins over the number
 ])
 def test_a_style_is_percent_by_its_number_format(velto, number, custom, percent):
-    style = velto.Workbook().create_style()
-    style.number = number
-    if custom is not None:
-        style.custom = custom
+    style = with_format(velto.Workbook().create_style(), number, custom)
     assert style.is_percent is percent
+
+
+# ---- number formats: what a cell shows ----------------------------------------------------
+@pytest.mark.parametrize("number, custom, value, shown, plain", [
+    (4, None, 1234.5, "1,234.50", "1234.5"),
+    (10, None, 0.1, "10.00%", "0.1"),
+    (11, None, 1234.5, "1.23E+03", "1234.5"),
+    (0, "#,##0.00", 1234.5, "1,234.50", "1234.5"),
+    (0, '0.00;(0.00);"nil"', -2, "(2.00)", "-2"),
+    (0, '0.00;(0.00);"nil"', 0, "nil", "0"),
+    (14, None, 45000, "3/15/2023", "45000"),
+    (0, "yyyy-mm-dd h:mm", __import__("datetime").datetime(2023, 3, 15, 18, 30), "2023-03-15 18:30",
+     "2023-03-15 18:30:00"),
+    (0, "[h]:mm", 1.25, "30:00", "1.25"),
+    (9, "@", 7, "7", "7"),  # a custom format wins over the number
+    (4, None, "text", "text", "text"),
+])
+def test_a_cell_shows_its_value_through_its_number_format(velto, cell, number, custom, value, shown, plain):
+    style = with_format(cell.get_style(), number, custom)
+    cell.set_style(style)
+    cell.put_value(value)
+    strategy = velto.CellValueFormatStrategy
+    assert cell.string_value == cell.display_string_value == cell.get_string_value(strategy.CELL_STYLE) == shown
+    assert cell.string_value_without_format == cell.get_string_value(strategy.NONE) == plain
+
+
+@pytest.mark.parametrize("number, custom, named", [(27, None, "27"), (0, "# ?/?", "# ?/?"), (0, "[>5]0", "[>5]0")])
+def test_a_format_the_engine_does_not_render_refuses_the_shown_text(velto, cell, number, custom, named):
+    style = with_format(cell.get_style(), number, custom)
+    cell.set_style(style)
+    cell.put_value(1.5)
+    for read in (lambda: cell.string_value, lambda: cell.display_string_value,
+                 lambda: cell.get_string_value(velto.CellValueFormatStrategy.DISPLAY_STRING)):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException.*" + re.escape(named)):
+            read()
+    assert cell.string_value_without_format == "1.5" and cell.value == 1.5
+
+
+@pytest.mark.parametrize("number, custom, dated", [
+    (14, None, True), (22, None, True), (46, None, True), (0, "yyyy-mm-dd", True), (0, "h:mm AM/PM", True),
+    (0, None, False), (4, None, False), (10, None, False), (0, '"d"0.00', False), (14, "0.00", False),
+    (27, None, False),
+])
+def test_a_style_is_date_time_by_its_number_format(velto, number, custom, dated):
+    style = with_format(velto.Workbook().create_style(), number, custom)
+    assert style.is_date_time is dated

@@ -126,14 +126,55 @@ def test_an_object_with_the_host_marker_alone_is_no_wrapper(made, mods, entries)
 ])
 def test_a_sheet_adds_tables_over_a_cell_area(sheet, mods, entries, args, kwargs, entry, area):
     tables = sheet.list_objects
-    assert tables.add(*args, **kwargs) == 0 and tables.add(*args, **kwargs) == 1
+    assert tables.add(*args, **kwargs) == 0
+    with pytest.raises(RuntimeError, match=r"ArgumentException.*overlaps the table 'Table1'"):
+        tables.add(*args, **kwargs)  # the same cells again
     assert [e[0] for e in entries("B1D7D8E2")] == [entry, entry]
-    table = sheet.list_objects[1]
-    assert type(table) is mods.tables.ListObject and len(sheet.list_objects) == 2
+    table = sheet.list_objects[0]
+    assert type(table) is mods.tables.ListObject and len(sheet.list_objects) == 1
     assert (table.start_row, table.start_column, table.end_row, table.end_column) == area
     columns = table.list_columns
     assert type(columns) is mods.tables.ListColumnCollection and columns is not table.list_columns
     assert [c.name for c in columns] == ["Column%d" % n for n in range(1, area[3] - area[1] + 2)]
+
+
+@pytest.mark.parametrize("first, second", [
+    ((0, 0, 4, 2), (4, 2, 8, 3)),  # one corner cell shared
+    ((0, 0, 9, 9), (3, 3, 4, 4)),  # inside
+    ((3, 3, 4, 4), (0, 0, 9, 9)),  # around
+    ((0, 2, 0, 2), (0, 0, 0, 5)),  # one header cell
+])
+def test_a_table_over_cells_of_another_table_is_refused(sheet, first, second):
+    tables = sheet.list_objects
+    tables.add(*first, True)
+    with pytest.raises(RuntimeError, match=r"ArgumentException.*overlaps the table 'Table1'"):
+        tables.add(*second, True)
+    below = max(first[2], second[2]) + 1
+    tables.add(below, 0, below + 1, 1, False)  # below both: taken
+    assert len(tables) == 2
+    table = tables[1]
+    with pytest.raises(RuntimeError, match=r"ArgumentException.*overlaps"):
+        table.resize(*second, True)
+    assert (table.start_row, table.end_row) == (below, below + 1)
+
+
+def test_tables_are_named_apart_across_the_workbook(book, sheet):
+    tables = sheet.list_objects
+    tables.add(0, 0, 2, 2, True)
+    tables.add(5, 0, 6, 2, True)
+    assert [t.display_name for t in tables] == ["Table1", "Table2"]
+    tables[0].display_name = "Sales"
+    other = book.worksheets[book.worksheets.add()].list_objects
+    other.add(0, 0, 1, 1, False)
+    assert other[0].display_name == "Table1"  # the first name no table of the workbook has
+    for name in ("Table2", "sales"):
+        with pytest.raises(RuntimeError, match=r"ArgumentException.*'%s' is already" % name):
+            other[0].display_name = name
+    assert other[0].display_name == "Table1"
+    other[0].display_name = "Table1"  # its own name again
+    tables[1].convert_to_range()
+    other[0].display_name = "Table2"  # free once its table went
+    assert [t.display_name for t in tables] + [other[0].display_name] == ["Sales", "Table2"]
 
 
 def test_a_table_s_columns_follow_the_columns_inserted_and_deleted_inside_it(sheet):

@@ -233,3 +233,32 @@ def test_python_makes_bindings_and_their_lists_and_nothing_else(w, probe, standi
                   "WebExtensionTaskPane", "WebExtensionTaskPaneCollection"):
         with pytest.raises(TypeError, match="type has no available constructor"):
             getattr(w, other)()
+
+
+def test_module_names_are_the_project_s_keys_and_a_sheet_module_takes_the_code_name(book, v):
+    modules = book.vba_project.modules
+    first, second = book.worksheets[0], book.worksheets[book.worksheets.add()]
+    second.code_name = "Ledger"
+    assert modules.add(first) == 0 and modules.add(second) == 1
+    assert [(m.name, m.type) for m in modules] == [("Sheet1", v.VbaModuleType.DOCUMENT), ("Ledger", v.VbaModuleType.DOCUMENT)]
+    assert first.code_name == "Sheet1"  # a sheet without a code name takes its name as one
+    modules.add(v.VbaModuleType.PROCEDURAL, "Module1")
+    for add in (lambda: modules.add(v.VbaModuleType.CLASS, "MODULE1"), lambda: modules.add(first),
+                lambda: modules.add_user_form("ledger", "", b"")):
+        with pytest.raises(RuntimeError, match=r"ArgumentException.*already in the project"):
+            add()
+    assert [m.name for m in modules] == ["Sheet1", "Ledger", "Module1"]
+
+
+def test_a_workbook_has_macros_while_its_project_holds_modules(velto, v):
+    book = velto.Workbook()
+    assert book.has_macro is False
+    modules = book.vba_project.modules
+    assert book.has_macro is False  # a project without modules
+    modules.add(v.VbaModuleType.PROCEDURAL, "Module1")
+    modules.add(book.worksheets[0])
+    assert book.has_macro is True
+    modules.remove_by_name("Module1")
+    assert book.has_macro is True
+    modules.remove_by_name("Sheet1")
+    assert book.has_macro is False

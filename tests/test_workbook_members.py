@@ -240,7 +240,7 @@ def test_settings_methods_pass_the_member_value(velto, objects, calls):
     ("WorkbookSettings", "display_drawing_objects", lambda v: v.DisplayDrawingObjects.HIDE),
     ("WorkbookSettings", "memory_setting", lambda v: v.MemorySetting.MEMORY_PREFERENCE),
     ("Worksheet", "name", "Data"),
-    ("Worksheet", "zoom", 2 ** 31 - 1),
+    ("Worksheet", "zoom", 400),
     ("Worksheet", "is_visible", False),
     ("Worksheet", "type", lambda v: v.SheetType.CHART),
     ("Worksheet", "visibility_type", lambda v: v.VisibilityType.VERY_HIDDEN),
@@ -253,6 +253,7 @@ def test_settings_methods_pass_the_member_value(velto, objects, calls):
 def test_properties_keep_what_was_set(velto, objects, owner, name, value):
     if callable(value):
         value = value(velto)
+    objects["WorksheetCollection"].add()  # a sheet stays in view while the first is hidden
     obj = objects[owner]
     setattr(obj, name, value)
     got = getattr(obj, name)

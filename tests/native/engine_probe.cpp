@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../../platform/engine/engine.h"
+#include "../../platform/engine/number_format.h"
 #include "../../platform/engine/number_text.h"
 #include "../../platform/engine/utf8_text.h"
 
@@ -408,6 +409,13 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              if (w.size() > 2) column.set_width(std::strtod(w[2].c_str(), nullptr));
              else say(format_round_trip(column.width()));
          }},
+        // ---- number formats ----
+        {"format", [](Probe&, const Words& w) { say(quote(format_value(parse_value(arg(w, 2)), arg(w, 1)))); }},
+        {"builtin-format", [](Probe&, const Words& w) {
+             auto code = builtin_number_format(to_i32(arg(w, 1)));
+             say(code ? quote(std::string(*code)) : "none");
+         }},
+        {"is-date-format", [](Probe&, const Words& w) { say(is_date_time_format(arg(w, 1)) ? "true" : "false"); }},
         // ---- names and indices ----
         {"name-to-index", [](Probe&, const Words& w) {
              const CellPosition pos = cell_name_to_index(arg(w, 1));

@@ -145,10 +145,32 @@ ClrHandle add_element(ClrHandle self, const char* element_type, F&& fill) {
     });
 }
 
+// The position of the first element whose text `property` is `key`, or -1.
+int32_t position_named(ElementList& list, const char* property, const std::u16string& key) {
+    std::u16string text;
+    for (int32_t i = 0; i < list.count(); ++i) {
+        ClrHandle element = list.handle_at(i);
+        const bool same = element && get_text(object_of(element), property, text) && text == key;
+        free_handle(element);
+        if (same) return i;
+    }
+    return -1;
+}
+
+// A custom property's name is its key: a second one of a name is refused.
+// True when the name is free; false with the exception raised.
+bool name_free(ClrHandle self, const char* name_property, const std::string& name) {
+    auto list = element_list_of(self);
+    if (!list) return false;
+    if (position_named(*list, name_property, to_utf16(name)) < 0) return true;
+    raise_exception(engine::exception_types::kArgument, ("A property named '" + name + "' is already in the collection.").c_str());
+    return false;
+}
+
 template <class Fill>
 ClrHandle add_property(ClrHandle self, const PyStringArg* name, Fill&& fill) {
     std::string text;
-    if (!require_text(name, "name", text)) return nullptr;
+    if (!require_text(name, "name", text) || !name_free(self, kept<api::Properties::DocumentProperty::get_Name>, text)) return nullptr;
     return add_element(self, kPropertyType, [&](ClrObject& property) {
         set_string(&property, kept<api::Properties::DocumentProperty::get_Name>, name);
         fill(property);
@@ -207,14 +229,7 @@ int32_t index_of_name(ClrHandle self, const PyStringArg* name) {
     if (!require_text(name, "name", wanted)) return 0;
     auto list = element_list_of(self);
     if (!list) return 0;
-    std::u16string key = to_utf16(wanted), text;
-    for (int32_t i = 0; i < list->count(); ++i) {
-        ClrHandle property = list->handle_at(i);
-        bool same = property && get_text(object_of(property), kept<api::Properties::DocumentProperty::get_Name>, text) && text == key;
-        free_handle(property);
-        if (same) return i;
-    }
-    return -1;
+    return position_named(*list, kept<api::Properties::DocumentProperty::get_Name>, to_utf16(wanted));
 }
 
 // The base collection numbers its searches by item after the one by name.
@@ -236,6 +251,8 @@ int32_t content_add_000(ClrHandle self, const PyStringArg* name, const PyStringA
     return add_record<api::Properties::ContentTypeProperty, false>(self, name, value, nullptr);
 }
 int32_t sheet_add(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
+    std::string text;
+    if (!require_text(name, "name", text) || !name_free(self, kept<api::Properties::CustomProperty::get_Name>, text)) return 0;
     return add_record<api::Properties::CustomProperty, true>(self, name, value, nullptr);
 }
 

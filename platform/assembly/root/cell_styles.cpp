@@ -14,6 +14,8 @@
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
+#include "../../engine/number_format.h"
+#include "number_formats.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -203,6 +205,16 @@ struct Followers {
 } g_followers;
 
 // ---- a cell's style ------------------------------------------------------------------
+}  // namespace
+
+// A cell of the default style shows its value in the general format.
+std::string standin::shown_text(const engine::Cell& cell) {
+    const uint64_t style = kept_style(cell);
+    return style ? engine::format_value(cell.value(), rendered_format_code(style)) : cell.string_value();
+}
+
+namespace {
+
 // A new handle to a copy of the cell's style, or to a new default style.
 ClrHandle style_handle(const engine::Cell& cell) {
     uint64_t style = kept_style(cell);

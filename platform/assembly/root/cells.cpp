@@ -92,23 +92,20 @@ int32_t get_type(CellObject* object) {
 ClrPyObject get_name(CellObject* object) {
     return on_cell<ClrPyObject>(object, nullptr, [](engine::Cell& c) { return py_text(c.name()); });
 }
-ClrPyObject get_string_value(CellObject* object) {
-    return on_cell<ClrPyObject>(object, nullptr,
-                                [](engine::Cell& c) { return py_text(c.string_value()); });
-}
-// The engine keeps no number formats: a cell shows its value in the
-// general format, which is its string value, whatever the strategy.
-ClrPyObject get_display_string_value(CellObject* object) {
-    return on_cell<ClrPyObject>(object, nullptr,
-                                [](engine::Cell& c) { return py_text(c.string_value()); });
+// What the cell shows through its style's number format; the text of the
+// value alone without it.
+ClrPyObject shown_value(CellObject* object) {
+    return on_cell<ClrPyObject>(object, nullptr, [](engine::Cell& c) { return py_text(shown_text(c)); });
 }
 ClrPyObject get_string_value_without_format(CellObject* object) {
     return on_cell<ClrPyObject>(object, nullptr,
                                 [](engine::Cell& c) { return py_text(c.string_value()); });
 }
-ClrPyObject get_string_value_000(CellObject* object, int32_t) {
-    return on_cell<ClrPyObject>(object, nullptr,
-                                [](engine::Cell& c) { return py_text(c.string_value()); });
+// CellValueFormatStrategy.NONE is the value alone; every other strategy
+// shows the number format, the one the engine keeps per cell.
+constexpr int32_t kNoFormat = 0;
+ClrPyObject get_string_value_000(CellObject* object, int32_t strategy) {
+    return strategy == kNoFormat ? get_string_value_without_format(object) : shown_value(object);
 }
 int32_t get_int_value(CellObject* object) {
     return on_cell(object, 0, [](engine::Cell& c) { return c.int_value(); });
@@ -217,7 +214,7 @@ const Behaviour kEntries[] = {
     logged<api::Cell::PutValue_004, put_string>(), logged<api::Cell::PutValue_005, put_string_005>(),
     logged<api::Cell::PutValue_006, put_date_time>(),  logged<api::Cell::get_Row, get_row>(),
     logged<api::Cell::get_Column, get_column>(),            logged<api::Cell::get_Type, get_type>(),
-    logged<api::Cell::get_Name, get_name>(),                logged<api::Cell::get_StringValue, get_string_value>(),
+    logged<api::Cell::get_Name, get_name>(),                logged<api::Cell::get_StringValue, shown_value>(),
     logged<api::Cell::get_IntValue, get_int_value>(),       logged<api::Cell::get_DoubleValue, get_double_value>(),
     logged<api::Cell::get_FloatValue, get_float_value>(),   logged<api::Cell::get_BoolValue, get_bool_value>(),
     logged<api::Cell::get_IsNumericValue, get_is_numeric>(), logged<api::Cell::get_IsErrorValue, get_is_error>(),
@@ -225,7 +222,7 @@ const Behaviour kEntries[] = {
     logged<api::Cell::set_Formula, set_formula>(),          logged<api::Cell::get_Worksheet, get_worksheet>(),
     logged<api::Cell::PutValue_007, put_object>(),     logged<api::Cell::get_Value, get_value>(),
     logged<api::Cell::set_Value, set_value>(),              logged<api::Cell::get_DateTimeValue, get_date_time_value>(),
-    logged<api::Cell::get_IsMerged, get_is_merged>(),       logged<api::Cell::get_DisplayStringValue, get_display_string_value>(),
+    logged<api::Cell::get_IsMerged, get_is_merged>(),       logged<api::Cell::get_DisplayStringValue, shown_value>(),
     logged<api::Cell::GetMergedRange_000, get_merged_range>(),
     logged<api::Cell::get_StringValueWithoutFormat, get_string_value_without_format>(),
     logged<api::Cell::GetStringValue_000, get_string_value_000>(),

@@ -23,14 +23,9 @@ using TextLoad = api::AbstractTextLoadOptions;
 using TxtLoad = api::TxtLoadOptions;
 using TxtSave = api::TxtSaveOptions;
 
-std::string utf8(const std::u16string& units) {
-    PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
-    return text_of(&arg).value_or("");
-}
-
 std::string text_property(const ClrObject* object, const char* property) {
     std::u16string units;
-    return get_text(object, property, units) ? utf8(units) : std::string();
+    return get_text(object, property, units) ? text_of(units) : std::string();
 }
 
 bool derives_from(const ClrObject* object, const char* type) { return is_assignable(object->type_name, type); }
@@ -42,7 +37,7 @@ std::string separator_of(const ClrObject* object) {
     std::string separator = text_property(object, kept<typename Options::get_SeparatorString>);
     if (!separator.empty()) return separator;
     const auto unit = static_cast<char16_t>(get_int(object, kept<typename Options::get_Separator>));
-    return unit ? utf8(std::u16string(1, unit)) : std::string();
+    return unit ? text_of(std::u16string(1, unit)) : std::string();
 }
 
 // ---- what the engine does not do -----------------------------------------------------

@@ -36,6 +36,9 @@ void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const s
 // source's size, take the styles of the source's cells (cell_styles.cpp).
 void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
 
+// The cell's value as its style's number format shows it (cell_styles.cpp).
+std::string shown_text(const engine::Cell& cell);
+
 // Range.Copy: the notes and links inside the source, copied to the same
 // places from the destination's first cell (sheet_notes.cpp).
 void copy_cell_notes(const engine::Range& source, const engine::Range& destination);

@@ -197,16 +197,48 @@ void set_type(SheetObject* object, int32_t type) {
     set_int(object, kept<api::Worksheet::get_Type>, type);
     set_int(object, kTypeSet, 1);
 }
-// Whether the sheet shows is a view of its visibility type.
+// Whether the sheet shows is a view of its visibility type. A workbook
+// keeps one sheet in view: hiding its last visible sheet is refused.
 bool get_is_visible(SheetObject* object) {
     return get_int(object, kVisibility) == kVisible;
+}
+void check_another_visible(const SheetObject& object) {
+    const engine::WorksheetCollection& sheets = object.book->worksheets();
+    for (int32_t i = 0; i < sheets.count(); ++i) {
+        const engine::WorksheetPtr sheet = sheets.get(i);
+        if (sheet == object.sheet) continue;
+        const uint64_t id = kept_sheet_identity(sheet->vevad());
+        if (!id || stored_int(id, kVisibility) == kVisible) return;
+    }
+    engine::fail(engine::exception_types::kInvalidOperation, "A workbook must keep at least one visible sheet.");
+}
+void set_visibility(SheetObject* object, int32_t type) {
+    answer_void([&] {
+        if (type != kVisible && get_int(object, kVisibility) == kVisible) check_another_visible(*object);
+        set_int(object, kVisibility, type);
+    });
 }
 // Hiding a very hidden sheet leaves it very hidden.
 void set_is_visible(SheetObject* object, bool visible) {
     if (visible)
-        set_int(object, kVisibility, kVisible);
+        set_visibility(object, kVisible);
     else if (get_int(object, kVisibility) == kVisible)
-        set_int(object, kVisibility, kHidden);
+        set_visibility(object, kHidden);
+}
+
+// ---- zoom ------------------------------------------------------------------------------
+// A sheet shows at 100 per cent until set, and at 10 to 400 per cent.
+constexpr int32_t kLeastZoom = 10, kMostZoom = 400, kDefaultZoom = 100;
+constexpr const char* kZoomSet = "Zoom set";
+int32_t get_zoom(SheetObject* object) {
+    return get_int(object, kZoomSet) ? int32_t(get_int(object, kept<api::Worksheet::get_Zoom>)) : kDefaultZoom;
+}
+void set_zoom(SheetObject* object, int32_t zoom) {
+    if (zoom < kLeastZoom || zoom > kMostZoom)
+        return raise_exception(engine::exception_types::kArgumentOutOfRange,
+                               ("The zoom " + std::to_string(zoom) + " is outside 10 to 400. (Parameter 'value')").c_str());
+    set_int(object, kept<api::Worksheet::get_Zoom>, zoom);
+    set_int(object, kZoomSet, 1);
 }
 
 const Behaviour kEntries[] = {
@@ -214,6 +246,9 @@ const Behaviour kEntries[] = {
     logged<api::Worksheet::set_Type, set_type>(),
     logged<api::Worksheet::get_IsVisible, get_is_visible>(),
     logged<api::Worksheet::set_IsVisible, set_is_visible>(),
+    logged<api::Worksheet::set_VisibilityType, set_visibility>(),
+    logged<api::Worksheet::get_Zoom, get_zoom>(),
+    logged<api::Worksheet::set_Zoom, set_zoom>(),
     logged<api::WorksheetCollection::Get_000, get_by_index>(),
     logged<api::WorksheetCollection::Get_001, get_by_name>(),
     logged<api::WorksheetCollection::Add_000, add_of_type>(),

@@ -2,13 +2,15 @@
 // workbook's default font until a script sets another, and the styles made
 // with create_style, which get_named_style finds by the name they carry at
 // the time of the search. A style's number format tells whether it shows
-// percentages.
+// percentages and whether it shows dates.
 #include <string>
 
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
+#include "../../engine/number_format.h"
+#include "number_formats.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -83,29 +85,28 @@ ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
     return nullptr;
 }
 
-// A percent format: one of the two built-in percent numbers, or a custom
-// format with a '%' outside quoted text and escapes.
-constexpr int64_t kPercentNumbers[] = {9, 10};
-
-bool shows_percent(const std::u16string& format) {
+// A percent format has a '%' outside quoted text and escapes.
+bool shows_percent(const std::string& format) {
     bool quoted = false;
     for (size_t i = 0; i < format.size(); ++i) {
-        const char16_t c = format[i];
-        if (c == u'"') quoted = !quoted;
+        const char c = format[i];
+        if (c == '"') quoted = !quoted;
         else if (quoted) continue;
-        else if (c == u'\\') ++i;
-        else if (c == u'%') return true;
+        else if (c == '\\') ++i;
+        else if (c == '%') return true;
     }
     return false;
 }
 
 bool is_percent(ClrObject* style) {
-    std::u16string custom;
-    if (get_text(style, kept<api::Style::get_Custom>, custom) && !custom.empty()) return shows_percent(custom);
-    const int64_t number = get_int(style, kept<api::Style::get_Number>);
-    for (int64_t percent : kPercentNumbers)
-        if (number == percent) return true;
-    return false;
+    std::optional<std::string> code = number_format_code(style->id);
+    return code && shows_percent(*code);
+}
+
+// A style shows dates when its format has date or time codes.
+bool is_date_time(ClrObject* style) {
+    std::optional<std::string> code = number_format_code(style->id);
+    return code && engine::is_date_time_format(*code);
 }
 
 const Behaviour kEntries[] = {
@@ -113,6 +114,7 @@ const Behaviour kEntries[] = {
     logged<api::Workbook::CreateStyle_000, create_style>(),
     logged<api::Workbook::GetNamedStyle_000, named_style>(),
     logged<api::Style::get_IsPercent, is_percent>(),
+    logged<api::Style::get_IsDateTime, is_date_time>(),
 };
 
 struct Registrar {

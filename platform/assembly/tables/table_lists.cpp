@@ -3,12 +3,15 @@
 // answer its position, and the searches and copies answer from what the
 // collection holds. A table made over a cell area gets one column per
 // column of the area, named after its header cell; its values go into its
-// grid, it takes a new area, and it leaves its sheet as a plain range.
+// grid, it takes a new area, and it leaves its sheet as a plain range. No
+// two tables of a sheet share a cell, and no two of a workbook a name.
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "../../engine/ascii_case.h"
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
@@ -70,9 +73,20 @@ engine::WorksheetPtr sheet_of(const ClrObject& table) {
     return sheet;
 }
 
-engine::CellArea area_of_table(const ClrObject& table) {
-    return engine::CellArea::create(int32_t(get_int(&table, kept<ListObject::get_StartRow>)), int32_t(get_int(&table, kept<ListObject::get_StartColumn>)),
-                                    int32_t(get_int(&table, kept<ListObject::get_EndRow>)), int32_t(get_int(&table, kept<ListObject::get_EndColumn>)));
+// The sheet's collection that holds the table, 0 for none.
+uint64_t collection_of(const ClrObject& table) {
+    const Place place = place_of(table.id);
+    BookPtr book = place.book.lock();
+    engine::WorksheetPtr sheet = place.sheet.lock();
+    if (!book || !sheet) return 0;
+    const uint64_t sheet_id = kept_sheet_identity(sheet->vevad());
+    return sheet_id ? stored_child(sheet_id, kept<api::Worksheet::get_ListObjects>) : 0;
+}
+
+engine::CellArea area_of_table(uint64_t table) {
+    auto at = [&](const char* property) { return int32_t(stored_int(table, property)); };
+    return engine::CellArea::create(at(kept<ListObject::get_StartRow>), at(kept<ListObject::get_StartColumn>),
+                                    at(kept<ListObject::get_EndRow>), at(kept<ListObject::get_EndColumn>));
 }
 
 // A column's name is the text of its header cell; a blank header, or a
@@ -104,6 +118,53 @@ void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::
     free_handle(columns);
 }
 
+// ---- names and places ----------------------------------------------------------------
+// The tables of the collection and of every sheet of its workbook.
+std::vector<uint64_t> tables_beside(uint64_t collection, const BookPtr& book) {
+    std::vector<uint64_t> out;
+    auto take = [&](uint64_t list_id) {
+        std::unique_ptr<ElementList> tables = list_id ? element_list_of(list_id, ListObjectCollection::name) : nullptr;
+        if (!tables) return;
+        for (uint64_t table : identities(*tables))
+            if (table && std::find(out.begin(), out.end(), table) == out.end()) out.push_back(table);
+    };
+    take(collection);
+    for (int32_t i = 0; book && i < book->worksheets().count(); ++i) {
+        const uint64_t sheet = kept_sheet_identity(book->worksheets().get(i)->vevad());
+        take(sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0);
+    }
+    return out;
+}
+
+std::string name_of(uint64_t table) {
+    std::optional<std::u16string> units = stored_text(table, kept<ListObject::get_DisplayName>);
+    return units ? text_of(*units) : std::string();
+}
+
+// A table's name is the workbook's: no other table has it, in any case.
+void check_name_free(const std::vector<uint64_t>& tables, uint64_t self, const std::string& name) {
+    for (uint64_t table : tables)
+        if (table != self && engine::equals_ignoring_case(name_of(table), name))
+            engine::fail(engine::exception_types::kArgument, "A table named '" + name + "' is already in the workbook.");
+}
+
+std::string unused_table_name(const std::vector<uint64_t>& tables) {
+    for (int32_t n = 1;; ++n) {
+        const std::string name = "Table" + std::to_string(n);
+        bool taken = false;
+        for (uint64_t table : tables) taken = taken || engine::equals_ignoring_case(name_of(table), name);
+        if (!taken) return name;
+    }
+}
+
+// The area may hold no cell of another table of the collection.
+void check_free_area(uint64_t collection, uint64_t self, const engine::CellArea& area) {
+    for (uint64_t table : tables_beside(collection, nullptr))
+        if (table != self && area_of_table(table).intersects(area))
+            engine::fail(engine::exception_types::kArgument,
+                         "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(table) + "'.");
+}
+
 void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
     if (start_row < 0 || start_column < 0 || end_row < start_row || end_column < start_column ||
         end_row > engine::kMaxRow || end_column > engine::kMaxColumn)
@@ -118,9 +179,12 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         check_area(start_row, start_column, end_row, end_column);
         const Place place = place_of(collection->id);
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
+        check_free_area(collection->id, 0, area);
+        const std::string name = unused_table_name(tables_beside(collection->id, place.book.lock()));
         return append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
+            store_text(table.id, kept<ListObject::get_DisplayName>, to_utf16(name));
         });
     });
 }
@@ -139,7 +203,7 @@ int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringA
 // the table; a header cell renames its column.
 void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
     engine::WorksheetPtr sheet = sheet_of(table);
-    const engine::CellArea area = area_of_table(table);
+    const engine::CellArea area = area_of_table(table.id);
     if (row_offset < 0 || column_offset < 0 || row_offset >= area.row_count() || column_offset >= area.column_count())
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
     engine::CellValue cell = cell_value_of(value);
@@ -158,12 +222,26 @@ void put_cell_value_001(ClrObject* table, int32_t row_offset, int32_t column_off
 void resize(ClrObject* table, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column, bool headers) {
     answer_void([&] {
         check_area(start_row, start_column, end_row, end_column);
-        lay_out(*table, sheet_of(*table), engine::CellArea::create(start_row, start_column, end_row, end_column), headers);
+        const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
+        engine::WorksheetPtr sheet = sheet_of(*table);
+        check_free_area(collection_of(*table), table->id, area);
+        lay_out(*table, sheet, area, headers);
+    });
+}
+
+// A name given is checked against every table of the workbook.
+void set_display_name(ClrObject* table, const PyStringArg* name) {
+    std::string text;
+    if (!require_text(name, "value", text)) return;
+    answer_void([&] {
+        const Place place = place_of(table->id);
+        check_name_free(tables_beside(collection_of(*table), place.book.lock()), table->id, text);
+        set_string(table, kept<ListObject::get_DisplayName>, name);
     });
 }
 
 void update_column_name(ClrObject* table) {
-    answer_void([&] { lay_out(*table, sheet_of(*table), area_of_table(*table), get_int(table, kept<ListObject::get_ShowHeaderRow>) != 0); });
+    answer_void([&] { lay_out(*table, sheet_of(*table), area_of_table(table->id), get_int(table, kept<ListObject::get_ShowHeaderRow>) != 0); });
 }
 
 // The table leaves its sheet's collection; its cells keep their values.
@@ -227,6 +305,7 @@ struct Registrar {
             logged<ListObject::PutCellValue_001, put_cell_value_001>(),
             logged<ListObject::Resize_000, resize>(),
             logged<ListObject::UpdateColumnName_000, update_column_name>(),
+            logged<ListObject::set_DisplayName, set_display_name>(),
             logged<ListObject::ConvertToRange_000, convert_to_range_000>(),
             logged<ListObject::ConvertToRange_001, convert_to_range_001>(),
         };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "../../engine/ascii_case.h"
+#include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
@@ -35,6 +37,15 @@ std::u16string kept_text(const ClrObject* object, const char* property) {
     return get_text(object, property, text) ? text : std::u16string{};
 }
 
+// A workbook has macros while its project holds modules; reading it makes
+// no project.
+bool has_macro(ClrObject* book) {
+    const uint64_t project = stored_child(book->id, kept<api::Workbook::get_VbaProject>);
+    const uint64_t modules = project ? stored_child(project, kept<api::Vba::VbaProject::get_Modules>) : 0;
+    std::unique_ptr<ElementList> list = modules ? element_list_of(modules, api::Vba::VbaModuleCollection::name) : nullptr;
+    return list && list->count() > 0;
+}
+
 // ---- the project's protection ----------------------------------------------------------
 void protect(ClrObject* project, bool locked_for_viewing, const PyStringArg* password) {
     bool on = !given_text(password).empty();
@@ -47,22 +58,42 @@ bool validate_password(ClrObject* project, const PyStringArg* password) {
 }
 
 // ---- modules ------------------------------------------------------------------------------
+// A module's name is its project's key, whatever its case: a second module
+// of a name is refused. True when the name is free; false with the
+// exception raised.
+bool module_name_free(ClrHandle self, const std::u16string& name) {
+    return Lists<api::Vba::VbaModuleCollection>::elements(object_of(self), [&](ElementList& list) {
+        const std::string wanted = text_of(name);
+        for (uint64_t id : identities(list)) {
+            const std::optional<std::u16string> held = id ? stored_text(id, kept<api::Vba::VbaModule::get_Name>) : std::nullopt;
+            if (held && engine::equals_ignoring_case(text_of(*held), wanted))
+                engine::fail(engine::exception_types::kArgument, "A module named '" + wanted + "' is already in the project.");
+        }
+        return true;
+    });
+}
+
 int32_t add_module(ClrHandle self, int32_t type, const PyStringArg* name, const PyStringArg* codes) {
+    if (!module_name_free(self, given_text(name))) return 0;
     return append_new_element(self, kModule, [&](ClrObject& module) {
         set_int(&module, kept<api::Vba::VbaModule::get_Type>, type);
         set_string(&module, kept<api::Vba::VbaModule::get_Name>, name);
         if (codes) set_string(&module, kept<api::Vba::VbaModule::get_Codes>, codes);
     });
 }
-// A worksheet's document module takes the sheet's name.
+// A worksheet's document module takes the sheet's code name; a sheet
+// without one takes its name as its code name.
 int32_t add_for_sheet(ClrHandle self, ClrHandle sheet) {
-    const ClrObject* object = object_of(sheet);
+    auto* object = dynamic_cast<SheetObject*>(object_of(sheet));
     if (!object) {
         raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sheet')");
         return 0;
     }
-    std::u16string name = kept_text(object, kept<api::Worksheet::get_Name>);
+    std::u16string name = kept_text(object, kept<api::Worksheet::get_CodeName>);
+    if (name.empty()) name = to_utf16(object->sheet->name());
+    if (!module_name_free(self, name)) return 0;
     PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
+    set_string(object, kept<api::Worksheet::get_CodeName>, &text);
     return add_module(self, kDocument, &text, nullptr);
 }
 int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
@@ -153,6 +184,7 @@ int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg*
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
+            logged<api::Workbook::get_HasMacro, has_macro>(),
             logged<api::Vba::VbaProject::Protect_000, protect>(),
             logged<api::Vba::VbaProject::ValidatePassword_000, validate_password>(),
             logged<api::Vba::VbaModuleCollection::Add_000, add_for_sheet>(),

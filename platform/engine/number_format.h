@@ -1,0 +1,28 @@
+// Number formats: the codes of the built-in formats and the text a value
+// shows through a format code.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cell_value.h"
+
+namespace engine {
+
+// The code of a built-in number format, 0 to 49; nothing for an id that
+// has no code of its own (the ids kept for other locales among them).
+std::optional<std::string_view> builtin_number_format(int32_t id);
+
+// Whether the format shows dates or times; a code the engine cannot read
+// shows none.
+bool is_date_time_format(std::string_view code);
+
+// The value as the format shows it: numbers and date-times by the section
+// their sign picks, text through the text section, booleans and errors as
+// they read. NotSupportedException, naming the code, for a format the
+// engine does not render.
+std::string format_value(const CellValue& value, std::string_view code);
+
+}  // namespace engine
