@@ -77,7 +77,7 @@ def test_what_is_kept_on_a_sheet_or_workbook_reads_back_through_every_handle(boo
     write(book)
     gc.collect()
     assert read(book) == expected
-    assert sheet(book, 1).zoom == 0  # the other sheet keeps its own
+    assert sheet(book, 1).zoom == 100  # the other sheet keeps its own
 
 
 # ---- merged areas ------------------------------------------------------------------

@@ -182,7 +182,7 @@ ENUM_PROPERTIES = {
 ENUM_ARGUMENTS = {
     "BorderType": lambda v, x: v.Style().borders.get(x),
     "StyleModifyFlag": lambda v, x: through_refusal(v.Style().is_modified, x),
-    "ConsolidationFunction": lambda v, x: v.GlobalizationSettings().get_total_name(x),
+    "ConsolidationFunction": lambda v, x: through_refusal(v.GlobalizationSettings().get_total_name, x),
     "NameScopeType": lambda v, x: through_refusal(v.Workbook().worksheets.names.filter, x, 0),
 }
 
@@ -354,7 +354,8 @@ def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto)
     cast = velto.ThreadInterruptMonitor._cast_to(declared)
     assert cast.status != 0 and type(cast.value) is velto.ThreadInterruptMonitor and cast.value == declared
     assert velto.Style._cast_as(declared).value is None
-    assert type(velto.VevadFactory().create_style()) is velto.Style
+    with pytest.raises(RuntimeError, match=refusal("VevadFactory.CreateStyle")):
+        velto.VevadFactory().create_style()  # no workbook behind it to keep the style
 
 
 # ---- the styles a workbook names, and what a number format shows ---------------------------

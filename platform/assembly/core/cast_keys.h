@@ -16,9 +16,6 @@ namespace standin {
 // writes its result.
 template <class T, class Source, class Out>
 struct CastKeys {
-    // Whether the stand-in models the type's methods (row_keys.h); a
-    // modelled type's keys say so.
-    static constexpr bool modelled = false;
     struct btp_TypeOf {
         using type = int32_t(ClrHandle*);
         using owner = T;
