@@ -110,3 +110,62 @@ def test_a_cell_area_set_on_options_reads_back_as_a_copy(velto, options):
     assert (o.export_area.start_row, o.export_area.end_row) == (1, 3)
     with pytest.raises(TypeError):
         o.export_area = None
+
+
+def test_rules_take_their_priorities_in_the_order_they_are_added_on_their_sheet(velto, sheet):
+    formats = sheet.conditional_formattings
+    first, second = formats[formats.add()], formats[formats.add()]
+    kind = velto.FormatConditionType
+    first.add_condition(kind.TOP10)
+    second.add_condition(kind.DATA_BAR)
+    first.add_condition(kind.CELL_VALUE, velto.OperatorType.BETWEEN, "=1", "=5")
+    assert ([r.priority for r in first], [r.priority for r in second]) == ([1, 3], [2])
+    first[0].priority = 7  # what is set stays
+    assert first[0].priority == 7
+    other = velto.Workbook().worksheets[0].conditional_formattings
+    assert other[other.add()].add_condition(kind.TOP10) == 0 and other[0][0].priority == 1
+
+
+def test_a_fresh_cells_style_carries_the_workbooks_default_font(velto):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    font = grid.get("C3").get_style().font
+    assert (font.name, font.size) == (book.default_style.font.name, 11)
+    book.default_style.font.size = 14
+    assert grid.get_cell_style(5, 5).font.size == 14
+    styled = grid.get("A1")
+    style = styled.get_style()
+    style.font.size = 9
+    styled.set_style(style)
+    assert (styled.get_style().font.size, grid.get("B1").get_style().font.size) == (9, 14)
+
+
+MM = 1 / 25.4
+# (paper, width and height in inches)
+PAPERS = [
+    ("PAPER_LETTER", 8.5, 11.0),
+    ("PAPER_LEGAL", 8.5, 14.0),
+    ("PAPER_A4", 210 * MM, 297 * MM),
+    ("PAPER_A3", 297 * MM, 420 * MM),
+    ("PAPER_ENVELOPE_DL", 110 * MM, 220 * MM),
+    ("PAPER_LEDGER", 17.0, 11.0),
+]
+
+
+@pytest.mark.parametrize("paper, width, height", PAPERS, ids=[case[0] for case in PAPERS])
+def test_a_paper_size_gives_its_dimensions_in_inches(sheet, velto, paper, width, height):
+    setup = sheet.page_setup
+    setup.paper_size = getattr(velto.PaperSizeType, paper)
+    assert (setup.paper_width, setup.paper_height) == (pytest.approx(width), pytest.approx(height))
+
+
+def test_a_custom_paper_keeps_its_own_dimensions_until_a_standard_size_is_set(sheet, velto):
+    setup = sheet.page_setup
+    assert setup.paper_size is velto.PaperSizeType.CUSTOM and setup.paper_width == 0.0
+    setup.custom_paper_size(5.0, 7.5)
+    assert (setup.paper_size, setup.paper_width, setup.paper_height) == (velto.PaperSizeType.CUSTOM, 5.0, 7.5)
+    setup.paper_size = velto.PaperSizeType.PAPER_A5
+    assert (setup.paper_width, setup.paper_height) == (pytest.approx(148 * MM), pytest.approx(210 * MM))
+    setup.paper_size = velto.PaperSizeType.PAPER_B3  # a size whose dimensions the stand-in does not know
+    with pytest.raises(RuntimeError, match="NotSupportedException.*no dimensions of this paper size"):
+        setup.paper_width

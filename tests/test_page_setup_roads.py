@@ -43,7 +43,8 @@ def test_the_sheets_page_setup_keeps_a_value_of_each_kind(velto, sheet, setup, c
         setup.printer_settings = given
         assert setup.printer_settings == (None if given is None else bytearray(b"\x07"))
     assert type(setup.ods_page_background) is velto.ods.OdsPageBackground
-    assert (setup.paper_width, setup.is_automatic_paper_size) == (0.0, False)
+    # A4 set above: its width in inches.
+    assert (setup.paper_width, setup.is_automatic_paper_size) == (pytest.approx(210 / 25.4), False)
 
 
 @pytest.mark.parametrize("name, value, error, message", [

@@ -32,7 +32,7 @@ def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
     style.background_argb_color = -16777216
     style.horizontal_alignment = velto.TextAlignmentType.CENTER
     style.borders.get(velto.BorderType.TOP_BORDER).line_style = velto.CellBorderType.THICK
-    assert cell.get_style().font.name is None  # not the cell's until it is set
+    assert cell.get_style().font.name == "Sans"  # the workbook's default, not the cell's until it is set
     cell.set_style(style)
     style.font.name = "changed later"
 
@@ -44,7 +44,7 @@ def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
     assert borders.get(velto.BorderType.TOP_BORDER).line_style is velto.CellBorderType.THICK
     assert borders.get(velto.BorderType.LEFT_BORDER).line_style is velto.CellBorderType.NONE
     other = cell.worksheet.vevad.get("B3").get_style()
-    assert other.font.name is None and other.custom is None
+    assert other.font.name == "Sans" and other.custom is None  # the workbook's default
     del style, font, back, borders, other
     assert before.made == 0
 

@@ -10,6 +10,7 @@
 #include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
+#include "workbook_styles.h"
 
 using namespace standin;
 
@@ -107,6 +108,19 @@ bool is_percent(ClrObject* style) {
         if (number == percent) return true;
     return false;
 }
+
+}  // namespace
+
+uint64_t standin::copy_of_default_style(uint64_t book) {
+    ClrHandle owner = handle_to(book, api::Workbook::name);
+    ClrHandle style = default_style(peek_object(owner));
+    const uint64_t copy = copy_state(peek_object(style)->id);
+    free_handle(style);
+    free_handle(owner);
+    return copy;
+}
+
+namespace {
 
 const Behaviour kEntries[] = {
     logged<api::Workbook::get_DefaultStyle, default_style>(),
