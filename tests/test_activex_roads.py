@@ -186,7 +186,7 @@ def test_read_only_members_and_the_objects_a_control_gives(velto, ax, control, s
     assert box.data == bytearray() and type(box.data) is bytearray
     unknown = control("BAR_CODE")
     assert unknown.type is ax.ControlType.BAR_CODE and unknown.data == bytearray()
-    assert unknown.get_relationship_data(rel_id="rId1") is None
+    assert through_refusal(unknown.get_relationship_data, rel_id="rId1") is None
     with pytest.raises(TypeError, match="can't build String from 'int'"):
         unknown.get_relationship_data(5)
     for cls in (ax.ActiveXControlBase, ax.UnknownControl, ax.CheckBoxActiveXControl):

@@ -103,14 +103,19 @@ RANGE = "Index was out of range. Must be non-negative and less than the size of 
 
 
 # The searches answer as List<T> does: an empty list finds nothing wherever
-# it is asked, and charts cannot be compared for a binary search.
+# it is asked, and a binary search finds a chart by its reference and puts
+# null first, but cannot compare two charts.
 @pytest.mark.parametrize("count, call, outcome", [
     (0, lambda c, x: c.binary_search(x), -1),
     (0, lambda c, x: c.last_index_of(x, 5), -1),
-    (1, lambda c, x: c.binary_search(x), "InvalidOperationException): Failed to compare two elements in the array."),
+    (2, lambda c, x: c.binary_search(c.get(1)),
+     "InvalidOperationException): Failed to compare two elements in the array."),
     (1, lambda c, x: c.index_of(x, 2), "ArgumentOutOfRangeException): " + RANGE % "index"),
     (2, lambda c, x: c.last_index_of(x, 1, 3), "ArgumentOutOfRangeException): " + RANGE % "count"),
-], ids=["empty binary search", "empty last index", "binary search", "index past the end", "count past the start"])
+    (1, lambda c, x: c.binary_search(x), 0),
+    (1, lambda c, x: c.binary_search(None), -1),
+], ids=["empty binary search", "empty last index", "binary search", "index past the end", "count past the start",
+        "binary search of itself", "binary search of null"])
 def test_searches_answer_as_a_list(sheet, charts, count, call, outcome):
     collection = sheet.charts
     for _ in range(count):
@@ -378,8 +383,8 @@ def test_globalization_settings_are_made_and_asked(charts, standin):
     handles = HandleCount(standin)
     settings.__init__()  # a second construction replaces the object, releasing the first
     assert handles.made == 0
-    assert settings.get_series_name() is None
-    settings.get_axis_unit_name(type=charts.DisplayUnitType.THOUSANDS)
+    assert through_refusal(settings.get_series_name) is None
+    through_refusal(settings.get_axis_unit_name, type=charts.DisplayUnitType.THOUSANDS)
     with pytest.raises(TypeError, match="can't build DisplayUnitType value from 'int'"):
         settings.get_axis_unit_name(3)
     with pytest.raises(TypeError):
@@ -448,7 +453,7 @@ def test_member_lookup_reaches_the_entry_point_of_its_declaring_type(chart, call
     (lambda c: setattr(c.floor, "border", None), "Floor", "set_Border"),
 ])
 def test_calls_and_writes_reach_the_declaring_type(chart, calls, call, owner, entry):
-    call(chart)
+    through_refusal(call, chart)
     assert [(o, m) for o, m, a in calls(*OWNERS) if o != "Chart"] == [(owner, entry)]
 
 
@@ -465,9 +470,10 @@ def test_a_cast_to_the_base_runs_the_base_members(charts, chart, calls):
 def test_title_characters_tries_its_own_form_then_the_text_frames(velto, charts, chart, calls):
     title = chart.title
     calls(*OWNERS)
-    assert type(title.characters(0, 3)) is velto.FontSetting
-    assert type(title.characters(length=2, start_index=1)) is velto.FontSetting
-    title.characters()
+    # Rich text is refused, once each form is picked and its call logged.
+    for args, kwargs in [((0, 3), {}), ((), {"length": 2, "start_index": 1}), ((), {})]:
+        with pytest.raises(RuntimeError, match=r"The stand-in does not do (ChartTextFrame|Title)\.Characters\.$"):
+            title.characters(*args, **kwargs)
     assert [(o, m) for o, m, a in calls(*OWNERS)] == [("ChartTextFrame", "call_000_Characters")] * 2 + [
         ("Title", "call_000_Characters")]
     for args, kwargs in [((0,), {}), ((), {"start_index": 0}), ((True, 2), {})]:
@@ -483,8 +489,8 @@ def test_title_characters_releases_what_each_attempt_made(chart, standin):
     title = chart.title
 
     def road():
-        title.characters()
-        title.characters(1, 2)
+        through_refusal(title.characters)
+        through_refusal(title.characters, 1, 2)
         with pytest.raises(TypeError):
             title.characters("x")
 
@@ -539,7 +545,7 @@ def test_frame_values_read_back_through_their_own_types(velto, charts, chart):
 def test_walls_widen_their_single_precision_points(charts, wrap, calls):
     walls = wrap(charts.Walls)
     calls(*OWNERS)
-    assert walls.get_cube_point_x_px(index=2) == 0.0 and type(walls.get_cube_point_y_px(1)) is float
+    assert through_refusal(walls.get_cube_point_x_px, index=2) is None and through_refusal(walls.get_cube_point_y_px, 1) is None
     assert [(m, a) for o, m, a in calls(*OWNERS)] == [("call_000_GetCubePointXPx", ["2"]), ("call_000_GetCubePointYPx", ["1"])]
     with pytest.raises(AttributeError):
         walls.center_x = 1
@@ -582,7 +588,7 @@ def test_a_frame_road_leaves_no_handle_behind(charts, chart, standin):
         area = chart.chart_area
         area.x = 3
         area.shadow = True
-        chart.title.characters(0, 1)
+        through_refusal(chart.title.characters, 0, 1)
         chart.legend.position = charts.LegendPositionType.LEFT
         chart.value_axis.min_value = 2.5
         charts.ChartFrame._cast_as(area)
@@ -675,8 +681,8 @@ def test_sparkline_group_settings_read_back(velto, charts, wrap):
 def test_sparkline_export_takes_a_path_or_a_stream_with_options(charts, wrap, calls):
     line = wrap(charts.Sparkline)
     calls(*OWNERS)
-    line.to_image("s.png", None)
-    line.to_image(stream=io.BytesIO(), options=None)
+    through_refusal(line.to_image, "s.png", None)
+    through_refusal(line.to_image, stream=io.BytesIO(), options=None)
     assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"]
     for args in [("s.png",), (pathlib.Path("s.png"), None)]:
         with pytest.raises(TypeError) as refused:

@@ -183,7 +183,7 @@ def test_a_series_road_leaves_handles_and_references_as_they_were(velto, probe, 
         series.marker.marker_style = charts.ChartMarkerType.DIAMOND
         point = series.points[1]
         point.x_value = 2.5
-        point.get_top_point_x_px(0)
+        through_refusal(point.get_top_point_x_px, 0)
         series.trend_lines.add(charts.TrendlineType.LINEAR)
         try:
             series_list.index_of(series)

@@ -164,7 +164,7 @@ def test_forms_that_fit_no_overload_list_every_attempt(velto, fmt, sheet, standi
 
 def test_condition_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, fmt, calls):
     rule = fmt[0]
-    style = velto.VevadFactory().create_style()
+    style = velto.Workbook().create_style()
     values = [("formula1", "=A1>2"), ("formula2", None), ("operator", velto.OperatorType.GREATER_OR_EQUAL),
               ("stop_if_true", True), ("priority", -2**31), ("type", velto.FormatConditionType.TIME_PERIOD),
               ("text", "due"), ("time_period", velto.TimePeriodType.LAST_7_DAYS)]
@@ -296,7 +296,8 @@ def test_average_and_top_ten_rules_are_made_empty(velto, standin):
     for kind, names in [(velto.AboveAverage, ("is_above_average", "is_equal_average", "std_dev")),
                         (velto.Top10, ("is_percent", "is_bottom", "rank"))]:
         rule = kind()
-        assert [getattr(rule, n) for n in names] == [False, False, 0]
+        # A new top-ten rule ranks the top ten.
+        assert [getattr(rule, n) for n in names] == [False, False, 10 if kind is velto.Top10 else 0]
         setattr(rule, names[0], True)
         setattr(rule, names[2], -7)
         assert (getattr(rule, names[0]), getattr(rule, names[2])) == (True, -7)
@@ -472,8 +473,9 @@ def test_collections_copy_and_search_what_they_hold(velto, sheet, fmt, standin, 
     assert found == [1, -1, -1, 0, -1, 1]
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
         items.index_of(first, 3)
+    assert items.binary_search(first) == 0  # the element in the middle is itself
     with pytest.raises(RuntimeError, match="InvalidOperationException"):
-        items.binary_search(first)  # the elements have no order to search by
+        items.binary_search(second)  # the elements have no order to search by
     steady(standin, lambda: (items.copy_to([None] * 2), items.index_of(second, 1), items.last_index_of(first)))
 
 

@@ -5,6 +5,7 @@ each kind of value accepts and refuses before .NET is called, what reaches
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 
 class Float(float):
@@ -98,7 +99,7 @@ def test_each_read_is_a_new_wrapper_of_the_declared_type_that_net_calls_equal(sh
 def test_set_text_effect_takes_its_own_enumeration_only(shape, drawing, calls):
     effect = shape.text_effect
     calls.of("TextEffectFormat")
-    effect.set_text_effect(effect=drawing.MsoPresetTextEffect.TEXT_EFFECT3)
+    through_refusal(effect.set_text_effect, effect=drawing.MsoPresetTextEffect.TEXT_EFFECT3)
     assert calls.of("TextEffectFormat") == [("call_000_SetTextEffect", ["2"])]
     for args, message in [((drawing.MsoPresetTextEffectShape.STOP,), "can't build MsoPresetTextEffect value from "
                                                                       "'MsoPresetTextEffectShape'"),
@@ -121,8 +122,8 @@ def properties(velto, sheet):
 
 def test_shape_properties_test_and_clear_their_effects_and_reach_the_bevel(properties, drawing, calls):
     assert type(properties) is drawing.ShapePropertyCollection
-    assert [properties.has_glow_effect(), properties.clear_format_3d(), properties.has_shadow_effect()] == [
-        False, None, False]
+    assert [through_refusal(properties.has_glow_effect), through_refusal(properties.clear_format_3d),
+            through_refusal(properties.has_shadow_effect)] == [None] * 3
     assert [c[0] for c in calls.of("ShapePropertyCollection")] == [
         "call_000_HasGlowEffect", "call_000_ClearFormat3D", "call_000_HasShadowEffect"]
     with pytest.raises(TypeError):

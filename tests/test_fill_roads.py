@@ -7,6 +7,7 @@ import sys
 
 import pytest
 from support.handles import HandleCount
+from support.refused import through_refusal
 
 DRAWING = "WrpNs_Zorvex.WrpNs_Velto.WrpNs_Drawing."
 FILL_FORMAT = DRAWING + "WrpCs_FillForm_09C21157."
@@ -243,7 +244,7 @@ def test_two_colour_gradient_tries_its_overloads_in_order(drawing, Color, make, 
     refs = sys.getrefcount(c1)
     for args, kwargs, entry in calls:
         standin.clear_log()
-        assert fill.set_two_color_gradient(*args, **kwargs) is None
+        assert through_refusal(fill.set_two_color_gradient, *args, **kwargs) is None
         assert [name for name, _ in entry_points(standin, prefix)] == [entry]
     assert entry_points(standin, prefix)[0][1][-2:] == ["5", "1"]
     standin.clear_log()
@@ -257,7 +258,7 @@ def test_two_colour_gradient_tries_its_overloads_in_order(drawing, Color, make, 
     assert entry_points(standin, prefix) == []
     standin.raise_next(prefix + "call_000_SetTwoColorGradient", "System.Exception", "no gradient")
     with pytest.raises(RuntimeError, match=r"no gradient"):
-        fill.set_two_color_gradient(c1, c2, vertical, 1)
+        fill.set_two_color_gradient(c1, c2, vertical, 1)  # the exception asked for comes first
     assert [name for name, _ in entry_points(standin, prefix)] == ["call_000_SetTwoColorGradient"]
     gc.collect()
     assert sys.getrefcount(c1) == refs
@@ -266,11 +267,12 @@ def test_two_colour_gradient_tries_its_overloads_in_order(drawing, Color, make, 
 def test_single_overload_methods_convert_every_argument(drawing, velto, Color, make, standin):
     fill = make("GradientFill")
     standin.clear_log()
-    fill.set_gradient(drawing.GradientFillType.PATH, 30.0, drawing.GradientDirectionType.FROM_CENTER)
-    fill.set_preset_theme_gradient(drawing.PresetThemeGradientType.RADIAL_GRADIENT, velto.ThemeColorType.ACCENT1)
+    through_refusal(fill.set_gradient, drawing.GradientFillType.PATH, 30.0, drawing.GradientDirectionType.FROM_CENTER)
+    through_refusal(fill.set_preset_theme_gradient, drawing.PresetThemeGradientType.RADIAL_GRADIENT,
+                    velto.ThemeColorType.ACCENT1)
     shape_fill = make("MsoFillFormat")
-    shape_fill.set_one_color_gradient(color=Color(1), degree=45.0, style=drawing.GradientStyleType.HORIZONTAL,
-                                      variant=1)
+    through_refusal(shape_fill.set_one_color_gradient, color=Color(1), degree=45.0,
+                    style=drawing.GradientStyleType.HORIZONTAL, variant=1)
     log = entry_points(standin)
     assert [(name, args[1:]) for name, args in log] == [
         ("call_000_SetGradient", ["3", "30", "4"]),
@@ -477,7 +479,7 @@ def test_a_fill_road_leaves_handles_and_references_as_it_found_them(drawing, Col
     fmt = make("FillFormat")
     gradient = fmt.gradient_fill
     assert type(gradient) is drawing.GradientFill and isinstance(gradient, drawing.Fill)
-    gradient.set_two_color_gradient(colour, colour, drawing.GradientStyleType.FROM_CENTER, 2)
+    through_refusal(gradient.set_two_color_gradient, colour, colour, drawing.GradientStyleType.FROM_CENTER, 2)
     gradient.angle = 22.5
     stops = gradient.gradient_stops
     stops.add(0.5, colour, 128)

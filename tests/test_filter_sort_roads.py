@@ -252,10 +252,10 @@ def test_filter_kinds_keep_their_settings(velto, standin, probe):
     for obj, name, value, error, text in refused:
         with pytest.raises(error, match=text):
             setattr(obj, name, value)
-    custom.set_criteria(velto.FilterOperatorType.NONE, None)
+    through_refusal(custom.set_criteria, velto.FilterOperatorType.NONE, None)
     with pytest.raises(TypeError, match="can't build WorksheetCollection value from 'int'"):
         color.get_color(1)
-    assert type(color.get_color(None)).__module__ == "zorvex.pycanvas"
+    assert through_refusal(color.get_color, None) is None
     for cls in (velto.CustomFilter, velto.Top10Filter, velto.ColorFilter, velto.IconFilter, velto.DynamicFilter):
         with pytest.raises(TypeError, match="type has no available constructor"):
             cls()
@@ -271,7 +271,9 @@ def test_custom_filter_collection_is_constructible_and_its_searches_need_their_i
     with pytest.raises(TypeError) as raised:
         filters.index_of(one)
     assert len(raised.value.args[0]) == 2  # both forms need an index
-    assert type(filters.index_of(one, 0)) is int and type(filters.last_index_of(item=one, index=0)) is int
+    for search in (lambda: filters.index_of(one, 0), lambda: filters.last_index_of(item=one, index=0)):
+        with pytest.raises(RuntimeError, match=r"does not do CustomFilterCollection\.(Last)?IndexOf\.$"):
+            search()
     with pytest.raises(TypeError, match="can't build CustomFilter value from 'int'"):
         filters.append(5)
     with pytest.raises(TypeError):
@@ -360,8 +362,11 @@ def test_key_collection_is_constructible_and_keys_are_read_only(velto, standin, 
     with pytest.raises(TypeError) as raised:
         keys.index_of(key)
     assert len(raised.value.args[0]) == 2
+    # Keys have no order of their own: a key is found by its reference and
+    # null goes first, but two keys do not compare.
+    assert (keys.binary_search(key), keys.binary_search(None)) == (0, -1)
     with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
-        keys.binary_search(None)  # keys have no order of their own
+        keys.binary_search(probe.wrap(standin.new_object("Zorvex.Velto.DataSorterKey"), velto.DataSorterKey))
     assert velto.DataSorterKeyCollection().binary_search(None) == -1
     with pytest.raises(TypeError):
         velto.DataSorterKeyCollection(1)
@@ -447,7 +452,7 @@ def test_find_range_and_replace_fonts_cross_as_their_records(velto, book, standi
     # A CellArea is the engine's: options that found nothing have none to give.
     with pytest.raises(RuntimeError, match=refusal("FindOptions.GetRange")):
         options.get_range()
-    options.set_range(ca=velto.CellArea())
+    through_refusal(options.set_range, ca=velto.CellArea())
     with pytest.raises(TypeError, match="can't build CellArea value from 'NoneType'"):
         options.set_range(None)
     options.style = None

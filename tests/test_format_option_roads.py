@@ -280,7 +280,7 @@ def test_sql_script_options_carry_each_value_kind(velto, standin, generic, entri
 def test_the_column_type_map_answers_its_two_names_and_takes_no_argument(velto, entries):
     column_map = velto.saving.SqlScriptColumnTypeMap()
     entries("1AF12AD0")
-    assert (column_map.get_string_type(), column_map.get_numberic_type()) == (None, None)
+    assert (through_refusal(column_map.get_string_type), through_refusal(column_map.get_numberic_type)) == (None, None)
     with pytest.raises(TypeError, match="argument"):
         column_map.get_numberic_type(1)
     assert [e[0] for e in entries("1AF12AD0")] == ["call_000_GetStringType", "call_000_GetNumbericType"]
@@ -492,7 +492,7 @@ def test_cell_fields_are_added_with_their_cell_kind_and_format(velto, fields, en
     assert entries(CELL_FIELDS) == [] and len(fields) == 2
     with pytest.raises(RuntimeError, match="outside the sheet"):
         fields.add(-1, 0, ods.OdsCellFieldType.DATE, None)
-    assert fields.update_fields_value() is None and entries(CELL_FIELDS)[-1] == ("call_000_UpdateFieldsValue", [])
+    assert through_refusal(fields.update_fields_value) is None and entries(CELL_FIELDS)[-1] == ("call_000_UpdateFieldsValue", [])
     steady(standin, lambda: (fields[0].field_type, [f.row for f in fields]))
 
 

@@ -190,8 +190,8 @@ def test_a_workbook_gives_its_monitor_back_as_the_declared_class(velto):
 def test_settable_settings_reach_the_base_only_for_what_they_do_not_declare(velto, calls):
     settings = velto.SettableGlobalizationSettings()
     calls()
-    settings.get_pivot_total_name()
-    settings.get_total_name(velto.ConsolidationFunction.SUM)
+    through_refusal(settings.get_pivot_total_name)
+    through_refusal(settings.get_total_name, velto.ConsolidationFunction.SUM)
     with pytest.raises(TypeError, match="can't build ConsolidationFunction value from 'int'"):
         settings.get_total_name(0)  # declared again: the base's reader is not tried
     assert [c[:2] for c in calls()] == [(GLOBALIZATION, "call_000_GetPivotTotalName"), (SETTABLE, "call_000_GetTotalName")]
@@ -209,7 +209,7 @@ def test_separators_are_one_utf16_unit(velto, calls, value, error):
             settings.set_list_separator(value)
         assert calls.of(SETTABLE) == []
     else:
-        settings.set_list_separator(value)
+        through_refusal(settings.set_list_separator, value)
         assert [m for m, _ in calls.of(SETTABLE)] == ["call_000_SetListSeparator"]
     assert isinstance(settings.list_separator, str)
 
@@ -226,7 +226,8 @@ def test_chart_and_pivot_settings_come_back_as_the_declared_classes(velto):
     with pytest.raises(TypeError):
         velto.SettableChartGlobalizationSettings().get_series_name(1)
     pivot = velto.SettablePivotGlobalizationSettings()
-    assert pivot.get_text_of_4_quaters() is not None  # a reader only the base has
+    with pytest.raises(RuntimeError, match=refusal("PivotGlobalizationSettings.GetTextOf4Quaters")):
+        pivot.get_text_of_4_quaters()  # a reader only the base has
 
 
 # ---- validity chains ---------------------------------------------------------------------

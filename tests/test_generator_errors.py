@@ -108,3 +108,40 @@ def test_collection_classes_are_checked_against_the_element_table(tmp_path, tabl
         assert "ZVX_GENERIC_HOSTS(44444444)" in generated and "ZVX_TYPED_LIST_DEF(44444444, \"B\"" in generated
         return
     assert result.returncode == 1 and message in result.stderr, result.stderr
+
+
+HOLDER = "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n    int Count { get; set; }\n" \
+         "    string Text { get; set; }\n}\n"
+
+
+@pytest.mark.parametrize("table, enum, message", [
+    ("", GOOD_ENUM.replace("]", ", default=OFF]", 1), "default=OFF is no member of Mode"),
+    ("A.Missing 1\n", GOOD_ENUM, "A.Missing is not a described property"),
+    ("A.M OFF\n", GOOD_ENUM, "OFF is no member of Mode"),
+    ("A.Count many\n", GOOD_ENUM, "many is no value a property starts with"),
+    ("A.Text 5\n", GOOD_ENUM, "only a kept number, flag or enumeration starts with a value"),
+    ("A.M\n", GOOD_ENUM, "a line is '<Type>.<Property> <value>'"),
+])
+def test_what_a_property_starts_with_is_checked(tmp_path, table, enum, message):
+    (tmp_path / "api").mkdir()
+    (tmp_path / "api" / "defaults.tab").write_text(table)
+    result = generate(tmp_path, enum + HOLDER)
+    assert result.returncode == 1 and message in result.stderr, result.stderr
+
+
+def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumeration(tmp_path):
+    (tmp_path / "api").mkdir()
+    (tmp_path / "api" / "defaults.tab").write_text("A.Count 7  # a comment\n")
+    two = GOOD_ENUM.replace("ON = 1,", "ON = 1,\n    OFF = 2,")
+    result = generate(tmp_path, two + HOLDER)
+    assert result.returncode == 0, result.stderr
+    keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+    # No member 0: the first member, ON.
+    assert "get_M : rows::Get<A, rows::Integer> { using type = int32_t(ClrHandle); static constexpr char " \
+           "member[] = \"get_M\"; static constexpr double initial = 1.0; };" in keys
+    assert "static constexpr char member[] = \"get_Count\"; static constexpr double initial = 7.0; };" in keys
+    assert "member[] = \"get_Text\"; };" in keys
+    marked = generate(tmp_path, two.replace("]", ", default=OFF]", 1) + HOLDER)
+    assert marked.returncode == 0, marked.stderr
+    keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+    assert "member[] = \"get_M\"; static constexpr double initial = 2.0; };" in keys

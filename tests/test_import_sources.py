@@ -124,7 +124,7 @@ def test_designer_overloads(velto, standin, factory, call, entry):
     designer = velto.WorkbookDesigner(workbook=velto.Workbook())
     table = factory.get_instance([1])
     standin.clear_log()
-    call(designer, table)
+    through_refusal(call, designer, table)
     assert entries(standin, "Workbook_56BCFE53") == [entry]
 
 
@@ -144,7 +144,7 @@ def test_designer_lists_every_failed_overload(velto, call, messages):
 
 def test_designer_properties(velto, obtain):
     designer = velto.WorkbookDesigner()
-    assert designer.call_back is None and designer.get_smart_markers() is not None
+    assert designer.call_back is None and through_refusal(designer.get_smart_markers) is None
     wb = velto.Workbook()
     designer.workbook = wb
     assert designer.workbook == wb
@@ -153,7 +153,7 @@ def test_designer_properties(velto, obtain):
     assert type(designer.call_back) is velto.ISmartMarkerCallBack and designer.call_back == callback
     with pytest.raises(TypeError, match="^can't build ISmartMarkerCallBack value from 'function'$"):
         designer.call_back = lambda *a: None
-    callback.process(0, 1, 2, "t", None)
+    through_refusal(callback.process, 0, 1, 2, "t", None)
     with pytest.raises(TypeError, match="^type has no available constructor$"):
         velto.ISmartMarkerCallBack()
 
@@ -345,8 +345,8 @@ def test_a_python_stream_comes_back_as_itself(velto, obtain):
     opts.stream = None
     assert opts.stream is None and refcounts(stream) == count
     provider = obtain("IStreamProvider")
-    provider.init_stream(opts)
-    provider.close_stream(None)
+    through_refusal(provider.init_stream, opts)
+    through_refusal(provider.close_stream, None)
     html = velto.HtmlSaveOptions()
     html.stream_provider = provider
     assert type(html.stream_provider) is velto.IStreamProvider and html.stream_provider == provider
@@ -365,7 +365,7 @@ def test_every_object_of_the_import_side_releases_its_handle(velto, standin, obt
     choices = velto.HtmlLoadOptions().table_load_options
     choices.add(velto.HtmlTableLoadOption())
     designer = velto.WorkbookDesigner(wb)
-    designer.set_data_source("d", wb.vevad_data_table_factory.get_instance([1]))
+    through_refusal(designer.set_data_source, "d", wb.vevad_data_table_factory.get_instance([1]))
     designer.call_back = obtain("ISmartMarkerCallBack")
     designer.call_back
     velto.FileFormatInfo().load_format

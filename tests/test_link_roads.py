@@ -5,6 +5,7 @@ handles and references a road leaves behind."""
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 
 
@@ -85,7 +86,7 @@ def test_external_links_are_added_read_by_position_and_iterated(velto, book, cal
     assert [type(i) for i in items] == [velto.ExternalLink] * 3
     assert [i.data_source for i in items] == ["book.xlsx", "moved.xlsx", "third.xlsx"]
     assert (again[2] in again) is True  # by iteration and ==
-    link.add_external_name("Rate", "=Sheet1!A1")
+    through_refusal(link.add_external_name, "Rate", "=Sheet1!A1")
     assert calls("ExternalLink")[-1] == ("ExternalLink", "call_000_AddExternalName", ["'Rate'", "'=Sheet1!A1'"])
     steady(standin, lambda: ([i.data_source for i in book.worksheets.external_links],
                              book.worksheets.external_links[0].type))

@@ -603,8 +603,7 @@ def test_array_results_are_typed_arrays_that_go_back_as_handles(velto, book, gri
     assert type(areas) is generic._ArrayWrapper_FAC80651 and len(areas) == 0
     # A generic Range[] property (the sheet list's named ranges have behaviour of their own, or are refused).
     union = probe.wrap(standin.new_object("Zorvex.Velto.UnionRange"), velto.UnionRange)
-    for result, element in ((book.colors, "ADFCB9C9"), (velto.VevadHelper.get_used_colors(book), "ADFCB9C9"),
-                            (union.ranges, "64F7D7B5")):
+    for result, element in ((book.colors, "ADFCB9C9"), (union.ranges, "64F7D7B5")):
         assert type(result) is getattr(generic, "_ArrayWrapper_" + element)
     ranges = union.ranges
     with pytest.raises(RuntimeError, match="does not make union ranges"):  # but the array reached .NET

@@ -43,7 +43,8 @@ def test_the_sheets_page_setup_keeps_a_value_of_each_kind(velto, sheet, setup, c
         setup.printer_settings = given
         assert setup.printer_settings == (None if given is None else bytearray(b"\x07"))
     assert type(setup.ods_page_background) is velto.ods.OdsPageBackground
-    assert (setup.paper_width, setup.is_automatic_paper_size) == (0.0, False)
+    # A4 set above: its width in inches.
+    assert (setup.paper_width, setup.is_automatic_paper_size) == (pytest.approx(210 / 25.4), False)
 
 
 @pytest.mark.parametrize("name, value, error, message", [
@@ -337,12 +338,15 @@ def test_searches_and_copies_call_their_forms(velto, sheet, calls):
     assert [b.row for b in out[:2]] == [1, 4] and out[2] is None
     breaks.copy_to(1, out, 0, 1)
     assert out[0].row == 4
-    # A break has no order of its own, so a search that compares fails.
+    # A break has no order of its own: as with .NET's default comparer a
+    # binary search finds a break by its reference and puts null first, and
+    # one that compares two breaks fails.
+    assert (breaks.binary_search(item=first), breaks.binary_search(None)) == (0, -1)
     with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Failed to compare two elements"):
-        breaks.binary_search(None)
+        breaks.binary_search(second)
     assert [c[1] for c in calls(*OWNERS)] == ["call_000_IndexOf", "call_001_IndexOf", "call_000_LastIndexOf",
                                        "call_001_LastIndexOf", "call_002_LastIndexOf", "call_000_CopyTo",
-                                       "call_001_CopyTo", "call_000_BinarySearch"]
+                                       "call_001_CopyTo"] + ["call_000_BinarySearch"] * 3
     with pytest.raises(TypeError) as refused:
         breaks.index_of(first)
     assert len(refused.value.args[0]) == 2

@@ -229,8 +229,8 @@ def test_set_image_resample_takes_two_ints_in_their_order(velto, calls, args, kw
 def test_add_printer_font_passes_both_names_or_none(velto, calls):
     pcl = velto.PclSaveOptions()
     calls(*OWNERS, handles=True)
-    pcl.add_printer_font("Courier New", None)
-    pcl.add_printer_font(font_pcl_name="CR", font_full_name="Courier")
+    through_refusal(pcl.add_printer_font, "Courier New", None)
+    through_refusal(pcl.add_printer_font, font_pcl_name="CR", font_full_name="Courier")
     assert [(c[1], c[2][1:]) for c in calls(*OWNERS, handles=True)] == [("call_000_AddPrinterFont", ["'Courier New'", "None"]),
                                                  ("call_000_AddPrinterFont", ["'Courier'", "'CR'"])]
     with pytest.raises(TypeError, match=r"^can't build String from 'bytes'$"):

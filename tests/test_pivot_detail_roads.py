@@ -98,8 +98,9 @@ def test_pivot_areas_are_made_for_a_table_and_select_their_region(pt, mods, velt
             call()
     assert refused(lambda: P.PivotArea(made("tables.ListObject"))) == \
         "can't build PivotTable value from 'zorvex.velto.tables.ListObject'"
-    assert area.select(P.PivotFieldType.ROW, 0, P.PivotTableSelectionType.DATA_ONLY) is None
-    area.select(selection_type=P.PivotTableSelectionType.LABEL_ONLY, axis_type=P.PivotFieldType.DATA, field_position=2)
+    assert through_refusal(area.select, P.PivotFieldType.ROW, 0, P.PivotTableSelectionType.DATA_ONLY) is None
+    through_refusal(area.select, selection_type=P.PivotTableSelectionType.LABEL_ONLY, axis_type=P.PivotFieldType.DATA,
+                    field_position=2)
     assert entries("E2B4E58E") == [("call_000_Select", ["1", "0", "2"]), ("call_000_Select", ["8", "2", "1"])]
     for kwargs, error in [({"field_position": True}, TypeError), ({"field_position": 2**31}, OverflowError)]:
         call = dict(axis_type=P.PivotFieldType.ROW, field_position=0, selection_type=P.PivotTableSelectionType.DATA_ONLY)
@@ -123,7 +124,8 @@ def test_pivot_areas_are_made_for_a_table_and_select_their_region(pt, mods, velt
     live, old = HandleCount(standin), standin.object_id(probe.handle_of(again))
     again.__init__(pt)
     assert live.made == 0 and standin.object_id(probe.handle_of(again)) != old
-    steady(standin, lambda: (P.PivotArea(pt).select(P.PivotFieldType.ROW, 0, P.PivotTableSelectionType.DATA_ONLY),
+    steady(standin, lambda: (through_refusal(P.PivotArea(pt).select, P.PivotFieldType.ROW, 0,
+                                             P.PivotTableSelectionType.DATA_ONLY),
                              through_refusal(pt.format, P.PivotArea(pt), velto.Style())))
 
 
@@ -137,8 +139,8 @@ def test_pivot_area_filters_are_made_from_python(mods, entries, standin):
                  lambda: P.PivotAreaFilterCollection([])):
         with pytest.raises(TypeError):
             call()
-    assert one.is_subtotal_set(P.PivotFieldSubtotalType.SUM) is False
-    one.set_subtotals(shown=True, subtotal_type=P.PivotFieldSubtotalType.COUNT)
+    assert through_refusal(one.is_subtotal_set, P.PivotFieldSubtotalType.SUM) is None
+    through_refusal(one.set_subtotals, shown=True, subtotal_type=P.PivotFieldSubtotalType.COUNT)
     assert entries("FA41ED18") == [("call_000_IsSubtotalSet", ["2"]), ("call_000_SetSubtotals", ["4", "True"])]
     assert refused(lambda: one.is_subtotal_set(2)) == "can't build PivotFieldSubtotalType value from 'int'"
     assert refused(lambda: one.set_subtotals(P.PivotFieldSubtotalType.SUM, 1)) == "can't build bool from 'int'"
@@ -216,7 +218,7 @@ def test_a_grouped_field_reports_its_settings_through_the_view_of_its_kind(pt, m
     assert units[1] is P.PivotGroupByType.RANGE_OF_VALUES and view.group_by_types is not units
     with pytest.raises(ValueError, match="elements removing not supported"):
         del units[0]
-    assert view.is_grouped_by(type=numbers) is False
+    assert through_refusal(view.is_grouped_by, type=numbers) is None
     assert refused(lambda: view.is_grouped_by(4)) == "can't build PivotGroupByType value from 'int'"
     # A list that .NET cannot read as the units fails the grouping and keeps the old settings.
     with pytest.raises(TypeError, match="can't build PivotGroupByType value from 'int'"):

@@ -150,7 +150,7 @@ def test_picture_properties_of_each_kind_and_its_cast_from_a_shape(sheet, drawin
     assert picture.image_type is drawing.ImageType.UNKNOWN and picture.original_height_cm == 0.0
     with pytest.raises(TypeError, match="can't build SignatureLine value from 'int'"):
         picture.signature_line = 5
-    assert picture.is_same_setting(picture) is False
+    assert through_refusal(picture.is_same_setting, picture) is None
     with pytest.raises(TypeError, match="type has no available constructor"):
         drawing.Picture()
     steady(standin, lambda: (drawing.Picture._cast_as(sheet.shapes[0]).value.data, sheet.pictures.add(1, 1, io.BytesIO(PNG))))
@@ -220,9 +220,9 @@ def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawi
         del bar.min
     lst = sheet.shapes.add_list_box(0, 0, 0, 0, 10, 10)
     lst.selection_type = drawing.SelectionType.MULTI
-    assert lst.selection_type is drawing.SelectionType.MULTI and lst.is_selected(0) is False
+    assert lst.selection_type is drawing.SelectionType.MULTI and through_refusal(lst.is_selected, 0) is None
     radio = sheet.shapes.add_radio_button(0, 0, 0, 0, 10, 10)
-    assert radio.get_option_index() == 0
+    assert through_refusal(radio.get_option_index) is None
     with pytest.raises(RuntimeError, match=refusal("RadioButton.GroupBox")):  # in no group box
         radio.group_box
     refused = drawing.DialogBox._cast_as(radio)  # a radio button is no dialog box
@@ -520,11 +520,12 @@ def test_caption_texts_are_asked_of_net(velto, calls, standin):
     import zorvex.velto.settings as settings
 
     texts = settings.PivotGlobalizationSettings()
-    assert texts.get_text_of_total() is None and texts.get_text_of_protected_name("x") is None
-    assert list(texts.get_short_text_of_12_months()) == [] and list(texts.get_text_of_4_quaters()) == []
+    assert through_refusal(texts.get_text_of_total) is None
+    assert through_refusal(texts.get_text_of_protected_name, "x") is None
+    assert through_refusal(texts.get_short_text_of_12_months) is None and through_refusal(texts.get_text_of_4_quaters) is None
     with pytest.raises(TypeError):
         settings.PivotGlobalizationSettings(1)
-    steady(standin, lambda: settings.PivotGlobalizationSettings().get_text_of_all())
+    steady(standin, lambda: through_refusal(settings.PivotGlobalizationSettings().get_text_of_all))
 
 
 # ---- validity chains -------------------------------------------------------------------------

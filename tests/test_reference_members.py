@@ -199,12 +199,16 @@ def test_paper_sizes_cover_their_published_ranges(velto):
             velto.PaperSizeType.PAPER_PRC_ENVELOPE_10_ROTATED) == (47, 50, 118)
 
 
-def test_error_value_is_read_through_the_rich_data_enumeration(objects, calls):
+def test_error_value_is_read_through_the_rich_data_enumeration(objects, calls, standin, probe):
     from zorvex.velto import richdatas
     kinds = richdatas.ErrorCellValueType
     assert [(m.name, int(m)) for m in kinds][:3] == [("BLOCKED", 10), ("BUSY", 14), ("CALC", 13)]
     assert len(kinds) == 10
-    # 0 names no error kind: the enumeration class itself refuses it
+    # 0 names no error kind: a value never set reads the first member, and
+    # a value that is no member is refused by the enumeration class itself
+    value = objects["CellRichValue"]
+    assert value.error_value is kinds.BLOCKED
+    assert standin.set_int_property(probe.handle_of(value), "ErrorValue", 0)
     with pytest.raises(ValueError, match="ErrorCellValueType"):
-        objects["CellRichValue"].error_value
-    assert calls.of("CellRichValue") == [("get_ErrorValue", [])]
+        value.error_value
+    assert calls.of("CellRichValue") == [("get_ErrorValue", [])] * 2

@@ -1,8 +1,7 @@
 """What the stand-in does not do is refused, not answered as if done: every
-method of a modelled type (api/modelled.tab) that no behaviour of its own
-answers logs its call and raises NotSupportedException, and no getter or
-method hands out an engine object (a cell, range, sheet, chart, shape or
-area) with nothing behind it."""
+method of every type that no behaviour of its own answers logs its call and
+raises NotSupportedException, and no getter or method hands out an engine
+object (a cell, range, sheet, chart, shape or area) with nothing behind it."""
 import datetime
 import importlib
 import io
@@ -138,13 +137,18 @@ def live_file_objects(velto, made):
 
 
 @pytest.fixture
-def live(velto, probe, standin):
-    def made(name, cls, count=None):
-        full = PREFIX + name
+def made(probe, standin):
+    """A new object of the type with this .NET name as the stand-in makes it
+    (a list of `count` fresh elements for a collection class)."""
+    def make(full, cls, count=None):
         return probe.wrap(standin.new_object(full) if count is None else standin.new_element_list(full, count), cls)
+    return make
 
+
+@pytest.fixture
+def live(velto, made):
     objects = live_objects(velto)
-    objects.update(live_file_objects(velto, made))
+    objects.update(live_file_objects(velto, lambda name, cls, count=None: made(PREFIX + name, cls, count)))
     return objects
 
 
@@ -190,11 +194,18 @@ def plain(kind, live, velto):
     return None
 
 
-def unbehaved_methods(api, table, handwritten):
-    """(type name, type, method) of every method of a modelled type that no
-    behaviour of its own answers, the object members aside."""
-    for name in table.types:
-        t = api.by_full[PREFIX + name]
+def walked_types(api):
+    """Every described type with methods of its own, by its name below
+    Zorvex.Velto (in full where it is outside)."""
+    for t in api.types:
+        if isinstance(t, ClassType) and t.methods:
+            yield (t.net_name[len(PREFIX):] if t.net_name.startswith(PREFIX) else t.net_name), t
+
+
+def unbehaved_methods(api, handwritten):
+    """(type name, type, method) of every method that no behaviour of its
+    own answers, the object members aside."""
+    for name, t in walked_types(api):
         for m in t.methods:
             if m.inherited or m.pending or m.name in modelled_table.OBJECT_MEMBERS:
                 continue
@@ -202,17 +213,26 @@ def unbehaved_methods(api, table, handwritten):
                 yield name, t, m
 
 
-def test_every_method_of_the_modelled_types_without_behaviour_refuses_after_logging(velto, standin, api, table, live):
+def target_of(t, name, live, made):
+    """What a method of the type is called on: the class for a static one's,
+    the live object a script reaches where the walk has one, else a new
+    object of the type as the stand-in makes it."""
+    if name not in live:
+        live[name] = made(t.net_name, python_class(t))
+    return live[name]
+
+
+def test_every_method_without_behaviour_refuses_after_logging(velto, standin, api, table, live, made):
     handwritten = standin.hand_written()
-    # The walk stands on a live object of every modelled type (a static
-    # class is its own).
+    # The modelled types stand on a live object each (a static class is its
+    # own); the others on one the stand-in makes.
     for name in table.types:
         kind = python_class(api.by_full[PREFIX + name])
         assert live[name] is kind or isinstance(live[name], kind), name
     done, wrong, unreached, refused = [], [], [], {}
-    for name, t, m in unbehaved_methods(api, table, handwritten):
+    for name, t, m in unbehaved_methods(api, handwritten):
         entry = t.delegate + "." + m.entries[0]
-        target = python_class(t) if m.static else live[name]
+        target = python_class(t) if m.static else target_of(t, name, live, made)
         # A by-reference argument is a list for the value that comes back.
         args = [[] if p.ref else plain(p.kind, live, velto) for p in m.params]
         standin.clear_log()
@@ -231,14 +251,19 @@ def test_every_method_of_the_modelled_types_without_behaviour_refuses_after_logg
             wrong.append((what, str(error), logged[-3:]))
         else:
             refused[name] = refused.get(name, 0) + 1
-    assert done == [], "%d entry points answer as if done" % len(done)
+    assert done == [], "%d entry points answer as if done: %s" % (len(done), done[:20])
     assert wrong == []
     # The walk reaches nearly every one: what it misses are forms its plain
     # arguments cannot pick (by-reference slots, a sibling overload).
     assert len(unreached) * 10 < sum(refused.values()), unreached
+    # Every type, modelled or not: settings objects, list elements, callbacks.
     assert set(refused) >= {"Vevad", "Range", "Cell", "Worksheet", "Workbook", "Charts.Chart", "Drawing.Shape",
                             "LoadOptions", "PageSetup", "Rendering.ImageOrPrintOptions", "IndividualFontConfigs",
-                            "Vba.VbaProject", "Revisions.RevisionLogCollection"}, refused
+                            "Vba.VbaProject", "Revisions.RevisionLogCollection", "BorderCollection", "Drawing.GroupShape",
+                            "GlobalizationSettings", "Drawing.GradientFill", "Rendering.IPageSavingCallback",
+                            "Pivot.PivotArea", "WorkbookDesigner"} - set(refused) == set()
+    # and each type with such a method is reached through one at least.
+    assert {name for name, _, _ in unbehaved_methods(api, handwritten)} - set(refused) == set()
 
 
 def test_the_members_every_object_has_and_hand_written_ones_answer_as_before(velto, standin, live):

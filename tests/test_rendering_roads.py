@@ -207,8 +207,9 @@ def test_a_net_object_that_is_no_callback_is_refused_after_asking_net(r, calls):
 def test_callback_calls_take_their_argument_objects(r, obtain, calls):
     callback, start, end = obtain("IPageSavingCallback"), obtain("PageStartSavingArgs"), obtain("PageEndSavingArgs")
     calls(*OWNERS)
-    assert callback.page_start_saving(start) is None and callback.page_end_saving(args=end) is None
-    assert callback.page_start_saving(None) is None
+    assert through_refusal(callback.page_start_saving, start) is None
+    assert through_refusal(callback.page_end_saving, args=end) is None
+    assert through_refusal(callback.page_start_saving, None) is None
     logged = [(m, a[0].split("#")[0]) for _, m, a in calls("IPageSavingCallback")]
     assert logged == [("call_000_PageStartSaving", "<Zorvex.Velto.Rendering.PageStartSavingArgs"),
                       ("call_000_PageEndSaving", "<Zorvex.Velto.Rendering.PageEndSavingArgs"),
@@ -252,8 +253,8 @@ def test_interface_reinterpretation_always_refuses_without_net(r, obtain, calls)
 def test_draw_takes_a_drawn_object_and_four_floats(r, velto, obtain, calls, probe, standin):
     handler, drawn = obtain("DrawObjectEventHandler"), obtain("DrawObject")
     calls(*OWNERS)
-    assert handler.draw(drawn, 1.5, 2.0, width=10.0, height=20.0) is None
-    assert handler.draw(None, 0.0, 0.0, 0.0, 0.0) is None
+    assert through_refusal(handler.draw, drawn, 1.5, 2.0, width=10.0, height=20.0) is None
+    assert through_refusal(handler.draw, None, 0.0, 0.0, 0.0, 0.0) is None
     assert [a[1:] for _, m, a in calls("DrawObjectEventHandler")] == [["1.5", "2", "10", "20"], ["0", "0", "0", "0"]]
     for args, message in (((drawn, 0, 0, 10, 10), "numeric argument expected, got 'int'"),
                           (("A1", 0.0, 0.0, 1.0, 1.0), "can't build DrawObject value from 'str'"),
@@ -603,7 +604,7 @@ def test_watermark_road_leaves_no_handle_or_reference(r, standin):
 def test_comment_title_types_reach_the_globalization_settings_as_members_only(velto, r, calls):
     settings = velto.Workbook().settings.globalization_settings
     calls(*OWNERS)
-    settings.get_comment_title_name(r.CommentTitleType.NOTE)
+    through_refusal(settings.get_comment_title_name, r.CommentTitleType.NOTE)
     assert [a for _, m, a in calls("GlobalizationSettings")] == [["2"]]
     for value, name in ((2, "int"), (r.PdfCompliance.PDF15, "PdfCompliance")):
         with pytest.raises(TypeError, match="can't build CommentTitleType value from '%s'" % name):

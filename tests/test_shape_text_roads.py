@@ -7,6 +7,7 @@ import array
 import pytest
 
 from support.refcounts import steady
+from support.refused import through_refusal
 
 
 @pytest.fixture
@@ -57,11 +58,11 @@ def test_the_text_operations_edit_the_text_net_holds(body, texts, calls, velto, 
     assert body.text == ">two\nthree!"
     calls.of("FontSettingCollection")
     style = velto.drawing.PresetWordArtStyle(1)
-    body.set_word_art_style(style=style)
+    through_refusal(body.set_word_art_style, style=style)
     set_style = calls.of("FontSettingCollection")
     font = body.text_paragraphs[0].text_options
     calls.of("FontSettingCollection")
-    body.format(0, 2, font, None)
+    through_refusal(body.format, 0, 2, font, None)
     assert set_style + calls.of("FontSettingCollection") == [
         ("call_000_SetWordArtStyle", ["1"]), ("call_000_Format", ["0", "2", "<Zorvex.Velto.Drawing.Texts.TextOptions#%d>" % standin.object_id(probe.handle_of(font)), "null"])]
     body.text = "x" * (1 << 16)

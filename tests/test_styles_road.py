@@ -33,7 +33,7 @@ def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
     style.background_argb_color = -16777216
     style.horizontal_alignment = velto.TextAlignmentType.CENTER
     style.borders.get(velto.BorderType.TOP_BORDER).line_style = velto.CellBorderType.THICK
-    assert cell.get_style().font.name is None  # not the cell's until it is set
+    assert cell.get_style().font.name == "Sans"  # the workbook's default, not the cell's until it is set
     cell.set_style(style)
     style.font.name = "changed later"
 
@@ -45,7 +45,7 @@ def test_a_cell_keeps_a_copy_of_the_style_it_is_given(velto, standin, pc, cell):
     assert borders.get(velto.BorderType.TOP_BORDER).line_style is velto.CellBorderType.THICK
     assert borders.get(velto.BorderType.LEFT_BORDER).line_style is velto.CellBorderType.NONE
     other = cell.worksheet.vevad.get("B3").get_style()
-    assert other.font.name is None and other.custom is None
+    assert other.font.name == "Sans" and other.custom is None  # the workbook's default
     del style, font, back, borders, other
     assert before.made == 0
 
@@ -183,7 +183,7 @@ ENUM_PROPERTIES = {
 ENUM_ARGUMENTS = {
     "BorderType": lambda v, x: v.Style().borders.get(x),
     "StyleModifyFlag": lambda v, x: through_refusal(v.Style().is_modified, x),
-    "ConsolidationFunction": lambda v, x: v.GlobalizationSettings().get_total_name(x),
+    "ConsolidationFunction": lambda v, x: through_refusal(v.GlobalizationSettings().get_total_name, x),
     "NameScopeType": lambda v, x: through_refusal(v.Workbook().worksheets.names.filter, x, 0),
 }
 
@@ -355,7 +355,8 @@ def test_results_come_back_as_the_declared_class_and_cast_to_the_real_one(velto)
     cast = velto.ThreadInterruptMonitor._cast_to(declared)
     assert cast.status != 0 and type(cast.value) is velto.ThreadInterruptMonitor and cast.value == declared
     assert velto.Style._cast_as(declared).value is None
-    assert type(velto.VevadFactory().create_style()) is velto.Style
+    with pytest.raises(RuntimeError, match=refusal("VevadFactory.CreateStyle")):
+        velto.VevadFactory().create_style()  # no workbook behind it to keep the style
 
 
 # ---- the styles a workbook names, and what a number format shows ---------------------------

@@ -380,9 +380,9 @@ def test_column_members_and_their_refusals(made, mods, entries):
     column.totals_calculation = T.TotalsCalculation.SUM
     column.name = None
     assert column.totals_calculation is T.TotalsCalculation.SUM and column.name is None
-    assert column.get_custom_totals_row_formula(is_local=False, is_r1c1=True) is None
-    column.set_custom_calculated_formula("=[@A]*2", False, True)
-    column.set_data_style(None)
+    assert through_refusal(column.get_custom_totals_row_formula, is_local=False, is_r1c1=True) is None
+    through_refusal(column.set_custom_calculated_formula, "=[@A]*2", False, True)
+    through_refusal(column.set_data_style, None)
     assert [e for e in entries("645CD677") if e[0].startswith(("set_", "call_000_S", "call_000_GetCustomT"))] == [
         ("set_TotalsCalculation", ["6"]), ("set_Name", ["None"]), ("call_000_GetCustomTotalsRowFormula", ["True", "False"]),
         ("call_000_SetCustomCalculatedFormula", ["'=[@A]*2'", "False", "True"]), ("call_000_SetDataStyle", ["null"])]
@@ -426,8 +426,8 @@ def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods,
         styles.add_table_style(None)
     assert len(styles) == 2
     entries("FFE9226C")
-    built_in = styles.get_builtin_table_style(T.TableStyleType.TABLE_STYLE_MEDIUM2)
-    assert type(built_in) is T.TableStyle and entries("FFE9226C") == [("call_000_GetBuiltinTableStyle", ["23"])]
+    assert through_refusal(styles.get_builtin_table_style, T.TableStyleType.TABLE_STYLE_MEDIUM2) is None
+    assert entries("FFE9226C") == [("call_000_GetBuiltinTableStyle", ["23"])]
     with pytest.raises(TypeError, match="can't build TableStyleType value from 'int'"):
         styles.get_builtin_table_style(23)
     with pytest.raises(TypeError, match="list indices must be integers or slices, not str"):
@@ -443,8 +443,8 @@ def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods,
     with pytest.raises(TypeError, match="can't build TableStyleElementType value from 'int'"):
         elements.add(9)
     element.size = 3
-    element.set_element_style(style=velto.Style())
-    assert element.size == 3 and type(element.get_element_style()).__name__ == "Style"
+    through_refusal(element.set_element_style, style=velto.Style())
+    assert element.size == 3 and through_refusal(element.get_element_style) is None
     for call, error in [(lambda: setattr(element, "size", 2**31), OverflowError),
                         (lambda: delattr(element, "size"), TypeError),
                         (lambda: setattr(element, "type", T.TableStyleElementType.TOTAL_ROW), AttributeError),
@@ -452,7 +452,7 @@ def test_workbook_table_styles_add_named_styles_with_their_elements(velto, mods,
                         (lambda: element.get_element_style(1), TypeError)]:
         with pytest.raises(error):
             call()
-    steady(standin, lambda: (styles[0].table_style_elements[0].type, styles.get_builtin_table_style(
+    steady(standin, lambda: (styles[0].table_style_elements[0].type, through_refusal(styles.get_builtin_table_style,
         T.TableStyleType.NONE), styles.add_table_style("More")))
 
 
@@ -640,9 +640,9 @@ def test_slicer_properties_of_each_kind_and_their_refusals(made, mods, velto, so
     assert entries("7682F9D5") == []
     cache = slicer.slicer_cache
     assert type(cache) is S.SlicerCache and cache is not slicer.slicer_cache
-    slicer.add_pivot_connection(sources["pt"])
-    slicer.remove_pivot_connection(pivot=None)
-    slicer.refresh()
+    through_refusal(slicer.add_pivot_connection, sources["pt"])
+    through_refusal(slicer.remove_pivot_connection, pivot=None)
+    through_refusal(slicer.refresh)
     assert [(n, a[0] if a else None) for n, a in entries("7682F9D5") if n.startswith("call_")] == [
         ("call_000_AddPivotConnection", "<Zorvex.Velto.Pivot.PivotTable#%d>" % standin.object_id(
             probe.handle_of(sources["pt"]))),

@@ -218,8 +218,8 @@ def test_single_methods_pass_converter_errors_unchanged(velto, objects, calls, o
 
 def test_settings_methods_pass_the_member_value(velto, objects, calls):
     s = objects["WorkbookSettings"]
-    assert s.get_theme_font(velto.FontSchemeType.MINOR) is None
-    s.set_page_orientation_type(page_orientation_type=velto.PageOrientationType.PORTRAIT)
+    assert through_refusal(s.get_theme_font, velto.FontSchemeType.MINOR) is None
+    through_refusal(s.set_page_orientation_type, page_orientation_type=velto.PageOrientationType.PORTRAIT)
     assert calls.of("WorkbookSettings") == [("call_000_GetThemeFont", ["2"]), ("call_000_SetPageOrientationType", ["1"])]
 
 

@@ -4,6 +4,7 @@ values (platform/assembly/rows/row_keys.h), which the templates of
 platform/assembly/core/entry_rows.h answer with the generic behaviour."""
 from . import kinds
 from .emit_cpp import c_string
+from .errors import DescriptionError
 from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS
 
@@ -56,6 +57,7 @@ class Row:
         self.entry, self.role, self.kind, self.ret, self.params = entry, role, kind, ret, params
         self.letters, self.of = letters, of
         self.marks = []  # the row's constexpr marks that are true (row_keys.h)
+        self.initial = 0  # what a getter reads before anything was set
 
     def key(self, owner):
         base = "rows::%s<%s%s>" % (self.role, owner, ", rows::" + self.kind if self.kind else "")
@@ -65,6 +67,8 @@ class Row:
         if self.of:
             strings.append("of[] = %s" % self.of)
         marks = "".join(" static constexpr bool %s = true;" % mark for mark in self.marks)
+        if self.initial:
+            marks += " static constexpr double initial = %r;" % float(self.initial)
         return "struct %s : %s { using type = %s(%s); static constexpr char %s;%s };" % (
             key_name(self.entry), base, self.ret, ", ".join(self.params), ", ".join(strings), marks)
 
@@ -90,15 +94,24 @@ def arguments(m, ctor=False):
 
 
 def marked(row, t, m):
-    """A method's or getter's row with its marks: an object member of a
-    modelled type, which does not refuse as the type's other methods do,
-    and a result that stands for the engine's state, which the generic
-    behaviour has none of (api/modelled.tab)."""
-    if row.role in ("Call", "StaticCall") and getattr(t, "modelled", False) and m.name in OBJECT_MEMBERS:
+    """A method's or getter's row with its marks: an object member, which
+    does not refuse as every other method without a behaviour of its own
+    does, and a result that stands for the engine's state, which the
+    generic behaviour has none of (api/modelled.tab)."""
+    if row.role in ("Call", "StaticCall") and m.name in OBJECT_MEMBERS:
         row.marks.append("object_member")
     if isinstance(m.result, ClassType) and getattr(m.result, "engine_backed", False):
         row.marks.append("engine_result")
     return row
+
+
+def initial(row, m):
+    """What a getter reads before anything was set (defaults.py), where a
+    kept number or flag starts with anything but 0."""
+    value = getattr(m, "initial", 0)
+    if value and (row.role != "Get" or row.kind not in ("Integer", "Real")):
+        raise DescriptionError(m.where, "%s: only a kept number, flag or enumeration starts with a value" % m.name)
+    return value
 
 
 def rows_of(t):
@@ -129,9 +142,11 @@ def rows_of(t):
         elif role in ("get", "getsa"):
             ret, out = result_native(m.result)
             standin = record(m.result).standin
-            rows.append(marked(valued(entry.name, "Get" if instance else "StaticGet",
-                                      standin.kept if m.writable else standin.get, m.result, ret,
-                                      self_param + ([out + "*"] if out else [])), t, m))
+            row = marked(valued(entry.name, "Get" if instance else "StaticGet",
+                                standin.kept if m.writable else standin.get, m.result, ret,
+                                self_param + ([out + "*"] if out else [])), t, m)
+            row.initial = initial(row, m)
+            rows.append(row)
         elif role in ("set", "setsa"):
             rows.append(valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,
                                m.setter_kind, "void", self_param + [native_arg(m.setter_kind)],
@@ -156,11 +171,10 @@ def key_name(entry):
 
 def type_info(t):
     """The .NET name, kind and wrapped base of a type, as its keys carry
-    them, and whether the stand-in models it (api/modelled.tab)."""
+    them."""
     base = t.base.net_name if isinstance(t, ClassType) and isinstance(t.base, ClassType) else ""
-    return "static constexpr char delegate[] = %s, name[] = %s, kind[] = %s, base[] = %s;%s" % (
-        c_string(t.delegate), c_string(t.net_name), c_string(t.kind), c_string(base),
-        " static constexpr bool modelled = true;" if getattr(t, "modelled", False) else "")
+    return "static constexpr char delegate[] = %s, name[] = %s, kind[] = %s, base[] = %s;" % (
+        c_string(t.delegate), c_string(t.net_name), c_string(t.kind), c_string(base))
 
 
 def emit_keys(module, types):

@@ -253,7 +253,7 @@ WRAPPED = {
     "class": Wrapped("ClrHandle", "ClrHandle", Standin("Child", "Child", "Child", "h"),
                      (_CASTS, "ClassCastKeys<{keys}>")),
     # A value type's values come as variants and go back as handles.
-    "struct": Wrapped("const VariantArg*", "ClrHandle", Standin("Child", "Child", "Child", "w"),
+    "struct": Wrapped("const VariantArg*", "ClrHandle", Standin("Boxed", "Child", "Boxed", "w"),
                       (_CASTS, "ValueCastKeys<{keys}>")),
     # An interface's results are object records; a method answers none.
     "interface": Wrapped("const VariantArg*", "void", Standin("ChildRecord", "Nothing", "Child", "i"),

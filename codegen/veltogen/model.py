@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import emit_iter, kinds, modelled
+from . import defaults, emit_iter, kinds, modelled
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -216,7 +216,7 @@ class WrappedType:
 
 class EnumType(WrappedType):
     def __init__(self, decl, module):
-        check_annotations(decl.note, {"H", "N", "converters", "delegate", "width", "result"}, "an enumeration")
+        check_annotations(decl.note, {"H", "N", "converters", "delegate", "width", "result", "default"}, "an enumeration")
         super().__init__(decl, module)
         self.kind = "enum"
         if decl.base not in ("IntEnum", "IntFlag"):
@@ -253,6 +253,10 @@ class EnumType(WrappedType):
             if value >= 2 ** 31:
                 value -= 2 ** 32
             self.members.append((name, value))
+        # The member a property of the enumeration starts with (defaults.py).
+        self.default = decl.note.get("default")
+        if self.default is not None and self.default not in seen:
+            fail(decl.note.where, "default=%s is no member of %s" % (self.default, decl.name))
         self.entries = [EntryPoint(n, None, "btp") for n in _CAST_ENTRIES["enum"]]
 
 
@@ -378,6 +382,7 @@ def load(api_root):
     files = [parse_file(path) for path in paths]
     api = build(files, emit_iter.load(api_root))
     modelled.attach(api, modelled.load(api_root))
+    defaults.attach(api, defaults.load(api_root))
     return api
 
 

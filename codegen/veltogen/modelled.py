@@ -1,6 +1,6 @@
 """What the stand-in models (api/modelled.tab): the families of README.md's
-table with the types whose methods it models, and the types whose objects
-stand for the engine's own state."""
+table with the types whose methods it models (the README and the suite read
+them), and the types whose objects stand for the engine's own state."""
 import os
 
 from .errors import DescriptionError

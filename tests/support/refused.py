@@ -1,5 +1,5 @@
-"""The stand-in's refusal of a method it does not do (a method of a modelled
-type with no behaviour of its own): its call is logged with its arguments
+"""The stand-in's refusal of a method it does not do (a method of any type
+with no behaviour of its own): its call is logged with its arguments
 first, so a test that uses such a method as a carrier of the call log or of
 an argument's conversion runs it through `through_refusal`."""
 import re

@@ -20,6 +20,7 @@ namespace {
 struct Stored {
     int64_t integer = 0;
     double real = 0.0;
+    bool numbered = false;  // a number was set: no initial value is read any more
     bool null_text = true;
     std::u16string text;
     ClrPyObject object = nullptr;  // a Python object .NET keeps
@@ -216,7 +217,9 @@ void store_text(uint64_t id, const char* property, const std::u16string& text) {
 
 void store_int(uint64_t id, const char* property, int64_t value) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    world().values[{id, property}].integer = value;
+    Stored& stored = world().values[{id, property}];
+    stored.integer = value;
+    stored.numbered = true;
 }
 
 int64_t stored_int(uint64_t id, const char* property) {
@@ -232,7 +235,32 @@ double get_double(const ClrObject* object, const char* property) {
 }
 void set_double(const ClrObject* object, const char* property, double value) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    slot(object, property).real = value;
+    Stored& stored = slot(object, property);
+    stored.real = value;
+    stored.numbered = true;
+}
+
+namespace {
+
+// What was set there, or null while nothing was; under the lock.
+const Stored* numbered(const ClrObject* object, const char* property) {
+    auto& values = world().values;
+    auto it = values.find({object->id, property});
+    return it != values.end() && it->second.numbered ? &it->second : nullptr;
+}
+
+}  // namespace
+
+int64_t get_int_or(const ClrObject* object, const char* property, double initial) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const Stored* stored = numbered(object, property);
+    return stored ? stored->integer : static_cast<int64_t>(initial);
+}
+
+double get_double_or(const ClrObject* object, const char* property, double initial) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const Stored* stored = numbered(object, property);
+    return stored ? stored->real : initial;
 }
 
 ClrPyObject get_string(const ClrObject* object, const char* property) {
@@ -529,6 +557,12 @@ void get_record(const ClrObject* object, const char* property, void* out, size_t
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size) {
     std::lock_guard<std::mutex> lock(world().mutex);
     slot(object, property).record.assign(static_cast<const char*>(value), size);
+}
+
+bool record_kept(const ClrObject* object, const char* property, size_t size) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto it = world().values.find({object->id, property});
+    return it != world().values.end() && it->second.record.size() == size;
 }
 
 // The (identity, property) values the store keeps, for the tests of lifetimes.

@@ -40,6 +40,9 @@ constexpr const char* property_of() {
 int64_t get_int(const ClrObject* object, const char* property);
 void set_int(const ClrObject* object, const char* property, int64_t value);
 double get_double(const ClrObject* object, const char* property);
+// The same, or `initial` while nothing was set (or copied) there.
+int64_t get_int_or(const ClrObject* object, const char* property, double initial);
+double get_double_or(const ClrObject* object, const char* property, double initial);
 void set_double(const ClrObject* object, const char* property, double value);
 // A finished Python str, or None for a null string.
 ClrPyObject get_string(const ClrObject* object, const char* property);
@@ -97,12 +100,15 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
 // a property never set leaves the caller's record as it started.
 void get_record(const ClrObject* object, const char* property, void* out, size_t size);
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size);
+// Whether a record of that size was set there.
+bool record_kept(const ClrObject* object, const char* property, size_t size);
 
 // ---- what the generic behaviour does not do ----------------------------------------
 // Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
 // for the generated entry point `entry` ("call_000_Find", "get_DataRange")
 // of the type (its .NET full name), after the call was logged, and answers
-// true: a method of a modelled type that no behaviour answers, or a result
+// true: a method that no behaviour answers (the members every object has
+// aside), or a result
 // that would stand for engine state the generic behaviour has none of
 // (row_keys.h). False, raising nothing, while a behaviour asks for the
 // generic work (generated<Key>()).

@@ -4,8 +4,8 @@
 // Every entry point announces itself first (the call log, exceptions on
 // demand), then finds its object (require_object) where it has one; a
 // failed call answers nothing, a null handle or object, or zero. A method
-// of a modelled type, and a method or getter whose result stands for
-// engine state (row_keys.h), then refuses: no generic answer would be
+// (the members every object has aside), and a getter whose result stands
+// for engine state (row_keys.h), then refuses: no generic answer would be
 // right.
 #pragma once
 
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "behaviour.h"
+#include "boxed_values.h"
 #include "cast_entries.h"
 #include "../rows/row_keys.h"
 
@@ -30,11 +31,12 @@ R failure() {
 }
 
 // Whether the generic answer of a method refuses (the call logged, the
-// object found): a method of a modelled type, or one whose result would be
-// a blank engine object.
+// object found): every method but the members every object has, since no
+// generic answer would be the work it names, and one of those too where
+// its result would be a blank engine object.
 template <class Key>
 constexpr bool method_refuses() {
-    return (Key::owner::modelled && !Key::object_member) || Key::engine_result;
+    return !Key::object_member || Key::engine_result;
 }
 
 // The object that holds a type's static properties.
@@ -73,8 +75,16 @@ struct Kept {
         Write(object, property, value);
     }
 };
-struct Integer : Kept<get_int, set_int>, Zero {};
-struct Real : Kept<get_double, set_double>, Zero {};
+// A number that starts with `initial` until something is set.
+template <auto ReadOr>
+struct Initially {
+    template <class R>
+    static R initially(const ClrObject* object, const char* property, double initial) {
+        return static_cast<R>(ReadOr(object, property, initial));
+    }
+};
+struct Integer : Kept<get_int, set_int>, Initially<get_int_or>, Zero {};
+struct Real : Kept<get_double, set_double>, Initially<get_double_or>, Zero {};
 struct Text : Kept<get_string, set_string>, NoneResult {};
 struct Variant : Kept<get_object, set_object>, NoneResult {};
 struct Bytes : Kept<get_bytes, set_bytes>, NoneResult {};
@@ -172,12 +182,26 @@ struct Child {
         if constexpr (std::is_same_v<V, ClrHandle>) set_child(object, property, value);
         else set_child(object, property, value ? value->value : nullptr);
     }
+    // Whether it holds one already (child_kept).
+    static bool kept(const ClrObject* object, const char* property) { return child_kept(object, property); }
     // The new object a method answers is referred to by nothing in .NET:
     // it goes with its last handle.
     template <class R>
     static R result(const char* of) {
         return construct_owned(of);
     }
+};
+// A value type's value, copied in and out of its boxes.
+struct Boxed {
+    template <class R>
+    static R get(const ClrObject* object, const char* property, const char*) {
+        return get_boxed(object, property);
+    }
+    template <class V>
+    static void store(const ClrObject* object, const char* property, const char*, V value) {
+        set_boxed(object, property, value);
+    }
+    static bool kept(const ClrObject* object, const char* property) { return boxed_kept(object, property); }
 };
 struct ChildRecord : Nothing {
     template <class R>
@@ -338,10 +362,11 @@ struct Getter {
         if (!object) return failure<R>();
         // What was set is read back; nothing else stands for engine state.
         if constexpr (Key::engine_result) {
-            if (!child_kept(object, Key::member + 4) && refuse_undone(Key::owner::name, Key::member))
+            if (!Key::kind::kept(object, Key::member + 4) && refuse_undone(Key::owner::name, Key::member))
                 return failure<R>();
         }
-        return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
+        if constexpr (Key::initial != 0) return Key::kind::template initially<R>(object, Key::member + 4, Key::initial);
+        else return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
     }
 };
 struct StaticGetter {

@@ -75,12 +75,9 @@ struct Lists {
         return find(c, item, SearchForm::kIndexCountBackwards, i, n);
     }
     // Their elements have no order of their own: as List<T> with the default
-    // comparer, a search that has to compare fails.
-    static int32_t binary_search(ClrObject* c, ClrHandle) {
-        return elements(c, [&](ElementList& list) -> int32_t {
-            if (list.count() == 0) return ~0;
-            engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
-        });
+    // comparer, a search that has to compare two of them fails.
+    static int32_t binary_search(ClrObject* c, ClrHandle item) {
+        return elements(c, [&](ElementList& list) { return binary_search_identities(identities(list), item); });
     }
     // For the lists whose elements keep the order they were added in: the
     // search finds an element by its identity, and answers the complement

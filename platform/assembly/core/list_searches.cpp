@@ -37,4 +37,20 @@ int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, Sear
     return -1;
 }
 
+int32_t binary_search_identities(const std::vector<uint64_t>& ids, ClrHandle item) {
+    ClrObject* wanted = object_of(item);
+    uint64_t id = wanted ? wanted->id : 0;
+    int32_t low = 0, high = static_cast<int32_t>(ids.size()) - 1;
+    while (low <= high) {
+        int32_t middle = low + (high - low) / 2;
+        if (ids[middle] == id) return middle;
+        // The same reference is equal and null comes first; two other
+        // objects need an order they do not have.
+        if (ids[middle] == 0) low = middle + 1;
+        else if (id == 0) high = middle - 1;
+        else engine::fail(engine::exception_types::kInvalidOperation, "Failed to compare two elements in the array.");
+    }
+    return ~low;
+}
+
 }  // namespace standin

@@ -22,4 +22,11 @@ enum class SearchForm { kIndex, kIndexCount, kNothingBackwards, kIndexBackwards,
 int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
                           int32_t count);
 
+// List<T>.BinarySearch with the default comparer over elements that have
+// no order of their own: an element compares equal to itself and a null
+// one first, and any other pair fails as .NET fails it
+// (InvalidOperation, engine::fail). The position found, or the complement
+// of where the item would go.
+int32_t binary_search_identities(const std::vector<uint64_t>& ids, ClrHandle item);
+
 }  // namespace standin

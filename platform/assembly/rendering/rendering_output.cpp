@@ -4,7 +4,7 @@
 // are read (and checked) while they are made, the child entries a bookmark
 // keeps, and the name, size, text, font and image that fonts and watermarks
 // are made with. Every other property of these types keeps what was set,
-// and a method of a modelled one with none here is refused (api/modelled.tab).
+// and a method with none here is refused.
 #include <map>
 #include <memory>
 #include <mutex>

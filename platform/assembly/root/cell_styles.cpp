@@ -17,6 +17,7 @@
 #include "../../engine/number_format.h"
 #include "number_formats.h"
 #include "sheet_members.h"
+#include "workbook_styles.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -215,21 +216,22 @@ std::string standin::shown_text(const engine::Cell& cell) {
 
 namespace {
 
-// A new handle to a copy of the cell's style, or to a new default style.
-ClrHandle style_handle(const engine::Cell& cell) {
+// A new handle to a copy of the cell's style, or of the workbook's default
+// style where the cell has none.
+ClrHandle style_handle(const engine::Cell& cell, const BookPtr& book) {
     uint64_t style = kept_style(cell);
-    return owned_handle_to(style ? copy_state(style) : new_identity(kStyleType), kStyleType);
+    return owned_handle_to(style ? copy_state(style) : copy_of_default_style(book_identity(book)), kStyleType);
 }
 
 // Whatever the form asks for, the cell answers its own style.
 template <class... Ignored>
 ClrHandle style_of(CellObject* object, Ignored...) {
-    return style_handle(object->cell);
+    return style_handle(object->cell, object->book);
 }
 
 // Vevad.GetCellStyle: the same copy, found by position.
 ClrHandle grid_cell_style(VevadObject* object, int32_t row, int32_t column) {
-    return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column)); });
+    return answer<ClrHandle>(nullptr, [&] { return style_handle(engine::Cell(object->sheet, row, column), object->book); });
 }
 
 // The object behind a style or flag argument; null after raising.

@@ -193,8 +193,25 @@ ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet<api::Worksheet::
 ClrHandle sheet_formats(ClrHandle self) { return per_sheet<api::Worksheet::get_ConditionalFormattings>(self); }
 
 // ---- conditional formats -------------------------------------------------------------------
+// Rules take their priorities in the order they are added on their sheet:
+// a format keeps the sheet list it was added to, which counts the rules.
+constexpr const char* kFormatList = "#format list";
+constexpr const char* kRulesAdded = "#rules added";
+
 int32_t formats_add(ClrHandle self) {
-    return append_new(self, api::FormatConditionCollection::name, nothing_more);
+    std::optional<uint64_t> list = identity(self);
+    if (!list) return 0;
+    return append_new(self, api::FormatConditionCollection::name,
+                      [&](ClrObject* format) { store_int(format->id, kFormatList, static_cast<int64_t>(*list)); });
+}
+
+// The next priority of the sheet (or of a format on none) of the format `id`.
+int32_t next_priority(uint64_t id) {
+    int64_t list = stored_int(id, kFormatList);
+    uint64_t counter = list ? static_cast<uint64_t>(list) : id;
+    int64_t added = stored_int(counter, kRulesAdded) + 1;
+    store_int(counter, kRulesAdded, added);
+    return static_cast<int32_t>(added);
 }
 
 void formats_remove_area(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns) {
@@ -208,6 +225,7 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     ClrObject rule(kCondition);
     tie_identity(rule.id, *id);
     set_int(&rule, kept<api::FormatCondition::get_Type>, type);
+    set_int(&rule, kept<api::FormatCondition::get_Priority>, next_priority(*id));
     if (op) {
         set_int(&rule, kept<api::FormatCondition::get_Operator>, *op);
         set_string(&rule, kept<api::FormatCondition::get_Formula1>, f1);

@@ -12,6 +12,7 @@
 #include "../../engine/number_format.h"
 #include "number_formats.h"
 #include "keys/zorvex_velto.h"
+#include "workbook_styles.h"
 
 using namespace standin;
 
@@ -108,6 +109,19 @@ bool is_date_time(ClrObject* style) {
     std::optional<std::string> code = number_format_code(style->id);
     return code && engine::is_date_time_format(*code);
 }
+
+}  // namespace
+
+uint64_t standin::copy_of_default_style(uint64_t book) {
+    ClrHandle owner = handle_to(book, api::Workbook::name);
+    ClrHandle style = default_style(peek_object(owner));
+    const uint64_t copy = copy_state(peek_object(style)->id);
+    free_handle(style);
+    free_handle(owner);
+    return copy;
+}
+
+namespace {
 
 const Behaviour kEntries[] = {
     logged<api::Workbook::get_DefaultStyle, default_style>(),

@@ -21,9 +21,6 @@ struct CastKey : Fixed {
 // `Keys` are the kind's fixed cast keys, which the module binds too.
 template <class T, class Keys>
 struct CastKeys {
-    // Whether the stand-in models the type's methods (row_keys.h); a
-    // modelled type's keys say so.
-    static constexpr bool modelled = false;
     using btp_TypeOf = CastKey<T, typename Keys::TypeOf>;
     using btp_CastTo = CastKey<T, typename Keys::CastTo>;
     using btp_CastAs = CastKey<T, typename Keys::CastAs>;

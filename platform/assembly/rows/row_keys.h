@@ -23,12 +23,13 @@
 //       0  left unset
 // and these marks, false unless the key says otherwise:
 //   object_member  a member every object has (ToString, Equals, ...), which
-//             answers as on any type, also where its owner is `modelled`
-//             (a type's keys say that: its other methods refuse unless a
-//             behaviour of their own answers them)
+//             answers as on any object: every other method refuses unless
+//             a behaviour of its own answers it
 //   engine_result  the result stands for the engine's state (a cell, a
 //             range, a sheet, ...), which the generic behaviour has none
 //             of: it refuses rather than hand out a blank object
+// and `initial`, 0 unless the key says otherwise: what a getter of a kept
+// number, flag or enumeration reads before anything was set
 #pragma once
 
 #include "cast_keys.h"
@@ -65,6 +66,7 @@ struct Ignored;      // not kept
 struct EmptyArray;   // a new empty array of the element `of`
 struct Array;        // kept as an array of the element `of`
 struct Child;        // a child object of the type `of`, kept by identity
+struct Boxed;        // a value type's value, kept as a copy of its box
 struct ChildRecord;  // the same, answered in an object record
 
 // A key's of[] and params[] hide these where it has them.
@@ -77,6 +79,7 @@ struct Row {
     static constexpr const char* params = nullptr;
     static constexpr bool object_member = false;
     static constexpr bool engine_result = false;
+    static constexpr double initial = 0;
 };
 
 template <class Owner>
