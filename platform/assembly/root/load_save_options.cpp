@@ -191,9 +191,11 @@ constexpr OptionsType kOptionsTypes[] = {
     {api::MarkdownSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 57},
     {api::XmlSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 51},
     {api::DifSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 30},
+    {api::PdfSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 13},
+    {api::ImageSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 21},  // TIFF
 };
 // The delegate classes of the rows above, in their order.
-using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
+using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions, api::PdfSaveOptions, api::ImageSaveOptions>;
 constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
 
 // Settings whose default is not zero: enumerations with no zero member
