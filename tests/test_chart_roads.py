@@ -377,6 +377,37 @@ def test_none_is_no_file_name(velto, chart, calls, out):
     assert list(out.iterdir()) == []
 
 
+@pytest.mark.parametrize("settings, expected", [
+    ({}, PNG_AT),
+    ({"image_type": "JPEG", "horizontal_resolution": 192, "vertical_resolution": 48}, ("jpeg", 640, 100)),
+    ({"image_type": "TIFF"}, ("tiff", (320, 200))),
+])
+def test_export_with_options_takes_their_type_and_resolution(velto, chart, settings, expected):
+    options = velto.rendering.ImageOrPrintOptions()
+    for name, value in settings.items():
+        setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
+    stream = io.BytesIO()
+    chart.to_image(stream, options)
+    assert read_picture(stream.getvalue()) == expected
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda v, c: c.to_image("c.gif"), r"NotSupportedException\): The stand-in renders charts as PNG, JPEG or TIFF only"),
+    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.SVG), "NotSupportedException"),
+    (lambda v, c: c.to_pdf("c.pdf", 2.0, 2.0, v.PageLayoutAlignmentType.TOP, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentException\): The alignment does not place a chart across its page"),
+    (lambda v, c: c.to_pdf("c.pdf", 2.0, 0.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): The desired page size must be positive"),
+    # a chart whose corners share a row has no height to draw
+    (lambda v, c: (c.move(3, 1, 3, 6), c.to_image("c.png")),
+     r"ArgumentOutOfRangeException\): A picture of 320 x 0 pixels cannot be drawn"),
+], ids=["extension", "image type", "alignment", "page size", "no height"])
+def test_an_export_it_cannot_draw_is_refused_and_writes_nothing(velto, chart, out, call, error):
+    with pytest.raises(RuntimeError, match=error):
+        call(velto, chart)
+    assert list(out.iterdir()) == []
+
+
 def test_calculate_takes_options_or_none(velto, charts, chart, calls):
     options = charts.ChartCalculateOptions()
     options.update_all_points = True
@@ -676,12 +707,15 @@ def test_sparkline_group_settings_read_back(velto, charts, wrap):
             setattr(group, name, value)
 
 
-def test_sparkline_export_takes_a_path_or_a_stream_with_options(charts, wrap, calls):
+def test_sparkline_export_takes_a_path_or_a_stream_and_is_refused(charts, wrap, calls):
     line = wrap(charts.Sparkline)
     calls(*OWNERS)
-    line.to_image("s.png", None)
-    line.to_image(stream=io.BytesIO(), options=None)
-    assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"]
+    stream = io.BytesIO()
+    # no picture is drawn, and none is reported as written
+    for export in (lambda: line.to_image("s.png", None), lambda: line.to_image(stream=stream, options=None)):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not draw a sparkline"):
+            export()
+    assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"] and stream.getvalue() == b""
     for args in [("s.png",), (pathlib.Path("s.png"), None)]:
         with pytest.raises(TypeError) as refused:
             line.to_image(*args)
