@@ -363,3 +363,26 @@ def test_a_picture_save_writes_the_pages_as_pictures(velto, three_sheets, tmp_pa
     else:
         three_sheets.save(where, getattr(velto.SaveFormat, how))
     assert read_picture(stream.getvalue() if target is None else (tmp_path / target).read_bytes()) == expected
+
+
+@pytest.mark.parametrize("name, make", [
+    ("PageIndex", lambda v: 1),
+    ("PageCount", lambda v: 1),
+    ("SheetSet", lambda v: v.rendering.SheetSet([0])),
+    ("SecurityOptions", lambda v: v.rendering.pdfsecurity.PdfSecurityOptions()),
+    ("Bookmark", lambda v: v.rendering.PdfBookmarkEntry()),
+    ("Watermark", lambda v: v.rendering.RenderingWatermark(b"\x89PNG")),
+    ("Compliance", lambda v: v.rendering.PdfCompliance.PDF15),
+])
+def test_a_pdf_setting_the_save_does_not_honour_refuses_it(velto, three_sheets, tmp_path, name, make):
+    options = velto.PdfSaveOptions()
+    attribute = re.sub(r"(?<!^)([A-Z])", r"_\1", name).lower()
+    setattr(options, attribute, make(velto))
+    path, stream = tmp_path / "book.pdf", io.BytesIO()
+    for target in (str(path), stream):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): .*\.%s away from its default" % name):
+            three_sheets.save(target, options)
+    assert not path.exists() and stream.getvalue() == b""
+    setattr(options, attribute, {"PageIndex": 0, "PageCount": 0, "Compliance": velto.rendering.PdfCompliance.NONE}.get(name))
+    three_sheets.save(stream, options)
+    assert len(read_pdf(stream.getvalue())) == 3

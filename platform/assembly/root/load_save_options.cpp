@@ -85,6 +85,18 @@ constexpr Unsupported kUnsupported[] = {
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_FormatStrategy>, Held::Integer, 0},
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_LightVevadDataProvider>, Held::Given, 0},
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_ExportQuotePrefix>, Held::Integer, 0},
+    // A workbook saved as pages is every sheet, one blank page each: what
+    // would choose, draw on, mark or lock the pages is not done.
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageIndex>, Held::Integer, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageCount>, Held::Integer, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_SheetSet>, Held::Given, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_DrawObjectEventHandler>, Held::Given, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageSavingCallback>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Bookmark>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_SecurityOptions>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Watermark>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Compliance>, Held::Integer, 0},
+    {api::ImageSaveOptions::name, kept<api::ImageSaveOptions::get_StreamProvider>, Held::Given, 0},
 };
 
 bool away_from_default(const ClrObject* object, const Unsupported& setting) {
