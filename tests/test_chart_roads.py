@@ -381,12 +381,20 @@ def test_none_is_no_file_name(velto, chart, calls, out):
     ({}, PNG_AT),
     ({"image_type": "JPEG", "horizontal_resolution": 192, "vertical_resolution": 48}, ("jpeg", 640, 100)),
     ({"image_type": "TIFF"}, ("tiff", (320, 200))),
+    # rows of 258 equal pixels and one more; two rows
+    ({"horizontal_resolution": 78, "vertical_resolution": 1}, ("png", 260, 2)),
+    ({"horizontal_resolution": 2 ** 31 - 1}, r"ArgumentOutOfRangeException\): A picture of 65536 x 200 pixels cannot"),
 ])
 def test_export_with_options_takes_their_type_and_resolution(velto, chart, settings, expected):
     options = velto.rendering.ImageOrPrintOptions()
     for name, value in settings.items():
         setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
     stream = io.BytesIO()
+    if isinstance(expected, str):
+        with pytest.raises(RuntimeError, match=expected):
+            chart.to_image(stream, options)
+        assert stream.getvalue() == b""
+        return
     chart.to_image(stream, options)
     assert read_picture(stream.getvalue()) == expected
 

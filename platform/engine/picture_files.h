@@ -32,5 +32,8 @@ std::string pdf_document(const std::vector<PdfPage>& pages);
 
 // Checks the size of a picture and writes nothing.
 void check_picture_size(int32_t width, int32_t height);
+// A side worked out in pixels, rounded, as a size that check_picture_size
+// refuses when it is too large or not positive.
+int32_t picture_side(double pixels);
 
 }  // namespace engine

@@ -101,14 +101,16 @@ void row(Bits& bits, uint8_t grey, uint32_t width) {
     }
 }
 
+// The checksum of `height` rows of a filter byte and `width` bytes of
+// `grey`, a run of equal bytes taken at once.
 uint32_t adler_of_rows(uint8_t grey, uint32_t width, uint32_t height) {
+    constexpr uint64_t kBase = 65521;
+    const uint64_t run = static_cast<uint64_t>(width) * (width + 1) / 2 % kBase * grey % kBase;
     uint64_t a = 1, b = 0;
     for (uint32_t y = 0; y < height; ++y) {
-        b = (b + a) % 65521;  // the filter byte, 0
-        for (uint32_t x = 0; x < width; ++x) {
-            a = (a + grey) % 65521;
-            b = (b + a) % 65521;
-        }
+        b = (b + a) % kBase;  // the filter byte, 0
+        b = (b + width % kBase * a + run) % kBase;
+        a = (a + static_cast<uint64_t>(width) * grey) % kBase;
     }
     return static_cast<uint32_t>((b << 16) | a);
 }
@@ -126,12 +128,6 @@ std::string image_data(uint8_t grey, uint32_t width, uint32_t height) {
 }
 
 }  // namespace
-
-void check_picture_size(int32_t width, int32_t height) {
-    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
-        fail(exception_types::kArgumentOutOfRange, "A picture of " + std::to_string(width) + " x " +
-                                                       std::to_string(height) + " pixels cannot be drawn.");
-}
 
 std::string white_png(int32_t width, int32_t height) {
     check_picture_size(width, height);

@@ -1,9 +1,9 @@
 // The charts of a sheet: a list of charts that each sheet keeps while it
 // lives, the chart members whose effect a script sees (its sheet, its place
-// on the sheet's cells, which its shape holds, its data range and its
-// series' references, which follow the cells, the axes a chart does not
-// have) and its export to an image or a PDF, written to a path or through a
-// Python stream. Everything else of a chart and of its frames, axes and
+// on the sheet's cells, which its shape holds, its data range, which makes
+// its series, and its series' references, which follow the cells, the axes
+// a chart does not have) and its export to a picture or a PDF, written to a
+// path or through a Python stream. Everything else of a chart and of its frames, axes and
 // options is the generic behaviour: what was set is kept, and every
 // sub-object keeps its identity.
 #include <algorithm>
@@ -379,8 +379,8 @@ Pixels chart_pixels(const ClrObject& chart) {
 
 std::string picture(const ClrObject& chart, Format format, double x_dpi = kScreenDpi, double y_dpi = kScreenDpi) {
     const Pixels at = chart_pixels(chart);
-    const int32_t width = static_cast<int32_t>(at.width * x_dpi / kScreenDpi + 0.5);
-    const int32_t height = static_cast<int32_t>(at.height * y_dpi / kScreenDpi + 0.5);
+    const int32_t width = engine::picture_side(at.width * x_dpi / kScreenDpi);
+    const int32_t height = engine::picture_side(at.height * y_dpi / kScreenDpi);
     switch (format) {
         case Format::Png: return engine::white_png(width, height);
         case Format::Jpeg: return engine::white_jpeg(width, height);

@@ -42,8 +42,9 @@ void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char
     set_int(&render, "ImageType", chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
     const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
                             chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
-    set_int(&render, "PageWidth", static_cast<int64_t>(kPageInches[0] * static_cast<double>(dpi[0] > 0 ? dpi[0] : kScreenDpi)));
-    set_int(&render, "PageHeight", static_cast<int64_t>(kPageInches[1] * static_cast<double>(dpi[1] > 0 ? dpi[1] : kScreenDpi)));
+    for (int side = 0; side < 2; ++side)
+        set_int(&render, side ? "PageHeight" : "PageWidth",
+                engine::picture_side(kPageInches[side] * static_cast<double>(dpi[side] > 0 ? dpi[side] : kScreenDpi)));
     set_double(&render, "PageScale", 1.0);
 }
 
