@@ -34,6 +34,7 @@ def test_a_data_range_gives_a_series_per_column_or_row(velto, table, area, verti
     chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, 6, 0, 20, 6))
     chart.set_chart_data_range(area, vertical)
     assert chart.get_chart_data_range() == area and series_of(chart) == expected
+    assert chart.n_series.category_data == expected[0][2]  # the categories of them all
 
 
 def test_a_new_data_range_replaces_the_series(velto, table):
@@ -42,6 +43,8 @@ def test_a_new_data_range_replaces_the_series(velto, table):
     chart.set_chart_data_range("A1:C4", True)
     chart.set_chart_data_range("A1:B4", True)
     assert series_of(chart) == [("North", "B2:B4", "A2:A4", 3)]
+    chart.set_chart_data_range("B2:C3", True)  # no header: no categories either
+    assert len(chart.n_series) == 2 and chart.n_series.category_data is None
 
 
 @pytest.mark.parametrize("area, more, expected", [

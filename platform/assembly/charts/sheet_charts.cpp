@@ -159,19 +159,27 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
 // A data range replaces the chart's series with one per column (vertical)
 // or per row of its cells, named and categorised by a header row and
 // column that hold text.
+// The series collection's category data is theirs, or none.
 void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
     set_string(&chart, "ChartDataRange", area);
     ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_NSeries>, api::Charts::SeriesCollection::name);
-    std::unique_ptr<ElementList> list = object_of(handle) ? element_list_of(object_of(handle)) : nullptr;
+    const ClrObject* collection = object_of(handle);
+    std::unique_ptr<ElementList> list = collection ? element_list_of(object_of(handle)) : nullptr;
+    std::vector<SeriesPart> parts;
+    if (const std::optional<std::string> text = text_of(area)) {
+        const ChartPlace place = place_of_chart(chart.id);
+        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
+        parts = series_parts(*text, vertical, true, sheet.get());
+    }
+    const std::u16string categories = to_utf16(parts.empty() ? std::string() : parts[0].categories);
+    const PyStringArg category_text{static_cast<int32_t>(categories.size()), 2, categories.data()};
+    if (collection)
+        set_string(collection, kept<api::Charts::SeriesCollection::set_CategoryData>, categories.empty() ? nullptr : &category_text);
     free_handle(handle);
     if (!list) return;
     while (list->count() > 0)
         if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
-    const std::optional<std::string> text = text_of(area);
-    if (!text) return;
-    const ChartPlace place = place_of_chart(chart.id);
-    const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
-    append_series(*list, series_parts(*text, vertical, true, sheet.get()));
+    append_series(*list, parts);
 }
 
 // Without an orientation, series run along the longer side of the cells.
