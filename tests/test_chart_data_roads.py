@@ -3,6 +3,8 @@ collection's add make of a block of cells, their names and categories from
 header cells that hold text, and a point per value."""
 import pytest
 
+from support.refcounts import steady
+
 TABLE = [["", "North", "South"], ["Q1", 1, 2], ["Q2", 3, 4], ["Q3", 5, 6]]
 
 
@@ -83,3 +85,13 @@ def test_r1c1_areas_split_in_their_own_notation(velto, table):
     assert [(s.values, s.points.count) for s in chart.n_series] == [("R1C2:R4C2", 4), ("R1C3:R4C3", 4)]
     chart.n_series[0].values = "Sheet1!A1:D2"
     assert chart.n_series[0].points.count == 8
+
+
+def test_replacing_and_adding_series_leaves_no_handle(velto, table, standin):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, "A1:C4", 6, 0, 20, 6))
+
+    def road():
+        chart.set_chart_data_range("A1:C4", False)
+        chart.n_series.add("A1:C4", True, True)
+    steady(standin, road)
+    assert len(chart.n_series) == 5  # the last replacement's three rows and the last add's two columns
