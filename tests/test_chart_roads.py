@@ -4,10 +4,12 @@ each step reaches and the handles and references it leaves behind."""
 import datetime
 import io
 import pathlib
+import re
 import sys
 
 import pytest
 
+from support.file_readers import read_pdf, read_picture
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
@@ -300,44 +302,59 @@ def out(tmp_path, monkeypatch):
     return tmp_path
 
 
+# The chart's cells are 320 x 200 pixels: its pictures are that size, its
+# PDF page 240 x 150 points.
+PNG_AT, JPEG_AT = ("png", 320, 200), ("jpeg", 320, 200)
+
+
+def exported(data):
+    if not data.startswith(b"%PDF"):
+        return read_picture(data)
+    ((box, text),) = read_pdf(data)
+    frame = re.match(r"([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+) re S\n", text).groups()
+    return "pdf", box, [float(x) for x in frame]
+
+
 @pytest.mark.parametrize("call, entry, head", [
-    (lambda v, c: c.to_image("c.png"), "call_000_ToImage", b"\x89PNG"),
-    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.JPEG), "call_001_ToImage", b"\xff\xd8"),
-    (lambda v, c: c.to_image("c.jpg", 80), "call_002_ToImage", b"\xff\xd8"),
-    (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage", b"\x89PNG"),
-    (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf", b"%PDF"),
+    (lambda v, c: c.to_image("c.png"), "call_000_ToImage", PNG_AT),
+    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.JPEG), "call_001_ToImage", JPEG_AT),
+    (lambda v, c: c.to_image("c.jpg", 80), "call_002_ToImage", JPEG_AT),
+    (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage", PNG_AT),
+    (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf", ("pdf", [0, 0, 240, 150], [0, 0, 240, 150])),
+    # a page of the desired size in inches, the chart's frame placed on it as asked
     (lambda v, c: c.to_pdf("c.pdf", 400.0, 300.25, v.PageLayoutAlignmentType.CENTER, v.PageLayoutAlignmentType.TOP),
-     "call_001_ToPdf", b"%PDF"),
+     "call_001_ToPdf", ("pdf", [0, 0, 28800, 21618], [14280, 21468, 240, 150])),
 ])
 def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, calls, out, call, entry, head):
     call(velto, chart)
     (logged,) = [(m, a) for o, m, a in calls(*OWNERS) if o == "Chart"]
     assert logged[0] == entry
     written = [p for p in out.iterdir()]
-    assert len(written) == 1 and written[0].read_bytes().startswith(head)
+    assert len(written) == 1 and exported(written[0].read_bytes()) == head
     if entry == "call_001_ToPdf":
         assert logged[1][1:3] == ["400", "300.25"]
 
 
 @pytest.mark.parametrize("call, entry, head", [
-    (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", b"\xff\xd8"),
-    (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
+    (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", JPEG_AT),
+    (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", PNG_AT),
     # a member of the image type reaches its own overload, not the JPEG quality before it
-    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage", b"\x89PNG"),
-    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage", b"\xff\xd8"),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage", PNG_AT),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage", JPEG_AT),
     # other enumerations' members, and the quality by name, are still integers there
-    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage", b"\xff\xd8"),
-    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage", b"\xff\xd8"),
-    (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", b"\x89PNG"),
-    (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", b"%PDF"),
+    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage", JPEG_AT),
+    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage", JPEG_AT),
+    (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", PNG_AT),
+    (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", ("pdf", [0, 0, 240, 150], [0, 0, 240, 150])),
+    # a page smaller than the chart: its frame shrinks to fit
     (lambda v, c, s: c.to_pdf(s, 1.5, 2.5, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.BOTTOM),
-     "call_003_ToPdf", b"%PDF"),
+     "call_003_ToPdf", ("pdf", [0, 0, 108, 180], [0, 0, 108, 67.5])),
 ])
 def test_export_to_a_python_stream_writes_through_it(velto, chart, calls, standin, call, entry, head):
     stream = io.BytesIO()
     call(velto, chart, stream)
     assert [m for o, m, a in calls(*OWNERS) if o == "Chart"] == [entry]
-    assert stream.getvalue().startswith(head)
+    assert exported(stream.getvalue()) == head
     before = sys.getrefcount(stream)
     steady(standin, lambda: call(velto, chart, stream))
     assert sys.getrefcount(stream) == before
@@ -362,6 +379,45 @@ def test_none_is_no_file_name(velto, chart, calls, out):
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         chart.to_pdf(None)
     assert [m for o, m, a in calls(*OWNERS) if o == "Chart"] == ["call_003_ToImage", "call_002_ToPdf"]
+    assert list(out.iterdir()) == []
+
+
+@pytest.mark.parametrize("settings, expected", [
+    ({}, PNG_AT),
+    ({"image_type": "JPEG", "horizontal_resolution": 192, "vertical_resolution": 48}, ("jpeg", 640, 100)),
+    ({"image_type": "TIFF"}, ("tiff", (320, 200))),
+    # rows of 258 equal pixels and one more; two rows
+    ({"horizontal_resolution": 78, "vertical_resolution": 1}, ("png", 260, 2)),
+    ({"horizontal_resolution": 2 ** 31 - 1}, r"ArgumentOutOfRangeException\): A picture of 65536 x 200 pixels cannot"),
+])
+def test_export_with_options_takes_their_type_and_resolution(velto, chart, settings, expected):
+    options = velto.rendering.ImageOrPrintOptions()
+    for name, value in settings.items():
+        setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
+    stream = io.BytesIO()
+    if isinstance(expected, str):
+        with pytest.raises(RuntimeError, match=expected):
+            chart.to_image(stream, options)
+        assert stream.getvalue() == b""
+        return
+    chart.to_image(stream, options)
+    assert read_picture(stream.getvalue()) == expected
+
+
+@pytest.mark.parametrize("call, error", [
+    (lambda v, c: c.to_image("c.gif"), r"NotSupportedException\): The stand-in renders charts as PNG, JPEG or TIFF only"),
+    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.SVG), "NotSupportedException"),
+    (lambda v, c: c.to_pdf("c.pdf", 2.0, 2.0, v.PageLayoutAlignmentType.TOP, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentException\): The alignment does not place a chart across its page"),
+    (lambda v, c: c.to_pdf("c.pdf", 2.0, 0.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): The desired page size must be positive"),
+    # a chart whose corners share a row has no height to draw
+    (lambda v, c: (c.move(3, 1, 3, 6), c.to_image("c.png")),
+     r"ArgumentOutOfRangeException\): A picture of 320 x 0 pixels cannot be drawn"),
+], ids=["extension", "image type", "alignment", "page size", "no height"])
+def test_an_export_it_cannot_draw_is_refused_and_writes_nothing(velto, chart, out, call, error):
+    with pytest.raises(RuntimeError, match=error):
+        call(velto, chart)
     assert list(out.iterdir()) == []
 
 
@@ -678,12 +734,15 @@ def test_sparkline_group_settings_read_back(velto, charts, wrap):
             setattr(group, name, value)
 
 
-def test_sparkline_export_takes_a_path_or_a_stream_with_options(charts, wrap, calls):
+def test_sparkline_export_takes_a_path_or_a_stream_and_is_refused(charts, wrap, calls):
     line = wrap(charts.Sparkline)
     calls(*OWNERS)
-    through_refusal(line.to_image, "s.png", None)
-    through_refusal(line.to_image, stream=io.BytesIO(), options=None)
-    assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"]
+    stream = io.BytesIO()
+    # no picture is drawn, and none is reported as written
+    for export in (lambda: line.to_image("s.png", None), lambda: line.to_image(stream=stream, options=None)):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not draw a sparkline"):
+            export()
+    assert [m for o, m, a in calls(*OWNERS)] == ["call_000_ToImage", "call_001_ToImage"] and stream.getvalue() == b""
     for args in [("s.png",), (pathlib.Path("s.png"), None)]:
         with pytest.raises(TypeError) as refused:
             line.to_image(*args)

@@ -124,15 +124,17 @@ def test_series_references_follow_the_sheet_they_name(velto, book):
     series.add("B2:B5", True)         # no sheet: the chart's own
     series.add("{1,2,3}", True)
     series.add("='Sheet1'!C4", True)
-    series[0].x_values = "Sheet1!A2:A5"
-    series[1].bubble_sizes = "=Sheet1!Q1:R1"  # a range cut by the moved cells stays as it was
+    series[1].x_values = "Sheet1!A2:A5"
+    series[2].bubble_sizes = "=Sheet1!Q1:R1"  # a range cut by the moved cells stays as it was
     series.category_data = "=Sheet1!A2:A5"
     data.vevad.insert_range(velto.CellArea.create_cell_area(1, 0, 1, 16), velto.ShiftType.DOWN)
-    assert [s.values for s in series] == ["=Sheet1!$B$3:$B$6", "B2:B5", "{1,2,3}", "='Sheet1'!C5"]
-    assert (series[0].x_values, series[1].bubble_sizes, series.category_data) == (
+    # the first series is the chart's data range's own
+    assert [s.values for s in series] == ["A1:A3", "=Sheet1!$B$3:$B$6", "B2:B5", "{1,2,3}", "='Sheet1'!C5"]
+    assert (series[1].x_values, series[2].bubble_sizes, series.category_data) == (
         "Sheet1!A3:A6", "=Sheet1!Q1:R1", "=Sheet1!A3:A6")
     other.vevad.delete_rows(0, 1)
-    assert [s.values for s in series][:2] == ["=Sheet1!$B$3:$B$6", "B1:B4"] and chart.get_chart_data_range() == "A1:A2"
+    assert [s.values for s in series][:3] == ["A1:A2", "=Sheet1!$B$3:$B$6", "B1:B4"]
+    assert chart.get_chart_data_range() == "A1:A2"
 
 
 def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):

@@ -7,6 +7,7 @@ import pytest
 
 from support.refused import through_refusal
 
+from support.file_readers import read_picture
 from support.refcounts import steady
 
 from veltogen import model
@@ -490,7 +491,7 @@ def test_icons_and_data_bars_draw_as_bytes(velto, fmt, sheet, calls, standin):
     bar, options = fmt[0].data_bar, velto.rendering.ImageOrPrintOptions()
     calls()
     image = bar.to_image(cell, options)
-    assert type(image) is bytearray and image.startswith(b"\x89PNG") and bar.to_image(cell=cell, img_opts=None) == image
+    assert type(image) is bytearray and bar.to_image(cell=cell, img_opts=None) == image
     assert [m for m, _ in calls.of("DataBar")] == ["call_000_ToImage"] * 2
     with pytest.raises(RuntimeError, match="ArgumentNullException"):
         bar.to_image(None, None)  # two null handles: .NET decides
@@ -500,6 +501,9 @@ def test_icons_and_data_bars_draw_as_bytes(velto, fmt, sheet, calls, standin):
         with pytest.raises(TypeError, match=text):
             bar.to_image(*args)
     assert calls.of("DataBar") == []
+    assert read_picture(bytes(image)) == ("png", 64, 20)  # the cell's size
+    sheet.vevad.set_column_width_pixel(1, 100)
+    assert read_picture(bytes(bar.to_image(cell, None)))[1:] == (100, 20)
     steady(standin, lambda: (bar.to_image(cell, options), icons[0].get_image_data(cell)))
     icon.type = velto.IconSetType.CUSTOM_SET
     with pytest.raises(RuntimeError, match="no built-in icons"):

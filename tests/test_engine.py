@@ -689,7 +689,7 @@ def test_loading_parses_quotes_numbers_and_booleans(engine, text, fmt, dump):
         ('open-stream csv "x\\n\\"a\\"b"', "System.FormatException", "Line 2: unexpected 'b'"),
         ("open-stream xlsx x", "System.NotSupportedException", "Loading XLSX is not available in the stand-in"),
         ("open-stream 14 x", "System.NotSupportedException", "Loading ODS"),
-        ("save-stream 13", "System.NotSupportedException", "Saving PDF is not available"),
+        ("save-stream 20", "System.NotSupportedException", "Saving XPS is not available"),
         ("save-stream auto", "System.NotSupportedException", "Saving XLSX"),
         ("save-stream 999", "System.NotSupportedException", "Saving format 999"),
     ],

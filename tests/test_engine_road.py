@@ -715,7 +715,7 @@ def test_save_and_load_round_trip_through_a_python_stream(velto, book, fmt):
 @pytest.mark.parametrize("name, fmt, message", [
     ("out.xlsx", "AUTO", "XLSX is not available in the stand-in"),
     ("out.csv", "XLSX", "XLSX is not available in the stand-in"),
-    ("out.pdf", "AUTO", "PDF is not available in the stand-in"),
+    ("out.ods", "AUTO", "ODS is not available in the stand-in"),
 ])
 def test_other_formats_are_refused_naming_the_format(velto, book, tmp_path, name, fmt, message):
     wb, _ = book

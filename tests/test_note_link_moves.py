@@ -147,14 +147,14 @@ def make_table(velto, sheet, area):
 
 def make_series(velto, sheet, area):
     chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.LINE, 10, 0, 20, 5))
-    chart.n_series.add("=Sheet1!$B$2:$D$4", True)
+    chart.n_series.add("=Sheet1!$B$2:$D$4", True)  # a series per column
 
     def read():
-        text = chart.n_series[0].values
-        if text == "=Sheet1!#REF!":
+        kept = [s.values for s in chart.n_series if s.values != "=Sheet1!#REF!"]
+        if not kept:
             return None
-        cells = re.fullmatch(r"=Sheet1!\$([A-Z])\$(\d+):\$([A-Z])\$(\d+)", text).groups()
-        return [(int(cells[1]) - 1, ord(cells[0]) - 65, int(cells[3]) - 1, ord(cells[2]) - 65)]
+        cells = [re.fullmatch(r"=Sheet1!\$([A-Z])\$(\d+):\$([A-Z])\$(\d+)", text).groups() for text in kept]
+        return [(int(cells[0][1]) - 1, ord(cells[0][0]) - 65, int(cells[-1][3]) - 1, ord(cells[-1][2]) - 65)]
     return read
 
 

@@ -3,10 +3,13 @@ construct them by each overload, set and read back values of every kind,
 reach the base types' members with the object's own handle, cast them, and
 release them; the refusals that never reach .NET."""
 import datetime
+import io
 import itertools
+import re
 
 import pytest
 
+from support.file_readers import read_pdf, read_picture
 from support.refcounts import steady
 from support.refused import through_refusal
 
@@ -312,3 +315,74 @@ def test_a_base_that_fails_to_bind_fails_every_type_below_it(run, standin, deleg
     assert result.returncode == 0, result
     chained = "one or more refereced type is not initialized | Method '%s' not found (error=-2146233069)" % member
     assert result.lines == ["%s | %s" % (name, chained) for name in failing] + ["%s ok" % n for n in working]
+
+
+# ---- workbooks saved as pages --------------------------------------------------------------------
+@pytest.fixture
+def three_sheets(velto):
+    book = velto.Workbook()
+    book.worksheets.add("Data (2)")
+    book.worksheets.add("Übersicht")
+    return book
+
+
+@pytest.mark.parametrize("target, how", [
+    ("book.pdf", None), ("book.bin", "PDF"), (None, "PDF"), ("book.bin", "options"), (None, "options"),
+], ids=["by extension", "by format", "stream by format", "by options", "stream by options"])
+def test_a_pdf_save_has_a_page_per_sheet_naming_it(velto, three_sheets, tmp_path, target, how):
+    stream = io.BytesIO()
+    where = stream if target is None else str(tmp_path / target)
+    if how is None:
+        three_sheets.save(where)
+    else:
+        three_sheets.save(where, velto.PdfSaveOptions() if how == "options" else velto.SaveFormat.PDF)
+    pages = read_pdf(stream.getvalue() if target is None else (tmp_path / target).read_bytes())
+    assert [box for box, _ in pages] == [[0, 0, 612, 792]] * 3
+    names = [re.search(r"\((.*)\) Tj", text).group(1) for _, text in pages]
+    assert names == ["Sheet1", r"Data \(2\)", r"\303\234bersicht"]  # escaped, UTF-8 in octal
+
+
+@pytest.mark.parametrize("target, how, expected", [
+    ("book.tiff", None, ("tiff",) + ((816, 1056),) * 3),
+    (None, "TIFF", ("tiff",) + ((816, 1056),) * 3),
+    ("book.png", None, ("png", 816, 1056)),  # the active sheet's page
+    (None, "PNG", ("png", 816, 1056)),
+    ("book.jpg", None, ("jpeg", 816, 1056)),
+    (None, "JPG", ("jpeg", 816, 1056)),
+    (None, "options PNG", ("png", 816, 1056)),
+    (None, "options", ("tiff",) + ((816, 1056),) * 3),  # image options stand for TIFF
+])
+def test_a_picture_save_writes_the_pages_as_pictures(velto, three_sheets, tmp_path, target, how, expected):
+    stream = io.BytesIO()
+    where = stream if target is None else str(tmp_path / target)
+    if how is None:
+        three_sheets.save(where)
+    elif how.startswith("options"):
+        format = how.split()[1:]
+        three_sheets.save(where, velto.ImageSaveOptions(*(getattr(velto.SaveFormat, f) for f in format)))
+    else:
+        three_sheets.save(where, getattr(velto.SaveFormat, how))
+    assert read_picture(stream.getvalue() if target is None else (tmp_path / target).read_bytes()) == expected
+
+
+@pytest.mark.parametrize("name, make", [
+    ("PageIndex", lambda v: 1),
+    ("PageCount", lambda v: 1),
+    ("SheetSet", lambda v: v.rendering.SheetSet([0])),
+    ("SecurityOptions", lambda v: v.rendering.pdfsecurity.PdfSecurityOptions()),
+    ("Bookmark", lambda v: v.rendering.PdfBookmarkEntry()),
+    ("Watermark", lambda v: v.rendering.RenderingWatermark(b"\x89PNG")),
+    ("Compliance", lambda v: v.rendering.PdfCompliance.PDF15),
+])
+def test_a_pdf_setting_the_save_does_not_honour_refuses_it(velto, three_sheets, tmp_path, name, make):
+    options = velto.PdfSaveOptions()
+    attribute = re.sub(r"(?<!^)([A-Z])", r"_\1", name).lower()
+    setattr(options, attribute, make(velto))
+    path, stream = tmp_path / "book.pdf", io.BytesIO()
+    for target in (str(path), stream):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): .*\.%s away from its default" % name):
+            three_sheets.save(target, options)
+    assert not path.exists() and stream.getvalue() == b""
+    setattr(options, attribute, {"PageIndex": 0, "PageCount": 0, "Compliance": velto.rendering.PdfCompliance.NONE}.get(name))
+    three_sheets.save(stream, options)
+    assert len(read_pdf(stream.getvalue())) == 3

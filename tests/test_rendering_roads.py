@@ -9,6 +9,7 @@ import pathlib
 
 import pytest
 
+from support.file_readers import read_picture
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
@@ -17,7 +18,6 @@ from support.handles import HandleCount
 OWNERS = ("ImageOrPrintOptions", "SheetRender", "WorkbookRender", "SheetSet", "DrawObjectEventHandler",
           "IPageSavingCallback", "PageSavingArgs", "PdfBookmarkEntry", "RenderingWatermark", "RenderingFont",
           "PdfSecurityOptions", "GlobalizationSettings")
-PNG = b"\x89PNG\r\n\x1a\n"
 _type_ids = itertools.count(0x2E4F0000)
 
 
@@ -290,11 +290,13 @@ def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, 
     assert render.to_image(0, str(path)) is None
     render.to_image(0, stream)
     render.to_image(page_index=0, stream=io.BytesIO())
-    assert path.read_bytes() == stream.getvalue() == PNG + b"stand-in pages 1-1"
+    assert path.read_bytes() == stream.getvalue()
+    assert read_picture(stream.getvalue()) == ("png", 816, 1056)  # a letter page at 96 dots an inch
     tiff = io.BytesIO()
     render.to_tiff(tiff)
     render.to_tiff(filename=str(tmp_path / "all.tiff"))
-    assert tiff.getvalue() == (tmp_path / "all.tiff").read_bytes() == b"II*\x00stand-in pages 1-1"
+    assert tiff.getvalue() == (tmp_path / "all.tiff").read_bytes()
+    assert read_picture(tiff.getvalue()) == ("tiff", (816, 1056))
     assert [m for _, m, _ in calls("SheetRender")] == ["call_000_ToImage", "call_001_ToImage", "call_001_ToImage",
                                                        "call_000_ToTiff", "call_001_ToTiff"]
     size = render.get_page_size_inch(0)
@@ -331,14 +333,45 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
     render.to_image(1, str(tmp_path / "two.jpg"))
     render.to_image(1, page)
     assert [m for _, m, _ in calls("WorkbookRender")] == ["call_%03d_ToImage" % n for n in range(4)]
-    assert whole.getvalue() == (tmp_path / "all.jpg").read_bytes() == b"\xff\xd8\xff\xe0stand-in pages 1-2\xff\xd9"
-    assert page.getvalue() == (tmp_path / "two.jpg").read_bytes() == b"\xff\xd8\xff\xe0stand-in pages 2-2\xff\xd9"
+    assert whole.getvalue() == (tmp_path / "all.jpg").read_bytes() and page.getvalue() == (tmp_path / "two.jpg").read_bytes()
+    # every page is one picture, the pages one below the other
+    assert (read_picture(whole.getvalue()), read_picture(page.getvalue())) == (("jpeg", 816, 2112), ("jpeg", 816, 1056))
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
         render.to_image(2, io.BytesIO())
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
         render.get_page_size_inch(-1)
     assert r.WorkbookPrintingPreview(book, options).evaluated_page_count == 2
     assert r.SheetPrintingPreview(sheet=book.worksheets.get(0), options=None).evaluated_page_count == 1
+
+
+@pytest.mark.parametrize("settings, whole, one", [
+    ({}, ("png", 816, 2112), ("png", 816, 1056)),
+    ({"image_type": "JPEG", "horizontal_resolution": 48, "vertical_resolution": 24},
+     ("jpeg", 408, 528), ("jpeg", 408, 264)),
+    ({"image_type": "TIFF", "horizontal_resolution": 10}, ("tiff", (85, 1056), (85, 1056)), ("tiff", (85, 1056))),
+], ids=["default", "jpeg at its resolution", "tiff of a page each"])
+def test_rendered_pages_are_pictures_of_the_options_type_and_resolution(velto, r, settings, whole, one):
+    book = velto.Workbook()
+    book.worksheets.add()
+    options = r.ImageOrPrintOptions()
+    for name, value in settings.items():
+        setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
+    render, sheet = r.WorkbookRender(book, options), r.SheetRender(book.worksheets[1], options)
+    streams = [io.BytesIO() for _ in range(3)]
+    render.to_image(streams[0])
+    render.to_image(1, streams[1])
+    sheet.to_image(0, streams[2])
+    assert [read_picture(s.getvalue()) for s in streams] == [whole, one, one]
+
+
+@pytest.mark.parametrize("kind", ["EMF", "SVG", "BMP"])
+def test_a_picture_type_the_stand_in_does_not_draw_is_refused(velto, r, sheet, kind, tmp_path):
+    options = r.ImageOrPrintOptions()
+    options.image_type = getattr(velto.drawing.ImageType, kind)
+    path = tmp_path / "page"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in renders pages as PNG, JPEG or TIFF only"):
+        r.SheetRender(sheet, options).to_image(0, str(path))
+    assert not path.exists()
 
 
 @pytest.mark.parametrize("value, name", [

@@ -1,7 +1,7 @@
 // Workbooks as comma- and tab-separated text, in files and streams, with
 // the separator, encoding and quoting that options ask for. Only these two
-// formats exist in the stand-in; every other format is refused with a
-// NotSupportedException that says so.
+// formats are read; saves also write a workbook's pages (paged_files.h);
+// every other format is refused with a NotSupportedException that says so.
 #include "workbook_io.h"
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include "byte_stream.h"
 #include "delimited_text.h"
 #include "errors.h"
+#include "paged_files.h"
 #include "utf8_text.h"
 #include "workbook.h"
 
@@ -45,7 +46,8 @@ const Extension kExtensions[] = {
     {".csv", formats::kCsv}, {".tsv", formats::kTsv}, {".tab", formats::kTsv}, {".txt", formats::kTsv},
     {".xlsx", formats::kXlsx}, {".xlsm", 7}, {".xltx", 8}, {".xltm", 9}, {".xlam", 10}, {".xls", 5},
     {".xlsb", 16}, {".ods", 14}, {".html", 12}, {".htm", 12}, {".pdf", 13}, {".xml", 51}, {".json", 513},
-    {".md", 57}, {".numbers", 56},
+    {".md", 57}, {".numbers", 56}, {".tif", paged::kTiff}, {".tiff", paged::kTiff}, {".jpg", paged::kJpg},
+    {".jpeg", paged::kJpg}, {".png", paged::kPng},
 };
 
 std::string lower(std::string text) {
@@ -264,6 +266,7 @@ std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t 
 }
 
 std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const TextSaveOptions& options) {
+    if (paged_format(format)) return paged_bytes(workbook, format);
     if (!delimited(format)) not_available("Saving", format);
     const char separator = separator_for(options.separator, format);
     const WorksheetCollection& sheets = workbook.worksheets();

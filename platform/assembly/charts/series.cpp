@@ -1,11 +1,14 @@
 // The series of a chart and the trend lines of a series, held for real: the
-// collections' add members put a new element into the collection they were
-// called on and answer its index, and a series has one point for each value
-// of its data text ("1,2,3" has three).
+// collections' add members put new elements into the collection they were
+// called on and answer the index of the first, a block of cells giving a
+// series per column or row, and a series has one point for each value of
+// its data reference ("1,2,3" has three, "B1:B12" twelve).
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "chart_places.h"
 #include "keys/zorvex_velto_charts.h"
+#include "series_ranges.h"
 
 using namespace standin;
 
@@ -17,28 +20,42 @@ using api::Charts::SeriesCollection;
 using api::Charts::Trendline;
 using api::Charts::TrendlineCollection;
 
-int32_t value_count(const PyStringArg* text) {
-    std::optional<std::string> values = text_of(text);
-    if (!values || values->empty()) return 0;
-    int32_t count = 1;
-    for (char c : *values) count += c == ',';
-    return count;
-}
-
 void set_values(const ClrObject& series, const PyStringArg* values) {
     set_string(&series, kept<Series::set_Values>, values);
+    const std::optional<std::string> text = text_of(values);
     ClrHandle points = get_child(&series, kept<Series::get_Points>, ChartPointCollection::name);
-    if (ClrObject* p = object_of(points)) set_int(p, kept<ChartPointCollection::get_Count>, value_count(values));
+    if (ClrObject* p = object_of(points))
+        set_int(p, kept<ChartPointCollection::get_Count>, text ? value_count(*text) : 0);
     free_handle(points);
+}
+
+template <class F>
+void with_text(const std::string& text, F&& use) {
+    const std::u16string units = to_utf16(text);
+    const PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
+    use(&arg);
 }
 
 void series_set_values(ClrObject* series, const PyStringArg* values) { set_values(*series, values); }
 
-int32_t add_series(ClrHandle self, const PyStringArg* area) {
-    return append_new_element(self, Series::name, [&](ClrObject& series) { set_values(series, area); });
+// The series of the data reference, labelled from the cells of the chart's
+// book when asked to.
+int32_t add_series(ClrHandle self, const PyStringArg* area, bool vertical, bool labels) {
+    const std::optional<std::string> text = text_of(area);
+    if (!text) return append_new_element(self, Series::name, [&](ClrObject& series) { set_values(series, area); });
+    return answer(0, [&] {
+        const ClrObject* collection = peek_object(self);
+        const ChartPlace place = collection ? place_of_series_list(collection->id) : ChartPlace{};
+        const engine::WorksheetPtr sheet = labels ? sheet_named_by(*text, place.book.get(), place.sheet) : nullptr;
+        std::unique_ptr<ElementList> list = element_list_of(self);
+        if (!list) throw PythonErrorPending{};
+        return append_series(*list, series_parts(*text, vertical, labels, sheet.get()));
+    });
 }
-int32_t series_add(ClrHandle self, const PyStringArg* area, bool) { return add_series(self, area); }
-int32_t series_add_labelled(ClrHandle self, const PyStringArg* area, bool, bool) { return add_series(self, area); }
+int32_t series_add(ClrHandle self, const PyStringArg* area, bool vertical) { return add_series(self, area, vertical, false); }
+int32_t series_add_labelled(ClrHandle self, const PyStringArg* area, bool vertical, bool labels) {
+    return add_series(self, area, vertical, labels);
+}
 
 // A trend line's kind is chosen when it is added, and only then.
 int32_t add_trendline(ClrHandle self, int32_t type, const PyStringArg* name) {
@@ -69,6 +86,27 @@ const Behaviour kEntries[] = {
     logged<TrendlineCollection::Add_001, add_trendline>(),
     logged<ChartPointCollection::btp_SqGetItem, point_item, 1>(),
 };
+
+}  // namespace
+
+namespace standin {
+
+int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts) {
+    int32_t first = list.count();
+    for (const SeriesPart& part : parts)
+        append_constructed(list, Series::name, [&](ClrObject* series) {
+            with_text(part.values, [&](const PyStringArg* text) { set_values(*series, text); });
+            if (!part.categories.empty())
+                with_text(part.categories, [&](const PyStringArg* text) { set_string(series, kept<Series::set_XValues>, text); });
+            if (part.name)
+                with_text(*part.name, [&](const PyStringArg* text) { set_string(series, kept<Series::set_Name>, text); });
+        });
+    return first;
+}
+
+}  // namespace standin
+
+namespace {
 
 struct Registrar {
     Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }

@@ -1,11 +1,13 @@
 // The charts of a sheet: a list of charts that each sheet keeps while it
 // lives, the chart members whose effect a script sees (its sheet, its place
-// on the sheet's cells, which its shape holds, its data range and its
-// series' references, which follow the cells, the axes a chart does not
-// have) and its export to an image or a PDF, written to a path or through a
-// Python stream. Everything else of a chart and of its frames, axes and
+// on the sheet's cells, which its shape holds, its data range, which makes
+// its series, and its series' references, which follow the cells, the axes
+// a chart does not have) and its export to a picture or a PDF, written to a
+// path or through a Python stream. Everything else of a chart and of its frames, axes and
 // options is the generic behaviour: what was set is kept, and every
 // sub-object keeps its identity.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -15,16 +17,20 @@
 #include <vector>
 
 #include "../../engine/formula_references.h"
+#include "../../engine/picture_files.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
+#include "chart_places.h"
+#include "series_ranges.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 #include "keys/zorvex_velto_drawing.h"
+#include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
 
@@ -84,6 +90,32 @@ SheetCharts& list_of(const engine::WorksheetPtr& sheet) {
     return list;
 }
 
+}  // namespace
+
+namespace standin {
+
+ChartPlace place_of_chart(uint64_t chart) {
+    std::lock_guard<std::mutex> lock(charts().mutex);
+    auto it = charts().owners.find(chart);
+    if (it == charts().owners.end()) return {};
+    return {it->second.book.lock(), it->second.sheet.lock()};
+}
+
+ChartPlace place_of_series_list(uint64_t collection) {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        for (const auto& [id, owner] : charts().owners) ids.push_back(id);
+    }
+    for (uint64_t id : ids)
+        if (stored_child(id, kept<api::Charts::Chart::get_NSeries>) == collection) return place_of_chart(id);
+    return {};
+}
+
+}  // namespace standin
+
+namespace {
+
 // ---- the chart's place -------------------------------------------------------------------
 // A chart's place is its shape's (Chart.ChartObject): the cells of its
 // corners, its lower-right corner on the top left of its lower-right cell,
@@ -123,19 +155,60 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
     free_handle(handle);
 }
 
+// ---- the chart's data -------------------------------------------------------------------
+// A data range replaces the chart's series with one per column (vertical)
+// or per row of its cells, named and categorised by a header row and
+// column that hold text.
+// The series collection's category data is theirs, or none.
+void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
+    set_string(&chart, "ChartDataRange", area);
+    ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_NSeries>, api::Charts::SeriesCollection::name);
+    const ClrObject* collection = object_of(handle);
+    std::unique_ptr<ElementList> list = collection ? element_list_of(object_of(handle)) : nullptr;
+    std::vector<SeriesPart> parts;
+    if (const std::optional<std::string> text = text_of(area)) {
+        const ChartPlace place = place_of_chart(chart.id);
+        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
+        parts = series_parts(*text, vertical, true, sheet.get());
+    }
+    const std::u16string categories = to_utf16(parts.empty() ? std::string() : parts[0].categories);
+    const PyStringArg category_text{static_cast<int32_t>(categories.size()), 2, categories.data()};
+    if (collection)
+        set_string(collection, kept<api::Charts::SeriesCollection::set_CategoryData>, categories.empty() ? nullptr : &category_text);
+    free_handle(handle);
+    if (!list) return;
+    while (list->count() > 0)
+        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
+    append_series(*list, parts);
+}
+
+// Without an orientation, series run along the longer side of the cells.
+bool longer_down(const PyStringArg* area) {
+    const std::optional<std::string> text = text_of(area);
+    if (!text) return true;
+    const std::vector<SeriesPart> down = series_parts(*text, true, false, nullptr);
+    const std::vector<SeriesPart> across = series_parts(*text, false, false, nullptr);
+    return down.size() <= across.size();
+}
+
 int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left, int32_t bottom, int32_t right,
-                  const PyStringArg* data_range) {
+                  const PyStringArg* data_range, std::optional<bool> vertical = std::nullopt) {
     check_corners(top, left, bottom, right);
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
     set_int(chart.get(), kept<api::Charts::Chart::set_Type>, type);
     place_chart(*chart, &c.sheet->vevad(), top, left, bottom, right);
-    if (data_range) set_string(chart.get(), "ChartDataRange", data_range);
-    std::lock_guard<std::mutex> lock(charts().mutex);
-    SheetCharts& list = list_of(c.sheet);
-    charts().owners[chart->id] = {c.book, c.sheet};
-    list.charts.push_back(std::move(chart));
-    return static_cast<int32_t>(list.charts.size() - 1);
+    ClrObject* made = chart.get();
+    int32_t at = 0;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        SheetCharts& list = list_of(c.sheet);
+        charts().owners[chart->id] = {c.book, c.sheet};
+        list.charts.push_back(std::move(chart));
+        at = static_cast<int32_t>(list.charts.size() - 1);
+    }
+    if (data_range) plot(*made, data_range, vertical ? *vertical : longer_down(data_range));
+    return at;
 }
 
 // New handles of the sheet's charts as they are now.
@@ -176,18 +249,18 @@ int32_t add_001(ChartsObject* object, int32_t type, const PyStringArg* range, in
 }
 // A chart made from a template: the stand-in reads no template, so it takes
 // the bytes only as a sign that there is one.
-int32_t add_002(ChartsObject* object, const PyBytesArg* data, const PyStringArg* range, bool, int32_t r1, int32_t c1,
+int32_t add_002(ChartsObject* object, const PyBytesArg* data, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1,
                 int32_t r2, int32_t c2) {
     return on(object, 0,
                             [&](ChartsObject& c) {
                                 if (!data || data->length < 0) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'data')");
-                                return add_chart(c, 0, r1, c1, r2, c2, range);
+                                return add_chart(c, 0, r1, c1, r2, c2, range, vertical);
                             });
 }
-int32_t add_003(ChartsObject* object, int32_t type, const PyStringArg* range, bool, int32_t r1, int32_t c1, int32_t r2,
+int32_t add_003(ChartsObject* object, int32_t type, const PyStringArg* range, bool vertical, int32_t r1, int32_t c1, int32_t r2,
                 int32_t c2) {
     return on(object, 0,
-                            [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range); });
+                            [&](ChartsObject& c) { return add_chart(c, type, r1, c1, r2, c2, range, vertical); });
 }
 // Left, top, width and height are in pixels, which the chart's shape keeps;
 // its corners are the cells they fall in at 20 pixels a row and 64 a column,
@@ -279,94 +352,172 @@ ClrPyObject data_range(ClrObject* object) {
     return on(object, ClrPyObject(nullptr),
                          [](ClrObject& chart) { return get_string(&chart, "ChartDataRange"); });
 }
-void set_data_range(ClrObject* object, const PyStringArg* area, bool) {
+void set_data_range(ClrObject* object, const PyStringArg* area, bool vertical) {
     on(object, 0, [&](ClrObject& chart) {
-        set_string(&chart, "ChartDataRange", area);
+        plot(chart, area, vertical);
         return 0;
     });
 }
 
 // ---- export ---------------------------------------------------------------------------------
-// Small payloads that readers of the formats recognise by their first bytes.
-enum class Format { Png, Jpeg, Pdf };
+// A chart is drawn as a white picture of its size, at the screen's 96 dots
+// an inch unless options ask for another resolution, or as a PDF page that
+// shows its name and its frame.
+enum class Format { Png, Jpeg, Tiff };
+constexpr int32_t kImageJpeg = 5, kImagePng = 6, kImageTiff = 67;
+constexpr double kScreenDpi = 96;
 
-std::string payload(Format format) {
+[[noreturn]] void refuse_format() {
+    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG, JPEG or TIFF only.");
+}
+
+struct Pixels {
+    int32_t width, height;
+};
+
+Pixels chart_pixels(const ClrObject& chart) {
+    ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
+    Pixels size{0, 0};
+    if (ClrObject* shape = object_of(handle))
+        size = {static_cast<int32_t>(get_int(shape, kept<Shape::get_Width>)),
+                static_cast<int32_t>(get_int(shape, kept<Shape::get_Height>))};
+    free_handle(handle);
+    return size;
+}
+
+std::string picture(const ClrObject& chart, Format format, double x_dpi = kScreenDpi, double y_dpi = kScreenDpi) {
+    const Pixels at = chart_pixels(chart);
+    const int32_t width = engine::picture_side(at.width * x_dpi / kScreenDpi);
+    const int32_t height = engine::picture_side(at.height * y_dpi / kScreenDpi);
     switch (format) {
-        case Format::Png:
-            return std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in chart";
-        case Format::Jpeg:
-            return std::string("\xff\xd8\xff\xe0", 4) + "stand-in chart" + std::string("\xff\xd9", 2);
-        case Format::Pdf:
-            return "%PDF-1.4\n% stand-in chart\n%%EOF\n";
+        case Format::Png: return engine::white_png(width, height);
+        case Format::Jpeg: return engine::white_jpeg(width, height);
+        case Format::Tiff: return engine::white_tiff(width, height, 1);
     }
-    return {};
+    refuse_format();
 }
 
 Format image_format(int32_t image_type) {
-    if (image_type == 6) return Format::Png;
-    if (image_type == 5) return Format::Jpeg;
-    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG or JPEG only.");
+    if (image_type == kImagePng) return Format::Png;
+    if (image_type == kImageJpeg) return Format::Jpeg;
+    if (image_type == kImageTiff) return Format::Tiff;
+    refuse_format();
 }
 
 Format format_of_path(const std::string& path) {
     auto ends = [&](const char* suffix) {
         std::string s(suffix);
-        return path.size() >= s.size() && path.compare(path.size() - s.size(), s.size(), s) == 0;
+        if (path.size() < s.size()) return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(path[path.size() - s.size() + i])) != s[i]) return false;
+        return true;
     };
     if (ends(".png")) return Format::Png;
     if (ends(".jpg") || ends(".jpeg")) return Format::Jpeg;
-    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG or JPEG only.");
+    if (ends(".tif") || ends(".tiff")) return Format::Tiff;
+    refuse_format();
 }
 
-void write_path(const PyStringArg* file, Format format) { write_file(file, "fileName", payload(format)); }
+// The image type and resolution of image-or-print options; none: PNG at
+// the screen's resolution.
+std::string picture_for_options(const ClrObject& chart, ClrHandle options) {
+    using Options = api::Rendering::ImageOrPrintOptions;
+    const ClrObject* chosen = options ? peek_object(options) : nullptr;
+    if (!chosen) return picture(chart, Format::Png);
+    const int64_t type = get_int(chosen, kept<Options::get_ImageType>);
+    const int64_t x = get_int(chosen, kept<Options::get_HorizontalResolution>);
+    const int64_t y = get_int(chosen, kept<Options::get_VerticalResolution>);
+    return picture(chart, type == 0 ? Format::Png : image_format(static_cast<int32_t>(type)),
+                   x > 0 ? static_cast<double>(x) : kScreenDpi, y > 0 ? static_cast<double>(y) : kScreenDpi);
+}
 
-void write_stream(const VariantArg* stream, Format format) { standin::write_stream(stream, payload(format)); }
+// Where one side of the chart's frame starts on its page.
+double aligned(int32_t alignment, bool across, double page, double frame) {
+    using A = int32_t;
+    const A bottom = 0, center = 1, left = 2, right = 3, top = 4;
+    if (alignment == center) return (page - frame) / 2;
+    if (alignment == (across ? left : bottom)) return 0;
+    if (alignment == (across ? right : top)) return page - frame;
+    engine::fail(engine::exception_types::kArgument,
+                 std::string("The alignment does not place a chart ") + (across ? "across" : "up and down") + " its page.");
+}
+
+// The chart's own size in points; or a page of the desired size in inches,
+// on which its frame, shrunk to fit where it must, is aligned as asked.
+std::string document(const ClrObject& chart, const float* desired = nullptr, int32_t h = 1, int32_t v = 1) {
+    const Pixels at = chart_pixels(chart);
+    engine::check_picture_size(at.width, at.height);
+    engine::PdfPage page;
+    double width = at.width * 72.0 / kScreenDpi, height = at.height * 72.0 / kScreenDpi;
+    page.width = width;
+    page.height = height;
+    if (desired) {
+        if (!(desired[0] > 0) || !(desired[1] > 0))
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "The desired page size must be positive.");
+        page.width = desired[0] * 72.0;
+        page.height = desired[1] * 72.0;
+        const double fit = std::min({1.0, page.width / width, page.height / height});
+        width *= fit;
+        height *= fit;
+    }
+    const double frame[4] = {aligned(h, true, page.width, width), aligned(v, false, page.height, height), width, height};
+    std::copy(frame, frame + 4, page.frame);
+    std::u16string name;
+    if (get_text(&chart, kept<api::Charts::Chart::get_Name>, name)) {
+        PyStringArg arg{static_cast<int32_t>(name.size()), 2, name.data()};
+        page.title = text_of(&arg).value_or("");
+    }
+    return engine::pdf_document({page});
+}
 
 template <class F>
 void render(ClrObject* object, F&& operation) {
-    on(object, 0, [&](ClrObject&) {
-        operation();
+    on(object, 0, [&](ClrObject& chart) {
+        operation(chart);
         return 0;
     });
 }
+void to_path(const PyStringArg* file, const std::string& bytes) { write_file(file, "fileName", bytes); }
 
 void to_image_000(ClrObject* object, const PyStringArg* file) {
-    render(object, [&] {
+    render(object, [&](ClrObject& chart) {
         std::string path;
         if (!require_text(file, "imageFile", path)) throw PythonErrorPending{};
-        write_path(file, format_of_path(path));
+        to_path(file, picture(chart, format_of_path(path)));
     });
 }
 void to_image_001(ClrObject* object, const PyStringArg* file, int32_t type) {
-    render(object, [&] { write_path(file, image_format(type)); });
+    render(object, [&](ClrObject& chart) { to_path(file, picture(chart, image_format(type))); });
 }
+// The picture is white: its quality changes none of its pixels.
 void to_image_002(ClrObject* object, const PyStringArg* file, int64_t) {
-    render(object, [&] { write_path(file, Format::Jpeg); });
+    render(object, [&](ClrObject& chart) { to_path(file, picture(chart, Format::Jpeg)); });
 }
 void to_image_003(ClrObject* object, const VariantArg* stream, int64_t) {
-    render(object, [&] { write_stream(stream, Format::Jpeg); });
+    render(object, [&](ClrObject& chart) { write_stream(stream, picture(chart, Format::Jpeg)); });
 }
 void to_image_004(ClrObject* object, const VariantArg* stream, int32_t type) {
-    render(object, [&] { write_stream(stream, image_format(type)); });
+    render(object, [&](ClrObject& chart) { write_stream(stream, picture(chart, image_format(type))); });
 }
-// The options' image type is not read: the stand-in renders them as PNG.
-void to_image_005(ClrObject* object, const PyStringArg* file, ClrHandle) {
-    render(object, [&] { write_path(file, Format::Png); });
+void to_image_005(ClrObject* object, const PyStringArg* file, ClrHandle options) {
+    render(object, [&](ClrObject& chart) { to_path(file, picture_for_options(chart, options)); });
 }
-void to_image_006(ClrObject* object, const VariantArg* stream, ClrHandle) {
-    render(object, [&] { write_stream(stream, Format::Png); });
+void to_image_006(ClrObject* object, const VariantArg* stream, ClrHandle options) {
+    render(object, [&](ClrObject& chart) { write_stream(stream, picture_for_options(chart, options)); });
 }
 void to_pdf_000(ClrObject* object, const PyStringArg* file) {
-    render(object, [&] { write_path(file, Format::Pdf); });
+    render(object, [&](ClrObject& chart) { to_path(file, document(chart)); });
 }
-void to_pdf_001(ClrObject* object, const PyStringArg* file, float, float, int32_t, int32_t) {
-    render(object, [&] { write_path(file, Format::Pdf); });
+void to_pdf_001(ClrObject* object, const PyStringArg* file, float width, float height, int32_t h, int32_t v) {
+    const float desired[2] = {width, height};
+    render(object, [&](ClrObject& chart) { to_path(file, document(chart, desired, h, v)); });
 }
 void to_pdf_002(ClrObject* object, const VariantArg* stream) {
-    render(object, [&] { write_stream(stream, Format::Pdf); });
+    render(object, [&](ClrObject& chart) { write_stream(stream, document(chart)); });
 }
-void to_pdf_003(ClrObject* object, const VariantArg* stream, float, float, int32_t, int32_t) {
-    render(object, [&] { write_stream(stream, Format::Pdf); });
+void to_pdf_003(ClrObject* object, const VariantArg* stream, float width, float height, int32_t h, int32_t v) {
+    const float desired[2] = {width, height};
+    render(object, [&](ClrObject& chart) { write_stream(stream, document(chart, desired, h, v)); });
 }
 
 const Behaviour kEntries[] = {

@@ -3,7 +3,8 @@
 // per location cell, each over one row of the data (one column when the
 // data is vertical); resetting a group's ranges makes its sparklines anew,
 // and clearing an area takes out the sparklines, or the whole groups, that
-// stand in it.
+// stand in it. A sparkline is not drawn: it knows no sheet whose cell would
+// give its picture's size.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "../core/refusals.h"
 #include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
@@ -153,9 +155,13 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     });
 }
 
+constexpr char kNotDrawn[] = "The stand-in does not draw a sparkline as a picture.";
+
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
+            refuse<Sparkline::ToImage_000, kNotDrawn>(),
+            refuse<Sparkline::ToImage_001, kNotDrawn>(),
             logged<SparklineGroupCollection::Add_000, add_empty>(),
             logged<SparklineGroupCollection::Add_001, add_over>(),
             logged<SparklineGroupCollection::ClearSparklines_000, clear_lines>(),

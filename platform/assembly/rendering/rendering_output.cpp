@@ -1,5 +1,5 @@
-// Rendering as a script sees it: sheet and workbook renderers that write a
-// small payload for each page to a path or through a Python stream, the page
+// Rendering as a script sees it: sheet and workbook renderers that write
+// their pages as white pictures to a path or through a Python stream, the page
 // counts of renderers and previews, sheet sets whose index and name arrays
 // are read (and checked) while they are made, the child entries a bookmark
 // keeps, and the name, size, text, font and image that fonts and watermarks
@@ -16,6 +16,7 @@
 #include "../generic/facades.h"
 #include "../interop/collections.h"
 #include "../core/logged.h"
+#include "../../engine/picture_files.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_rendering.h"
 
@@ -28,12 +29,22 @@ constexpr int32_t kImagePng = 6;
 constexpr int32_t kImageTiff = 67;
 
 // ---- renderers and previews ------------------------------------------------------
-// A renderer keeps its page count and the image type its options asked for
-// when it was made; the stand-in draws every sheet as one page.
+// A renderer keeps its page count, the image type and the resolution its
+// options asked for when it was made; the stand-in draws every sheet as one
+// US letter page.
+constexpr double kPageInches[2] = {8.5, 11.0};
+constexpr int64_t kScreenDpi = 96;
+
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
+    using Options = api::Rendering::ImageOrPrintOptions;
     ClrObject* chosen = options ? object_of(options) : nullptr;
     set_int(&render, count_property, pages);
-    set_int(&render, "ImageType", chosen ? get_int(chosen, kept<api::Rendering::ImageOrPrintOptions::get_ImageType>) : 0);
+    set_int(&render, "ImageType", chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
+    const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
+                            chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
+    for (int side = 0; side < 2; ++side)
+        set_int(&render, side ? "PageHeight" : "PageWidth",
+                engine::picture_side(kPageInches[side] * static_cast<double>(dpi[side] > 0 ? dpi[side] : kScreenDpi)));
     set_double(&render, "PageScale", 1.0);
 }
 
@@ -80,18 +91,23 @@ ClrHandle book_preview(ClrHandle book, ClrHandle options) {
                              options);
 }
 
-// What one page, or all of them, looks like: a format's signature and the
-// pages it holds, so that a reader of the output can tell them apart.
-std::string page_payload(int32_t image_type, int32_t first, int32_t last) {
-    std::string pages = "stand-in pages " + std::to_string(first + 1) + "-" + std::to_string(last + 1);
+// The pages from first to last, white, in the format the options chose: a
+// TIFF holds one picture per page, a PNG or JPEG one picture with the
+// pages one below the other.
+std::string pages_file(const ClrObject& render, int32_t image_type, int32_t first, int32_t last) {
+    const int32_t width = static_cast<int32_t>(get_int(&render, "PageWidth"));
+    const int64_t height = get_int(&render, "PageHeight");
+    const int32_t pages = last - first + 1;
+    const int64_t all = height * pages;
+    const int32_t tall = all > engine::kLargestSide ? engine::kLargestSide + 1 : static_cast<int32_t>(all);
     switch (image_type) {
         case 0:
         case kImagePng:
-            return std::string("\x89PNG\r\n\x1a\n", 8) + pages;
+            return engine::white_png(width, tall);
         case kImageJpeg:
-            return std::string("\xff\xd8\xff\xe0", 4) + pages + std::string("\xff\xd9", 2);
+            return engine::white_jpeg(width, tall);
         case kImageTiff:
-            return std::string("II*\0", 4) + pages;
+            return engine::white_tiff(width, static_cast<int32_t>(height), pages);
         default:
             break;
     }
@@ -107,10 +123,10 @@ int32_t checked_page(const ClrObject& render, int32_t page) {
 // page < 0: every page at once; tiff: whatever the options say.
 std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
     int32_t type = tiff ? kImageTiff : static_cast<int32_t>(get_int(&render, "ImageType"));
-    if (page >= 0) return page_payload(type, checked_page(render, page), page);
+    if (page >= 0) return pages_file(render, type, checked_page(render, page), page);
     int32_t count = static_cast<int32_t>(get_int(&render, "PageCount"));
     if (count == 0) engine::fail(engine::exception_types::kInvalidOperation, "There is no page to render.");
-    return page_payload(type, 0, count - 1);
+    return pages_file(render, type, 0, count - 1);
 }
 
 // The payload goes to a path or through a stream; what refuses it, or the

@@ -9,7 +9,7 @@
 // set's icons and a colour scale's or icon set's thresholds are added with
 // what they are made from. Built-in icons answer a small payload naming the
 // set and the icon, which an icon also draws as; a data bar draws as a
-// small PNG payload.
+// white PNG of the cell's size.
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -19,6 +19,7 @@
 
 #include "../core/logged.h"
 #include "../../engine/line_moves.h"
+#include "../../engine/picture_files.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../generic/facades.h"
@@ -340,16 +341,21 @@ ClrPyObject icon_image_in_cell(ClrHandle self, ClrHandle) {
     return own_icon(self);
 }
 
-// A data bar draws for a cell it is given, as a small PNG payload; without
-// options it takes the defaults.
+// A data bar draws for a cell it is given, as a white PNG of the cell's
+// size; without options it takes the defaults.
 ClrPyObject bar_image(ClrHandle self, ClrHandle cell, ClrHandle) {
     if (!require_object(self)) return nullptr;
-    if (!object_of(cell)) {
+    auto* at = dynamic_cast<CellObject*>(object_of(cell));
+    if (!at) {
         raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'cell')");
         return nullptr;
     }
-    const std::string payload = std::string("\x89PNG\r\n\x1a\n", 8) + "stand-in data bar";
-    return python().bytes_builder(reinterpret_cast<const uint8_t*>(payload.data()), static_cast<int32_t>(payload.size()));
+    return answer(ClrPyObject(nullptr), [&] {
+        const engine::Vevad& grid = at->cell.worksheet()->vevad();
+        const std::string png = engine::white_png(lines_in_pixels(grid, false, at->cell.column(), 1),
+                                                  lines_in_pixels(grid, true, at->cell.row(), 1));
+        return python().bytes_builder(reinterpret_cast<const uint8_t*>(png.data()), static_cast<int32_t>(png.size()));
+    });
 }
 
 int32_t icons_add_built_in(ClrHandle self, int32_t type, int32_t index) {

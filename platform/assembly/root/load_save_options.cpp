@@ -80,6 +80,18 @@ constexpr Unsupported kUnsupported[] = {
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_FormatStrategy>, Held::Integer, 0},
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_LightVevadDataProvider>, Held::Given, 0},
     {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_ExportQuotePrefix>, Held::Integer, 0},
+    // A workbook saved as pages is every sheet, one blank page each: what
+    // would choose, draw on, mark or lock the pages is not done.
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageIndex>, Held::Integer, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageCount>, Held::Integer, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_SheetSet>, Held::Given, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_DrawObjectEventHandler>, Held::Given, 0},
+    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageSavingCallback>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Bookmark>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_SecurityOptions>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Watermark>, Held::Given, 0},
+    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Compliance>, Held::Integer, 0},
+    {api::ImageSaveOptions::name, kept<api::ImageSaveOptions::get_StreamProvider>, Held::Given, 0},
 };
 
 bool away_from_default(const ClrObject* object, const Unsupported& setting) {
@@ -186,9 +198,11 @@ constexpr OptionsType kOptionsTypes[] = {
     {api::MarkdownSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 57},
     {api::XmlSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 51},
     {api::DifSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 30},
+    {api::PdfSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 13},
+    {api::ImageSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, 21},  // TIFF
 };
 // The delegate classes of the rows above, in their order.
-using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions>;
+using OptionsClasses = std::tuple<api::LoadOptions, api::LoadFilter, api::TxtLoadOptions, api::HtmlLoadOptions, api::EbookLoadOptions, api::XmlLoadOptions, api::JsonLoadOptions, api::OdsLoadOptions, api::HtmlSaveOptions, api::TxtSaveOptions, api::XlsSaveOptions, api::XlsbSaveOptions, api::OoxmlSaveOptions, api::OdsSaveOptions, api::SpreadsheetML2003SaveOptions, api::JsonSaveOptions, api::MarkdownSaveOptions, api::XmlSaveOptions, api::DifSaveOptions, api::PdfSaveOptions, api::ImageSaveOptions>;
 constexpr size_t kOptionsCount = sizeof kOptionsTypes / sizeof kOptionsTypes[0];
 
 // Settings whose default is not zero: enumerations with no zero member

@@ -1,0 +1,183 @@
+// Data references split into series. A part of a block keeps the notation
+// it was given (A1 or R1C1, '$' marks or none) and its sheet.
+#include "series_ranges.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "../../engine/cell_area.h"
+#include "../../engine/errors.h"
+
+namespace standin {
+namespace {
+
+struct Block {
+    std::string sheet;  // with its '!' and a leading '=', as written
+    engine::CellArea cells;
+    bool r1c1 = false;
+    bool absolute = false;  // written with '$' marks
+};
+
+// "R2C3", absolute only; advances `at`.
+bool r1c1_cell(const std::string& text, size_t& at, int32_t& row, int32_t& column) {
+    auto number = [&](int32_t& out) {
+        size_t start = at;
+        int64_t value = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value < (1 << 21))
+            value = value * 10 + (text[at++] - '0');
+        out = static_cast<int32_t>(value - 1);
+        return at > start && value > 0;
+    };
+    if (at >= text.size() || std::toupper(static_cast<unsigned char>(text[at])) != 'R') return false;
+    ++at;
+    if (!number(row) || at >= text.size() || std::toupper(static_cast<unsigned char>(text[at])) != 'C') return false;
+    ++at;
+    return number(column);
+}
+
+std::optional<engine::CellArea> r1c1_area(const std::string& text) {
+    size_t at = 0;
+    engine::CellArea area;
+    if (!r1c1_cell(text, at, area.start_row, area.start_column)) return std::nullopt;
+    area.end_row = area.start_row;
+    area.end_column = area.start_column;
+    if (at < text.size() && text[at] == ':' && !r1c1_cell(text, ++at, area.end_row, area.end_column)) return std::nullopt;
+    if (at != text.size()) return std::nullopt;
+    if (area.end_row < area.start_row) std::swap(area.end_row, area.start_row);
+    if (area.end_column < area.start_column) std::swap(area.end_column, area.start_column);
+    return area;
+}
+
+std::optional<Block> block_of(const std::string& reference) {
+    const std::string& text = reference;
+    const size_t bang = text.rfind('!');
+    const size_t equals = !text.empty() && text[0] == '=' ? 1 : 0;
+    Block block;
+    block.sheet = bang == std::string::npos ? text.substr(0, equals) : text.substr(0, bang + 1);
+    std::string address = text.substr(bang == std::string::npos ? equals : bang + 1);
+    block.absolute = address.find('$') != std::string::npos;
+    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
+    if (address.empty() || address.find(',') != std::string::npos) return std::nullopt;
+    if (std::optional<engine::CellArea> area = r1c1_area(address)) {
+        block.cells = *area;
+        block.r1c1 = true;
+    } else {
+        try {
+            block.cells = engine::parse_area(address);
+        } catch (const engine::EngineError&) {
+            return std::nullopt;
+        }
+    }
+    try {
+        engine::validate_area(block.cells);
+    } catch (const engine::EngineError&) {
+        return std::nullopt;
+    }
+    return block;
+}
+
+// "B2:C3" as "$B$2:$C$3".
+std::string absolute_name(const std::string& name) {
+    std::string out;
+    bool letters = false;
+    for (char c : name) {
+        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
+        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
+        if ((letter && !letters) || (digit && letters) || (digit && (out.empty() || out.back() == ':'))) out += '$';
+        letters = letter;
+        out += c;
+    }
+    return out;
+}
+
+std::string name_of(const Block& block, const engine::CellArea& part) {
+    if (!block.r1c1) {
+        const std::string name = engine::area_name(part);
+        return block.sheet + (block.absolute ? absolute_name(name) : name);
+    }
+    auto cell = [](int32_t row, int32_t column) {
+        return "R" + std::to_string(row + 1) + "C" + std::to_string(column + 1);
+    };
+    std::string name = cell(part.start_row, part.start_column);
+    if (!part.single_cell()) name += ":" + cell(part.end_row, part.end_column);
+    return block.sheet + name;
+}
+
+bool holds_text(const engine::Worksheet* sheet, int32_t row, int32_t column) {
+    const engine::CellValue value = sheet->vevad().value(row, column);
+    const std::string* text = std::get_if<std::string>(&value);
+    return text && !text->empty();
+}
+
+// Whether every cell of a line of the block, from `from` on, holds text.
+bool line_of_text(const engine::Worksheet* sheet, bool row_line, int32_t line, int32_t from, int32_t to) {
+    for (int32_t i = from; i <= to; ++i)
+        if (!holds_text(sheet, row_line ? line : i, row_line ? i : line)) return false;
+    return true;
+}
+
+std::string text_at(const engine::Worksheet* sheet, int32_t row, int32_t column) {
+    return std::get<std::string>(sheet->vevad().value(row, column));
+}
+
+}  // namespace
+
+std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
+                                     const engine::Worksheet* sheet) {
+    const std::optional<Block> block = block_of(reference);
+    if (!block) return {SeriesPart{reference, "", std::nullopt}};
+    const engine::CellArea& a = block->cells;
+    const bool rows = a.row_count() > 1, columns = a.column_count() > 1;
+    const bool read = labels && sheet;
+    const bool header_row = read && rows && line_of_text(sheet, true, a.start_row, a.start_column + columns, a.end_column);
+    const bool header_column = read && columns && line_of_text(sheet, false, a.start_column, a.start_row + rows, a.end_row);
+    const engine::CellArea data{a.start_row + header_row, a.start_column + header_column, a.end_row, a.end_column};
+    std::vector<SeriesPart> parts;
+    const int32_t count = vertical ? data.column_count() : data.row_count();
+    for (int32_t i = 0; i < count; ++i) {
+        engine::CellArea values = data, categories = data;
+        SeriesPart part;
+        if (vertical) {
+            values.start_column = values.end_column = data.start_column + i;
+            categories.start_column = categories.end_column = a.start_column;
+            if (header_row) part.name = text_at(sheet, a.start_row, values.start_column);
+            if (header_column) part.categories = name_of(*block, categories);
+        } else {
+            values.start_row = values.end_row = data.start_row + i;
+            categories.start_row = categories.end_row = a.start_row;
+            if (header_column) part.name = text_at(sheet, values.start_row, a.start_column);
+            if (header_row) part.categories = name_of(*block, categories);
+        }
+        // A series of the whole block keeps the reference as it was written.
+        part.values = values == a ? reference : name_of(*block, values);
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+int64_t value_count(const std::string& reference) {
+    if (const std::optional<Block> block = block_of(reference))
+        return int64_t(block->cells.row_count()) * block->cells.column_count();
+    if (reference.empty()) return 0;
+    return 1 + std::count(reference.begin(), reference.end(), ',');
+}
+
+engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,
+                                    const engine::WorksheetPtr& own) {
+    const std::string text = !reference.empty() && reference[0] == '=' ? reference.substr(1) : reference;
+    const size_t bang = text.rfind('!');
+    if (bang == std::string::npos) return own;
+    std::string name = text.substr(0, bang);
+    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+        name = name.substr(1, name.size() - 2);
+        for (size_t at = name.find("''"); at != std::string::npos; at = name.find("''", at + 1)) name.erase(at, 1);
+    }
+    if (!book) return nullptr;
+    try {
+        return book->worksheets().get(name);
+    } catch (const engine::EngineError&) {
+        return nullptr;
+    }
+}
+
+}  // namespace standin

@@ -1,0 +1,42 @@
+// What a chart's data reference makes of its series: a block of cells gives
+// a series per column or per row, each with a point per cell; a list of
+// values ("1,2,3") gives one series.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../engine/workbook.h"
+
+namespace standin {
+
+struct SeriesPart {
+    std::string values;                 // as the series keeps it
+    std::string categories;             // empty: none
+    std::optional<std::string> name;    // from a header cell's text
+};
+
+// `vertical`: one series per column, else one per row. With `labels`, a
+// first row and a first column whose cells hold text are the series' names
+// and categories, read from `sheet` (the reference's own sheet; null: the
+// reference has no cells to read, and no labels).
+std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
+                                     const engine::Worksheet* sheet);
+
+// The number of values a series' data reference holds: the cells of a
+// block, else the values of a list.
+int64_t value_count(const std::string& reference);
+
+class ElementList;
+// The series of `parts` appended to a series collection's list; the position
+// of the first.
+int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts);
+
+// The sheet a reference names ("Other!A1:B2", "'My data'!A1"), or `own`
+// when it names none; null when the book has no such sheet.
+engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,
+                                    const engine::WorksheetPtr& own);
+
+}  // namespace standin

@@ -1,0 +1,39 @@
+// The bytes of the picture and document files the stand-in writes when a
+// chart, a sheet's pages or a workbook are drawn: well-formed files that any
+// reader of the format opens, whose pictures are plain white, since the
+// engine lays out no cell, chart or text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A white picture of width x height pixels; sizes outside 1..kLargestSide
+// are an ArgumentOutOfRangeException.
+inline constexpr int32_t kLargestSide = 65535;
+std::string white_png(int32_t width, int32_t height);
+std::string white_jpeg(int32_t width, int32_t height);
+// `pages` white pages of width x height pixels each.
+std::string white_tiff(int32_t width, int32_t height, int32_t pages);
+
+// One page of a document: its size in points and the text written at its
+// top left corner (UTF-8; what the page stands for, such as a sheet's name);
+// `frame`, when its width is positive, a rectangle drawn on the page
+// (x, y from the page's lower left corner, in points).
+struct PdfPage {
+    double width = 612;
+    double height = 792;
+    std::string title;
+    double frame[4] = {0, 0, 0, 0};
+};
+std::string pdf_document(const std::vector<PdfPage>& pages);
+
+// Checks the size of a picture and writes nothing.
+void check_picture_size(int32_t width, int32_t height);
+// A side worked out in pixels, rounded, as a size that check_picture_size
+// refuses when it is too large or not positive.
+int32_t picture_side(double pixels);
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+"""A chart's data: the series that its data range and its series
+collection's add make of a block of cells, their names and categories from
+header cells that hold text, and a point per value."""
+import pytest
+
+from support.refcounts import steady
+
+TABLE = [["", "North", "South"], ["Q1", 1, 2], ["Q2", 3, 4], ["Q3", 5, 6]]
+
+
+@pytest.fixture
+def table(sheet):
+    for r, row in enumerate(TABLE):
+        for c, value in enumerate(row):
+            if value != "":
+                sheet.vevad.get(r, c).put_value(value)
+    return sheet
+
+
+def series_of(chart):
+    return [(s.name, s.values, s.x_values, s.points.count) for s in chart.n_series]
+
+
+@pytest.mark.parametrize("area, vertical, expected", [
+    ("A1:C4", True, [("North", "B2:B4", "A2:A4", 3), ("South", "C2:C4", "A2:A4", 3)]),
+    ("A1:C4", False, [("Q1", "B2:C2", "B1:C1", 2), ("Q2", "B3:C3", "B1:C1", 2), ("Q3", "B4:C4", "B1:C1", 2)]),
+    # no header column: the first column is a series of its own
+    ("B1:C4", True, [("North", "B2:B4", None, 3), ("South", "C2:C4", None, 3)]),
+    # numbers only: every cell is a value, nothing names the series
+    ("B2:C3", True, [(None, "B2:B3", None, 2), (None, "C2:C3", None, 2)]),
+    ("B2:C3", False, [(None, "B2:C2", None, 2), (None, "B3:C3", None, 2)]),
+    # the sheet and the '$' marks stay on every part
+    ("=Sheet1!$A$1:$C$2", True, [("North", "=Sheet1!$B$2", "=Sheet1!$A$2", 1), ("South", "=Sheet1!$C$2", "=Sheet1!$A$2", 1)]),
+], ids=["columns", "rows", "no header column", "no header", "rows without header", "sheet and marks"])
+def test_a_data_range_gives_a_series_per_column_or_row(velto, table, area, vertical, expected):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, 6, 0, 20, 6))
+    chart.set_chart_data_range(area, vertical)
+    assert chart.get_chart_data_range() == area and series_of(chart) == expected
+    assert chart.n_series.category_data == expected[0][2]  # the categories of them all
+
+
+def test_a_new_data_range_replaces_the_series(velto, table):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, 6, 0, 20, 6))
+    chart.n_series.add("1,2", True)
+    chart.set_chart_data_range("A1:C4", True)
+    chart.set_chart_data_range("A1:B4", True)
+    assert series_of(chart) == [("North", "B2:B4", "A2:A4", 3)]
+    chart.set_chart_data_range("B2:C3", True)  # no header: no categories either
+    assert len(chart.n_series) == 2 and chart.n_series.category_data is None
+
+
+@pytest.mark.parametrize("area, more, expected", [
+    # without an orientation, series run down the longer side
+    ("A1:C4", (), ["North", "South"]),
+    ("A1:C2", (), ["Q1"]),
+    ("A1:C4", (False,), ["Q1", "Q2", "Q3"]),
+], ids=["taller", "wider", "by rows"])
+def test_a_chart_added_over_a_data_range_has_its_series(velto, table, area, more, expected):
+    charts = table.charts
+    chart = charts.get(charts.add(velto.charts.ChartType.COLUMN, area, *more, 6, 0, 20, 6))
+    assert [s.name for s in chart.n_series] == expected and chart.get_chart_data_range() == area
+    from_template = charts.get(charts.add(b"", area, *(more or (True,)), 6, 0, 20, 6))
+    assert len(from_template.n_series) == (3 if more else 2)
+
+
+@pytest.mark.parametrize("args, expected", [
+    (("B1:B12", True), [(None, "B1:B12", None, 12)]),
+    (("B1:C3", True), [(None, "B1:B3", None, 3), (None, "C1:C3", None, 3)]),
+    (("B1:C3", False), [(None, "B1:C1", None, 2), (None, "B2:C2", None, 2), (None, "B3:C3", None, 2)]),
+    # labels are read only when asked for
+    (("A1:C4", True, True), [("North", "B2:B4", "A2:A4", 3), ("South", "C2:C4", "A2:A4", 3)]),
+    (("B1:B4", True, True), [("North", "B2:B4", None, 3)]),
+    (("{1,2,3}", True), [(None, "{1,2,3}", None, 3)]),
+], ids=["one column", "by columns", "by rows", "labelled", "labelled column", "values"])
+def test_series_added_over_cells_have_a_point_per_cell(velto, table, args, expected):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.LINE, 6, 0, 20, 6))
+    chart.n_series.add("7", True)
+    assert chart.n_series.add(*args) == 1  # the first of the new series
+    assert series_of(chart)[1:] == expected
+
+
+def test_r1c1_areas_split_in_their_own_notation(velto, table):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.LINE, 6, 0, 20, 6))
+    chart.n_series.add_r1c1("R1C2:R4C3", True)
+    assert [(s.values, s.points.count) for s in chart.n_series] == [("R1C2:R4C2", 4), ("R1C3:R4C3", 4)]
+    chart.n_series[0].values = "Sheet1!A1:D2"
+    assert chart.n_series[0].points.count == 8
+
+
+def test_replacing_and_adding_series_leaves_no_handle(velto, table, standin):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, "A1:C4", 6, 0, 20, 6))
+
+    def road():
+        chart.set_chart_data_range("A1:C4", False)
+        chart.n_series.add("A1:C4", True, True)
+    steady(standin, road)
+    assert len(chart.n_series) == 5  # the last replacement's three rows and the last add's two columns
