@@ -138,10 +138,11 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
     keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
     # No member 0: the first member, ON.
     assert "get_M : rows::Get<A, rows::Integer> { using type = int32_t(ClrHandle); static constexpr char " \
-           "member[] = \"get_M\"; static constexpr double initial = 1.0; };" in keys
-    assert "static constexpr char member[] = \"get_Count\"; static constexpr double initial = 7.0; };" in keys
-    assert "member[] = \"get_Text\"; };" in keys
+           "member[] = \"get_M\", net_name[] = \"M\"; static constexpr double initial = 1.0; };" in keys
+    assert "static constexpr char member[] = \"get_Count\", net_name[] = \"Count\"; static constexpr double initial = 7.0; };" \
+        in keys
+    assert "member[] = \"get_Text\", net_name[] = \"Text\"; };" in keys
     marked = generate(tmp_path, two.replace("]", ", default=OFF]", 1) + HOLDER)
     assert marked.returncode == 0, marked.stderr
     keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
-    assert "member[] = \"get_M\"; static constexpr double initial = 2.0; };" in keys
+    assert "member[] = \"get_M\", net_name[] = \"M\"; static constexpr double initial = 2.0; };" in keys

@@ -53,15 +53,18 @@ class Row:
     template of row_keys.h), kind of value, function type, the letters of
     its parameters after the object and what its values are made of."""
 
-    def __init__(self, entry, role, kind, ret, params, letters="", of=None):
+    def __init__(self, entry, role, kind, ret, params, letters="", of=None, net_name=None):
         self.entry, self.role, self.kind, self.ret, self.params = entry, role, kind, ret, params
         self.letters, self.of = letters, of
+        self.net_name = net_name  # the .NET member's name: a method's, or the property a value is kept under
         self.marks = []  # the row's constexpr marks that are true (row_keys.h)
         self.initial = 0  # what a getter reads before anything was set
 
     def key(self, owner):
         base = "rows::%s<%s%s>" % (self.role, owner, ", rows::" + self.kind if self.kind else "")
         strings = ["member[] = %s" % c_string(self.entry)]
+        if self.net_name:
+            strings.append("net_name[] = %s" % c_string(self.net_name))
         if self.letters.strip("v"):
             strings.append("params[] = %s" % c_string(self.letters))
         if self.of:
@@ -73,10 +76,10 @@ class Row:
             key_name(self.entry), base, self.ret, ", ".join(self.params), ", ".join(strings), marks)
 
 
-def valued(entry, role, tag, kind, ret, params, letters=""):
+def valued(entry, role, tag, kind, ret, params, letters="", net_name=None):
     """A row whose kind of value may be made of its type or element."""
     made_of = record(kind).standin_of if tag in ("Child", "ChildRecord", "EmptyArray", "Array") else None
-    return Row(entry, role, tag, ret, params, letters, made_of)
+    return Row(entry, role, tag, ret, params, letters, made_of, net_name)
 
 
 def arguments(m, ctor=False):
@@ -137,20 +140,20 @@ def rows_of(t):
                 params.append(out + "*")
                 letters += "o"
             rows.append(marked(valued(entry.name, "Call" if instance else "StaticCall",
-                                      record(m.result).standin.default, m.result, ret, self_param + params, letters),
-                               t, m))
+                                      record(m.result).standin.default, m.result, ret, self_param + params, letters,
+                                      m.name), t, m))
         elif role in ("get", "getsa"):
             ret, out = result_native(m.result)
             standin = record(m.result).standin
             row = marked(valued(entry.name, "Get" if instance else "StaticGet",
                                 standin.kept if m.writable else standin.get, m.result, ret,
-                                self_param + ([out + "*"] if out else [])), t, m)
+                                self_param + ([out + "*"] if out else []), net_name=m.name), t, m)
             row.initial = initial(row, m)
             rows.append(row)
         elif role in ("set", "setsa"):
             rows.append(valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,
                                m.setter_kind, "void", self_param + [native_arg(m.setter_kind)],
-                               logged(m.setter_kind, m.name)))
+                               logged(m.setter_kind, m.name), m.name))
         elif role == "sq_item":
             gives_class = isinstance(m.result, ClassType)
             rows.append(Row(entry.name, "Indexer", "Child" if gives_class else "Variant", "int32_t",

@@ -350,15 +350,9 @@ thread_local bool g_generic_work = false;
 GenericWork::GenericWork() : outer_(g_generic_work) { g_generic_work = true; }
 GenericWork::~GenericWork() { g_generic_work = outer_; }
 
-bool refuse_undone(const char* type_name, const char* entry) {
+bool refuse_undone(const char* type_name, const char* member) {
     if (g_generic_work) return false;
-    // The .NET names: the type's last segment, the member's after its
-    // entry point's role (call_NNN_, get_, getsa_).
     const char* type = std::strrchr(type_name, '.');
-    std::string member = entry;
-    if (member.compare(0, 5, "call_") == 0) member.erase(0, 9);
-    else if (member.compare(0, 6, "getsa_") == 0) member.erase(0, 6);
-    else if (member.compare(0, 4, "get_") == 0) member.erase(0, 4);
     std::string text = std::string("The stand-in does not do ") + (type ? type + 1 : type_name) + "." + member + ".";
     raise_exception(engine::exception_types::kNotSupported, text.c_str());
     return true;

@@ -31,12 +31,6 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
 size_t stored_value_count();
 
 // ---- properties ----------------------------------------------------------------
-// The name the value of a property is kept under: its key's member without
-// the get_ or set_ before it.
-template <class Key>
-constexpr const char* property_of() {
-    return Key::member + 4;
-}
 int64_t get_int(const ClrObject* object, const char* property);
 void set_int(const ClrObject* object, const char* property, int64_t value);
 double get_double(const ClrObject* object, const char* property);
@@ -105,14 +99,14 @@ bool record_kept(const ClrObject* object, const char* property, size_t size);
 
 // ---- what the generic behaviour does not do ----------------------------------------
 // Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
-// for the generated entry point `entry` ("call_000_Find", "get_DataRange")
-// of the type (its .NET full name), after the call was logged, and answers
+// for the .NET member (its key's net_name: "Find", "DataRange") of the type
+// (its .NET full name), after the call was logged, and answers
 // true: a method that no behaviour answers (the members every object has
 // aside), or a result
 // that would stand for engine state the generic behaviour has none of
 // (row_keys.h). False, raising nothing, while a behaviour asks for the
 // generic work (generated<Key>()).
-bool refuse_undone(const char* type_name, const char* entry);
+bool refuse_undone(const char* type_name, const char* member);
 
 // While one lives on a thread, the generic answers of that thread do not
 // refuse: a behaviour does the generated work and adds to it.

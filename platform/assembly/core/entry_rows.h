@@ -333,7 +333,7 @@ struct Method {
         if (announce_row<Key, 1>(self, p...)) return failure<R>();
         if (!require_object(self)) return failure<R>();
         if constexpr (method_refuses<Key>()) {
-            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
+            if (refuse_undone(Key::owner::name, Key::net_name)) return failure<R>();
         }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
@@ -345,7 +345,7 @@ struct StaticMethod {
     static R answer(P... p) {
         if (announce_row<Key>(p...)) return failure<R>();
         if constexpr (method_refuses<Key>()) {
-            if (refuse_undone(Key::owner::name, Key::member)) return failure<R>();
+            if (refuse_undone(Key::owner::name, Key::net_name)) return failure<R>();
         }
         if constexpr (echoes<Key>(std::index_sequence_for<P...>()))
             echo_arguments<Key>(std::index_sequence_for<P...>(), p...);
@@ -362,18 +362,18 @@ struct Getter {
         if (!object) return failure<R>();
         // What was set is read back; nothing else stands for engine state.
         if constexpr (Key::engine_result) {
-            if (!Key::kind::kept(object, Key::member + 4) && refuse_undone(Key::owner::name, Key::member))
+            if (!Key::kind::kept(object, Key::net_name) && refuse_undone(Key::owner::name, Key::net_name))
                 return failure<R>();
         }
-        if constexpr (Key::initial != 0) return Key::kind::template initially<R>(object, Key::member + 4, Key::initial);
-        else return Key::kind::template get<R>(object, Key::member + 4, Key::of, out...);
+        if constexpr (Key::initial != 0) return Key::kind::template initially<R>(object, Key::net_name, Key::initial);
+        else return Key::kind::template get<R>(object, Key::net_name, Key::of, out...);
     }
 };
 struct StaticGetter {
     template <class Key, class Local, class R, class... Out>
     static R answer(Out... out) {
         if (announce(Key::owner::delegate, Key::member)) return failure<R>();
-        return Key::kind::template get<R>(static_object<typename Key::owner>(), Key::member + 6, Key::of, out...);
+        return Key::kind::template get<R>(static_object<typename Key::owner>(), Key::net_name, Key::of, out...);
     }
 };
 struct Setter {
@@ -382,14 +382,14 @@ struct Setter {
         if (announce_row<Key, 1>(self, value)) return;
         ClrObject* object = require_object(self);
         if (!object) return;
-        Key::kind::store(object, Key::member + 4, Key::of, value);
+        Key::kind::store(object, Key::net_name, Key::of, value);
     }
 };
 struct StaticSetter {
     template <class Key, class Local, class R, class V>
     static R answer(V value) {
         if (announce_row<Key>(value)) return;
-        Key::kind::store(static_object<typename Key::owner>(), Key::member + 6, Key::of, value);
+        Key::kind::store(static_object<typename Key::owner>(), Key::net_name, Key::of, value);
     }
 };
 // The element at an index of a type with an indexer: a child object, or a

@@ -28,11 +28,10 @@
 
 namespace standin {
 
-// The name a property's value is kept under, from its getter's or setter's
-// key: "get_Name" and "set_Name" keep "Name", "getsa_Name" and "setsa_Name"
-// a static one.
+// The name a property's value is kept under: the property's .NET name, which
+// its getter's and setter's keys carry.
 template <class Key>
-constexpr const char* kept = Key::member + (Key::member[3] == '_' ? 4 : 6);
+constexpr const char* kept = Key::net_name;
 
 namespace logging {
 

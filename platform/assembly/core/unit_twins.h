@@ -47,7 +47,7 @@ struct UnitTwin {
     static constexpr bool kWhole = std::is_integral_v<typename TwinGetter<typename BaseGet::type>::value>;
 
     static Value get(ClrObject* object) {
-        const double base = kWhole ? double(get_int(object, property_of<BaseGet>())) : get_double(object, property_of<BaseGet>());
+        const double base = kWhole ? double(get_int(object, kept<BaseGet>)) : get_double(object, kept<BaseGet>);
         if constexpr (std::is_integral_v<Value>) return Value(std::lround(base / per_unit));
         else return base / per_unit;
     }
@@ -57,9 +57,9 @@ struct UnitTwin {
         if constexpr (kWhole) {
             if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
                 return raise_exception(engine::exception_types::kArgumentOutOfRange, "The size is out of range. (Parameter 'value')");
-            set_int(object, property_of<BaseGet>(), static_cast<int64_t>(std::lround(base)));
+            set_int(object, kept<BaseGet>, static_cast<int64_t>(std::lround(base)));
         } else {
-            set_double(object, property_of<BaseGet>(), base);
+            set_double(object, kept<BaseGet>, base);
         }
     }
     static void add_to(std::vector<Behaviour>& out) {

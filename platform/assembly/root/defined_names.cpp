@@ -19,7 +19,7 @@ using namespace standin;
 namespace {
 
 using api::Name;
-constexpr const char* kRefersTo = property_of<Name::get_RefersTo>();
+constexpr const char* kRefersTo = kept<Name::get_RefersTo>;
 
 // A defined name with its workbook (null once no list holds it).
 struct Named {
@@ -138,14 +138,14 @@ ClrHandle referred_areas(ClrObject* object, bool) {
         for (const engine::Range& range : *ranges) {
             const engine::CellArea& a = range.area();
             const uint64_t area = new_identity(Area::name);
-            store_text(area, property_of<Area::get_SheetName>(), to_utf16(range.worksheet()->name()));
-            store_int(area, property_of<Area::get_StartRow>(), a.start_row);
-            store_int(area, property_of<Area::get_StartColumn>(), a.start_column);
-            store_int(area, property_of<Area::get_EndRow>(), a.end_row);
-            store_int(area, property_of<Area::get_EndColumn>(), a.end_column);
-            store_int(area, property_of<Area::get_IsArea>(), !a.single_cell());
-            store_int(area, property_of<Area::get_IsEntireRow>(), a.start_column == 0 && a.end_column == engine::kMaxColumn);
-            store_int(area, property_of<Area::get_IsEntireColumn>(), a.start_row == 0 && a.end_row == engine::kMaxRow);
+            store_text(area, kept<Area::get_SheetName>, to_utf16(range.worksheet()->name()));
+            store_int(area, kept<Area::get_StartRow>, a.start_row);
+            store_int(area, kept<Area::get_StartColumn>, a.start_column);
+            store_int(area, kept<Area::get_EndRow>, a.end_row);
+            store_int(area, kept<Area::get_EndColumn>, a.end_column);
+            store_int(area, kept<Area::get_IsArea>, !a.single_cell());
+            store_int(area, kept<Area::get_IsEntireRow>, a.start_column == 0 && a.end_column == engine::kMaxColumn);
+            store_int(area, kept<Area::get_IsEntireColumn>, a.start_row == 0 && a.end_row == engine::kMaxRow);
             data->items.emplace_back();
             data->items.back().handle = owned_handle_to(area, Area::name);
         }

@@ -75,8 +75,8 @@ void insert_rows_001(VevadObject* grid, int32_t row, int32_t total, ClrHandle op
     run(grid, [&](VevadObject& g) {
              ClrObject* given = options ? require_object(options) : nullptr;
              if (options && !given) throw PythonErrorPending{};  // raised already
-             const bool update = given && get_int(given, property_of<api::InsertOptions::get_UpdateReference>());
-             const int64_t format = given ? get_int(given, property_of<api::InsertOptions::get_CopyFormatType>()) : 0;
+             const bool update = given && get_int(given, kept<api::InsertOptions::get_UpdateReference>);
+             const int64_t format = given ? get_int(given, kept<api::InsertOptions::get_CopyFormatType>) : 0;
              if (format < 0 || format > 2)
                  engine::fail(engine::exception_types::kArgumentOutOfRange, "No CopyFormatType has the value " + std::to_string(format));
              edit_lines(g, true, true, row, total, update);

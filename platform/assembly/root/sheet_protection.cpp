@@ -57,15 +57,15 @@ std::u16string text_in(const ClrObject& object, const char* property) {
 // Whether `given` opens what the password kept under `property` closes: no
 // password and an empty one are alike, and what has none opens with any.
 bool opens(const ClrObject& object, const char* property, const PyStringArg* given) {
-    const std::u16string kept = text_in(object, property);
-    return kept.empty() || to_utf16(text_of(given).value_or("")) == kept;
+    const std::u16string held = text_in(object, property);
+    return held.empty() || to_utf16(text_of(given).value_or("")) == held;
 }
 
 // Runs `work` on the child that the getter `ChildGet` of `owner` hands out.
 template <class ChildGet, class F>
 void on_child(const ClrObject& owner, F&& work) {
     answer_void([&] {
-        ChildOf child(owner, property_of<ChildGet>(), ChildGet::of);
+        ChildOf child(owner, kept<ChildGet>, ChildGet::of);
         work(*child);
     });
 }
@@ -101,21 +101,22 @@ void sheet_protect_000(SheetObject* sheet, int32_t type) {
 // The old password must be the one the sheet has, if it has one.
 void sheet_protect_001(SheetObject* sheet, int32_t type, const PyStringArg* password, const PyStringArg* old_password) {
     on_protection(sheet, [&](ClrObject& protection) {
-        const char* kept = property_of<Protection::get_Password>();
-        if (!opens(protection, kept, old_password)) refuse("The old password is not the password of the sheet's protection.");
+        const char* password_slot = kept<Protection::get_Password>;
+        if (!opens(protection, password_slot, old_password))
+            refuse("The old password is not the password of the sheet's protection.");
         protect_sheet(protection, type);
-        set_string(&protection, kept, password);
+        set_string(&protection, password_slot, password);
     });
 }
 // Without the password, only a sheet that has none is unprotected.
 void unprotect_sheet(ClrObject& protection, const PyStringArg* password) {
-    const char* kept = property_of<Protection::get_Password>();
+    const char* password_slot = kept<Protection::get_Password>;
     if (!sheet_is_protected(protection)) return;
-    if (!opens(protection, kept, password))
+    if (!opens(protection, password_slot, password))
         refuse(password ? "The password is not the password of the sheet's protection."
                         : "The sheet is protected with a password: unprotecting it takes the password.");
     for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 0);
-    set_string(&protection, kept, nullptr);
+    set_string(&protection, password_slot, nullptr);
 }
 void sheet_unprotect_000(SheetObject* sheet) {
     on_protection(sheet, [&](ClrObject& protection) { unprotect_sheet(protection, nullptr); });
@@ -135,7 +136,7 @@ bool sheet_protected(SheetObject* sheet) {
 template <class AllowKey>
 struct AllowedAs {
     static constexpr bool inverted = false;
-    static const char* property() { return property_of<AllowKey>(); }
+    static const char* property() { return kept<AllowKey>; }
 };
 template <const char* Kept>
 struct ProtectedAs {
@@ -145,8 +146,8 @@ struct ProtectedAs {
 
 // The names every permission, and the password, are kept under.
 std::vector<std::string>& kept_settings() {
-    static auto* kept = new std::vector<std::string>{property_of<Protection::get_Password>()};
-    return *kept;
+    static auto* names = new std::vector<std::string>{kept<Protection::get_Password>};
+    return *names;
 }
 
 template <class Where>

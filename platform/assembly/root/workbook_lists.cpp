@@ -28,7 +28,7 @@ namespace {
 
 
 constexpr const char* kNameType = api::Name::name;
-constexpr const char* kRefersTo = property_of<api::Name::get_RefersTo>();
+constexpr const char* kRefersTo = kept<api::Name::get_RefersTo>;
 constexpr const char* kText = kept<api::Name::get_Text>;
 constexpr const char* kNameCollectionType = api::NameCollection::name;
 constexpr const char* kWatchType = api::CellWatch::name;
@@ -120,7 +120,7 @@ int32_t add_name(ElementList& list, const std::string& name) {
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
     store_text(element, kText, units);
-    store_int(element, property_of<api::Name::get_IsVisible>(), 1);  // a new name is shown
+    store_int(element, kept<api::Name::get_IsVisible>, 1);  // a new name is shown
     return append_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
