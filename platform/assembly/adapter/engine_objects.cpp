@@ -277,6 +277,22 @@ void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet) {
     if (id) untie_identity(id, book_identity(book));
 }
 
+BookPtr placed_book(const engine::Workbook* book) {
+    std::shared_ptr<const void> kept;
+    if (book) {
+        Lasting& l = lasting();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        auto it = l.ids.find({book, kBookKind});
+        if (it != l.ids.end()) kept = it->second.first.lock();
+    }
+    return kept ? BookPtr(kept, const_cast<engine::Workbook*>(book)) : nullptr;
+}
+
+uint64_t placed_sheet_identity(const engine::Worksheet& sheet) {
+    const BookPtr owner = placed_book(sheet.workbook());
+    return owner ? sheet_identity(std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this()), &owner) : 0;
+}
+
 uint64_t book_identity(const BookPtr& book, uint64_t fresh) {
     bool made = false;
     const uint64_t id = place_identity(book, kBookKind, fresh, made);

@@ -5,6 +5,7 @@
 #include "../interop/collections.h"
 #include "../interop/python_objects.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -126,9 +127,9 @@ uint64_t copy_state(uint64_t id) {
     std::vector<std::pair<uint64_t, std::string>> handles;  // .NET objects the copy keeps, by a handle of its own
     std::vector<uint64_t> children;  // each reference a copy holds of a copied child
     uint64_t copy;
+    std::map<uint64_t, uint64_t> copies;  // each identity copied: its copy
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        std::map<uint64_t, uint64_t> copies;
         std::function<uint64_t(uint64_t)> copy_of = [&](uint64_t from) -> uint64_t {
             auto done = copies.find(from);
             if (done != copies.end()) return done->second;
@@ -166,7 +167,21 @@ uint64_t copy_state(uint64_t id) {
         std::lock_guard<std::mutex> lock(world().mutex);
         world().values[{owner, property}].net_object = own;
     }
+    for (const auto& [from, to] : copies) identity_copied(from, to, &copy_state);
     return copy;
+}
+
+void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart) {
+    std::vector<std::string> properties;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        auto& values = world().values;
+        for (uint64_t id : {from, to})
+            for (auto it = values.lower_bound({id, std::string()}); it != values.end() && it->first.first == id; ++it)
+                if (std::find(apart.begin(), apart.end(), it->first.second) == apart.end())
+                    properties.push_back(it->first.second);
+    }
+    copy_properties(from, to, properties);
 }
 
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {

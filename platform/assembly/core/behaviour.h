@@ -27,6 +27,11 @@ uint64_t copy_state(uint64_t id);
 // copied in turn); one that `from` never had goes back to its default.
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
 
+// Every property of `to` becomes a copy of that of `from`, and one `from`
+// never had goes back to its default: a copied sheet's or workbook's settings.
+// Those named in `apart` are left as they are.
+void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart = {});
+
 // How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
 size_t stored_value_count();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../core/logged.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../generic/lists.h"
@@ -53,9 +54,49 @@ size_t sheets_with_collections() {
     return sheet_collections().ids.size();
 }
 
+// A copy of a sheet holds copies of the source's collections in place of
+// its own (each with copies of its elements), but for the shapes, notes and
+// links, whose copiers place their copies themselves. A collection the
+// source never had goes from the copy, to be made again when it is read.
+constexpr const char* kCopiedApart[] = {api::Worksheet::get_Shapes::member, api::Worksheet::get_Comments::member,
+                                        api::Worksheet::get_Hyperlinks::member};
+void copy_sheet_collections(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const auto apart = [](const std::string& member) {
+        return std::find(std::begin(kCopiedApart), std::end(kCopiedApart), member) != std::end(kCopiedApart);
+    };
+    std::map<std::string, uint64_t> from, replaced;
+    {
+        std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+        for (const auto& [key, entry] : sheet_collections().ids) {
+            if (apart(key.second) || entry.first.expired()) continue;
+            if (key.first == &source) from[key.second] = entry.second;
+            if (key.first == &copy) replaced[key.second] = entry.second;
+        }
+        for (const auto& [member, id] : replaced) sheet_collections().ids.erase({&copy, member});
+    }
+    const uint64_t sheet = placed_sheet_identity(copy);
+    for (const auto& [member, id] : replaced) untie_identity(id, sheet);
+    if (!sheet) return;
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    for (const auto& [member, id] : from) {
+        const uint64_t copied = copy_state(id);
+        tie_identity(copied, sheet);
+        std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+        sheet_collections().ids[{&copy, member}] = {target, copied};
+    }
+}
+
 }  // namespace
 
 namespace standin {
+
+std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet) {
+    std::vector<std::string> properties;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids)
+        if (key.first == &sheet && !entry.first.expired()) properties.push_back(key.second.substr(4));
+    return properties;
+}
 
 ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
@@ -601,6 +642,7 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
+        add_sheet_copier({nullptr, &copy_sheet_collections});
     }
 } g_registrar;
 

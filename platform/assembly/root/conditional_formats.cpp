@@ -55,6 +55,23 @@ void forget(uint64_t id) {
     s.checks.erase(id);
 }
 
+// A copied format, rule or option keeps its own areas and checks, and a
+// format copies of its rules, tied to it.
+void copy_kept(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
+    State& s = state();
+    std::vector<uint64_t> rules;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (auto it = s.areas.find(from); it != s.areas.end()) s.areas[to] = it->second;
+        if (auto it = s.checks.find(from); it != s.checks.end()) s.checks[to] = it->second;
+        if (auto it = s.conditions.find(from); it != s.conditions.end()) rules = it->second;
+        else return;
+    }
+    for (uint64_t& rule : rules) tie_identity(rule = copy(rule), to);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.conditions[to] = std::move(rules);
+}
+
 [[noreturn]] void out_of_range(const char* parameter) {
     engine::fail(engine::exception_types::kArgumentOutOfRange,
                  std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
@@ -576,6 +593,7 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
+        add_copy_hook(&copy_kept);
         engine::add_line_edit_observer(areas_follow_edit);
     }
 } g_registrar;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../engine/views.h"
@@ -28,6 +29,14 @@ uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* memb
 // The identity that collection of the sheet of that grid has, or 0 while it
 // has none.
 uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
+
+// The properties of a sheet whose collections are kept per sheet as above
+// ("Validations"): their copies are made apart from the sheet's settings.
+std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet);
+
+// How many elements the collection a sheet keeps under the getter `member`
+// holds (one kept per sheet, or a child of its settings); 0 while it has none.
+int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -342,10 +343,19 @@ const Behaviour kEntries[] = {
     logged<SlicerCacheItem::get_Value, item_value>(),
 };
 
+// Slicers and timelines filter the tables and pivot tables of their sheet,
+// which a copy does not take: a sheet that holds one is not copied.
+const char* uncopied_filters(const engine::Worksheet& source) {
+    if (sheet_elements(source, api::Worksheet::get_Slicers::member, api::Slicers::SlicerCollection::name)) return "the slicers";
+    if (sheet_elements(source, api::Worksheet::get_Timelines::member, api::Timelines::TimelineCollection::name)) return "the timelines";
+    return nullptr;
+}
+
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget_place);
+        add_sheet_copier({&uncopied_filters, nullptr});
     }
 } g_registrar;
 

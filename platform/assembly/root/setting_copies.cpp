@@ -1,0 +1,42 @@
+// A copied sheet or workbook takes the settings its object keeps (a zoom, a
+// tab colour, a code name, a page setup, an author) and the objects they
+// hold, as copies of its own.
+#include "../adapter/engine_copies.h"
+#include "../core/behaviour.h"
+#include "../generic/lists.h"
+#include "sheet_members.h"
+
+using namespace standin;
+
+namespace {
+
+// A source no object ever stood for kept nothing: the copy's settings go
+// back to their defaults.
+void copy_sheet_settings(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const uint64_t from = kept_sheet_identity(source.vevad());
+    const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad());
+    if (!to) return;
+    std::vector<std::string> apart = sheet_collection_properties(source);
+    for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
+    copy_all_properties(from, to, apart);
+}
+
+void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
+    copy_all_properties(book_identity(source), book_identity(copy));
+}
+
+struct Copiers {
+    Copiers() {
+        add_sheet_copier({nullptr, &copy_sheet_settings});
+        add_book_copier({nullptr, &copy_book_settings});
+    }
+} g_copiers;
+
+}  // namespace
+
+int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name) {
+    uint64_t id = kept_sheet_collection(sheet.vevad(), member);
+    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, member + 4);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type_name) : nullptr;
+    return list ? list->count() : 0;
+}
