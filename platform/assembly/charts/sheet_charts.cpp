@@ -487,7 +487,7 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
     std::vector<std::unique_ptr<ClrObject>> copies;
     for (uint64_t id : from) {
         auto chart = std::make_unique<ClrObject>(kChartType);
-        chart->id = copy_state(id);
+        chart->id = copy_tied_state(id);
         tie_identity(chart->id, sheet);
         if (source.name() != copy.name())
             rewrite_references(chart->id, [&](const std::string& text) {

@@ -79,7 +79,7 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
     if (!sheet) return;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     for (const auto& [member, id] : from) {
-        const uint64_t copied = copy_state(id);
+        const uint64_t copied = copy_tied_state(id);
         tie_identity(copied, sheet);
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
         sheet_collections().ids[{&copy, member}] = {target, copied};

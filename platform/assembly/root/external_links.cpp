@@ -197,7 +197,7 @@ void copy_links(const BookPtr& source, const BookPtr& copy) {
         std::lock_guard<std::mutex> lock(state().mutex);
         for (uint64_t link : links) names.push_back(state().sheet_names[link]);
     }
-    for (uint64_t& link : links) tie_identity(link = copy_state(link), to);
+    for (uint64_t& link : links) tie_identity(link = copy_tied_state(link), to);
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         for (size_t i = 0; i < links.size(); ++i) state().sheet_names[links[i]] = std::move(names[i]);

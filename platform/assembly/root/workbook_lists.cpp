@@ -85,7 +85,7 @@ void copy_collections(const Owner& source, const std::shared_ptr<Owner>& owner, 
         if (!it->second.owner.expired() && !(apart && it->first.second == apart)) from.emplace_back(it->first.second, it->second.id);
     if (!copy_id) return;
     for (const auto& [type, id] : from) {
-        const uint64_t copied = copy_state(id);
+        const uint64_t copied = copy_tied_state(id);
         tie_identity(copied, copy_id);
         kept[{&copy, type}] = Kept<Owner>{owner, copied};
     }
