@@ -211,3 +211,27 @@ def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
         once()
     assert counts(standin) == before
     steady(standin, once)
+
+
+# The roads that take copy options: (target, copy, the copied sheet).
+WITH_OPTIONS = {
+    "Worksheet.copy": (lambda v, book: book.worksheets.add("Target"),
+                       lambda target, book, options: target.copy(book.worksheets[0], options), lambda target: target),
+    "Workbook.copy": (lambda v, book: v.Workbook(), lambda target, book, options: target.copy(book, options),
+                      lambda target: target.worksheets[0]),
+}
+
+
+@pytest.mark.parametrize("road", list(WITH_OPTIONS), ids=list(WITH_OPTIONS))
+@pytest.mark.parametrize("switch", ["keep_macros", "copy_names", "refer_to_destination_sheet", "extend_to_adjacent_range"])
+def test_a_copy_option_switched_on_is_refused_before_anything_changes(velto, book, road, switch):
+    make, copy, sheet = WITH_OPTIONS[road]
+    target, options = make(velto, book), velto.CopyOptions()
+    book.worksheets[0].zoom = 40
+    copy(target, book, options)  # every switch off: the copy is done
+    assert sheet(target).zoom == 40
+    sheet(target).zoom = 7
+    setattr(options, switch, True)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*CopyOptions." + switch.title().replace("_", "")):
+        copy(target, book, options)
+    assert sheet(target).zoom == 7

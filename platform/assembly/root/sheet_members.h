@@ -38,6 +38,11 @@ std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sh
 // holds (one kept per sheet, or a child of its settings); 0 while it has none.
 int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name);
 
+// Whether a copy honours the CopyOptions given (null: none): the stand-in
+// copies with every switch off, so one switched on raises
+// NotSupportedException naming it and `member`, and answers false.
+bool copy_options_done(ClrHandle options, const char* member);
+
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 

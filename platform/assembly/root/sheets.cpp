@@ -3,6 +3,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "sheet_members.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -185,13 +186,15 @@ struct ListAdapter {
 
 // ---- copying a sheet ---------------------------------------------------------------
 // The source's cells, merged areas, sizes, settings and what it keeps beside
-// them replace this sheet's; copy options carry nothing in the stand-in.
+// them replace this sheet's; a copy option switched on is refused.
 void copy_sheet(SheetObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
     SheetObject* from = target<SheetObject>(source);
     if (from && sheet_copy_allowed(*from->sheet, "Worksheet.Copy")) answer_void([&] { object->sheet->copy(*from->sheet); });
 }
-void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle) { copy_sheet(object, source); }
+void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
+    if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
+}
 
 // ---- kind and visibility -----------------------------------------------------------
 // Every sheet the stand-in makes is a worksheet; a kind set is kept.

@@ -118,7 +118,7 @@ int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const P
 
 // ---- copying ---------------------------------------------------------------------
 // The source's sheets (with what they keep beside their cells) and defined
-// names replace this workbook's; copy options carry nothing in the stand-in.
+// names replace this workbook's; a copy option switched on is refused.
 void copy_book(BookObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
     BookObject* from = target<BookObject>(source);
@@ -133,8 +133,8 @@ void copy_book(BookObject* object, ClrHandle source) {
             if (!sheet->workbook()) sheet_left(object->book, sheet);
     });
 }
-void copy_000(BookObject* object, ClrHandle source, ClrHandle) {
-    copy_book(object, source);
+void copy_000(BookObject* object, ClrHandle source, ClrHandle options) {
+    if (copy_options_done(options, "Workbook.Copy")) copy_book(object, source);
 }
 void copy_001(BookObject* object, ClrHandle source) {
     copy_book(object, source);
