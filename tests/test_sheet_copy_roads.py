@@ -235,3 +235,21 @@ def test_a_copy_option_switched_on_is_refused_before_anything_changes(velto, boo
     with pytest.raises(RuntimeError, match="NotSupportedException.*CopyOptions." + switch.title().replace("_", "")):
         copy(target, book, options)
     assert sheet(target).zoom == 7
+
+
+@pytest.mark.parametrize("choose, named", [
+    (lambda v, o: setattr(o, "paste_type", v.PasteType.VALUES), "PasteType"),
+    (lambda v, o: setattr(o, "operation_type", v.PasteOperationType.ADD), "OperationType"),
+    (lambda v, o: setattr(o, "transpose", True), "Transpose"),
+    (lambda v, o: setattr(o, "skip_blanks", True), "SkipBlanks"),
+])
+def test_a_range_copy_refuses_paste_options_it_does_not_do(velto, sheet, choose, named):
+    grid = sheet.vevad
+    grid.get("A1").put_value(3)
+    options = velto.PasteOptions()
+    grid.create_range("C1").copy(grid.create_range("A1"), options)  # everything pasted as it is
+    assert grid.get("C1").value == 3
+    choose(velto, options)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*PasteOptions." + named):
+        grid.create_range("E1").copy(grid.create_range("A1"), options)
+    assert grid.get("E1").value is None

@@ -246,15 +246,15 @@ double height(RangeObject* object) {
 
 // ---- edits ---------------------------------------------------------------------
 // Values, formulas, merged areas, styles, notes and links; paste options
-// carry nothing in the stand-in.
+// that ask for less or for more are refused.
 void copy_all(RangeObject& r, ClrHandle source) {
     const engine::Range& from = other_range(source);
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
 }
-void copy_000(RangeObject* object, ClrHandle source, ClrHandle) {
-    edit(object, [&](RangeObject& r) { copy_all(r, source); });
+void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
+    if (paste_options_done(options, "Range.Copy")) edit(object, [&](RangeObject& r) { copy_all(r, source); });
 }
 void copy_001(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) { copy_all(r, source); });

@@ -1,14 +1,10 @@
 // A copied sheet or workbook takes the settings its object keeps (a zoom, a
 // tab colour, a code name, a page setup, an author) and the objects they
 // hold, as copies of its own.
-#include <string>
-#include <utility>
-
 #include "../adapter/engine_copies.h"
-#include "../core/logged.h"
+#include "../core/behaviour.h"
 #include "../generic/lists.h"
 #include "sheet_members.h"
-#include "keys/zorvex_velto.h"
 
 using namespace standin;
 
@@ -37,29 +33,6 @@ struct Copiers {
 } g_copiers;
 
 }  // namespace
-
-bool standin::copy_options_done(ClrHandle options, const char* member) {
-    using Options = api::CopyOptions;
-    static const std::pair<const char*, const char*> kSwitches[] = {
-        {"KeepMacros", kept<Options::get_KeepMacros>},
-        {"ExtendToAdjacentRange", kept<Options::get_ExtendToAdjacentRange>},
-        {"CopyNames", kept<Options::get_CopyNames>},
-        {"CopyInvalidFormulasAsValues", kept<Options::get_CopyInvalidFormulasAsValues>},
-        {"ColumnCharacterWidth", kept<Options::get_ColumnCharacterWidth>},
-        {"ReferToSheetWithSameName", kept<Options::get_ReferToSheetWithSameName>},
-        {"ReferToDestinationSheet", kept<Options::get_ReferToDestinationSheet>},
-    };
-    const ClrObject* given = options ? peek_object(options) : nullptr;
-    if (!given) return true;
-    for (const auto& [name, property] : kSwitches)
-        if (get_int(given, property)) {
-            const std::string text = std::string("The stand-in copies with every copy option off; it does not do CopyOptions.") +
-                                     name + " (" + member + ").";
-            raise_exception(engine::exception_types::kNotSupported, text.c_str());
-            return false;
-        }
-    return true;
-}
 
 int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name) {
     uint64_t id = kept_sheet_collection(sheet.vevad(), member);

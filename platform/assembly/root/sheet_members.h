@@ -42,6 +42,8 @@ int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const
 // copies with every switch off, so one switched on raises
 // NotSupportedException naming it and `member`, and answers false.
 bool copy_options_done(ClrHandle options, const char* member);
+// The same for PasteOptions: everything pasted as it is, no switch on.
+bool paste_options_done(ClrHandle options, const char* member);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
