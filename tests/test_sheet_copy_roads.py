@@ -147,13 +147,15 @@ def test_a_workbook_copy_keeps_its_project_properties_and_settings(velto, book):
     book.vba_project.modules.add(book.worksheets[0])
     book.settings.author = "Bob"
     book.worksheets.external_links.add("other.xlsx", ["Data"])
+    book.worksheets.ole_size = "A1:B2"
     other = copied(velto, book, "Workbook.copy").workbook
 
     def kept(b):
         return (b.built_in_document_properties.author, [(p.name, p.value) for p in b.custom_document_properties],
-                len(b.vba_project.modules), b.settings.author, [(link.data_source) for link in b.worksheets.external_links])
+                len(b.vba_project.modules), b.settings.author, [link.data_source for link in b.worksheets.external_links],
+                b.worksheets.ole_size)
 
-    assert kept(other) == kept(book) == ("Ann", [("Count", 5)], 1, "Bob", ["other.xlsx"])
+    assert kept(other) == kept(book) == ("Ann", [("Count", 5)], 1, "Bob", ["other.xlsx"], "A1:B2")
     other.custom_document_properties[0].value = 6
     other.built_in_document_properties.author = "Cy"
     assert kept(book)[:2] == ("Ann", [("Count", 5)])
@@ -188,6 +190,7 @@ def test_a_family_the_copy_cannot_take_refuses_it_first(velto, book, calls, road
     assert [member for _, member, _ in calls("WorksheetCollection", "Worksheet", "Workbook")][-1:] in (
         ["call_000_AddCopy"], ["call_001_AddCopy"], ["call_000_Copy"], ["call_001_Copy"], ["call_000_Combine"])
     assert shown() == before
+    source.copy(source)  # onto itself: nothing is copied, so nothing is refused
 
 
 def counts(standin):

@@ -44,7 +44,7 @@ void append_utf8(std::string& out, uint32_t cp) {
 // type find it under that name.
 BookObject::BookObject(BookPtr b) : EngineObject(api::Workbook::name, std::move(b)) { id = book_identity(book, id); }
 SheetsObject::SheetsObject(BookPtr b) : EngineObject(api::WorksheetCollection::name, std::move(b)) {
-    id = lasting_identity(book, 2, id, book_identity(book));
+    id = sheet_list_identity(book, id);
 }
 SheetObject::SheetObject(BookPtr b, engine::WorksheetPtr s)
     : EngineObject(api::Worksheet::name, std::move(b)), sheet(std::move(s)) {
@@ -286,6 +286,10 @@ BookPtr placed_book(const engine::Workbook* book) {
         if (it != l.ids.end()) kept = it->second.first.lock();
     }
     return kept ? BookPtr(kept, const_cast<engine::Workbook*>(book)) : nullptr;
+}
+
+uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh) {
+    return lasting_identity(book, 2, fresh, book_identity(book));
 }
 
 uint64_t placed_sheet_identity(const engine::Worksheet& sheet) {

@@ -75,8 +75,8 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
         for (const auto& [member, id] : replaced) sheet_collections().ids.erase({&copy, member});
     }
     const uint64_t sheet = placed_sheet_identity(copy);
-    for (const auto& [member, id] : replaced) untie_identity(id, sheet);
     if (!sheet) return;
+    for (const auto& [member, id] : replaced) untie_identity(id, sheet);
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     for (const auto& [member, id] : from) {
         const uint64_t copied = copy_tied_state(id);

@@ -21,8 +21,10 @@ void copy_sheet_settings(const engine::Worksheet& source, const engine::Workshee
     copy_all_properties(from, to, apart);
 }
 
+// The settings of the workbook, and those of its sheet list.
 void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
     copy_all_properties(book_identity(source), book_identity(copy));
+    copy_all_properties(sheet_list_identity(source), sheet_list_identity(copy));
 }
 
 struct Copiers {

@@ -190,7 +190,9 @@ struct ListAdapter {
 void copy_sheet(SheetObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
     SheetObject* from = target<SheetObject>(source);
-    if (from && sheet_copy_allowed(*from->sheet, "Worksheet.Copy")) answer_void([&] { object->sheet->copy(*from->sheet); });
+    // A sheet copied onto itself stays as it is.
+    if (from && (from->sheet == object->sheet || sheet_copy_allowed(*from->sheet, "Worksheet.Copy")))
+        answer_void([&] { object->sheet->copy(*from->sheet); });
 }
 void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
     if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
