@@ -116,16 +116,37 @@ def test_a_copy_and_its_source_change_apart(velto, book, road):
     assert [x.name for x in copy.scenarios] == ["Best"] and len(copy.charts[0].n_series) == 1
 
 
-def test_chart_references_to_the_source_sheet_name_the_copy(velto, book):
-    source = book.worksheets[0]
-    chart = source.charts[source.charts.add(velto.charts.ChartType.LINE, "Sheet1!A1:A3", 10, 0, 20, 5)]
-    chart.n_series.add("Sheet1!B1:B3", True)
+# References a family keeps, to the source sheet and to another: (set, read).
+REFERENCES = {
+    "chart series": (lambda v, s, to: s.charts[s.charts.add(v.charts.ChartType.LINE, 10, 0, 20, 5)].n_series.add(to, True),
+                     lambda s: s.charts[0].n_series[0].values),
+    "sparkline": (lambda v, s, to: s.sparkline_groups.add(v.charts.SparklineType.LINE, to, True, area(v, 0, 4, 0, 4)),
+                  lambda s: s.sparkline_groups[0].sparkline_collection[0].data_range),
+    "format rule": (lambda v, s, to: _rule(v, s, "=" + to),
+                    lambda s: s.conditional_formattings[0][0].formula1),
+    "validation": (lambda v, s, to: setattr(s.validations[s.validations.add(area(v, 1, 1, 1, 1))], "formula1", "=" + to),
+                   lambda s: s.validations[0].formula1),
+}
+
+
+def _rule(v, sheet, formula):
+    rules = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    rules.add_condition(v.FormatConditionType.CELL_VALUE, v.OperatorType.GREATER_THAN, formula, None)
+
+
+@pytest.mark.parametrize("family", list(REFERENCES), ids=list(REFERENCES))
+@pytest.mark.parametrize("to, expected", [
+    ("Sheet1!A1:A3", "'Sheet1 (2)'!A1:A3"),
+    ("Other!A1:A3", "Other!A1:A3"),
+    ("A1:A3", "A1:A3"),
+], ids=["own sheet", "another sheet", "no sheet"])
+def test_references_to_the_source_sheet_name_the_copy(velto, book, family, to, expected):
+    put, got = REFERENCES[family]
     book.worksheets.add("Other")
-    chart.n_series.add("Other!C1:C3", True)
+    source = book.worksheets[0]
+    put(velto, source, to)
     copy = book.worksheets[book.worksheets.add_copy(0)]
-    assert [s.values for s in copy.charts[0].n_series] == [
-        s.values.replace("Sheet1!", "'Sheet1 (2)'!") for s in chart.n_series]
-    assert copy.charts[0].n_series[1].values == "Other!C1:C3"
+    assert got(copy).lstrip("=") == expected and got(source).lstrip("=") == to
 
 
 def test_a_sheet_copied_over_another_keeps_only_the_copies(velto, book):

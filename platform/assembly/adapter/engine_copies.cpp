@@ -3,6 +3,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace standin {
@@ -26,11 +27,16 @@ std::vector<Copier> all(std::vector<Copier> Copiers::*which) {
     return copiers().*which;
 }
 
+thread_local const CopiedNames* t_names = nullptr;
+
 // The engine tells of every sheet copy, whichever road made it.
 void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
+    const CopiedNames names{source.name(), copy.name()};
+    const CopiedNames* outer = std::exchange(t_names, names.source != names.copy ? &names : nullptr);
     for (const SheetCopier& copier : all(&Copiers::sheets))
         if (copier.copy) copier.copy(source, copy);
+    t_names = outer;
 }
 
 struct Observer {
@@ -46,6 +52,8 @@ bool refused(const char* member, const char* what, const char* of) {
 }
 
 }  // namespace
+
+const CopiedNames* names_of_sheet_copy() { return t_names; }
 
 void add_sheet_copier(SheetCopier copier) {
     std::lock_guard<std::mutex> lock(copiers().mutex);

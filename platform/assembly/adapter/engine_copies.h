@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine_objects.h"
 
@@ -31,6 +32,15 @@ void add_book_copier(BookCopier copier);
 // raised, naming `member` and what it would leave behind.
 bool sheet_copy_allowed(const engine::Worksheet& source, const char* member);
 bool book_copy_allowed(const BookPtr& source, const char* member);
+
+// While the copiers of a sheet copy run, the names of its source and of the
+// copy when they differ, so that what names its own sheet in what the copy
+// keeps (a data range "Sheet1!A1:A3") names the copy; null otherwise.
+struct CopiedNames {
+    std::string source;
+    std::string copy;
+};
+const CopiedNames* names_of_sheet_copy();
 
 // The workbook copiers' work, once `copy` holds copies of the source's sheets.
 void copy_book_keeping(const BookPtr& source, const BookPtr& copy);

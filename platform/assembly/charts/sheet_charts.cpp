@@ -407,33 +407,19 @@ const Behaviour kEntries[] = {
 // grows and shrinks with the lines inserted and deleted inside it, and one
 // whose cells all go becomes #REF!. A reference without a sheet is to the
 // chart's own. One that cannot be moved faithfully stays as it was.
-// A data reference rewritten; one that cannot be stays as it was.
-template <class Rewrite>
-void rewrite_reference(uint64_t id, const char* property, Rewrite&& rewrite) {
-    std::optional<std::u16string> units = stored_text(id, property);
-    if (!units || units->empty()) return;
-    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
-    std::optional<std::string> text = text_of(&arg);
-    if (!text) return;
-    try {
-        const std::string rewritten = rewrite(*text);
-        if (rewritten != *text) store_text(id, property, to_utf16(rewritten));
-    } catch (const engine::EngineError&) {
-    }
-}
 // Every data reference of a chart: its data range, its series' category
 // data, its series' values, category values and bubble sizes.
-template <class Rewrite>
-void rewrite_references(uint64_t chart, Rewrite&& rewrite) {
-    rewrite_reference(chart, "ChartDataRange", rewrite);
+template <class Each>
+void each_reference(uint64_t chart, Each&& each) {
+    each(chart, "ChartDataRange");
     const uint64_t id = stored_child(chart, kept<api::Charts::Chart::get_NSeries>);
     std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
     if (!series) return;
     for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>})
-        rewrite_reference(id, property, rewrite);
+        each(id, property);
     for (uint64_t one : identities(*series))
         for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-            if (one) rewrite_reference(one, property, rewrite);
+            if (one) each(one, property);
 }
 
 void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -456,7 +442,11 @@ void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
         }
     }
     for (const Held& h : held)
-        rewrite_references(h.chart, [&](const std::string& text) { return engine::shift_references(text, edit, h.sheet, h.on_sheet); });
+        each_reference(h.chart, [&](uint64_t id, const char* property) {
+            rewrite_reference(id, property, [&](const std::string& text) {
+                return engine::shift_references(text, edit, h.sheet, h.on_sheet);
+            });
+        });
 }
 
 // ---- copied with the sheet -----------------------------------------------------------------
@@ -489,10 +479,7 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
         auto chart = std::make_unique<ClrObject>(kChartType);
         chart->id = copy_tied_state(id);
         tie_identity(chart->id, sheet);
-        if (source.name() != copy.name())
-            rewrite_references(chart->id, [&](const std::string& text) {
-                return engine::rename_sheet_references(text, source.name(), copy.name());
-            });
+        each_reference(chart->id, retarget_copied_reference);
         copies.push_back(std::move(chart));
     }
     std::lock_guard<std::mutex> lock(charts().mutex);

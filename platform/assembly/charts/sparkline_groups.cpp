@@ -12,6 +12,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "../root/sheet_members.h"
 #include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
@@ -153,8 +154,15 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     });
 }
 
+// A sparkline copied with its sheet draws from the copy where its data range
+// names the source.
+void retarget_line(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
+    retarget_copied_reference(to, kept<Sparkline::set_DataRange>);
+}
+
 struct Registrar {
     Registrar() {
+        add_copy_hook(&retarget_line);
         std::vector<Behaviour> entries = {
             logged<SparklineGroupCollection::Add_000, add_empty>(),
             logged<SparklineGroupCollection::Add_001, add_over>(),

@@ -55,9 +55,13 @@ void forget(uint64_t id) {
     s.checks.erase(id);
 }
 
-// A copied format, rule or option keeps its own areas and checks, and a
-// format copies of its rules, tied to it.
+// A copied format, rule, validation or option keeps its own areas and
+// checks, and a format copies of its rules, tied to it.
 void copy_kept(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
+    // A rule's or a validation's formulas name the copy where they name the
+    // source sheet.
+    for (const char* formula : {kept<api::FormatCondition::get_Formula1>, kept<api::FormatCondition::get_Formula2>})
+        retarget_copied_reference(to, formula);
     State& s = state();
     std::vector<uint64_t> rules;
     {

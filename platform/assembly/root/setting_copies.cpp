@@ -1,6 +1,11 @@
 // A copied sheet or workbook takes the settings its object keeps (a zoom, a
 // tab colour, a code name, a page setup, an author) and the objects they
 // hold, as copies of its own.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../../engine/formula_references.h"
 #include "../adapter/engine_copies.h"
 #include "../core/behaviour.h"
 #include "../generic/lists.h"
@@ -35,6 +40,26 @@ struct Copiers {
 } g_copiers;
 
 }  // namespace
+
+void standin::rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite) {
+    std::optional<std::u16string> units = stored_text(id, property);
+    if (!units || units->empty()) return;
+    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
+    std::optional<std::string> text = text_of(&arg);
+    if (!text) return;
+    try {
+        const std::string rewritten = rewrite(*text);
+        if (rewritten != *text) store_text(id, property, to_utf16(rewritten));
+    } catch (const engine::EngineError&) {
+    }
+}
+
+void standin::retarget_copied_reference(uint64_t id, const char* property) {
+    if (const CopiedNames* names = names_of_sheet_copy())
+        rewrite_reference(id, property, [&](const std::string& text) {
+            return engine::rename_sheet_references(text, names->source, names->copy);
+        });
+}
 
 int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name) {
     uint64_t id = kept_sheet_collection(sheet.vevad(), member);

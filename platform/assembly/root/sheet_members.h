@@ -1,6 +1,7 @@
 // What the drawing and pivot behaviours share about a sheet's collections.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const
 bool copy_options_done(ClrHandle options, const char* member);
 // The same for PasteOptions: everything pasted as it is, no switch on.
 bool paste_options_done(ClrHandle options, const char* member);
+
+// The reference text a behaviour keeps under `property` of `id`, rewritten;
+// one that cannot be stays as it was.
+void rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite);
+// In a copy hook: the reference text a copied identity keeps under
+// `property` names the copy where it names the source sheet, while a sheet
+// copy's copiers run (names_of_sheet_copy).
+void retarget_copied_reference(uint64_t id, const char* property);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
