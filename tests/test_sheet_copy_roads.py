@@ -187,6 +187,7 @@ REFUSED = {
     "the pivot tables": lambda s: s.pivot_tables.add("A1:C4", "E3", "Sales"),
     "the tables": lambda s: s.list_objects.add(0, 0, 2, 1, True),
     "the smart tags": lambda s: s.smart_tag_setting.add(1, 1),
+    "the grouped shapes": lambda s: s.shapes.group([s.shapes.add_rectangle(5, 0, 3, 0, 20, 30), s.shapes.add_oval(0, 0, 0, 0, 5, 5)]),
 }
 
 

@@ -387,6 +387,25 @@ Groups& groups() {
     return *g;
 }
 
+// A copied group would stand without its members, which the copies of a
+// sheet's shapes do not take along: a sheet that holds one is not copied.
+const char* uncopied_groups(const engine::Worksheet& source) {
+    const uint64_t shapes = kept_sheet_collection(source.vevad(), api::Worksheet::get_Shapes::member);
+    std::unique_ptr<ElementList> list = shapes ? element_list_of(shapes, Shapes::name) : nullptr;
+    if (!list) return nullptr;
+    std::vector<uint64_t> ids;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle h = list->handle_at(i);
+        if (const ClrObject* shape = h ? peek_object(h) : nullptr) ids.push_back(shape->id);
+        if (h) free_handle(h);
+    }
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    for (uint64_t id : ids)
+        if (auto found = groups().members.find(id); found != groups().members.end() && !found->second.empty())
+            return "the grouped shapes";
+    return nullptr;
+}
+
 int32_t position_of(const ElementList& list, uint64_t id) {
     for (int32_t i = 0; i < list.count(); ++i) {
         ClrHandle h = list.handle_at(i);
@@ -643,6 +662,7 @@ struct Registrar {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
         add_sheet_copier({nullptr, &copy_sheet_collections});
+        add_sheet_copier({&uncopied_groups, nullptr});
     }
 } g_registrar;
 
