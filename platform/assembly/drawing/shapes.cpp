@@ -265,6 +265,21 @@ void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const 
 
 constexpr int64_t kMoveWithCells = 1;  // PlacementType.MOVE
 
+bool holds_members(uint64_t group);  // below, with the groups
+
+// A copy made by AddCopy takes its source's settings (name, size, text,
+// formatting), as copies of its own, but for the places it was given and
+// the group it is not in; made in the collection, it holds them tied to it.
+void take_settings(const ClrObject& source, const ClrObject& copy, const char* places) {
+    std::vector<std::string> own = {kept<D::Shape::get_Group>, kept<D::Shape::set_Placement>};
+    for (const char* at = places; *at;) {
+        const char* end = std::strchr(at, ' ');
+        own.emplace_back(at, end ? size_t(end - at) : std::strlen(at));
+        at = end ? end + 1 : at + own.back().size();
+    }
+    copy_all_properties(source.id, copy.id, own);
+}
+
 // Adds a new shape to the collection it was made in: one of the real kind,
 // not yet in any group.
 ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Args& args) {
@@ -276,6 +291,12 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         shape->type_name = kind_of_auto_shape(args.ints[0]);
     else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
         ClrObject* source = object_of(args.handles[0]);
+        if (source && holds_members(source->id)) {
+            free_handle(made);
+            raise_exception(engine::exception_types::kNotSupported,
+                            "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
+            return nullptr;
+        }
         if (source) shape->type_name = source->type_name;
     }
     if (factory.stream >= 0) {
@@ -298,6 +319,8 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         free_handle(made);
         return nullptr;
     }
+    if (factory.rule == KindRule::LikeSource && !args.handles.empty())
+        if (const ClrObject* source = peek_object(args.handles[0])) take_settings(*source, *shape, factory.places);
     return made;
 }
 
@@ -387,6 +410,12 @@ Groups& groups() {
     return *g;
 }
 
+bool holds_members(uint64_t group) {
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(group);
+    return found != groups().members.end() && !found->second.empty();
+}
+
 // A copied group would stand without its members, which the copies of a
 // sheet's shapes do not take along: a sheet that holds one is not copied.
 const char* uncopied_groups(const engine::Worksheet& source) {
@@ -399,10 +428,8 @@ const char* uncopied_groups(const engine::Worksheet& source) {
         if (const ClrObject* shape = h ? peek_object(h) : nullptr) ids.push_back(shape->id);
         if (h) free_handle(h);
     }
-    std::lock_guard<std::mutex> lock(groups().mutex);
     for (uint64_t id : ids)
-        if (auto found = groups().members.find(id); found != groups().members.end() && !found->second.empty())
-            return "the grouped shapes";
+        if (holds_members(id)) return "the grouped shapes";
     return nullptr;
 }
 
