@@ -278,3 +278,17 @@ def test_a_range_copy_refuses_paste_options_it_does_not_do(velto, sheet, choose,
     with pytest.raises(RuntimeError, match="NotSupportedException.*PasteOptions." + named):
         grid.create_range("E1").copy(grid.create_range("A1"), options)
     assert grid.get("E1").value is None
+
+
+@pytest.mark.parametrize("keep, family", [
+    (lambda v, s: s.validations.add(area(v, 0, 1, 0, 1)), "the validations"),
+    (lambda v, s: s.conditional_formattings[s.conditional_formattings.add()].add_area(area(v, 1, 0, 1, 0)), "the conditional formats"),
+])
+def test_a_range_copy_over_what_it_does_not_take_refuses_it(velto, sheet, keep, family):
+    grid = sheet.vevad
+    grid.get("A1").put_value(3)
+    keep(velto, sheet)
+    grid.create_range("D5").copy(grid.create_range("C3"))  # nothing kept over the source: copied
+    with pytest.raises(RuntimeError, match="NotSupportedException.*" + family):
+        grid.create_range("E1:F2").copy(grid.create_range("A1:B2"))
+    assert grid.get("E1").value is None

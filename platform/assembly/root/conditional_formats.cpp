@@ -209,6 +209,32 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
     return true;
 }
 
+// ---- what a range copy does not take ---------------------------------------------------------
+// The validations and conditional formats a range copy would have to carry:
+// the name of the first family with an area that meets `area`, or null.
+const char* kept_over(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    struct Family {
+        const char* member;
+        const char* type;
+        const char* name;
+    };
+    const Family families[] = {
+        {api::Worksheet::get_Validations::member, api::ValidationCollection::name, "the validations"},
+        {api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name, "the conditional formats"},
+    };
+    for (const auto& [member, type, family] : families) {
+        const uint64_t collection = kept_sheet_collection(sheet.vevad(), member);
+        std::unique_ptr<ElementList> list = collection ? element_list_of(collection, type) : nullptr;
+        std::vector<uint64_t> ids = list ? identities(*list) : std::vector<uint64_t>{};
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t id : ids)
+            if (auto found = state().areas.find(id); found != state().areas.end())
+                for (const engine::CellArea& a : found->second)
+                    if (a.intersects(area)) return family;
+    }
+    return nullptr;
+}
+
 // ---- the sheet's collections --------------------------------------------------------------
 ClrHandle sheet_validations(ClrHandle self) { return per_sheet<api::Worksheet::get_Validations>(self); }
 ClrHandle sheet_error_checks(ClrHandle self) { return per_sheet<api::Worksheet::get_ErrorCheckOptions>(self); }
@@ -603,3 +629,7 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+const char* standin::uncopied_in_area(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    return kept_over(sheet, area);
+}

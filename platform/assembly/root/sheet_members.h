@@ -54,6 +54,10 @@ void rewrite_reference(uint64_t id, const char* property, const std::function<st
 // copy's copiers run (names_of_sheet_copy).
 void retarget_copied_reference(uint64_t id, const char* property);
 
+// What a range copy of `area` would leave behind (validations, conditional
+// formats whose areas meet it), as "the validations"; null for nothing.
+const char* uncopied_in_area(const engine::Worksheet& sheet, const engine::CellArea& area);
+
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 
