@@ -15,6 +15,7 @@ from support.refused import refusal, through_refusal
 from support.contract_manifest import manifest_names
 from support.interop_helpers import log_without_releases
 from support.handles import HandleCount
+from support.refcounts import steady
 
 CLASSES = sorted(n.rpartition(".")[2] for n in manifest_names("shapes", "class"))
 
@@ -563,3 +564,19 @@ def test_a_cast_status_decides_the_cast_result(velto, standin, sheet, status, ou
         assert velto.drawing.TextBox._cast_as(stored).status == outcome
     gc.collect()
     assert live.made == 0
+
+
+def test_a_shape_copy_takes_its_source_settings_in_its_own_place(velto, standin, sheet):
+    shapes = sheet.shapes
+    box = shapes.add_rectangle(5, 0, 3, 0, 20, 30)
+    box.name, box.text = "box", "hello"
+    copy = shapes.add_copy(box, 8, 1, 9, 2)
+    assert (copy.name, copy.text, copy.height, copy.width) == ("box", "hello", 20, 30)
+    assert (copy.upper_left_row, copy.top, copy.upper_left_column, copy.left) == (8, 1, 9, 2)
+    copy.text = "changed in the copy"
+    assert box.text == "hello"
+    group = shapes.group([box, shapes.add_oval(0, 0, 0, 0, 5, 5)])
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in does not copy a group's members"):
+        shapes.add_copy(group, 1, 0, 1, 0)
+    assert len(shapes) == 2  # the copy and the group
+    steady(standin, lambda: shapes.delete_shape(shapes.add_copy(copy, 3, 0, 3, 0)))

@@ -27,7 +27,7 @@ const T* same_kind(const ClrObject* other) {
 // type find it under that name.
 BookObject::BookObject(BookPtr b) : EngineObject(api::Workbook::name, std::move(b)) { id = book_identity(book, id); }
 SheetsObject::SheetsObject(BookPtr b) : EngineObject(api::WorksheetCollection::name, std::move(b)) {
-    id = lasting_identity(book, 2, id, book_identity(book));
+    id = sheet_list_identity(book, id);
 }
 SheetObject::SheetObject(BookPtr b, engine::WorksheetPtr s)
     : EngineObject(api::Worksheet::name, std::move(b)), sheet(std::move(s)) {
@@ -258,6 +258,26 @@ void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet) {
         if (it != l.ids.end() && it->second.first.lock() == sheet) id = it->second.second;
     }
     if (id) untie_identity(id, book_identity(book));
+}
+
+BookPtr placed_book(const engine::Workbook* book) {
+    std::shared_ptr<const void> kept;
+    if (book) {
+        Lasting& l = lasting();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        auto it = l.ids.find({book, kBookKind});
+        if (it != l.ids.end()) kept = it->second.first.lock();
+    }
+    return kept ? BookPtr(kept, const_cast<engine::Workbook*>(book)) : nullptr;
+}
+
+uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh) {
+    return lasting_identity(book, 2, fresh, book_identity(book));
+}
+
+uint64_t placed_sheet_identity(const engine::Worksheet& sheet) {
+    const BookPtr owner = placed_book(sheet.workbook());
+    return owner ? sheet_identity(std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this()), &owner) : 0;
 }
 
 uint64_t book_identity(const BookPtr& book, uint64_t fresh) {

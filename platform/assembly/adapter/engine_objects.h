@@ -53,6 +53,14 @@ uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, 
 // holds the sheet (untie_identity).
 void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet);
 
+// The identity of a workbook's sheet list, tied to the workbook's.
+uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh = 0);
+// The shared workbook that objects stand for, null for one they never did.
+BookPtr placed_book(const engine::Workbook* book);
+// The identity of a sheet of a workbook that objects stand for, tied to the
+// workbook's, made now when it has none; 0 for a sheet of no such workbook.
+uint64_t placed_sheet_identity(const engine::Worksheet& sheet);
+
 // The identity of the live sheet whose grid this is, without making one: 0
 // while no object stood for the sheet (and so nothing is kept on it).
 uint64_t kept_sheet_identity(const engine::Vevad& grid);

@@ -94,6 +94,14 @@ int64_t tied_identities();
 // were added: the values of the behaviours, the elements of a collection.
 using ReleaseHook = void (*)(uint64_t id);
 void add_release_hook(ReleaseHook hook);
+// What is called for each identity a copy of state makes (copy_state,
+// behaviour.h), with the identity it copies, once the copy holds the values:
+// what a behaviour keeps beside the values (a collection's elements, a
+// format's areas) is given to the copy as well. `copy` copies one more
+// identity the same way, for what that state names in turn.
+using CopyHook = void (*)(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t));
+void add_copy_hook(CopyHook hook);
+void identity_copied(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t));
 // From now on a released identity lets go of nothing: the runtime shuts
 // down, and what it holds may be Python objects of an interpreter that is
 // going away.

@@ -18,6 +18,7 @@
 
 #include "../../engine/formula_references.h"
 #include "../../engine/picture_files.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
@@ -557,17 +558,19 @@ const Behaviour kEntries[] = {
 // grows and shrinks with the lines inserted and deleted inside it, and one
 // whose cells all go becomes #REF!. A reference without a sheet is to the
 // chart's own. One that cannot be moved faithfully stays as it was.
-void move_references(uint64_t id, const char* property, const engine::LineEdit& edit, const std::string& sheet, bool on_sheet) {
-    std::optional<std::u16string> units = stored_text(id, property);
-    if (!units || units->empty()) return;
-    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
-    std::optional<std::string> text = text_of(&arg);
-    if (!text) return;
-    try {
-        const std::string moved = engine::shift_references(*text, edit, sheet, on_sheet);
-        if (moved != *text) store_text(id, property, to_utf16(moved));
-    } catch (const engine::EngineError&) {
-    }
+// Every data reference of a chart: its data range, its series' category
+// data, its series' values, category values and bubble sizes.
+template <class Each>
+void each_reference(uint64_t chart, Each&& each) {
+    each(chart, "ChartDataRange");
+    const uint64_t id = stored_child(chart, kept<api::Charts::Chart::get_NSeries>);
+    std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
+    if (!series) return;
+    for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>})
+        each(id, property);
+    for (uint64_t one : identities(*series))
+        for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
+            if (one) each(one, property);
 }
 
 void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -589,20 +592,60 @@ void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
             for (const auto& chart : list.charts) held.push_back({chart->id, edited->name(), edited == sheet});
         }
     }
-    for (const Held& h : held) {
-        move_references(h.chart, "ChartDataRange", edit, h.sheet, h.on_sheet);
-        const uint64_t id = stored_child(h.chart, kept<api::Charts::Chart::get_NSeries>);
-        std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
-        if (!series) continue;
-        for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>}) move_references(id, property, edit, h.sheet, h.on_sheet);
-        for (uint64_t one : identities(*series))
-            for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-                if (one) move_references(one, property, edit, h.sheet, h.on_sheet);
+    for (const Held& h : held)
+        each_reference(h.chart, [&](uint64_t id, const char* property) {
+            rewrite_reference(id, property, [&](const std::string& text) {
+                return engine::shift_references(text, edit, h.sheet, h.on_sheet);
+            });
+        });
+}
+
+// ---- copied with the sheet -----------------------------------------------------------------
+// The copy of a sheet holds copies of its charts (their series, their place)
+// in place of its own; their data references that name the source sheet
+// name the copy, the others stay as they are.
+void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const BookPtr book = placed_book(copy.workbook());
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    std::vector<uint64_t> from, replaced;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        auto found = charts().by_sheet.find(&source);
+        if (found != charts().by_sheet.end() && !found->second.sheet.expired())
+            for (const auto& chart : found->second.charts) from.push_back(chart->id);
+        auto own = charts().by_sheet.find(&copy);
+        if (own != charts().by_sheet.end()) {
+            for (const auto& chart : own->second.charts) {
+                replaced.push_back(chart->id);
+                charts().owners.erase(chart->id);
+            }
+            charts().by_sheet.erase(own);
+        }
+    }
+    const uint64_t sheet = book ? sheet_identity(target, &book) : 0;
+    for (uint64_t id : replaced) untie_identity(id, sheet);
+    if (!book || from.empty()) return;
+    std::vector<std::unique_ptr<ClrObject>> copies;
+    for (uint64_t id : from) {
+        auto chart = std::make_unique<ClrObject>(kChartType);
+        chart->id = copy_tied_state(id);
+        tie_identity(chart->id, sheet);
+        each_reference(chart->id, retarget_copied_reference);
+        copies.push_back(std::move(chart));
+    }
+    std::lock_guard<std::mutex> lock(charts().mutex);
+    SheetCharts& list = list_of(target);
+    for (auto& chart : copies) {
+        charts().owners[chart->id] = {book, target};
+        list.charts.push_back(std::move(chart));
     }
 }
 
 struct Followers {
-    Followers() { engine::add_line_edit_observer(series_follow_edit); }
+    Followers() {
+        engine::add_line_edit_observer(series_follow_edit);
+        add_sheet_copier({nullptr, &charts_follow_copy});
+    }
 } g_followers;
 
 // ---- the sheet's charts as a typed list --------------------------------------------

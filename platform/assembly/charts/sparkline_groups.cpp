@@ -14,6 +14,7 @@
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "../core/refusals.h"
+#include "../root/sheet_members.h"
 #include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
@@ -156,9 +157,15 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
 }
 
 constexpr char kNotDrawn[] = "The stand-in does not draw a sparkline as a picture.";
+// A sparkline copied with its sheet draws from the copy where its data range
+// names the source.
+void retarget_line(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
+    retarget_copied_reference(to, kept<Sparkline::set_DataRange>);
+}
 
 struct Registrar {
     Registrar() {
+        add_copy_hook(&retarget_line);
         std::vector<Behaviour> entries = {
             refuse<Sparkline::ToImage_000, kNotDrawn>(),
             refuse<Sparkline::ToImage_001, kNotDrawn>(),

@@ -20,12 +20,23 @@ struct ArrayData;  // generic/elements.h
 // copied in turn (each once, however often it is referred to) and held by
 // the copy, so that a later change on either side stays on that side: a
 // style given to a cell and the style read back from it are copies, as in
-// .NET.
+// .NET. What behaviours keep beside the values of each copied identity is
+// copied by their copy hooks (add_copy_hook).
 uint64_t copy_state(uint64_t id);
+// The same for a copy that its caller ties to what keeps it (a copied
+// sheet's chart or collection): the copied children are tied to their
+// copied owners, as what an engine place keeps is.
+uint64_t copy_tied_state(uint64_t id);
 
 // The named properties of `to` become copies of those of `from` (children
 // copied in turn); one that `from` never had goes back to its default.
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
+
+// Every property of `to` becomes a copy of that of `from`, and one `from`
+// never had goes back to its default: a copied sheet's or workbook's
+// settings. The copied children are tied to `to` unless it is owned.
+// Those named in `apart` are left as they are.
+void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart = {});
 
 // How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
 size_t stored_value_count();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "../adapter/engine_copies.h"
 #include "../../engine/line_moves.h"
 #include "../../engine/vevad.h"
 #include "../core/behaviour.h"
@@ -86,7 +87,7 @@ void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(shapes_follow_edit);
-        engine::add_sheet_copy_observer(shapes_follow_copy);
+        add_sheet_copier({nullptr, shapes_follow_copy});
     }
 } g_followers;
 

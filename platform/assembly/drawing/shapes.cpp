@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../core/logged.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "../generic/lists.h"
@@ -53,9 +54,49 @@ size_t sheets_with_collections() {
     return sheet_collections().ids.size();
 }
 
+// A copy of a sheet holds copies of the source's collections in place of
+// its own (each with copies of its elements), but for the shapes, notes and
+// links, whose copiers place their copies themselves. A collection the
+// source never had goes from the copy, to be made again when it is read.
+constexpr const char* kCopiedApart[] = {api::Worksheet::get_Shapes::member, api::Worksheet::get_Comments::member,
+                                        api::Worksheet::get_Hyperlinks::member};
+void copy_sheet_collections(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const auto apart = [](const std::string& member) {
+        return std::find(std::begin(kCopiedApart), std::end(kCopiedApart), member) != std::end(kCopiedApart);
+    };
+    std::map<std::string, uint64_t> from, replaced;
+    {
+        std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+        for (const auto& [key, entry] : sheet_collections().ids) {
+            if (apart(key.second) || entry.first.expired()) continue;
+            if (key.first == &source) from[key.second] = entry.second;
+            if (key.first == &copy) replaced[key.second] = entry.second;
+        }
+        for (const auto& [member, id] : replaced) sheet_collections().ids.erase({&copy, member});
+    }
+    const uint64_t sheet = placed_sheet_identity(copy);
+    if (!sheet) return;
+    for (const auto& [member, id] : replaced) untie_identity(id, sheet);
+    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
+    for (const auto& [member, id] : from) {
+        const uint64_t copied = copy_tied_state(id);
+        tie_identity(copied, sheet);
+        std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+        sheet_collections().ids[{&copy, member}] = {target, copied};
+    }
+}
+
 }  // namespace
 
 namespace standin {
+
+std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet) {
+    std::vector<std::string> properties;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids)
+        if (key.first == &sheet && !entry.first.expired()) properties.push_back(key.second.substr(4));
+    return properties;
+}
 
 ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
@@ -224,6 +265,21 @@ void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const 
 
 constexpr int64_t kMoveWithCells = 1;  // PlacementType.MOVE
 
+bool holds_members(uint64_t group);  // below, with the groups
+
+// A copy made by AddCopy takes its source's settings (name, size, text,
+// formatting), as copies of its own, but for the places it was given and
+// the group it is not in; made in the collection, it holds them tied to it.
+void take_settings(const ClrObject& source, const ClrObject& copy, const char* places) {
+    std::vector<std::string> own = {kept<D::Shape::get_Group>, kept<D::Shape::set_Placement>};
+    for (const char* at = places; *at;) {
+        const char* end = std::strchr(at, ' ');
+        own.emplace_back(at, end ? size_t(end - at) : std::strlen(at));
+        at = end ? end + 1 : at + own.back().size();
+    }
+    copy_all_properties(source.id, copy.id, own);
+}
+
 // Adds a new shape to the collection it was made in: one of the real kind,
 // not yet in any group.
 ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Args& args) {
@@ -235,6 +291,12 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         shape->type_name = kind_of_auto_shape(args.ints[0]);
     else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
         ClrObject* source = object_of(args.handles[0]);
+        if (source && holds_members(source->id)) {
+            free_handle(made);
+            raise_exception(engine::exception_types::kNotSupported,
+                            "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
+            return nullptr;
+        }
         if (source) shape->type_name = source->type_name;
     }
     if (factory.stream >= 0) {
@@ -257,6 +319,8 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         free_handle(made);
         return nullptr;
     }
+    if (factory.rule == KindRule::LikeSource && !args.handles.empty())
+        if (const ClrObject* source = peek_object(args.handles[0])) take_settings(*source, *shape, factory.places);
     return made;
 }
 
@@ -344,6 +408,29 @@ struct Groups {
 Groups& groups() {
     static auto* g = new Groups;
     return *g;
+}
+
+bool holds_members(uint64_t group) {
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(group);
+    return found != groups().members.end() && !found->second.empty();
+}
+
+// A copied group would stand without its members, which the copies of a
+// sheet's shapes do not take along: a sheet that holds one is not copied.
+const char* uncopied_groups(const engine::Worksheet& source) {
+    const uint64_t shapes = kept_sheet_collection(source.vevad(), api::Worksheet::get_Shapes::member);
+    std::unique_ptr<ElementList> list = shapes ? element_list_of(shapes, Shapes::name) : nullptr;
+    if (!list) return nullptr;
+    std::vector<uint64_t> ids;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle h = list->handle_at(i);
+        if (const ClrObject* shape = h ? peek_object(h) : nullptr) ids.push_back(shape->id);
+        if (h) free_handle(h);
+    }
+    for (uint64_t id : ids)
+        if (holds_members(id)) return "the grouped shapes";
+    return nullptr;
 }
 
 int32_t position_of(const ElementList& list, uint64_t id) {
@@ -601,6 +688,8 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
+        add_sheet_copier({nullptr, &copy_sheet_collections});
+        add_sheet_copier({&uncopied_groups, nullptr});
     }
 } g_registrar;
 

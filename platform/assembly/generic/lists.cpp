@@ -73,8 +73,26 @@ void forget_store(uint64_t id) {
     plain().stores.erase(id);
 }
 
+// A copied collection holds copies of the elements, tied to it.
+void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
+    PlainStore copied;
+    {
+        std::lock_guard<std::mutex> lock(plain().mutex);
+        auto found = plain().stores.find(from);
+        if (found == plain().stores.end()) return;
+        copied = found->second;
+    }
+    for (PlainElement& element : copied.items)
+        if (element.id) tie_identity(element.id = copy(element.id), to);
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    plain().stores[to] = std::move(copied);
+}
+
 struct Lifetimes {
-    Lifetimes() { add_release_hook(&forget_store); }
+    Lifetimes() {
+        add_release_hook(&forget_store);
+        add_copy_hook(&copy_store);
+    }
 } g_lifetimes;
 
 class PlainList : public ElementList {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../engine/cell_names.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../interop/collections.h"
 #include "../core/list_members.h"
@@ -252,6 +253,25 @@ void give_signatures(ClrObject* book, ClrHandle set_handle) {
     kept.insert(kept.end(), members.begin(), members.end());
 }
 
+// A copied workbook is signed as its source is.
+void copy_signatures(const BookPtr& source, const BookPtr& copy) {
+    const uint64_t from = book_identity(source), to = book_identity(copy);
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    auto found = signed_books().by_book.find(from);
+    if (found == signed_books().by_book.end()) signed_books().by_book.erase(to);
+    else signed_books().by_book[to] = found->second;
+}
+
+// A sheet's smart tags stand in the collection objects of its setting, which
+// the stand-in does not copy: a sheet that holds one is not copied.
+const char* uncopied_tags(const engine::Worksheet& source) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    auto found = settings().of_sheet.find({&source, 0});
+    if (found == settings().of_sheet.end() || found->second.sheet.expired()) return nullptr;
+    auto items = settings().items.find(found->second.id);
+    return items != settings().items.end() && items->second && !items->second->empty() ? "the smart tags" : nullptr;
+}
+
 void remove_signatures(ClrObject* book) {
     std::lock_guard<std::mutex> lock(signed_books().mutex);
     signed_books().by_book.erase(book->id);
@@ -294,6 +314,8 @@ struct Registrar {
         register_behaviour(kept.data(), kept.size());
         add_release_hook(&forget_setting);
         add_place_keeper({&forget_sheet, &sheets_with_settings});
+        add_sheet_copier({&uncopied_tags, nullptr});
+        add_book_copier({nullptr, &copy_signatures});
     }
 } g_registrar;
 

@@ -20,6 +20,7 @@
 
 #include "../core/logged.h"
 #include "../../engine/cell_names.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
@@ -615,8 +616,18 @@ const Behaviour kEntries[] = {
     logged<api::Pivot::PivotPageFields::get_PageFieldCount, page_field_count>(),
 };
 
+// A pivot table is made from its source's cells and lays out its own: the
+// stand-in makes none as a copy, so a sheet that holds one is not copied.
+const char* uncopied_tables(const engine::Worksheet& source) {
+    return sheet_elements(source, api::Worksheet::get_PivotTables::member, api::Pivot::PivotTableCollection::name) ? "the pivot tables" : nullptr;
+}
+
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() {
+        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        add_sheet_copier({&uncopied_tables, nullptr});
+    }
+
 } g_registrar;
 
 }  // namespace

@@ -40,6 +40,17 @@ Values& values() {
     return *kept;
 }
 
+// A property that goes takes its value along.
+void forget_value(uint64_t id) {
+    std::lock_guard<std::mutex> lock(values().mutex);
+    values().by_id.erase(id);
+}
+// A copied property keeps its own value.
+void copy_value(uint64_t from, uint64_t to, uint64_t (*)(uint64_t)) {
+    std::lock_guard<std::mutex> lock(values().mutex);
+    if (auto found = values().by_id.find(from); found != values().by_id.end()) values().by_id[to] = found->second;
+}
+
 engine::CellValue value_of(const ClrObject& property) {
     std::lock_guard<std::mutex> lock(values().mutex);
     auto found = values().by_id.find(property.id);
@@ -328,6 +339,8 @@ struct Registrar {
         Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
         static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
+        add_release_hook(&forget_value);
+        add_copy_hook(&copy_value);
     }
 } g_registrar;
 

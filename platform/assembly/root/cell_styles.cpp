@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../adapter/engine_copies.h"
 #include "../core/logged.h"
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
@@ -200,7 +201,7 @@ struct Followers {
     Followers() {
         engine::add_line_edit_observer(follow_edit);
         engine::add_area_move_observer(follow_move);
-        engine::add_sheet_copy_observer(follow_copy);
+        add_sheet_copier({nullptr, follow_copy});
         add_place_keeper({&forget_styles, &styled_sheets});
     }
 } g_followers;

@@ -55,6 +55,27 @@ void forget(uint64_t id) {
     s.checks.erase(id);
 }
 
+// A copied format, rule, validation or option keeps its own areas and
+// checks, and a format copies of its rules, tied to it.
+void copy_kept(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
+    // A rule's or a validation's formulas name the copy where they name the
+    // source sheet.
+    for (const char* formula : {kept<api::FormatCondition::get_Formula1>, kept<api::FormatCondition::get_Formula2>})
+        retarget_copied_reference(to, formula);
+    State& s = state();
+    std::vector<uint64_t> rules;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (auto it = s.areas.find(from); it != s.areas.end()) s.areas[to] = it->second;
+        if (auto it = s.checks.find(from); it != s.checks.end()) s.checks[to] = it->second;
+        if (auto it = s.conditions.find(from); it != s.conditions.end()) rules = it->second;
+        else return;
+    }
+    for (uint64_t& rule : rules) tie_identity(rule = copy(rule), to);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.conditions[to] = std::move(rules);
+}
+
 [[noreturn]] void out_of_range(const char* parameter) {
     engine::fail(engine::exception_types::kArgumentOutOfRange,
                  std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
@@ -186,6 +207,32 @@ bool areas_of(const VariantArg* value, std::vector<engine::CellArea>& out) {
         out.push_back(box->area);
     }
     return true;
+}
+
+// ---- what a range copy does not take ---------------------------------------------------------
+// The validations and conditional formats a range copy would have to carry:
+// the name of the first family with an area that meets `area`, or null.
+const char* kept_over(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    struct Family {
+        const char* member;
+        const char* type;
+        const char* name;
+    };
+    const Family families[] = {
+        {api::Worksheet::get_Validations::member, api::ValidationCollection::name, "the validations"},
+        {api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name, "the conditional formats"},
+    };
+    for (const auto& [member, type, family] : families) {
+        const uint64_t collection = kept_sheet_collection(sheet.vevad(), member);
+        std::unique_ptr<ElementList> list = collection ? element_list_of(collection, type) : nullptr;
+        std::vector<uint64_t> ids = list ? identities(*list) : std::vector<uint64_t>{};
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t id : ids)
+            if (auto found = state().areas.find(id); found != state().areas.end())
+                for (const engine::CellArea& a : found->second)
+                    if (a.intersects(area)) return family;
+    }
+    return nullptr;
 }
 
 // ---- the sheet's collections --------------------------------------------------------------
@@ -599,8 +646,13 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
+        add_copy_hook(&copy_kept);
         engine::add_line_edit_observer(areas_follow_edit);
     }
 } g_registrar;
 
 }  // namespace
+
+const char* standin::uncopied_in_area(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    return kept_over(sheet, area);
+}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../core/logged.h"
@@ -180,10 +181,36 @@ const Behaviour kEntries[] = {
     logged<api::ExternalLinkCollection::btp_SqGetItem, get_item, -1>(),
 };
 
+// A copied workbook holds copies of the source's links (with the sheet names
+// each refers to) in place of its own.
+void copy_links(const BookPtr& source, const BookPtr& copy) {
+    uint64_t from = 0;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        auto found = state().books.find(source.get());
+        if (found != state().books.end() && found->second.book.lock() == source) from = found->second.id;
+    }
+    const uint64_t to = list_of_book(copy);
+    std::vector<uint64_t> links = from ? links_now(from) : std::vector<uint64_t>{}, replaced = links_now(to);
+    std::vector<std::vector<std::u16string>> names;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t link : links) names.push_back(state().sheet_names[link]);
+    }
+    for (uint64_t& link : links) tie_identity(link = copy_tied_state(link), to);
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (size_t i = 0; i < links.size(); ++i) state().sheet_names[links[i]] = std::move(names[i]);
+        state().links[to] = links;
+    }
+    for (uint64_t link : replaced) untie_identity(link, to);
+}
+
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
+        add_book_copier({nullptr, &copy_links});
         add_place_keeper({&forget_book, &books_with_links});
     }
 } g_registrar;

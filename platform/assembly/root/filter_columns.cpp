@@ -40,6 +40,12 @@ void forget_values(uint64_t column) {
     values().of.erase(column);
 }
 
+// A copied column keeps its own values.
+void copy_values(uint64_t from, uint64_t to, uint64_t (*)(uint64_t)) {
+    std::lock_guard<std::mutex> lock(values().mutex);
+    if (auto it = values().of.find(from); it != values().of.end()) values().of[to] = it->second;
+}
+
 std::unique_ptr<ElementList> list_behind(ClrHandle handle) {
     std::unique_ptr<ElementList> list = element_list_of(handle);
     free_handle(handle);
@@ -306,6 +312,7 @@ struct Registrar {
         static std::vector<Behaviour> kept = std::move(entries);
         register_behaviour(kept.data(), kept.size());
         add_release_hook(&forget_values);
+        add_copy_hook(&copy_values);
     }
 } g_registrar;
 

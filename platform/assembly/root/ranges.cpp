@@ -245,16 +245,20 @@ double height(RangeObject* object) {
 }
 
 // ---- edits ---------------------------------------------------------------------
-// Values, formulas, merged areas, styles, notes and links; paste options
-// carry nothing in the stand-in.
+// Values, formulas, merged areas, styles, notes and links; validations and
+// conditional formats over the source are not copied, so they refuse the
+// copy, as do paste options that ask for less or for more.
 void copy_all(RangeObject& r, ClrHandle source) {
     const engine::Range& from = other_range(source);
+    if (const char* family = uncopied_in_area(*from.worksheet(), from.area()))
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string("The stand-in does not copy ") + family + " of a range (Range.Copy); nothing was copied.");
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
 }
-void copy_000(RangeObject* object, ClrHandle source, ClrHandle) {
-    edit(object, [&](RangeObject& r) { copy_all(r, source); });
+void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
+    if (paste_options_done(options, "Range.Copy")) edit(object, [&](RangeObject& r) { copy_all(r, source); });
 }
 void copy_001(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) { copy_all(r, source); });

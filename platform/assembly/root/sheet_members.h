@@ -1,7 +1,9 @@
 // What the drawing and pivot behaviours share about a sheet's collections.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../engine/views.h"
@@ -28,6 +30,33 @@ uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* memb
 // The identity that collection of the sheet of that grid has, or 0 while it
 // has none.
 uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
+
+// The properties of a sheet whose collections are kept per sheet as above
+// ("Validations"): their copies are made apart from the sheet's settings.
+std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet);
+
+// How many elements the collection a sheet keeps under the getter `member`
+// holds (one kept per sheet, or a child of its settings); 0 while it has none.
+int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name);
+
+// Whether a copy honours the CopyOptions given (null: none): the stand-in
+// copies with every switch off, so one switched on raises
+// NotSupportedException naming it and `member`, and answers false.
+bool copy_options_done(ClrHandle options, const char* member);
+// The same for PasteOptions: everything pasted as it is, no switch on.
+bool paste_options_done(ClrHandle options, const char* member);
+
+// The reference text a behaviour keeps under `property` of `id`, rewritten;
+// one that cannot be stays as it was.
+void rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite);
+// In a copy hook: the reference text a copied identity keeps under
+// `property` names the copy where it names the source sheet, while a sheet
+// copy's copiers run (names_of_sheet_copy).
+void retarget_copied_reference(uint64_t id, const char* property);
+
+// What a range copy of `area` would leave behind (validations, conditional
+// formats whose areas meet it), as "the validations"; null for nothing.
+const char* uncopied_in_area(const engine::Worksheet& sheet, const engine::CellArea& area);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../adapter/engine_copies.h"
 #include "../core/logged.h"
 #include "../../engine/cell_area.h"
 #include "../../engine/cell_names.h"
@@ -584,7 +585,7 @@ struct Followers {
     Followers() {
         engine::add_line_edit_observer(notes_follow_edit);
         engine::add_area_move_observer(notes_follow_move);
-        engine::add_sheet_copy_observer(notes_follow_copy);
+        add_sheet_copier({nullptr, notes_follow_copy});
     }
 } g_followers;
 

@@ -1,7 +1,9 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "sheet_members.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -36,13 +38,21 @@ ClrHandle add_named(SheetsObject* object, const PyStringArg* name) {
     if (!require_text(name, "sheetName", text)) return nullptr;
     return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
 }
+// What a copier cannot take along refuses the copy before it is made.
+constexpr const char* kAddCopy = "WorksheetCollection.AddCopy";
 int32_t add_copy_by_name(SheetsObject* object, const PyStringArg* name) {
     std::string text;
     if (!require_text(name, "sheetName", text)) return 0;
-    return answer(0, [&] { return object->sheets().add_copy(text); });
+    return answer(0, [&] {
+        engine::WorksheetPtr source = object->sheets().get(text);
+        if (source && !sheet_copy_allowed(*source, kAddCopy)) return 0;
+        return object->sheets().add_copy(text);
+    });
 }
 int32_t add_copy_by_index(SheetsObject* object, int32_t index) {
-    return answer(0, [&] { return object->sheets().add_copy(index); });
+    return answer(0, [&] {
+        return sheet_copy_allowed(*object->sheets().get(index), kAddCopy) ? object->sheets().add_copy(index) : 0;
+    });
 }
 // The sheet at `index` leaves the workbook, and what it keeps goes with it
 // unless a handle still holds the sheet.
@@ -175,13 +185,18 @@ struct ListAdapter {
 } g_list_adapter;
 
 // ---- copying a sheet ---------------------------------------------------------------
-// The source's cells, merged areas, sizes and what it keeps beside them
-// replace this sheet's; copy options carry nothing in the stand-in.
+// The source's cells, merged areas, sizes, settings and what it keeps beside
+// them replace this sheet's; a copy option switched on is refused.
 void copy_sheet(SheetObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
-    if (SheetObject* from = target<SheetObject>(source)) answer_void([&] { object->sheet->copy(*from->sheet); });
+    SheetObject* from = target<SheetObject>(source);
+    // A sheet copied onto itself stays as it is.
+    if (from && (from->sheet == object->sheet || sheet_copy_allowed(*from->sheet, "Worksheet.Copy")))
+        answer_void([&] { object->sheet->copy(*from->sheet); });
 }
-void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle) { copy_sheet(object, source); }
+void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
+    if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
+}
 
 // ---- kind and visibility -----------------------------------------------------------
 // Every sheet the stand-in makes is a worksheet; a kind set is kept.

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "../../engine/formula_references.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
@@ -64,6 +65,37 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
     Kept<Owner>& entry = kept_collections<Owner>()[{owner.get(), type_name}];
     if (entry.owner.lock() != owner) entry = Kept<Owner>{owner, new_identity(type_name)};
     return entry.id;
+}
+
+// A copy of the owner holds copies of the source's lists (of their elements)
+// in place of its own, tied to the copy (`copy_id`, 0 while no object stands
+// for it); a list type in `apart` has a copy step of its own.
+template <class Owner>
+void copy_collections(const Owner& source, const std::shared_ptr<Owner>& owner, uint64_t copy_id,
+                      const char* apart = nullptr) {
+    auto& kept = kept_collections<Owner>();
+    const Owner& copy = *owner;
+    std::vector<std::pair<std::string, uint64_t>> from;
+    for (auto it = kept.lower_bound({&copy, std::string()}); it != kept.end() && it->first.first == &copy;) {
+        if (apart && it->first.second == apart) { ++it; continue; }
+        if (copy_id && !it->second.owner.expired()) untie_identity(it->second.id, copy_id);
+        it = kept.erase(it);
+    }
+    for (auto it = kept.lower_bound({&source, std::string()}); it != kept.end() && it->first.first == &source; ++it)
+        if (!it->second.owner.expired() && !(apart && it->first.second == apart)) from.emplace_back(it->first.second, it->second.id);
+    if (!copy_id) return;
+    for (const auto& [type, id] : from) {
+        const uint64_t copied = copy_tied_state(id);
+        tie_identity(copied, copy_id);
+        kept[{&copy, type}] = Kept<Owner>{owner, copied};
+    }
+}
+void copy_sheet_lists(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    copy_collections(source, std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this()), placed_sheet_identity(copy));
+}
+// The workbook's names have a copy step of their own (copy_defined_names).
+void copy_book_lists(const BookPtr& source, const BookPtr& copy) {
+    copy_collections(*source, copy, book_identity(copy), kNameCollectionType);
 }
 
 bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
@@ -341,6 +373,8 @@ struct Registrar {
     Registrar() {
         add_place_keeper({&forget_collections<engine::Workbook>, &owners_with_collections<engine::Workbook>});
         add_place_keeper({&forget_collections<engine::Worksheet>, &owners_with_collections<engine::Worksheet>});
+        add_sheet_copier({nullptr, &copy_sheet_lists});
+        add_book_copier({nullptr, &copy_book_lists});
         std::vector<Behaviour> entries = {
             logged<api::WorksheetCollection::get_Names, owned_list<api::NameCollection, SheetsObject>>(),
             logged<api::WorksheetCollection::get_TableStyles, owned_list<api::Tables::TableStyleCollection, SheetsObject>>(),

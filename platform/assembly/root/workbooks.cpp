@@ -4,6 +4,7 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "load_save_options.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
 #include "sheet_members.h"
@@ -117,22 +118,23 @@ int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const P
 
 // ---- copying ---------------------------------------------------------------------
 // The source's sheets (with what they keep beside their cells) and defined
-// names replace this workbook's; copy options carry nothing in the stand-in.
+// names replace this workbook's; a copy option switched on is refused.
 void copy_book(BookObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
     BookObject* from = target<BookObject>(source);
-    if (!from) return;
+    if (!from || (from->book != object->book && !book_copy_allowed(from->book, "Workbook.Copy"))) return;
     answer_void([&] {
         std::vector<engine::WorksheetPtr> replaced;
         for (int32_t i = 0; i < object->book->worksheets().count(); ++i) replaced.push_back(object->book->worksheets().get(i));
         object->book->copy(*from->book);
         copy_defined_names(from->book, object->book);
+        copy_book_keeping(from->book, object->book);
         for (const engine::WorksheetPtr& sheet : replaced)
             if (!sheet->workbook()) sheet_left(object->book, sheet);
     });
 }
-void copy_000(BookObject* object, ClrHandle source, ClrHandle) {
-    copy_book(object, source);
+void copy_000(BookObject* object, ClrHandle source, ClrHandle options) {
+    if (copy_options_done(options, "Workbook.Copy")) copy_book(object, source);
 }
 void copy_001(BookObject* object, ClrHandle source) {
     copy_book(object, source);
@@ -140,7 +142,11 @@ void copy_001(BookObject* object, ClrHandle source) {
 // The second workbook's sheets are appended, renamed where their names are taken.
 void combine(BookObject* object, ClrHandle second) {
     if (!second) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'secondWorkbook')");
-    if (BookObject* from = target<BookObject>(second)) answer_void([&] { object->book->combine(*from->book); });
+    BookObject* from = target<BookObject>(second);
+    if (!from) return;
+    for (int32_t i = 0; i < from->book->worksheets().count(); ++i)
+        if (!sheet_copy_allowed(*from->book->worksheets().get(i), "Workbook.Combine")) return;
+    answer_void([&] { object->book->combine(*from->book); });
 }
 
 // ---- properties ------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include "../../engine/cell_names.h"
 #include "../../engine/utf8_text.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -338,10 +339,19 @@ const Behaviour kEntries[] = {
     logged<SlicerCacheItem::get_Value, item_value>(),
 };
 
+// Slicers and timelines filter the tables and pivot tables of their sheet,
+// which a copy does not take: a sheet that holds one is not copied.
+const char* uncopied_filters(const engine::Worksheet& source) {
+    if (sheet_elements(source, api::Worksheet::get_Slicers::member, api::Slicers::SlicerCollection::name)) return "the slicers";
+    if (sheet_elements(source, api::Worksheet::get_Timelines::member, api::Timelines::TimelineCollection::name)) return "the timelines";
+    return nullptr;
+}
+
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget_place);
+        add_sheet_copier({&uncopied_filters, nullptr});
     }
 } g_registrar;
 

@@ -13,6 +13,7 @@
 
 #include "../../engine/ascii_case.h"
 #include "../../engine/cell_names.h"
+#include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
@@ -292,8 +293,18 @@ int32_t elements_add(ClrHandle self, int32_t type) {
                               [&](ClrObject& element) { set_int(&element, kept<api::Tables::TableStyleElement::get_Type>, type); });
 }
 
+// A table stands on the cells of its sheet, kept by its place: the stand-in
+// makes none as a copy, so a sheet that holds one is not copied.
+const char* uncopied_tables(const engine::Worksheet& source) {
+    const uint64_t sheet = kept_sheet_identity(source.vevad());
+    const uint64_t tables = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
+    std::unique_ptr<ElementList> list = tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
+    return list && list->count() ? "the tables" : nullptr;
+}
+
 struct Registrar {
     Registrar() {
+        add_sheet_copier({&uncopied_tables, nullptr});
         std::vector<Behaviour> entries = {
             logged<ListObjectCollection::Add_000, add_table>(),
             logged<ListObjectCollection::Add_001, tables_add_001>(),

@@ -1,0 +1,88 @@
+// The copiers of what is kept beside sheets and workbooks.
+#include "engine_copies.h"
+
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+namespace {
+
+struct Copiers {
+    std::mutex mutex;
+    std::vector<SheetCopier> sheets;
+    std::vector<BookCopier> books;
+};
+// Never destroyed: sheets may be copied from exit-time destructors.
+Copiers& copiers() {
+    static auto* c = new Copiers;
+    return *c;
+}
+
+template <class Copier>
+std::vector<Copier> all(std::vector<Copier> Copiers::*which) {
+    std::lock_guard<std::mutex> lock(copiers().mutex);
+    return copiers().*which;
+}
+
+thread_local const CopiedNames* t_names = nullptr;
+
+// The engine tells of every sheet copy, whichever road made it.
+void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    const CopiedNames names{source.name(), copy.name()};
+    const CopiedNames* outer = std::exchange(t_names, names.source != names.copy ? &names : nullptr);
+    for (const SheetCopier& copier : all(&Copiers::sheets))
+        if (copier.copy) copier.copy(source, copy);
+    t_names = outer;
+}
+
+struct Observer {
+    Observer() { engine::add_sheet_copy_observer(&sheet_copied); }
+} g_observer;
+
+bool refused(const char* member, const char* what, const char* of) {
+    if (!what) return false;
+    const std::string text = std::string("The stand-in does not copy ") + what + " of a " + of + " (" + member +
+                             "); nothing was copied.";
+    raise_exception(engine::exception_types::kNotSupported, text.c_str());
+    return true;
+}
+
+}  // namespace
+
+const CopiedNames* names_of_sheet_copy() { return t_names; }
+
+void add_sheet_copier(SheetCopier copier) {
+    std::lock_guard<std::mutex> lock(copiers().mutex);
+    copiers().sheets.push_back(copier);
+}
+
+void add_book_copier(BookCopier copier) {
+    std::lock_guard<std::mutex> lock(copiers().mutex);
+    copiers().books.push_back(copier);
+}
+
+bool sheet_copy_allowed(const engine::Worksheet& source, const char* member) {
+    for (const SheetCopier& copier : all(&Copiers::sheets))
+        if (copier.refusal && refused(member, copier.refusal(source), "sheet")) return false;
+    return true;
+}
+
+bool book_copy_allowed(const BookPtr& source, const char* member) {
+    for (const BookCopier& copier : all(&Copiers::books))
+        if (copier.refusal && refused(member, copier.refusal(source), "workbook")) return false;
+    for (int32_t i = 0; i < source->worksheets().count(); ++i)
+        if (!sheet_copy_allowed(*source->worksheets().get(i), member)) return false;
+    return true;
+}
+
+void copy_book_keeping(const BookPtr& source, const BookPtr& copy) {
+    if (source == copy) return;
+    for (const BookCopier& copier : all(&Copiers::books))
+        if (copier.copy) copier.copy(source, copy);
+}
+
+}  // namespace standin

@@ -1,0 +1,60 @@
+// The copy and paste options a copy is given: the stand-in copies with the
+// switches off and everything pasted, and refuses any other choice before
+// the copy changes anything.
+#include <string>
+#include <utility>
+
+#include "../core/logged.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr int32_t kPasteAll = 0;        // PasteType.ALL
+constexpr int32_t kNoOperation = 0;     // PasteOperationType.NONE
+
+// kind: "Copy" or "Paste".
+bool refused(const std::string& kind, const char* name, const char* member) {
+    const std::string text = "The stand-in copies with the default " + kind + "Options; it does not do " + kind +
+                             "Options." + name + " (" + member + ").";
+    raise_exception(engine::exception_types::kNotSupported, text.c_str());
+    return true;
+}
+
+}  // namespace
+
+bool standin::copy_options_done(ClrHandle options, const char* member) {
+    using Options = api::CopyOptions;
+    static const std::pair<const char*, const char*> kSwitches[] = {
+        {"KeepMacros", kept<Options::get_KeepMacros>},
+        {"ExtendToAdjacentRange", kept<Options::get_ExtendToAdjacentRange>},
+        {"CopyNames", kept<Options::get_CopyNames>},
+        {"CopyInvalidFormulasAsValues", kept<Options::get_CopyInvalidFormulasAsValues>},
+        {"ColumnCharacterWidth", kept<Options::get_ColumnCharacterWidth>},
+        {"ReferToSheetWithSameName", kept<Options::get_ReferToSheetWithSameName>},
+        {"ReferToDestinationSheet", kept<Options::get_ReferToDestinationSheet>},
+    };
+    const ClrObject* given = options ? peek_object(options) : nullptr;
+    for (const auto& [name, property] : kSwitches)
+        if (given && get_int(given, property) && refused("Copy", name, member)) return false;
+    return true;
+}
+
+bool standin::paste_options_done(ClrHandle options, const char* member) {
+    using Options = api::PasteOptions;
+    static const std::pair<const char*, const char*> kSwitches[] = {
+        {"SkipBlanks", kept<Options::get_SkipBlanks>},
+        {"OnlyVisibleVevad", kept<Options::get_OnlyVisibleVevad>},
+        {"Transpose", kept<Options::get_Transpose>},
+        {"IgnoreLinksToOriginalFile", kept<Options::get_IgnoreLinksToOriginalFile>},
+    };
+    const ClrObject* given = options ? peek_object(options) : nullptr;
+    if (!given) return true;
+    if (get_int(given, kept<Options::get_PasteType>) != kPasteAll) return !refused("Paste", "PasteType", member);
+    if (get_int(given, kept<Options::get_OperationType>) != kNoOperation) return !refused("Paste", "OperationType", member);
+    for (const auto& [name, property] : kSwitches)
+        if (get_int(given, property) && refused("Paste", name, member)) return false;
+    return true;
+}

@@ -1,0 +1,69 @@
+// A copied sheet or workbook takes the settings its object keeps (a zoom, a
+// tab colour, a code name, a page setup, an author) and the objects they
+// hold, as copies of its own.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../../engine/formula_references.h"
+#include "../adapter/engine_copies.h"
+#include "../core/behaviour.h"
+#include "../generic/lists.h"
+#include "sheet_members.h"
+
+using namespace standin;
+
+namespace {
+
+// A source no object ever stood for kept nothing: the copy's settings go
+// back to their defaults.
+void copy_sheet_settings(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const uint64_t from = kept_sheet_identity(source.vevad());
+    const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad());
+    if (!to) return;
+    std::vector<std::string> apart = sheet_collection_properties(source);
+    for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
+    copy_all_properties(from, to, apart);
+}
+
+// The settings of the workbook, and those of its sheet list.
+void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
+    copy_all_properties(book_identity(source), book_identity(copy));
+    copy_all_properties(sheet_list_identity(source), sheet_list_identity(copy));
+}
+
+struct Copiers {
+    Copiers() {
+        add_sheet_copier({nullptr, &copy_sheet_settings});
+        add_book_copier({nullptr, &copy_book_settings});
+    }
+} g_copiers;
+
+}  // namespace
+
+void standin::rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite) {
+    std::optional<std::u16string> units = stored_text(id, property);
+    if (!units || units->empty()) return;
+    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
+    std::optional<std::string> text = text_of(&arg);
+    if (!text) return;
+    try {
+        const std::string rewritten = rewrite(*text);
+        if (rewritten != *text) store_text(id, property, to_utf16(rewritten));
+    } catch (const engine::EngineError&) {
+    }
+}
+
+void standin::retarget_copied_reference(uint64_t id, const char* property) {
+    if (const CopiedNames* names = names_of_sheet_copy())
+        rewrite_reference(id, property, [&](const std::string& text) {
+            return engine::rename_sheet_references(text, names->source, names->copy);
+        });
+}
+
+int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name) {
+    uint64_t id = kept_sheet_collection(sheet.vevad(), member);
+    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, member + 4);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type_name) : nullptr;
+    return list ? list->count() : 0;
+}

@@ -1,0 +1,294 @@
+"""A sheet copied by each of its roads, and a workbook copied, take along
+what the sheet or workbook keeps, as copies of their own; what cannot be
+copied refuses the copy before anything changes."""
+import gc
+
+import pytest
+from zorvex import pycanvas
+
+from support.refcounts import steady
+
+# Each road: the workbook the copy goes into, made from the source's, and
+# the copy made there.
+ROADS = {
+    "add_copy": (lambda v, book: book, lambda book, into: into.worksheets[into.worksheets.add_copy(0)]),
+    "add_copy by name": (lambda v, book: book, lambda book, into: into.worksheets[into.worksheets.add_copy("Sheet1")]),
+    "Worksheet.copy": (lambda v, book: _with_target(book), lambda book, into: _copied_onto(into.worksheets[1], book)),
+    "into another workbook": (lambda v, book: v.Workbook(), lambda book, into: _copied_onto(into.worksheets[0], book)),
+    "Workbook.copy": (lambda v, book: v.Workbook(), lambda book, into: (into.copy(book), into.worksheets[0])[1]),
+    "Workbook.combine": (lambda v, book: v.Workbook(), lambda book, into: (into.combine(book), into.worksheets[1])[1]),
+}
+
+
+def copied(v, book, road):
+    into, copy = ROADS[road]
+    return copy(book, into(v, book))
+
+
+def _with_target(book):
+    book.worksheets.add("Target").vevad.get(0, 0).put_value("kept")
+    return book
+
+
+def _copied_onto(target, book):
+    target.copy(book.worksheets[0])
+    return target
+
+
+def area(v, *corners):
+    return v.CellArea.create_cell_area(*corners)
+
+
+# What a sheet keeps, each family set on the source and read back: (set, read).
+FAMILIES = {
+    "zoom": (lambda v, s: setattr(s, "zoom", 55), lambda s: s.zoom),
+    "tab colour": (lambda v, s: setattr(s, "tab_color", pycanvas.Color(0xFF00FF00, 3)), lambda s: s.tab_color),
+    "code name": (lambda v, s: setattr(s, "code_name", "Kept"), lambda s: s.code_name),
+    "conditional formats": (lambda v, s: _format(v, s), lambda s: [(
+        [(a.start_row, a.end_column) for a in (f.get_cell_area(i) for i in range(f.range_count))],
+        [c.formula1 for c in f]) for f in s.conditional_formattings]),
+    "validations": (lambda v, s: s.validations.add(area(v, 1, 1, 2, 2)),
+                    lambda s: [[(a.start_row, a.end_row) for a in val.areas] for val in s.validations]),
+    "error checks": (lambda v, s: s.error_check_options.add(), lambda s: len(s.error_check_options)),
+    "autofilter": (lambda v, s: _filter(s), lambda s: (s.auto_filter.range, len(s.auto_filter.filter_columns))),
+    "sparklines": (lambda v, s: s.sparkline_groups.add(v.charts.SparklineType.STACKED, "A1:C1", False, area(v, 0, 4, 0, 4)),
+                   lambda s: [[(l.row, l.column) for l in g.sparkline_collection] for g in s.sparkline_groups]),
+    "charts and series": (lambda v, s: _chart(v, s), lambda s: [(c.type, len(c.n_series), c.chart_object.upper_left_row)
+                                                               for c in s.charts]),
+    "shapes": (lambda v, s: s.shapes.add_rectangle(2, 0, 2, 0, 30, 40), lambda s: [(x.upper_left_row, x.width) for x in s.shapes]),
+    "comments": (lambda v, s: s.comments.add("B2"), lambda s: [(c.row, c.column) for c in s.comments]),
+    "hyperlinks": (lambda v, s: s.hyperlinks.add("C3", 1, 1, "https://example.org"), lambda s: [h.address for h in s.hyperlinks]),
+    "page setup": (lambda v, s: setattr(s.page_setup, "print_area", "A1:B2"), lambda s: s.page_setup.print_area),
+    "page breaks": (lambda v, s: s.horizontal_page_breaks.add(3), lambda s: [b.row for b in s.horizontal_page_breaks]),
+    "cell watches": (lambda v, s: s.cell_watches.add(1, 2), lambda s: [w.cell_name for w in s.cell_watches]),
+    "scenarios": (lambda v, s: s.scenarios.add("Best"), lambda s: [x.name for x in s.scenarios]),
+    "edit ranges": (lambda v, s: s.allow_edit_ranges.add("r", 0, 0, 1, 1), lambda s: [r.name for r in s.allow_edit_ranges]),
+}
+
+
+def _format(v, sheet):
+    rules = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    rules.add_area(area(v, 3, 0, 4, 1))
+    rules.add_condition(v.FormatConditionType.CELL_VALUE, v.OperatorType.GREATER_THAN, "5", None)
+
+
+def _filter(sheet):
+    sheet.auto_filter.range = "A1:C9"
+    sheet.auto_filter.filter(1, "kept")
+
+
+def _chart(v, sheet):
+    chart = sheet.charts[sheet.charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6)]
+    chart.n_series.add("Sheet1!A1:A3", True)
+
+
+def filled(v, book):
+    source = book.worksheets[0]
+    for put, _ in FAMILIES.values():
+        put(v, source)
+    return source
+
+
+def read(sheet):
+    return {name: got(sheet) for name, (_, got) in FAMILIES.items()}
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copied_sheet_keeps_every_family_and_setting(velto, book, road):
+    expected = read(filled(velto, book))
+    assert all(expected.values())  # each family holds something to copy
+    assert read(copied(velto, book, road)) == expected
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copy_and_its_source_change_apart(velto, book, road):
+    source = filled(velto, book)
+    copy = copied(velto, book, road)
+    before = read(source)
+    copy.zoom, copy.page_setup.print_area = 80, "C1:D2"
+    copy.validations.add(area(velto, 7, 7, 7, 7))
+    copy.charts[0].n_series[0].values = "Z1:Z2"
+    copy.conditional_formattings[0].add_area(area(velto, 9, 9, 9, 9))
+    copy.sparkline_groups.clear()
+    assert read(source) == before
+    source.scenarios.add("Worst")
+    source.charts[0].n_series.add("B1:B3", True)
+    assert [x.name for x in copy.scenarios] == ["Best"] and len(copy.charts[0].n_series) == 1
+
+
+# References a family keeps, to the source sheet and to another: (set, read).
+REFERENCES = {
+    "chart series": (lambda v, s, to: s.charts[s.charts.add(v.charts.ChartType.LINE, 10, 0, 20, 5)].n_series.add(to, True),
+                     lambda s: s.charts[0].n_series[0].values),
+    "sparkline": (lambda v, s, to: s.sparkline_groups.add(v.charts.SparklineType.LINE, to, True, area(v, 0, 4, 0, 4)),
+                  lambda s: s.sparkline_groups[0].sparkline_collection[0].data_range),
+    "format rule": (lambda v, s, to: _rule(v, s, "=" + to),
+                    lambda s: s.conditional_formattings[0][0].formula1),
+    "validation": (lambda v, s, to: setattr(s.validations[s.validations.add(area(v, 1, 1, 1, 1))], "formula1", "=" + to),
+                   lambda s: s.validations[0].formula1),
+}
+
+
+def _rule(v, sheet, formula):
+    rules = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    rules.add_condition(v.FormatConditionType.CELL_VALUE, v.OperatorType.GREATER_THAN, formula, None)
+
+
+@pytest.mark.parametrize("family", list(REFERENCES), ids=list(REFERENCES))
+@pytest.mark.parametrize("to, expected", [
+    ("Sheet1!A1:A3", "'Sheet1 (2)'!A1:A3"),
+    ("Other!A1:A3", "Other!A1:A3"),
+    ("A1:A3", "A1:A3"),
+], ids=["own sheet", "another sheet", "no sheet"])
+def test_references_to_the_source_sheet_name_the_copy(velto, book, family, to, expected):
+    put, got = REFERENCES[family]
+    book.worksheets.add("Other")
+    source = book.worksheets[0]
+    put(velto, source, to)
+    copy = book.worksheets[book.worksheets.add_copy(0)]
+    assert got(copy).lstrip("=") == expected and got(source).lstrip("=") == to
+
+
+def test_a_sheet_copied_over_another_keeps_only_the_copies(velto, book):
+    source = filled(velto, book)
+    target = book.worksheets.add("Target")
+    target.validations.add(area(velto, 5, 5, 5, 5))
+    target.charts.add(velto.charts.ChartType.PIE, 0, 0, 2, 2)
+    target.scenarios.add("Old")
+    target.copy(source)
+    assert read(target) == read(source)
+    blank = book.worksheets.add("Blank")
+    target.copy(blank)  # a source with nothing kept takes it all from the copy
+    assert (target.zoom, len(target.validations), len(target.charts), len(target.scenarios)) == (blank.zoom, 0, 0, 0)
+
+
+def test_a_workbook_copy_keeps_its_project_properties_and_settings(velto, book):
+    book.built_in_document_properties.author = "Ann"
+    book.custom_document_properties.add("Count", 5)
+    book.vba_project.modules.add(book.worksheets[0])
+    book.settings.author = "Bob"
+    book.worksheets.external_links.add("other.xlsx", ["Data"])
+    book.worksheets.ole_size = "A1:B2"
+    other = copied(velto, book, "Workbook.copy").workbook
+
+    def kept(b):
+        return (b.built_in_document_properties.author, [(p.name, p.value) for p in b.custom_document_properties],
+                len(b.vba_project.modules), b.settings.author, [link.data_source for link in b.worksheets.external_links],
+                b.worksheets.ole_size)
+
+    assert kept(other) == kept(book) == ("Ann", [("Count", 5)], 1, "Bob", ["other.xlsx"], "A1:B2")
+    other.custom_document_properties[0].value = 6
+    other.built_in_document_properties.author = "Cy"
+    assert kept(book)[:2] == ("Ann", [("Count", 5)])
+
+
+# What a copy does not take refuses it, before anything changes.
+REFUSED = {
+    "the pivot tables": lambda s: s.pivot_tables.add("A1:C4", "E3", "Sales"),
+    "the tables": lambda s: s.list_objects.add(0, 0, 2, 1, True),
+    "the smart tags": lambda s: s.smart_tag_setting.add(1, 1),
+    "the grouped shapes": lambda s: s.shapes.group([s.shapes.add_rectangle(5, 0, 3, 0, 20, 30), s.shapes.add_oval(0, 0, 0, 0, 5, 5)]),
+}
+
+
+@pytest.mark.parametrize("family", list(REFUSED), ids=list(REFUSED))
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_family_the_copy_cannot_take_refuses_it_first(velto, book, calls, road, family):
+    source = book.worksheets[0]
+    for row, values in enumerate([["Region", "Item", "Sales"], ["North", "Pens", 3], ["South", "Ink", 4], ["North", "Ink", 5]]):
+        for column, value in enumerate(values):
+            source.vevad.get(row, column).put_value(value)
+    REFUSED[family](source)
+    into, copy = ROADS[road]
+    target = into(velto, book)
+
+    def shown():
+        return [(s.name, s.vevad.get(0, 0).value, len(s.charts)) for s in target.worksheets]
+
+    before = shown()
+    calls()
+    with pytest.raises(RuntimeError, match="NotSupportedException.*" + family):
+        copy(book, target)
+    assert [member for _, member, _ in calls("WorksheetCollection", "Worksheet", "Workbook")][-1:] in (
+        ["call_000_AddCopy"], ["call_001_AddCopy"], ["call_000_Copy"], ["call_001_Copy"], ["call_000_Combine"])
+    assert shown() == before
+    source.copy(source)  # onto itself: nothing is copied, so nothing is refused
+
+
+def counts(standin):
+    gc.collect()
+    return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
+            standin.tied_identities(), standin.kept_places())
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
+    def once():
+        book = velto.Workbook()
+        filled(velto, book)
+        copy = copied(velto, book, road)
+        read(copy)
+        copy.charts[0].n_series[0].values = "A1:A2"
+
+    once()
+    before = counts(standin)
+    for _ in range(5):
+        once()
+    assert counts(standin) == before
+    steady(standin, once)
+
+
+# The roads that take copy options: (target, copy, the copied sheet).
+WITH_OPTIONS = {
+    "Worksheet.copy": (lambda v, book: book.worksheets.add("Target"),
+                       lambda target, book, options: target.copy(book.worksheets[0], options), lambda target: target),
+    "Workbook.copy": (lambda v, book: v.Workbook(), lambda target, book, options: target.copy(book, options),
+                      lambda target: target.worksheets[0]),
+}
+
+
+@pytest.mark.parametrize("road", list(WITH_OPTIONS), ids=list(WITH_OPTIONS))
+@pytest.mark.parametrize("switch", ["keep_macros", "copy_names", "refer_to_destination_sheet", "extend_to_adjacent_range"])
+def test_a_copy_option_switched_on_is_refused_before_anything_changes(velto, book, road, switch):
+    make, copy, sheet = WITH_OPTIONS[road]
+    target, options = make(velto, book), velto.CopyOptions()
+    book.worksheets[0].zoom = 40
+    copy(target, book, options)  # every switch off: the copy is done
+    assert sheet(target).zoom == 40
+    sheet(target).zoom = 70
+    setattr(options, switch, True)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*CopyOptions." + switch.title().replace("_", "")):
+        copy(target, book, options)
+    assert sheet(target).zoom == 70
+
+
+@pytest.mark.parametrize("choose, named", [
+    (lambda v, o: setattr(o, "paste_type", v.PasteType.VALUES), "PasteType"),
+    (lambda v, o: setattr(o, "operation_type", v.PasteOperationType.ADD), "OperationType"),
+    (lambda v, o: setattr(o, "transpose", True), "Transpose"),
+    (lambda v, o: setattr(o, "skip_blanks", True), "SkipBlanks"),
+])
+def test_a_range_copy_refuses_paste_options_it_does_not_do(velto, sheet, choose, named):
+    grid = sheet.vevad
+    grid.get("A1").put_value(3)
+    options = velto.PasteOptions()
+    grid.create_range("C1").copy(grid.create_range("A1"), options)  # everything pasted as it is
+    assert grid.get("C1").value == 3
+    choose(velto, options)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*PasteOptions." + named):
+        grid.create_range("E1").copy(grid.create_range("A1"), options)
+    assert grid.get("E1").value is None
+
+
+@pytest.mark.parametrize("keep, family", [
+    (lambda v, s: s.validations.add(area(v, 0, 1, 0, 1)), "the validations"),
+    (lambda v, s: s.conditional_formattings[s.conditional_formattings.add()].add_area(area(v, 1, 0, 1, 0)), "the conditional formats"),
+])
+def test_a_range_copy_over_what_it_does_not_take_refuses_it(velto, sheet, keep, family):
+    grid = sheet.vevad
+    grid.get("A1").put_value(3)
+    keep(velto, sheet)
+    grid.create_range("D5").copy(grid.create_range("C3"))  # nothing kept over the source: copied
+    with pytest.raises(RuntimeError, match="NotSupportedException.*" + family):
+        grid.create_range("E1:F2").copy(grid.create_range("A1:B2"))
+    assert grid.get("E1").value is None
