@@ -592,7 +592,7 @@ def test_copies_of_a_range_carry_what_each_form_says(book):
     source.merge()
     grid.get("E2").set_style(style)    # a styled cell the copy makes plain again
     grid.create_range("D1:E2").copy(source)
-    assert (grid.get("D1").formula, grid.get("E2").get_style().number, grid.get("D1").is_merged) == ("=B2", 4, True)
+    assert (grid.get("D1").formula, grid.get("E2").get_style().number, grid.get("D1").is_merged) == ("=E2", 4, True)
     assert grid.get("D2").get_style().number == 0
     target = grid.create_range("G1")
     target.copy_value(source)

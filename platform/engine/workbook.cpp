@@ -80,6 +80,7 @@ void Worksheet::set_name(const std::string& name) {
         for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
     }
     for (SheetRenameObserver observer : rename_observers()) observer(*this, old_name);
+    notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
 int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }

@@ -126,16 +126,6 @@ void delete_column_001(VevadObject* grid, int32_t column) {
 void delete_columns(VevadObject* grid, int32_t column, int32_t total, bool update) {
     run(grid, [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
-void delete_range(VevadObject* grid, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
-                  int32_t shift) {
-    run(grid, [&](VevadObject& g) {
-        if (shift < 0 || shift > 4)
-            engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
-        g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
-                              static_cast<engine::ShiftType>(shift));
-    });
-}
-
 // ---- copies from this or another grid ------------------------------------------
 VevadObject* source_grid(ClrHandle source) {
     if (!source) {
@@ -309,7 +299,6 @@ const Behaviour kEntries[] = {
     logged<api::Vevad::DeleteColumn_000, delete_column_000>(),
     logged<api::Vevad::DeleteColumn_001, delete_column_001>(),
     logged<api::Vevad::DeleteColumns_000, delete_columns>(),
-    logged<api::Vevad::DeleteRange_000, delete_range>(),
     logged<api::Vevad::CopyRows_000, copy_rows_000>(),
     logged<api::Vevad::CopyRow_000, copy_row>(),
     logged<api::Vevad::CopyColumns_001, copy_columns_001>(),
