@@ -527,6 +527,41 @@ void areas_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
     move_areas(grid, api::Worksheet::get_Validations::member, api::ValidationCollection::name, edit);
 }
 
+// The formulas of the rules, kept as they were given, move with the cells
+// they name (and follow a renamed sheet) whenever the formulas of cells do.
+template <class Formula1, class Formula2>
+void move_formulas(uint64_t rule, const engine::ReferenceEdit& edit, const engine::Worksheet& edited,
+                   const engine::Worksheet& keeper) {
+    edit_kept_text(rule, kept<Formula1>, edit, edited, keeper);
+    edit_kept_text(rule, kept<Formula2>, edit, edited, keeper);
+}
+
+std::vector<uint64_t> sheet_elements(const engine::Vevad& grid, const char* member, const char* type) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+    return list ? identities(*list) : std::vector<uint64_t>{};
+}
+
+void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+        for (uint64_t rule : sheet_elements(keeper->vevad(), api::Worksheet::get_Validations::member,
+                                            api::ValidationCollection::name))
+            move_formulas<api::Validation::get_Formula1, api::Validation::get_Formula2>(rule, edit, edited, *keeper);
+        for (uint64_t format : sheet_elements(keeper->vevad(), api::Worksheet::get_ConditionalFormattings::member,
+                                              api::ConditionalFormattingCollection::name)) {
+            std::vector<uint64_t> rules;
+            {
+                std::lock_guard<std::mutex> lock(state().mutex);
+                auto found = state().conditions.find(format);
+                if (found != state().conditions.end()) rules = found->second;
+            }
+            for (uint64_t rule : rules)
+                move_formulas<api::FormatCondition::get_Formula1, api::FormatCondition::get_Formula2>(rule, edit, edited,
+                                                                                                      *keeper);
+        }
+    }
+}
+
 const Behaviour kEntries[] = {
     override<api::Worksheet::get_Validations>(sheet_validations),
     override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
@@ -577,6 +612,7 @@ struct Registrar {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_release_hook(&forget);
         engine::add_line_edit_observer(areas_follow_edit);
+        engine::add_reference_edit_observer(formulas_follow_edit);
     }
 } g_registrar;
 

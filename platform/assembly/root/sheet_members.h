@@ -2,6 +2,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../../engine/views.h"
@@ -28,6 +30,19 @@ uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* memb
 // The identity that collection of the sheet of that grid has, or 0 while it
 // has none.
 uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
+
+// The sheets whose kept references an edit of `edited` may move: those of
+// its workbook, or itself alone once detached (reference_keepers.cpp).
+std::vector<const engine::Worksheet*> sheets_beside(const engine::Worksheet& edited);
+// A text of references kept beside the sheet `keeper` as it reads after
+// `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
+// Nothing when it does not change, or when it cannot be moved faithfully:
+// it keeps its text then, as a defined name does.
+std::optional<std::string> edited_text(const std::string& text, const engine::ReferenceEdit& edit,
+                                       const engine::Worksheet& edited, const engine::Worksheet& keeper);
+// The same for the text property `property` of the object `id`.
+void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
+                    const engine::Worksheet& edited, const engine::Worksheet& keeper);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
