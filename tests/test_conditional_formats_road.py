@@ -368,6 +368,36 @@ def test_a_rule_or_format_leaves_with_the_last_of_its_areas(velto, sheet, area):
     assert len(rules) == 1 and list(rules[0].areas) == [] and len(formats) == 0
 
 
+# The formulas of rules name cells as a cell's formula does: they move with
+# those cells, and follow a renamed sheet, whenever formulas do. Unqualified
+# references name the rule's own sheet.
+@pytest.mark.parametrize("edit, expected", [
+    (lambda v, s, o: s.vevad.insert_rows(0, 2), ("=$A$6>1", "=Sheet1!$B$3:$B$6", "=Sheet1!A3", "=A1")),
+    (lambda v, s, o: s.vevad.delete_rows(0, 1), ("=$A$3>1", "=Sheet1!$B$1:$B$3", "=Sheet1!#REF!", "=A1")),
+    (lambda v, s, o: s.vevad.insert_columns(0, 1), ("=$B$4>1", "=Sheet1!$C$1:$C$4", "=Sheet1!B1", "=A1")),
+    (lambda v, s, o: s.vevad.insert_rows(0, 2, False), ("=$A$4>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A1")),
+    (lambda v, s, o: s.vevad.move_range(v.CellArea.create_cell_area(3, 0, 3, 0), 9, 3),
+     ("=$D$10>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A1")),
+    (lambda v, s, o: setattr(s, "name", "Data"), ("=$A$4>1", "=Data!$B$1:$B$4", "=Data!A1", "=A1")),
+    (lambda v, s, o: o.vevad.insert_rows(0, 2), ("=$A$4>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A3")),
+], ids=["insert rows", "delete rows", "insert a column", "rows without update", "move", "rename", "other sheet"])
+def test_the_formulas_of_rules_move_with_the_cells_they_name(velto, book, sheet, area, edit, expected):
+    other = book.worksheets[book.worksheets.add()]
+    formats = sheet.conditional_formattings
+    formats.add()
+    formats[0].add_area(area(0, 0, 3, 0))
+    rule = formats[0][formats[0].add_condition(velto.FormatConditionType.EXPRESSION)]
+    rule.formula1 = "=$A$4>1"
+    sheet.validations.add(area(0, 1, 3, 1))
+    sheet.validations[0].formula1 = "=Sheet1!$B$1:$B$4"
+    other.validations.add(area(0, 0, 0, 0))
+    other.validations[0].formula1 = "=Sheet1!A1"
+    other.validations[0].formula2 = "=A1"
+    edit(velto, sheet, other)
+    assert (rule.formula1, sheet.validations[0].formula1, other.validations[0].formula1,
+            other.validations[0].formula2) == expected
+
+
 def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
     sheet.validations.add()
     rule = sheet.validations[0]
