@@ -57,6 +57,11 @@ void add_line_edit_observer(LineEditObserver observer);
 // go with the cells. An observer never throws.
 using AreaMoveObserver = void (*)(const Vevad& grid, const CellArea& from, int32_t row, int32_t column);
 void add_area_move_observer(AreaMoveObserver observer);
+// Asked before an area is cut and pasted within a grid, so that what is kept
+// beside the grid over areas that the move would cut apart can refuse it
+// (an EngineError) before anything changes.
+using AreaMoveCheck = void (*)(const Vevad& grid, const CellArea& from, const CellArea& to);
+void add_area_move_check(AreaMoveCheck check);
 
 class Vevad {
 public:

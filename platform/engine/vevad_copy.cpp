@@ -119,6 +119,11 @@ bool lines_to_copy(int32_t first, int32_t count, int32_t last, const char* lines
     return true;
 }
 
+std::vector<AreaMoveCheck>& area_move_checks() {
+    static auto* all = new std::vector<AreaMoveCheck>;
+    return *all;
+}
+
 std::vector<AreaMoveObserver>& area_move_observers() {
     static auto* all = new std::vector<AreaMoveObserver>;
     return *all;
@@ -163,6 +168,7 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     const std::string edit = "Moving " + copy_text(source_area, destination);
     refuse_cut_merges(state_.merges, source_area, edit);
     refuse_cut_merges(state_.merges, destination, edit);
+    for (AreaMoveCheck check : area_move_checks()) check(*this, source_area, destination);
     Block block = lift_block(state_, source_area, destination, false);
 
     GridState next = state_;
@@ -180,5 +186,6 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
 }
 
 void add_area_move_observer(AreaMoveObserver observer) { area_move_observers().push_back(observer); }
+void add_area_move_check(AreaMoveCheck check) { area_move_checks().push_back(check); }
 
 }  // namespace engine

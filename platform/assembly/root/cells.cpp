@@ -202,7 +202,9 @@ void copy_cell(CellObject* object, ClrHandle source) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
         if (!from) engine::fail(source ? engine::exception_types::kArgument : engine::exception_types::kArgumentNull,
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
-        one_cell(c).copy(one_cell(from->cell));
+        const engine::Range source = one_cell(from->cell);
+        refuse_copying_rules(source.worksheet()->vevad(), source.area(), "Cell.Copy");
+        one_cell(c).copy(source);
         copy_cell_styles(one_cell(from->cell), one_cell(c));
     });
 }

@@ -134,37 +134,37 @@ VevadObject* source_grid(ClrHandle source) {
     }
     return target<VevadObject>(source);
 }
-void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+// Whole rows (or columns) of this or another grid, with their sizes and
+// styles; the copied formulas' relative references go with the copy. Lines
+// with conditional formats or validation rules are refused, as the rules
+// would not come along.
+void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, int32_t to, int32_t number,
+                const char* member) {
     run(grid, [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) {
-                 g.grid().copy_rows(src->grid(), from, to, number);
-                 copy_line_styles(src->sheet, g.sheet, true, from, to, number);
-             }
-         });
+        VevadObject* src = source_grid(source);
+        if (!src) return;
+        if (number > 0) {
+            const int32_t last = from + (number - 1);
+            refuse_copying_rules(src->grid(),
+                                 rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
+                                      : engine::CellArea{0, from, engine::kMaxRow, last},
+                                 member);
+        }
+        rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
+        copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
+    });
+}
+void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    copy_lines(grid, source, true, from, to, number, "Vevad.CopyRows");
 }
 void copy_row(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
-    run(grid, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) {
-            g.grid().copy_rows(src->grid(), from, to, 1);
-            copy_line_styles(src->sheet, g.sheet, true, from, to, 1);
-        }
-    });
+    copy_lines(grid, source, true, from, to, 1, "Vevad.CopyRow");
 }
 void copy_columns_001(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    run(grid, [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) {
-                 g.grid().copy_columns(src->grid(), from, to, number);
-                 copy_line_styles(src->sheet, g.sheet, false, from, to, number);
-             }
-         });
+    copy_lines(grid, source, false, from, to, number, "Vevad.CopyColumns");
 }
 void copy_column(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
-    run(grid, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) {
-            g.grid().copy_columns(src->grid(), from, to, 1);
-            copy_line_styles(src->sheet, g.sheet, false, from, to, 1);
-        }
-    });
+    copy_lines(grid, source, false, from, to, 1, "Vevad.CopyColumn");
 }
 
 // ---- merging ---------------------------------------------------------------------

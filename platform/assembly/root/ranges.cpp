@@ -247,6 +247,7 @@ double height(RangeObject* object) {
 // ---- edits ---------------------------------------------------------------------
 // Values, formulas, merged areas, styles, notes and links.
 void copy_all(RangeObject& r, const engine::Range& from) {
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
@@ -286,11 +287,14 @@ void paste(RangeObject& r, const engine::Range& from, int64_t type) {
             return copy_all(r, from);
         case 4: return paste_sizes(r, from, false);  // column widths
         case 5: return paste_sizes(r, from, true);   // row heights
-        case 7: return copy_cell_styles(from, r.range);  // formats
+        case 7:  // formats
+            refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
+            return copy_cell_styles(from, r.range);
         case 8: return r.range.worksheet()->vevad().copy_contents(from.worksheet()->vevad(), from.area(),
                                                                   r.range.first_row(), r.range.first_column());
         case 11: return paste_values(r, from);
         case 12:  // values and formats
+            refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
             paste_values(r, from);
             return copy_cell_styles(from, r.range);
         default:

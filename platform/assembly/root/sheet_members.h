@@ -44,6 +44,11 @@ std::optional<std::string> edited_text(const std::string& text, const engine::Re
 void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
                     const engine::Worksheet& edited, const engine::Worksheet& keeper);
 
+// A copy that would carry the cells' conditional formats and validation
+// rules along refuses, as `member`, when `area` of the grid has some: the
+// stand-in does not copy rules (conditional_formats.cpp).
+void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
+
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 
