@@ -402,56 +402,54 @@ const Behaviour kEntries[] = {
 // ---- following the grid ----------------------------------------------------------------------
 // The data references of a chart (its series' values, category values and
 // bubble sizes, its series' category data, its data range) to an edited
-// sheet move with the sheet's cells, as formula references do: a range
-// grows and shrinks with the lines inserted and deleted inside it, and one
-// whose cells all go becomes #REF!. A reference without a sheet is to the
-// chart's own. One that cannot be moved faithfully stays as it was.
-void move_references(uint64_t id, const char* property, const engine::LineEdit& edit, const std::string& sheet, bool on_sheet) {
+// sheet move with the sheet's cells, and follow its new name, whenever
+// formula references do: a range grows and shrinks with the lines inserted
+// and deleted inside it, and one whose cells all go becomes #REF!. A
+// reference without a sheet is to the chart's own. One that cannot be moved
+// faithfully stays as it was.
+void move_references(uint64_t id, const char* property, const engine::ReferenceEdit& edit, const std::string& sheet, bool on_sheet) {
     std::optional<std::u16string> units = stored_text(id, property);
     if (!units || units->empty()) return;
     PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
     std::optional<std::string> text = text_of(&arg);
     if (!text) return;
     try {
-        const std::string moved = engine::shift_references(*text, edit, sheet, on_sheet);
+        const std::string moved = engine::edited_references(*text, edit, sheet, on_sheet);
         if (moved != *text) store_text(id, property, to_utf16(moved));
     } catch (const engine::EngineError&) {
     }
 }
 
-void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+void series_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     struct Held {
         uint64_t chart;
-        std::string sheet;  // the edited sheet's name
-        bool on_sheet;      // the chart stands on it
+        bool on_sheet;  // the chart stands on the edited sheet
     };
     std::vector<Held> held;
     {
         std::lock_guard<std::mutex> lock(charts().mutex);
         for (const auto& [key, list] : charts().by_sheet) {
             engine::WorksheetPtr sheet = list.sheet.lock();
-            engine::WorksheetPtr edited = sheet && &sheet->vevad() == &grid ? sheet : nullptr;
-            if (const engine::Workbook* book = sheet && !edited ? sheet->workbook() : nullptr)
-                for (int32_t i = 0; i < book->worksheets().count() && !edited; ++i)
-                    if (engine::WorksheetPtr other = book->worksheets().get(i); &other->vevad() == &grid) edited = other;
-            if (!edited) continue;
-            for (const auto& chart : list.charts) held.push_back({chart->id, edited->name(), edited == sheet});
+            const bool on_sheet = sheet.get() == &edited;
+            if (!sheet || (!on_sheet && (!edited.workbook() || sheet->workbook() != edited.workbook()))) continue;
+            for (const auto& chart : list.charts) held.push_back({chart->id, on_sheet});
         }
     }
+    const std::string& sheet = edited.name();
     for (const Held& h : held) {
-        move_references(h.chart, "ChartDataRange", edit, h.sheet, h.on_sheet);
+        move_references(h.chart, "ChartDataRange", edit, sheet, h.on_sheet);
         const uint64_t id = stored_child(h.chart, kept<api::Charts::Chart::get_NSeries>);
         std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
         if (!series) continue;
-        for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>}) move_references(id, property, edit, h.sheet, h.on_sheet);
+        for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>}) move_references(id, property, edit, sheet, h.on_sheet);
         for (uint64_t one : identities(*series))
             for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-                if (one) move_references(one, property, edit, h.sheet, h.on_sheet);
+                if (one) move_references(one, property, edit, sheet, h.on_sheet);
     }
 }
 
 struct Followers {
-    Followers() { engine::add_line_edit_observer(series_follow_edit); }
+    Followers() { engine::add_reference_edit_observer(series_follow_edit); }
 } g_followers;
 
 // ---- the sheet's charts as a typed list --------------------------------------------
