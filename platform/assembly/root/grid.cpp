@@ -134,24 +134,24 @@ VevadObject* source_grid(ClrHandle source) {
     }
     return target<VevadObject>(source);
 }
-// Whole rows (or columns) of this or another grid, with their sizes and
-// styles; the copied formulas' relative references go with the copy. Lines
-// with conditional formats or validation rules are refused, as the rules
-// would not come along.
+// Whole rows (or columns) of this or another grid, with their sizes,
+// styles, notes and links; the copied formulas' relative references go with
+// the copy. Lines with conditional formats or validation rules are refused,
+// as the rules would not come along.
 void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, int32_t to, int32_t number,
                 const char* member) {
     run(grid, [&](VevadObject& g) {
         VevadObject* src = source_grid(source);
         if (!src) return;
-        if (number > 0) {
-            const int32_t last = from + (number - 1);
-            refuse_copying_rules(src->grid(),
-                                 rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
-                                      : engine::CellArea{0, from, engine::kMaxRow, last},
-                                 member);
-        }
+        const int32_t last = number > 0 ? from + (number - 1) : from;
+        const engine::CellArea lines = rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
+                                            : engine::CellArea{0, from, engine::kMaxRow, last};
+        if (number > 0) refuse_copying_rules(src->grid(), lines, member);
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
+        if (number > 0)
+            copy_cell_notes(engine::Range(src->sheet, lines),
+                            engine::Range(g.sheet, rows ? lines.offset(to - from, 0) : lines.offset(0, to - from)));
     });
 }
 void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
