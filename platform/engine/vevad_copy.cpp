@@ -175,7 +175,7 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     erase_in(next.cells, source_area);
     next.merges.remove_within(source_area);
     place_block(next, destination, block);
-    if (references_of) {
+    if (references_of && destination != source_area) {
         const AreaMove move{source_area, destination_row, destination_column};
         for (auto& entry : next.cells)
             if (!entry.second.formula.empty())
