@@ -668,7 +668,7 @@ def test_pasting_the_values_of_formulas_never_calculated_is_refused(velto, book)
     grid.get("A1").formula = "=B1"
     options = velto.PasteOptions()
     options.paste_type = velto.PasteType.VALUES
-    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Range\.Copy: .*calculates no formulas"):
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Range\.Copy: .*calculate formulas"):
         grid.create_range("C1").copy(grid.create_range("A1"), options)
     assert grid.get("C1").type == velto.CellValueType.IS_NULL
 

@@ -263,6 +263,51 @@ def test_a_shift_that_would_split_a_reference_is_refused(velto, book, edit):
     assert formulas(grid) == {"E5": "=SUM(A1:B2)"}
 
 
+# The forms with options copy lines as the paste type says; a copy option,
+# each of which asks for what a copy of lines does not do, is refused.
+@pytest.mark.parametrize("copy, expected", [
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions()), ("=A5*2", 7, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, None, pasting(v, "ALL")), ("=A5*2", 7, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "VALUES")), ("", 7, 15.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "FORMULAS")), ("=A5*2", 7, 15.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "ROW_HEIGHTS")), ("", None, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, copying(v, "copy_names")), "CopyOptions.CopyNames"),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, copying(v, "refer_to_destination_sheet")), "CopyOptions.ReferToDestinationSheet"),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, None, pasting(v, "COMMENTS")), "PasteType 6"),
+])
+def test_lines_copied_with_options_take_what_they_say(velto, book, copy, expected):
+    grid = sheet(book).vevad
+    grid.get("B1").set_formula("=A1*2", 7)
+    grid.set_row_height(0, 20.0)
+    if isinstance(expected, str):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): Vevad\.CopyRows: .*" + expected):
+            copy(velto, grid)
+        assert values(grid) == {"B1": 7}
+        return
+    copy(velto, grid)
+    assert (grid.get("B5").formula, grid.get("B5").value, grid.get_row_height(4)) == expected
+
+
+def test_columns_copied_with_paste_options_take_what_they_say(velto, book):
+    grid = sheet(book).vevad
+    grid.get("B1").set_formula("=A1*2", 7)
+    grid.copy_columns(grid, 1, 4, 1, pasting(velto, "FORMULAS"))
+    grid.copy_columns(grid, 1, 6, 1, None)
+    assert (grid.get("E1").formula, grid.get("G1").formula) == ("=D1*2", "=F1*2")
+
+
+def pasting(velto, paste_type):
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType[paste_type]
+    return options
+
+
+def copying(velto, setting):
+    options = velto.CopyOptions()
+    setattr(options, setting, True)
+    return options
+
+
 # A copied formula reads from its new place: relative rows and columns go
 # with the copy, absolute ones stay, and one pushed off the sheet is #REF!.
 @pytest.mark.parametrize("copy, cell, formula", [

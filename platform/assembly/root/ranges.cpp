@@ -253,76 +253,10 @@ void copy_all(RangeObject& r, const engine::Range& from) {
     copy_cell_notes(from, r.range);
 }
 
-// The source's values alone, from this range's first cell on: formulas,
-// merged areas and styles stay as they were. The stand-in calculates no
-// formulas, so a formula whose cell holds no value is refused rather than
-// pasted as an empty cell.
-void paste_values(RangeObject& r, const engine::Range& from) {
-    const engine::Vevad& source = from.worksheet()->vevad();
-    for (const auto& [key, data] : source.cells())
-        if (from.area().contains(key.first, key.second) && !data.formula.empty() && engine::is_empty(data.value))
-            engine::fail(engine::exception_types::kNotSupported,
-                         "Range.Copy: the stand-in calculates no formulas, and the formula of " +
-                             engine::cell_index_to_name(key.first, key.second) + " holds no value to paste.");
-    r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), from.values());
-}
-
-// The sizes of the source's rows or columns for as many of the range's.
-void paste_sizes(RangeObject& r, const engine::Range& from, bool rows) {
-    engine::Vevad& grid = r.range.worksheet()->vevad();
-    const engine::Vevad& source = from.worksheet()->vevad();
-    if (rows)
-        grid.rows().copy_from(source.rows(), from.first_row(), r.range.first_row(), from.row_count());
-    else
-        grid.columns().copy_from(source.columns(), from.first_column(), r.range.first_column(), from.column_count());
-}
-
-// What a paste type takes; the types that would take part of a style (its
-// number format, all but its borders), a rule, or the notes without the
-// links are refused.
-void paste(RangeObject& r, const engine::Range& from, int64_t type) {
-    switch (type) {
-        case 0:  // all
-        case 1:  // default
-            return copy_all(r, from);
-        case 4: return paste_sizes(r, from, false);  // column widths
-        case 5: return paste_sizes(r, from, true);   // row heights
-        case 7:  // formats
-            refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
-            return copy_cell_styles(from, r.range);
-        case 8: return r.range.worksheet()->vevad().copy_contents(from.worksheet()->vevad(), from.area(),
-                                                                  r.range.first_row(), r.range.first_column());
-        case 11: return paste_values(r, from);
-        case 12:  // values and formats
-            refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
-            paste_values(r, from);
-            return copy_cell_styles(from, r.range);
-        default:
-            engine::fail(engine::exception_types::kNotSupported,
-                         "Range.Copy: the stand-in does not paste with PasteType " + std::to_string(type) +
-                             "; it pastes all, formats, formulas, values, values and formats, column widths and row heights.");
-    }
-}
-
-// The options that steer how cells are pasted over others (skipping
-// blanks, visible cells only, transposing, an operation with the old
-// values) are refused when set; the option about links to the original file
-// has nothing to act on, since nothing copied links to another file.
-constexpr const char* kRefusedPasteOptions[] = {
-    kept<api::PasteOptions::get_SkipBlanks>, kept<api::PasteOptions::get_OnlyVisibleVevad>,
-    kept<api::PasteOptions::get_Transpose>, kept<api::PasteOptions::get_OperationType>};
-
 void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
     edit(object, [&](RangeObject& r) {
         const engine::Range& from = other_range(source);
-        const ClrObject* given = options ? require_object(options) : nullptr;
-        if (options && !given) throw PythonErrorPending{};  // raised already
-        if (!given) return copy_all(r, from);
-        for (const char* setting : kRefusedPasteOptions)
-            if (get_int(given, setting))
-                engine::fail(engine::exception_types::kNotSupported,
-                             std::string("Range.Copy: the stand-in does not paste with PasteOptions.") + setting + " set.");
-        paste(r, from, get_int(given, kept<api::PasteOptions::get_PasteType>));
+        if (!paste_part(from, r.range, paste_type_of(options, "Range.Copy"), "Range.Copy")) copy_all(r, from);
     });
 }
 void copy_001(RangeObject* object, ClrHandle source) {

@@ -49,6 +49,14 @@ void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEd
 // stand-in does not copy rules (conditional_formats.cpp).
 void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
 
+// The paste type a PasteOptions asks for (none: all), refusing, as
+// `member`, the options that steer how cells are pasted over others
+// (pasting.cpp).
+int64_t paste_type_of(ClrHandle options, const char* member);
+// Pastes the part of `from` that the paste type takes into `to`, from its
+// first cell; false for all of it, which each copy takes its own way.
+bool paste_part(const engine::Range& from, const engine::Range& to, int64_t type, const char* member);
+
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
 
