@@ -257,6 +257,7 @@ def test_a_shift_that_would_split_a_reference_is_refused(velto, book, edit):
     grid.create_range("A1:B2").value = [[1, 2], [3, 4]]
     grid.get("D1").put_value(9)
     grid.get("E5").formula = "=SUM(A1:B2)"
+    assert (grid.is_deleting_range_enabled(0, 0, 1, 1), grid.is_deleting_range_enabled(0, 3, 1, 1)) == (False, True)
     with pytest.raises(RuntimeError, match=r"NotSupportedException.*cannot be updated: a (range reaches past|reference covers)"):
         edit(velto, grid)
     assert values(grid) == {"A1": 1, "B1": 2, "D1": 9, "A2": 3, "B2": 4, "E5": None}

@@ -588,6 +588,25 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
     if (moves) notify_reference_edit(sheet, edit);
 }
 
+bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {
+    auto follows = [&](const Worksheet& keeper) {
+        for (const auto& [key, cell] : keeper.vevad().cells()) {
+            if (cell.formula.empty()) continue;
+            try {
+                edited_references(cell.formula, edit, sheet.name(), &keeper == &sheet);
+            } catch (const EngineError&) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Workbook* book = sheet.workbook();
+    if (!book) return follows(sheet);
+    for (int32_t i = 0; i < book->worksheets().count(); ++i)
+        if (!follows(*book->worksheets().get(i))) return false;
+    return true;
+}
+
 void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers().push_back(observer); }
 
 void notify_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit) {

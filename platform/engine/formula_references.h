@@ -113,6 +113,11 @@ inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, con
     edit_updating_references(sheet, ReferenceEdit::of_lines(edit), edit_grid);
 }
 
+// Whether every formula of `sheet`'s workbook (of `sheet` alone once it is
+// detached) can follow `edit` of it, as edit_updating_references would move
+// them.
+bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit);
+
 // Told of each edit of `sheet` that moved the references to it in its
 // workbook's formulas, once they moved (a rename once the workbook's
 // formulas follow the new name), so that whatever else keeps references

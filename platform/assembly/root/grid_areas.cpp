@@ -165,10 +165,15 @@ void move_range(VevadObject* object, const VariantArg* area, int32_t row, int32_
         engine::Range(g.sheet, area_arg(area)).move_to(row, column);
     });
 }
+// As delete_range would answer for the shift up: the grid takes it, and the
+// references to the shifted cells can follow.
 bool is_deleting_range_enabled(VevadObject* object, int32_t row, int32_t column, int32_t rows, int32_t columns) {
     return on_grid(object, false, [&](VevadObject& g) {
-                       return g.grid().is_deleting_range_enabled(engine::CellArea::of_size(row, column, rows, columns));
-                   });
+        const engine::CellArea area = engine::CellArea::of_size(row, column, rows, columns);
+        if (!g.grid().is_deleting_range_enabled(area)) return false;
+        std::optional<engine::LineEdit> e = engine::Vevad::range_edit(area, 0, engine::ShiftType::Up, false);
+        return !e || engine::references_can_follow(*g.sheet, engine::ReferenceEdit::of_lines(*e));
+    });
 }
 bool is_blank_column(VevadObject* object, int32_t column) {
     return on_grid(object, false,
