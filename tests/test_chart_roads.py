@@ -686,6 +686,24 @@ def test_a_sparkline_group_gets_one_sparkline_per_location_cell(velto, charts, s
     assert [(s.row, s.column) for s in groups[0].sparkline_collection] == [e[1:] for e in expected]
 
 
+# A sparkline's data and its cell name places: both move with the cells
+# whenever formulas do, its data follows a renamed sheet, and a sparkline
+# whose cell goes goes with it.
+@pytest.mark.parametrize("edit, expected", [
+    (lambda v, s: s.vevad.insert_rows(0, 2), [("Sheet1!A3:B3", 2, 2), ("Sheet1!A4:B4", 3, 2)]),
+    (lambda v, s: s.vevad.delete_rows(0, 1), [("Sheet1!A1:B1", 0, 2)]),
+    (lambda v, s: s.vevad.insert_columns(0, 1), [("Sheet1!B1:C1", 0, 3), ("Sheet1!B2:C2", 1, 3)]),
+    (lambda v, s: s.vevad.insert_rows(0, 2, False), [("Sheet1!A1:B1", 0, 2), ("Sheet1!A2:B2", 1, 2)]),
+    (lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(0, 0, 1, 2), 5, 5),
+     [("Sheet1!F6:G6", 5, 7), ("Sheet1!F7:G7", 6, 7)]),
+    (lambda v, s: setattr(s, "name", "Data"), [("Data!A1:B1", 0, 2), ("Data!A2:B2", 1, 2)]),
+], ids=["insert rows", "delete a row", "insert a column", "rows without update", "move", "rename"])
+def test_sparklines_move_with_their_cells(velto, charts, sheet, edit, expected):
+    sheet.sparkline_groups.add(charts.SparklineType.LINE, "Sheet1!A1:B2", False, velto.CellArea.create_cell_area(0, 2, 1, 2))
+    edit(velto, sheet)
+    assert lines(sheet.sparkline_groups[0]) == expected
+
+
 def test_sparklines_are_added_reset_and_cleared_by_area(velto, charts, sheet):
     area = velto.CellArea.create_cell_area
     groups = sheet.sparkline_groups

@@ -137,6 +137,23 @@ def test_series_references_follow_the_sheet_they_name(velto, book):
     assert chart.get_chart_data_range() == "A1:A2"
 
 
+# The same rule as formulas for the other edits: moved cells take the
+# references along, a renamed sheet is followed, and an edit that does not
+# update references leaves them.
+@pytest.mark.parametrize("edit, values", [
+    (lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(1, 1, 4, 1), 1, 5), "=Sheet1!$F$2:$F$5"),
+    (lambda v, s: setattr(s, "name", "Data"), "=Data!$B$2:$B$5"),
+    (lambda v, s: s.vevad.insert_rows(0, 2, False), "=Sheet1!$B$2:$B$5"),
+])
+def test_series_references_move_when_formulas_do(velto, book, edit, values):
+    data = book.worksheets[0]
+    other = book.worksheets.add("Other")
+    chart = other.charts.get(other.charts.add(velto.charts.ChartType.LINE, "A1:A3", 10, 0, 20, 5))
+    added = chart.n_series.add("=Sheet1!$B$2:$B$5", True)
+    edit(velto, data)
+    assert chart.n_series[added].values == values
+
+
 def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):
     charts = velto.charts
     series_list.add("1,2", True)

@@ -370,6 +370,97 @@ def test_a_rule_or_format_leaves_with_the_last_of_its_areas(velto, sheet, area):
     assert len(rules) == 1 and list(rules[0].areas) == [] and len(formats) == 0
 
 
+# The formulas of rules name cells as a cell's formula does: they move with
+# those cells, and follow a renamed sheet, whenever formulas do. Unqualified
+# references name the rule's own sheet.
+@pytest.mark.parametrize("edit, expected", [
+    (lambda v, s, o: s.vevad.insert_rows(0, 2), ("=$A$6>1", "=Sheet1!$B$3:$B$6", "=Sheet1!A3", "=A1")),
+    (lambda v, s, o: s.vevad.delete_rows(0, 1), ("=$A$3>1", "=Sheet1!$B$1:$B$3", "=Sheet1!#REF!", "=A1")),
+    (lambda v, s, o: s.vevad.insert_columns(0, 1), ("=$B$4>1", "=Sheet1!$C$1:$C$4", "=Sheet1!B1", "=A1")),
+    (lambda v, s, o: s.vevad.insert_rows(0, 2, False), ("=$A$4>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A1")),
+    (lambda v, s, o: s.vevad.move_range(v.CellArea.create_cell_area(3, 0, 3, 0), 9, 3),
+     ("=$D$10>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A1")),
+    (lambda v, s, o: setattr(s, "name", "Data"), ("=$A$4>1", "=Data!$B$1:$B$4", "=Data!A1", "=A1")),
+    (lambda v, s, o: o.vevad.insert_rows(0, 2), ("=$A$4>1", "=Sheet1!$B$1:$B$4", "=Sheet1!A1", "=A3")),
+], ids=["insert rows", "delete rows", "insert a column", "rows without update", "move", "rename", "other sheet"])
+def test_the_formulas_of_rules_move_with_the_cells_they_name(velto, book, sheet, area, edit, expected):
+    other = book.worksheets[book.worksheets.add()]
+    formats = sheet.conditional_formattings
+    formats.add()
+    formats[0].add_area(area(0, 5, 3, 5))
+    rule = formats[0][formats[0].add_condition(velto.FormatConditionType.EXPRESSION)]
+    rule.formula1 = "=$A$4>1"
+    sheet.validations.add(area(0, 1, 3, 1))
+    sheet.validations[0].formula1 = "=Sheet1!$B$1:$B$4"
+    other.validations.add(area(0, 0, 0, 0))
+    other.validations[0].formula1 = "=Sheet1!A1"
+    other.validations[0].formula2 = "=A1"
+    edit(velto, sheet, other)
+    assert (rule.formula1, sheet.validations[0].formula1, other.validations[0].formula1,
+            other.validations[0].formula2) == expected
+
+
+# Cut and paste carries the rules' areas inside the moved cells along and
+# drops those it covers; one it would split refuses the move, which then
+# changes nothing.
+@pytest.mark.parametrize("source, to, kept, refused", [
+    ((0, 0, 1, 1), (10, 10), ([(10, 10, 11, 11)], [(5, 5, 5, 6)]), None),
+    ((5, 5, 5, 6), (0, 4), ([(0, 0, 1, 1)], [(0, 4, 0, 5)]), None),
+    ((8, 8, 8, 9), (5, 5), ([(0, 0, 1, 1)], []), None),  # onto the format's whole area
+    ((6, 6, 6, 6), (5, 5), None, "split the area F6:G6"),
+    ((0, 0, 0, 0), (8, 8), None, "split the area A1:B2"),
+    ((7, 7, 7, 7), (0, 1), None, "split the area A1:B2"),
+])
+def test_a_move_carries_the_areas_of_rules_or_refuses(velto, sheet, area, source, to, kept, refused):
+    sheet.validations.add(area(0, 0, 1, 1))
+    sheet.conditional_formattings.add()
+    sheet.conditional_formattings[0].add_area(area(5, 5, 5, 6))
+    def state():
+        formats = sheet.conditional_formattings
+        return ([(a.start_row, a.start_column, a.end_row, a.end_column) for a in sheet.validations[0].areas],
+                [(a.start_row, a.start_column, a.end_row, a.end_column) for f in formats for a in
+                 [f.get_cell_area(i) for i in range(f.range_count)]])
+    before = state()
+    move = lambda: sheet.vevad.move_range(area(*source), *to)
+    if refused:
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): Moving .* would " + refused):
+            move()
+        assert state() == before
+    else:
+        move()
+        assert state() == kept
+
+
+# A copy would carry the cells' rules along, which the stand-in does not
+# copy: a copy from cells with rules is refused; values and formulas alone go.
+@pytest.mark.parametrize("copy, refused", [
+    (lambda v, g: g.create_range("D1").copy(g.create_range("A1:B2")), "Range.Copy"),
+    (lambda v, g: g.get("D1").copy(g.get("B2")), "Cell.Copy"),
+    (lambda v, g: g.copy_rows(g, 1, 5, 1), "Vevad.CopyRows"),
+    (lambda v, g: g.copy_column(g, 0, 5), "Vevad.CopyColumn"),
+    (lambda v, g: g.create_range("D1").copy(g.create_range("A1:B2"), pasting(v, "FORMATS")), "Range.Copy"),
+    (lambda v, g: g.create_range("D1").copy(g.create_range("A1:B2"), pasting(v, "VALUES")), None),
+    (lambda v, g: g.copy_rows(g, 2, 5, 1), None),
+])
+def test_a_copy_from_cells_with_rules_is_refused(velto, sheet, area, copy, refused):
+    sheet.validations.add(area(0, 0, 1, 1))
+    sheet.vevad.get("A1").put_value(1)
+    sheet.vevad.get("C3").put_value(3)
+    if refused:
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): " + refused + ": .*does not copy"):
+            copy(velto, sheet.vevad)
+        assert [c.name for c in sheet.vevad] == ["A1", "C3"]
+    else:
+        copy(velto, sheet.vevad)
+        assert len([c.name for c in sheet.vevad]) == 3
+
+
+def pasting(velto, paste_type):
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType[paste_type]
+    return options
+
+
 def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
     sheet.validations.add()
     rule = sheet.validations[0]

@@ -436,6 +436,48 @@ def test_references_that_cannot_move_are_refused(engine, formula, band):
     assert line.startswith(NOT_SUPPORTED), line
 
 
+# A copy moves the relative parts of every reference by its offset, whatever
+# sheet it names, and leaves text literals and names alone.
+@pytest.mark.parametrize("formula, rows, columns, expected", [
+    ("=A1+$B$2+C$3+$D4", 2, 1, "=B3+$B$2+D$3+$D6"),
+    ("=SUM(A1:B2)*LOG10(C3)", 1, 0, "=SUM(A2:B3)*LOG10(C4)"),
+    ("=SUM(A:A)+SUM(2:3)+SUM($C:$C)", 5, 2, "=SUM(C:C)+SUM(7:8)+SUM($C:$C)"),
+    ("='My Sheet'!A1&\"A1\"&Sheet2!$A1", 0, 3, "='My Sheet'!D1&\"A1\"&Sheet2!$A1"),
+    ("=B2+A1:C3", -1, -1, "=A1+#REF!"),
+    ("=XFD1048576", 0, 0, "=XFD1048576"),
+    ("=XFC1048575", 1, 1, "=XFD1048576"),
+    ("=XFD1", 0, 1, "=#REF!"),
+])
+def test_copied_references_move_by_the_offset(engine, formula, rows, columns, expected):
+    assert engine("copy-refs %s %d %d" % (quoted(formula), rows, columns)) == [expected]
+
+
+# A move takes the references inside the moved block along, absolute or
+# not; one inside the place it lands on becomes #REF!; the rest stay.
+@pytest.mark.parametrize("formula, move, expected", [
+    ("=A1+$B$2+C3", "A1:B2 4 4", "=E5+$F$6+C3"),
+    ("=SUM(A1:B2)", "A1:B2 4 4", "=SUM(E5:F6)"),
+    ("=E5+A1", "A1 4 4", "=#REF!+E5"),
+    ("=Sheet2!A1+A1", "A1 0 1", "=Sheet2!A1+B1"),
+])
+def test_moved_references_go_with_the_block(engine, formula, move, expected):
+    assert engine("move-refs %s %s Sheet1 own" % (quoted(formula), move)) == [expected]
+
+
+def test_a_move_names_the_other_sheets_references_only_when_they_name_this_one(engine):
+    assert engine("move-refs %s A1 3 3 Sheet1 other" % quoted("=Sheet1!A1+A1")) == ["=Sheet1!D4+A1"]
+
+
+@pytest.mark.parametrize("command", [
+    "move-refs %s A1 4 4 Sheet1 own" % quoted("=SUM(A1:B2)"),   # cut apart by the block
+    "move-refs %s C3 0 0 Sheet1 own" % quoted("=SUM(A1:B2)"),   # partly covered where it lands
+    "copy-refs %s 1 0" % quoted("=[Book2]Sheet1!A1"),
+])
+def test_references_that_cannot_follow_a_copy_or_move_are_refused(engine, command):
+    [line] = engine(command)
+    assert line.startswith(NOT_SUPPORTED), line
+
+
 # ---- merging ------------------------------------------------------------------------
 
 

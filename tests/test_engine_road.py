@@ -593,12 +593,85 @@ def test_copies_of_a_range_carry_what_each_form_says(book):
     source.merge()
     grid.get("E2").set_style(style)    # a styled cell the copy makes plain again
     grid.create_range("D1:E2").copy(source)
-    assert (grid.get("D1").formula, grid.get("E2").get_style().number, grid.get("D1").is_merged) == ("=B2", 4, True)
+    assert (grid.get("D1").formula, grid.get("E2").get_style().number, grid.get("D1").is_merged) == ("=E2", 4, True)
     assert grid.get("D2").get_style().number == 0
     target = grid.create_range("G1")
     target.copy_value(source)
     assert grid.create_range("G1:H2").value == [[1, 2], [3, 4]]
     assert (grid.get("G1").formula, grid.get("H2").get_style().number, grid.get("G1").is_merged) == ("", 0, False)
+
+
+def paste_fixture(grid):
+    """A1:B2 with a formula, a styled cell and a wide column, pasted over
+    D1:E2, which holds a value and a style of its own."""
+    grid.create_range("A1:B2").value = [[None, 2], [3, 4]]
+    grid.get("A1").set_formula("=B2", 4)
+    style = grid.get("B2").get_style()
+    style.number = 4
+    grid.get("B2").set_style(style)
+    grid.set_column_width(0, 20.0)
+    grid.get("D1").put_value("old")
+    style.number = 9
+    grid.get("E2").set_style(style)
+
+
+def pasted(grid):
+    d1 = grid.get("D1")
+    return d1.value, d1.formula, grid.get("E2").get_style().number, grid.get_column_width(3)
+
+
+@pytest.mark.parametrize("paste_type, expected", [
+    ("ALL", (4, "=E2", 4, 8.43)),
+    ("DEFAULT", (4, "=E2", 4, 8.43)),
+    ("FORMULAS", (4, "=E2", 9, 8.43)),
+    ("VALUES", (4, "", 9, 8.43)),
+    ("FORMATS", ("old", "", 4, 8.43)),
+    ("VALUES_AND_FORMATS", (4, "", 4, 8.43)),
+    ("COLUMN_WIDTHS", ("old", "", 9, 20.0)),
+])
+def test_a_paste_takes_what_its_paste_type_says(velto, book, paste_type, expected):
+    _, grid = book
+    paste_fixture(grid)
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType[paste_type]
+    grid.create_range("D1").copy(grid.create_range("A1:B2"), options)
+    assert pasted(grid) == expected
+
+
+def option(name, value):
+    def set_it(v, options):
+        setattr(options, name, value(v) if callable(value) else value)
+    return set_it
+
+
+@pytest.mark.parametrize("adjust, refused", [
+    (option("paste_type", lambda v: v.PasteType.COMMENTS), "PasteType 6"),
+    (option("paste_type", lambda v: v.PasteType.VALIDATION), "PasteType 10"),
+    (option("paste_type", lambda v: v.PasteType.FORMULAS_AND_NUMBER_FORMATS), "PasteType 9"),
+    (option("paste_type", lambda v: v.PasteType.ALL_EXCEPT_BORDERS), "PasteType 2"),
+    (option("skip_blanks", True), "SkipBlanks"),
+    (option("transpose", True), "Transpose"),
+    (option("only_visible_vevad", True), "OnlyVisibleVevad"),
+    (option("operation_type", lambda v: v.PasteOperationType.ADD), "OperationType"),
+])
+def test_a_paste_the_stand_in_cannot_make_is_refused_and_changes_nothing(velto, book, adjust, refused):
+    _, grid = book
+    paste_fixture(grid)
+    options = velto.PasteOptions()
+    adjust(velto, options)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Range\.Copy: .*" + refused):
+        grid.create_range("D1").copy(grid.create_range("A1:B2"), options)
+    assert pasted(grid) == ("old", "", 9, 8.43)
+
+
+def test_pasting_the_values_of_formulas_never_calculated_is_refused(velto, book):
+    _, grid = book
+    grid.get("A1").formula = "=B1"
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType.VALUES
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Range\.Copy: .*calculate formulas"):
+        grid.create_range("C1").copy(grid.create_range("A1"), options)
+    assert grid.get("C1").type == velto.CellValueType.IS_NULL
 
 
 @pytest.mark.parametrize("call", [

@@ -24,6 +24,19 @@ def equal(velto):
 
 
 # ---- the autofilter ------------------------------------------------------------------------
+# The filter's range names cells: it moves with them whenever formulas do.
+@pytest.mark.parametrize("edit, expected", [
+    (lambda v, g: g.insert_rows(0, 2), "A3:C6"),
+    (lambda v, g: g.delete_columns(0, 1, True), "A1:B4"),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 0, 0, 2), v.ShiftType.DOWN), "A2:C5"),
+    (lambda v, g: g.insert_rows(0, 2, False), "A1:C4"),
+])
+def test_the_filter_range_moves_with_its_cells(velto, book, auto_filter, edit, expected):
+    auto_filter.range = "A1:C4"
+    edit(velto, book.worksheets[0].vevad)
+    assert auto_filter.range == expected
+
+
 @pytest.mark.parametrize("call, entry, args", [
     (lambda f, v: f.remove_filter(2), "call_001_RemoveFilter", ["2"]),
     (lambda f, v: f.remove_filter(2, None), "call_000_RemoveFilter", ["2", "None"]),

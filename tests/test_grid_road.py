@@ -209,6 +209,17 @@ def test_update_reference_moves_the_references_of_the_workbook(book, edit, moved
     (lambda v, g: g.insert_rows(1, 2, v.InsertOptions()), None),
     (lambda v, g: g.insert_rows(1, 2, None), None),
     (lambda v, g: g.insert_rows(1, 2, updating(v.InsertOptions())), ("=C7*2", "=Sheet1!$C$7", "=Sheet1!C7")),
+    (lambda v, g: g.insert_range(area(v, "C5"), v.ShiftType.DOWN), ("=C6*2", "=Sheet1!$C$6", "=Sheet1!C6")),
+    (lambda v, g: g.insert_range(area(v, "A5:B5"), 3, v.ShiftType.RIGHT), ("=F5*2", "=Sheet1!$F$5", "=Sheet1!F5")),
+    (lambda v, g: g.insert_range(area(v, "C1"), 2, v.ShiftType.DOWN, True), ("=C7*2", "=Sheet1!$C$7", "=Sheet1!C7")),
+    (lambda v, g: g.insert_range(area(v, "C1"), 2, v.ShiftType.DOWN, False), None),
+    (lambda v, g: g.insert_range(area(v, "D5"), v.ShiftType.DOWN), None),  # beside the shifted cells
+    (lambda v, g: g.delete_range(0, 2, 1, 2, v.ShiftType.UP), ("=C3*2", "=Sheet1!$C$3", "=Sheet1!C3")),
+    (lambda v, g: g.delete_range(4, 0, 4, 0, v.ShiftType.LEFT), ("=B5*2", "=Sheet1!$B$5", "=Sheet1!B5")),
+    (lambda v, g: g.delete_range(4, 2, 4, 2, v.ShiftType.UP), ("=#REF!*2", "=Sheet1!#REF!", "=Sheet1!#REF!")),
+    (lambda v, g: g.move_range(area(v, "C5"), 7, 3), ("=D8*2", "=Sheet1!$D$8", "=Sheet1!D8")),
+    (lambda v, g: g.create_range("B4:C5").move_to(0, 0), ("=B2*2", "=Sheet1!$B$2", "=Sheet1!B2")),
+    (lambda v, g: g.move_range(area(v, "A1:B2"), 4, 2), ("=#REF!*2", "=Sheet1!#REF!", "=Sheet1!#REF!")),  # covered
 ])
 def test_formulas_and_names_move_or_stay_together(velto, book, edit, moved):
     grid, elsewhere = sheet(book).vevad, sheet(book, 1).vevad
@@ -226,6 +237,104 @@ def test_formulas_and_names_move_or_stay_together(velto, book, edit, moved):
 def updating(options):
     options.update_reference = True
     return options
+
+
+def area(velto, address):
+    first, _, last = address.partition(":")
+    return velto.CellArea.create_cell_area(first, last or first)
+
+
+# A shift or move whose cells a reference only partly covers is refused: the
+# reference would have to split. Nothing changes then.
+@pytest.mark.parametrize("edit", [
+    lambda v, g: g.insert_range(area(v, "B1"), v.ShiftType.DOWN),
+    lambda v, g: g.delete_range(0, 0, 0, 0, v.ShiftType.LEFT),
+    lambda v, g: g.move_range(area(v, "B1:B2"), 5, 5),
+    lambda v, g: g.move_range(area(v, "D1"), 0, 1),  # onto part of the range
+], ids=["insert cells", "delete cells", "move cells", "move over"])
+def test_a_shift_that_would_split_a_reference_is_refused(velto, book, edit):
+    grid = sheet(book).vevad
+    grid.create_range("A1:B2").value = [[1, 2], [3, 4]]
+    grid.get("D1").put_value(9)
+    grid.get("E5").formula = "=SUM(A1:B2)"
+    assert (grid.is_deleting_range_enabled(0, 0, 1, 1), grid.is_deleting_range_enabled(0, 3, 1, 1)) == (False, True)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException.*cannot be updated: a (range reaches past|reference covers)"):
+        edit(velto, grid)
+    assert values(grid) == {"A1": 1, "B1": 2, "D1": 9, "A2": 3, "B2": 4, "E5": None}
+    assert formulas(grid) == {"E5": "=SUM(A1:B2)"}
+
+
+# The forms with options copy lines as the paste type says; a copy option,
+# each of which asks for what a copy of lines does not do, is refused.
+@pytest.mark.parametrize("copy, expected", [
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions()), ("=A5*2", 7, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, None, pasting(v, "ALL")), ("=A5*2", 7, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "VALUES")), ("", 7, 15.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "FORMULAS")), ("=A5*2", 7, 15.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, v.CopyOptions(), pasting(v, "ROW_HEIGHTS")), ("", None, 20.0)),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, copying(v, "copy_names")), "CopyOptions.CopyNames"),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, copying(v, "refer_to_destination_sheet")), "CopyOptions.ReferToDestinationSheet"),
+    (lambda v, g: g.copy_rows(g, 0, 4, 1, None, pasting(v, "COMMENTS")), "PasteType 6"),
+])
+def test_lines_copied_with_options_take_what_they_say(velto, book, copy, expected):
+    grid = sheet(book).vevad
+    grid.get("B1").set_formula("=A1*2", 7)
+    grid.set_row_height(0, 20.0)
+    if isinstance(expected, str):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): Vevad\.CopyRows: .*" + expected):
+            copy(velto, grid)
+        assert values(grid) == {"B1": 7}
+        return
+    copy(velto, grid)
+    assert (grid.get("B5").formula, grid.get("B5").value, grid.get_row_height(4)) == expected
+
+
+def test_columns_copied_with_paste_options_take_what_they_say(velto, book):
+    grid = sheet(book).vevad
+    grid.get("B1").set_formula("=A1*2", 7)
+    grid.copy_columns(grid, 1, 4, 1, pasting(velto, "FORMULAS"))
+    grid.copy_columns(grid, 1, 6, 1, None)
+    assert (grid.get("E1").formula, grid.get("G1").formula) == ("=D1*2", "=F1*2")
+
+
+def pasting(velto, paste_type):
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType[paste_type]
+    return options
+
+
+def copying(velto, setting):
+    options = velto.CopyOptions()
+    setattr(options, setting, True)
+    return options
+
+
+# A copied formula reads from its new place: relative rows and columns go
+# with the copy, absolute ones stay, and one pushed off the sheet is #REF!.
+@pytest.mark.parametrize("copy, cell, formula", [
+    (lambda g, o: g.create_range("B5").copy(g.create_range("B1")), "B5", "=A5*2+$A$1+A$1+$A5"),
+    (lambda g, o: g.create_range("D3:E4").copy(g.create_range("B1:C2")), "D3", "=C3*2+$A$1+C$1+$A3"),
+    (lambda g, o: g.create_range("B5").copy_data(g.create_range("B1")), "B5", "=A5*2+$A$1+A$1+$A5"),
+    (lambda g, o: g.get("C2").copy(g.get("B1")), "C2", "=B2*2+$A$1+B$1+$A2"),
+    (lambda g, o: g.copy_rows(g, 0, 20, 1), "B21", "=A21*2+$A$1+A$1+$A21"),
+    (lambda g, o: g.copy_row(g, 0, 3), "B4", "=A4*2+$A$1+A$1+$A4"),
+    (lambda g, o: g.copy_columns(g, 1, 3, 1), "D1", "=C1*2+$A$1+C$1+$A1"),
+    (lambda g, o: g.copy_column(g, 1, 2), "C1", "=B1*2+$A$1+B$1+$A1"),
+    (lambda g, o: o.copy_rows(g, 0, 2, 1), "Sheet2!B3", "=A3*2+$A$1+A$1+$A3"),
+    (lambda g, o: o.get("B1").copy(g.get("C1")), "Sheet2!B1", "=C1+Sheet2!A1"),
+    (lambda g, o: g.create_range("A1").copy(g.create_range("B1")), "A1", "=#REF!*2+$A$1+#REF!+$A1"),
+    (lambda g, o: g.create_range("XFD1").copy(g.create_range("C1")), "XFD1", "=#REF!+Sheet2!XFC1"),
+], ids=["range", "range block", "copy data", "cell", "rows", "row", "columns", "column", "rows to another sheet",
+        "cell to another sheet", "off the sheet's left", "off the sheet's right"])
+def test_copied_formulas_move_their_relative_references(book, copy, cell, formula):
+    grid, other = sheet(book).vevad, sheet(book, 1).vevad
+    grid.get("B1").formula = "=A1*2+$A$1+A$1+$A1"
+    grid.get("C1").formula = "=D1+Sheet2!B1"
+    copy(grid, other)
+    where, _, name = cell.rpartition("!")
+    target = other if where else grid
+    assert target.get(name).formula == formula
+    assert grid.get("B1").formula == "=A1*2+$A$1+A$1+$A1"
 
 
 def test_inserted_rows_take_the_format_the_options_say(velto, book):

@@ -236,9 +236,9 @@ def test_a_refused_formula_leaves_the_cell_as_it_was(grid):
 
 def test_a_cell_copies_another_and_compares_by_its_place(book, grid):
     other = book.worksheets.get(book.worksheets.add()).vevad
-    other.get("C3").set_formula("=A1", 4)
+    other.get("C3").set_formula("=E5", 4)
     grid.get("A1").copy(other.get("C3"))
-    assert (grid.get("A1").value, grid.get("A1").formula) == (4, "=A1")
+    assert (grid.get("A1").value, grid.get("A1").formula) == (4, "=C3")
     assert grid.get("A1").equals(grid.get(0, 0)) and grid.get("A1") == grid.get(0, 0)
     assert not grid.get("A1").equals(other.get("A1")) and not grid.get("A1").equals(grid.get("A2"))
     with pytest.raises(RuntimeError, match="ArgumentNullException"):

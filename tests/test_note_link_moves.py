@@ -224,6 +224,24 @@ def test_a_copied_range_takes_copies_of_its_notes_and_links(velto, book, target)
     assert copies == [((4, 3, 4, 4), "https://copied.example.org")] and len(source.hyperlinks) == 2 + (target == "same")
 
 
+# Copies of cells and of whole lines take the notes along as a range's copy
+# does, the notes under the pasted cells giving way.
+@pytest.mark.parametrize("copy, place", [
+    (lambda g: g.get("D4").copy(g.get("B2")), (3, 3)),
+    (lambda g: g.copy_rows(g, 1, 6, 1), (6, 1)),
+    (lambda g: g.copy_row(g, 1, 7), (7, 1)),
+    (lambda g: g.copy_columns(g, 1, 4, 1), (1, 4)),
+    (lambda g: g.copy_column(g, 1, 5), (1, 5)),
+])
+def test_copied_cells_and_lines_take_their_notes(sheet, copy, place):
+    sheet.comments.add("B2")
+    sheet.comments[0].note = "copied"
+    sheet.comments.add(*place)
+    sheet.comments[1].note = "covered"
+    copy(sheet.vevad)
+    assert sorted((c.row, c.column, c.note) for c in sheet.comments) == sorted([(1, 1, "copied"), place + ("copied",)])
+
+
 # ---- a range's links -----------------------------------------------------------------------------
 def test_a_range_adds_its_link_to_the_sheet(velto, sheet):
     grid = sheet.vevad

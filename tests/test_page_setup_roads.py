@@ -296,6 +296,30 @@ def test_add_picks_its_form_and_puts_a_break_with_its_bounds(velto, sheet, calls
     assert tuple(getattr(added, n) for n in names) == bounds
 
 
+# The print ranges and the breaks name places on the sheet: they move with
+# its cells whenever formulas do, and a break goes with its line.
+@pytest.mark.parametrize("edit, expected", [
+    (lambda s: s.vevad.insert_rows(0, 2), ("Sheet1!$A$7:$C$12", "$3:$4", "$A:$B", [9, 5], [4])),
+    (lambda s: s.vevad.delete_rows(3, 1), ("Sheet1!$A$4:$C$9", "$1:$2", "$A:$B", [6], [4])),
+    (lambda s: s.vevad.insert_columns(0, 1), ("Sheet1!$B$5:$D$10", "$1:$2", "$B:$C", [7, 3], [5])),
+    (lambda s: s.vevad.delete_column(4), ("Sheet1!$A$5:$C$10", "$1:$2", "$A:$B", [7, 3], [])),
+    (lambda s: s.vevad.insert_rows(0, 2, False), ("Sheet1!$A$5:$C$10", "$1:$2", "$A:$B", [7, 3], [4])),
+    (lambda s: setattr(s, "name", "Data"), ("Data!$A$5:$C$10", "$1:$2", "$A:$B", [7, 3], [4])),
+], ids=["insert rows", "delete a break's row", "insert a column", "delete a break's column", "rows without update",
+        "rename"])
+def test_print_ranges_and_breaks_move_with_the_cells(sheet, edit, expected):
+    setup = sheet.page_setup
+    setup.print_area = "Sheet1!$A$5:$C$10"
+    setup.print_title_rows = "$1:$2"
+    setup.print_title_columns = "$A:$B"
+    sheet.horizontal_page_breaks.add(7)
+    sheet.horizontal_page_breaks.add(3)
+    sheet.vertical_page_breaks.add(4)
+    edit(sheet)
+    assert (setup.print_area, setup.print_title_rows, setup.print_title_columns,
+            [b.row for b in sheet.horizontal_page_breaks], [b.column for b in sheet.vertical_page_breaks]) == expected
+
+
 @pytest.mark.parametrize("which, args, kwargs", [
     (H, (True,), {}), (V, (True,), {}), (V, (), {"row": 4}), (H, (), {"column": 4}), (H, (1.0,), {}),
 ])

@@ -47,6 +47,23 @@ def table(sheet):
     return sheet.pivot_tables[0]
 
 
+# The ranges a table was built from name cells: they move with them whenever
+# formulas do and follow a renamed sheet; an unqualified one names the
+# table's own sheet.
+@pytest.mark.parametrize("edit, qualified, given", [
+    (lambda s, o: s.vevad.insert_rows(0, 2), ["=Sheet1!$A$3:$C$6"], ["A3:C6", "Sheet2!A1:B2"]),
+    (lambda s, o: s.vevad.insert_rows(0, 2, False), ["=Sheet1!$A$1:$C$4"], ["A1:C4", "Sheet2!A1:B2"]),
+    (lambda s, o: o.vevad.delete_rows(0, 1), ["=Sheet1!$A$1:$C$4"], ["A1:C4", "Sheet2!A1:B1"]),
+    (lambda s, o: setattr(s, "name", "Data"), ["=Data!$A$1:$C$4"], ["A1:C4", "Sheet2!A1:B2"]),
+], ids=["insert rows", "rows without update", "the other sheet's rows", "rename"])
+def test_the_sources_of_tables_move_with_their_cells(sheet, table, edit, qualified, given):
+    other = sheet.workbook.worksheets[sheet.workbook.worksheets.add()]
+    sheet.pivot_tables.add("=Sheet1!$A$1:$C$4", "K3", "Qualified")
+    table.data_source = ["A1:C4", "Sheet2!A1:B2"]
+    edit(sheet, other)
+    assert (list(sheet.pivot_tables[1].data_source), list(table.data_source)) == (qualified, given)
+
+
 # ---- pictures -------------------------------------------------------------------------------
 PNG = b"\x89PNG picture"
 

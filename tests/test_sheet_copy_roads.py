@@ -263,7 +263,7 @@ def test_a_copy_option_switched_on_is_refused_before_anything_changes(velto, boo
 
 
 @pytest.mark.parametrize("choose, named", [
-    (lambda v, o: setattr(o, "paste_type", v.PasteType.VALUES), "PasteType"),
+    (lambda v, o: setattr(o, "paste_type", v.PasteType.COMMENTS), "PasteType"),
     (lambda v, o: setattr(o, "operation_type", v.PasteOperationType.ADD), "OperationType"),
     (lambda v, o: setattr(o, "transpose", True), "Transpose"),
     (lambda v, o: setattr(o, "skip_blanks", True), "SkipBlanks"),
@@ -275,14 +275,14 @@ def test_a_range_copy_refuses_paste_options_it_does_not_do(velto, sheet, choose,
     grid.create_range("C1").copy(grid.create_range("A1"), options)  # everything pasted as it is
     assert grid.get("C1").value == 3
     choose(velto, options)
-    with pytest.raises(RuntimeError, match="NotSupportedException.*PasteOptions." + named):
+    with pytest.raises(RuntimeError, match="NotSupportedException.*" + named):
         grid.create_range("E1").copy(grid.create_range("A1"), options)
     assert grid.get("E1").value is None
 
 
 @pytest.mark.parametrize("keep, family", [
-    (lambda v, s: s.validations.add(area(v, 0, 1, 0, 1)), "the validations"),
-    (lambda v, s: s.conditional_formattings[s.conditional_formattings.add()].add_area(area(v, 1, 0, 1, 0)), "the conditional formats"),
+    (lambda v, s: s.validations.add(area(v, 0, 1, 0, 1)), "validation"),
+    (lambda v, s: s.conditional_formattings[s.conditional_formattings.add()].add_area(area(v, 1, 0, 1, 0)), "conditional formats"),
 ])
 def test_a_range_copy_over_what_it_does_not_take_refuses_it(velto, sheet, keep, family):
     grid = sheet.vevad

@@ -192,6 +192,27 @@ def test_a_table_s_columns_follow_the_columns_inserted_and_deleted_inside_it(she
     assert len(sheet.list_objects) == 1 and sheet.list_objects[0] == table
 
 
+# Cut and paste carries a whole table along; a move that would cut into a
+# table, or paste cells over one, is refused and changes nothing.
+@pytest.mark.parametrize("source, to, place", [
+    ((0, 0, 5, 4), (10, 2), (10, 3, 14, 5)),
+    ((0, 1, 4, 3), (0, 5), (0, 5, 4, 7)),
+    ((0, 0, 0, 0), (20, 20), (0, 1, 4, 3)),  # beside the table
+    ((0, 1, 0, 1), (9, 9), "cut into or cover the table at B1:D5"),
+    ((9, 9, 9, 9), (4, 3), "cut into or cover the table at B1:D5"),
+])
+def test_a_move_carries_a_whole_table_or_refuses(velto, sheet, source, to, place):
+    table = sheet.list_objects[sheet.list_objects.add(0, 1, 4, 3, True)]
+    move = lambda: sheet.vevad.move_range(velto.CellArea.create_cell_area(*source), *to)
+    if isinstance(place, str):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): Moving .* would " + place):
+            move()
+        place = (0, 1, 4, 3)
+    else:
+        move()
+    assert (table.start_row, table.start_column, table.end_row, table.end_column) == place
+
+
 @pytest.mark.parametrize("args, message", [
     ((None, None, True), "ArgumentNullException"),  # two null strings reach .NET
     (("A1", "??", True), "Invalid cell name"),

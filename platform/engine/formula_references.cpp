@@ -167,6 +167,59 @@ std::optional<Reference> moved(const Reference& ref, const LineEdit& e, const st
     return out;
 }
 
+// The cells a reference covers; a whole row or column spans the sheet.
+CellArea area_of(const Reference& ref) {
+    const Part& a = ref.first;
+    const Part& b = ref.last ? *ref.last : ref.first;
+    return CellArea{a.has_row ? std::min(a.row, b.row) : 0, a.has_column ? std::min(a.column, b.column) : 0,
+                    a.has_row ? std::max(a.row, b.row) : kMaxRow,
+                    a.has_column ? std::max(a.column, b.column) : kMaxColumn};
+}
+
+// The reference after the block it points into moved, or nullopt when it
+// points where the block lands.
+std::optional<Reference> moved(const Reference& ref, const AreaMove& m, const std::string& formula) {
+    const CellArea area = area_of(ref), to = m.to();
+    if (m.from.contains(area)) {
+        Reference out = ref;
+        for (Part* p : {&out.first, out.last ? &*out.last : nullptr}) {
+            if (!p) continue;
+            if (p->has_row) p->row += to.start_row - m.from.start_row;
+            if (p->has_column) p->column += to.start_column - m.from.start_column;
+        }
+        return out;
+    }
+    if (area.intersects(m.from)) cannot("a reference covers only part of the cells that move", formula);
+    if (to.contains(area)) return std::nullopt;
+    if (area.intersects(to)) cannot("a reference covers only part of the cells that are replaced", formula);
+    return ref;
+}
+
+// A part moved by a copy's offset; false when it leaves the sheet.
+bool offset_part(Part& p, int32_t rows, int32_t columns) {
+    if (p.has_row && !p.row_absolute) {
+        const int64_t row = int64_t(p.row) + rows;
+        if (row < 0 || row > kMaxRow) return false;
+        p.row = int32_t(row);
+    }
+    if (p.has_column && !p.column_absolute) {
+        const int64_t column = int64_t(p.column) + columns;
+        if (column < 0 || column > kMaxColumn) return false;
+        p.column = int32_t(column);
+    }
+    return true;
+}
+
+// Writes the reference `next` that replaces `ref` (#REF! for none).
+void write_reference(std::string& out, const std::optional<Reference>& next, const Reference& ref) {
+    if (!next) {
+        out += "#REF!";
+        return;
+    }
+    out += written(next->first, ref.first);
+    if (next->last) out += ":" + written(*next->last, *ref.last);
+}
+
 // The end of the text literal that starts at i (with "" for a quote): the
 // index after its closing quote.
 size_t end_of_text(const std::string& formula, size_t i) {
@@ -363,15 +416,41 @@ std::string shift_references(const std::string& formula, const LineEdit& edit, c
     return walk_references(formula, sheet, on_sheet, "updated", [&](size_t j, bool shifts, std::string& out) {
         std::optional<Reference> ref = parse_reference(formula, j);
         if (!ref) return std::string::npos;
-        std::optional<Reference> next = shifts ? moved(*ref, edit, formula) : ref;
-        if (!next) {
-            out += "#REF!";
-        } else {
-            out += written(next->first, ref->first);
-            if (next->last) out += ":" + written(*next->last, *ref->last);
-        }
+        write_reference(out, shifts ? moved(*ref, edit, formula) : ref, *ref);
         return j;
     });
+}
+
+std::string move_references(const std::string& formula, const AreaMove& move, const std::string& sheet, bool on_sheet) {
+    return walk_references(formula, sheet, on_sheet, "updated", [&](size_t j, bool moves, std::string& out) {
+        std::optional<Reference> ref = parse_reference(formula, j);
+        if (!ref) return std::string::npos;
+        write_reference(out, moves ? moved(*ref, move, formula) : ref, *ref);
+        return j;
+    });
+}
+
+std::string copied_references(const std::string& formula, int32_t rows, int32_t columns) {
+    if (rows == 0 && columns == 0) return formula;
+    return walk_references(formula, std::string(), false, "copied", [&](size_t j, bool, std::string& out) {
+        std::optional<Reference> ref = parse_reference(formula, j);
+        if (!ref) return std::string::npos;
+        std::optional<Reference> next = ref;
+        if (!offset_part(next->first, rows, columns) || (next->last && !offset_part(*next->last, rows, columns)))
+            next.reset();
+        write_reference(out, next, *ref);
+        return j;
+    });
+}
+
+std::string edited_references(const std::string& text, const ReferenceEdit& edit, const std::string& sheet,
+                              bool on_sheet) {
+    switch (edit.kind) {
+        case ReferenceEdit::Kind::Lines: return shift_references(text, edit.lines, sheet, on_sheet);
+        case ReferenceEdit::Kind::Move: return move_references(text, edit.move, sheet, on_sheet);
+        case ReferenceEdit::Kind::Rename: return rename_sheet_references(text, edit.old_name, sheet);
+    }
+    return text;
 }
 
 std::string to_r1c1(const std::string& formula, int32_t row, int32_t column) {
@@ -476,15 +555,24 @@ std::vector<ReferenceEditObserver>& reference_edit_observers() {
 }
 }  // namespace
 
-void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
+namespace {
+// Whether the edit moves any cell: one the grid refuses, or one that moves
+// nothing, is left to the grid.
+bool moves_cells(const ReferenceEdit& edit) {
+    if (edit.kind == ReferenceEdit::Kind::Move) return edit.move.from.start_row != edit.move.row || edit.move.from.start_column != edit.move.column;
+    if (edit.kind != ReferenceEdit::Kind::Lines) return false;
+    const int32_t last_line = edit.lines.rows ? kMaxRow : kMaxColumn;
+    return edit.lines.count != 0 && edit.lines.at >= 0 && edit.lines.at <= last_line;
+}
+}  // namespace
+
+void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const std::function<void()>& edit_grid) {
     struct Moved {
         WorksheetPtr sheet;
         std::vector<std::pair<CellKey, std::string>> formulas;
     };
     std::vector<Moved> others;
-    // An edit the grid refuses, or one that moves nothing, is left to the grid.
-    const int32_t last_line = edit.rows ? kMaxRow : kMaxColumn;
-    const bool moves = edit.count != 0 && edit.at >= 0 && edit.at <= last_line;
+    const bool moves = moves_cells(edit);
     if (Workbook* book = moves ? sheet.workbook() : nullptr) {
         const WorksheetCollection& sheets = book->worksheets();
         for (int32_t i = 0; i < sheets.count(); ++i) {
@@ -497,10 +585,32 @@ void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std:
     edit_grid();
     for (const Moved& m : others)
         for (const auto& [key, text] : m.formulas) m.sheet->vevad().set_formula(key.first, key.second, text);
-    if (moves)
-        for (ReferenceEditObserver observer : reference_edit_observers()) observer(sheet, edit);
+    if (moves) notify_reference_edit(sheet, edit);
+}
+
+bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {
+    auto follows = [&](const Worksheet& keeper) {
+        for (const auto& [key, cell] : keeper.vevad().cells()) {
+            if (cell.formula.empty()) continue;
+            try {
+                edited_references(cell.formula, edit, sheet.name(), &keeper == &sheet);
+            } catch (const EngineError&) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const Workbook* book = sheet.workbook();
+    if (!book) return follows(sheet);
+    for (int32_t i = 0; i < book->worksheets().count(); ++i)
+        if (!follows(*book->worksheets().get(i))) return false;
+    return true;
 }
 
 void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers().push_back(observer); }
+
+void notify_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit) {
+    for (ReferenceEditObserver observer : reference_edit_observers()) observer(sheet, edit);
+}
 
 }  // namespace engine

@@ -61,16 +61,72 @@ std::string quoted_sheet_name(const std::string& name);
 std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
                                     const std::string& new_name);
 
+// A block of cells cut from `from` and pasted with its first cell at (row,
+// column) of the same sheet.
+struct AreaMove {
+    CellArea from;
+    int32_t row;
+    int32_t column;
+    CellArea to() const { return from.offset(row - from.start_row, column - from.start_column); }
+};
+
+// `formula` with every reference to the sheet named `sheet` moved as `move`
+// moves its cells: a reference inside the block goes with it, one inside
+// the place it lands on (and not in the block) becomes #REF!, the rest stay.
+// A reference that only partly overlaps either is a NotSupportedException.
+std::string move_references(const std::string& formula, const AreaMove& move, const std::string& sheet, bool on_sheet);
+
+// `formula` as it reads once copied `rows` down and `columns` right: its
+// relative rows and columns go with the copy, its absolute ones stay, and a
+// reference the copy pushes off the sheet becomes #REF!. Every reference
+// counts, whatever sheet it names.
+std::string copied_references(const std::string& formula, int32_t rows, int32_t columns);
+
+// One edit that moves what refers to the cells of a sheet: lines (rows or
+// columns, whole or a band of them) inserted or deleted, a block of cells
+// moved, or the sheet renamed.
+struct ReferenceEdit {
+    enum class Kind { Lines, Move, Rename };
+    Kind kind = Kind::Lines;
+    LineEdit lines{};
+    AreaMove move{};
+    std::string old_name;  // Rename: the name the sheet had
+
+    static ReferenceEdit of_lines(const LineEdit& edit) { return ReferenceEdit{Kind::Lines, edit, {}, {}}; }
+    static ReferenceEdit of_move(const AreaMove& move) { return ReferenceEdit{Kind::Move, {}, move, {}}; }
+    static ReferenceEdit of_rename(std::string old_name) { return ReferenceEdit{Kind::Rename, {}, {}, std::move(old_name)}; }
+};
+
+// `text` (a formula, or a reference such as "Sheet1!$A$1:$C$4", with or
+// without its '=') after `edit` of the sheet now named `sheet`;
+// unqualified references count as that sheet's when `on_sheet`. Refuses as
+// the edit's own function does.
+std::string edited_references(const std::string& text, const ReferenceEdit& edit, const std::string& sheet,
+                              bool on_sheet);
+
 // Runs `edit_grid`, the edit of `sheet`'s grid that moves its own formulas'
 // references, and moves the references to `sheet` in the formulas of the
 // other sheets of its workbook as well. When either refuses, nothing has
 // changed.
-void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid);
+void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const std::function<void()>& edit_grid);
+inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
+    edit_updating_references(sheet, ReferenceEdit::of_lines(edit), edit_grid);
+}
+
+// Whether every formula of `sheet`'s workbook (of `sheet` alone once it is
+// detached) can follow `edit` of it, as edit_updating_references would move
+// them.
+bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit);
 
 // Told of each edit of `sheet` that moved the references to it in its
-// workbook's formulas, once they moved, so that what else refers to cells
-// by reference (a defined name) moves when, and only when, formulas do.
-using ReferenceEditObserver = void (*)(const Worksheet& sheet, const LineEdit& edit);
+// workbook's formulas, once they moved (a rename once the workbook's
+// formulas follow the new name), so that whatever else keeps references
+// to cells (defined names, rules, print settings, source ranges) moves
+// when, and only when, formulas do. `sheet` already has its new name. An
+// observer never throws; a text it cannot move it keeps.
+using ReferenceEditObserver = void (*)(const Worksheet& sheet, const ReferenceEdit& edit);
 void add_reference_edit_observer(ReferenceEditObserver observer);
+// The observers told, for the engine's own edits.
+void notify_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit);
 
 }  // namespace engine

@@ -57,6 +57,11 @@ void add_line_edit_observer(LineEditObserver observer);
 // go with the cells. An observer never throws.
 using AreaMoveObserver = void (*)(const Vevad& grid, const CellArea& from, int32_t row, int32_t column);
 void add_area_move_observer(AreaMoveObserver observer);
+// Asked before an area is cut and pasted within a grid, so that what is kept
+// beside the grid over areas that the move would cut apart can refuse it
+// (an EngineError) before anything changes.
+using AreaMoveCheck = void (*)(const Vevad& grid, const CellArea& from, const CellArea& to);
+void add_area_move_check(AreaMoveCheck check);
 
 class Vevad {
 public:
@@ -112,28 +117,41 @@ public:
     // area's first cell, within its columns or rows, by shift_number.
     void insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
                       const std::string* references_of = nullptr);
-    void insert_range(const CellArea& area, ShiftType shift_type);
+    void insert_range(const CellArea& area, ShiftType shift_type, const std::string* references_of = nullptr);
     // Removes the area's cells and closes the gap from below (Up) or from the
     // right (Left); None only clears the area.
-    void delete_range(const CellArea& area, ShiftType shift_type);
+    void delete_range(const CellArea& area, ShiftType shift_type, const std::string* references_of = nullptr);
+    // The edit of the lines that inserting (or deleting) the area's cells
+    // with the shift makes; nothing for a shift that moves no cell.
+    static std::optional<LineEdit> range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                                              bool insert);
     // The formulas of this grid whose references to the sheet named `sheet`
     // (which this grid is not on) an edit of that sheet moves, with their
     // new text; applied with set_formula, which cannot then refuse.
-    std::vector<std::pair<CellKey, std::string>> formulas_moved_by(const LineEdit& edit, const std::string& sheet) const;
+    std::vector<std::pair<CellKey, std::string>> formulas_moved_by(const ReferenceEdit& edit,
+                                                                   const std::string& sheet) const;
     // True when delete_range(area, Up) would be accepted.
     bool is_deleting_range_enabled(const CellArea& area) const;
 
     // ---- copying and moving (vevad_copy.cpp) -----------------------------
     // The destination lines or area are replaced by the source's cells,
     // formulas, the merged areas inside the source and, for whole lines, their
-    // sizes. The source may be this grid, overlapping the destination.
+    // sizes. The source may be this grid, overlapping the destination. The
+    // relative references of copied formulas go with the copy's offset.
     void copy_rows(const Vevad& source, int32_t source_row_index, int32_t destination_row_index, int32_t row_number);
     void copy_columns(const Vevad& source, int32_t source_column_index, int32_t destination_column_index,
                       int32_t column_number);
     void copy_range(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                     int32_t destination_column);
-    // Cut and paste within this grid.
-    void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column);
+    // Only the values and formulas of the source's cells, as copy_range
+    // places them: merged areas stay as they are.
+    void copy_contents(const Vevad& source, const CellArea& source_area, int32_t destination_row,
+                       int32_t destination_column);
+    // Cut and paste within this grid. Given `references_of`, the name of
+    // this grid's sheet, its formulas' references to the moved cells go with
+    // them (formula_references.h).
+    void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
+                    const std::string* references_of = nullptr);
 
     // ---- merging ---------------------------------------------------------
     const MergedAreas& merged_areas() const { return state_.merges; }

@@ -56,10 +56,16 @@ struct Block {
     std::vector<CellArea> merges;
 };
 
-Block lift_block(const GridState& source, const CellArea& source_area, const CellArea& destination) {
+// A copy's formulas read from their new place (`copied`): their relative
+// references go with the block. A moved block's keep their text.
+Block lift_block(const GridState& source, const CellArea& source_area, const CellArea& destination, bool copied) {
     const int32_t dr = destination.start_row - source_area.start_row;
     const int32_t dc = destination.start_column - source_area.start_column;
-    return Block{cells_in(source.cells, source_area, dr, dc), merges_in(source.merges, source_area, dr, dc)};
+    Block block{cells_in(source.cells, source_area, dr, dc), merges_in(source.merges, source_area, dr, dc)};
+    if (copied)
+        for (auto& entry : block.cells)
+            if (!entry.second.formula.empty()) entry.second.formula = copied_references(entry.second.formula, dr, dc);
+    return block;
 }
 
 // Whatever `destination` held gives way to the block.
@@ -70,7 +76,9 @@ void place_block(GridState& grid, const CellArea& destination, Block& block) {
     for (const CellArea& m : block.merges) grid.merges.add_unchecked(m);
 }
 
-enum class Lines { None, Rows, Columns };
+// What a copy takes: whole lines (with their sizes), an area (with its
+// merged areas), or only the area's values and formulas.
+enum class Lines { None, Rows, Columns, Contents };
 
 // Replaces `destination` of `target` with `source_area` of `source`; the
 // source is read completely before anything is written, so both may be the
@@ -78,11 +86,18 @@ enum class Lines { None, Rows, Columns };
 void copy_block(GridState& target, const GridState& source, const CellArea& source_area, int32_t row,
                 int32_t column, Lines lines) {
     const CellArea destination = destination_of(source_area, row, column, "Copying");
-    refuse_cut_merges(target.merges, destination, "Copying " + copy_text(source_area, destination));
-    Block block = lift_block(source, source_area, destination);
+    if (lines != Lines::Contents)
+        refuse_cut_merges(target.merges, destination, "Copying " + copy_text(source_area, destination));
+    Block block = lift_block(source, source_area, destination, true);
+    if (lines == Lines::Contents) block.merges.clear();
 
     GridState next = target;
-    place_block(next, destination, block);
+    if (lines == Lines::Contents) {
+        erase_in(next.cells, destination);
+        for (auto& entry : block.cells) next.cells[entry.first] = std::move(entry.second);
+    } else {
+        place_block(next, destination, block);
+    }
     if (lines == Lines::Rows)
         next.rows.copy_from(source.rows, source_area.start_row, destination.start_row, source_area.row_count());
     if (lines == Lines::Columns)
@@ -102,6 +117,11 @@ bool lines_to_copy(int32_t first, int32_t count, int32_t last, const char* lines
         fail(exception_types::kArgumentOutOfRange, "Copying " + std::to_string(count) + " " + lines + " from " + line +
                                                        " index " + std::to_string(first) + " goes beyond the sheet");
     return true;
+}
+
+std::vector<AreaMoveCheck>& area_move_checks() {
+    static auto* all = new std::vector<AreaMoveCheck>;
+    return *all;
 }
 
 std::vector<AreaMoveObserver>& area_move_observers() {
@@ -135,22 +155,37 @@ void Vevad::copy_range(const Vevad& source, const CellArea& source_area, int32_t
     copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::None);
 }
 
-void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column) {
+void Vevad::copy_contents(const Vevad& source, const CellArea& source_area, int32_t destination_row,
+                          int32_t destination_column) {
+    validate_area(source_area);
+    copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::Contents);
+}
+
+void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
+                       const std::string* references_of) {
     validate_area(source_area);
     const CellArea destination = destination_of(source_area, destination_row, destination_column, "Moving");
     const std::string edit = "Moving " + copy_text(source_area, destination);
     refuse_cut_merges(state_.merges, source_area, edit);
     refuse_cut_merges(state_.merges, destination, edit);
-    Block block = lift_block(state_, source_area, destination);
+    for (AreaMoveCheck check : area_move_checks()) check(*this, source_area, destination);
+    Block block = lift_block(state_, source_area, destination, false);
 
     GridState next = state_;
     erase_in(next.cells, source_area);
     next.merges.remove_within(source_area);
     place_block(next, destination, block);
+    if (references_of && destination != source_area) {
+        const AreaMove move{source_area, destination_row, destination_column};
+        for (auto& entry : next.cells)
+            if (!entry.second.formula.empty())
+                entry.second.formula = move_references(entry.second.formula, move, *references_of, true);
+    }
     state_.swap(next);
     for (AreaMoveObserver observer : area_move_observers()) observer(*this, source_area, destination_row, destination_column);
 }
 
 void add_area_move_observer(AreaMoveObserver observer) { area_move_observers().push_back(observer); }
+void add_area_move_check(AreaMoveCheck check) { area_move_checks().push_back(check); }
 
 }  // namespace engine

@@ -196,57 +196,58 @@ void Vevad::delete_columns(int32_t column_index, int32_t total_columns, const st
     edit_lines(*this, state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true}, references_of);
 }
 
+std::optional<LineEdit> Vevad::range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                                          bool insert) {
+    const bool rows = shift_type == (insert ? ShiftType::Down : ShiftType::Up);
+    const bool columns = shift_type == (insert ? ShiftType::Right : ShiftType::Left);
+    if (!rows && !columns) return std::nullopt;
+    const int32_t count = insert ? shift_number : -(rows ? area.row_count() : area.column_count());
+    if (count == 0) return std::nullopt;
+    return rows ? LineEdit{true, area.start_row, count, area.start_column, area.end_column}
+                : LineEdit{false, area.start_column, count, area.start_row, area.end_row};
+}
+
+namespace {
+Lines range_lines(const LineEdit& e) {
+    const int32_t last_across = e.rows ? kMaxColumn : kMaxRow;
+    return Lines{e.rows ? Axis::Rows : Axis::Columns, e.at, e.count, e.band_lo, e.band_hi,
+                 e.band_lo == 0 && e.band_hi == last_across};
+}
+}  // namespace
+
 void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
                          const std::string* references_of) {
     validate_area(area);
     check_count(shift_number, "lines to shift");
-    if (shift_type == ShiftType::Down) {
-        if (shift_number == 0) return;
-        edit_lines(*this, state_, Lines{Axis::Rows, area.start_row, shift_number, area.start_column, area.end_column,
-                                  area.start_column == 0 && area.end_column == kMaxColumn},
-                    references_of);
-    } else if (shift_type == ShiftType::Right) {
-        if (shift_number == 0) return;
-        edit_lines(*this, state_, Lines{Axis::Columns, area.start_column, shift_number, area.start_row, area.end_row,
-                                  area.start_row == 0 && area.end_row == kMaxRow},
-                    references_of);
-    } else {
+    if (shift_type != ShiftType::Down && shift_type != ShiftType::Right)
         fail(exception_types::kArgument, "Inserting a range shifts cells down or right, not with shift type " +
                                              std::to_string(int32_t(shift_type)));
-    }
+    if (std::optional<LineEdit> e = range_edit(area, shift_number, shift_type, true))
+        edit_lines(*this, state_, range_lines(*e), references_of);
 }
 
-void Vevad::insert_range(const CellArea& area, ShiftType shift_type) {
+void Vevad::insert_range(const CellArea& area, ShiftType shift_type, const std::string* references_of) {
     validate_area(area);
-    insert_range(area, shift_type == ShiftType::Right ? area.column_count() : area.row_count(), shift_type);
+    insert_range(area, shift_type == ShiftType::Right ? area.column_count() : area.row_count(), shift_type,
+                 references_of);
 }
 
-void Vevad::delete_range(const CellArea& area, ShiftType shift_type) {
+void Vevad::delete_range(const CellArea& area, ShiftType shift_type, const std::string* references_of) {
     validate_area(area);
-    switch (shift_type) {
-        case ShiftType::Up:
-            edit_lines(*this, state_, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column,
-                                      area.end_column, area.start_column == 0 && area.end_column == kMaxColumn});
-            return;
-        case ShiftType::Left:
-            edit_lines(*this, state_, Lines{Axis::Columns, area.start_column, -area.column_count(), area.start_row,
-                                      area.end_row, area.start_row == 0 && area.end_row == kMaxRow});
-            return;
-        case ShiftType::None:
-            clear_range(area);
-            return;
-        default:
-            fail(exception_types::kArgument, "Deleting a range shifts cells up or left (or not at all), not with "
-                                             "shift type " + std::to_string(int32_t(shift_type)));
-    }
+    if (shift_type == ShiftType::None) return clear_range(area);
+    std::optional<LineEdit> e = range_edit(area, 0, shift_type, false);
+    if (!e)
+        fail(exception_types::kArgument, "Deleting a range shifts cells up or left (or not at all), not with "
+                                         "shift type " + std::to_string(int32_t(shift_type)));
+    edit_lines(*this, state_, range_lines(*e), references_of);
 }
 
-std::vector<std::pair<CellKey, std::string>> Vevad::formulas_moved_by(const LineEdit& edit,
+std::vector<std::pair<CellKey, std::string>> Vevad::formulas_moved_by(const ReferenceEdit& edit,
                                                                       const std::string& sheet) const {
     std::vector<std::pair<CellKey, std::string>> out;
     for (const auto& [key, cell] : state_.cells) {
         if (cell.formula.empty()) continue;
-        std::string moved = shift_references(cell.formula, edit, sheet, false);
+        std::string moved = edited_references(cell.formula, edit, sheet, false);
         if (moved != cell.formula) out.emplace_back(key, std::move(moved));
     }
     return out;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "errors.h"
+#include "workbook.h"
 
 namespace engine {
 namespace {
@@ -134,7 +135,9 @@ void Range::copy(const Range& source) {
 }
 
 void Range::move_to(int32_t destination_row, int32_t destination_column) {
-    sheet_->vevad().move_range(area_, destination_row, destination_column);
+    const std::string name = sheet_->name();
+    edit_updating_references(*sheet_, ReferenceEdit::of_move({area_, destination_row, destination_column}),
+                             [&] { sheet_->vevad().move_range(area_, destination_row, destination_column, &name); });
     area_ = area_.offset(destination_row - area_.start_row, destination_column - area_.start_column);
 }
 

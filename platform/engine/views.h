@@ -104,7 +104,8 @@ public:
 
     // The source's cells into this range, from its first cell.
     void copy(const Range& source);
-    // Moves the cells; the range then names the new place.
+    // Moves the cells, and the workbook's references to them with them; the
+    // range then names the new place.
     void move_to(int32_t destination_row, int32_t destination_column);
 
 private:

@@ -53,16 +53,8 @@ Worksheet::~Worksheet() {
     for (SheetEndObserver observer : sheet_end_observers()) observer(*this);
 }
 
-namespace {
-std::vector<SheetRenameObserver>& rename_observers() {
-    static auto* all = new std::vector<SheetRenameObserver>;
-    return *all;
-}
-}  // namespace
-
-void add_sheet_rename_observer(SheetRenameObserver observer) { rename_observers().push_back(observer); }
-
-// The formulas of the workbook that name the sheet follow its new name.
+// The formulas of the workbook that name the sheet follow its new name, and
+// so does whatever else keeps references (formula_references.h).
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
@@ -79,7 +71,7 @@ void Worksheet::set_name(const std::string& name) {
                     renamed.emplace_back(key, std::move(text));
         for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
     }
-    for (SheetRenameObserver observer : rename_observers()) observer(*this, old_name);
+    notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
 int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }

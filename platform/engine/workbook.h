@@ -54,12 +54,6 @@ using WorksheetPtr = std::shared_ptr<Worksheet>;
 using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy);
 void add_sheet_copy_observer(SheetCopyObserver observer);
 
-// Told of each sheet of a workbook given a new name, once the workbook's
-// formulas follow it, so that what refers to sheets by name can follow as
-// well. An observer never throws.
-using SheetRenameObserver = void (*)(const Worksheet& sheet, const std::string& old_name);
-void add_sheet_rename_observer(SheetRenameObserver observer);
-
 // Told of each sheet as it goes (its last holder let go), and of each
 // workbook as it goes, before its sheets, so that what is kept beside one by
 // its address goes with it. An observer never throws.

@@ -327,6 +327,15 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              say(shift_references(arg(w, 1), LineEdit{rows, to_i32(arg(w, 3)), to_i32(arg(w, 4)), lo, hi}, arg(w, 5),
                                   arg(w, 6) == "own"));
          }},
+        // copy-refs FORMULA ROWS COLUMNS
+        {"copy-refs", [](Probe&, const Words& w) {
+             say(copied_references(arg(w, 1), to_i32(arg(w, 2)), to_i32(arg(w, 3))));
+         }},
+        // move-refs FORMULA FROM ROW COLUMN SHEET own|other
+        {"move-refs", [](Probe&, const Words& w) {
+             say(move_references(arg(w, 1), AreaMove{parse_area(arg(w, 2)), to_i32(arg(w, 3)), to_i32(arg(w, 4))},
+                                 arg(w, 5), arg(w, 6) == "own"));
+         }},
         {"dump", [](Probe& p, const Words&) { say(p.dump()); }},
         {"state", [](Probe& p, const Words&) {
              say(p.sheet_names() + " / " + p.dump() + " / " + areas_text(p.vevad().merged_areas().areas()));

@@ -554,10 +554,11 @@ const Behaviour kEntries[] = {
 // ---- following the grid ----------------------------------------------------------------------
 // The data references of a chart (its series' values, category values and
 // bubble sizes, its series' category data, its data range) to an edited
-// sheet move with the sheet's cells, as formula references do: a range
-// grows and shrinks with the lines inserted and deleted inside it, and one
-// whose cells all go becomes #REF!. A reference without a sheet is to the
-// chart's own. One that cannot be moved faithfully stays as it was.
+// sheet move with the sheet's cells, and follow its new name, whenever
+// formula references do: a range grows and shrinks with the lines inserted
+// and deleted inside it, and one whose cells all go becomes #REF!. A
+// reference without a sheet is to the chart's own. One that cannot be moved
+// faithfully stays as it was.
 // Every data reference of a chart: its data range, its series' category
 // data, its series' values, category values and bubble sizes.
 template <class Each>
@@ -573,29 +574,26 @@ void each_reference(uint64_t chart, Each&& each) {
             if (one) each(one, property);
 }
 
-void series_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+void series_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     struct Held {
         uint64_t chart;
-        std::string sheet;  // the edited sheet's name
-        bool on_sheet;      // the chart stands on it
+        bool on_sheet;  // the chart stands on the edited sheet
     };
     std::vector<Held> held;
     {
         std::lock_guard<std::mutex> lock(charts().mutex);
         for (const auto& [key, list] : charts().by_sheet) {
             engine::WorksheetPtr sheet = list.sheet.lock();
-            engine::WorksheetPtr edited = sheet && &sheet->vevad() == &grid ? sheet : nullptr;
-            if (const engine::Workbook* book = sheet && !edited ? sheet->workbook() : nullptr)
-                for (int32_t i = 0; i < book->worksheets().count() && !edited; ++i)
-                    if (engine::WorksheetPtr other = book->worksheets().get(i); &other->vevad() == &grid) edited = other;
-            if (!edited) continue;
-            for (const auto& chart : list.charts) held.push_back({chart->id, edited->name(), edited == sheet});
+            const bool on_sheet = sheet.get() == &edited;
+            if (!sheet || (!on_sheet && (!edited.workbook() || sheet->workbook() != edited.workbook()))) continue;
+            for (const auto& chart : list.charts) held.push_back({chart->id, on_sheet});
         }
     }
+    const std::string& sheet = edited.name();
     for (const Held& h : held)
         each_reference(h.chart, [&](uint64_t id, const char* property) {
             rewrite_reference(id, property, [&](const std::string& text) {
-                return engine::shift_references(text, edit, h.sheet, h.on_sheet);
+                return engine::edited_references(text, edit, sheet, h.on_sheet);
             });
         });
 }
@@ -643,7 +641,7 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
 
 struct Followers {
     Followers() {
-        engine::add_line_edit_observer(series_follow_edit);
+        engine::add_reference_edit_observer(series_follow_edit);
         add_sheet_copier({nullptr, &charts_follow_copy});
     }
 } g_followers;

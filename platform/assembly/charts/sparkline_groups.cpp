@@ -14,7 +14,9 @@
 #include "../generic/lists.h"
 #include "../core/list_members.h"
 #include "../core/refusals.h"
+#include "../../engine/line_moves.h"
 #include "../root/sheet_members.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 
 using namespace standin;
@@ -163,9 +165,52 @@ void retarget_line(uint64_t, uint64_t to, uint64_t (*)(uint64_t)) {
     retarget_copied_reference(to, kept<Sparkline::set_DataRange>);
 }
 
+// ---- following the cells ---------------------------------------------------------------------
+// Where a sparkline stands after the edit: nothing when its cell goes.
+std::optional<engine::CellPosition> moved_place(engine::CellPosition cell, const engine::ReferenceEdit& edit) {
+    if (edit.kind == engine::ReferenceEdit::Kind::Lines) return engine::moved_cell(cell, edit.lines);
+    const engine::AreaMove& m = edit.move;
+    if (edit.kind == engine::ReferenceEdit::Kind::Move && m.from.contains(cell.row, cell.column))
+        return engine::CellPosition{cell.row + m.row - m.from.start_row, cell.column + m.column - m.from.start_column};
+    return cell;
+}
+
+// A sheet's sparklines read their data through references and stand at
+// cells: both move with the cells, and the data follows a renamed sheet,
+// whenever the formulas of cells do.
+void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+        const uint64_t sheet = kept_sheet_identity(keeper->vevad());
+        const uint64_t groups_id = sheet ? stored_child(sheet, kept<api::Worksheet::get_SparklineGroups>) : 0;
+        std::unique_ptr<ElementList> groups = groups_id ? element_list_of(groups_id, SparklineGroupCollection::name) : nullptr;
+        if (!groups) continue;
+        for (uint64_t group : identities(*groups)) {
+            const uint64_t lines_id = group ? stored_child(group, kept<SparklineGroup::get_Sparklines>) : 0;
+            std::unique_ptr<ElementList> lines = lines_id ? element_list_of(lines_id, SparklineCollection::name) : nullptr;
+            if (!lines) continue;
+            const std::vector<uint64_t> ids = identities(*lines);
+            for (size_t i = ids.size(); i-- > 0;) {
+                if (!ids[i]) continue;
+                edit_kept_text(ids[i], kept<Sparkline::set_DataRange>, edit, edited, *keeper);
+                if (keeper != &edited) continue;
+                const engine::CellPosition cell{int32_t(stored_int(ids[i], kept<Sparkline::get_Row>)),
+                                                int32_t(stored_int(ids[i], kept<Sparkline::get_Column>))};
+                std::optional<engine::CellPosition> to = moved_place(cell, edit);
+                if (!to) {
+                    lines->erase(static_cast<int32_t>(i));
+                    continue;
+                }
+                store_int(ids[i], kept<Sparkline::get_Row>, to->row);
+                store_int(ids[i], kept<Sparkline::get_Column>, to->column);
+            }
+        }
+    }
+}
+
 struct Registrar {
     Registrar() {
         add_copy_hook(&retarget_line);
+        engine::add_reference_edit_observer(lines_follow_edit);
         std::vector<Behaviour> entries = {
             refuse<Sparkline::ToImage_000, kNotDrawn>(),
             refuse<Sparkline::ToImage_001, kNotDrawn>(),

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_copies.h"
@@ -622,12 +623,43 @@ const char* uncopied_tables(const engine::Worksheet& source) {
     return sheet_elements(source, api::Worksheet::get_PivotTables::member, api::Pivot::PivotTableCollection::name) ? "the pivot tables" : nullptr;
 }
 
+// A table's source ranges, kept as they were given, move with the cells they
+// name and follow a renamed sheet, whenever the formulas of cells do; an
+// unqualified one names the table's own sheet.
+void sources_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    std::vector<std::pair<uint64_t, engine::WorksheetPtr>> collections;
+    {
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (const auto& [id, where] : state().sheets)
+            if (engine::WorksheetPtr sheet = where.second.lock()) collections.emplace_back(id, std::move(sheet));
+    }
+    const std::vector<const engine::Worksheet*> beside = sheets_beside(edited);
+    for (const auto& [id, sheet] : collections) {
+        if (std::find(beside.begin(), beside.end(), sheet.get()) == beside.end()) continue;
+        std::unique_ptr<ElementList> list = element_list_of(id, api::Pivot::PivotTableCollection::name);
+        if (!list) continue;
+        const std::vector<uint64_t> tables = identities(*list);
+        std::lock_guard<std::mutex> lock(state().mutex);
+        for (uint64_t table : tables) {
+            auto found = table ? state().tables.find(table) : state().tables.end();
+            if (found == state().tables.end()) continue;
+            for (Slot& slot : found->second.data_source) {
+                if (slot.null_text) continue;
+                PyStringArg arg{static_cast<int32_t>(slot.text.size()), 2, slot.text.data()};
+                std::optional<std::string> text = text_of(&arg);
+                if (std::optional<std::string> moved = text ? edited_text(*text, edit, edited, *sheet) : std::nullopt)
+                    slot.text = to_utf16(*moved);
+            }
+        }
+    }
+}
+
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         add_sheet_copier({&uncopied_tables, nullptr});
+        engine::add_reference_edit_observer(sources_follow_edit);
     }
-
 } g_registrar;
 
 }  // namespace

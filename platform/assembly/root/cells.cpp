@@ -193,14 +193,18 @@ bool cell_equals(CellObject* object, ClrHandle other) {
 engine::Range one_cell(const engine::Cell& c) {
     return engine::Range(c.worksheet(), engine::CellArea::create(c.row(), c.column(), c.row(), c.column()));
 }
-// The value, formula and style of another cell, as a range copy takes them.
+// The value, formula, style, note and link of another cell, as a range copy
+// takes them.
 void copy_cell(CellObject* object, ClrHandle source) {
     write_cell(object, [&](engine::Cell& c) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
         if (!from) engine::fail(source ? engine::exception_types::kArgument : engine::exception_types::kArgumentNull,
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
-        one_cell(c).copy(one_cell(from->cell));
-        copy_cell_styles(one_cell(from->cell), one_cell(c));
+        const engine::Range source = one_cell(from->cell);
+        refuse_copying_rules(source.worksheet()->vevad(), source.area(), "Cell.Copy");
+        one_cell(c).copy(source);
+        copy_cell_styles(source, one_cell(c));
+        copy_cell_notes(source, one_cell(c));
     });
 }
 

@@ -12,8 +12,6 @@ using namespace standin;
 
 namespace {
 
-constexpr int32_t kPasteAll = 0;        // PasteType.ALL
-constexpr int32_t kNoOperation = 0;     // PasteOperationType.NONE
 
 // kind: "Copy" or "Paste".
 bool refused(const std::string& kind, const char* name, const char* member) {
@@ -39,22 +37,5 @@ bool standin::copy_options_done(ClrHandle options, const char* member) {
     const ClrObject* given = options ? peek_object(options) : nullptr;
     for (const auto& [name, property] : kSwitches)
         if (given && get_int(given, property) && refused("Copy", name, member)) return false;
-    return true;
-}
-
-bool standin::paste_options_done(ClrHandle options, const char* member) {
-    using Options = api::PasteOptions;
-    static const std::pair<const char*, const char*> kSwitches[] = {
-        {"SkipBlanks", kept<Options::get_SkipBlanks>},
-        {"OnlyVisibleVevad", kept<Options::get_OnlyVisibleVevad>},
-        {"Transpose", kept<Options::get_Transpose>},
-        {"IgnoreLinksToOriginalFile", kept<Options::get_IgnoreLinksToOriginalFile>},
-    };
-    const ClrObject* given = options ? peek_object(options) : nullptr;
-    if (!given) return true;
-    if (get_int(given, kept<Options::get_PasteType>) != kPasteAll) return !refused("Paste", "PasteType", member);
-    if (get_int(given, kept<Options::get_OperationType>) != kNoOperation) return !refused("Paste", "OperationType", member);
-    for (const auto& [name, property] : kSwitches)
-        if (get_int(given, property) && refused("Paste", name, member)) return false;
     return true;
 }

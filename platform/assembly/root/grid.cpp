@@ -126,16 +126,6 @@ void delete_column_001(VevadObject* grid, int32_t column) {
 void delete_columns(VevadObject* grid, int32_t column, int32_t total, bool update) {
     run(grid, [&](VevadObject& g) { edit_lines(g, false, false, column, total, update); });
 }
-void delete_range(VevadObject* grid, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
-                  int32_t shift) {
-    run(grid, [&](VevadObject& g) {
-        if (shift < 0 || shift > 4)
-            engine::fail(engine::exception_types::kArgumentOutOfRange, "No ShiftType has the value " + std::to_string(shift));
-        g.grid().delete_range(engine::CellArea::create(start_row, start_column, end_row, end_column),
-                              static_cast<engine::ShiftType>(shift));
-    });
-}
-
 // ---- copies from this or another grid ------------------------------------------
 VevadObject* source_grid(ClrHandle source) {
     if (!source) {
@@ -144,37 +134,88 @@ VevadObject* source_grid(ClrHandle source) {
     }
     return target<VevadObject>(source);
 }
-void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+// Whole rows (or columns) of this or another grid, with their sizes,
+// styles, notes and links; the copied formulas' relative references go with
+// the copy. Lines with conditional formats or validation rules are refused,
+// as the rules would not come along.
+void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, int32_t to, int32_t number,
+                const char* member) {
     run(grid, [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) {
-                 g.grid().copy_rows(src->grid(), from, to, number);
-                 copy_line_styles(src->sheet, g.sheet, true, from, to, number);
-             }
-         });
+        VevadObject* src = source_grid(source);
+        if (!src) return;
+        const int32_t last = number > 0 ? from + (number - 1) : from;
+        const engine::CellArea lines = rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
+                                            : engine::CellArea{0, from, engine::kMaxRow, last};
+        if (number > 0) refuse_copying_rules(src->grid(), lines, member);
+        rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
+        copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
+        if (number > 0)
+            copy_cell_notes(engine::Range(src->sheet, lines),
+                            engine::Range(g.sheet, rows ? lines.offset(to - from, 0) : lines.offset(0, to - from)));
+    });
+}
+void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
+    copy_lines(grid, source, true, from, to, number, "Vevad.CopyRows");
+}
+
+// Every setting of a CopyOptions asks for what a copy of lines does not do
+// (macros, names, neighbouring ranges, formulas turned into values, widths
+// in characters, references moved to other sheets): one that is set is
+// refused.
+constexpr const char* kCopyOptions[] = {
+    kept<api::CopyOptions::get_KeepMacros>, kept<api::CopyOptions::get_ExtendToAdjacentRange>,
+    kept<api::CopyOptions::get_CopyNames>, kept<api::CopyOptions::get_CopyInvalidFormulasAsValues>,
+    kept<api::CopyOptions::get_ColumnCharacterWidth>, kept<api::CopyOptions::get_ReferToSheetWithSameName>,
+    kept<api::CopyOptions::get_ReferToDestinationSheet>};
+
+void refuse_copy_options(ClrHandle options, const char* member) {
+    const ClrObject* given = options ? require_object(options) : nullptr;
+    if (options && !given) throw PythonErrorPending{};  // raised already
+    for (const char* setting : kCopyOptions)
+        if (given && get_int(given, setting))
+            engine::fail(engine::exception_types::kNotSupported,
+                         std::string(member) + ": the stand-in does not copy with CopyOptions." + setting + " set.");
+}
+
+// Lines pasted as the paste options say: all of them as a plain copy of
+// lines does, or the part the paste type takes.
+void paste_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, int32_t to, int32_t number,
+                 ClrHandle copy_options, ClrHandle paste_options, const char* member) {
+    bool whole = true;
+    const bool checked = run(grid, [&](VevadObject& g) {
+        refuse_copy_options(copy_options, member);
+        const int64_t type = paste_type_of(paste_options, member);
+        VevadObject* src = source_grid(source);
+        if (!src) throw PythonErrorPending{};  // raised already
+        if (type == 0 || type == 1 || number == 0) return;
+        whole = false;
+        if (number < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The number of lines must not be negative.");
+        const engine::CellArea lines = rows ? engine::CellArea::of_size(from, 0, number, engine::kMaxColumn + 1)
+                                            : engine::CellArea::of_size(0, from, engine::kMaxRow + 1, number);
+        paste_part(engine::Range(src->sheet, lines),
+                   engine::Range(g.sheet, rows ? lines.offset(to - from, 0) : lines.offset(0, to - from)), type, member);
+    });
+    if (checked && whole) copy_lines(grid, source, rows, from, to, number, member);
+}
+void copy_rows_001(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number, ClrHandle copy_options) {
+    paste_lines(grid, source, true, from, to, number, copy_options, nullptr, "Vevad.CopyRows");
+}
+void copy_rows_002(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number, ClrHandle copy_options,
+                   ClrHandle paste_options) {
+    paste_lines(grid, source, true, from, to, number, copy_options, paste_options, "Vevad.CopyRows");
+}
+void copy_columns_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number,
+                      ClrHandle paste_options) {
+    paste_lines(grid, source, false, from, to, number, nullptr, paste_options, "Vevad.CopyColumns");
 }
 void copy_row(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
-    run(grid, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) {
-            g.grid().copy_rows(src->grid(), from, to, 1);
-            copy_line_styles(src->sheet, g.sheet, true, from, to, 1);
-        }
-    });
+    copy_lines(grid, source, true, from, to, 1, "Vevad.CopyRow");
 }
 void copy_columns_001(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
-    run(grid, [&](VevadObject& g) {
-             if (VevadObject* src = source_grid(source)) {
-                 g.grid().copy_columns(src->grid(), from, to, number);
-                 copy_line_styles(src->sheet, g.sheet, false, from, to, number);
-             }
-         });
+    copy_lines(grid, source, false, from, to, number, "Vevad.CopyColumns");
 }
 void copy_column(VevadObject* grid, ClrHandle source, int32_t from, int32_t to) {
-    run(grid, [&](VevadObject& g) {
-        if (VevadObject* src = source_grid(source)) {
-            g.grid().copy_columns(src->grid(), from, to, 1);
-            copy_line_styles(src->sheet, g.sheet, false, from, to, 1);
-        }
-    });
+    copy_lines(grid, source, false, from, to, 1, "Vevad.CopyColumn");
 }
 
 // ---- merging ---------------------------------------------------------------------
@@ -309,8 +350,10 @@ const Behaviour kEntries[] = {
     logged<api::Vevad::DeleteColumn_000, delete_column_000>(),
     logged<api::Vevad::DeleteColumn_001, delete_column_001>(),
     logged<api::Vevad::DeleteColumns_000, delete_columns>(),
-    logged<api::Vevad::DeleteRange_000, delete_range>(),
     logged<api::Vevad::CopyRows_000, copy_rows_000>(),
+    logged<api::Vevad::CopyRows_001, copy_rows_001>(),
+    logged<api::Vevad::CopyRows_002, copy_rows_002>(),
+    logged<api::Vevad::CopyColumns_000, copy_columns_000>(),
     logged<api::Vevad::CopyRow_000, copy_row>(),
     logged<api::Vevad::CopyColumns_001, copy_columns_001>(),
     logged<api::Vevad::CopyColumn_000, copy_column>(),

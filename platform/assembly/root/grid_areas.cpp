@@ -121,34 +121,59 @@ void clear(VevadObject* object) {
 void clear_merged(VevadObject* object) {
     edit(object, [](VevadObject& g) { g.grid().clear_merged_vevad(); });
 }
-// With `update`, the references to the shifted cells in the workbook's
-// formulas move with them.
+// Cells of an area shifted in (or out) with the shift type. With `update`,
+// the references to the shifted cells in the workbook's formulas, names and
+// what else keeps references move with them; a reference that reaches past
+// the edge of the shifted cells refuses the shift rather than guess.
+void shift_cells(VevadObject& g, const engine::CellArea& a, int32_t number, engine::ShiftType type, bool insert,
+                 bool update) {
+    engine::validate_area(a);
+    auto run = [&](const std::string* references_of) {
+        insert ? g.grid().insert_range(a, number, type, references_of) : g.grid().delete_range(a, type, references_of);
+    };
+    std::optional<engine::LineEdit> moved = number < 0 ? std::nullopt : engine::Vevad::range_edit(a, number, type, insert);
+    if (!update || !moved) return run(nullptr);
+    const std::string name = g.sheet->name();
+    engine::edit_updating_references(*g.sheet, *moved, [&] { run(&name); });
+}
+int32_t whole_area(const engine::CellArea& a, engine::ShiftType type) {
+    return type == engine::ShiftType::Right ? a.column_count() : a.row_count();
+}
 void insert_range_000(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift, bool update) {
-    edit(object, [&](VevadObject& g) {
-             const engine::CellArea a = area_arg(area);
-             const engine::ShiftType type = shift_of(shift);
-             const bool down = type == engine::ShiftType::Down;
-             if (!update || number <= 0 || (!down && type != engine::ShiftType::Right))
-                 return g.grid().insert_range(a, number, type);
-             const std::string name = g.sheet->name();
-             const engine::LineEdit moved = down ? engine::LineEdit{true, a.start_row, number, a.start_column, a.end_column}
-                                                 : engine::LineEdit{false, a.start_column, number, a.start_row, a.end_row};
-             engine::edit_updating_references(*g.sheet, moved, [&] { g.grid().insert_range(a, number, type, &name); });
-         });
+    edit(object, [&](VevadObject& g) { shift_cells(g, area_arg(area), number, shift_of(shift), true, update); });
 }
 void insert_range_001(VevadObject* object, const VariantArg* area, int32_t shift) {
-    edit(object, [&](VevadObject& g) { g.grid().insert_range(area_arg(area), shift_of(shift)); });
+    edit(object, [&](VevadObject& g) {
+        const engine::CellArea a = area_arg(area);
+        const engine::ShiftType type = shift_of(shift);
+        shift_cells(g, a, whole_area(a, type), type, true, true);
+    });
 }
 void insert_range_002(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift) {
-    edit(object, [&](VevadObject& g) { g.grid().insert_range(area_arg(area), number, shift_of(shift)); });
+    edit(object, [&](VevadObject& g) { shift_cells(g, area_arg(area), number, shift_of(shift), true, true); });
 }
+void delete_range(VevadObject* object, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column,
+                  int32_t shift) {
+    edit(object, [&](VevadObject& g) {
+        shift_cells(g, engine::CellArea::create(start_row, start_column, end_row, end_column), 0, shift_of(shift),
+                    false, true);
+    });
+}
+// The references to the moved cells go with them, as a cut and paste does.
 void move_range(VevadObject* object, const VariantArg* area, int32_t row, int32_t column) {
-    edit(object, [&](VevadObject& g) { g.grid().move_range(area_arg(area), row, column); });
+    edit(object, [&](VevadObject& g) {
+        engine::Range(g.sheet, area_arg(area)).move_to(row, column);
+    });
 }
+// As delete_range would answer for the shift up: the grid takes it, and the
+// references to the shifted cells can follow.
 bool is_deleting_range_enabled(VevadObject* object, int32_t row, int32_t column, int32_t rows, int32_t columns) {
     return on_grid(object, false, [&](VevadObject& g) {
-                       return g.grid().is_deleting_range_enabled(engine::CellArea::of_size(row, column, rows, columns));
-                   });
+        const engine::CellArea area = engine::CellArea::of_size(row, column, rows, columns);
+        if (!g.grid().is_deleting_range_enabled(area)) return false;
+        std::optional<engine::LineEdit> e = engine::Vevad::range_edit(area, 0, engine::ShiftType::Up, false);
+        return !e || engine::references_can_follow(*g.sheet, engine::ReferenceEdit::of_lines(*e));
+    });
 }
 bool is_blank_column(VevadObject* object, int32_t column) {
     return on_grid(object, false,
@@ -259,6 +284,7 @@ const Behaviour kEntries[] = {
     logged<api::Vevad::InsertRange_001, insert_range_001>(),
     logged<api::Vevad::InsertRange_002, insert_range_002>(),
     logged<api::Vevad::MoveRange_000, move_range>(),
+    logged<api::Vevad::DeleteRange_000, delete_range>(),
     logged<api::Vevad::IsDeletingRangeEnabled_000, is_deleting_range_enabled>(),
     logged<api::Vevad::IsBlankColumn_000, is_blank_column>(),
     logged<api::Vevad::get_Ranges, ranges>(),

@@ -245,29 +245,27 @@ double height(RangeObject* object) {
 }
 
 // ---- edits ---------------------------------------------------------------------
-// Values, formulas, merged areas, styles, notes and links; validations and
-// conditional formats over the source are not copied, so they refuse the
-// copy, as do paste options that ask for less or for more.
-void copy_all(RangeObject& r, ClrHandle source) {
-    const engine::Range& from = other_range(source);
-    if (const char* family = uncopied_in_area(*from.worksheet(), from.area()))
-        engine::fail(engine::exception_types::kNotSupported,
-                     std::string("The stand-in does not copy ") + family + " of a range (Range.Copy); nothing was copied.");
+// Values, formulas, merged areas, styles, notes and links.
+void copy_all(RangeObject& r, const engine::Range& from) {
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
 }
+
 void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
-    if (paste_options_done(options, "Range.Copy")) edit(object, [&](RangeObject& r) { copy_all(r, source); });
+    edit(object, [&](RangeObject& r) {
+        const engine::Range& from = other_range(source);
+        if (!paste_part(from, r.range, paste_type_of(options, "Range.Copy"), "Range.Copy")) copy_all(r, from);
+    });
 }
 void copy_001(RangeObject* object, ClrHandle source) {
-    edit(object, [&](RangeObject& r) { copy_all(r, source); });
+    edit(object, [&](RangeObject& r) { copy_all(r, other_range(source)); });
 }
 void copy_data(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) { r.range.copy(other_range(source)); });
 }
-// The source's values alone, from this range's first cell on: formulas,
-// merged areas and styles stay as they were.
+// The source's values as they are kept, a formula's last value included.
 void copy_value(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) {
         const engine::ValueBlock block = other_range(source).values();

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,6 @@ int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const
 // copies with every switch off, so one switched on raises
 // NotSupportedException naming it and `member`, and answers false.
 bool copy_options_done(ClrHandle options, const char* member);
-// The same for PasteOptions: everything pasted as it is, no switch on.
-bool paste_options_done(ClrHandle options, const char* member);
 
 // The reference text a behaviour keeps under `property` of `id`, rewritten;
 // one that cannot be stays as it was.
@@ -54,9 +53,31 @@ void rewrite_reference(uint64_t id, const char* property, const std::function<st
 // copy's copiers run (names_of_sheet_copy).
 void retarget_copied_reference(uint64_t id, const char* property);
 
-// What a range copy of `area` would leave behind (validations, conditional
-// formats whose areas meet it), as "the validations"; null for nothing.
-const char* uncopied_in_area(const engine::Worksheet& sheet, const engine::CellArea& area);
+// The sheets whose kept references an edit of `edited` may move: those of
+// its workbook, or itself alone once detached (reference_keepers.cpp).
+std::vector<const engine::Worksheet*> sheets_beside(const engine::Worksheet& edited);
+// A text of references kept beside the sheet `keeper` as it reads after
+// `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
+// Nothing when it does not change, or when it cannot be moved faithfully:
+// it keeps its text then, as a defined name does.
+std::optional<std::string> edited_text(const std::string& text, const engine::ReferenceEdit& edit,
+                                       const engine::Worksheet& edited, const engine::Worksheet& keeper);
+// The same for the text property `property` of the object `id`.
+void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
+                    const engine::Worksheet& edited, const engine::Worksheet& keeper);
+
+// A copy that would carry the cells' conditional formats and validation
+// rules along refuses, as `member`, when `area` of the grid has some: the
+// stand-in does not copy rules (conditional_formats.cpp).
+void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
+
+// The paste type a PasteOptions asks for (none: all), refusing, as
+// `member`, the options that steer how cells are pasted over others
+// (pasting.cpp).
+int64_t paste_type_of(ClrHandle options, const char* member);
+// Pastes the part of `from` that the paste type takes into `to`, from its
+// first cell; false for all of it, which each copy takes its own way.
+bool paste_part(const engine::Range& from, const engine::Range& to, int64_t type, const char* member);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);

@@ -258,31 +258,19 @@ std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
     return {};
 }
 
-// A defined name's references to the edited sheet move with its cells
-// whenever the formulas' references do; a reference the edit deletes
-// becomes #REF!.
-void names_follow_edit(const engine::Worksheet& edited, const engine::LineEdit& edit) {
+// A defined name's references to the edited sheet move with its cells, and
+// follow its new name, whenever the formulas' references do; a reference
+// the edit deletes becomes #REF!.
+void names_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &edited; });
     if (book)
         rewrite_names(book, [&, &sheet = sheet](const std::string& text) {
-            return engine::shift_references(text, edit, sheet->name(), false);
-        });
-}
-
-// And they follow the sheet's new name.
-void names_follow_rename(const engine::Worksheet& renamed, const std::string& old_name) {
-    auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &renamed; });
-    if (book)
-        rewrite_names(book, [&](const std::string& text) {
-            return engine::rename_sheet_references(text, old_name, renamed.name());
+            return engine::edited_references(text, edit, sheet->name(), false);
         });
 }
 
 struct Followers {
-    Followers() {
-        engine::add_reference_edit_observer(names_follow_edit);
-        engine::add_sheet_rename_observer(names_follow_rename);
-    }
+    Followers() { engine::add_reference_edit_observer(names_follow_edit); }
 } g_followers;
 
 }  // namespace

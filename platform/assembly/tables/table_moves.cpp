@@ -3,7 +3,8 @@
 // with lines inserted inside it and shrinks with its deleted lines, and a
 // table whose cells all go leaves the sheet's tables. Its columns follow its
 // width: a column inserted inside it is a new column with a name no other
-// column of the table has, a deleted one goes.
+// column of the table has, a deleted one goes. A table inside cells that are
+// cut and pasted goes with them.
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -93,8 +94,39 @@ void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     }
 }
 
+// The tables of the sheet of a grid, with their identities.
+std::vector<uint64_t> tables_of(const engine::Vevad& grid) {
+    const uint64_t sheet = kept_sheet_identity(grid);
+    const uint64_t id = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
+    std::unique_ptr<ElementList> tables = id ? element_list_of(id, kTables) : nullptr;
+    return tables ? identities(*tables) : std::vector<uint64_t>{};
+}
+
+// Cut and paste carries a table inside the moved cells along; one that the
+// move would cut apart, or paste cells over, is left to a spreadsheet: the
+// move is refused.
+void check_move(const engine::Vevad& grid, const engine::CellArea& from, const engine::CellArea& to) {
+    for (uint64_t table : tables_of(grid)) {
+        const engine::CellArea area = table ? area_of_table(table) : engine::CellArea{};
+        if (table && !from.contains(area) && (area.intersects(from) || area.intersects(to)))
+            engine::fail(engine::exception_types::kNotSupported,
+                         "Moving " + engine::area_name(from) + " would cut into or cover the table at " +
+                             engine::area_name(area) + "; the stand-in moves only whole tables.");
+    }
+}
+
+void tables_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    for (uint64_t table : tables_of(grid))
+        if (table && from.contains(area_of_table(table)))
+            place_table(table, area_of_table(table).offset(row - from.start_row, column - from.start_column));
+}
+
 struct Followers {
-    Followers() { engine::add_line_edit_observer(tables_follow_edit); }
+    Followers() {
+        engine::add_line_edit_observer(tables_follow_edit);
+        engine::add_area_move_check(check_move);
+        engine::add_area_move_observer(tables_follow_move);
+    }
 } g_followers;
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The parts of cells a paste takes, as its paste type says: what a range's
+// copy and a copy of whole lines share.
+#include <string>
+
+#include "../core/logged.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+[[noreturn]] void refuse(const char* member, const std::string& what) {
+    engine::fail(engine::exception_types::kNotSupported, std::string(member) + ": the stand-in does not " + what);
+}
+
+// The source's values alone, from the destination's first cell on:
+// formulas, merged areas and styles stay as they were. The stand-in
+// calculates no formulas, so a formula whose cell holds no value is refused
+// rather than pasted as an empty cell.
+void paste_values(const engine::Range& from, const engine::Range& to, const char* member) {
+    const engine::Vevad& source = from.worksheet()->vevad();
+    for (const auto& [key, data] : source.cells())
+        if (from.area().contains(key.first, key.second) && !data.formula.empty() && engine::is_empty(data.value))
+            refuse(member, "calculate formulas, and the formula of " + engine::cell_index_to_name(key.first, key.second) +
+                               " holds no value to paste.");
+    to.worksheet()->vevad().write_block(to.first_row(), to.first_column(), from.values());
+}
+
+// The sizes of the source's rows or columns for as many from the
+// destination's first.
+void paste_sizes(const engine::Range& from, const engine::Range& to, bool rows) {
+    engine::Vevad& grid = to.worksheet()->vevad();
+    const engine::Vevad& source = from.worksheet()->vevad();
+    if (rows)
+        grid.rows().copy_from(source.rows(), from.first_row(), to.first_row(), from.row_count());
+    else
+        grid.columns().copy_from(source.columns(), from.first_column(), to.first_column(), from.column_count());
+}
+
+void paste_formats(const engine::Range& from, const engine::Range& to, const char* member) {
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+    copy_cell_styles(from, to);
+}
+
+// The options that steer how cells are pasted over others (skipping
+// blanks, visible cells only, transposing, an operation with the old
+// values) are refused when set; the option about links to the original file
+// has nothing to act on, since nothing copied links to another file.
+constexpr const char* kRefusedPasteOptions[] = {
+    kept<api::PasteOptions::get_SkipBlanks>, kept<api::PasteOptions::get_OnlyVisibleVevad>,
+    kept<api::PasteOptions::get_Transpose>, kept<api::PasteOptions::get_OperationType>};
+
+}  // namespace
+
+int64_t standin::paste_type_of(ClrHandle options, const char* member) {
+    const ClrObject* given = options ? require_object(options) : nullptr;
+    if (options && !given) throw PythonErrorPending{};  // raised already
+    if (!given) return 0;
+    for (const char* setting : kRefusedPasteOptions)
+        if (get_int(given, setting)) refuse(member, std::string("paste with PasteOptions.") + setting + " set.");
+    return get_int(given, kept<api::PasteOptions::get_PasteType>);
+}
+
+// The types that would take part of a style (its number format, all but its
+// borders), a rule, or the notes without the links are refused.
+bool standin::paste_part(const engine::Range& from, const engine::Range& to, int64_t type, const char* member) {
+    switch (type) {
+        case 0:  // all
+        case 1:  // default
+            return false;
+        case 4: paste_sizes(from, to, false); return true;  // column widths
+        case 5: paste_sizes(from, to, true); return true;   // row heights
+        case 7: paste_formats(from, to, member); return true;
+        case 8:  // formulas
+            to.worksheet()->vevad().copy_contents(from.worksheet()->vevad(), from.area(), to.first_row(), to.first_column());
+            return true;
+        case 11: paste_values(from, to, member); return true;
+        case 12:  // values and formats
+            refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+            paste_values(from, to, member);
+            copy_cell_styles(from, to);
+            return true;
+        default:
+            refuse(member, "paste with PasteType " + std::to_string(type) +
+                               "; it pastes all, formats, formulas, values, values and formats, column widths and row heights.");
+    }
+}

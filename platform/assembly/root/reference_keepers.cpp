@@ -1,0 +1,107 @@
+// What a sheet keeps by reference beside its cells, outside formulas: its
+// print area and titles, its manual page breaks and its filter's range.
+// Each moves with the cells it names whenever the formulas' references do,
+// and follows the sheet's new name, through the engine's one hook for
+// reference edits.
+#include "../../engine/line_moves.h"
+#include "../adapter/engine_objects.h"
+#include "../core/list_members.h"
+#include "../core/logged.h"
+#include "../generic/lists.h"
+#include "sheet_members.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+std::vector<const engine::Worksheet*> standin::sheets_beside(const engine::Worksheet& edited) {
+    const engine::Workbook* book = edited.workbook();
+    if (!book) return {&edited};
+    std::vector<const engine::Worksheet*> out;
+    for (int32_t i = 0; i < book->worksheets().count(); ++i) out.push_back(book->worksheets().get(i).get());
+    return out;
+}
+
+std::optional<std::string> standin::edited_text(const std::string& text, const engine::ReferenceEdit& edit,
+                                                const engine::Worksheet& edited, const engine::Worksheet& keeper) {
+    if (text.empty()) return std::nullopt;
+    try {
+        std::string moved = engine::edited_references(text, edit, edited.name(), &edited == &keeper);
+        if (moved != text) return moved;
+    } catch (const engine::EngineError&) {
+    }
+    return std::nullopt;
+}
+
+void standin::edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
+                             const engine::Worksheet& edited, const engine::Worksheet& keeper) {
+    std::optional<std::u16string> units = id ? stored_text(id, property) : std::nullopt;
+    if (!units) return;
+    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
+    std::optional<std::string> text = text_of(&arg);
+    if (!text) return;
+    if (std::optional<std::string> moved = edited_text(*text, edit, edited, keeper)) store_text(id, property, to_utf16(*moved));
+}
+
+namespace {
+
+// A break stands before its line (Row or Column) across its bounds; it
+// moves as the area of those cells does, and goes with its line.
+struct Breaks {
+    const char* member;  // the sheet's property
+    const char* type;    // the collection's type
+    const char* at;
+    const char* start;
+    const char* end;
+    bool rows;
+};
+const Breaks kBreaks[] = {
+    {kept<api::Worksheet::get_HorizontalPageBreaks>, api::HorizontalPageBreakCollection::name,
+     kept<api::HorizontalPageBreak::get_Row>, kept<api::HorizontalPageBreak::get_StartColumn>,
+     kept<api::HorizontalPageBreak::get_EndColumn>, true},
+    {kept<api::Worksheet::get_VerticalPageBreaks>, api::VerticalPageBreakCollection::name,
+     kept<api::VerticalPageBreak::get_Column>, kept<api::VerticalPageBreak::get_StartRow>,
+     kept<api::VerticalPageBreak::get_EndRow>, false},
+};
+
+void move_breaks(uint64_t sheet, const Breaks& b, const engine::LineEdit& edit) {
+    const uint64_t id = stored_child(sheet, b.member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, b.type) : nullptr;
+    if (!list) return;
+    const std::vector<uint64_t> breaks = identities(*list);
+    for (size_t i = breaks.size(); i-- > 0;) {
+        if (!breaks[i]) continue;
+        const auto at = int32_t(stored_int(breaks[i], b.at));
+        const auto start = int32_t(stored_int(breaks[i], b.start)), end = int32_t(stored_int(breaks[i], b.end));
+        const engine::CellArea area = b.rows ? engine::CellArea{at, start, at, end} : engine::CellArea{start, at, end, at};
+        std::optional<engine::CellArea> moved = engine::moved_area(area, edit);
+        if (!moved) {
+            list->erase(static_cast<int32_t>(i));
+            continue;
+        }
+        store_int(breaks[i], b.at, b.rows ? moved->start_row : moved->start_column);
+        store_int(breaks[i], b.start, b.rows ? moved->start_column : moved->start_row);
+        store_int(breaks[i], b.end, b.rows ? moved->end_column : moved->end_row);
+    }
+}
+
+constexpr const char* kPrintRanges[] = {kept<api::PageSetup::get_PrintArea>, kept<api::PageSetup::get_PrintTitleRows>,
+                                        kept<api::PageSetup::get_PrintTitleColumns>};
+
+void sheet_settings_follow(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+        const uint64_t sheet = kept_sheet_identity(keeper->vevad());
+        if (!sheet) continue;
+        const uint64_t setup = stored_child(sheet, kept<api::Worksheet::get_PageSetup>);
+        for (const char* property : kPrintRanges) edit_kept_text(setup, property, edit, edited, *keeper);
+        edit_kept_text(stored_child(sheet, kept<api::Worksheet::get_AutoFilter>), kept<api::AutoFilter::get_Range>, edit,
+                       edited, *keeper);
+        if (keeper == &edited && edit.kind == engine::ReferenceEdit::Kind::Lines)
+            for (const Breaks& b : kBreaks) move_breaks(sheet, b, edit.lines);
+    }
+}
+
+struct Followers {
+    Followers() { engine::add_reference_edit_observer(sheet_settings_follow); }
+} g_followers;
+
+}  // namespace
