@@ -291,6 +291,11 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
     std::shared_ptr<const void> root = given ? given->root() : nullptr;
     const bool inner = root && root == object->root();
     ClrHandle net = given ? kept_handle(static_cast<ClrHandle>(value->value), inner) : nullptr;
+    // Taken out of its workbook (a removed chart or sheet), what the value
+    // points into lives on the anchor its handles hold, which the value's
+    // owner goes with too: the value keeps everything else the handle keeps,
+    // a handed-out copy gets the anchor again.
+    if (net && !inner && one_anchor(given->id, object->id)) peek_object(net)->anchor.reset();
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
     ClrHandle old_net;
