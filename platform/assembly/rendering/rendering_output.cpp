@@ -29,9 +29,11 @@ constexpr int32_t kImageTiff = 67;
 
 // ---- renderers and previews ------------------------------------------------------
 // A renderer keeps its page count and the image type its options asked for
-// when it was made; the stand-in draws every sheet as one page.
+// when it was made; the stand-in draws every sheet as one page. Both are
+// only read here (peek_object): the options stay the script's, and the
+// renderer goes with its last handle as anything a constructor made.
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
-    ClrObject* chosen = options ? object_of(options) : nullptr;
+    ClrObject* chosen = options ? peek_object(options) : nullptr;
     set_int(&render, count_property, pages);
     set_int(&render, "ImageType", chosen ? get_int(chosen, kept<api::Rendering::ImageOrPrintOptions::get_ImageType>) : 0);
     set_double(&render, "PageScale", 1.0);
@@ -57,7 +59,7 @@ ClrHandle make_render(const char* parameter, const char* count_property, ClrHand
         if (!source)
             engine::fail(engine::exception_types::kArgumentNull,
                          std::string("Value cannot be null. (Parameter '") + parameter + "')");
-        keep_layout(*object_of(made), pages_of(source, WholeBook), options, count_property);
+        keep_layout(*peek_object(made), pages_of(source, WholeBook), options, count_property);
         return true;
     });
     if (ok) return made;
