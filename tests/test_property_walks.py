@@ -72,7 +72,7 @@ def wrapped(value, engine_types):
     return type(value).__module__.startswith("zorvex.velto") and not isinstance(value, (type, engine_types))
 
 
-def walk(obj, engine_types, targets=None, depth=2):
+def walk(obj, engine_types, targets=None, depth=3):
     """Reads each property and sets it to what it read, or to each of
     `targets`; then does the same on what it read that no other walk meets."""
     for name in properties(obj):
@@ -94,20 +94,30 @@ def read_and_set_everything(velto, probe, standin, engine_types):
         walk(obj, engine_types)
 
 
-def remove_and_point_at_themselves(velto, probe, standin, engine_types):
-    live = every_modelled_object(velto, probe, standin)
-    live["WorksheetCollection"].add("Spare")  # a workbook keeps one sheet at least
-    removed = []
-    for element, collection in REMOVALS:
-        live[collection].remove(live[element])
-        removed.append(live.pop(element))
-    sheet = removed[-1]
-    for obj in removed:
-        walk(obj, engine_types, targets=(obj, sheet))
+def removed_and_pointed_at_themselves(sheet_too):
+    """Removes the elements (and their sheet), then points every value of
+    each, and of what it hands out, at itself and at its sheet."""
+    def walked(velto, probe, standin, engine_types):
+        live = every_modelled_object(velto, probe, standin)
+        live["WorksheetCollection"].add("Spare")  # a workbook keeps one sheet at least
+        removed = []
+        for element, collection in REMOVALS if sheet_too else REMOVALS[:-1]:
+            live[collection].remove(live[element])
+            removed.append(live.pop(element))
+        sheet = removed[-1] if sheet_too else live["Worksheet"]
+        for obj in removed:
+            walk(obj, engine_types, targets=(obj, sheet))
+    return walked
 
 
-@pytest.mark.parametrize("walked", [read_and_set_everything, remove_and_point_at_themselves],
-                         ids=["read and set", "removed and pointed at themselves"])
+WALKS = {
+    "read and set": read_and_set_everything,
+    "removed from a sheet that stays, pointed at themselves": removed_and_pointed_at_themselves(False),
+    "removed with their sheet, pointed at themselves": removed_and_pointed_at_themselves(True),
+}
+
+
+@pytest.mark.parametrize("walked", list(WALKS.values()), ids=list(WALKS))
 def test_a_walk_over_every_property_leaves_nothing_behind(velto, probe, standin, engine_types, walked):
     walked(velto, probe, standin, engine_types)  # what is made once for good is made now
     before = counts(standin)
