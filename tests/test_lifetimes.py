@@ -4,6 +4,7 @@ handle (Python objects it kept, .NET objects it held, its own values), and
 stays while .NET itself keeps the object. What a workbook makes (its
 sheets, their charts and collections, the elements and children of these)
 lives as long as the workbook, which every handle into it keeps."""
+import datetime
 import gc
 import io
 import sys
@@ -43,6 +44,15 @@ ROADS = {
     "bookmark entries with children": lambda velto, kept: _bookmarks(velto, kept),
     "a style read back from a cell": lambda velto, kept: _style(velto.Workbook().worksheets[0].vevad.get("A1")),
     "the capacity of a sheet's charts": lambda velto, kept: velto.Workbook().worksheets[0].charts.capacity,
+    "flags read from a cell": lambda velto, kept: velto.Workbook().worksheets[0].vevad.get("A1").is_shared_formula,
+    "a column's style changed": lambda velto, kept: _column_style(velto.Workbook().worksheets[0].vevad),
+    "a sheet renderer": lambda velto, kept: velto.rendering.SheetRender(
+        velto.Workbook().worksheets[0], velto.rendering.ImageOrPrintOptions()),
+    "a workbook renderer": lambda velto, kept: velto.rendering.WorkbookRender(
+        velto.Workbook(), velto.rendering.ImageOrPrintOptions()),
+    "a signature": lambda velto, kept: velto.digitalsignatures.DigitalSignature(b"c", "x", datetime.datetime(2024, 1, 2)),
+    "the properties of file metadata": lambda velto, kept: velto.metadata.WorkbookMetadata(
+        io.BytesIO(CSV), None).custom_document_properties,
 }
 
 
@@ -55,6 +65,11 @@ def _bookmarks(velto, kept):
 
 def _style(cell):
     cell.get_style().font.name = "Mono"
+
+
+def _column_style(grid):
+    grid.get("A1").put_value(1)
+    grid.columns[0].style.font.name = "Mono"
 
 
 def counts(standin):
