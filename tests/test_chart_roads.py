@@ -164,6 +164,21 @@ def test_the_chart_collection_is_a_list_of_the_sheet_charts(sheet, charts):
         sheet.charts[0] = sheet.charts[1]
 
 
+def test_the_capacity_of_a_sheet_s_charts_lasts_through_every_read_and_never_falls_below_the_count(sheet, charts):
+    assert sheet.charts.capacity == 0
+    sheet.charts.capacity = 4
+    for _ in range(3):
+        sheet.charts.add(charts.ChartType.COLUMN, 0, 0, 5, 5)
+    assert sheet.charts.capacity == 4
+    sheet.charts.add(charts.ChartType.PIE, 0, 0, 5, 5)
+    sheet.charts.add(charts.ChartType.PIE, 0, 0, 5, 5)
+    assert sheet.charts.capacity == 5
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*capacity was less than the current size"):
+        sheet.charts.capacity = 4
+    other = sheet.workbook.worksheets.add("Other")
+    assert other.charts.capacity == 0  # each sheet's own
+
+
 # ---- a chart's settings -------------------------------------------------------------------
 def test_settings_of_each_value_kind_read_back(velto, chart, charts):
     values = [("style", 7), ("hide_pivot_field_buttons", True), ("pivot_source", "Pivot!A1"), ("name", None),

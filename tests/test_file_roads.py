@@ -4,7 +4,11 @@ must read back as it was written, and bytes that are not text."""
 import io
 import json
 import os
+import re
+import socket
 import stat
+import subprocess
+import sys
 
 import pytest
 
@@ -27,11 +31,13 @@ def book_with(velto, rows):
 FAILING_SAVE = r'''
 import json, os, resource, sys
 import zorvex.velto as velto
-folder, old = sys.argv[1], sys.argv[2]
+folder, old, linked = sys.argv[1], sys.argv[2], sys.argv[3]
 target = os.path.join(folder, "book.csv")
 if old != "-":
     with open(target, "w", newline="") as f:
         f.write(old)
+if linked:
+    os.link(target, os.path.join(folder, "other.csv"))
 book = velto.Workbook()
 book.worksheets.get(0).vevad.get("A1").put_value("x" * 5000)
 soft, hard = resource.getrlimit(resource.RLIMIT_FSIZE)
@@ -42,20 +48,24 @@ try:
 except RuntimeError as e:
     error = str(e)
 resource.setrlimit(resource.RLIMIT_FSIZE, (soft, hard))
-left = open(target, newline="").read() if os.path.exists(target) else None
+left = [open(os.path.join(folder, name), newline="").read() for name in sorted(os.listdir(folder))]
 print(json.dumps({"error": error, "left": left, "files": sorted(os.listdir(folder))}))
 '''
 
 
-@pytest.mark.parametrize("old, files", [("kept,as it was\r\n", ["book.csv"]), ("-", [])])
-def test_a_save_that_fails_half_way_leaves_the_old_file(run, tmp_path, old, files):
+# A file with a second name is written over in place: that fails before it
+# touches the old content too.
+@pytest.mark.parametrize("old, linked, files", [
+    ("kept,as it was\r\n", False, ["book.csv"]), ("-", False, []), ("kept,as it was\r\n", True, ["book.csv", "other.csv"]),
+])
+def test_a_save_that_fails_half_way_leaves_the_old_file(run, tmp_path, old, linked, files):
     folder = tmp_path / "out"
     folder.mkdir()
-    done = run(FAILING_SAVE.replace("sys.argv[1], sys.argv[2]", repr((str(folder), old))[1:-1]))
+    done = run(FAILING_SAVE.replace("sys.argv[1], sys.argv[2], sys.argv[3]", repr((str(folder), old, linked))[1:-1]))
     assert done.returncode == 0, done
     outcome = json.loads(done.lines[-1])
     assert "System.IO.IOException" in outcome["error"] and "File too large" in outcome["error"]
-    assert outcome["left"] == (None if old == "-" else old)
+    assert outcome["left"] == [old] * len(files)
     assert outcome["files"] == files
 
 
@@ -70,6 +80,109 @@ def test_a_save_replaces_the_file_behind_a_link_and_keeps_its_mode(velto, tmp_pa
     assert link.is_symlink() and target.read_bytes() == b"new,1\r\n"
     assert stat.S_IMODE(target.stat().st_mode) == 0o640
     assert sorted(os.listdir(tmp_path)) == sorted([name, "latest.csv"])
+
+
+# ---- a save onto what is not a file with one name ------------------------------------------
+
+def test_a_save_writes_a_file_with_other_names_in_place(velto, tmp_path):
+    target, other = tmp_path / "book.csv", tmp_path / "other.csv"
+    target.write_bytes(b"old and longer than what comes\r\n")
+    target.chmod(0o640)
+    os.link(target, other)
+    book_with(velto, [["new", 1]]).save(str(target))
+    assert target.read_bytes() == other.read_bytes() == b"new,1\r\n"
+    assert os.path.samefile(target, other) and target.stat().st_nlink == 2
+    assert stat.S_IMODE(target.stat().st_mode) == 0o640
+    # Longer than before, through a link to the other name.
+    link = tmp_path / "latest.csv"
+    link.symlink_to(other)
+    book_with(velto, [["x" * 70000]]).save(str(link))
+    assert target.read_bytes() == b"x" * 70000 + b"\r\n"
+    assert sorted(os.listdir(tmp_path)) == ["book.csv", "latest.csv", "other.csv"]
+
+
+def _device(major, minor):
+    def make(path):
+        if os.geteuid() != 0:
+            pytest.skip("making a device node needs root")
+        os.mknod(path, 0o666 | stat.S_IFCHR, os.makedev(major, minor))
+    return make
+
+
+def _socket(path):
+    listener = socket.socket(socket.AF_UNIX)
+    listener.bind(path)
+    return listener
+
+
+# (what, how it is made, what the node is, the error of the save or None).
+# Each stays what it was; a device takes the bytes as opening it would.
+NODES = [
+    ("a device that takes everything", _device(1, 3), stat.S_ISCHR, None),
+    ("a device that is always full", _device(1, 7), stat.S_ISCHR, "No space left on device"),
+    ("a pipe that no one reads", os.mkfifo, stat.S_ISFIFO, "no process has the pipe open for reading"),
+    ("a socket", _socket, stat.S_ISSOCK, "it is a socket, which cannot be opened for writing"),
+    ("a folder", os.mkdir, stat.S_ISDIR, "Is a directory"),
+]
+
+
+@pytest.mark.parametrize("make, kind, error", [case[1:] for case in NODES], ids=[case[0] for case in NODES])
+def test_a_save_onto_what_is_not_a_file_keeps_it(velto, tmp_path, make, kind, error):
+    target = str(tmp_path / "node.csv")
+    made = make(target)
+    try:
+        save = lambda: book_with(velto, [["new", 1]]).save(target, velto.SaveFormat.CSV)
+        if error is None:
+            save()
+        else:
+            with pytest.raises(RuntimeError, match="System.IO.IOException.*Cannot write '.*node.csv': " + re.escape(error)):
+                save()
+        assert kind(os.lstat(target).st_mode)
+        assert os.listdir(tmp_path) == ["node.csv"]
+    finally:
+        if made is not None:
+            made.close()
+
+
+# Opened without waiting, so that the save finds a reader; until a writer
+# comes, a read finds the end at once, so only an end after data counts.
+READER = """
+import os, sys, time
+fd = os.open(sys.argv[1], os.O_RDONLY | os.O_NONBLOCK)
+print("ready", flush=True)
+data = b""
+while True:
+    try:
+        chunk = os.read(fd, 1 << 16)
+    except BlockingIOError:
+        chunk = None
+    if chunk:
+        data += chunk
+    elif chunk == b"" and data:
+        break
+    else:
+        time.sleep(0.001)
+sys.stdout.buffer.write(data)
+"""
+
+
+def test_a_save_onto_a_pipe_reaches_its_reader(velto, tmp_path):
+    target = tmp_path / "pipe.csv"
+    os.mkfifo(target)
+    book = book_with(velto, [["x" * 70000], [1]])  # more than a pipe holds at once
+    reader = subprocess.Popen([sys.executable, "-c", READER, str(target)], stdout=subprocess.PIPE)
+    try:
+        assert reader.stdout.readline() == b"ready\n"
+        book.save(str(target), velto.SaveFormat.CSV)
+        received = reader.communicate(timeout=60)[0]
+    finally:
+        reader.kill()
+        reader.wait()
+    expected = io.BytesIO()
+    book.save(expected, velto.SaveFormat.CSV)
+    assert received == expected.getvalue() == b"x" * 70000 + b"\r\n1\r\n"
+    assert stat.S_ISFIFO(os.lstat(target).st_mode)
+    assert os.listdir(tmp_path) == ["pipe.csv"]
 
 
 @pytest.mark.parametrize("act", [

@@ -4,6 +4,7 @@ handle (Python objects it kept, .NET objects it held, its own values), and
 stays while .NET itself keeps the object. What a workbook makes (its
 sheets, their charts and collections, the elements and children of these)
 lives as long as the workbook, which every handle into it keeps."""
+import datetime
 import gc
 import io
 import sys
@@ -42,6 +43,16 @@ ROADS = {
     "a save with options": lambda velto, kept: velto.Workbook().save(io.BytesIO(), velto.TxtSaveOptions()),
     "bookmark entries with children": lambda velto, kept: _bookmarks(velto, kept),
     "a style read back from a cell": lambda velto, kept: _style(velto.Workbook().worksheets[0].vevad.get("A1")),
+    "the capacity of a sheet's charts": lambda velto, kept: velto.Workbook().worksheets[0].charts.capacity,
+    "flags read from a cell": lambda velto, kept: velto.Workbook().worksheets[0].vevad.get("A1").is_shared_formula,
+    "a column's style changed": lambda velto, kept: _column_style(velto.Workbook().worksheets[0].vevad),
+    "a sheet renderer": lambda velto, kept: velto.rendering.SheetRender(
+        velto.Workbook().worksheets[0], velto.rendering.ImageOrPrintOptions()),
+    "a workbook renderer": lambda velto, kept: velto.rendering.WorkbookRender(
+        velto.Workbook(), velto.rendering.ImageOrPrintOptions()),
+    "a signature": lambda velto, kept: velto.digitalsignatures.DigitalSignature(b"c", "x", datetime.datetime(2024, 1, 2)),
+    "the properties of file metadata": lambda velto, kept: velto.metadata.WorkbookMetadata(
+        io.BytesIO(CSV), None).custom_document_properties,
 }
 
 
@@ -54,6 +65,11 @@ def _bookmarks(velto, kept):
 
 def _style(cell):
     cell.get_style().font.name = "Mono"
+
+
+def _column_style(grid):
+    grid.get("A1").put_value(1)
+    grid.columns[0].style.font.name = "Mono"
 
 
 def counts(standin):
@@ -436,8 +452,24 @@ def _sheet_cycle(remove):
     return cycle
 
 
+# A value set after the removal that points back into what was removed.
+def _chart_pointing_at_itself(velto, sheet, n):
+    chart = _chart(velto, sheet)
+    del sheet.charts[0]
+    chart.value_axis.min_value = chart
+
+
+def _removed_sheet_pointed_at(velto, sheet, n):
+    sheets = sheet.workbook.worksheets
+    added = sheets.add("Extra")
+    sheets.remove_by_name("Extra")
+    _chart(velto, added).value_axis.min_value = added
+
+
 # Each cycle adds an element to a workbook that lives on and removes it again.
 LIVE_ROADS = {
+    "a removed chart that points at itself": _chart_pointing_at_itself,
+    "a removed sheet whose chart points at it": _removed_sheet_pointed_at,
     "a chart": _chart_cycle,
     "a shape": _shape_cycle,
     "a comment": _comment_cycle,
@@ -503,7 +535,15 @@ def _held_sheet(velto, sheet):
     return added, lambda s: (s.name, s.vevad.get("A1").int_value, s.comments[0].note), ("Extra", 3, "held")
 
 
-HELD = {"a chart": _held_chart, "a shape": _held_shape, "a comment": _held_comment,
+def _held_chart_pointing_at_itself(velto, sheet):
+    chart = _chart(velto, sheet)
+    chart.name = "held"
+    del sheet.charts[0]
+    chart.value_axis.min_value = chart
+    return chart.value_axis, lambda axis: axis.min_value.value_axis.min_value.name, "held"
+
+
+HELD = {"a chart": _held_chart, "a chart that points at itself": _held_chart_pointing_at_itself, "a shape": _held_shape, "a comment": _held_comment,
         "a validation popped": _held_validation, "a sheet": _held_sheet}
 
 

@@ -4,12 +4,9 @@
 // every other format is refused with a NotSupportedException that says so.
 #include "workbook_io.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +17,7 @@
 #include "delimited_text.h"
 #include "errors.h"
 #include "paged_files.h"
+#include "save_target.h"
 #include "utf8_text.h"
 #include "workbook.h"
 
@@ -105,96 +103,12 @@ void refuse_null_character(const std::string& file_name) {
         fail(exception_types::kArgument, "Null character in path. (Parameter 'path')");
 }
 
-constexpr int kMostLinks = 40;  // as many as the system follows
-
-// What a symbolic link names, read beside the link when it is relative;
-// false when `path` is no link.
-bool link_target(const std::string& path, std::string& out) {
-    struct stat link;
-    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
-    std::vector<char> text(static_cast<size_t>(link.st_size > 0 ? link.st_size : PATH_MAX) + 1);
-    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
-    if (n < 0) fail(exception_types::kIO, "Cannot read the link '" + path + "': " + std::strerror(errno));
-    const std::string named(text.data(), static_cast<size_t>(n));
-    const size_t slash = path.find_last_of('/');
-    out = named.empty() || named[0] == '/' || slash == std::string::npos ? named : path.substr(0, slash + 1) + named;
-    return true;
-}
-
-// Where the bytes of a save end up: links are followed, as opening one for
-// writing would, so that the new file replaces (or creates) the file the
-// last link names, not the link; links that never end fail as opening does.
-std::string final_target(const std::string& file_name) {
-    std::string current = file_name;
-    for (int hops = 0; hops <= kMostLinks; ++hops) {
-        std::string next;
-        if (!link_target(current, next)) return current;
-        current = std::move(next);
-    }
-    fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(ELOOP));
-}
-
-// A new file beside `target`, opened for writing; -1 with errno set.
-int create_beside(const std::string& target, std::string& temp_name) {
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    // Cut so that the longest name a folder allows still leaves room.
-    const std::string stem = "." + target.substr(slash == std::string::npos ? 0 : slash + 1, 200) + ".";
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        temp_name = folder + stem + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".tmp";
-        const int fd = ::open(temp_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
-
-bool write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The folders of the path that do not exist yet, made from the top down.
 void make_folders(const std::string& file_name) {
     for (size_t slash = file_name.find('/', 1); slash != std::string::npos; slash = file_name.find('/', slash + 1)) {
         const std::string folder = file_name.substr(0, slash);
         if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
             fail(exception_types::kIO, "Cannot make the folder '" + folder + "': " + std::strerror(errno));
-    }
-}
-
-// The whole text goes to a new file in the same folder, which then replaces
-// the target in one rename: a save that fails half-way (a full disk, a
-// file-size limit) leaves the old file as it was and no partial file behind.
-void write_file(const std::string& file_name, const std::string& bytes) {
-    const std::string target = final_target(file_name);
-    std::string temp_name;
-    const int fd = create_beside(target, temp_name);
-    if (fd < 0) fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(errno));
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    struct stat old;
-    bool done = ::stat(target.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0;
-    done = done && write_all(fd, bytes);
-    int error = errno;
-    if (::close(fd) != 0 && done) {
-        done = false;
-        error = errno;
-    }
-    if (done && ::rename(temp_name.c_str(), target.c_str()) != 0) {
-        done = false;
-        error = errno;
-    }
-    if (!done) {
-        ::unlink(temp_name.c_str());
-        fail(exception_types::kIO, "Cannot write '" + file_name + "': " + std::strerror(error));
     }
 }
 
@@ -315,7 +229,7 @@ void save_text(const Workbook& workbook, const std::string& file_name, const Tex
     refuse_null_character(file_name);
     const std::string bytes = workbook_to_bytes(workbook, save_format_for_file(file_name, options.format), options);
     if (options.create_directory) make_folders(file_name);
-    write_file(file_name, bytes);
+    write_save_target(file_name, bytes);
 }
 
 void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options) {

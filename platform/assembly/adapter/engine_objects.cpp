@@ -194,12 +194,14 @@ void place_gone(const void* place) {
     for (const PlaceKeeper& keeper : all_keepers()) keeper.forget(place);
 }
 
-// The identities of a place go with it, not at the next sweep: the sheet's
-// and its grid's, the sheet list's of a workbook.
+// The identities of a place go with it, not at the next sweep: the sheet's,
+// its grid's and its collections', the sheet list's of a workbook.
 void forget_place_identities(const void* place) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
     for (int kind : {2, kSheetKind, 4}) l.ids.erase({place, kind});
+    for (SheetCollection kind : {SheetCollection::rows, SheetCollection::columns, SheetCollection::ranges, SheetCollection::charts})
+        l.ids.erase({place, sheet_collection_place_kind(kind)});
 }
 
 size_t counted_place_identities() {

@@ -179,14 +179,21 @@ struct RowObject : EngineObject, Enumerable {
 
 // A collection that stands for one sheet's rows, columns, kept ranges or
 // charts: two are equal when they are of one kind and stand for the same sheet.
+// Like the sheet's grid, each has one identity while its sheet lives, so
+// that what is set through one read of it is there through the next, and
+// goes with the sheet.
 enum class SheetCollection { rows, columns, ranges, charts };
 // The .NET type of each kind.
 const char* sheet_collection_type(SheetCollection kind);
+// The kind of place identity (lasting_identity) of each.
+constexpr int sheet_collection_place_kind(SheetCollection kind) { return 5 + static_cast<int>(kind); }
 
 template <SheetCollection Kind>
 struct SheetCollectionObject : EngineObject {
     SheetCollectionObject(BookPtr b, engine::WorksheetPtr s)
-        : EngineObject(sheet_collection_type(Kind), std::move(b)), sheet(std::move(s)) {}
+        : EngineObject(sheet_collection_type(Kind), std::move(b)), sheet(std::move(s)) {
+        id = lasting_identity(sheet, sheet_collection_place_kind(Kind), id, sheet_identity(sheet, &book));
+    }
     bool equals(const ClrObject* other) const override {
         auto* o = dynamic_cast<const SheetCollectionObject*>(other);
         return o && o->sheet == sheet;

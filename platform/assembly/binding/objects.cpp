@@ -299,6 +299,19 @@ std::shared_ptr<const void> handle_anchor(uint64_t id) {
     return anchor_in(t, id);
 }
 
+// Compared by owner, so that no reference is taken under the lock: the last
+// one of a loose anchor would end it there (loose_anchor_gone).
+bool one_anchor(uint64_t a, uint64_t b) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (std::max(a, b) > t.highest_tied) return false;
+    auto first = t.ties.find(a), second = t.ties.find(b);
+    if (first == t.ties.end() || second == t.ties.end() || first->second.anchor.expired()) return false;
+    const std::weak_ptr<const void>& x = first->second.anchor;
+    const std::weak_ptr<const void>& y = second->second.anchor;
+    return !x.owner_before(y) && !y.owner_before(x);
+}
+
 namespace {
 
 // The end of a detached root's anchor: the root goes, unless it was tied

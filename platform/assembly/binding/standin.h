@@ -86,6 +86,9 @@ void untie_identity(uint64_t id, uint64_t parent);
 void anchor_identity(uint64_t id, const std::shared_ptr<const void>& anchor);
 // The anchor a new handle of the identity holds; null for none.
 std::shared_ptr<const void> handle_anchor(uint64_t id);
+// Whether both identities go with one live anchor: that of a workbook, or
+// of what was taken out of one and lives on its handles (untie_identity).
+bool one_anchor(uint64_t a, uint64_t b);
 // Releases what the stand-in keeps for the identity and, in turn, for every
 // identity tied to it alone.
 void release_identity(uint64_t id);

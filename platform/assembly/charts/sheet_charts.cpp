@@ -700,6 +700,7 @@ struct Registrar {
         register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
         static std::vector<Behaviour> lists;
         Lists<api::Charts::ChartCollection>::add_to(lists);
+        Lists<api::Charts::ChartCollection>::add_capacity_to(lists);
         register_behaviour(lists);
         register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
             if (auto* c = dynamic_cast<ChartsObject*>(o)) return std::make_unique<ChartList>(*c);

@@ -57,6 +57,16 @@ Stored& slot(const ClrObject* object, const char* property) {
     return world().values[{object->id, property}];
 }
 
+// What a read finds: a property never set reads as its default and keeps
+// nothing, so that reading the properties of objects made afresh on every
+// read (a cell, a sheet's collection) leaves no value behind.
+const Stored& found(uint64_t id, const char* property) {
+    static const Stored kUnset;
+    auto it = world().values.find({id, property});
+    return it == world().values.end() ? kUnset : it->second;
+}
+const Stored& found(const ClrObject* object, const char* property) { return found(object->id, property); }
+
 // A handle of the value's own to the .NET object it keeps; an inner one holds
 // nothing of the workbook it points into.
 ClrHandle kept_handle(ClrHandle value, bool inner) {
@@ -246,7 +256,7 @@ void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::stri
 
 std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    Stored& stored = world().values[{id, property}];
+    const Stored& stored = found(id, property);
     if (stored.null_text) return std::nullopt;
     return stored.text;
 }
@@ -267,14 +277,14 @@ void store_int(uint64_t id, const char* property, int64_t value) {
 
 int64_t stored_int(uint64_t id, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    return world().values[{id, property}].integer;
+    return found(id, property).integer;
 }
 
 int64_t get_int(const ClrObject* object, const char* property) { return stored_int(object->id, property); }
 void set_int(const ClrObject* object, const char* property, int64_t value) { store_int(object->id, property, value); }
 double get_double(const ClrObject* object, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    return slot(object, property).real;
+    return found(object, property).real;
 }
 void set_double(const ClrObject* object, const char* property, double value) {
     std::lock_guard<std::mutex> lock(world().mutex);
@@ -310,7 +320,7 @@ ClrPyObject get_string(const ClrObject* object, const char* property) {
     std::u16string text;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        Stored& stored = slot(object, property);
+        const Stored& stored = found(object, property);
         if (stored.null_text) return none();
         text = stored.text;
     }
@@ -336,7 +346,7 @@ ClrPyObject get_object(const ClrObject* object, const char* property) {
     std::shared_ptr<const void> root;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        const Stored& stored = slot(object, property);
+        const Stored& stored = found(object, property);
         held = stored.object;
         // An inner value whose workbook is gone (a copy that outlived it) is none.
         if (stored.inner) root = stored.root.lock();
@@ -362,6 +372,11 @@ void set_object(const ClrObject* object, const char* property, const VariantArg*
     std::shared_ptr<const void> root = given ? given->root() : nullptr;
     const bool inner = root && root == object->root();
     ClrHandle net = given ? kept_handle(static_cast<ClrHandle>(value->value), inner) : nullptr;
+    // Taken out of its workbook (a removed chart or sheet), what the value
+    // points into lives on the anchor its handles hold, which the value's
+    // owner goes with too: the value keeps everything else the handle keeps,
+    // a handed-out copy gets the anchor again.
+    if (net && !inner && one_anchor(given->id, object->id)) peek_object(net)->anchor.reset();
     if (keep) python().obj_api->xinc_ref(keep);
     ClrPyObject old;
     ClrHandle old_net;
@@ -485,7 +500,7 @@ bool holds_given(const ClrObject* object, const char* property) {
 
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    *out = slot(object, property).color;
+    *out = found(object, property).color;
 }
 void set_color(const ClrObject* object, const char* property, const ShlColorObject* value) {
     std::lock_guard<std::mutex> lock(world().mutex);
@@ -532,7 +547,7 @@ ClrHandle get_array(const ClrObject* object, const char* property) {
     std::shared_ptr<ArrayData> data;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        data = slot(object, property).array;
+        data = found(object, property).array;
     }
     return data ? new_array_handle(std::move(data)) : nullptr;
 }
@@ -558,7 +573,7 @@ void set_stream(const ClrObject* object, const char* property, const VariantArg*
 
 void get_stream(const ClrObject* object, const char* property, CollectionOutRecord* out) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    Stored& stored = slot(object, property);
+    const Stored& stored = found(object, property);
     out->kind = stored.object ? 2 : 0;
     out->result.type_id = 0;
     if (stored.object) {
@@ -572,7 +587,7 @@ ClrPyObject get_bytes(const ClrObject* object, const char* property) {
     std::string bytes;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
-        Stored& stored = slot(object, property);
+        const Stored& stored = found(object, property);
         if (stored.null_bytes) return none();
         bytes = stored.bytes;
     }
@@ -588,7 +603,7 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
 
 void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
     std::lock_guard<std::mutex> lock(world().mutex);
-    const std::string& stored = slot(object, property).record;
+    const std::string& stored = found(object, property).record;
     if (stored.size() == size) memcpy(out, stored.data(), size);
 }
 void set_record(const ClrObject* object, const char* property, const void* value, size_t size) {

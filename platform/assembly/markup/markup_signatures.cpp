@@ -176,10 +176,11 @@ ClrHandle tags_at(ClrObject* setting, int32_t row, int32_t column) {
 
 // ---- digital signatures -------------------------------------------------------------------
 // A signature made from raw data keeps it as its certificate; the password
-// only opens it and is not kept.
+// only opens it and is not kept. As anything a constructor makes, it goes
+// with its last handle unless a set keeps it.
 ClrHandle new_signature(const PyBytesArg* data, const PyStringArg* comments, ClrDateTimeArg time) {
-    ClrHandle made = construct(kSignatureType);
-    ClrObject* signature = object_of(made);
+    ClrHandle made = construct_owned(kSignatureType);
+    ClrObject* signature = peek_object(made);
     set_bytes(signature, kept<api::DigitalSignatures::DigitalSignature::get_Certificate>, data);
     set_string(signature, kept<api::DigitalSignatures::DigitalSignature::get_Comments>, comments);
     set_int(signature, kept<api::DigitalSignatures::DigitalSignature::get_SignTime>, time);

@@ -283,7 +283,7 @@ ClrHandle open_file(const PyStringArg* file, ClrHandle) {
         raise_exception(engine::exception_types::kFileNotFound, ("Could not find file '" + path + "'.").c_str());
         return nullptr;
     }
-    return construct(api::Metadata::WorkbookMetadata::name);
+    return construct_owned(api::Metadata::WorkbookMetadata::name);
 }
 
 ClrHandle open_stream(const VariantArg* stream, ClrHandle) {
@@ -291,7 +291,7 @@ ClrHandle open_stream(const VariantArg* stream, ClrHandle) {
         raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'stream')");
         return nullptr;
     }
-    return construct(api::Metadata::WorkbookMetadata::name);
+    return construct_owned(api::Metadata::WorkbookMetadata::name);
 }
 
 template <class Target>

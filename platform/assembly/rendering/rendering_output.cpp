@@ -31,13 +31,15 @@ constexpr int32_t kImageTiff = 67;
 // ---- renderers and previews ------------------------------------------------------
 // A renderer keeps its page count, the image type and the resolution its
 // options asked for when it was made; the stand-in draws every sheet as one
-// US letter page.
+// US letter page. The options are only read here (peek_object): they stay
+// the script's, and the renderer goes with its last handle as anything a
+// constructor made.
 constexpr double kPageInches[2] = {8.5, 11.0};
 constexpr int64_t kScreenDpi = 96;
 
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
     using Options = api::Rendering::ImageOrPrintOptions;
-    ClrObject* chosen = options ? object_of(options) : nullptr;
+    ClrObject* chosen = options ? peek_object(options) : nullptr;
     set_int(&render, count_property, pages);
     set_int(&render, "ImageType", chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
     const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
@@ -68,7 +70,7 @@ ClrHandle make_render(const char* parameter, const char* count_property, ClrHand
         if (!source)
             engine::fail(engine::exception_types::kArgumentNull,
                          std::string("Value cannot be null. (Parameter '") + parameter + "')");
-        keep_layout(*object_of(made), pages_of(source, WholeBook), options, count_property);
+        keep_layout(*peek_object(made), pages_of(source, WholeBook), options, count_property);
         return true;
     });
     if (ok) return made;

@@ -87,7 +87,8 @@ void set_row_height_matched(RowObject* object, bool value) {
 constexpr const char* kStyleType = api::Style::name;
 template <class T>
 ClrHandle default_style(T* object) {
-    return on_found<ClrHandle>(object, nullptr, [](T&) { return handle_to(new_identity(kStyleType), kStyleType); });
+    // A new style on each read, the script's own: it goes with its last handle.
+    return on_found<ClrHandle>(object, nullptr, [](T&) { return owned_handle_to(new_identity(kStyleType), kStyleType); });
 }
 template <class T>
 bool no_custom_style(T*) {

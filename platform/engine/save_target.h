@@ -1,0 +1,15 @@
+// Putting the bytes of a save where a path names, keeping what the path is.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Writes `bytes` to `file_name`, following symbolic links as opening it
+// would. A new file, or one with a single name, is replaced in one rename
+// and keeps its permissions; a file with other names is written over in
+// place, so that all of them see the new content; a device or a pipe is
+// written as opening it would write it. Fails with an IOException.
+void write_save_target(const std::string& file_name, const std::string& bytes);
+
+}  // namespace engine
