@@ -34,9 +34,11 @@ struct DelimitedLayout {
 };
 
 // The rectangle from A1 (or the area's first cell) to the last data cell
-// (inside the area), one line per row, "\r\n" after each.
-std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule = quoting::kNormal,
-                            const DelimitedLayout& layout = {});
+// (inside the area), one line per row, "\r\n" after each. A formula cell
+// in it that holds no value is a NotSupportedException that names the cell
+// of the sheet `sheet_name`, since no formula is calculated.
+std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter,
+                            int32_t quote_rule = quoting::kNormal, const DelimitedLayout& layout = {});
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With

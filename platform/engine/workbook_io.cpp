@@ -269,7 +269,8 @@ std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const Te
     const WorksheetCollection& sheets = workbook.worksheets();
     std::string text;
     for (int32_t i = options.all_sheets ? 0 : sheets.active_sheet_index(); i < sheets.count(); ++i) {
-        text += write_delimited(sheets.get(i)->vevad(), separator, options.quoting, options.layout);
+        const WorksheetPtr sheet = sheets.get(i);
+        text += write_delimited(sheet->vevad(), sheet->name(), separator, options.quoting, options.layout);
         if (!options.all_sheets) break;
     }
     return encode_text(text, options.encoding);
