@@ -55,23 +55,20 @@ void append_field(std::string& out, const CellValue& value, char delimiter, int3
     out += '"';
 }
 
-// The engine keeps formulas but calculates none: a formula cell that was
-// never given a value has nothing to write, and an empty field in its place
-// would pass for a blank cell.
-void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name) {
-    for (const auto& [key, data] : vevad.cells()) {
-        if (data.formula.empty() || !is_empty(data.value) || !area.contains(key.first, key.second)) continue;
-        fail(exception_types::kNotSupported,
-             "Cell " + cell_index_to_name(key.first, key.second) + " of sheet '" + sheet_name + "' holds the formula " +
-                 data.formula + " and no value: the stand-in does not calculate formulas, so it has no value to save.");
-    }
-}
-
 [[noreturn]] void bad_text(size_t line, const std::string& why) {
     fail(exception_types::kFormat, "Line " + std::to_string(line) + ": " + why);
 }
 
 }  // namespace
+
+void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name) {
+    for (const auto& [key, data] : vevad.cells()) {
+        if (data.formula.empty() || !is_empty(data.value) || !area.contains(key.first, key.second)) continue;
+        fail(exception_types::kNotSupported,
+             "Cell " + cell_index_to_name(key.first, key.second) + " of sheet '" + sheet_name + "' holds the formula " +
+                 data.formula + " and no value: the stand-in does not calculate formulas, so it has no value to write.");
+    }
+}
 
 std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter, int32_t quote_rule,
                             const DelimitedLayout& layout) {
