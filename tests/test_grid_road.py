@@ -521,7 +521,8 @@ def test_a_date_keeps_its_day_when_the_date_system_changes_and_a_time_stands_on_
     elsewhere = velto.Workbook().worksheets[0].vevad.get("A1")  # another workbook keeps the 1900 system
     elsewhere.put_value(1.0)
     assert elsewhere.date_time_value == datetime.datetime(1900, 1, 1)
-    with pytest.raises(RuntimeError, match=r"ArgumentException\): The serial number 60.* is 29 February 1900"):
+    with pytest.raises(RuntimeError,
+                       match=r"ArgumentException\): The serial number 60 is 29 February 1900, a day the 1900 date"):
         velto.VevadHelper.get_date_time_from_double(60.0, False)
     settings.date1904 = False
     other.put_value(60.0)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "number_text.h"
 
 namespace engine {
 namespace {
@@ -98,7 +99,7 @@ DateTime serial_to_date_time(double serial, bool date1904) {
     if (!(serial + shift > -657435.0 && serial + shift < 2958466.0))
         fail(exception_types::kArgument, "The number " + std::to_string(serial) + " is no valid date serial number");
     if (!date1904 && serial >= kFirstMarch1900 - 1.0 && serial < kFirstMarch1900)
-        fail(exception_types::kArgument, "The serial number " + std::to_string(serial) +
+        fail(exception_types::kArgument, "The serial number " + format_general(serial) +
                                              " is 29 February 1900, a day the 1900 date system counts and no "
                                              "date-time holds");
     const double days = !date1904 && serial < kFirstMarch1900 ? serial + 1.0 : serial + shift;
