@@ -36,13 +36,13 @@ def test_added_names_show_in_every_view(velto):
 
 
 @pytest.mark.parametrize("remove, left", [
-    (lambda names: names.remove_names_by_array(["b", "NOT THERE", "A"]), ["c"]),
-    (lambda names: names.remove_names_by_array(("c",)), ["a", "b"]),
-    (lambda names: names.remove_names_by_array([]), ["a", "b", "c"]),
+    (lambda names: names.remove_names_by_array(["b", "NOT THERE", "A"]), ["d"]),
+    (lambda names: names.remove_names_by_array(("d",)), ["a", "b"]),
+    (lambda names: names.remove_names_by_array([]), ["a", "b", "d"]),
 ])
 def test_names_removed_by_array(velto, remove, left):
     names = velto.Workbook().worksheets.names
-    for text in ("a", "b", "c"):
+    for text in ("a", "b", "d"):
         names.add(text)
     remove(names)
     assert texts(names) == left
@@ -58,7 +58,7 @@ def test_removing_names_by_array_refuses_a_null_text_before_removing_any(velto):
 
 def test_duplicate_names_keep_the_first(velto):
     names = velto.Workbook().worksheets.names
-    for text in ("a", "b", "c"):
+    for text in ("a", "b", "d"):
         names.add(text)
     names[2].text = "A"  # renaming can make a duplicate; adding cannot
     names.remove_duplicate_names()

@@ -165,6 +165,28 @@ def test_values_keep_their_kind(engine, literal, shown):
         ("#N/A", "error:#N/A"),
         ("4.5.6", 'str:"4.5.6"'),
         ("abc", 'str:"abc"'),
+        ("1,234", "int:1234"),
+        ("-1,234,567.25", "double:-1234567.25"),
+        ("12,34", 'str:"12,34"'),
+        ("1,2345", 'str:"1,2345"'),
+        (",123", 'str:",123"'),
+        ("12%", "double:0.12"),
+        ("1,250 %", "double:12.5"),
+        ("%", 'str:"%"'),
+        ("3/15/2023", "date:%d" % ticks(datetime.datetime(2023, 3, 15))),
+        ("3/15/23", "date:%d" % ticks(datetime.datetime(2023, 3, 15))),
+        ("1/2/45", "date:%d" % ticks(datetime.datetime(1945, 1, 2))),
+        ("2/30/2023", 'str:"2/30/2023"'),
+        ("2023/3/15 7:05 pm", "date:%d" % ticks(datetime.datetime(2023, 3, 15, 19, 5))),
+        ("15-mar-2023", "date:%d" % ticks(datetime.datetime(2023, 3, 15))),
+        ("2023-03-15 12:30", "date:%d" % ticks(datetime.datetime(2023, 3, 15, 12, 30))),
+        # A time alone stands on serial 0, the 1900 system's 1900-01-00.
+        ("12:30", "date:%d" % ticks(datetime.datetime(1899, 12, 31, 12, 30))),
+        ("12:30:15.5", "date:%d" % ticks(datetime.datetime(1899, 12, 31, 12, 30, 15, 500000))),
+        ("12:00 AM", "date:%d" % ticks(datetime.datetime(1899, 12, 31))),
+        ("13:00 PM", 'str:"13:00 PM"'),
+        ("24:00", 'str:"24:00"'),
+        ("12:3", 'str:"12:3"'),
     ],
 )
 def test_converted_text_becomes_its_value(engine, text, shown):
@@ -181,7 +203,7 @@ def test_converted_text_becomes_its_value(engine, text, shown):
         ("none", "int", "0"),
         ("int:7", "double", "7"),
         ("str:2.25", "double", "2.25"),
-        ("date:%d" % ticks(datetime.datetime(1900, 1, 1, 12)), "double", "2.5"),
+        ("date:%d" % ticks(datetime.datetime(1900, 1, 1, 12)), "double", "1.5"),
         ("int:0", "bool", "false"),
         ("double:0.5", "bool", "true"),
         ("str:True", "bool", "true"),
@@ -194,7 +216,14 @@ def test_converted_text_becomes_its_value(engine, text, shown):
         ("date:%d" % DATE, "string", '"2024-02-29 13:45:30.2500000"'),
         ("error:#REF!", "string", '"#REF!"'),
         ("none", "string", '""'),
-        ("double:2.5", "date", str(ticks(datetime.datetime(1900, 1, 1, 12)))),
+        ("double:1.5", "date", str(ticks(datetime.datetime(1900, 1, 1, 12)))),
+        # The 1900 system counts a 29 February 1900: one day apart before it.
+        ("date:%d" % ticks(datetime.datetime(1900, 2, 28)), "double", "59"),
+        ("date:%d" % ticks(datetime.datetime(1900, 3, 1)), "double", "61"),
+        ("date:%d" % ticks(datetime.datetime(1899, 12, 31, 6)), "double", "0.25"),
+        ("double:59.5", "date", str(ticks(datetime.datetime(1900, 2, 28, 12)))),
+        ("double:61", "date", str(ticks(datetime.datetime(1900, 3, 1)))),
+        ("double:45000", "date", str(ticks(datetime.datetime(2023, 3, 15)))),
         ("double:1.5", "float", "1.5"),
     ],
 )
@@ -213,6 +242,7 @@ def test_typed_reads_convert(engine, literal, what, expected):
         ("double:1e10", "int", "System.OverflowException"),
         ("int64:3000000000", "int", "System.OverflowException"),
         ("double:1e10", "date", "System.ArgumentException"),
+        ("double:60.5", "date", "System.ArgumentException"),  # 29 February 1900
     ],
 )
 def test_typed_reads_refuse_what_does_not_convert(engine, literal, what, error):
@@ -239,6 +269,27 @@ def test_a_formula_must_start_with_an_equals_sign(engine):
     lines = engine("put A1 int:5", "formula A1 B1*2", "show A1")
     assert lines[0].startswith("error System.ArgumentException: ") and "'B1*2'" in lines[0]
     assert lines[1] == "IS_NUMERIC int:5"
+
+
+@pytest.mark.parametrize("formula, fault", [
+    ("=SUM(A1:A3", "a parenthesis is not closed"),
+    ("=((1)", "a parenthesis is not closed"),
+    ("=(((1", "parentheses are not closed"),
+    ("=SUM(A1))", "a closing parenthesis has no opening one"),
+    ("=)(", "a closing parenthesis has no opening one"),
+    ('="abc', "a text's quote is not closed"),
+    ('="a""', "a text's quote is not closed"),
+    ("='Sheet 1!A1", "a sheet name's quote is not closed"),
+])
+def test_a_formula_that_does_not_read_as_a_whole_is_refused(engine, formula, fault):
+    lines = engine("put A1 int:5", "formula A1 " + quoted(formula), "show A1")
+    assert lines == ["error Zorvex.Velto.VevadException: Invalid formula %s in cell A1: %s." % (formula, fault),
+                     "IS_NUMERIC int:5"]
+
+
+@pytest.mark.parametrize("formula", ['="(("', "='(Sheet'!A1+(1)", '="a""b"&")"', "=CONCAT(\"'\")"])
+def test_parentheses_and_quotes_inside_quotes_do_not_count(engine, formula):
+    assert engine("formula A1 " + quoted(formula), "show A1") == ["IS_NULL none " + formula]
 
 
 # ---- extent and used range -----------------------------------------------------------

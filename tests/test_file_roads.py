@@ -407,3 +407,75 @@ def test_a_load_nested_without_end_stops_at_the_recursion_limit(run):
     done = run(NESTED_LOAD)
     assert done.returncode == 0, done
     assert done.lines == ["['RecursionError', 'RecursionError']"]
+
+
+# ---- formulas with no value: the stand-in calculates none -------------------------------------
+def _book_with_formula(velto, sheet=0):
+    """A1 1 on Sheet1; C2 '=SUM(A1:A3)' with no value on the sheet at `sheet`."""
+    book = velto.Workbook()
+    book.worksheets.add()
+    sheet_of(book).get("A1").put_value(1)
+    book.worksheets[sheet].vevad.get("C2").formula = "=SUM(A1:A3)"
+    return book
+
+
+def _options(velto, **settings):
+    options = velto.TxtSaveOptions()
+    for name, value in settings.items():
+        setattr(options, name, velto.CellArea.create_cell_area(*value) if name == "export_area" else value)
+    return options
+
+
+# How each road saves (target path, book); the sheet that holds the formula.
+UNCALCULATED = {
+    "a path, its extension": (lambda velto, path, book: book.save(str(path)), 0),
+    "a path, TSV": (lambda velto, path, book: book.save(str(path), velto.SaveFormat.TSV), 0),
+    "a path, options": (lambda velto, path, book: book.save(str(path), _options(velto)), 0),
+    "every sheet": (lambda velto, path, book: book.save(str(path), _options(velto, export_all_sheets=True)), 1),
+    "an export area": (lambda velto, path, book: book.save(str(path), _options(velto, export_area=(1, 1, 2, 2))), 0),
+    "trimmed lines": (lambda velto, path, book: book.save(str(path), _options(velto, trim_tailing_blank_vevad=True)),
+                      0),
+}
+
+
+@pytest.mark.parametrize("road", list(UNCALCULATED), ids=list(UNCALCULATED))
+def test_a_save_that_would_write_a_formula_with_no_value_is_refused_and_writes_nothing(velto, tmp_path, road):
+    save, sheet = UNCALCULATED[road]
+    book = _book_with_formula(velto, sheet)
+    target = tmp_path / "out.csv"
+    target.write_bytes(b"old\r\n")
+    message = (r"NotSupportedException\): Cell C2 of sheet 'Sheet%d' holds the formula =SUM\(A1:A3\) and no value: "
+               r"the stand-in does not calculate formulas" % (sheet + 1))
+    with pytest.raises(RuntimeError, match=message):
+        save(velto, target, book)
+    assert target.read_bytes() == b"old\r\n" and os.listdir(tmp_path) == ["out.csv"]
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=message):
+        book.save(stream, velto.SaveFormat.CSV) if sheet == 0 else book.save(stream, _options(velto, export_all_sheets=True))
+    assert stream.getvalue() == b""
+
+
+def test_a_formula_given_its_value_saves_the_value_and_one_outside_what_is_saved_saves(velto, tmp_path):
+    book = _book_with_formula(velto)
+    book.save(str(tmp_path / "a.csv"), _options(velto, export_area=(0, 0, 1, 1)))  # C2 is not written
+    assert (tmp_path / "a.csv").read_bytes() == b"1,\r\n,\r\n"
+    other = _book_with_formula(velto, 1)
+    other.save(str(tmp_path / "b.csv"))  # only the active sheet is written
+    assert (tmp_path / "b.csv").read_bytes() == b"1\r\n"
+    sheet_of(book).get("C2").set_formula("=SUM(A1:A3)", 1)
+    stream = io.BytesIO()
+    book.save(stream, velto.SaveFormat.CSV)
+    assert stream.getvalue() == b"1,,\r\n,,1\r\n"
+
+
+def test_a_conversion_that_keeps_formulas_is_refused_and_leaves_the_target(velto, tmp_path):
+    source, target = tmp_path / "in.csv", tmp_path / "out.csv"
+    source.write_bytes(b"1,=A1*2\r\n")
+    target.write_bytes(b"old\r\n")
+    load = velto.TxtLoadOptions()
+    load.has_formula = True
+    with pytest.raises(RuntimeError, match=r"Cell B1 of sheet 'in' holds the formula =A1\*2 and no value"):
+        velto.utility.ConversionUtility.convert(str(source), load, str(target), velto.TxtSaveOptions())
+    assert target.read_bytes() == b"old\r\n"
+    velto.utility.ConversionUtility.convert(str(source), str(target))  # formulas read as text
+    assert target.read_bytes() == b"1,=A1*2\r\n"

@@ -152,6 +152,17 @@ def test_a_range_exports_as_json_through_either_options_type(velto, utility, gri
     steady(standin, lambda: (export(area, options), export(area, json_options)))
 
 
+def test_a_range_with_a_formula_that_holds_no_value_is_refused_as_json(utility, grid):
+    export = utility.JsonUtility.export_range_to_json
+    grid.get("C2").formula = "=B2*2"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Cell C2 of sheet '.*' holds the formula =B2\*2 "
+                                           r"and no value: the stand-in does not calculate formulas"):
+        export(grid.create_range("A1:C3"), None)
+    assert export(grid.create_range("B1:B3"), None) == '[["n"],[3],[2.5]]'
+    grid.get("C2").set_formula("=B2*2", 6)
+    assert export(grid.create_range("C2"), None) == "[[6]]"
+
+
 def test_json_text_imports_into_vevad_and_answers_the_rows_and_columns_written(utility, grid, generic, standin):
     import_data = utility.JsonUtility.import_data
     written = import_data('[{"a": 1, "b": "x"}, {"b": true}]', grid, 5, 1, None)

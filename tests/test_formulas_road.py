@@ -1,5 +1,6 @@
 """Calculation, defined names, watches, scenarios, interrupt monitors and the
 globalization settings through the module against the stand-in."""
+import re
 import sys
 
 import pytest
@@ -45,6 +46,46 @@ def test_name_list_refusals_are_dotnet_exceptions(velto, call, error):
     with pytest.raises(RuntimeError, match=error):
         call(names)
     assert names.get(0).text == "Rate" and names.get(1 - 1) is not None
+
+
+# A name breaks the naming rules: the fault the refusal names.
+BAD_NAMES = [
+    ("bad name!", "a name holds no ' '"),
+    ("1abc", "a name starts with a letter, '_' or '\\'"),
+    ("A1", "a name is no cell reference"),
+    ("xfd1048576", "a name is no cell reference"),
+    ("R1C1", "a name is no cell reference"),
+    ("r", "a name is no cell reference"),
+    ("RC2", "a name is no cell reference"),
+    ("Rate%", "a name holds no '%'"),
+    ("x" * 256, "a name has at most 255 characters"),
+]
+# Each road that gives a name its text.
+NAMING = {
+    "added": lambda book, text: book.worksheets.names.add(text),
+    "a range named": lambda book, text: setattr(book.worksheets[0].vevad.create_range("A1:B2"), "name", text),
+    "renamed": lambda book, text: setattr(book.worksheets.names[0], "text", text),
+}
+
+
+@pytest.mark.parametrize("road", list(NAMING))
+@pytest.mark.parametrize("text, fault", BAD_NAMES, ids=[t[:12] for t, _ in BAD_NAMES])
+def test_a_name_that_breaks_the_naming_rules_is_refused_on_every_road(velto, road, text, fault):
+    book = velto.Workbook()
+    book.worksheets.names.add("Rate")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(Zorvex.Velto.VevadException\): Invalid name '%s': %s\.$"
+                       % (re.escape(text), re.escape(fault))):
+        NAMING[road](book, text)
+    assert [n.text for n in book.worksheets.names] == ["Rate"]
+
+
+@pytest.mark.parametrize("text", ["_total", "\\path", "Rate.2023", "ok?", "XFE1", "RCX", "Änderung", "CR"])
+def test_names_within_the_rules_are_taken(velto, text):
+    book = velto.Workbook()
+    names = book.worksheets.names
+    names.add("Rate")
+    names[0].text = text
+    assert names[names.add(text + "x")].text == text + "x" and names[0].text == text
 
 
 @pytest.mark.parametrize("call, entry, args", [

@@ -235,6 +235,50 @@ def test_a_point_list_keeps_its_points_when_a_slice_store_fails_half_way(drawing
     assert [(p.x, p.y) for p in points] == [(1, 10), (1, 10), (1, 10)]
 
 
+def _pop(points, held):
+    held.append(points.pop())
+
+
+def _reverse_store(points, held):
+    points[::-1] = list(held)
+
+
+def _remove(points, held):
+    points.remove(held[1])
+
+
+# Every road by which an element leaves the list; the points still in it after
+# the road, by x.
+REMOVALS = {
+    "pop": (_pop, [1, 2]),
+    "del at an index": (lambda points, held: points.__delitem__(0), [2, 3]),
+    "del a slice": (lambda points, held: points.__delitem__(slice(0, 2)), [3]),
+    "a slice store": (_reverse_store, [3, 2, 1]),
+    "a store at an index": (lambda points, held: points.__setitem__(0, held[2]), [3, 2, 3]),
+    "clear": (lambda points, held: points.clear(), []),
+    "remove": (_remove, [1, 3]),
+}
+
+
+@pytest.mark.parametrize("road", list(REMOVALS), ids=list(REMOVALS))
+def test_a_point_taken_out_keeps_its_values_while_a_handle_holds_it(drawing, standin, road):
+    remove, left = REMOVALS[road]
+
+    def run():
+        points = drawing.ShapePathPointCollection()
+        for x in (1, 2, 3):
+            points.add(x, 10 * x)
+        held = [points[0], points[1], points[2]]
+        remove(points, held)
+        assert [p.x for p in points] == left
+        # Every handle taken before, the popped one beside them, reads its own point.
+        return [(p.x, p.y) for p in held]
+
+    popped = [(3, 30)] if road == "pop" else []
+    assert run() == [(1, 10), (2, 20), (3, 30)] + popped
+    steady(standin, run)
+
+
 def test_a_geometry_road_leaves_handles_and_references_as_it_found_them(shape, drawing, standin):
     def road():
         custom = drawing.CustomGeometry._cast_as(shape.geometry).value

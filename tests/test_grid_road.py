@@ -5,7 +5,10 @@ they hold, bulk writes and reads touch only their cells and a refused one
 (a list of rows of another shape than its range among them) changes
 nothing, and the members with a plain answer give it. Every test ends with
 no handle left."""
+import datetime
 import gc
+import io
+import re
 import types
 
 import pytest
@@ -580,3 +583,122 @@ def test_a_sheet_zooms_from_10_to_400_per_cent(book, zoom, kept):
         with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException.*%d" % zoom):
             ws.zoom = zoom
     assert ws.zoom == (zoom if kept else 100)
+
+
+# ---- text converted as a spreadsheet converts it, and the date systems ----------------------
+CONVERTED = [
+    ("1,234", "IS_NUMERIC", 1234),
+    ("-1,234.5", "IS_NUMERIC", -1234.5),
+    ("12%", "IS_NUMERIC", 0.12),
+    ("2023-03-15", "IS_DATE_TIME", datetime.datetime(2023, 3, 15)),
+    ("3/15/2023 12:30", "IS_DATE_TIME", datetime.datetime(2023, 3, 15, 12, 30)),
+    ("15-Mar-2023", "IS_DATE_TIME", datetime.datetime(2023, 3, 15)),
+    ("12:30", "IS_DATE_TIME", datetime.datetime(1899, 12, 31, 12, 30)),  # on serial 0
+    ("12,34", "IS_STRING", "12,34"),
+]
+
+
+@pytest.mark.parametrize("text, kind, value", CONVERTED, ids=[t for t, _, _ in CONVERTED])
+def test_converted_text_becomes_what_a_spreadsheet_makes_of_it(velto, book, text, kind, value):
+    grid = sheet(book).vevad
+    cell = grid.get("A1")
+    cell.put_value(text, True)
+    grid.create_range("B1:B2").put_value(text, True, False)
+    for got in (cell, grid.get("B2")):
+        assert (got.type.name, got.value) == (kind, value)
+    assert grid.get("C1").type.name == "IS_NULL"
+    cell.put_value(text, False)
+    assert cell.value == text
+
+
+def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
+    data = b'12%,"1,234",3/15/2023,12:30,1,5\r\n'
+    grid = velto.Workbook(io.BytesIO(data)).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(6)] == [
+        0.12, "1,234", datetime.datetime(2023, 3, 15), datetime.datetime(1899, 12, 31, 12, 30), 1, 5]
+    options = velto.TxtLoadOptions()
+    options.convert_numeric_data = False
+    grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in (0, 2)] == ["12%", datetime.datetime(2023, 3, 15)]
+
+
+# The serial a date stores in each system, and the date it reads back from that serial.
+SERIALS = [
+    (False, datetime.datetime(1900, 1, 1), 1.0),
+    (False, datetime.datetime(1900, 2, 28, 12), 59.5),
+    (False, datetime.datetime(1900, 3, 1), 61.0),  # 60 is the 29 February 1900 that never was
+    (False, datetime.datetime(2023, 3, 15), 45000.0),
+    (True, datetime.datetime(1904, 1, 1), 0.0),
+    (True, datetime.datetime(1904, 1, 2, 6), 1.25),
+    (True, datetime.datetime(2023, 3, 15), 43538.0),
+]
+
+
+@pytest.mark.parametrize("date1904, moment, serial", SERIALS)
+def test_dates_store_and_read_the_serials_of_the_workbook_s_date_system(velto, book, date1904, moment, serial):
+    book.book.settings.date1904 = date1904
+    cell = sheet(book).vevad.get("A1")
+    cell.put_value(moment)
+    assert (cell.double_value, cell.int_value, cell.date_time_value) == (serial, int(serial), moment)
+    cell.put_value(serial)
+    assert cell.date_time_value == moment
+    helper = velto.VevadHelper
+    assert helper.get_double_from_date_time(moment, date1904) == serial
+    assert helper.get_date_time_from_double(serial, date1904) == moment
+
+
+def test_a_date_keeps_its_day_when_the_date_system_changes_and_a_time_stands_on_its_serial_0(velto, book):
+    cell = sheet(book).vevad.get("A1")
+    cell.put_value(datetime.datetime(2023, 3, 15))
+    settings = book.book.settings
+    settings.date1904 = True
+    assert (cell.date_time_value, cell.double_value) == (datetime.datetime(2023, 3, 15), 43538.0)
+    cell.put_value("12:30", True)
+    assert (cell.value, cell.double_value) == (datetime.datetime(1904, 1, 1, 12, 30), 12.5 / 24)
+    other = sheet(book, 1).vevad.get("A1")  # every sheet of the workbook
+    other.put_value(1.0)
+    assert other.date_time_value == datetime.datetime(1904, 1, 2)
+    elsewhere = velto.Workbook().worksheets[0].vevad.get("A1")  # another workbook keeps the 1900 system
+    elsewhere.put_value(1.0)
+    assert elsewhere.date_time_value == datetime.datetime(1900, 1, 1)
+    with pytest.raises(RuntimeError,
+                       match=r"ArgumentException\): The serial number 60 is 29 February 1900, a day the 1900 date"):
+        velto.VevadHelper.get_date_time_from_double(60.0, False)
+    settings.date1904 = False
+    other.put_value(60.0)
+    with pytest.raises(RuntimeError, match="29 February 1900"):
+        other.date_time_value
+    assert other.double_value == 60.0
+
+
+# ---- formulas that do not read as a whole -----------------------------------------------------
+FORMULA_ROADS = {
+    "formula": lambda cell, text: setattr(cell, "formula", text),
+    "formula_local": lambda cell, text: setattr(cell, "formula_local", text),
+    "set_formula with its value": lambda cell, text: cell.set_formula(text, 3),
+}
+
+
+@pytest.mark.parametrize("road", list(FORMULA_ROADS))
+@pytest.mark.parametrize("text, fault", [
+    ("=SUM(A1:A3", "a parenthesis is not closed"),
+    ("=SUM(A1))", "a closing parenthesis has no opening one"),
+    ('=CONCAT("a', "a text's quote is not closed"),
+    ("='My sheet!A1", "a sheet name's quote is not closed"),
+])
+def test_a_formula_that_does_not_read_as_a_whole_is_refused_and_the_cell_kept(book, road, text, fault):
+    cell = sheet(book).vevad.get("B2")
+    cell.set_formula("=A1", 2)
+    message = r"^Proxy error\(Zorvex.Velto.VevadException\): Invalid formula %s in cell B2: %s\.$" % (
+        re.escape(text), re.escape(fault))
+    with pytest.raises(RuntimeError, match=message):
+        FORMULA_ROADS[road](cell, text)
+    assert (cell.formula, cell.value) == ("=A1", 2)
+
+
+def test_a_loaded_field_that_does_not_read_as_a_formula_stays_text(velto):
+    options = velto.TxtLoadOptions()
+    options.has_formula = True
+    grid = velto.Workbook(io.BytesIO(b'=SUM(A1,"=(",=(1,=A1*2\r\n'), options).worksheets[0].vevad
+    assert [(grid.get(0, c).formula, grid.get(0, c).value) for c in range(4)] == [
+        ("", "=SUM(A1"), ("", "=("), ("", "=(1"), ("=A1*2", None)]

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "ascii_case.h"
+#include "date_text.h"
 #include "errors.h"
 #include "number_text.h"
 
@@ -32,6 +33,11 @@ int32_t truncate_to_int(double d, const CellValue& value) {
 
 double number_of(const ParsedNumber& number) {
     return std::visit([](auto v) { return double(v); }, number);
+}
+
+std::optional<ParsedNumber> plain_or_grouped(std::string_view text) {
+    if (auto number = parse_number(text)) return number;
+    return parse_grouped_number(text);
 }
 
 }  // namespace
@@ -69,17 +75,22 @@ const char* error_literal(std::string_view text) {
     return nullptr;
 }
 
-CellValue convert_text(const std::string& text) {
+CellValue convert_text(const std::string& text, bool date1904) {
     const std::string_view trimmed = trim_spaces(text);
-    if (auto number = parse_number(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
+    if (auto number = plain_or_grouped(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
+    if (trimmed.size() > 1 && trimmed.back() == '%')
+        if (auto number = plain_or_grouped(trim_spaces(trimmed.substr(0, trimmed.size() - 1))))
+            return number_of(*number) / 100.0;
     if (equals_ignoring_case(trimmed, "TRUE")) return true;
     if (equals_ignoring_case(trimmed, "FALSE")) return false;
     if (auto date = parse_date_time(trimmed)) return *date;
+    if (auto date = parse_written_date_time(trimmed)) return *date;
+    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(serial_day_zero(date1904).ticks() + *time);
     if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
     return text;
 }
 
-int32_t read_int(const CellValue& value) {
+int32_t read_int(const CellValue& value, bool date1904) {
     switch (value.index()) {
         case 0: return 0;
         case 1:
@@ -90,12 +101,12 @@ int32_t read_int(const CellValue& value) {
         case 3: return truncate_to_int(double(std::get<int64_t>(value)), value);
         case 4: return truncate_to_int(std::get<double>(value), value);
         case 5: return std::get<bool>(value) ? 1 : 0;
-        case 6: return truncate_to_int(date_time_to_serial(std::get<DateTime>(value)), value);
+        case 6: return truncate_to_int(date_time_to_serial(std::get<DateTime>(value), date1904), value);
     }
     cannot_read(value, "an integer");
 }
 
-double read_double(const CellValue& value) {
+double read_double(const CellValue& value, bool date1904) {
     switch (value.index()) {
         case 0: return 0.0;
         case 1:
@@ -105,7 +116,7 @@ double read_double(const CellValue& value) {
         case 3: return double(std::get<int64_t>(value));
         case 4: return std::get<double>(value);
         case 5: return std::get<bool>(value) ? 1.0 : 0.0;
-        case 6: return date_time_to_serial(std::get<DateTime>(value));
+        case 6: return date_time_to_serial(std::get<DateTime>(value), date1904);
     }
     cannot_read(value, "a number");
 }
@@ -127,14 +138,14 @@ bool read_bool(const CellValue& value) {
     cannot_read(value, "a boolean");
 }
 
-DateTime read_date_time(const CellValue& value) {
+DateTime read_date_time(const CellValue& value, bool date1904) {
     switch (value.index()) {
         case 1:
             if (auto date = parse_date_time(trim_spaces(std::get<std::string>(value)))) return *date;
             break;
         case 2:
         case 3:
-        case 4: return serial_to_date_time(read_double(value));
+        case 4: return serial_to_date_time(read_double(value), date1904);
         case 6: return std::get<DateTime>(value);
     }
     cannot_read(value, "a date-time");

@@ -37,17 +37,21 @@ inline bool is_empty(const CellValue& value) { return std::holds_alternative<std
 // The known error literals; null for any other text.
 const char* error_literal(std::string_view text);
 
-// What text becomes when the caller asks for conversion: a number, TRUE or
-// FALSE, a date-time, an error literal, otherwise the text itself.
-CellValue convert_text(const std::string& text);
+// What text becomes when the caller asks for conversion, as a spreadsheet
+// converts what is typed into a cell: a number (also with group separators,
+// or a percentage as its fraction), TRUE or FALSE, a date-time (ISO and the
+// common written forms), a time of day (on serial 0 of the date system),
+// an error literal, otherwise the text itself.
+CellValue convert_text(const std::string& text, bool date1904 = false);
 
 // Typed reads. Numbers truncate toward zero into integers, booleans count as
-// 1 and 0, date-times as serial numbers, numeric text is read as its number;
-// anything else is an InvalidCastException naming the value.
-int32_t read_int(const CellValue& value);
-double read_double(const CellValue& value);
+// 1 and 0, date-times as serial numbers of the date system, numeric text is
+// read as its number; anything else is an InvalidCastException naming the
+// value.
+int32_t read_int(const CellValue& value, bool date1904 = false);
+double read_double(const CellValue& value, bool date1904 = false);
 bool read_bool(const CellValue& value);
-DateTime read_date_time(const CellValue& value);
+DateTime read_date_time(const CellValue& value, bool date1904 = false);
 // How the cell shows the value: numbers in general format, TRUE/FALSE,
 // date-times as yyyy-mm-dd hh:mm:ss, errors as their literal, "" when empty.
 std::string read_string(const CellValue& value);

@@ -4,14 +4,18 @@
 #include <cstdio>
 
 #include "errors.h"
+#include "number_text.h"
 
 namespace engine {
 namespace {
 
-// Days between 0001-01-01 and 1970-01-01, and between 0001-01-01 and the
-// serial-number epoch 1899-12-30.
+// Days between 0001-01-01 and 1970-01-01; between 0001-01-01 and
+// 1899-12-30, from which the 1900 system counts from 1 March 1900 on;
+// between the two systems' day zeros; and the serial of 1 March 1900.
 constexpr int64_t kUnixEpochDays = 719162;
 constexpr int64_t kSerialEpochDays = 693593;
+constexpr int64_t kDays1904 = 1462;
+constexpr double kFirstMarch1900 = 61.0;
 constexpr int64_t kTicksPerDay = DateTime::kTicksPerDay;
 constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
 
@@ -82,18 +86,28 @@ DateTime DateTime::from_ticks(int64_t ticks, int32_t kind_bits) {
     return from_word(uint64_t(ticks) | (uint64_t(kind_bits & 3) << 62));
 }
 
-double date_time_to_serial(DateTime value) {
-    const int64_t epoch = kSerialEpochDays * kTicksPerDay;
-    return double(value.ticks() - epoch) / double(kTicksPerDay);
+double date_time_to_serial(DateTime value, bool date1904) {
+    const int64_t epoch = (kSerialEpochDays + (date1904 ? kDays1904 : 0)) * kTicksPerDay;
+    const double serial = double(value.ticks() - epoch) / double(kTicksPerDay);
+    // Before 1 March 1900 the 1900 system is one day behind: it counts a 29 February.
+    return !date1904 && serial < kFirstMarch1900 ? serial - 1.0 : serial;
 }
 
-DateTime serial_to_date_time(double serial) {
+DateTime serial_to_date_time(double serial, bool date1904) {
     // The range that spreadsheet serial numbers cover: 0100-01-01 to 9999-12-31.
-    if (!(serial > -657435.0 && serial < 2958466.0))
+    const double shift = date1904 ? double(kDays1904) : 0.0;
+    if (!(serial + shift > -657435.0 && serial + shift < 2958466.0))
         fail(exception_types::kArgument, "The number " + std::to_string(serial) + " is no valid date serial number");
-    const double ticks = std::round(serial * double(kTicksPerDay)) + double(kSerialEpochDays * kTicksPerDay);
+    if (!date1904 && serial >= kFirstMarch1900 - 1.0 && serial < kFirstMarch1900)
+        fail(exception_types::kArgument, "The serial number " + format_general(serial) +
+                                             " is 29 February 1900, a day the 1900 date system counts and no "
+                                             "date-time holds");
+    const double days = !date1904 && serial < kFirstMarch1900 ? serial + 1.0 : serial + shift;
+    const double ticks = std::round(days * double(kTicksPerDay)) + double(kSerialEpochDays * kTicksPerDay);
     return DateTime::from_ticks(int64_t(ticks));
 }
+
+DateTime serial_day_zero(bool date1904) { return serial_to_date_time(0.0, date1904); }
 
 std::string format_date_time(DateTime value) {
     const int64_t ticks = value.ticks();

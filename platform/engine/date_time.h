@@ -29,9 +29,16 @@ struct DateTime {
     static DateTime from_ticks(int64_t ticks, int32_t kind_bits = 0);
 };
 
-// Spreadsheet serial numbers: days since 1899-12-30, the fraction the time.
-double date_time_to_serial(DateTime value);
-DateTime serial_to_date_time(double serial);
+// Spreadsheet serial numbers: days, the fraction the time. In the 1900
+// system 1 is 1900-01-01 and 60 the 29 February 1900 that the system counts
+// and the calendar never had, so from 61 on a serial counts from 1899-12-30
+// and below 60 from 1899-12-31; in the 1904 system 0 is 1904-01-01.
+double date_time_to_serial(DateTime value, bool date1904 = false);
+// ArgumentException for a serial outside 0100-01-01 to 9999-12-31, and for
+// the 29 February 1900 that no date-time can hold.
+DateTime serial_to_date_time(double serial, bool date1904 = false);
+// Serial 0 of the system, the day a time without a date stands on.
+DateTime serial_day_zero(bool date1904);
 
 // "yyyy-mm-dd hh:mm:ss" with a seven-digit fraction when there is one.
 std::string format_date_time(DateTime value);

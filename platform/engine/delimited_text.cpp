@@ -61,7 +61,17 @@ void append_field(std::string& out, const CellValue& value, char delimiter, int3
 
 }  // namespace
 
-std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule, const DelimitedLayout& layout) {
+void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name) {
+    for (const auto& [key, data] : vevad.cells()) {
+        if (data.formula.empty() || !is_empty(data.value) || !area.contains(key.first, key.second)) continue;
+        fail(exception_types::kNotSupported,
+             "Cell " + cell_index_to_name(key.first, key.second) + " of sheet '" + sheet_name + "' holds the formula " +
+                 data.formula + " and no value: the stand-in does not calculate formulas, so it has no value to write.");
+    }
+}
+
+std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter, int32_t quote_rule,
+                            const DelimitedLayout& layout) {
     std::string out;
     CellArea shown{0, 0, vevad.max_data_row(), vevad.max_data_column()};
     if (layout.area) {
@@ -71,6 +81,7 @@ std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_ru
         shown.end_column = std::min(shown.end_column, layout.area->end_column);
     }
     if (shown.end_row < shown.start_row || shown.end_column < shown.start_column) return out;
+    refuse_uncalculated(vevad, shown, sheet_name);
     if (layout.trim_leading) {
         int32_t first_row = shown.end_row + 1, first_column = shown.end_column + 1;
         for (const auto& [key, data] : vevad.cells())

@@ -33,10 +33,17 @@ struct DelimitedLayout {
     bool blank_row_separators = true;   // a row without values still has its separators
 };
 
+// The engine keeps formulas but calculates none: a formula cell in the area
+// that was never given a value has nothing to write, and an empty field in
+// its place would pass for a blank cell. A NotSupportedException names the
+// first such cell of the sheet `sheet_name`.
+void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name);
+
 // The rectangle from A1 (or the area's first cell) to the last data cell
-// (inside the area), one line per row, "\r\n" after each.
-std::string write_delimited(const Vevad& vevad, char delimiter, int32_t quote_rule = quoting::kNormal,
-                            const DelimitedLayout& layout = {});
+// (inside the area), one line per row, "\r\n" after each; refused for a
+// formula cell in it that holds no value (refuse_uncalculated).
+std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter,
+                            int32_t quote_rule = quoting::kNormal, const DelimitedLayout& layout = {});
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With

@@ -77,4 +77,26 @@ std::optional<ParsedNumber> parse_number(std::string_view text) {
     return ParsedNumber(d);
 }
 
+std::optional<ParsedNumber> parse_grouped_number(std::string_view text) {
+    size_t pos = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+    std::string plain(text.substr(0, pos));
+    size_t group = 0, groups = 0;
+    for (; pos < text.size() && text[pos] != '.' && text[pos] != 'e' && text[pos] != 'E'; ++pos) {
+        const char c = text[pos];
+        if (c == ',') {
+            // The first group holds one to three digits, every later one three.
+            if (group == 0 || group > 3 || (groups > 0 && group != 3)) return std::nullopt;
+            ++groups;
+            group = 0;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        plain += c;
+        ++group;
+    }
+    if (groups == 0 || group != 3) return std::nullopt;
+    plain += text.substr(pos);
+    return parse_number(plain);
+}
+
 }  // namespace engine

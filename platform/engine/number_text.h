@@ -19,5 +19,8 @@ std::string format_round_trip(double value);
 // int32 when they fit, as int64 beyond, and as double beyond that.
 using ParsedNumber = std::variant<int32_t, int64_t, double>;
 std::optional<ParsedNumber> parse_number(std::string_view text);
+// The same with the digits before the point in groups of three split by
+// commas ("-1,234,567.5"); nothing without a comma or for groups of another size.
+std::optional<ParsedNumber> parse_grouped_number(std::string_view text);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "errors.h"
+#include "formula_syntax.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,8 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
     if (!formula.empty() && formula.front() != '=')
         fail(exception_types::kArgument, "A formula starts with '=': '" + formula + "' in cell " +
                                              cell_index_to_name(row, column) + " does not");
+    if (std::optional<std::string> fault = formula_fault(formula))
+        refuse_formula(formula, cell_index_to_name(row, column), *fault);
     auto it = state_.cells.find({row, column});
     if (it == state_.cells.end()) {
         if (!formula.empty()) state_.cells.emplace(CellKey{row, column}, CellData{CellValue(), formula});

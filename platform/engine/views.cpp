@@ -41,8 +41,8 @@ void Cell::put_int64(int64_t value) { set_value(value); }
 void Cell::put_double(double value) { set_value(value); }
 void Cell::put_null() { set_value(CellValue()); }
 
-void Cell::put_string(const std::string& value, bool is_converted) {
-    set_value(is_converted ? convert_text(value) : CellValue(value));
+void Cell::put_string(const std::string& value, bool is_converted, bool date1904) {
+    set_value(is_converted ? convert_text(value, date1904) : CellValue(value));
 }
 
 void Cell::put_date_time(uint64_t date_time_word) { set_value(DateTime::from_word(date_time_word)); }

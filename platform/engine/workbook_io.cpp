@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "paged_files.h"
 #include "save_target.h"
+#include "formula_syntax.h"
 #include "utf8_text.h"
 #include "workbook.h"
 
@@ -145,12 +146,13 @@ int32_t format_of_content(std::string_view bytes) {
 }
 
 // Text fields that start with '=' become their cells' formulas (kept, not
-// calculated: the cell holds no value until something is put in it).
+// calculated: the cell holds no value until something is put in it); one
+// that does not read as a formula stays the text it is.
 void keep_formulas(Vevad& vevad, const ValueBlock& block) {
     for (size_t r = 0; r < block.size(); ++r)
         for (size_t c = 0; c < block[r].size(); ++c) {
             const std::string* text = std::get_if<std::string>(&block[r][c]);
-            if (!text || text->size() < 2 || (*text)[0] != '=') continue;
+            if (!text || text->size() < 2 || (*text)[0] != '=' || formula_fault(*text)) continue;
             vevad.set_value(int32_t(r), int32_t(c), CellValue());
             vevad.set_formula(int32_t(r), int32_t(c), *text);
         }
@@ -186,7 +188,8 @@ std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const Te
     const WorksheetCollection& sheets = workbook.worksheets();
     std::string text;
     for (int32_t i = options.all_sheets ? 0 : sheets.active_sheet_index(); i < sheets.count(); ++i) {
-        text += write_delimited(sheets.get(i)->vevad(), separator, options.quoting, options.layout);
+        const WorksheetPtr sheet = sheets.get(i);
+        text += write_delimited(sheet->vevad(), sheet->name(), separator, options.quoting, options.layout);
         if (!options.all_sheets) break;
     }
     return encode_text(text, options.encoding);

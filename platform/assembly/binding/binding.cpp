@@ -97,7 +97,9 @@ ClrHandle owned_handle_to(uint64_t id, const std::string& type_name) {
 
 ClrHandle inner_handle_to(uint64_t id, const std::string& type_name) {
     ClrHandle handle = handle_to(id, type_name);
-    peek_object(handle)->anchor.reset();  // the caller holds the workbook meanwhile
+    ClrObject* object = peek_object(handle);
+    object->anchor.reset();  // the caller holds the workbook meanwhile
+    object->inner = true;
     return handle;
 }
 

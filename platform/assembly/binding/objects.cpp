@@ -362,9 +362,14 @@ std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
     for (uint32_t index = 0; index < t.used; ++index) {
         Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
         ClrObject* object = slot.object.load(std::memory_order_relaxed);
-        // A handle without an anchor is .NET's own reference inside what the
-        // identity goes with, which does not keep it.
-        if (!object || !object->anchor || !tree.count(object->id)) continue;
+        // .NET's own references inside what the identity went with do not
+        // keep it. Every other handle does, also one without an anchor: an
+        // element of a collection that no workbook holds had none to take.
+        if (!object || object->inner || !tree.count(object->id)) continue;
+        if (!object->anchor) {
+            object->anchor = anchor;
+            continue;
+        }
         using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
         object->anchor = std::make_shared<const Both>(object->anchor, anchor);
     }

@@ -25,12 +25,18 @@ struct ClrObject {
     // What keeps the root its identity is tied to alive while this handle
     // lives (a workbook, for what the engine and its collections make).
     std::shared_ptr<const void> anchor;
+    // .NET's own reference, kept inside what its identity goes with: it
+    // keeps nothing alive, not even an element taken out of its collection.
+    bool inner = false;
 
     // The anchor of the workbook the object points into, null for none.
     virtual std::shared_ptr<const void> root() const { return anchor; }
     // Lets go of what keeps that workbook (null root: a value kept inside the
     // same workbook, which must not keep it alive), or holds it again.
-    virtual void hold_root(const std::shared_ptr<const void>& root) { anchor = root; }
+    virtual void hold_root(const std::shared_ptr<const void>& root) {
+        anchor = root;
+        inner = !root;
+    }
 
     // What ObjectHost answers for the object; the test objects steer them.
     virtual bool to_text(std::string& out) const;  // false: no text

@@ -5,6 +5,7 @@
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
+#include "date_system.h"
 #include "sheet_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -41,7 +42,7 @@ void put_string(CellObject* object, const PyStringArg* v, bool converted) {
     std::optional<std::string> text = text_of(v);
     write_cell(object, [&](engine::Cell& c) {
         if (text)
-            c.put_string(*text, converted);
+            c.put_string(*text, converted, uses_1904_dates(object->book));
         else
             c.put_null();
     });
@@ -66,7 +67,7 @@ ClrPyObject get_value(CellObject* object) {
 // The record is the caller's; it is written only when the read succeeds.
 void get_date_time_value(CellObject* object, ClrDateTimeValue* out) {
     on_cell(object, 0, [&](engine::Cell& c) {
-        engine::DateTime value = c.date_time_value();
+        engine::DateTime value = c.date_time_value(uses_1904_dates(object->book));
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(value.word), 0};
         return 0;
     });
@@ -108,13 +109,13 @@ ClrPyObject get_string_value_000(CellObject* object, int32_t strategy) {
     return strategy == kNoFormat ? get_string_value_without_format(object) : shown_value(object);
 }
 int32_t get_int_value(CellObject* object) {
-    return on_cell(object, 0, [](engine::Cell& c) { return c.int_value(); });
+    return on_cell(object, 0, [&](engine::Cell& c) { return c.int_value(uses_1904_dates(object->book)); });
 }
 double get_double_value(CellObject* object) {
-    return on_cell(object, 0.0, [](engine::Cell& c) { return c.double_value(); });
+    return on_cell(object, 0.0, [&](engine::Cell& c) { return c.double_value(uses_1904_dates(object->book)); });
 }
 float get_float_value(CellObject* object) {
-    return on_cell(object, 0.0f, [](engine::Cell& c) { return c.float_value(); });
+    return on_cell(object, 0.0f, [&](engine::Cell& c) { return c.float_value(uses_1904_dates(object->book)); });
 }
 bool get_bool_value(CellObject* object) {
     return on_cell(object, false, [](engine::Cell& c) { return c.bool_value(); });

@@ -48,19 +48,15 @@ void cell_name_to_index(const PyStringArg* name, int32_t, int32_t* row, int32_t,
     });
 }
 
-// Serial numbers of the 1904 date system count from 1904-01-01.
-constexpr double kDays1904 = 1462.0;
-
 void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
     answer_void([&] {
-        engine::DateTime date = engine::serial_to_date_time(date1904 ? value + kDays1904 : value);
+        engine::DateTime date = engine::serial_to_date_time(value, date1904);
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(date.word), 0};
     });
 }
 double double_from_date_time(int64_t word, bool date1904) {
     return answer(0.0, [&] {
-        double serial = engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)));
-        return date1904 ? serial - kDays1904 : serial;
+        return engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)), date1904);
     });
 }
 

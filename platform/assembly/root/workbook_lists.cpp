@@ -11,6 +11,7 @@
 
 #include "../../engine/formula_references.h"
 #include "../adapter/engine_copies.h"
+#include "../../engine/name_rules.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
@@ -149,6 +150,7 @@ ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
 int32_t add_name(ElementList& list, const std::string& name) {
     std::u16string units = to_utf16(name);
     if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
+    engine::validate_defined_name(name);
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
     store_text(element, kText, units);
@@ -160,6 +162,15 @@ int32_t names_add(ClrHandle self, const PyStringArg* text) {
     std::string name;
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] { return add_name(*list, name); });
+}
+// A name given a new text keeps to the rules an added one does.
+void set_name_text(ClrObject* name, const PyStringArg* value) {
+    std::string text;
+    if (!require_text(value, "value", text)) return;
+    answer_void([&] {
+        engine::validate_defined_name(text);
+        set_string(name, kText, value);
+    });
 }
 // Removing a name that is not there changes nothing.
 void names_remove(ClrHandle self, const PyStringArg* text) {
@@ -371,6 +382,7 @@ struct Registrar {
             logged<api::NameCollection::Get_000, names_get_index>(),
             logged<api::NameCollection::Get_001, names_get_text>(),
             logged<api::NameCollection::Add_000, names_add>(),
+            logged<api::Name::set_Text, set_name_text>(),
             logged<api::NameCollection::RemoveAName_000, names_remove>(),
             logged<api::NameCollection::RemoveNamesByArray_000, names_remove_array>(),
             logged<api::NameCollection::RemoveDuplicateNames_000, names_remove_duplicates>(),

@@ -103,7 +103,11 @@ ClrPyObject export_with(ClrHandle range, ClrHandle options) {
     RangeObject* object = target<RangeObject>(range);
     if (!object) return nullptr;
     const ExportSettings settings = export_settings(options);
-    return answer<ClrPyObject>(nullptr, [&] { return py_text(export_range(object->range, settings)); });
+    return answer<ClrPyObject>(nullptr, [&] {
+        const engine::Range& area = object->range;
+        engine::refuse_uncalculated(area.worksheet()->vevad(), area.area(), area.worksheet()->name());
+        return py_text(export_range(area, settings));
+    });
 }
 
 // ---- reading ------------------------------------------------------------------------

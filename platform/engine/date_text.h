@@ -1,0 +1,24 @@
+// Dates and times as people write them, beside the ISO form that
+// parse_date_time reads: what a cell's converted text becomes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "date_time.h"
+
+namespace engine {
+
+// "h:mm", "h:mm:ss" or "h:mm:ss.f", with an optional " AM" or " PM" (any
+// case): the ticks since midnight. Nothing for any other text.
+std::optional<int64_t> parse_time_of_day(std::string_view text);
+
+// A date as "yyyy-mm-dd", "yyyy/m/d", "m/d/yyyy", "m/d/yy" or "d-Mon-yyyy"
+// (a month's first three letters in any case; two-digit years 00 to 29 are
+// 2000 to 2029, 30 to 99 are 1930 to 1999), optionally followed by a blank
+// and a time of day. Nothing for any other text or a day the calendar does
+// not have.
+std::optional<DateTime> parse_written_date_time(std::string_view text);
+
+}  // namespace engine
