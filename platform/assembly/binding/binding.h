@@ -181,10 +181,10 @@ Behaviour override(typename Key::type* function) {
 // Behaviours registered here replace the generated entry points of their
 // keys, whatever the order of registration. A key registered twice is
 // noted (overridden_twice): which one answers would depend on the order in
-// which the files' registrations run, and the build fails on it.
-void register_behaviour(const Behaviour* entries, size_t count);
-inline void register_behaviour(const std::vector<Behaviour>& entries) {
-    register_behaviour(entries.data(), entries.size());
-}
+// which the files' registrations run, and the build fails on it. Each file
+// registers its behaviours once, at load, from one list (a registrar's
+// constructor: register_behaviour(kEntries), or of a list it builds); the
+// entries are copied.
+void register_behaviour(const std::vector<Behaviour>& entries);
 
 }  // namespace standin

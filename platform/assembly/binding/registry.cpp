@@ -94,11 +94,11 @@ void register_members(const MemberEntry* entries, size_t count) {
         state().members[key_of(entries[i].type_name, entries[i].member)] = entries[i].function;
 }
 
-void register_behaviour(const Behaviour* entries, size_t count) {
+void register_behaviour(const std::vector<Behaviour>& entries) {
     std::lock_guard<std::mutex> lock(state().mutex);
-    for (size_t i = 0; i < count; ++i) {
-        std::string key = key_of(entries[i].delegate(), entries[i].member());
-        if (!state().behaviour.emplace(key, entries[i].function()).second) state().overridden_twice.insert(key);
+    for (const Behaviour& entry : entries) {
+        std::string key = key_of(entry.delegate(), entry.member());
+        if (!state().behaviour.emplace(key, entry.function()).second) state().overridden_twice.insert(key);
     }
 }
 

@@ -77,7 +77,7 @@ int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
     return 0;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Series::set_Values, series_set_values>(),
     logged<SeriesCollection::Add_000, series_add>(),
     logged<SeriesCollection::Add_001, series_add_labelled>(),
@@ -109,7 +109,7 @@ int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts) {
 namespace {
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

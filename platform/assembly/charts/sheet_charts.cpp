@@ -521,7 +521,7 @@ void to_pdf_003(ClrObject* object, const VariantArg* stream, float width, float 
     render(object, [&](ClrObject& chart) { write_stream(stream, document(chart, desired, h, v)); });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Worksheet::get_Charts, sheet_charts>(),
     logged<api::Charts::ChartCollection::Add_000, add_000>(),
     logged<api::Charts::ChartCollection::Add_001, add_001>(),
@@ -697,7 +697,7 @@ private:
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         static std::vector<Behaviour> lists;
         Lists<api::Charts::ChartCollection>::add_to(lists);
         Lists<api::Charts::ChartCollection>::add_capacity_to(lists);

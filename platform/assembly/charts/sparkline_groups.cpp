@@ -227,8 +227,7 @@ struct Registrar {
         Lists<SparklineGroupCollection>::add_capacity_to(entries);
         Lists<SparklineCollection>::add_to(entries);
         Lists<SparklineCollection>::add_capacity_to(entries);
-        static std::vector<Behaviour> held = std::move(entries);
-        register_behaviour(held.data(), held.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -116,7 +116,7 @@ int32_t check_box_add(ClrObject* collection, int32_t row, int32_t column, int32_
                       [](ClrObject*) { return true; });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_Pictures>(sheet_pictures),
     override<api::Worksheet::get_OleObjects>(sheet_ole_objects),
     override<api::Worksheet::get_CheckBoxes>(sheet_check_boxes),
@@ -131,7 +131,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -28,13 +28,13 @@ int32_t to_ole_color(const ShlColorObject* color, ClrHandle) {
     return static_cast<int32_t>((b << 16) | (g << 8) | r);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Drawing::ColorHelper::FromOleColor_000, from_ole_color>(),
     logged<api::Drawing::ColorHelper::ToOleColor_000, to_ole_color>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -37,7 +37,7 @@ struct Registrar {
         std::vector<Behaviour> entries = {logged<api::Drawing::GradientStopCollection::Add_000, add_vevad>(),
                                             logged<api::Drawing::GradientStopCollection::Add_001, add_color>()};
         list_members::Family<api::Drawing::GradientStopCollection, kStopNames>::add_entries(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

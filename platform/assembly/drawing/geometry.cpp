@@ -124,7 +124,7 @@ struct Registrar {
         list_members::Family<api::Drawing::ShapePathCollection, kPathNames>::add_entries(entries);
         list_members::Family<api::Drawing::ShapeSegmentPathCollection, kSegmentNames>::add_entries(entries);
         list_members::Family<api::Drawing::ShapePathPointCollection, kPointNames>::add_entries(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

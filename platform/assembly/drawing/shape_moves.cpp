@@ -99,13 +99,13 @@ void refuse_fit(ClrObject*, Place...) {
     raise_exception(engine::exception_types::kNotSupported, "The stand-in does not fit shapes to cells; set their upper-left cell, offsets and size.");
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Shape::MoveToRange_000, refuse_fit<int32_t, int32_t, int32_t, int32_t>>(),
     logged<Shape::AlignTopRightCorner_000, refuse_fit<int32_t, int32_t>>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -75,13 +75,13 @@ ClrHandle shape_sheet(ClrObject* shape) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Drawing::Shape::get_Worksheet, shape_sheet>(),
 };
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_place_keeper({&forget_owner, &noted_owners});
     }
 } g_registrar;

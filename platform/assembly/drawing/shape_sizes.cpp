@@ -25,7 +25,7 @@ struct Registrar {
         UnitTwin<Shape::get_LeftCM, Shape::set_LeftCM, Shape::get_Left, kPixelsPerCm>::add_to(entries);
         UnitTwin<Shape::get_TopInch, Shape::set_TopInch, Shape::get_Top, kPixelsPerInch>::add_to(entries);
         UnitTwin<Shape::get_TopCM, Shape::set_TopCM, Shape::get_Top, kPixelsPerCm>::add_to(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

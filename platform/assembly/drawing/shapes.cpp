@@ -631,7 +631,7 @@ int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t h
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_Shapes>(sheet_shapes),
     override<api::Worksheet::get_TextBoxes>(sheet_text_boxes),
     make<Shapes::AddShapeInChart_000, 0>(),
@@ -686,7 +686,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
         add_sheet_copier({nullptr, &copy_sheet_collections});
         add_sheet_copier({&uncopied_groups, nullptr});

@@ -155,8 +155,7 @@ struct Registrar {
         add_list_members<queries::PowerQueryFormulaParameterCollection>(entries);
         add_list_members<models::DataModelRelationshipCollection>(entries);
         add_list_members<models::DataModelTableCollection>(entries);
-        static std::vector<Behaviour> registered = std::move(entries);
-        register_behaviour(registered.data(), registered.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -311,8 +311,7 @@ struct Registrar {
         Lists<api::Markup::CustomXmlPartCollection>::add_to(entries);
         Lists<api::Markup::SmartTagCollection>::add_to(entries);
         Lists<api::Markup::SmartTagPropertyCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
         add_release_hook(&forget_setting);
         add_place_keeper({&forget_sheet, &sheets_with_settings});
         add_sheet_copier({&uncopied_tags, nullptr});

@@ -75,7 +75,7 @@ ClrPyObject item_formula(ClrObject* item) {
     return get_string(item, "Formula");
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<PivotTable::AddCalculatedField_000, add_field>(),
     logged<PivotTable::AddCalculatedField_001, add_field_to_data>(),
     logged<PivotField::AddCalculatedItem_000, add_item>(),
@@ -85,7 +85,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

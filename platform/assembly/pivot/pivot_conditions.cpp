@@ -83,7 +83,7 @@ void set_areas(ClrObject* self) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<PivotTable::get_PivotFormatConditions, table_conditions>(),
     logged<PivotFormatConditionCollection::Add_000, add_condition>(),
     logged<PivotFormatCondition::AddDataAreaCondition_000, by_name<kDataArea>>(),
@@ -96,7 +96,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -80,14 +80,14 @@ void filter_list(ClrObject* self, CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", std::move(elements))), 0}};
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<PivotField::GetPivotFilterByType_000, filter_by_type>(),
     logged<PivotField::GetFilters_000, filter_array>(),
     logged<PivotField::GetPivotFilters_000, filter_list>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

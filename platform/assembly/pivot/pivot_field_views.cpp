@@ -136,7 +136,7 @@ ClrPyObject string_value(ClrObject* item) {
     return get_string(item, kept<PivotItem::get_Name>);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<PivotField::get_ItemCount, item_count>(),
     logged<PivotField::get_Position, position>(),
     logged<PivotField::get_OriginalItems, original_items>(),
@@ -153,7 +153,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

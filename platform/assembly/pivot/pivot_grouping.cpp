@@ -124,7 +124,7 @@ void auto_group(ClrObject*, Arg) {
     raise_exception(engine::exception_types::kNotSupported, "The stand-in does not choose the groups of a field by itself: give them with set_manual_group_field or group_by.");
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<PivotField::Ungroup_000, clear_grouping>(),
     logged<PivotTable::SetUngroup_000, table_ungroup_index>(),
     logged<PivotTable::SetUngroup_001, table_ungroup_field>(),
@@ -142,7 +142,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

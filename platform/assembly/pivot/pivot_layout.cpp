@@ -29,7 +29,7 @@ Behaviour refused() {
     return logged<Key, Refused<typename Key::type>::work>();
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     refused<PivotTable::get_ColumnRange>(),
     refused<PivotTable::get_RowRange>(),
     refused<PivotTable::get_DataBodyRange>(),
@@ -40,7 +40,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

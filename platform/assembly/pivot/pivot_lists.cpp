@@ -59,8 +59,7 @@ struct Registrar {
         Lists<api::Pivot::PivotTableFormatCollection>::add_to(entries);
         Lists<api::Pivot::PivotAreaFilterCollection>::add_to(entries);
         Lists<api::Pivot::PivotFormatConditionCollection>::add_to(entries);
-        static std::vector<Behaviour> held = std::move(entries);
-        register_behaviour(held.data(), held.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

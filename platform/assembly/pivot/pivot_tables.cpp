@@ -565,7 +565,7 @@ int32_t standin::pivot_field_index(uint64_t table, uint64_t field) {
 
 namespace {
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_PivotTables>(sheet_pivot_tables),
     logged<api::Pivot::PivotTableCollection::Add_000, add_0>(),
     logged<api::Pivot::PivotTableCollection::Add_001, add_1>(),
@@ -656,7 +656,7 @@ void sources_follow_edit(const engine::Worksheet& edited, const engine::Referenc
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_sheet_copier({&uncopied_tables, nullptr});
         engine::add_reference_edit_observer(sources_follow_edit);
     }

@@ -337,8 +337,7 @@ struct Registrar {
         };
         Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
         Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
         add_release_hook(&forget_value);
         add_copy_hook(&copy_value);
     }

@@ -319,7 +319,7 @@ ClrHandle image_watermark(const PyBytesArg* image) {
     return made;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Rendering::SheetRender::ctor_000>(sheet_render),
     logged<api::Rendering::SheetRender::ToImage_000, sheet_to_file>(),
     logged<api::Rendering::SheetRender::ToImage_001, sheet_to_stream>(),
@@ -345,7 +345,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_release_hook(&forget_sub_entries);
     }
 } g_registrar;

@@ -60,8 +60,7 @@ struct Registrar {
         add_kinds(entries, std::make_index_sequence<kKindCount>{});
         Lists<api::Revisions::RevisionLogCollection>::add_to(entries);
         Lists<api::Revisions::RevisionCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

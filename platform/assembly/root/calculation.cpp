@@ -79,14 +79,14 @@ bool on_circular(ClrObject*, const VariantArg* cells) {
     }
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::CalculationOptions::set_LinkedDataSources, set_sources>(),
     logged<api::CalculationOptions::get_LinkedDataSources, get_sources>(),
     logged<api::AbstractCalculationMonitor::OnCircular_000, on_circular>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

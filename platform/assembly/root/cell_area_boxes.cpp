@@ -47,7 +47,7 @@ void set_field(CellAreaObject* object, int32_t value) {
 using A = engine::CellArea;
 using K = api::CellArea;
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<K::ctor_000, ctor>(),
     logged<K::CreateCellArea_000, create_000>(),
     logged<K::CreateCellArea_001, create_001>(),
@@ -63,7 +63,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

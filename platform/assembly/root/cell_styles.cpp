@@ -450,7 +450,7 @@ ClrHandle border_of(ClrObject* object, int32_t type) {
     return get_child(object, property.c_str(), api::Border::name);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Cell::GetStyle_000, style_of<>>(),
     logged<api::Cell::GetStyle_001, style_of<bool>>(),
     // The stand-in keeps no conditional formats, so a cell displays its own style.
@@ -483,7 +483,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

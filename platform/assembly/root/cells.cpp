@@ -213,7 +213,7 @@ ClrHandle get_worksheet(CellObject* object) {
     return new_handle(new SheetObject(object->book, object->cell.worksheet()));
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Cell::PutValue_000, put_bool>(),       logged<api::Cell::PutValue_001, put_int>(),
     logged<api::Cell::PutValue_002, put_double>(),     logged<api::Cell::PutValue_003, put_string_003>(),
     logged<api::Cell::PutValue_004, put_string>(), logged<api::Cell::PutValue_005, put_string_005>(),
@@ -243,7 +243,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

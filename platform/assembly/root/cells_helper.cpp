@@ -60,7 +60,7 @@ double double_from_date_time(int64_t word, bool date1904) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::VevadHelper::CreateSafeSheetName_000, safe_sheet_name_000>(),
     logged<api::VevadHelper::CreateSafeSheetName_001, safe_sheet_name>(),
     logged<api::VevadHelper::CellIndexToName_000, cell_index_to_name>(),
@@ -74,7 +74,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

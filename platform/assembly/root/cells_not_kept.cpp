@@ -28,7 +28,7 @@ constexpr char kLinks[] = "The stand-in does not follow links from formulas to o
 constexpr char kCellKinds[] =
     "The stand-in keeps no check boxes, embedded images or shared style indexes in cells.";
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     refuse<C::SetArrayFormula_000, kFormulaKinds>(),
     refuse<C::SetArrayFormula_001, kFormulaKinds>(),
     refuse<C::SetArrayFormula_002, kFormulaKinds>(),
@@ -77,7 +77,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

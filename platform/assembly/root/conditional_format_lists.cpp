@@ -20,8 +20,7 @@ struct Registrar {
         Lists<api::ConditionalFormattingValueCollection>::add_to(entries);
         Lists<api::ValidationCollection>::add_to(entries);
         Lists<api::ErrorCheckOptionCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

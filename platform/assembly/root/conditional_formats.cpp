@@ -662,7 +662,7 @@ void formulas_follow_edit(const engine::Worksheet& edited, const engine::Referen
     }
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_Validations>(sheet_validations),
     override<api::Worksheet::get_ErrorCheckOptions>(sheet_error_checks),
     override<api::Worksheet::get_ConditionalFormattings>(sheet_formats),
@@ -709,7 +709,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_release_hook(&forget);
         add_copy_hook(&copy_kept);
         engine::add_line_edit_observer(areas_follow_edit);

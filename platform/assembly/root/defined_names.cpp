@@ -184,7 +184,7 @@ ClrHandle named_ranges(SheetsObject* sheets) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Name::get_R1C1RefersTo, r1c1_refers_to>(),
     logged<Name::set_R1C1RefersTo, set_r1c1_refers_to>(),
     logged<Name::GetRefersTo_000, get_refers_to_000>(),
@@ -202,7 +202,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -85,7 +85,7 @@ void grid_row_enumerator(VevadObject* g, CollectionOutRecord* out) {
     enumerate(out, [&] { return source_of(used_rows(g->book, g->sheet)); });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Range::GetEnumerator_000, range_enumerator>(),
     logged<api::Row::GetEnumerator_000, row_enumerator>(),
     logged<api::RowCollection::GetEnumerator_000, rows_enumerator>(),
@@ -93,7 +93,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -169,7 +169,7 @@ int32_t get_item(ClrObject* collection, int32_t index, ClrHandle* out) {
     return 0;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::WorksheetCollection::get_ExternalLinks, sheets_links>(),
     logged<api::ExternalLinkCollection::Add_000, add>(),
     logged<api::ExternalLinkCollection::Add_001, add_in>(),
@@ -208,7 +208,7 @@ void copy_links(const BookPtr& source, const BookPtr& copy) {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_release_hook(&forget);
         add_book_copier({nullptr, &copy_links});
         add_place_keeper({&forget_book, &books_with_links});

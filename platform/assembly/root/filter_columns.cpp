@@ -309,8 +309,7 @@ struct Registrar {
         Lists<api::FilterColumnCollection>::add_capacity_to(entries);
         Lists<api::DataSorterKeyCollection>::add_to(entries);
         Lists<api::DataSorterKeyCollection>::add_capacity_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
         add_release_hook(&forget_values);
         add_copy_hook(&copy_values);
     }

@@ -49,13 +49,13 @@ void min_value(ClrObject* item, ClrDateTimeValue* out) {
     out->offset = 0;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::DateTimeGroupItem::ctor_000, make_item>(),
     logged<api::DateTimeGroupItem::get_MinValue, min_value>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

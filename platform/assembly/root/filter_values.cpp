@@ -39,13 +39,13 @@ void add_value(ClrObject* object, const PyStringArg* filter) {
     values->items->push_back(value);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::MultipleFilterCollection::ctor_000, make_values>(),
     logged<api::MultipleFilterCollection::Add_000, add_value>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -169,7 +169,7 @@ ClrHandle get_font_substitutes(const PyStringArg* name) {
     return found == settings().substitutes.end() ? nullptr : copy_out(found->second);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::FileFontSource::ctor_000>(file_source),
     override<api::FolderFontSource::ctor_000>(folder_source),
     override<api::MemoryFontSource::ctor_000>(memory_source),
@@ -182,7 +182,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -326,7 +326,7 @@ void remove_formulas(VevadObject* grid) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::Get_000, get_at>(),
     logged<api::Vevad::Get_001, get_001>(),
     logged<api::Vevad::GetCell_000, get_at>(),
@@ -370,7 +370,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

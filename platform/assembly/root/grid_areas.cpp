@@ -264,7 +264,7 @@ ClrHandle check_cell(VevadObject* object, int32_t row, int32_t column) {
                               });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::CreateRange_000, create_range_000>(),
     logged<api::Vevad::CreateRange_001, create_range_001>(),
     logged<api::Vevad::CreateRange_002, create_range_002>(),
@@ -298,7 +298,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -35,7 +35,7 @@ void import_objects_skipping(VevadObject* object, const VariantArg* array, int32
     import(object, array, first_row, first_column, is_vertical, kObjects, cell_value_of, skip);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::ImportArray_000, import_all<kStrings, string_element>>(),
     logged<api::Vevad::ImportArray_001, import_all<kInts, int_element>>(),
     logged<api::Vevad::ImportArray_002, import_all<kDoubles, double_element>>(),
@@ -44,7 +44,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -255,7 +255,7 @@ int32_t add_map(ClrHandle self, const PyStringArg* url) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     with_columns<api::VevadDataTableFactory::GetInstance_000, api::elements::Int32>(),
     of_values<api::VevadDataTableFactory::GetInstance_001, api::elements::Int32>(),
     with_columns<api::VevadDataTableFactory::GetInstance_002, api::elements::Float64>(),
@@ -280,7 +280,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         static std::vector<Behaviour> lists;
         Lists<api::HtmlTableLoadOptionCollection>::add_with_identity_search_to(lists);
         Lists<api::XmlMapCollection>::add_with_identity_search_to(lists);

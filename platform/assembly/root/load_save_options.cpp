@@ -433,7 +433,7 @@ void register_options_ctors(std::index_sequence<I...>) {
     register_behaviour(entries);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::FileFormatUtil::DetectFileFormat_000, detect_in_stream>(),
     logged<api::FileFormatUtil::DetectFileFormat_001, detect_001>(),
     logged<api::FileFormatUtil::DetectFileFormat_002, detect_in_file>(),
@@ -453,7 +453,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         register_options_ctors(std::make_index_sequence<kOptionsCount>());
     }
 } g_registrar;

@@ -112,8 +112,7 @@ struct Registrar {
         };
         Lists<api::HorizontalPageBreakCollection>::add_to(entries);
         Lists<api::VerticalPageBreakCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

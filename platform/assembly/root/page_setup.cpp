@@ -168,7 +168,7 @@ void custom_paper_size(ClrObject* object, double width, double height) {
     set_int(object, kept<Setup::get_PaperSize>, 0);  // CUSTOM
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::PageSetup::GetPicture_000, get_picture_000>(),
     logged<api::PageSetup::GetPicture_001, find_picture>(),
     logged<api::PageSetup::SetFitToPages_000, set_fit_to_pages>(),
@@ -193,7 +193,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

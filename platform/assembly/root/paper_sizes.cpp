@@ -53,13 +53,13 @@ double paper_side(ClrObject* object) {
     return 0;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Setup::get_PaperWidth, paper_side<0>>(),
     logged<Setup::get_PaperHeight, paper_side<1>>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -44,7 +44,7 @@ int32_t sheet_hash(ClrObject* object) {
     return static_cast<int32_t>(hash);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Protection::get_IsProtectedWithPassword, protected_with<api::Protection>>(),
     logged<api::Protection::VerifyPassword_000, matches<api::Protection>>(),
     logged<api::Protection::GetPasswordHash_000, sheet_hash>(),
@@ -54,7 +54,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -289,7 +289,7 @@ constexpr char kNoTranspose[] = "The stand-in does not transpose ranges.";
 constexpr char kNoJson[] = "The stand-in does not write a range as JSON itself; JsonUtility.export_range_to_json does.";
 constexpr char kNoHtml[] = "The stand-in does not write ranges as HTML.";
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Range::get_CurrentRegion, current_region>(), logged<api::Range::get_Left, left>(),
     logged<api::Range::get_Top, top>(),                  logged<api::Range::get_Width, width>(),
     logged<api::Range::get_Height, height>(),            logged<api::Range::CopyValue_000, copy_value>(),
@@ -316,7 +316,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

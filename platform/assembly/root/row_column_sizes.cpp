@@ -301,7 +301,7 @@ void set_range_lines(RangeObject* r, double size) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::GetRowHeight_000, get_row_height_000>(),
     logged<api::Vevad::GetRowHeight_001, get_row_height_001>(),
     logged<api::Vevad::GetRowHeightInch_000, row_height_in<kInch>>(),
@@ -365,7 +365,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

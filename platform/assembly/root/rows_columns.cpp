@@ -215,7 +215,7 @@ int32_t columns_last_index_of_002(ColumnsObject* c, ClrHandle item, int32_t i, i
     return search_columns(c, item, SearchForm::kIndexCountBackwards, i, n);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Row::btp_SqGetItem, row_item, kRaised>(),
     logged<api::Row::GetCellByIndex_000, row_cell_by_index>(),
     logged<api::Row::GetCellOrNull_000, row_cell_or_null>(),
@@ -268,7 +268,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -44,7 +44,7 @@ struct Registrar {
         UnitTwin<Slicer::get_HeightPixel, Slicer::set_HeightPixel, Slicer::get_Height, kPointsPerPixel>::add_to(entries);
         UnitTwin<Slicer::get_ColumnWidthPixel, Slicer::set_ColumnWidthPixel, Slicer::get_ColumnWidth, kPointsPerPixel>::add_to(entries);
         UnitTwin<Slicer::get_RowHeightPixel, Slicer::set_RowHeightPixel, Slicer::get_RowHeight, kPointsPerPixel>::add_to(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

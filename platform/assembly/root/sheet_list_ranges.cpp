@@ -31,14 +31,14 @@ ClrHandle union_ranges(ClrObject*, const VariantArg*) {
     return nullptr;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::WorksheetCollection::CreateRange_000, create_range>(),
     logged<api::WorksheetCollection::CreateUnionRange_000, create_union_range>(),
     logged<api::Range::UnionRanges_000, union_ranges>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

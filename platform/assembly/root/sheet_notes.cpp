@@ -593,7 +593,7 @@ ClrHandle sheet_comments(ClrHandle self) { return per_sheet<api::Worksheet::get_
 ClrHandle sheet_links(ClrHandle self) { return per_sheet<api::Worksheet::get_Hyperlinks>(self); }
 ClrHandle sheet_ranges(ClrHandle self) { return per_sheet<api::Worksheet::get_AllowEditRanges>(self); }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_Comments>(sheet_comments),
     override<api::Worksheet::get_Hyperlinks>(sheet_links),
     override<api::Worksheet::get_AllowEditRanges>(sheet_ranges),
@@ -633,7 +633,7 @@ struct Registrar {
         Lists<api::ThreadedCommentAuthorCollection>::add_copies_to(entries);
         Lists<api::HyperlinkCollection>::add_copies_to(entries);
         Lists<api::ProtectedRangeCollection>::add_copies_to(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
         add_release_hook(&forget);
     }
 } g_registrar;

@@ -266,7 +266,7 @@ struct Registrar {
         add_alias<P::get_AllowSelectingLockedCell, P::get_IsSelectingLockedVevadAllowed, P::set_IsSelectingLockedVevadAllowed>(entries);
         add_alias<P::get_AllowSelectingUnlockedCell, P::get_IsSelectingUnlockedVevadAllowed,
                   P::set_IsSelectingUnlockedVevadAllowed>(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -256,7 +256,7 @@ void set_zoom(SheetObject* object, int32_t zoom) {
     set_int(object, kZoomSet, 1);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Worksheet::get_Type, get_type>(),
     logged<api::Worksheet::set_Type, set_type>(),
     logged<api::Worksheet::get_IsVisible, get_is_visible>(),
@@ -290,7 +290,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -8,12 +8,12 @@ using namespace standin;
 
 namespace {
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     generic_answer<api::Workbook::CreateVevadColor_000>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -397,8 +397,7 @@ struct Registrar {
         Lists<api::CellWatchCollection>::add_to(entries);
         Lists<api::ScenarioCollection>::add_to(entries);
         Lists<api::ScenarioInputCellCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -123,7 +123,7 @@ uint64_t standin::copy_of_default_style(uint64_t book) {
 
 namespace {
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Workbook::get_DefaultStyle, default_style>(),
     logged<api::Workbook::CreateStyle_000, create_style>(),
     logged<api::Workbook::GetNamedStyle_000, named_style>(),
@@ -132,7 +132,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

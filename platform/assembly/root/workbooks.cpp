@@ -169,7 +169,7 @@ void set_file_name(BookObject* object, const PyStringArg* name) {
     object->book->set_file_name(text_of(name).value_or(""));
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Workbook::get_FileName, get_file_name>(), logged<api::Workbook::set_FileName, set_file_name>(),
     logged<api::Workbook::ctor_000, ctor_000>(),   logged<api::Workbook::ctor_001, ctor_001>(),
     logged<api::Workbook::ctor_002, ctor_002>(),   logged<api::Workbook::ctor_003, ctor_003>(),
@@ -184,7 +184,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

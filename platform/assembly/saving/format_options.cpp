@@ -71,7 +71,7 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Numbers::NumbersLoadOptions::ctor_000, numbers_ctor>(),
     logged<api::Saving::SqlScriptSaveOptions::ctor_000, sql_ctor>(),
     logged<api::Saving::EbookSaveOptions::ctor_000, ebook_ctor_000>(),
@@ -82,7 +82,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

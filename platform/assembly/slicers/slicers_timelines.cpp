@@ -326,7 +326,7 @@ ClrPyObject item_value(ClrObject* item) {
     return value ? py_text(engine::utf16_to_utf8(*value)) : none();
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     override<api::Worksheet::get_Slicers>(sheet_slicers),      override<api::Worksheet::get_Timelines>(sheet_timelines),
     logged<api::Slicers::SlicerCollection::Add_000, slicer_0>(),        logged<api::Slicers::SlicerCollection::Add_001, slicer_1>(),
     logged<api::Slicers::SlicerCollection::Add_002, slicer_2>(),        logged<api::Slicers::SlicerCollection::Add_003, slicer_3>(),
@@ -349,7 +349,7 @@ const char* uncopied_filters(const engine::Worksheet& source) {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_release_hook(&forget_place);
         add_sheet_copier({&uncopied_filters, nullptr});
     }

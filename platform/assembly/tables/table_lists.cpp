@@ -328,8 +328,7 @@ struct Registrar {
         Lists<api::Slicers::SlicerCollection>::add_to(entries);
         Lists<api::Slicers::SlicerCacheItemCollection>::add_to(entries);
         Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
-        static std::vector<Behaviour> held = std::move(entries);
-        register_behaviour(held.data(), held.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

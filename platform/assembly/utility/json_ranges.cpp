@@ -264,14 +264,14 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with>(),
     logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with>(),
     logged<api::Utility::JsonUtility::ImportData_000, import_data>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

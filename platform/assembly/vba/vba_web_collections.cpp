@@ -212,8 +212,7 @@ struct Registrar {
         Lists<api::WebExtensions::WebExtensionBindingCollection>::add_to(entries);
         Lists<api::WebExtensions::WebExtensionPropertyCollection>::add_to(entries);
         Lists<api::WebExtensions::WebExtensionReferenceCollection>::add_to(entries);
-        static std::vector<Behaviour> kept = std::move(entries);
-        register_behaviour(kept.data(), kept.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

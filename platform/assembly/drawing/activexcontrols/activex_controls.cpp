@@ -31,7 +31,7 @@ ClrPyObject control_data(ClrObject* control) {
     return get_bytes(control, kept<typename T::get_Data>);
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Drawing::Shape::RemoveActiveXControl_000, remove_control>(),
     logged<api::Drawing::ActiveXControls::ActiveXControlBase::get_Data, control_data<api::Drawing::ActiveXControls::ActiveXControlBase>>(),
     logged<api::Drawing::ActiveXControls::ActiveXControl::get_Data, control_data<api::Drawing::ActiveXControls::ActiveXControl>>(),
@@ -39,7 +39,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

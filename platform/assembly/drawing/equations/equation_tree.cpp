@@ -338,7 +338,7 @@ ClrHandle paragraph_at(ClrObject* box, int32_t index) {
 }
 ClrHandle first_paragraph(ClrObject* box) { return paragraph_at(box, 0); }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<api::Drawing::Equations::EquationNode::AddChild_000, add_child_of_kind>(),
     logged<api::Drawing::Equations::EquationNode::AddChild_001, add_child_node>(),
     logged<api::Drawing::Equations::EquationNode::RemoveChild_000, remove_child_node>(),
@@ -360,7 +360,7 @@ const Behaviour kEntries[] = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]);
+        register_behaviour(kEntries);
         add_release_hook(&forget_node);
     }
 } g_registrar;

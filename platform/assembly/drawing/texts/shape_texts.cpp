@@ -233,7 +233,7 @@ struct Registrar {
         };
         list_members::Family<api::Drawing::Texts::FontSettingCollection, kRunNames>::add_entries(entries);
         list_members::Family<api::Drawing::Texts::TextTabStopCollection, kStopNames>::add_entries(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 
