@@ -202,10 +202,12 @@ def test_signature_line_is_made_with_no_argument_and_keeps_its_identifiers(drawi
 def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawing, standin):
     assert sheet.check_boxes.add(1, 1, 10, 20) == 0
     box = sheet.check_boxes[0]
-    box.value, box.check_value = True, drawing.CheckValueType.MIXED
+    box.value = True
+    assert sheet.check_boxes[0].check_value is drawing.CheckValueType.CHECKED
+    box.check_value = drawing.CheckValueType.MIXED  # one state: a mixed box is not checked
     again = sheet.check_boxes[0]
     assert (again.value, again.check_value, again.upper_left_row, again.width) == (
-        True, drawing.CheckValueType.MIXED, 1, 20)
+        False, drawing.CheckValueType.MIXED, 1, 20)
     bar = sheet.shapes.add_scroll_bar(0, 0, 0, 0, 10, 100)
     spinner = sheet.shapes.add_spinner(0, 0, 0, 0, 10, 10)
     bar.min, bar.max, bar.is_horizontal = -2**31, 5, True
