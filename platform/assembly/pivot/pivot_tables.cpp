@@ -547,9 +547,11 @@ bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out
     const Table& t = found->second;
     out.clear();
     for (size_t i = 0; i < t.names.size(); ++i) {
-        PivotBaseField field{t.names[i], {}};
-        if (i < t.item_ids.size())
+        PivotBaseField field{t.names[i], {}, {}};
+        if (i < t.item_ids.size()) {
             for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, kept<api::Pivot::PivotItem::get_Name>).value_or(u""));
+            field.item_ids = t.item_ids[i];
+        }
         out.push_back(std::move(field));
     }
     return true;
