@@ -695,3 +695,19 @@ def test_a_check_box_has_one_state(drawing, sheet):
         again = sheet.check_boxes[0]  # another handle of the same box
         assert (again.value, again.check_value, again.checked_value) == (
             value, getattr(drawing.CheckValueType, check), getattr(drawing.CheckValueType, check))
+
+
+@pytest.mark.parametrize("write, read, values, seen", [
+    (lambda s, v: setattr(s, "text", v), lambda s: s.text_body.text, ["one", "", None], ["one", "", None]),
+    (lambda s, v: setattr(s.text_body, "text", v), lambda s: s.text, ["two", None], ["two", None]),
+    (lambda s, v: s.text_body.append_text(v), lambda s: s.text, ["a", "b"], ["a", "ab"]),
+    (lambda s, v: setattr(s, "is_lock_aspect_ratio", v), lambda s: s.is_aspect_ratio_locked, [True, False], [True, False]),
+    (lambda s, v: setattr(s, "is_aspect_ratio_locked", v), lambda s: s.is_lock_aspect_ratio, [True, False], [True, False]),
+])
+def test_two_names_of_one_shape_state_read_the_same(sheet, write, read, values, seen):
+    shape = sheet.shapes.add_text_box(*ANCHOR)
+    got = []
+    for value in values:
+        write(shape, value)
+        got.append(read(sheet.shapes[0]))  # through another handle
+    assert got == seen
