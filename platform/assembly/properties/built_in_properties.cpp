@@ -39,14 +39,14 @@ std::u16string name_of() {
     return to_utf16(property_of<Key>());
 }
 
-// Runs `read` on the entry of the property; `empty` where it has none.
-template <class Get, class R, class Read>
-R read_entry(ClrHandle self, R empty, Read&& read) {
+// Runs `read` on the entry of the property; `empty()` where it has none
+// (made only then: a Python answer is a new reference).
+template <class Get, class Empty, class Read>
+auto read_entry(ClrHandle self, Empty&& empty, Read&& read) {
     std::unique_ptr<ElementList> list = element_list_of(self);
-    if (!list) return empty;
-    ClrHandle entry = entry_named(*list, name_of<Get>());
-    if (!entry) return empty;
-    R got = read(object_of(entry));
+    ClrHandle entry = list ? entry_named(*list, name_of<Get>()) : nullptr;
+    if (!entry) return empty();
+    auto got = read(object_of(entry));
     free_handle(entry);
     return got;
 }
@@ -82,7 +82,7 @@ void write_entry(ClrHandle self, engine::CellValue value) {
 // A text property reads any other value as its text.
 template <class Get>
 ClrPyObject get_text_property(ClrHandle self) {
-    return read_entry<Get>(self, none(), [](ClrObject* entry) {
+    return read_entry<Get>(self, none, [](ClrObject* entry) {
         return answer<ClrPyObject>(nullptr, [&] {
             engine::CellValue value = property_value(*entry);
             if (std::holds_alternative<std::monostate>(value)) return none();
@@ -97,21 +97,21 @@ void set_text_property(ClrHandle self, const PyStringArg* value) {
 }
 
 template <class Get>
-int32_t get_int_property(ClrHandle self) { return read_entry<Get>(self, int32_t(0), property_to_int); }
+int32_t get_int_property(ClrHandle self) { return read_entry<Get>(self, [] { return int32_t(0); }, property_to_int); }
 template <class Get>
 void set_int_property(ClrHandle self, int32_t value) { write_entry<Get>(self, value); }
 template <class Get>
-double get_double_property(ClrHandle self) { return read_entry<Get>(self, 0.0, property_to_double); }
+double get_double_property(ClrHandle self) { return read_entry<Get>(self, [] { return 0.0; }, property_to_double); }
 template <class Get>
 void set_double_property(ClrHandle self, double value) { write_entry<Get>(self, value); }
 template <class Get>
-bool get_bool_property(ClrHandle self) { return read_entry<Get>(self, false, property_to_bool); }
+bool get_bool_property(ClrHandle self) { return read_entry<Get>(self, [] { return false; }, property_to_bool); }
 template <class Get>
 void set_bool_property(ClrHandle self, bool value) { write_entry<Get>(self, value); }
 template <class Get>
 void get_date_property(ClrHandle self, ClrDateTimeValue* out) {
     out->ticks = 0;
-    read_entry<Get>(self, 0, [&](ClrObject* entry) { return property_to_date_time(entry, out), 0; });
+    read_entry<Get>(self, [] { return 0; }, [&](ClrObject* entry) { return property_to_date_time(entry, out), 0; });
 }
 template <class Get>
 void set_date_property(ClrHandle self, ClrDateTimeArg value) {
