@@ -1,6 +1,7 @@
 """Conditional formats, validation rules and error checks run through the
 module against the stand-in: the roads a script takes, the entry points each
 step reaches, and the handles and references it leaves behind."""
+import datetime
 import enum
 
 import pytest
@@ -461,13 +462,47 @@ def pasting(velto, paste_type):
     return options
 
 
+@pytest.mark.parametrize("value, formula, back", [
+    (0.5, "0.5", 0.5),
+    (3, "3", 3),
+    (-2**40, str(-2**40), -2**40),
+    (1e300, "1E+300", 1e300),
+    (True, "TRUE", True),
+    ("=$A$1:$A$4", "=$A$1:$A$4", "=$A$1:$A$4"),
+    ("a,b,c", "a,b,c", "a,b,c"),
+    ("", "", ""),
+    (None, None, None),
+])
+def test_a_validation_value_is_its_formula(sheet, value, formula, back):
+    sheet.validations.add()
+    rule = sheet.validations[0]
+    for set_value, read_formula, read_value in [("value1", "formula1", "value1"), ("value2", "formula2", "value2")]:
+        setattr(rule, set_value, value)
+        again = sheet.validations[0]
+        assert getattr(again, read_formula) == formula
+        got = getattr(again, read_value)
+        assert got == back and type(got) is type(back)
+    rule.formula1, rule.formula2 = "12", "=B2"  # and the other way round
+    assert (rule.value1, rule.value2) == (12, "=B2")
+    assert rule.formula2 == "=B2" and rule.formula1 == "12"
+
+
+@pytest.mark.parametrize("value", [datetime.datetime(2024, 1, 2), datetime.time(3, 4), [1]])
+def test_a_validation_value_of_another_kind_is_refused_and_keeps_the_formula(sheet, value):
+    sheet.validations.add()
+    rule = sheet.validations[0]
+    rule.formula1 = "=A1"
+    with pytest.raises(RuntimeError, match="(NotSupported|InvalidCast)Exception"):
+        rule.value1 = value
+    assert rule.formula1 == "=A1" and rule.value1 == "=A1"
+
+
 def test_validation_properties_of_each_kind_read_back_and_refuse_other_kinds(velto, sheet, calls):
     sheet.validations.add()
     rule = sheet.validations[0]
     values = [("type", velto.ValidationType.LIST), ("alert_style", velto.ValidationAlertType.WARNING),
               ("operator", velto.OperatorType.NOT_BETWEEN), ("input_message", "pick one"), ("error_title", None),
-              ("show_error", True), ("in_cell_drop_down", False), ("formula1", "=$A$1:$A$4"),
-              ("value1", 3), ("value2", "z")]
+              ("show_error", True), ("in_cell_drop_down", False), ("value1", 3), ("value2", "z")]
     for name, value in values:
         setattr(rule, name, value)
     for name, value in values:

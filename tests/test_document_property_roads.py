@@ -186,7 +186,43 @@ def test_built_in_properties_keep_each_kind(book, props, entries):
     assert log[0] == ("set_Author", ["'A'"]) and log[1] == ("set_Title", ["None"])
     built_in.created_time = datetime.date(2024, 1, 2)
     assert built_in.created_time == datetime.datetime(2024, 1, 2)
-    assert len(built_in) == 0 and built_in.index_of("Author") == -1 and built_in.capacity == 0
+    # each property set is an entry of the collection, under its .NET name
+    assert len(built_in) == len(BUILT_IN_VALUES) and built_in.index_of("Author") == 0
+    assert built_in.capacity == len(built_in)
+
+
+@pytest.mark.parametrize("name, entry, value, other", [
+    ("author", "Author", "Ann", "Bob"),
+    ("title", "Title", None, "T"),
+    ("words", "Words", 3, 4),
+    ("total_editing_time", "TotalEditingTime", 1.5, 2.25),
+    ("links_up_to_date", "LinksUpToDate", True, False),
+    ("last_printed", "LastPrinted", datetime.datetime(2024, 5, 6, 7, 8), datetime.datetime(2001, 2, 3)),
+])
+def test_a_built_in_property_is_the_entry_of_its_name(book, props, name, entry, value, other):
+    built_in = book.built_in_document_properties
+    built_in.author = "first"  # another entry before it
+    setattr(built_in, name, value)
+    at = built_in.index_of(entry)
+    assert at == (0 if name == "author" else 1) and len(built_in) == (1 if name == "author" else 2)
+    assert built_in[at].name == entry and built_in[at].value == value
+    built_in[at].value = other  # the other way round
+    assert getattr(built_in, name) == other and type(getattr(built_in, name)) is type(other)
+    setattr(book.built_in_document_properties, name, value)  # through another handle: the same entry again
+    assert built_in[at].value == value and len(built_in) == (1 if name == "author" else 2)
+
+
+def test_a_built_in_property_never_set_has_no_entry_and_reads_empty(book):
+    built_in = book.built_in_document_properties
+    assert (built_in.author, built_in.pages, built_in.scale_crop, built_in.total_editing_time) == (None, 0, False, 0.0)
+    assert len(built_in) == 0 and built_in.index_of("Pages") == -1
+    built_in.pages = 2
+    built_in[0].value = "two"  # an entry holds any kind; its number view cannot read it
+    with pytest.raises(RuntimeError, match=r"InvalidCastException\): The property's value is no number\."):
+        built_in.pages
+    built_in.subject = "s"
+    built_in[1].value = 7
+    assert built_in.subject == "7"  # a text property reads the entry's text
 
 
 @pytest.mark.parametrize("name, value, error, text", [

@@ -191,6 +191,45 @@ def test_sorter_keys_are_those_added_until_cleared(velto, book):
     assert len(sorter.keys) == 0
 
 
+@pytest.mark.parametrize("steps, values", [
+    ([lambda f, v: f.add_filter(0, "East"), lambda f, v: f.add_filter(0, "West"), lambda f, v: f.add_filter(0, "East")],
+     ["East", "West"]),
+    ([lambda f, v: f.add_filter(0, "East"), lambda f, v: f.filter(0, "North")], ["North"]),
+    ([lambda f, v: f.match_blanks(0)], [""]),
+    ([lambda f, v: f.add_filter(0, "a"), lambda f, v: f.add_filter(0, "b"), lambda f, v: f.remove_filter(0, "a")], ["b"]),
+    ([lambda f, v: f.filter_top10(0, True, False, 3), lambda f, v: f.add_filter(0, "x")], ["x"]),  # a new kind starts empty
+])
+def test_a_multiple_value_filter_reads_back_its_values(velto, book, steps, values):
+    auto_filter = book.worksheets[0].auto_filter
+    for step in steps:
+        step(auto_filter, velto)
+    column = book.worksheets[0].auto_filter.filter_columns[0]
+    got = column.filter
+    assert type(got) is velto.MultipleFilterCollection and list(got) == values and len(got) == len(values)
+
+
+def test_a_filter_s_value_list_is_the_column_s_values_both_ways(velto, book):
+    auto_filter = book.worksheets[0].auto_filter
+    auto_filter.add_filter(1, "East")
+    column = auto_filter.filter_columns[0]
+    held = column.filter
+    held.add("West")  # what the script adds, the autofilter sees
+    auto_filter.add_filter(1, "North")
+    assert list(held) == list(column.filter) == ["East", "West", "North"]
+    auto_filter.remove_filter(1, "East")
+    assert list(held) == ["West", "North"]
+    given = velto.MultipleFilterCollection()
+    given.add("South")
+    column.filter = given  # a list set as the filter becomes the column's values
+    auto_filter.add_filter(1, "Up")
+    assert list(given) == ["South", "Up"] and list(column.filter) == ["South", "Up"]
+    auto_filter.filter_top10(1, True, False, 3)  # another kind keeps no values
+    assert column.filter is None and list(held) == ["West", "North"]
+    auto_filter.add_filter(1, "Only")
+    auto_filter.remove_filter(1, "Only")  # the last value gone, the column goes
+    assert len(auto_filter.filter_columns) == 0
+
+
 # ---- filter columns and the filter kinds ------------------------------------------------------
 @pytest.fixture
 def column(velto, standin, probe):

@@ -219,10 +219,12 @@ def test_signature_line_is_made_with_no_argument_and_keeps_its_identifiers(drawi
 def test_controls_keep_their_state_and_refuse_values_of_other_kinds(sheet, drawing, standin):
     assert sheet.check_boxes.add(1, 1, 10, 20) == 0
     box = sheet.check_boxes[0]
-    box.value, box.check_value = True, drawing.CheckValueType.MIXED
+    box.value = True
+    assert sheet.check_boxes[0].check_value is drawing.CheckValueType.CHECKED
+    box.check_value = drawing.CheckValueType.MIXED  # one state: a mixed box is not checked
     again = sheet.check_boxes[0]
     assert (again.value, again.check_value, again.upper_left_row, again.width) == (
-        True, drawing.CheckValueType.MIXED, 1, 20)
+        False, drawing.CheckValueType.MIXED, 1, 20)
     bar = sheet.shapes.add_scroll_bar(0, 0, 0, 0, 10, 100)
     spinner = sheet.shapes.add_spinner(0, 0, 0, 0, 10, 10)
     bar.min, bar.max, bar.is_horizontal = -2**31, 5, True
@@ -376,6 +378,30 @@ def test_fields_placed_in_areas_show_in_their_collections(table, pivot, calls, s
     with pytest.raises(TypeError):
         table.add_field_to_area(1, "Region")  # a plain int is no PivotFieldType
     steady(standin, lambda: [f.name for f in table.base_fields] + [table.data_fields[0].name])
+
+
+def test_each_data_field_is_a_field_of_its_own(table, pivot, velto):
+    kind, functions = pivot.PivotFieldType, velto.ConsolidationFunction
+    sales = table.base_fields[2]
+    table.add_field_to_area(kind.DATA, sales)
+    table.add_field_to_area(kind.DATA, "Sales")
+    first, second = table.data_fields[0], table.data_fields[1]
+    assert first != second and first != sales and (first.base_index, second.base_index) == (2, 2)
+    first.function, second.function = functions.SUM, functions.AVERAGE
+    first.name, second.name = "Total", "Mean"
+    first.number_format, second.number_format = "0.00", "0%"
+    got = [(f.function, f.name, f.number_format) for f in table.data_fields]
+    assert got == [(functions.SUM, "Total", "0.00"), (functions.AVERAGE, "Mean", "0%")]
+    assert sales.name == "Sales" and [f.name for f in table.base_fields] == ["Region", "Item", "Sales"]
+    assert (first.position, second.position) == (0, 1) and second.item_count == sales.item_count
+    table.data_fields.move(1, 0)
+    assert [f.name for f in table.data_fields] == ["Mean", "Total"] and first.position == 1
+    table.remove_field(kind.DATA, first)  # that summary goes, not the first of its base field
+    assert [f.name for f in table.data_fields] == ["Mean"] and first.name == "Total"  # the handle still reads it
+    table.add_field_to_area(kind.DATA, second)  # a data field stands for its base field
+    assert [f.name for f in table.data_fields] == ["Mean", "Sales"]
+    table.data_fields.clear()
+    assert table.data_fields.count == 0 and second.function is functions.AVERAGE
 
 
 def test_an_area_collection_places_and_clears_its_own_fields(table, pivot):

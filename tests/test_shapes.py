@@ -5,6 +5,7 @@ tests/manifests/shapes.txt."""
 import enum
 import gc
 import io
+import struct
 import sys
 import uuid
 
@@ -580,3 +581,150 @@ def test_a_shape_copy_takes_its_source_settings_in_its_own_place(velto, standin,
         shapes.add_copy(group, 1, 0, 1, 0)
     assert len(shapes) == 2  # the copy and the group
     steady(standin, lambda: shapes.delete_shape(shapes.add_copy(copy, 3, 0, 3, 0)))
+
+
+# ---- one state, every view of a shape -----------------------------------------------------------
+@pytest.mark.parametrize("add, geometry", [
+    (lambda d, s: s.shapes.add_rectangle(*ANCHOR), "RECTANGLE"),
+    (lambda d, s: s.shapes.add_oval(*ANCHOR), "OVAL"),
+    (lambda d, s: s.shapes.add_line(*ANCHOR), "LINE"),
+    (lambda d, s: s.shapes.add_arc(*ANCHOR), "ARC"),
+    (lambda d, s: s.shapes.add_text_box(*ANCHOR), "TEXT_BOX"),
+    (lambda d, s: s.text_boxes[s.text_boxes.add(1, 2, 3, 4)], "TEXT_BOX"),
+    (lambda d, s: s.shapes.add_auto_shape(d.AutoShapeType.DIAMOND, *ANCHOR), "DIAMOND"),
+    (lambda d, s: s.shapes.add_auto_shape(d.AutoShapeType.OVAL, *ANCHOR), "OVAL"),
+    (lambda d, s: s.shapes.add_shape(d.MsoDrawingType.RECTANGLE, *ANCHOR), "RECTANGLE"),
+    (lambda d, s: s.shapes.add_copy(s.shapes.add_auto_shape(d.AutoShapeType.CUBE, *ANCHOR), 0, 0, 0, 0), "CUBE"),
+    (lambda d, s: s.shapes.add_check_box(*ANCHOR), "NOT_PRIMITIVE"),  # a control has no geometry
+])
+def test_a_shape_s_geometry_comes_from_its_factory(drawing, sheet, add, geometry):
+    shape = add(drawing, sheet)
+    assert shape.auto_shape_type is getattr(drawing.AutoShapeType, geometry)
+    assert shape.type is shape.auto_shape_type  # the same value under its other name
+    shape.auto_shape_type = drawing.AutoShapeType.STAR5
+    assert shape.type is drawing.AutoShapeType.STAR5
+
+
+def test_shapes_are_numbered_in_the_order_added_and_stack_in_their_collection(drawing, book, sheet):
+    shapes = sheet.shapes
+    made = [shapes.add_rectangle(*ANCHOR), sheet.check_boxes[sheet.check_boxes.add(1, 1, 5, 5)],
+            sheet.text_boxes[sheet.text_boxes.add(1, 1, 5, 5)], sheet.pictures[sheet.pictures.add(0, 0, io.BytesIO(PICTURE))],
+            shapes.add_oval(*ANCHOR)]
+    assert [s.id for s in made] == [1, 2, 3, 4, 5] and [s.id for s in shapes] == [1, 2, 3, 4, 5]
+    assert [s.z_order_position for s in made] == [1, 2, 3, 4, 5]
+    made[4].z_order_position = 2  # moves the shape in the stacking order; the others close up
+    assert [s.id for s in shapes] == [1, 5, 2, 3, 4] and [s.z_order_position for s in made] == [1, 3, 4, 5, 2]
+    made[0].to_front_or_back(3)
+    assert [s.id for s in shapes] == [5, 2, 3, 4, 1]
+    made[3].to_front_or_back(-1)
+    made[2].to_front_or_back(0)  # neither way
+    assert [s.id for s in shapes] == [4, 5, 2, 3, 1]
+    for bad in (0, 6):
+        with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+            made[0].z_order_position = bad
+    shapes.delete_shape(made[1])
+    assert shapes.add_line(*ANCHOR).id == 6 and [s.z_order_position for s in shapes] == [1, 2, 3, 4, 5]
+    assert book.worksheets.add("Other").shapes.add_rectangle(*ANCHOR).id == 1  # numbered per sheet
+
+
+def test_a_group_is_numbered_lists_its_members_and_stands_around_them(drawing, sheet):
+    shapes = sheet.shapes
+    sheet.vevad.set_row_height_pixel(2, 50)  # the rows below the first member's are not all alike
+    first = shapes.add_rectangle(1, 5, 1, 3, 40, 60)    # at (row 1 + 5, column 1 + 3)
+    second = shapes.add_oval(3, 2, 0, 10, 30, 200)      # further down, further left and reaching further right
+    third = shapes.add_line(0, 0, 0, 0, 1, 1)
+    group = shapes.group([first, second])
+    assert group.id == 4 and [s.id for s in group.get_grouped_shapes()] == [1, 2]
+    assert [kind._cast_as(s).status for kind, s in zip((drawing.RectangleShape, drawing.Oval), group.get_grouped_shapes())] == [1, 1]
+    row_px = sheet.vevad.get_row_height_pixel(0)
+    top_of = {1: row_px + 5, 3: 2 * row_px + 50 + 2}
+    assert (group.upper_left_row, group.top, group.upper_left_column, group.left) == (1, 5, 0, 10)
+    assert group.width == (10 + 200) - 10 and group.height == top_of[3] + 30 - top_of[1]
+    assert [s.z_order_position for s in group.get_grouped_shapes()] == [1, 2]  # the group's own order
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        first.z_order_position = 2
+    assert [s.id for s in shapes] == [4, 3] and shapes.add_arc(*ANCHOR).id == 5  # above the members too
+    group.ungroup()
+    assert len(group.get_grouped_shapes()) == 0 and third.z_order_position == 3
+
+
+def _png(width, height):
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + struct.pack(">I", 13) + b"IHDR" + header + b"\0\0\0\0"
+
+
+def _jpeg(width, height):
+    app0 = b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\0" + bytes(9)
+    frame = b"\xff\xc2" + struct.pack(">HBHHB", 11, 8, height, width, 1) + bytes(3)
+    return b"\xff\xd8" + app0 + b"\xff" + frame  # a fill byte before the frame
+
+
+IMAGES = [
+    (_png(33, 44), "PNG", 33, 44),
+    (b"GIF89a" + struct.pack("<HH", 70, 9) + bytes(8), "GIF", 70, 9),
+    (b"BM" + bytes(16) + struct.pack("<ii", 12, -34) + bytes(28), "BMP", 12, 34),  # a top-down bitmap
+    (_jpeg(640, 480), "JPEG", 640, 480),
+    (PICTURE, "UNKNOWN", 0, 0),  # a PNG signature with no header after it
+    (b"GIF8", "UNKNOWN", 0, 0),
+    (_png(2**31, 1), "UNKNOWN", 0, 0),  # wider than a size holds
+]
+
+
+@pytest.mark.parametrize("data, kind, width, height", IMAGES)
+def test_a_picture_reads_its_kind_and_size_from_its_data(drawing, sheet, data, kind, width, height):
+    picture = sheet.pictures[sheet.pictures.add(2, 1, io.BytesIO(data))]
+    assert picture.image_type is getattr(drawing.ImageType, kind)
+    assert (picture.original_width, picture.original_height) == (width, height)
+    assert (picture.width, picture.height) == (width, height)  # no corner given: its image's size
+    assert picture.original_width_inch == pytest.approx(width / 96)
+    assert picture.original_height_cm == pytest.approx(height * 2.54 / 96)
+    scaled = sheet.shapes.add_picture(0, 0, io.BytesIO(data), 50, 200)
+    assert (scaled.width, scaled.height) == (width // 2, height * 2)
+    picture.data = _png(5, 6)  # the kinds and size follow the data
+    assert (picture.image_type, picture.original_width, picture.original_height) == (drawing.ImageType.PNG, 5, 6)
+
+
+@pytest.mark.parametrize("add", [
+    lambda s, data: s.pictures[s.pictures.add(1, 1, 4, 3, io.BytesIO(data))],
+    lambda s, data: s.shapes.add_picture(1, 1, 4, 3, io.BytesIO(data)),
+])
+def test_a_picture_given_both_corners_is_as_large_as_its_cells(sheet, add):
+    grid = sheet.vevad
+    grid.set_row_height_pixel(2, 41)
+    grid.set_column_width_pixel(2, 17)
+    picture = add(sheet, _png(33, 44))
+    assert picture.width == grid.get_column_width_pixel(1) + 17
+    assert picture.height == grid.get_row_height_pixel(1) + 41 + grid.get_row_height_pixel(3)
+    assert (picture.original_width, picture.original_height) == (33, 44)
+
+
+def test_a_check_box_has_one_state(drawing, sheet):
+    box = sheet.check_boxes[sheet.check_boxes.add(1, 1, 10, 20)]
+    assert (box.value, box.check_value, box.checked_value) == (False, drawing.CheckValueType.UN_CHECKED,
+                                                               drawing.CheckValueType.UN_CHECKED)
+    for set_state, value, check in [
+        (lambda: setattr(box, "value", True), True, "CHECKED"),
+        (lambda: setattr(box, "check_value", drawing.CheckValueType.MIXED), False, "MIXED"),
+        (lambda: setattr(box, "checked_value", drawing.CheckValueType.CHECKED), True, "CHECKED"),
+        (lambda: setattr(box, "value", False), False, "UN_CHECKED"),
+    ]:
+        set_state()
+        again = sheet.check_boxes[0]  # another handle of the same box
+        assert (again.value, again.check_value, again.checked_value) == (
+            value, getattr(drawing.CheckValueType, check), getattr(drawing.CheckValueType, check))
+
+
+@pytest.mark.parametrize("write, read, values, seen", [
+    (lambda s, v: setattr(s, "text", v), lambda s: s.text_body.text, ["one", "", None], ["one", "", None]),
+    (lambda s, v: setattr(s.text_body, "text", v), lambda s: s.text, ["two", None], ["two", None]),
+    (lambda s, v: s.text_body.append_text(v), lambda s: s.text, ["a", "b"], ["a", "ab"]),
+    (lambda s, v: setattr(s, "is_lock_aspect_ratio", v), lambda s: s.is_aspect_ratio_locked, [True, False], [True, False]),
+    (lambda s, v: setattr(s, "is_aspect_ratio_locked", v), lambda s: s.is_lock_aspect_ratio, [True, False], [True, False]),
+])
+def test_two_names_of_one_shape_state_read_the_same(sheet, write, read, values, seen):
+    shape = sheet.shapes.add_text_box(*ANCHOR)
+    got = []
+    for value in values:
+        write(shape, value)
+        got.append(read(sheet.shapes[0]))  # through another handle
+    assert got == seen

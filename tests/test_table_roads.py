@@ -571,6 +571,32 @@ def test_a_slicer_is_listed_with_its_field_and_its_cache(velto, sources, args, n
     assert listed.index_of(listed[1], 0) == 1
 
 
+@pytest.mark.parametrize("args", [("pt", "H1", "Region"), ("pt", 3, 0, 0), ("pt", "H1", "f")],
+                         ids=["by name", "by index", "by field"])
+def test_a_slicer_item_is_selected_while_its_pivot_item_is_shown(sources, args):
+    args, _ = resolved(sources, args, {})
+    sheet, field = sources["sheet"], sources["pt"].base_fields[0]
+    sheet.slicers.add(*args)
+    sheet.slicers.add(*args)  # a second slicer over the same field
+    items = [sheet.slicers[n].slicer_cache.slicer_cache_items for n in (0, 1)]
+    items[0][1].selected = False  # deselecting hides the pivot item, for every view of it
+    assert field.is_hidden_item(1) and field.pivot_items[1].is_hidden and not field.is_hidden_item(0)
+    assert [i.selected for i in items[1]] == [True, False]
+    field.hide_item("East", True)  # hiding the pivot item deselects its slicer items
+    assert [i.selected for i in sheet.slicers[0].slicer_cache.slicer_cache_items] == [False, False]
+    field.pivot_items[1].is_hidden = False
+    assert [i.selected for i in items[1]] == [False, True]
+
+
+def test_a_slicer_over_a_table_column_keeps_its_own_selection(sources):
+    sheet = sources["sheet"]
+    sheet.slicers.add(sources["t"], sources["c"], "H1")
+    item = sheet.slicers[0].slicer_cache.slicer_cache_items[0]
+    item.selected = False
+    assert not sheet.slicers[0].slicer_cache.slicer_cache_items[0].selected
+    assert not any(f.is_hidden_item(0) for f in sources["pt"].base_fields)
+
+
 @pytest.mark.parametrize("pixels, points", [
     ("width_pixel", "width"), ("height_pixel", "height"), ("column_width_pixel", "column_width"),
     ("row_height_pixel", "row_height"),

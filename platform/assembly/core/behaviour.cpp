@@ -601,6 +601,13 @@ void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* 
     stored.bytes.assign(stored.null_bytes ? "" : std::string(static_cast<const char*>(value->data), value->length));
 }
 
+std::optional<std::string> stored_bytes(const ClrObject* object, const char* property) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto found = world().values.find({object->id, property});
+    if (found == world().values.end() || found->second.null_bytes) return std::nullopt;
+    return found->second.bytes;
+}
+
 void get_record(const ClrObject* object, const char* property, void* out, size_t size) {
     std::lock_guard<std::mutex> lock(world().mutex);
     const std::string& stored = found(object, property).record;

@@ -101,6 +101,9 @@ void get_stream(const ClrObject* object, const char* property, CollectionOutReco
 // null array (and before anything was set).
 ClrPyObject get_bytes(const ClrObject* object, const char* property);
 void set_bytes(const ClrObject* object, const char* property, const PyBytesArg* value);
+// The bytes a byte-array property holds, for behaviour that reads them;
+// nullopt for a null array (and before anything was set).
+std::optional<std::string> stored_bytes(const ClrObject* object, const char* property);
 // A fixed-size record kept as its bytes (decimals, GUIDs, versions); reading
 // a property never set leaves the caller's record as it started.
 void get_record(const ClrObject* object, const char* property, void* out, size_t size);

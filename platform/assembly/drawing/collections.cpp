@@ -14,6 +14,7 @@
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
+#include "shape_places.h"
 
 using namespace standin;
 
@@ -34,10 +35,14 @@ struct Placed {
     int64_t value;
 };
 
+// How a new picture takes its size.
+enum class Sized { Given, ByCorners, ByImage, ByScale };
+
 // Makes the object, lets `fill` give it what it was made from, and appends it
 // to the collection: its position, or -1 with the .NET exception raised.
 template <class Fill>
-int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill) {
+int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill,
+                   Sized sized = Sized::Given) {
     return answer(-1, [&] {
         auto list = element_list_of(collection);
         if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
@@ -46,6 +51,8 @@ int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing
             set_int(object, kept<Shape::get_MsoDrawingType>, drawing_type);
             set_int(object, kept<Shape::set_Placement>, 1);  // PlacementType.MOVE: it moves with its cells
             if (!fill(object)) throw PythonErrorPending{};
+            if (sized != Sized::Given) size_new_picture(*object, collection->id, sized == Sized::ByCorners, sized == Sized::ByScale);
+            number_new_shape(*object, collection->id);
         });
     });
 }
@@ -75,30 +82,30 @@ constexpr int32_t kPictureDrawing = 8;
 int32_t picture_by_corners(ClrObject* collection, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const VariantArg* stream) {
     return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
-                      [&](ClrObject* p) { return from_stream(p, stream); });
+                      [&](ClrObject* p) { return from_stream(p, stream); }, Sized::ByCorners);
 }
 int32_t picture_file_by_corners(ClrObject* collection, int32_t r0, int32_t c0, int32_t r1, int32_t c1, const PyStringArg* file) {
     return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, r0}, {kept<Shape::set_UpperLeftColumn>, c0}, {kept<Shape::set_LowerRightRow>, r1}, {kept<Shape::set_LowerRightColumn>, c1}},
-                      [&](ClrObject* p) { return from_file(p, file); });
+                      [&](ClrObject* p) { return from_file(p, file); }, Sized::ByCorners);
 }
 int32_t picture_at(ClrObject* collection, int32_t row, int32_t column, const VariantArg* stream) {
     return append_new(collection, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
-                      [&](ClrObject* p) { return from_stream(p, stream); });
+                      [&](ClrObject* p) { return from_stream(p, stream); }, Sized::ByImage);
 }
 int32_t picture_file_at(ClrObject* collection, int32_t row, int32_t column, const PyStringArg* file) {
     return append_new(collection, kPicture, kPictureDrawing, {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}},
-                      [&](ClrObject* p) { return from_file(p, file); });
+                      [&](ClrObject* p) { return from_file(p, file); }, Sized::ByImage);
 }
 int32_t picture_scaled(ClrObject* collection, int32_t row, int32_t column, const VariantArg* stream, int32_t width, int32_t height) {
     return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
-                      [&](ClrObject* p) { return from_stream(p, stream); });
+                      [&](ClrObject* p) { return from_stream(p, stream); }, Sized::ByScale);
 }
 int32_t picture_file_scaled(ClrObject* collection, int32_t row, int32_t column, const PyStringArg* file, int32_t width, int32_t height) {
     return append_new(collection, kPicture, kPictureDrawing,
                       {{kept<Shape::set_UpperLeftRow>, row}, {kept<Shape::set_UpperLeftColumn>, column}, {kept<Shape::set_WidthScale>, width}, {kept<Shape::set_HeightScale>, height}},
-                      [&](ClrObject* p) { return from_file(p, file); });
+                      [&](ClrObject* p) { return from_file(p, file); }, Sized::ByScale);
 }
 
 int32_t ole_object_add(ClrObject* collection, int32_t row, int32_t column, int32_t height, int32_t width, const PyBytesArg* image) {

@@ -14,6 +14,7 @@
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "../root/sheet_members.h"
+#include "shape_places.h"
 
 using namespace standin;
 
@@ -122,6 +123,12 @@ ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind) {
         views().of[collection->id] = View{kind, shapes};
     }
     return made;
+}
+
+uint64_t shapes_behind(uint64_t collection) {
+    std::lock_guard<std::mutex> lock(views().mutex);
+    auto found = views().of.find(collection);
+    return found == views().of.end() ? collection : found->second.shapes;
 }
 
 }  // namespace standin

@@ -1,7 +1,7 @@
 // A shape's size and place in points, inches and centimetres: views of its
 // width, height, left and top in pixels (a pixel is 1/96 inch), so that
 // every unit reads what was set through any of them, and what a factory
-// gave the shape.
+// gave the shape. Its two names of the locked aspect ratio are one flag.
 #include "../core/unit_twins.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -11,6 +11,7 @@ namespace {
 
 using Shape = api::Drawing::Shape;
 using namespace units;
+constexpr double kSameFlag = 1.0;
 
 struct Registrar {
     Registrar() {
@@ -25,6 +26,7 @@ struct Registrar {
         UnitTwin<Shape::get_LeftCM, Shape::set_LeftCM, Shape::get_Left, kPixelsPerCm>::add_to(entries);
         UnitTwin<Shape::get_TopInch, Shape::set_TopInch, Shape::get_Top, kPixelsPerInch>::add_to(entries);
         UnitTwin<Shape::get_TopCM, Shape::set_TopCM, Shape::get_Top, kPixelsPerCm>::add_to(entries);
+        UnitTwin<Shape::get_IsAspectRatioLocked, Shape::set_IsAspectRatioLocked, Shape::get_IsLockAspectRatio, kSameFlag>::add_to(entries);
         register_behaviour(entries);
     }
 } g_registrar;

@@ -16,12 +16,15 @@
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
+#include "../generic/elements.h"
 #include "../generic/lists.h"
 #include "../interop/python_objects.h"
 #include "../interop/memory_stream.h"
 #include "../root/sheet_members.h"
+#include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
+#include "shape_places.h"
 
 using namespace standin;
 
@@ -211,6 +214,21 @@ const char* kind_of_auto_shape(int64_t type) {
     }
 }
 
+// The geometry of the kinds whose factory gives one; the others are no
+// primitive shape.
+struct Geometry {
+    const char* kind;
+    int32_t auto_shape_type;
+};
+constexpr Geometry kGeometries[] = {
+    {D::RectangleShape::name, 1}, {D::Oval::name, 3}, {D::ArcShape::name, 19}, {D::LineShape::name, 20}, {D::TextBox::name, 202},
+};
+int32_t auto_shape_type_of(const std::string& kind) {
+    for (const Geometry& g : kGeometries)
+        if (kind == g.kind) return g.auto_shape_type;
+    return 0;  // NOT_PRIMITIVE
+}
+
 // A new handle of the object with this identity.
 ClrHandle handle_of(uint64_t id, const std::string& type_name) {
     auto* object = new ClrObject(type_name);
@@ -238,6 +256,7 @@ struct Factory {
     const char* places;
     int stream;  // index of the stream among the collection arguments, or -1
     bool on_cells;  // anchored to the sheet's cells: it moves with them
+    enum Picture { NoPicture, ByCorners, ByScale, AsImage } picture = NoPicture;  // how a picture is sized
 };
 
 // The arguments of one call, sorted by kind.
@@ -289,16 +308,18 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         shape->type_name = kind_of_drawing_type(args.ints[0]);
     else if (factory.rule == KindRule::ByAutoShape && !args.ints.empty())
         shape->type_name = kind_of_auto_shape(args.ints[0]);
-    else if (factory.rule == KindRule::LikeSource && !args.handles.empty()) {
-        ClrObject* source = object_of(args.handles[0]);
-        if (source && holds_members(source->id)) {
-            free_handle(made);
-            raise_exception(engine::exception_types::kNotSupported,
-                            "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
-            return nullptr;
-        }
-        if (source) shape->type_name = source->type_name;
+    ClrObject* source = factory.rule == KindRule::LikeSource && !args.handles.empty() ? object_of(args.handles[0]) : nullptr;
+    if (source && holds_members(source->id)) {
+        free_handle(made);
+        raise_exception(engine::exception_types::kNotSupported,
+                        "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
+        return nullptr;
     }
+    if (source) shape->type_name = source->type_name;
+    int64_t geometry = auto_shape_type_of(shape->type_name);
+    if (factory.rule == KindRule::ByAutoShape && !args.ints.empty()) geometry = args.ints[0];
+    if (source) geometry = get_int(source, kept<D::Shape::get_AutoShapeType>);
+    set_int(shape, kept<D::Shape::get_AutoShapeType>, geometry);
     if (factory.stream >= 0) {
         std::vector<uint8_t> bytes;
         if (!read_picture(args.collections[size_t(factory.stream)], bytes)) {
@@ -314,7 +335,11 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         attach_active_x_control(*shape, args.ints[0]);
     set_int(shape, kept<D::Shape::get_MsoDrawingType>, drawing_type_of(shape->type_name));
     set_child(shape, kept<D::Shape::get_Group>, nullptr);
-    auto list = element_list_of(object_of(self));
+    ClrObject* collection = object_of(self);
+    if (factory.picture != Factory::NoPicture)
+        size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
+    number_new_shape(*shape, collection->id);
+    auto list = element_list_of(collection);
     if (list && !list->insert(list->count(), made)) {
         free_handle(made);
         return nullptr;
@@ -334,8 +359,8 @@ constexpr Factory kFactories[] = {
     /* 1 */ {Shapes::AddShapeInChart_001::member, KindRule::ByDrawingType, "- Placement Left Top Right Bottom", -1, false},
     /* 2 */ {Shapes::AddShapeInChartByScale_000::member, KindRule::ByDrawingType, "- Placement", -1, false},
     /* 3 */ {Shapes::AddShapeInChartByScale_001::member, KindRule::ByDrawingType, "- Placement", -1, false},
-    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, "UpperLeftRow UpperLeftColumn LowerRightRow LowerRightColumn", 0, true},
-    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, "UpperLeftRow UpperLeftColumn WidthScale HeightScale", 0, true},
+    /* 4 */ {Shapes::AddPicture_000::member, kDeclared, "UpperLeftRow UpperLeftColumn LowerRightRow LowerRightColumn", 0, true, Factory::ByCorners},
+    /* 5 */ {Shapes::AddPicture_001::member, kDeclared, "UpperLeftRow UpperLeftColumn WidthScale HeightScale", 0, true, Factory::ByScale},
     /* 6 */ {Shapes::AddCopy_000::member, KindRule::LikeSource, "UpperLeftRow Top UpperLeftColumn Left", -1, true},
     /* 7 */ {Shapes::AddCheckBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
     /* 8 */ {Shapes::AddTextBox_000::member, kDeclared, ZVX_ANCHOR, -1, true},
@@ -366,7 +391,7 @@ constexpr Factory kFactories[] = {
     /* 33 */ {Shapes::AddIcons_000::member, kDeclared, ZVX_ANCHOR, -1, true},
     /* 34 */ {Shapes::AddLinkedPicture_000::member, kDeclared, "UpperLeftRow UpperLeftColumn Height Width", -1, true},
     /* 35 */ {Shapes::AddOleObjectWithLinkedImage_000::member, kDeclared, "UpperLeftRow UpperLeftColumn Height Width", -1, true},
-    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, "Top Left WidthScale HeightScale", 0, false},
+    /* 36 */ {Shapes::AddPictureInChart_000::member, kDeclared, "Top Left WidthScale HeightScale", 0, false, Factory::ByScale},
     /* 37 */ {Shapes::AddOleObject_000::member, kDeclared, ZVX_ANCHOR, -1, true},
     /* 38 */ {Shapes::AddFreeform_000::member, kDeclared, ZVX_ANCHOR, -1, true},
     /* 39 */ {Shapes::AddSignatureLine_000::member, kDeclared, "UpperLeftRow UpperLeftColumn", -1, true},
@@ -516,6 +541,50 @@ void mark_member(const Member& m, uint64_t group, bool in) {
     });
 }
 
+// A member's box on its sheet, in pixels from the sheet's corner, with the
+// cell and offset each edge is anchored at.
+struct Box {
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    int64_t row = 0, top = 0, column = 0, left = 0;
+};
+Box box_of(const Member& m, const engine::WorksheetPtr& sheet) {
+    Box box;
+    with_object(m.id, m.type_name, [&](ClrObject& o) {
+        box.row = get_int(&o, kept<D::Shape::get_UpperLeftRow>);
+        box.top = get_int(&o, kept<D::Shape::get_Top>);
+        box.column = get_int(&o, kept<D::Shape::get_UpperLeftColumn>);
+        box.left = get_int(&o, kept<D::Shape::get_Left>);
+        box.width = get_int(&o, kept<D::Shape::get_Width>);
+        box.height = get_int(&o, kept<D::Shape::get_Height>);
+    });
+    box.y = box.top + (sheet && box.row > 0 ? lines_in_pixels(sheet->vevad(), true, 0, int32_t(box.row)) : 0);
+    box.x = box.left + (sheet && box.column > 0 ? lines_in_pixels(sheet->vevad(), false, 0, int32_t(box.column)) : 0);
+    return box;
+}
+
+// A group stands where its members stand together: anchored where the
+// uppermost and the leftmost of them are, as large as all of them.
+void place_group(const ClrObject& group, const std::vector<Member>& members, const engine::WorksheetPtr& sheet) {
+    std::vector<Box> boxes;
+    for (const Member& m : members) boxes.push_back(box_of(m, sheet));
+    const Box& upper = *std::min_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
+    const Box& leftmost = *std::min_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+    int64_t right = leftmost.x, bottom = upper.y;
+    for (const Box& b : boxes) {
+        right = std::max(right, b.x + b.width);
+        bottom = std::max(bottom, b.y + b.height);
+    }
+    set_int(&group, kept<D::Shape::set_UpperLeftRow>, upper.row);
+    set_int(&group, kept<D::Shape::set_Top>, upper.top);
+    set_int(&group, kept<D::Shape::set_UpperLeftColumn>, leftmost.column);
+    set_int(&group, kept<D::Shape::set_Left>, leftmost.left);
+    set_int(&group, kept<D::Shape::set_Width>, right - leftmost.x);
+    set_int(&group, kept<D::Shape::set_Height>, bottom - upper.y);
+    with_object(members.front().id, members.front().type_name, [&](ClrObject& first) {
+        set_int(&group, kept<D::Shape::set_Placement>, get_int(&first, kept<D::Shape::get_Placement>));
+    });
+}
+
 // The group takes the place of its first member; the others leave the list.
 ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
     ClrHandle made = generated<Shapes::Group_000>()(self, items);
@@ -532,6 +601,8 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         }
         int32_t first = *std::min_element(at.begin(), at.end());
         std::sort(at.begin(), at.end());
+        place_group(*group, members, sheet_of_shapes(object_of(self)->id));
+        number_new_shape(*group, object_of(self)->id);
         for (const Member& m : members) tie_identity(m.id, group->id);  // the group holds them now
         for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
         if (!list->insert(first, made)) throw PythonErrorPending{};
@@ -609,6 +680,14 @@ int32_t group_item(ClrObject* g, int32_t index, ClrHandle* element) {
     return 0;
 }
 
+ClrHandle grouped_shapes(ClrObject* g) {
+    std::vector<ShapeIdentity> members = group_members_of(g->id);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::Shape), members.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < members.size(); ++i) slots[i].handle = handle_of(members[i].first, members[i].second);
+    return array;
+}
+
 // A text box added by position is a text box of the sheet.
 int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t height, int32_t width) {
     return answer(0, [&] {
@@ -621,6 +700,8 @@ int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t h
         set_int(o, kept<D::Shape::set_Height>, height);
         set_int(o, kept<D::Shape::set_Width>, width);
         set_int(o, kept<D::Shape::get_MsoDrawingType>, 6);
+        set_int(o, kept<D::Shape::get_AutoShapeType>, auto_shape_type_of(D::TextBox::name));
+        number_new_shape(*o, object->id);
         set_int(o, kept<D::Shape::set_Placement>, kMoveWithCells);
         set_child(o, kept<D::Shape::get_Group>, nullptr);
         int32_t at = list->count();
@@ -681,6 +762,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Drawing::ShapeCollection::Ungroup_000, ungroup_shapes>(),
     logged<api::Drawing::GroupShape::Ungroup_000, group_ungroup>(),
     logged<api::Drawing::GroupShape::btp_SqGetItem, group_item, 1>(),
+    logged<api::Drawing::GroupShape::GetGroupedShapes_000, grouped_shapes>(),
     logged<api::Drawing::TextBoxCollection::Add_000, text_boxes_add>(),
 };
 
@@ -694,3 +776,31 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+namespace standin {
+
+engine::WorksheetPtr sheet_of_shapes(uint64_t collection) {
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids)
+        if (key.second == api::Worksheet::get_Shapes::member && entry.second == collection) return entry.first.lock();
+    return nullptr;
+}
+
+std::vector<uint64_t> sheet_shape_collections() {
+    std::vector<uint64_t> out;
+    std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+    for (const auto& [key, entry] : sheet_collections().ids)
+        if (key.second == api::Worksheet::get_Shapes::member && !entry.first.expired()) out.push_back(entry.second);
+    return out;
+}
+
+std::vector<ShapeIdentity> group_members_of(uint64_t group) {
+    std::vector<ShapeIdentity> out;
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(group);
+    if (found != groups().members.end())
+        for (const Member& m : found->second) out.emplace_back(m.id, m.type_name);
+    return out;
+}
+
+}  // namespace standin

@@ -39,7 +39,8 @@ int32_t item_count(ClrObject* field) {
 // Where the field stands in the row, column or page area, else its first
 // place in the data area; -1 where it stands in none.
 int32_t position(ClrObject* field) {
-    return field_view<int32_t>(field, [](Table& t, size_t base) {
+    return field_view<int32_t>(field, [&](Table& t, size_t base) {
+        if (int32_t data = data_place(t, field->id); data >= 0) return data;
         for (int32_t area : {kRowArea, kColumnArea, kPageArea, kDataArea}) {
             const std::vector<int32_t>& in = t.areas[area];
             auto at = std::find(in.begin(), in.end(), static_cast<int32_t>(base));
@@ -67,6 +68,8 @@ void rename(ClrObject* field, const PyStringArg* value) {
     answer_void([&] {
         field_view<int>(field, [&](Table& t, size_t base) {
             std::string name = required_name(value, "value");
+            if (data_place(t, field->id) >= 0)  // a data field's name is its own
+                return set_string(field, kept<PivotField::set_Name>, value), 0;
             for (size_t i = 0; i < t.names.size(); ++i)
                 if (i != base && t.names[i] == name)
                     engine::fail(engine::exception_types::kArgument, "The pivot table already has a field named '" + name + "'.");

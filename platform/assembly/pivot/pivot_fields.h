@@ -11,6 +11,7 @@ namespace standin {
 struct PivotBaseField {
     std::string name;
     std::vector<std::u16string> items;  // their names, in order
+    std::vector<uint64_t> item_ids;     // the identities of those items
 };
 
 // False when `table` is no pivot table the stand-in built.

@@ -23,6 +23,7 @@ void forget(uint64_t id) {
     auto table = s.tables.find(id);
     if (table != s.tables.end()) {
         for (uint64_t field : table->second.field_ids) s.fields.erase(field);
+        for (uint64_t field : table->second.data_ids) s.fields.erase(field);
         s.tables.erase(table);
     }
     s.fields.erase(id);
@@ -92,8 +93,35 @@ int32_t base_by_field(const Table& t, ClrHandle field, const char* parameter) {
     ClrObject* object = object_of(field);
     if (!object) engine::fail(engine::exception_types::kArgumentNull, std::string("Value cannot be null. (Parameter '") + parameter + "')");
     auto at = std::find(t.field_ids.begin(), t.field_ids.end(), object->id);
-    if (at == t.field_ids.end()) engine::fail(engine::exception_types::kArgument, "The field belongs to another pivot table.");
-    return static_cast<int32_t>(at - t.field_ids.begin());
+    if (at != t.field_ids.end()) return static_cast<int32_t>(at - t.field_ids.begin());
+    const int32_t data = data_place(t, object->id);  // a data field stands for its base field
+    if (data < 0) engine::fail(engine::exception_types::kArgument, "The field belongs to another pivot table.");
+    return t.areas.at(kDataArea)[size_t(data)];
+}
+
+int32_t data_place(const Table& t, uint64_t field) {
+    auto at = std::find(t.data_ids.begin(), t.data_ids.end(), field);
+    return at == t.data_ids.end() ? -1 : static_cast<int32_t>(at - t.data_ids.begin());
+}
+
+void drop_data_field(Table& t, size_t at) {
+    std::vector<int32_t>& in = t.areas[kDataArea];
+    in.erase(in.begin() + static_cast<std::ptrdiff_t>(at));
+    const uint64_t field = t.data_ids[at];
+    t.data_ids.erase(t.data_ids.begin() + static_cast<std::ptrdiff_t>(at));
+    untie_when_unlocked(field, t.id);
+}
+
+namespace {
+thread_local std::vector<std::pair<uint64_t, uint64_t>> g_unties;
+}  // namespace
+
+void untie_when_unlocked(uint64_t id, uint64_t from) { g_unties.emplace_back(id, from); }
+
+void untie_deferred() {
+    std::vector<std::pair<uint64_t, uint64_t>> now;
+    now.swap(g_unties);
+    for (const auto& [id, from] : now) untie_identity(id, from);
 }
 
 // A field stands once in the row, column and page areas together; the data
@@ -110,6 +138,14 @@ int32_t place(Table& t, int32_t area, int32_t base) {
         }
     }
     in.push_back(base);
+    if (area == kDataArea) {
+        // Its own name, summary function and number format, starting from
+        // the base field's.
+        const uint64_t field = copy_state(t.field_ids[size_t(base)]);
+        tie_identity(field, t.id);
+        t.data_ids.push_back(field);
+        state().fields[field] = {t.id, size_t(base)};
+    }
     return static_cast<int32_t>(in.size()) - 1;
 }
 

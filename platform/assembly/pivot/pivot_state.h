@@ -31,6 +31,9 @@ struct Table {
     std::vector<uint64_t> field_ids;    // one object per base field
     std::map<int32_t, std::vector<int32_t>> areas;  // base indices in place order
     std::vector<std::vector<uint64_t>> item_ids;    // of each base field
+    // One field object per place in the data area, beside its base index
+    // there: each summary of a field is a field of its own.
+    std::vector<uint64_t> data_ids;
     std::vector<Slot> data_source;
     bool null_source = true;
     int32_t source_type = 1;            // PivotTableSourceType
@@ -71,6 +74,11 @@ int32_t base_by_index(const Table& t, int32_t index);
 int32_t base_by_field(const Table& t, ClrHandle field, const char* parameter = "pivotField");
 // Puts a base field at the end of an area: its position there.
 int32_t place(Table& t, int32_t area, int32_t base);
+// Takes the data field at `at` out of the data area; it lives on while a
+// handle holds it.
+void drop_data_field(Table& t, size_t at);
+// Where the data field object stands in the data area; -1 for any other.
+int32_t data_place(const Table& t, uint64_t field);
 
 // A new pivot field object for a base field of `t`, tied to the table, and
 // an item tied to its field: they go level by level with the table.
@@ -85,16 +93,23 @@ ClrHandle item_names_array(const std::vector<uint64_t>& items);
 // there; null for a field of no table the stand-in built.
 Table* table_of_field(uint64_t field, size_t& base);
 
+// Lets go of what a table no longer ties once the state is unlocked: the
+// release of an identity runs hooks that lock the state.
+void untie_when_unlocked(uint64_t id, uint64_t from);
+void untie_deferred();
+
 // Runs `f` on the table behind the object with the state locked; engine
 // failures become their .NET exceptions.
 template <class R, class F>
 R on_table(ClrObject* object, R fallback, F&& f) {
-    return answer(fallback, [&] {
+    R done = answer(fallback, [&] {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().tables.find(object->id);
         if (found == state().tables.end()) engine::fail(engine::exception_types::kInvalidOperation, "The pivot table has no source data.");
         return f(found->second);
     });
+    untie_deferred();
+    return done;
 }
 
 // Runs `f` on the table and base index of the field, the state locked; a

@@ -265,6 +265,7 @@ struct FieldsObject : ClrObject, Enumerable {
         if (found == state().tables.end()) return out;
         const Table& t = found->second;
         if (area == kBaseArea) return t.field_ids;
+        if (area == kDataArea) return t.data_ids;
         auto in = t.areas.find(area);
         if (in != t.areas.end())
             for (int32_t i : in->second) out.push_back(t.field_ids[size_t(i)]);
@@ -298,7 +299,17 @@ void take_out(Table& t, int32_t area, int32_t base) {
     std::vector<int32_t>& in = area_of_table(t, area);
     auto at = std::find(in.begin(), in.end(), base);
     if (at == in.end()) engine::fail(engine::exception_types::kArgument, "The field is not in this area of the pivot table.");
-    in.erase(at);
+    if (area == kDataArea) drop_data_field(t, size_t(at - in.begin()));
+    else in.erase(at);
+}
+
+// A data field given by its object leaves the data area itself, not the
+// first summary of its base field.
+void take_out_field(Table& t, int32_t area, ClrHandle field) {
+    ClrObject* object = object_of(field);
+    const int32_t data = object && area == kDataArea ? data_place(t, object->id) : -1;
+    if (data >= 0) drop_data_field(t, size_t(data));
+    else take_out(t, area, base_by_field(t, field));
 }
 
 int32_t add_by_name(ClrObject* self, int32_t area, S name) {
@@ -317,7 +328,7 @@ void remove_by_index(ClrObject* self, int32_t area, int32_t index) {
     on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_index(t, index)), 0; });
 }
 void remove_by_field(ClrObject* self, int32_t area, ClrHandle field) {
-    on_table(self, 0, [&](Table& t) { return take_out(t, area, base_by_field(t, field)), 0; });
+    on_table(self, 0, [&](Table& t) { return take_out_field(t, area, field), 0; });
 }
 
 // ---- the field collections -------------------------------------------------------------
@@ -350,7 +361,7 @@ template <class F>
 int32_t on_area(ClrObject* self, F&& f) {
     FieldsObject* fields = fields_object(self);
     if (!fields) return 0;
-    return answer(0, [&] {
+    const int32_t done = answer(0, [&] {
         if (fields->area == kBaseArea)
             engine::fail(engine::exception_types::kNotSupported, "The base fields are the columns of the source data: they cannot be changed.");
         std::lock_guard<std::mutex> lock(state().mutex);
@@ -358,6 +369,8 @@ int32_t on_area(ClrObject* self, F&& f) {
         if (found == state().tables.end()) engine::fail(engine::exception_types::kInvalidOperation, "The pivot table has no source data.");
         return f(found->second, fields->area);
     });
+    untie_deferred();
+    return done;
 }
 int32_t fields_add_by_base(ClrObject* self, int32_t base) {
     return on_area(self, [&](Table& t, int32_t area) { return place(t, area, base_by_index(t, base)); });
@@ -374,6 +387,11 @@ void fields_move(ClrObject* self, int32_t from, int32_t to) {
         int32_t base = in[size_t(from)];
         in.erase(in.begin() + from);
         in.insert(in.begin() + to, base);
+        if (area == kDataArea) {
+            const uint64_t field = t.data_ids[size_t(from)];
+            t.data_ids.erase(t.data_ids.begin() + from);
+            t.data_ids.insert(t.data_ids.begin() + to, field);
+        }
         return 0;
     });
 }
@@ -383,7 +401,11 @@ int32_t fields_type(ClrObject* self) {
     return f && f->area != kBaseArea ? f->area : 0;
 }
 void fields_clear(ClrObject* self) {
-    on_area(self, [](Table& t, int32_t area) { return t.areas[area].clear(), 0; });
+    on_area(self, [](Table& t, int32_t area) {
+        if (area == kDataArea)
+            while (!t.data_ids.empty()) drop_data_field(t, t.data_ids.size() - 1);
+        return t.areas[area].clear(), 0;
+    });
 }
 
 // ---- the items of a field ----------------------------------------------------------------
@@ -549,9 +571,11 @@ bool standin::pivot_base_fields(uint64_t table, std::vector<PivotBaseField>& out
     const Table& t = found->second;
     out.clear();
     for (size_t i = 0; i < t.names.size(); ++i) {
-        PivotBaseField field{t.names[i], {}};
-        if (i < t.item_ids.size())
+        PivotBaseField field{t.names[i], {}, {}};
+        if (i < t.item_ids.size()) {
             for (uint64_t item : t.item_ids[i]) field.items.push_back(stored_text(item, kept<api::Pivot::PivotItem::get_Name>).value_or(u""));
+            field.item_ids = t.item_ids[i];
+        }
         out.push_back(std::move(field));
     }
     return true;

@@ -19,6 +19,7 @@
 #include "../core/logged.h"
 #include "keys/zorvex_velto_metadata.h"
 #include "keys/zorvex_velto_properties.h"
+#include "property_values.h"
 
 using namespace standin;
 
@@ -300,6 +301,21 @@ void save(ClrObject*, Target) {
                     "The stand-in writes no file format that carries document properties.");
 }
 
+}  // namespace
+
+namespace standin {
+
+engine::CellValue property_value(const ClrObject& property) { return value_of(property); }
+void keep_property_value(const ClrObject& property, engine::CellValue value) { keep_value(property, std::move(value)); }
+int32_t property_to_int(ClrObject* property) { return to_int(property); }
+double property_to_double(ClrObject* property) { return to_double(property); }
+bool property_to_bool(ClrObject* property) { return to_bool(property); }
+void property_to_date_time(ClrObject* property, ClrDateTimeValue* out) { to_date_time(property, out); }
+
+}  // namespace standin
+
+namespace {
+
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
@@ -335,6 +351,7 @@ struct Registrar {
             logged<api::Metadata::WorkbookMetadata::Save_000, save<const PyStringArg*>>(),
             logged<api::Metadata::WorkbookMetadata::Save_001, save<const VariantArg*>>(),
         };
+        Base::add_capacity_to(entries);
         Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
         Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
         register_behaviour(entries);

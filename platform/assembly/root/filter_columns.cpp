@@ -12,7 +12,10 @@
 
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
+#include "../adapter/engine_values.h"
 #include "../generic/lists.h"
+#include "../interop/collections.h"
+#include "../interop/python_objects.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto.h"
 
@@ -25,11 +28,19 @@ constexpr const char* kColumnsType = api::FilterColumnCollection::name;
 
 // FilterType values.
 constexpr int32_t kColor = 0, kCustom = 1, kDynamic = 2, kMultiple = 3, kIcon = 4, kTop10 = 5, kNone = 6;
+constexpr int32_t kStringKind = 3;  // the variant kind of a str
 
-// The values of each multiple-value filter column, by column identity.
+// The values of each multiple-value filter column, by column identity: the
+// elements of the value list its filter reads, shared with every handle of
+// that list, so that the list a script holds and the autofilter's members
+// see one another's changes.
+struct Kept {
+    std::shared_ptr<std::vector<Element>> items;
+    uint64_t list = 0;  // the identity of the value list
+};
 struct Values {
     std::mutex mutex;
-    std::map<uint64_t, std::vector<std::string>> of;
+    std::map<uint64_t, Kept> of;
 };
 Values& values() {
     static auto* kept = new Values;
@@ -40,10 +51,53 @@ void forget_values(uint64_t column) {
     values().of.erase(column);
 }
 
-// A copied column keeps its own values.
-void copy_values(uint64_t from, uint64_t to, uint64_t (*)(uint64_t)) {
+constexpr const char* kValueList = api::MultipleFilterCollection::name;
+constexpr unsigned kValueListKinds = kEnumerable | kCollection | kList | kCollectionBase;
+
+// The column's values, made empty where it keeps none.
+std::shared_ptr<std::vector<Element>> values_of(uint64_t column) {
+    {
+        std::lock_guard<std::mutex> lock(values().mutex);
+        auto found = values().of.find(column);
+        if (found != values().of.end()) return found->second.items;
+    }
+    const uint64_t list = new_identity(kValueList);
+    tie_identity(list, column);  // the list goes with its column
+    auto items = std::make_shared<std::vector<Element>>();
     std::lock_guard<std::mutex> lock(values().mutex);
-    if (auto it = values().of.find(from); it != values().of.end()) values().of[to] = it->second;
+    values().of[column] = {items, list};
+    return items;
+}
+
+// The values as their texts: the autofilter's members match them as text.
+std::vector<std::string> texts_of(const std::vector<Element>& items) {
+    std::vector<std::string> out;
+    for (const Element& item : items) {
+        VariantArg record{item.kind, 0, item.py};
+        out.push_back(item.kind == 0 ? std::string() : engine::read_string(cell_value_of(&record)));
+    }
+    return out;
+}
+void put_texts(std::vector<Element>& items, const std::vector<std::string>& texts) {
+    std::vector<Element> made(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        made[i].kind = kStringKind;
+        made[i].py = make_py_string(texts[i]);
+        if (!made[i].py) throw PythonErrorPending{};
+    }
+    items.swap(made);
+}
+
+// A copied column keeps its own values, in a list of its own.
+void copy_values(uint64_t from, uint64_t to, uint64_t (*)(uint64_t)) {
+    std::vector<Element> items;
+    {
+        std::lock_guard<std::mutex> lock(values().mutex);
+        auto it = values().of.find(from);
+        if (it == values().of.end()) return;
+        items = *it->second.items;
+    }
+    *values_of(to) = std::move(items);
 }
 
 std::unique_ptr<ElementList> list_behind(ClrHandle handle) {
@@ -99,11 +153,15 @@ void set_filter(ClrObject* filter, int32_t field, int32_t type, Edit&& edit) {
         std::unique_ptr<ElementList> list = list_behind(get_child(filter, kept<api::AutoFilter::get_FilterColumns>, kColumnsType));
         ClrHandle handle = column_at(*list, column_of(*list, field, true));
         ClrObject* column = object_of(handle);
-        {
-            std::lock_guard<std::mutex> lock(values().mutex);
-            std::vector<std::string>& kept = values().of[column->id];
-            if (get_int(column, standin::kept<api::FilterColumn::get_FilterType>) != kMultiple || type != kMultiple) kept.clear();
-            edit(kept);
+        const bool still = get_int(column, kept<api::FilterColumn::get_FilterType>) == kMultiple && type == kMultiple;
+        if (type == kMultiple) {
+            std::shared_ptr<std::vector<Element>> items = values_of(column->id);
+            std::vector<std::string> texts = still ? texts_of(*items) : std::vector<std::string>();
+            edit(texts);
+            put_texts(*items, texts);
+        } else {
+            forget_values(column->id);
+            set_object(column, kept<api::FilterColumn::set_Filter>, nullptr);  // nor a list set before
         }
         set_int(column, kept<api::FilterColumn::get_FilterType>, type);
         free_handle(handle);
@@ -120,13 +178,14 @@ void remove(ClrObject* filter, int32_t field, const std::string* value) {
         int32_t at = column_of(*list, field, false);
         if (at < 0) return;
         uint64_t id = id_at(*list, at);
-        {
-            std::lock_guard<std::mutex> lock(values().mutex);
-            std::vector<std::string>& kept = values().of[id];
-            if (value) kept.erase(std::remove(kept.begin(), kept.end(), *value), kept.end());
-            if (value && !kept.empty()) return;
-            values().of.erase(id);
+        if (value) {
+            std::shared_ptr<std::vector<Element>> items = values_of(id);
+            std::vector<std::string> texts = texts_of(*items);
+            texts.erase(std::remove(texts.begin(), texts.end(), *value), texts.end());
+            put_texts(*items, texts);
+            if (!texts.empty()) return;
         }
+        forget_values(id);
         if (!list->erase(at)) throw PythonErrorPending{};
     });
 }
@@ -199,11 +258,7 @@ void show_all(ClrObject* filter) {
     answer_void([&] {
         std::unique_ptr<ElementList> list = list_behind(get_child(filter, kept<api::AutoFilter::get_FilterColumns>, kColumnsType));
         while (list->count() > 0) {
-            uint64_t id = id_at(*list, list->count() - 1);
-            {
-                std::lock_guard<std::mutex> lock(values().mutex);
-                values().of.erase(id);
-            }
+            forget_values(id_at(*list, list->count() - 1));
             if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
         }
     });
@@ -216,6 +271,29 @@ ClrHandle column_by_index(ClrHandle self, int32_t field) {
         if (!list) throw PythonErrorPending{};
         return list->handle_at(column_of(*list, field, true));
     });
+}
+
+// A column's filter: its value list where it keeps values, else what was
+// set. A value list set as the filter becomes the column's values.
+ClrPyObject column_filter(ClrObject* column) {
+    Kept kept;
+    {
+        std::lock_guard<std::mutex> lock(values().mutex);
+        auto found = values().of.find(column->id);
+        if (found != values().of.end()) kept = found->second;
+    }
+    if (!kept.items) return get_object(column, standin::kept<api::FilterColumn::get_Filter>);
+    auto* list = new InteropCollection(kValueList, kValueListKinds, kept.items);
+    list->id = kept.list;
+    return wrap_handle(new_handle(list));
+}
+void set_column_filter(ClrObject* column, const VariantArg* value) {
+    set_object(column, kept<api::FilterColumn::set_Filter>, value);
+    ClrObject* given = value && value->kind == 1 && value->value ? peek_object(static_cast<ClrHandle>(value->value)) : nullptr;
+    auto* list = dynamic_cast<InteropCollection*>(given);
+    std::lock_guard<std::mutex> lock(values().mutex);
+    if (list && list->type_name == kValueList) values().of[column->id] = {list->items, list->id};
+    else values().of.erase(column->id);
 }
 
 // ---- the sorter's keys ------------------------------------------------------------------------
@@ -298,6 +376,8 @@ struct Registrar {
             logged<api::DataSorter::Sort_001, sort_001>(),
             logged<api::DataSorter::Sort_002, sort_002>(),
             logged<api::FilterColumnCollection::GetByIndex_000, column_by_index>(),
+            logged<api::FilterColumn::get_Filter, column_filter>(),
+            logged<api::FilterColumn::set_Filter, set_column_filter>(),
             logged<api::DataSorter::AddKey_000, add_key_000>(),
             logged<api::DataSorter::AddKey_001, add_key_001>(),
             logged<api::DataSorter::AddKey_002, add_key_002>(),

@@ -5,6 +5,7 @@
 // selected item per item of the field (per distinct value of the column).
 // Where an element stands is not kept: the stand-in draws no slicer.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +20,7 @@
 #include "../pivot/pivot_fields.h"
 #include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_pivot.h"
 #include "keys/zorvex_velto_slicers.h"
 #include "keys/zorvex_velto_tables.h"
 #include "keys/zorvex_velto_timelines.h"
@@ -78,6 +80,7 @@ ClrHandle sheet_timelines(ClrHandle self) { return sheet_collection<api::Workshe
 struct Field {
     std::string name;
     std::vector<std::u16string> items;
+    std::vector<uint64_t> pivot_items;  // the pivot table's items behind them; none for a table column
 };
 
 std::string text_or_fail(const PyStringArg* value, const char* parameter) {
@@ -105,7 +108,7 @@ Field pivot_by_name(ClrHandle pivot, const PyStringArg* name) {
     std::vector<PivotBaseField> fields = fields_of(pivot, id);
     std::string wanted = text_or_fail(name, "baseFieldName");
     for (PivotBaseField& f : fields)
-        if (f.name == wanted) return {f.name, std::move(f.items)};
+        if (f.name == wanted) return {f.name, std::move(f.items), std::move(f.item_ids)};
     engine::fail(engine::exception_types::kArgument, "The pivot table has no field named '" + wanted + "'.");
 }
 Field pivot_by_index(ClrHandle pivot, int32_t index) {
@@ -114,7 +117,7 @@ Field pivot_by_index(ClrHandle pivot, int32_t index) {
     if (index < 0 || size_t(index) >= fields.size())
         engine::fail(engine::exception_types::kArgumentOutOfRange,
                      "Index was out of range. Must be non-negative and less than the size of the collection. (Parameter 'baseFieldIndex')");
-    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items)};
+    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items), std::move(fields[size_t(index)].item_ids)};
 }
 Field pivot_by_field(ClrHandle pivot, ClrHandle field) {
     uint64_t id = 0;
@@ -123,7 +126,7 @@ Field pivot_by_field(ClrHandle pivot, ClrHandle field) {
     if (!object) null_argument("baseField");
     int32_t index = pivot_field_index(id, object->id);
     if (index < 0) engine::fail(engine::exception_types::kArgument, "The field belongs to another pivot table.");
-    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items)};
+    return {fields[size_t(index)].name, std::move(fields[size_t(index)].items), std::move(fields[size_t(index)].item_ids)};
 }
 
 // The position of an element in a collection, by identity; -1 when absent.
@@ -164,7 +167,7 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
         get_text(object_of(column), kept<ListColumn::get_Name>, name);
         free_handle(column);
     }
-    Field out{engine::utf16_to_utf8(name), {}};
+    Field out{engine::utf16_to_utf8(name), {}, {}};
     const int32_t at = int32_t(get_int(table, kept<ListObject::get_StartColumn>)) + index;
     const int32_t first = int32_t(get_int(table, kept<ListObject::get_StartRow>)) + (get_int(table, kept<ListObject::get_ShowHeaderRow>) ? 1 : 0);
     for (int32_t row = first; row <= get_int(table, kept<ListObject::get_EndRow>); ++row) {
@@ -181,6 +184,45 @@ Field table_by_column(uint64_t slicers, ClrHandle table, ClrHandle column) {
     int32_t index = position_in(get_child(owner, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name), *object);
     if (index < 0) engine::fail(engine::exception_types::kArgument, "The column belongs to another table.");
     return table_column(slicers, table, index);
+}
+
+// ---- a slicer's items over a pivot field's ------------------------------------------------------
+// An item of a slicer over a pivot field is a view of the field's item: it
+// is selected while the pivot item is shown, and selecting it shows the item.
+struct PivotItems {
+    std::mutex mutex;
+    std::map<uint64_t, uint64_t> of;  // slicer cache item: its pivot item
+};
+PivotItems& pivot_items() {
+    static auto* held = new PivotItems;
+    return *held;
+}
+void show_pivot_item(uint64_t item, uint64_t pivot_item) {
+    std::lock_guard<std::mutex> lock(pivot_items().mutex);
+    pivot_items().of[item] = pivot_item;
+}
+// An item that goes, or the pivot item behind one, ends the view: the
+// slicer's item keeps the selection last given through it.
+void forget_pivot_item(uint64_t id) {
+    std::lock_guard<std::mutex> lock(pivot_items().mutex);
+    pivot_items().of.erase(id);
+    for (auto it = pivot_items().of.begin(); it != pivot_items().of.end();)
+        it = it->second == id ? pivot_items().of.erase(it) : std::next(it);
+}
+uint64_t pivot_item_of(uint64_t item) {
+    std::lock_guard<std::mutex> lock(pivot_items().mutex);
+    auto found = pivot_items().of.find(item);
+    return found == pivot_items().of.end() ? 0 : found->second;
+}
+
+bool item_selected(ClrObject* item) {
+    const uint64_t shown = pivot_item_of(item->id);
+    if (!shown) return get_int(item, kept<SlicerCacheItem::get_Selected>) != 0;
+    return stored_int(shown, kept<api::Pivot::PivotItem::get_IsHidden>) == 0;
+}
+void select_item(ClrObject* item, bool selected) {
+    if (const uint64_t shown = pivot_item_of(item->id)) store_int(shown, kept<api::Pivot::PivotItem::set_IsHidden>, selected ? 0 : 1);
+    set_int(item, kept<SlicerCacheItem::set_Selected>, selected ? 1 : 0);
 }
 
 // ---- the elements ---------------------------------------------------------------------------
@@ -222,10 +264,11 @@ void fill_cache(const ClrObject& slicer, const Field& field) {
     std::unique_ptr<ElementList> list = element_list_of(items);
     free_handle(items);
     if (!list) throw PythonErrorPending{};
-    for (const std::u16string& value : field.items)
+    for (size_t i = 0; i < field.items.size(); ++i)
         append_constructed(*list, SlicerCacheItem::name, [&](ClrObject* item) {
-            store_text(item->id, kept<SlicerCacheItem::get_Value>, value);
+            store_text(item->id, kept<SlicerCacheItem::get_Value>, field.items[i]);
             set_int(item, kept<SlicerCacheItem::set_Selected>, 1);
+            if (i < field.pivot_items.size()) show_pivot_item(item->id, field.pivot_items[i]);
         });
 }
 
@@ -336,7 +379,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Timelines::TimelineCollection::Add_001, timeline_1>(),    logged<api::Timelines::TimelineCollection::Add_002, timeline_2>(),
     logged<api::Timelines::TimelineCollection::Add_003, timeline_3>(),    logged<api::Timelines::TimelineCollection::Add_004, timeline_4>(),
     logged<api::Timelines::TimelineCollection::Add_005, timeline_5>(),    logged<Slicer::get_Parent, slicer_parent>(),
-    logged<SlicerCacheItem::get_Value, item_value>(),
+    logged<SlicerCacheItem::get_Value, item_value>(),    logged<SlicerCacheItem::get_Selected, item_selected>(),
+    logged<SlicerCacheItem::set_Selected, select_item>(),
 };
 
 // Slicers and timelines filter the tables and pivot tables of their sheet,
@@ -352,6 +396,7 @@ struct Registrar {
         register_behaviour(kEntries);
         add_release_hook(&forget_place);
         add_sheet_copier({&uncopied_filters, nullptr});
+        add_release_hook(&forget_pivot_item);
     }
 } g_registrar;
 

@@ -1,5 +1,6 @@
 // Shape text: a text body holds a real text, which its text operations
-// change and which its paragraphs are the lines of; a bullet's value is an
+// change, which its paragraphs are the lines of and which its shape's text
+// reads and writes; a bullet's value is an
 // object of the kind its type names; tab stop collections add real stops.
 #include <map>
 #include <mutex>
@@ -8,6 +9,7 @@
 #include "../../core/list_members.h"
 #include "../../core/logged.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_texts.h"
 
 using namespace standin;
@@ -47,6 +49,25 @@ void edit_text(ClrObject* body, Edit&& edit) {
             engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps texts of at most " +
                                                              std::to_string(kLongestText) + " characters.");
         store_text(body->id, kept<api::Drawing::Texts::FontSettingCollection::set_Text>, text);
+    });
+}
+
+// The shape's text is its body's.
+template <class R, class F>
+R on_body(ClrObject* shape, F&& f) {
+    ClrHandle body = get_child(shape, kept<api::Drawing::Shape::get_TextBody>, api::Drawing::Texts::FontSettingCollection::name);
+    if (!body) return R();
+    R done = f(object_of(body));
+    free_handle(body);
+    return done;
+}
+ClrPyObject shape_text(ClrObject* shape) {
+    return on_body<ClrPyObject>(shape, [](ClrObject* body) { return get_string(body, kept<api::Drawing::Texts::FontSettingCollection::get_Text>); });
+}
+void set_shape_text(ClrObject* shape, const PyStringArg* value) {
+    on_body<int>(shape, [&](ClrObject* body) {
+        set_string(body, kept<api::Drawing::Texts::FontSettingCollection::set_Text>, value);
+        return 0;
     });
 }
 
@@ -214,6 +235,8 @@ int32_t add_stop(ElementList& list, int32_t alignment, double position) {
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
+            logged<api::Drawing::Shape::get_Text, shape_text>(),
+            logged<api::Drawing::Shape::set_Text, set_shape_text>(),
             logged<api::Drawing::Texts::FontSettingCollection::Replace_000, replace_span>(),
             logged<api::Drawing::Texts::FontSettingCollection::Replace_001, replace_all>(),
             logged<api::Drawing::Texts::FontSettingCollection::AppendText_000, append_text>(),

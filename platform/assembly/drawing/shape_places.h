@@ -1,0 +1,44 @@
+// What the drawing behaviours share of where a shape stands: the sheet and
+// the collection that hold it, its number and its place in the stacking
+// order, and the size a new picture takes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../engine/workbook.h"
+#include "../core/behaviour.h"
+#include "image_headers.h"
+
+namespace standin {
+
+using ShapeIdentity = std::pair<uint64_t, std::string>;  // identity and .NET type
+
+// shapes.cpp: the sheet whose shape collection has this identity (null for
+// any other), the shape collections of the live sheets, and the members of
+// a group (none for a shape that is no group).
+engine::WorksheetPtr sheet_of_shapes(uint64_t collection);
+std::vector<uint64_t> sheet_shape_collections();
+std::vector<ShapeIdentity> group_members_of(uint64_t group);
+
+// kind_views.cpp: the shape collection a sheet's view of one kind of shape
+// shows; the identity itself for any other collection.
+uint64_t shapes_behind(uint64_t collection);
+
+// shape_order.cpp: a shape new to the shape collection `collection` takes
+// the next number of the sheet (one above every number there, the members
+// of groups included).
+void number_new_shape(const ClrObject& shape, uint64_t collection);
+
+// picture_images.cpp: the header of the picture's data.
+std::optional<ImageHeader> picture_header(const ClrObject& picture);
+
+// shape_order.cpp: the size in pixels of a new picture of the collection:
+// with a lower-right corner, the cells' from its upper-left one; otherwise
+// its image's, scaled by the percentages when `scaled`.
+void size_new_picture(const ClrObject& picture, uint64_t collection, bool corners, bool scaled);
+
+}  // namespace standin
