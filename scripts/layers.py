@@ -38,6 +38,7 @@ PLATFORM_LAYERS = [
     "platform/assembly/generic",
     "platform/assembly/core",
     "platform/assembly/root platform/assembly/externalconnections platform/assembly/markup"
+    " platform/assembly/digitalsignatures platform/assembly/webextensions"
     " platform/assembly/properties platform/assembly/rendering platform/assembly/revisions platform/assembly/tables"
     " platform/assembly/utility platform/assembly/vba",
     "platform/assembly/charts platform/assembly/drawing platform/assembly/pivot platform/assembly/saving",

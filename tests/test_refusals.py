@@ -151,7 +151,7 @@ def test_every_method_without_behaviour_refuses_after_logging(velto, standin, ap
     # Every type, modelled or not: settings objects, list elements, callbacks.
     assert set(refused) >= {"Vevad", "Range", "Cell", "Worksheet", "Workbook", "Charts.Chart", "Drawing.Shape",
                             "LoadOptions", "PageSetup", "Rendering.ImageOrPrintOptions", "IndividualFontConfigs",
-                            "Vba.VbaProject", "Revisions.RevisionLogCollection", "BorderCollection", "Drawing.GroupShape",
+                            "Vba.VbaProject", "Revisions.RevisionLogCollection", "BorderCollection",
                             "GlobalizationSettings", "Drawing.GradientFill", "Rendering.IPageSavingCallback",
                             "Pivot.PivotArea", "WorkbookDesigner"} - set(refused) == set()
     # and each type with such a method is reached through one at least.

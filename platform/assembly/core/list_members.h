@@ -153,4 +153,22 @@ struct Family {
 
 }  // namespace list_members
 
+// A remove member (`Key`) that removes every element of its collection whose
+// text property (`Name`, its getter's key) holds `name`.
+template <class Key, class Name>
+void remove_named(ClrObject* self, const PyStringArg* name) {
+    Lists<typename Key::owner>::elements(self, [&](ElementList& list) {
+        const std::u16string wanted = to_utf16(text_of(name).value_or(""));
+        for (int32_t i = list.count() - 1; i >= 0; --i) {
+            ClrHandle element = list.handle_at(i);
+            std::u16string text;
+            const ClrObject* object = object_of(element);
+            const bool named = object && get_text(object, kept<Name>, text) && text == wanted;
+            free_handle(element);
+            if (named && !list.erase(i)) throw PythonErrorPending{};
+        }
+        return true;
+    });
+}
+
 }  // namespace standin

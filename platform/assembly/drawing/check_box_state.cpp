@@ -19,14 +19,14 @@ void set_state(ClrObject* box, int32_t value) { set_int(box, kState, value); }
 bool checked(ClrObject* box) { return get_int(box, kState) == kChecked; }
 void set_checked(ClrObject* box, bool value) { set_int(box, kState, value ? kChecked : kUnchecked); }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<CheckBox::get_Value, checked>(),           logged<CheckBox::set_Value, set_checked>(),
     logged<CheckBox::get_CheckValue, state>(),        logged<CheckBox::set_CheckValue, set_state>(),
     logged<CheckBox::get_CheckedValue, state>(),      logged<CheckBox::set_CheckedValue, set_state>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

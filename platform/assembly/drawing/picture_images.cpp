@@ -44,7 +44,7 @@ double in_unit(ClrObject* picture) {
     return Pixels(picture) / kPerUnit;
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Picture::get_ImageType, image_type<Picture::get_Data>>(),
     logged<OleObject::get_ImageType, image_type<OleObject::get_ImageData>>(),
     logged<Picture::get_OriginalWidth, original_width>(),
@@ -56,7 +56,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

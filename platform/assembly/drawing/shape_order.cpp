@@ -107,7 +107,7 @@ void to_front_or_back(ClrObject* shape, int32_t orders) {
 
 int32_t shape_type(ClrObject* shape) { return int32_t(get_int(shape, kept<Shape::get_AutoShapeType>)); }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Shape::get_ZOrderPosition, z_order>(),
     logged<Shape::set_ZOrderPosition, set_z_order>(),
     logged<Shape::ToFrontOrBack_000, to_front_or_back>(),
@@ -115,7 +115,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

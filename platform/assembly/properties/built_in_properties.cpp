@@ -36,7 +36,7 @@ ClrHandle entry_named(const ElementList& list, const std::u16string& name) {
 
 template <class Key>
 std::u16string name_of() {
-    return to_utf16(property_of<Key>());
+    return to_utf16(kept<Key>);
 }
 
 // Runs `read` on the entry of the property; `empty()` where it has none
@@ -177,7 +177,7 @@ struct Registrar {
         add<B::get_ScaleCrop, B::set_ScaleCrop>(entries);
         add<B::get_LinksUpToDate, B::set_LinksUpToDate>(entries);
         add<B::get_Words, B::set_Words>(entries);
-        register_behaviour(entries.data(), entries.size());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -55,7 +55,7 @@ void set_value(ClrObject* rule, const VariantArg* value) {
     });
 }
 
-const Behaviour kEntries[] = {
+const std::vector<Behaviour> kEntries = {
     logged<Validation::get_Value1, get_value<Validation::get_Formula1>>(),
     logged<Validation::set_Value1, set_value<Validation::get_Formula1>>(),
     logged<Validation::get_Value2, get_value<Validation::get_Formula2>>(),
@@ -63,7 +63,7 @@ const Behaviour kEntries[] = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries, sizeof kEntries / sizeof kEntries[0]); }
+    Registrar() { register_behaviour(kEntries); }
 } g_registrar;
 
 }  // namespace

@@ -1,13 +1,10 @@
-// A VBA project's protection, its modules and references, and the lists of
-// a workbook's web extensions hold real state. Protecting a project keeps
+// A VBA project's protection, its modules and references hold real state. Protecting a project keeps
 // its password, which validating compares against (no password and an
 // empty one are alike, and protecting with either lifts the protection);
 // the module and reference collections add modules and references of the
 // kind each add member names, keep designer storages by name and remove
 // modules by name, and a reference takes over the kind and texts of
-// another; the web extension lists add new elements, the property
-// list by name and value, and remove properties by name. All of them
-// search and copy what they hold.
+// another. Both lists search and copy what they hold.
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +15,6 @@
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_vba.h"
-#include "keys/zorvex_velto_webextensions.h"
 
 using namespace standin;
 
@@ -113,22 +109,6 @@ int32_t add_user_form(ClrHandle self, const PyStringArg* name, const PyStringArg
     return add_module(self, kDesigner, name, codes);
 }
 
-// Removes every element whose string property (`Name`, its getter's key)
-// holds `name`; `Key` is the remove member.
-template <class Key, class Name>
-void remove_named(ClrObject* self, const PyStringArg* name) {
-    Lists<typename Key::owner>::elements(self, [&](ElementList& list) {
-        std::u16string wanted = given_text(name);
-        for (int32_t i = list.count() - 1; i >= 0; --i) {
-            ClrHandle element = list.handle_at(i);
-            bool named = kept_text(object_of(element), kept<Name>) == wanted;
-            free_handle(element);
-            if (named && !list.erase(i)) throw PythonErrorPending{};
-        }
-        return true;
-    });
-}
-
 // ---- references -----------------------------------------------------------------------------
 struct ReferenceText {
     const char* property;
@@ -163,24 +143,6 @@ void copy_reference(ClrObject* reference, ClrHandle source) {
     if (ClrObject* from = require_object(source)) copy_properties(from->id, reference->id, kReferenceContent);
 }
 
-// ---- web extensions ---------------------------------------------------------------------------
-template <const char* Element>
-int32_t add_plain(ClrHandle self) {
-    return append_new_element(self, Element, [](ClrObject&) {});
-}
-constexpr const char* kExtension = api::WebExtensions::WebExtension::name;
-constexpr const char* kTaskPane = api::WebExtensions::WebExtensionTaskPane::name;
-constexpr const char* kBinding = api::WebExtensions::WebExtensionBinding::name;
-constexpr const char* kWebReference = api::WebExtensions::WebExtensionReference::name;
-
-int32_t add_video_player(ClrHandle self, const PyStringArg*, bool, int32_t, int32_t) { return add_plain<kExtension>(self); }
-int32_t add_property(ClrHandle self, const PyStringArg* name, const PyStringArg* value) {
-    return append_new_element(self, api::WebExtensions::WebExtensionProperty::name, [&](ClrObject& property) {
-        set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Name>, name);
-        set_string(&property, kept<api::WebExtensions::WebExtensionProperty::get_Value>, value);
-    });
-}
-
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
@@ -197,21 +159,9 @@ struct Registrar {
             logged<api::Vba::VbaProjectReferenceCollection::AddControlRefrernce_000, add_control>(),
             logged<api::Vba::VbaProjectReferenceCollection::AddProjectRefrernce_000, add_project>(),
             logged<api::Vba::VbaProjectReference::Copy_000, copy_reference>(),
-            logged<api::WebExtensions::WebExtensionCollection::Add_000, add_plain<kExtension>>(),
-            logged<api::WebExtensions::WebExtensionCollection::AddWebVideoPlayer_000, add_video_player>(),
-            logged<api::WebExtensions::WebExtensionTaskPaneCollection::Add_000, add_plain<kTaskPane>>(),
-            logged<api::WebExtensions::WebExtensionBindingCollection::Add_000, add_plain<kBinding>>(),
-            logged<api::WebExtensions::WebExtensionReferenceCollection::Add_000, add_plain<kWebReference>>(),
-            logged<api::WebExtensions::WebExtensionPropertyCollection::Add_000, add_property>(),
-            logged<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, remove_named<api::WebExtensions::WebExtensionPropertyCollection::RemoveAt_000, api::WebExtensions::WebExtensionProperty::get_Name>>(),
         };
         Lists<api::Vba::VbaModuleCollection>::add_to(entries);
         Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
-        Lists<api::WebExtensions::WebExtensionCollection>::add_to(entries);
-        Lists<api::WebExtensions::WebExtensionTaskPaneCollection>::add_to(entries);
-        Lists<api::WebExtensions::WebExtensionBindingCollection>::add_to(entries);
-        Lists<api::WebExtensions::WebExtensionPropertyCollection>::add_to(entries);
-        Lists<api::WebExtensions::WebExtensionReferenceCollection>::add_to(entries);
         register_behaviour(entries);
     }
 } g_registrar;

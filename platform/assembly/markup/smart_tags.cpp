@@ -1,11 +1,6 @@
-// Custom XML parts, smart tags and digital signatures with real state: the
-// collections' add members put a new element of what they were given into
-// the collection and answer its position, a part is found by its
-// identifier, a sheet's smart-tag setting is a .NET collection of one tag
-// collection per cell (the same list on every read of the sheet's setting),
-// a signature keeps what it was made from (never the password), a set of
-// signatures enumerates the signatures added to it, and a workbook keeps
-// the signatures it was given and hands out a new set of them.
+// Smart tags: a tag and a tag property keep the texts they were added with,
+// and a sheet's smart-tag setting is a .NET collection of one tag collection
+// per cell (the same list on every read of the sheet's setting).
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,7 +14,6 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
-#include "keys/zorvex_velto_digitalsignatures.h"
 #include "keys/zorvex_velto_markup.h"
 
 using namespace standin;
@@ -28,32 +22,7 @@ namespace {
 
 constexpr const char* kSettingType = api::Markup::SmartTagSetting::name;
 constexpr const char* kTagsType = api::Markup::SmartTagCollection::name;
-constexpr const char* kSignatureType = api::DigitalSignatures::DigitalSignature::name;
 
-// ---- custom XML parts ----------------------------------------------------------------
-int32_t add_part(ClrHandle self, const PyBytesArg* data, const PyBytesArg* schema) {
-    return append_new_element(self, api::Markup::CustomXmlPart::name, [&](ClrObject& part) {
-        set_bytes(&part, kept<api::Markup::CustomXmlPart::get_Data>, data);
-        set_bytes(&part, kept<api::Markup::CustomXmlPart::get_SchemaData>, schema);
-    });
-}
-
-// The first part with that identifier, or null.
-ClrHandle select_by_id(ClrHandle self, const PyStringArg* id) {
-    auto list = element_list_of(self);
-    if (!list) return nullptr;
-    auto wanted = text_of(id);
-    std::u16string key = wanted ? to_utf16(*wanted) : std::u16string(), text;
-    for (int32_t i = 0; i < list->count(); ++i) {
-        ClrHandle part = list->handle_at(i);
-        bool has = part && get_text(object_of(part), kept<api::Markup::CustomXmlPart::get_ID>, text);
-        if (has && wanted && text == key) return part;
-        free_handle(part);
-    }
-    return nullptr;
-}
-
-// ---- smart tags ------------------------------------------------------------------------
 template <class Element, class First, class Second>
 int32_t add_pair(ClrHandle self, const PyStringArg* first, const PyStringArg* second) {
     return append_new_element(self, Element::name, [&](ClrObject& element) {
@@ -174,95 +143,6 @@ ClrHandle tags_at(ClrObject* setting, int32_t row, int32_t column) {
     return tags ? handle_to(static_cast<uint64_t>(tags), kTagsType) : nullptr;
 }
 
-// ---- digital signatures -------------------------------------------------------------------
-// A signature made from raw data keeps it as its certificate; the password
-// only opens it and is not kept. As anything a constructor makes, it goes
-// with its last handle unless a set keeps it.
-ClrHandle new_signature(const PyBytesArg* data, const PyStringArg* comments, ClrDateTimeArg time) {
-    ClrHandle made = construct_owned(kSignatureType);
-    ClrObject* signature = peek_object(made);
-    set_bytes(signature, kept<api::DigitalSignatures::DigitalSignature::get_Certificate>, data);
-    set_string(signature, kept<api::DigitalSignatures::DigitalSignature::get_Comments>, comments);
-    set_int(signature, kept<api::DigitalSignatures::DigitalSignature::get_SignTime>, time);
-    return made;
-}
-ClrHandle signature_001(const PyBytesArg* raw, const PyStringArg*, const PyStringArg* comments, ClrDateTimeArg time) {
-    return new_signature(raw, comments, time);
-}
-
-// The signatures of a set as an enumeration makes them.
-struct SignatureIds {
-    std::vector<uint64_t> ids;
-    int32_t size() const { return static_cast<int32_t>(ids.size()); }
-    ClrHandle operator()(int32_t i) const { return handle_to(ids[size_t(i)], kSignatureType); }
-};
-
-// The signatures added to a set, by identity, enumerated as they stand
-// when the enumeration starts.
-struct SignatureSet : ClrObject, Enumerable {
-    SignatureSet() : ClrObject(api::DigitalSignatures::DigitalSignatureCollection::name) {}
-    mutable std::mutex mutex;
-    std::vector<uint64_t> members;
-    std::shared_ptr<const ElementSource> enumerate() const override {
-        std::lock_guard<std::mutex> lock(mutex);
-        return std::make_shared<ElementsSource<SignatureIds>>(SignatureIds{members});
-    }
-};
-
-ClrHandle new_signatures() {
-    return new_handle(new SignatureSet);
-}
-
-void add_signature(SignatureSet* set, ClrHandle signature) {
-    ClrObject* added = object_of(signature);
-    if (!added) {
-        raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'digitalSignature')");
-        return;
-    }
-    std::lock_guard<std::mutex> lock(set->mutex);
-    set->members.push_back(added->id);
-}
-
-// The signatures of each workbook, by identity.
-struct Signed {
-    std::mutex mutex;
-    std::map<uint64_t, std::vector<uint64_t>> by_book;
-};
-Signed& signed_books() {
-    static Signed* kept = new Signed;  // outlives every object
-    return *kept;
-}
-
-// Replaces the workbook's signatures with those of the set, or adds them;
-// no set gives none.
-template <bool Replace>
-void give_signatures(ClrObject* book, ClrHandle set_handle) {
-    std::vector<uint64_t> members;
-    if (ClrObject* given = object_of(set_handle)) {
-        auto* set = dynamic_cast<SignatureSet*>(given);
-        if (!set) {
-            raise_exception(engine::exception_types::kNotSupported,
-                            "The stand-in reads the signatures only of a set its constructor made.");
-            return;
-        }
-        std::lock_guard<std::mutex> lock(set->mutex);
-        members = set->members;
-    }
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    std::vector<uint64_t>& kept = signed_books().by_book[book->id];
-    if (Replace) kept.clear();
-    kept.insert(kept.end(), members.begin(), members.end());
-}
-
-// A copied workbook is signed as its source is.
-void copy_signatures(const BookPtr& source, const BookPtr& copy) {
-    const uint64_t from = book_identity(source), to = book_identity(copy);
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    auto found = signed_books().by_book.find(from);
-    if (found == signed_books().by_book.end()) signed_books().by_book.erase(to);
-    else signed_books().by_book[to] = found->second;
-}
-
 // A sheet's smart tags stand in the collection objects of its setting, which
 // the stand-in does not copy: a sheet that holds one is not copied.
 const char* uncopied_tags(const engine::Worksheet& source) {
@@ -273,25 +153,9 @@ const char* uncopied_tags(const engine::Worksheet& source) {
     return items != settings().items.end() && items->second && !items->second->empty() ? "the smart tags" : nullptr;
 }
 
-void remove_signatures(ClrObject* book) {
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    signed_books().by_book.erase(book->id);
-}
-
-// A new set of the workbook's signatures, empty when it has none.
-ClrHandle get_signatures(ClrObject* book) {
-    auto* set = new SignatureSet;
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    auto found = signed_books().by_book.find(book->id);
-    if (found != signed_books().by_book.end()) set->members = found->second;
-    return new_handle(set);
-}
-
 struct Registrar {
     Registrar() {
         std::vector<Behaviour> entries = {
-            logged<api::Markup::CustomXmlPartCollection::Add_000, add_part>(),
-            logged<api::Markup::CustomXmlPartCollection::SelectByID_000, select_by_id>(),
             logged<api::Markup::SmartTag::SetLink_000, set_link>(),
             logged<api::Markup::SmartTagCollection::Add_000, add_pair<api::Markup::SmartTag, api::Markup::SmartTag::get_Uri, api::Markup::SmartTag::get_Name>>(),
             logged<api::Markup::SmartTagPropertyCollection::Add_000, add_pair<api::Markup::SmartTagProperty, api::Markup::SmartTagProperty::get_Name, api::Markup::SmartTagProperty::get_Value>>(),
@@ -299,23 +163,13 @@ struct Registrar {
             logged<api::Markup::SmartTagSetting::Add_000, add_at>(),
             logged<api::Markup::SmartTagSetting::Add_001, add_named>(),
             logged<api::Markup::SmartTagSetting::Get_000, tags_at>(),
-            logged<api::DigitalSignatures::DigitalSignature::ctor_000, new_signature>(),
-            logged<api::DigitalSignatures::DigitalSignature::ctor_001, signature_001>(),
-            logged<api::DigitalSignatures::DigitalSignatureCollection::ctor_000, new_signatures>(),
-            logged<api::DigitalSignatures::DigitalSignatureCollection::Add_000, add_signature>(),
-            logged<api::Workbook::SetDigitalSignature_000, give_signatures<true>>(),
-            logged<api::Workbook::AddDigitalSignature_000, give_signatures<false>>(),
-            logged<api::Workbook::RemoveDigitalSignature_000, remove_signatures>(),
-            logged<api::Workbook::GetDigitalSignature_000, get_signatures>(),
         };
-        Lists<api::Markup::CustomXmlPartCollection>::add_to(entries);
         Lists<api::Markup::SmartTagCollection>::add_to(entries);
         Lists<api::Markup::SmartTagPropertyCollection>::add_to(entries);
         register_behaviour(entries);
         add_release_hook(&forget_setting);
         add_place_keeper({&forget_sheet, &sheets_with_settings});
         add_sheet_copier({&uncopied_tags, nullptr});
-        add_book_copier({nullptr, &copy_signatures});
     }
 } g_registrar;
 
