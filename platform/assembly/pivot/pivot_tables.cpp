@@ -644,7 +644,7 @@ const std::vector<Behaviour> kEntries = {
 // A pivot table is made from its source's cells and lays out its own: the
 // stand-in makes none as a copy, so a sheet that holds one is not copied.
 const char* uncopied_tables(const engine::Worksheet& source) {
-    return sheet_elements(source, api::Worksheet::get_PivotTables::member, api::Pivot::PivotTableCollection::name) ? "the pivot tables" : nullptr;
+    return sheet_elements<api::Worksheet::get_PivotTables>(source, api::Pivot::PivotTableCollection::name) ? "the pivot tables" : nullptr;
 }
 
 // A table's source ranges, kept as they were given, move with the cells they

@@ -636,7 +636,7 @@ void move_formulas(uint64_t rule, const engine::ReferenceEdit& edit, const engin
     edit_kept_text(rule, kept<Formula2>, edit, edited, keeper);
 }
 
-std::vector<uint64_t> sheet_elements(const engine::Vevad& grid, const char* member, const char* type) {
+std::vector<uint64_t> sheet_element_ids(const engine::Vevad& grid, const char* member, const char* type) {
     const uint64_t id = kept_sheet_collection(grid, member);
     std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
     return list ? identities(*list) : std::vector<uint64_t>{};
@@ -644,10 +644,10 @@ std::vector<uint64_t> sheet_elements(const engine::Vevad& grid, const char* memb
 
 void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     for (const engine::Worksheet* keeper : sheets_beside(edited)) {
-        for (uint64_t rule : sheet_elements(keeper->vevad(), api::Worksheet::get_Validations::member,
+        for (uint64_t rule : sheet_element_ids(keeper->vevad(), api::Worksheet::get_Validations::member,
                                             api::ValidationCollection::name))
             move_formulas<api::Validation::get_Formula1, api::Validation::get_Formula2>(rule, edit, edited, *keeper);
-        for (uint64_t format : sheet_elements(keeper->vevad(), api::Worksheet::get_ConditionalFormattings::member,
+        for (uint64_t format : sheet_element_ids(keeper->vevad(), api::Worksheet::get_ConditionalFormattings::member,
                                               api::ConditionalFormattingCollection::name)) {
             std::vector<uint64_t> rules;
             {

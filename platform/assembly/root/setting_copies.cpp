@@ -61,9 +61,10 @@ void standin::retarget_copied_reference(uint64_t id, const char* property) {
         });
 }
 
-int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name) {
+int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property,
+                                const char* type_name) {
     uint64_t id = kept_sheet_collection(sheet.vevad(), member);
-    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, member + 4);
+    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, property);
     std::unique_ptr<ElementList> list = id ? element_list_of(id, type_name) : nullptr;
     return list ? list->count() : 0;
 }

@@ -36,9 +36,14 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member);
 // ("Validations"): their copies are made apart from the sheet's settings.
 std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sheet);
 
-// How many elements the collection a sheet keeps under the getter `member`
-// holds (one kept per sheet, or a child of its settings); 0 while it has none.
-int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* type_name);
+// How many elements the collection a sheet hands out through the getter
+// `Getter` holds (one kept per sheet under the getter's member, or a child of
+// its settings under the property's name); 0 while it has none.
+int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property, const char* type_name);
+template <class Getter>
+int32_t sheet_elements(const engine::Worksheet& sheet, const char* type_name) {
+    return sheet_elements(sheet, Getter::member, Getter::net_name, type_name);
+}
 
 // Whether a copy honours the CopyOptions given (null: none): the stand-in
 // copies with every switch off, so one switched on raises

@@ -386,8 +386,8 @@ const std::vector<Behaviour> kEntries = {
 // Slicers and timelines filter the tables and pivot tables of their sheet,
 // which a copy does not take: a sheet that holds one is not copied.
 const char* uncopied_filters(const engine::Worksheet& source) {
-    if (sheet_elements(source, api::Worksheet::get_Slicers::member, api::Slicers::SlicerCollection::name)) return "the slicers";
-    if (sheet_elements(source, api::Worksheet::get_Timelines::member, api::Timelines::TimelineCollection::name)) return "the timelines";
+    if (sheet_elements<api::Worksheet::get_Slicers>(source, api::Slicers::SlicerCollection::name)) return "the slicers";
+    if (sheet_elements<api::Worksheet::get_Timelines>(source, api::Timelines::TimelineCollection::name)) return "the timelines";
     return nullptr;
 }
 
