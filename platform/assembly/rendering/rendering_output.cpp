@@ -36,10 +36,11 @@ constexpr int32_t kImageTiff = 67;
 // the script's, and the renderer goes with its last handle as anything a
 // constructor made.
 constexpr double kPageInches[2] = {8.5, 11.0};
+constexpr int64_t kScreenDpi = 96;
+// What a renderer took from its options, which it describes no property of.
 constexpr PrivateSlot kImageType("ImageType");
 constexpr PrivateSlot kPageWidth("PageWidth");
 constexpr PrivateSlot kPageHeight("PageHeight");
-constexpr int64_t kScreenDpi = 96;
 
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
     using Options = api::Rendering::ImageOrPrintOptions;
