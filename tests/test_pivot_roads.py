@@ -453,7 +453,8 @@ def test_item_date_time_value_is_the_word_net_writes(sheet, probe, standin, call
     sheet.pivot_tables.add("A1:C4", "E3", "Dates")
     item = sheet.pivot_tables[0].base_fields[1].pivot_items[0]
     assert item.get_date_time_value() == datetime.datetime(2024, 5, 6, 7, 8)  # from the date cell
-    assert standin.set_int_property(probe.handle_of(item), "DateTimeValue", word - (1 << 64) if word >> 63 else word)
+    # The word the item was made from is kept beside its properties, under its private name.
+    assert standin.set_int_property(probe.handle_of(item), "#DateTimeValue", word - (1 << 64) if word >> 63 else word)
     calls(*OWNERS)
     value = item.get_date_time_value()
     assert (value, value.utcoffset()) == (expected, expected.utcoffset())

@@ -5,6 +5,7 @@
 // its data reference ("1,2,3" has three, "B1:B12" twelve).
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "chart_places.h"
 #include "keys/zorvex_velto_charts.h"
@@ -19,6 +20,9 @@ using api::Charts::Series;
 using api::Charts::SeriesCollection;
 using api::Charts::Trendline;
 using api::Charts::TrendlineCollection;
+
+// The points of a series, one per index, made on first read.
+constexpr PrivateSlot kPoint("Point");
 
 void set_values(const ClrObject& series, const PyStringArg* values) {
     set_string(&series, kept<Series::set_Values>, values);
@@ -72,7 +76,7 @@ int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
     int32_t steered = 0;
     if (take_answer<ChartPointCollection::btp_SqGetItem>(steered)) return steered;
     if (index < 0 || index >= get_int(points, kept<ChartPointCollection::get_Count>)) return 2;
-    std::string item = "Point[" + std::to_string(index) + "]";
+    std::string item = keyed_slot(kPoint, std::to_string(index));
     *element = get_child(points, item.c_str(), api::Charts::ChartPoint::name);
     return 0;
 }

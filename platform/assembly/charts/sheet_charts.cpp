@@ -23,6 +23,7 @@
 #include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "../root/sheet_members.h"
 #include "chart_places.h"
@@ -39,6 +40,8 @@ namespace {
 
 constexpr const char* kChartType = api::Charts::Chart::name;
 constexpr const char* kChartShapeType = api::Drawing::ChartShape::name;
+// The range a chart's data was set to: its own methods read and set it.
+constexpr PrivateSlot kDataRange("ChartDataRange");
 using api::Drawing::Shape;
 
 
@@ -162,7 +165,7 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
 // column that hold text.
 // The series collection's category data is theirs, or none.
 void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
-    set_string(&chart, "ChartDataRange", area);
+    set_string(&chart, kDataRange, area);
     ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_NSeries>, api::Charts::SeriesCollection::name);
     const ClrObject* collection = object_of(handle);
     std::unique_ptr<ElementList> list = collection ? element_list_of(object_of(handle)) : nullptr;
@@ -351,7 +354,7 @@ void actual_size(ClrObject* object, ShlSizeObject* out) {
 
 ClrPyObject data_range(ClrObject* object) {
     return on(object, ClrPyObject(nullptr),
-                         [](ClrObject& chart) { return get_string(&chart, "ChartDataRange"); });
+                         [](ClrObject& chart) { return get_string(&chart, kDataRange); });
 }
 void set_data_range(ClrObject* object, const PyStringArg* area, bool vertical) {
     on(object, 0, [&](ClrObject& chart) {
@@ -563,7 +566,7 @@ const std::vector<Behaviour> kEntries = {
 // data, its series' values, category values and bubble sizes.
 template <class Each>
 void each_reference(uint64_t chart, Each&& each) {
-    each(chart, "ChartDataRange");
+    each(chart, kDataRange.name());
     const uint64_t id = stored_child(chart, kept<api::Charts::Chart::get_NSeries>);
     std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
     if (!series) return;

@@ -2,6 +2,7 @@
 // one makes a stop with the given position and opacity, and the searches and
 // copies answer from the stops it holds, as .NET's List<T> does.
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -10,6 +11,8 @@ using namespace standin;
 namespace {
 
 constexpr char kStopNames[] = "gradient stops";
+// The colour a stop was added with, which the stop describes no property of.
+constexpr PrivateSlot kStopColor("Color");
 constexpr const char* kStopType = api::Drawing::GradientStop::name;
 
 // A new stop at the end of the list. Alpha is the opacity in 0..255; the
@@ -29,7 +32,7 @@ void add_vevad(ElementList& list, double position, ClrHandle color, int32_t alph
 }
 
 void add_color(ElementList& list, double position, const ShlColorObject* color, int32_t alpha) {
-    add_stop(list, position, alpha, [&](ClrObject* stop) { set_color(stop, "Color", color); });
+    add_stop(list, position, alpha, [&](ClrObject* stop) { set_color(stop, kStopColor, color); });
 }
 
 struct Registrar {

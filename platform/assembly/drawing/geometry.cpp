@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../core/list_members.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -17,6 +18,8 @@ constexpr char kGuideNames[] = "shape guides";
 constexpr char kPathNames[] = "shape paths";
 constexpr char kSegmentNames[] = "path segments";
 constexpr char kPointNames[] = "path points";
+// The name a guide was added with, which the guide describes no property of.
+constexpr PrivateSlot kGuideName("Name");
 
 enum PathKind : int32_t { kLineTo = 0, kCubicBezierTo = 1, kMoveTo = 2, kClose = 3, kArcTo = 6 };
 
@@ -44,7 +47,7 @@ int32_t coordinate(float value) {
 
 int32_t add_guide(ElementList& list, const PyStringArg* name, double value) {
     return add_element(list, api::Drawing::ShapeGuide::name, [&](ClrObject* guide) {
-        set_string(guide, "Name", name);
+        set_string(guide, kGuideName, name);
         set_double(guide, kept<api::Drawing::ShapeGuide::set_Value>, value);
     });
 }

@@ -327,7 +327,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
             return nullptr;
         }
         PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
-        set_bytes(shape, "Data", &data);
+        set_bytes(shape, kept<D::Picture::get_Data>, &data);
     }
     if (factory.on_cells) set_int(shape, kept<D::Shape::set_Placement>, kMoveWithCells);
     set_places(*shape, args.ints, factory.places);

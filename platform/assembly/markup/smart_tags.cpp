@@ -13,6 +13,7 @@
 #include "../interop/collections.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_markup.h"
 
@@ -94,13 +95,19 @@ ClrHandle sheet_setting(ClrObject* sheet) {
     return new_handle(setting);
 }
 
-std::string cell_key(int32_t row, int32_t column) { return "Cell " + std::to_string(row) + "," + std::to_string(column); }
+// What a setting keeps of its cells: how many were given tags, and for each
+// cell its tag collection and the place of that collection among the items.
+constexpr PrivateSlot kCellCount("Cells");
+constexpr PrivateSlot kCellTags("Cell");
+constexpr PrivateSlot kCellPlace("Position");
+std::string cell_name(int32_t row, int32_t column) { return std::to_string(row) + "," + std::to_string(column); }
 
 int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
     if (row < 0 || column < 0)
         engine::fail(engine::exception_types::kArgumentOutOfRange, "A cell's row and column are never negative.");
-    std::string key = cell_key(row, column);
-    if (stored_int(setting.id, key.c_str()) == 0) {
+    const std::string cell = cell_name(row, column);
+    const std::string tags_slot = keyed_slot(kCellTags, cell), place_slot = keyed_slot(kCellPlace, cell);
+    if (stored_int(setting.id, tags_slot.c_str()) == 0) {
         uint64_t tags = new_identity(kTagsType);
         tie_identity(tags, setting.id);
         store_int(tags, kept<api::Markup::SmartTagCollection::get_Row>, row);
@@ -116,12 +123,12 @@ int32_t add_cell(ClrObject& setting, int32_t row, int32_t column) {
             if (!wrapped_element(inner_handle_to(tags, kTagsType), element)) throw PythonErrorPending{};
             items->push_back(element);
         }
-        int64_t count = stored_int(setting.id, "Cells");
-        store_int(setting.id, key.c_str(), static_cast<int64_t>(tags));
-        store_int(setting.id, ("Position " + key).c_str(), count);
-        store_int(setting.id, "Cells", count + 1);
+        int64_t count = stored_int(setting.id, kCellCount);
+        store_int(setting.id, tags_slot.c_str(), static_cast<int64_t>(tags));
+        store_int(setting.id, place_slot.c_str(), count);
+        store_int(setting.id, kCellCount, count + 1);
     }
-    return static_cast<int32_t>(stored_int(setting.id, ("Position " + key).c_str()));
+    return static_cast<int32_t>(stored_int(setting.id, place_slot.c_str()));
 }
 
 int32_t add_at(ClrObject* setting, int32_t row, int32_t column) {
@@ -139,7 +146,7 @@ int32_t add_named(ClrObject* setting, const PyStringArg* cell) {
 
 // The tags of a cell that was given some, else null.
 ClrHandle tags_at(ClrObject* setting, int32_t row, int32_t column) {
-    int64_t tags = stored_int(setting->id, cell_key(row, column).c_str());
+    int64_t tags = stored_int(setting->id, keyed_slot(kCellTags, cell_name(row, column)).c_str());
     return tags ? handle_to(static_cast<uint64_t>(tags), kTagsType) : nullptr;
 }
 

@@ -19,6 +19,9 @@ using api::Pivot::PivotField;
 using api::Pivot::PivotItem;
 using api::Pivot::PivotTable;
 
+// The rule a calculated item was added with: the item describes no property of it.
+constexpr PrivateSlot kItemFormula("Formula");
+
 void add_field(ClrObject* self, S name, S formula, bool drag_to_data) {
     on_table(self, 0, [&](Table& t) {
         std::string text = required_name(name, "name");
@@ -49,7 +52,7 @@ void add_item(ClrObject* self, S name, S formula) {
         uint64_t item = new_item(t.field_ids[base], text, items.size(), 0);
         store_int(item, kept<PivotItem::get_IsCalculatedItem>, 1);
         store_int(item, kept<PivotItem::set_IsFormula>, 1);
-        store_text(item, "Formula", to_utf16(rule));
+        store_text(item, kItemFormula, to_utf16(rule));
         items.push_back(item);
         return 0;
     });
@@ -72,7 +75,7 @@ ClrPyObject field_formula(ClrObject* field) {
 }
 
 ClrPyObject item_formula(ClrObject* item) {
-    return get_string(item, "Formula");
+    return get_string(item, kItemFormula);
 }
 
 const std::vector<Behaviour> kEntries = {

@@ -131,7 +131,7 @@ void set_base_index(ClrObject* field, int32_t index) {
 
 // The number an item made from a number cell stands for; 0 for the others.
 double double_value(ClrObject* item) {
-    return get_double(item, "DoubleValue");
+    return get_double(item, kItemNumber);
 }
 
 // An item's value as text is its name.

@@ -8,6 +8,7 @@
 
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -38,12 +39,14 @@ template <const char* Type>
 int32_t add_plain(ClrHandle self) {
     return append_new_element(self, Type, [](ClrObject&) {});
 }
+// A format area's style is its own: the format describes none.
+constexpr PrivateSlot kFormatStyle("Style");
 ClrHandle format_area(ElementList& list, int32_t, int32_t, int32_t, int32_t, bool, bool, ClrHandle style) {
-    int32_t at = append_constructed(list, PivotTableFormat::name, [&](ClrObject* format) { set_child(format, "Style", style); });
+    int32_t at = append_constructed(list, PivotTableFormat::name, [&](ClrObject* format) { set_child(format, kFormatStyle, style); });
     return list.handle_at(at);
 }
-ClrHandle format_style(ClrObject* format) { return get_child(format, "Style", api::Style::name); }
-void set_format_style(ClrObject* format, ClrHandle style) { set_child(format, "Style", style); }
+ClrHandle format_style(ClrObject* format) { return get_child(format, kFormatStyle, api::Style::name); }
+void set_format_style(ClrObject* format, ClrHandle style) { set_child(format, kFormatStyle, style); }
 
 struct Registrar {
     Registrar() {

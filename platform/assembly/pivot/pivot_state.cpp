@@ -167,8 +167,8 @@ uint64_t new_item(uint64_t field, const std::string& name, size_t index, uint64_
     tie_identity(item.id, field);
     set_text(&item, kept<api::Pivot::PivotItem::set_Name>, name);
     set_int(&item, kept<api::Pivot::PivotItem::set_Index>, static_cast<int64_t>(index));
-    set_int(&item, "DateTimeValue", static_cast<int64_t>(date_word));
-    if (number) set_double(&item, "DoubleValue", *number);
+    set_int(&item, kItemDate, static_cast<int64_t>(date_word));
+    if (number) set_double(&item, kItemNumber, *number);
     return item.id;
 }
 

@@ -16,6 +16,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
+#include "../core/private_slots.h"
 #include "../generic/facades.h"
 
 namespace standin::pivot {
@@ -23,6 +24,11 @@ namespace standin::pivot {
 
 constexpr int32_t kBaseArea = -1;  // the base fields: no area of PivotFieldType
 constexpr int32_t kRowArea = 1, kColumnArea = 2, kPageArea = 4, kDataArea = 8;
+
+// The date word and the number an item was made from, which its methods
+// read: the item describes no property of either.
+constexpr PrivateSlot kItemDate("DateTimeValue");
+constexpr PrivateSlot kItemNumber("DoubleValue");
 
 struct Table {
     uint64_t id = 0;                    // of the pivot table object

@@ -500,7 +500,7 @@ void change_order(ClrObject* self, int32_t source, int32_t dest) {
 // The date of an item made from a date cell, the word as the cell keeps it;
 // .NET's smallest date for any other item.
 void item_date_time(ClrObject* item, int64_t* out) {
-    *out = get_int(item, "DateTimeValue");
+    *out = get_int(item, kItemDate);
 }
 
 // ---- strings handed over as arrays ---------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "../generic/facades.h"
 #include "../interop/collections.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../../engine/picture_files.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_rendering.h"
@@ -36,18 +37,22 @@ constexpr int32_t kImageTiff = 67;
 // constructor made.
 constexpr double kPageInches[2] = {8.5, 11.0};
 constexpr int64_t kScreenDpi = 96;
+// What a renderer took from its options, which it describes no property of.
+constexpr PrivateSlot kImageType("ImageType");
+constexpr PrivateSlot kPageWidth("PageWidth");
+constexpr PrivateSlot kPageHeight("PageHeight");
 
 void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
     using Options = api::Rendering::ImageOrPrintOptions;
     ClrObject* chosen = options ? peek_object(options) : nullptr;
     set_int(&render, count_property, pages);
-    set_int(&render, "ImageType", chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
+    set_int(&render, kImageType, chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
     const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
                             chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
     for (int side = 0; side < 2; ++side)
-        set_int(&render, side ? "PageHeight" : "PageWidth",
+        set_int(&render, side ? kPageHeight.name() : kPageWidth.name(),
                 engine::picture_side(kPageInches[side] * static_cast<double>(dpi[side] > 0 ? dpi[side] : kScreenDpi)));
-    set_double(&render, "PageScale", 1.0);
+    set_double(&render, kept<api::Rendering::SheetRender::get_PageScale>, 1.0);
 }
 
 int32_t pages_of(ClrHandle source, bool whole_book) {
@@ -97,8 +102,8 @@ ClrHandle book_preview(ClrHandle book, ClrHandle options) {
 // TIFF holds one picture per page, a PNG or JPEG one picture with the
 // pages one below the other.
 std::string pages_file(const ClrObject& render, int32_t image_type, int32_t first, int32_t last) {
-    const int32_t width = static_cast<int32_t>(get_int(&render, "PageWidth"));
-    const int64_t height = get_int(&render, "PageHeight");
+    const int32_t width = static_cast<int32_t>(get_int(&render, kPageWidth));
+    const int64_t height = get_int(&render, kPageHeight);
     const int32_t pages = last - first + 1;
     const int64_t all = height * pages;
     const int32_t tall = all > engine::kLargestSide ? engine::kLargestSide + 1 : static_cast<int32_t>(all);
@@ -124,9 +129,9 @@ int32_t checked_page(const ClrObject& render, int32_t page) {
 
 // page < 0: every page at once; tiff: whatever the options say.
 std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
-    int32_t type = tiff ? kImageTiff : static_cast<int32_t>(get_int(&render, "ImageType"));
+    int32_t type = tiff ? kImageTiff : static_cast<int32_t>(get_int(&render, kImageType));
     if (page >= 0) return pages_file(render, type, checked_page(render, page), page);
-    int32_t count = static_cast<int32_t>(get_int(&render, "PageCount"));
+    int32_t count = static_cast<int32_t>(get_int(&render, kept<api::Rendering::SheetRender::get_PageCount>));
     if (count == 0) engine::fail(engine::exception_types::kInvalidOperation, "There is no page to render.");
     return pages_file(render, type, 0, count - 1);
 }

@@ -12,6 +12,7 @@
 
 #include "../adapter/engine_copies.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
@@ -26,6 +27,16 @@ using namespace standin;
 namespace {
 
 constexpr const char* kStyleType = api::Style::name;
+// A gradient given in one call, kept as it was given.
+constexpr PrivateSlot kGradientColor1("Gradient.Color1");
+constexpr PrivateSlot kGradientColor2("Gradient.Color2");
+constexpr PrivateSlot kGradientType("Gradient.Type");
+constexpr PrivateSlot kGradientVariant("Gradient.Variant");
+constexpr PrivateSlot kGradientSet("Gradient.Set");
+// A border collection's border of each type, kept like a property, so that a
+// line set on it stays and travels with copies of the style.
+constexpr PrivateSlot kBorder("Border");
+std::string border_slot(int32_t type) { return keyed_slot(kBorder, std::to_string(type)); }
 
 // A range styles at most this many cells at once: each cell keeps a style
 // of its own, and a whole column would be a million of them.
@@ -263,12 +274,12 @@ const std::vector<FlagPart>& flag_parts() {
     using F = api::Font;
     static const auto* parts = new std::vector<FlagPart>{
         {kept<Flag::get_Borders>, "", {kept<S::get_Borders>}},
-        {kept<Flag::get_LeftBorder>, kept<S::get_Borders>, {"Border.1"}},
-        {kept<Flag::get_RightBorder>, kept<S::get_Borders>, {"Border.2"}},
-        {kept<Flag::get_TopBorder>, kept<S::get_Borders>, {"Border.4"}},
-        {kept<Flag::get_BottomBorder>, kept<S::get_Borders>, {"Border.8"}},
-        {kept<Flag::get_DiagonalDownBorder>, kept<S::get_Borders>, {"Border.16"}},
-        {kept<Flag::get_DiagonalUpBorder>, kept<S::get_Borders>, {"Border.32"}},
+        {kept<Flag::get_LeftBorder>, kept<S::get_Borders>, {border_slot(1)}},
+        {kept<Flag::get_RightBorder>, kept<S::get_Borders>, {border_slot(2)}},
+        {kept<Flag::get_TopBorder>, kept<S::get_Borders>, {border_slot(4)}},
+        {kept<Flag::get_BottomBorder>, kept<S::get_Borders>, {border_slot(8)}},
+        {kept<Flag::get_DiagonalDownBorder>, kept<S::get_Borders>, {border_slot(16)}},
+        {kept<Flag::get_DiagonalUpBorder>, kept<S::get_Borders>, {border_slot(32)}},
         {kept<Flag::get_Font>, "", {kept<S::get_Font>}},
         {kept<Flag::get_FontSize>, kept<S::get_Font>, {kept<F::get_Size>, kept<F::get_DoubleSize>}},
         {kept<Flag::get_FontName>, kept<S::get_Font>, {kept<F::get_Name>}},
@@ -296,8 +307,8 @@ const std::vector<FlagPart>& flag_parts() {
                                            kept<S::get_ForegroundColor>, kept<S::get_BackgroundArgbColor>,
                                            kept<S::get_ForegroundArgbColor>, kept<S::get_BackgroundThemeColor>,
                                            kept<S::get_ForegroundThemeColor>, kept<S::get_IsGradient>,
-                                           "Gradient.Color1", "Gradient.Color2", "Gradient.Type", "Gradient.Variant",
-                                           "Gradient.Set"}},
+                                           kGradientColor1.name(), kGradientColor2.name(), kGradientType.name(),
+                                           kGradientVariant.name(), kGradientSet.name()}},
         {kept<Flag::get_Locked>, "", {kept<S::get_IsLocked>}},
         {kept<Flag::get_HideFormula>, "", {kept<S::get_IsFormulaHidden>}},
         {kept<Flag::get_QuotePrefix>, "", {kept<S::get_QuotePrefix>}},
@@ -417,22 +428,22 @@ void clear_formats_001(VevadObject* object, int32_t start_row, int32_t start_col
 // and the variant one further), so that a caller sees both directions.
 void set_two_color_gradient(ClrObject* object, const ShlColorObject* color1, const ShlColorObject* color2, int32_t type,
                             int32_t variant) {
-    set_color(object, "Gradient.Color1", color1);
-    set_color(object, "Gradient.Color2", color2);
-    set_int(object, "Gradient.Type", type);
-    set_int(object, "Gradient.Variant", variant);
-    set_int(object, "Gradient.Set", 1);
+    set_color(object, kGradientColor1, color1);
+    set_color(object, kGradientColor2, color2);
+    set_int(object, kGradientType, type);
+    set_int(object, kGradientVariant, variant);
+    set_int(object, kGradientSet, 1);
     set_int(object, kept<api::Style::get_IsGradient>, 1);
 }
 
 void get_two_color_gradient(ClrObject* object, const ShlColorObject* color1, ShlColorObject* color1_out,
                             const ShlColorObject* color2, ShlColorObject* color2_out, int32_t type, int32_t* type_out,
                             int32_t variant, int32_t* variant_out) {
-    if (get_int(object, "Gradient.Set")) {
-        get_color(object, "Gradient.Color1", color1_out);
-        get_color(object, "Gradient.Color2", color2_out);
-        *type_out = static_cast<int32_t>(get_int(object, "Gradient.Type"));
-        *variant_out = static_cast<int32_t>(get_int(object, "Gradient.Variant"));
+    if (get_int(object, kGradientSet)) {
+        get_color(object, kGradientColor1, color1_out);
+        get_color(object, kGradientColor2, color2_out);
+        *type_out = static_cast<int32_t>(get_int(object, kGradientType));
+        *variant_out = static_cast<int32_t>(get_int(object, kGradientVariant));
         return;
     }
     constexpr int32_t kGradientStyles = 7;
@@ -443,11 +454,8 @@ void get_two_color_gradient(ClrObject* object, const ShlColorObject* color1, Shl
 }
 
 // ---- borders ---------------------------------------------------------------------
-// One border per border type and style, kept like a property, so that a line
-// set on it stays and travels with copies of the style.
 ClrHandle border_of(ClrObject* object, int32_t type) {
-    std::string property = "Border." + std::to_string(type);
-    return get_child(object, property.c_str(), api::Border::name);
+    return get_child(object, border_slot(type).c_str(), api::Border::name);
 }
 
 const std::vector<Behaviour> kEntries = {

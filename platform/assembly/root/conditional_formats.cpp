@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../../engine/line_moves.h"
 #include "../../engine/picture_files.h"
 #include "../adapter/engine_objects.h"
@@ -217,8 +218,8 @@ ClrHandle sheet_formats(ClrHandle self) { return per_sheet<api::Worksheet::get_C
 // ---- conditional formats -------------------------------------------------------------------
 // Rules take their priorities in the order they are added on their sheet:
 // a format keeps the sheet list it was added to, which counts the rules.
-constexpr const char* kFormatList = "#format list";
-constexpr const char* kRulesAdded = "#rules added";
+constexpr PrivateSlot kFormatList("format list");
+constexpr PrivateSlot kRulesAdded("rules added");
 
 int32_t formats_add(ClrHandle self) {
     std::optional<uint64_t> list = identity(self);

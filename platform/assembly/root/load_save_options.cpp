@@ -14,6 +14,7 @@
 #include "../adapter/engine_streams.h"
 #include "../core/given_values.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "keys/zorvex_velto.h"
 
 namespace standin {
@@ -105,9 +106,9 @@ bool away_from_default(const ClrObject* object, const Unsupported& setting) {
 }
 
 // Where a TxtSaveOptions keeps the export area a script gave it.
-constexpr const char* kAreaGiven = "ExportArea.Given";
-constexpr const char* kAreaParts[] = {"ExportArea.StartRow", "ExportArea.StartColumn", "ExportArea.EndRow",
-                                      "ExportArea.EndColumn"};
+constexpr PrivateSlot kAreaGiven("ExportArea.Given");
+constexpr PrivateSlot kAreaParts[] = {PrivateSlot("ExportArea.StartRow"), PrivateSlot("ExportArea.StartColumn"), PrivateSlot("ExportArea.EndRow"),
+                               PrivateSlot("ExportArea.EndColumn")};
 
 std::optional<engine::CellArea> export_area(const ClrObject* object) {
     if (!get_int(object, kAreaGiven)) return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../generic/facades.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
@@ -27,7 +28,13 @@ bool check_section(int32_t section) {
     return false;
 }
 
-std::string script_key(const char* kind, int32_t section) { return std::string(kind) + "[" + std::to_string(section) + "]"; }
+// The scripts and pictures of the headers and footers, one per kind and section.
+constexpr PrivateSlot kScript("Script");
+constexpr PrivateSlot kPicture("Picture");
+
+std::string script_key(const char* kind, int32_t section) {
+    return keyed_slot(kScript, std::string(kind) + "[" + std::to_string(section) + "]");
+}
 
 // ---- scripts; `Kind` is its header or footer in kKinds
 template <int Kind>
@@ -43,8 +50,8 @@ ClrPyObject get_script(ClrObject* object, int32_t section) {
 
 // ---- pictures, one per page kind, header or footer, and section
 std::string picture_key(bool first, bool even, bool header, int32_t section) {
-    return std::string("Picture[") + (first ? "first," : "") + (even ? "even," : "") + (header ? "header," : "footer,") +
-           std::to_string(section) + "]";
+    return keyed_slot(kPicture, std::string("[") + (first ? "first," : "") + (even ? "even," : "") +
+                                    (header ? "header," : "footer,") + std::to_string(section) + "]");
 }
 
 ClrHandle put_picture(ClrObject* object, bool first, bool even, bool header, int32_t section, const PyBytesArg* data) {

@@ -12,6 +12,7 @@
 
 #include "../core/behaviour.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../adapter/engine_objects.h"
 #include "keys/zorvex_velto.h"
 
@@ -27,12 +28,12 @@ using api::Worksheet;
 // The values of ProtectionType.
 enum Kind : int32_t { kAll = 0, kContents = 1, kObjects = 2, kScenarios = 3, kStructure = 4, kWindows = 5, kNone = 6 };
 
-constexpr char kContentsKept[] = "Protected.Contents";
-constexpr char kObjectsKept[] = "Protected.Objects";
-constexpr char kScenariosKept[] = "Protected.Scenarios";
-constexpr char kStructureKept[] = "Protected.Structure";
-constexpr char kWindowsKept[] = "Protected.Windows";
-constexpr char kBookPasswordKept[] = "Protected.Password";
+constexpr PrivateSlot kContentsKept("Protected.Contents");
+constexpr PrivateSlot kObjectsKept("Protected.Objects");
+constexpr PrivateSlot kScenariosKept("Protected.Scenarios");
+constexpr PrivateSlot kStructureKept("Protected.Structure");
+constexpr PrivateSlot kWindowsKept("Protected.Windows");
+constexpr PrivateSlot kBookPasswordKept("Protected.Password");
 
 [[noreturn]] void refuse(const std::string& message) { engine::fail(engine::exception_types::kArgument, message); }
 
@@ -83,7 +84,7 @@ bool sheet_is_protected(const ClrObject& protection) {
 void protect_sheet(ClrObject& protection, int32_t type) {
     switch (type) {
         case kAll:
-            for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 1);
+            for (const PrivateSlot& part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 1);
             return;
         case kContents: return set_int(&protection, kContentsKept, 1);
         case kObjects: return set_int(&protection, kObjectsKept, 1);
@@ -115,7 +116,7 @@ void unprotect_sheet(ClrObject& protection, const PyStringArg* password) {
     if (!opens(protection, password_slot, password))
         refuse(password ? "The password is not the password of the sheet's protection."
                         : "The sheet is protected with a password: unprotecting it takes the password.");
-    for (const char* part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 0);
+    for (const PrivateSlot& part : {kContentsKept, kObjectsKept, kScenariosKept}) set_int(&protection, part, 0);
     set_string(&protection, password_slot, nullptr);
 }
 void sheet_unprotect_000(SheetObject* sheet) {
@@ -138,10 +139,10 @@ struct AllowedAs {
     static constexpr bool inverted = false;
     static const char* property() { return kept<AllowKey>; }
 };
-template <const char* Kept>
+template <const PrivateSlot& Kept>
 struct ProtectedAs {
     static constexpr bool inverted = true;
-    static const char* property() { return Kept; }
+    static const char* property() { return Kept.name(); }
 };
 
 // The names every permission, and the password, are kept under.
@@ -170,11 +171,11 @@ void add_alias(std::vector<Behaviour>& out) {
     add_permission<IsGet, IsSet, AllowedAs<AllowGet>>(out);
     kept_settings().push_back(AllowedAs<AllowGet>::property());
 }
-template <const char* Kept, class AllowGet, class AllowSet, class IsGet, class IsSet>
+template <const PrivateSlot& Kept, class AllowGet, class AllowSet, class IsGet, class IsSet>
 void add_protected_part(std::vector<Behaviour>& out) {
     add_permission<AllowGet, AllowSet, ProtectedAs<Kept>>(out);
     add_permission<IsGet, IsSet, ProtectedAs<Kept>>(out);
-    kept_settings().push_back(Kept);
+    kept_settings().push_back(Kept.name());
 }
 
 // Another protection's permissions, what it protects and its password.

@@ -2,6 +2,7 @@
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "sheet_members.h"
 #include "keys/elements.h"
@@ -202,7 +203,7 @@ void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options)
 // Every sheet the stand-in makes is a worksheet; a kind set is kept.
 constexpr int32_t kWorksheetType = 1;                 // SheetType.WORKSHEET
 constexpr int32_t kVisible = 0, kHidden = 1;          // VisibilityType
-constexpr const char* kTypeSet = "Type set";          // kept beside the type: whether one was set
+constexpr PrivateSlot kTypeSet("Type set");        // kept beside the type: whether one was set
 constexpr const char* kVisibility = kept<api::Worksheet::get_VisibilityType>;
 
 int32_t get_type(SheetObject* object) {
@@ -244,7 +245,7 @@ void set_is_visible(SheetObject* object, bool visible) {
 // ---- zoom ------------------------------------------------------------------------------
 // A sheet shows at 100 per cent until set, and at 10 to 400 per cent.
 constexpr int32_t kLeastZoom = 10, kMostZoom = 400, kDefaultZoom = 100;
-constexpr const char* kZoomSet = "Zoom set";
+constexpr PrivateSlot kZoomSet("Zoom set");
 int32_t get_zoom(SheetObject* object) {
     return get_int(object, kZoomSet) ? int32_t(get_int(object, kept<api::Worksheet::get_Zoom>)) : kDefaultZoom;
 }

@@ -7,6 +7,7 @@
 
 #include "../core/behaviour.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "../../engine/utf8_text.h"
 #include "../adapter/engine_objects.h"
 #include "../../engine/number_format.h"
@@ -26,15 +27,17 @@ constexpr int32_t kDefaultFontSize = 11;
 constexpr char16_t kDefaultStyleName[] = u"Normal";
 // What the workbook keeps of the styles it made: their number, and each as
 // a child named with its index.
-constexpr const char* kMadeCount = "MadeStyles.Count";
-std::string made_style(int64_t index) { return "MadeStyles." + std::to_string(index); }
+constexpr PrivateSlot kMadeCount("MadeStyles.Count");
+constexpr PrivateSlot kMadeStyle("MadeStyles");
+constexpr PrivateSlot kDefaultsGiven("Defaults.Given");
+std::string made_style(int64_t index) { return keyed_slot(kMadeStyle, std::to_string(index)); }
 
 // Once per default style: a font and name nobody set yet become the
 // workbook's defaults; what a script sets later stays.
 void give_defaults(ClrHandle style) {
     const ClrObject* object = peek_object(style);
-    if (!object || get_int(object, "Defaults.Given")) return;
-    set_int(object, "Defaults.Given", 1);
+    if (!object || get_int(object, kDefaultsGiven)) return;
+    set_int(object, kDefaultsGiven, 1);
     if (!stored_text(object->id, kept<api::Style::get_Name>)) store_text(object->id, kept<api::Style::get_Name>, kDefaultStyleName);
     ClrHandle font = get_child(object, kept<api::Style::get_Font>, kFontType);
     if (const ClrObject* f = peek_object(font)) {

@@ -37,11 +37,11 @@ ExportSettings export_settings(ClrHandle options) {
     ExportSettings out;
     const ClrObject* object = options ? object_of(options) : nullptr;
     if (!object) return out;
-    out.header_row = get_int(object, "HasHeaderRow") != 0;
-    out.as_string = get_int(object, "ExportAsString") != 0;
-    out.empty_vevad = get_int(object, "ExportEmptyVevad") != 0;
+    out.header_row = get_int(object, kept<api::Utility::ExportRangeToJsonOptions::get_HasHeaderRow>) != 0;
+    out.as_string = get_int(object, kept<api::Utility::ExportRangeToJsonOptions::get_ExportAsString>) != 0;
+    out.empty_vevad = get_int(object, kept<api::Utility::ExportRangeToJsonOptions::get_ExportEmptyVevad>) != 0;
     std::u16string units;
-    if (get_text(object, "Indent", units)) {
+    if (get_text(object, kept<api::Utility::ExportRangeToJsonOptions::get_Indent>, units)) {
         PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
         out.indent = text_of(&arg).value_or("");
     }

@@ -13,6 +13,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "../core/private_slots.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_vba.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 constexpr const char* kModule = api::Vba::VbaModule::name;
 constexpr const char* kReference = api::Vba::VbaProjectReference::name;
+// The password a project was protected with: the project describes none.
+constexpr PrivateSlot kPassword("Password");
 // VbaModuleType and VbaProjectReferenceType values.
 constexpr int32_t kDocument = 1;
 constexpr int32_t kDesigner = 3;
@@ -45,12 +48,12 @@ bool has_macro(ClrObject* book) {
 // ---- the project's protection ----------------------------------------------------------
 void protect(ClrObject* project, bool locked_for_viewing, const PyStringArg* password) {
     bool on = !given_text(password).empty();
-    set_string(project, "Password", password);
+    set_string(project, kPassword, password);
     set_int(project, kept<api::Vba::VbaProject::get_IsProtected>, on);
     set_int(project, kept<api::Vba::VbaProject::get_IslockedForViewing>, on && locked_for_viewing);
 }
 bool validate_password(ClrObject* project, const PyStringArg* password) {
-    return given_text(password) == kept_text(project, "Password");
+    return given_text(password) == kept_text(project, kPassword);
 }
 
 // ---- modules ------------------------------------------------------------------------------
@@ -97,7 +100,9 @@ int32_t add_of_type(ClrHandle self, int32_t type, const PyStringArg* name) {
 }
 
 // Designer storages are kept on the collection, one byte array per name.
-std::string storage_key(const PyStringArg* name) { return "DesignerStorage:" + text_of(name).value_or(""); }
+// The designer storages of the modules, by module name.
+constexpr PrivateSlot kDesignerStorage("DesignerStorage");
+std::string storage_key(const PyStringArg* name) { return keyed_slot(kDesignerStorage, text_of(name).value_or("")); }
 void add_designer_storage(ClrObject* modules, const PyStringArg* name, const PyBytesArg* data) {
     set_bytes(modules, storage_key(name).c_str(), data);
 }

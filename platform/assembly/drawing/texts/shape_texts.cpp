@@ -8,6 +8,7 @@
 
 #include "../../core/list_members.h"
 #include "../../core/logged.h"
+#include "../../core/private_slots.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_texts.h"
@@ -18,6 +19,8 @@ namespace {
 
 constexpr char kRunNames[] = "text runs";
 constexpr char kStopNames[] = "tab stops";
+// A bullet's value of each kind it has had.
+constexpr PrivateSlot kBulletValue("BulletValue");
 
 constexpr int32_t kTextParagraphNode = 1;
 
@@ -209,7 +212,7 @@ ClrHandle bullet_value(ClrObject* bullet) {
     }
     // Kept under the kind's class name, without its namespace.
     std::string type = kKinds[kind];
-    std::string property = "BulletValue." + type.substr(type.rfind('.') + 1);
+    std::string property = keyed_slot(kBulletValue, type.substr(type.rfind('.') + 1));
     ClrHandle value = get_child(bullet, property.c_str(), type.c_str());
     set_int(object_of(value), kept<api::Drawing::Texts::BulletValue::get_Type>, kind);
     return value;
