@@ -1,3 +1,4 @@
+// Array properties and the empty collection results of methods.
 #include "value_store.h"
 
 namespace standin {

@@ -1,3 +1,4 @@
+// Stream properties: a Python stream by reference, a .NET one by identity.
 #include "value_store.h"
 
 namespace standin {

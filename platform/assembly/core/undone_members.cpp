@@ -1,3 +1,5 @@
+// What the fallback behaviour does not do, it refuses after the call was
+// logged; a behaviour that does the generated work lifts that for its call.
 #include "behaviour.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Copies of what identities keep: a copied object's values and children,
+// and the named or all properties of one object onto another.
 #include "value_store.h"
 
 #include <algorithm>

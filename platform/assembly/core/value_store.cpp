@@ -1,3 +1,5 @@
+// One value per (identity, property): what a property keeps, read back as
+// it was set, and let go when the last holder of its identity goes.
 #include "value_store.h"
 #include "given_values.h"
 

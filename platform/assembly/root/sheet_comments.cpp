@@ -19,6 +19,7 @@ using namespace standin::notes;
 
 namespace {
 
+// The position of the comment on that cell, or -1.
 int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
     for (int32_t i = 0; i < list.count(); ++i) {
         uint64_t id = id_at(list, i);
