@@ -161,7 +161,7 @@ def test_every_method_without_behaviour_refuses_after_logging(velto, standin, ap
 def test_the_members_every_object_has_and_hand_written_ones_answer_as_before(velto, standin, live):
     book = live["Workbook"]
     assert str(book) and book == book and hash(book) == hash(book)
-    # A behaviour that does the generic work and adds to it: a factory of
+    # A behaviour that does the fallback work and adds to it: a factory of
     # the shape collection still places the new shape.
     shapes = live["Drawing.ShapeCollection"]
     before = len(shapes)

@@ -170,7 +170,7 @@ def test_plain_results(objects, owner, call, result):
 
 
 # What the stand-in does not do is refused after the call was logged, where
-# the generic behaviour answered a default as if done.
+# the fallback behaviour answered a default as if done.
 @pytest.mark.parametrize("owner, call, what", [
     ("Worksheet", lambda o: o.get_panes(), "Worksheet.GetPanes"),
     ("Worksheet", lambda o: o.get_advanced_filter(), "Worksheet.GetAdvancedFilter"),

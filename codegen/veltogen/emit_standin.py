@@ -1,7 +1,7 @@
 """The stand-in host assembly's delegate classes as rows: one typed key per
 entry point, carrying its function type, role, owner and the kind of its
 values (platform/assembly/rows/row_keys.h), which the templates of
-platform/assembly/core/entry_rows.h answer with the generic behaviour."""
+platform/assembly/core/entry_rows.h answer with the fallback behaviour."""
 from . import kinds
 from .emit_cpp import c_string
 from .errors import DescriptionError
@@ -100,7 +100,7 @@ def marked(row, t, m):
     """A method's or getter's row with its marks: an object member, which
     does not refuse as every other method without a behaviour of its own
     does, and a result that stands for the engine's state, which the
-    generic behaviour has none of (api/modelled.tab)."""
+    fallback behaviour has none of (api/modelled.tab)."""
     if row.role in ("Call", "StaticCall") and m.name in OBJECT_MEMBERS:
         row.marks.append("object_member")
     if isinstance(m.result, ClassType) and getattr(m.result, "engine_backed", False):

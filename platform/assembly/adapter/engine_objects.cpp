@@ -118,8 +118,8 @@ struct Lasting {
     size_t swept_at = 64;
 };
 Lasting& lasting() {
-    static auto* kept = new Lasting;  // handles may be released from exit-time destructors
-    return *kept;
+    static auto* lasting = new Lasting;  // handles may be released from exit-time destructors
+    return *lasting;
 }
 
 // The identity of the place, `fresh` (or a new one when 0) if it has none
@@ -226,9 +226,9 @@ void add_place_keeper(PlaceKeeper keeper) {
 }
 
 size_t kept_places() {
-    size_t kept = 0;
-    for (const PlaceKeeper& keeper : all_keepers()) kept += keeper.count();
-    return kept;
+    size_t place_count = 0;
+    for (const PlaceKeeper& keeper : all_keepers()) place_count += keeper.count();
+    return place_count;
 }
 
 uint64_t kept_sheet_identity(const engine::Vevad& grid) {
@@ -263,14 +263,14 @@ void sheet_left(const BookPtr& book, const engine::WorksheetPtr& sheet) {
 }
 
 BookPtr placed_book(const engine::Workbook* book) {
-    std::shared_ptr<const void> kept;
+    std::shared_ptr<const void> live_root;
     if (book) {
         Lasting& l = lasting();
         std::lock_guard<std::mutex> lock(l.mutex);
         auto it = l.ids.find({book, kBookKind});
-        if (it != l.ids.end()) kept = it->second.first.lock();
+        if (it != l.ids.end()) live_root = it->second.first.lock();
     }
-    return kept ? BookPtr(kept, const_cast<engine::Workbook*>(book)) : nullptr;
+    return live_root ? BookPtr(live_root, const_cast<engine::Workbook*>(book)) : nullptr;
 }
 
 uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh) {

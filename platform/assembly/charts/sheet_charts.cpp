@@ -4,7 +4,7 @@
 // its series, and its series' references, which follow the cells, the axes
 // a chart does not have) and its export to a picture or a PDF, written to a
 // path or through a Python stream. Everything else of a chart and of its frames, axes and
-// options is the generic behaviour: what was set is kept, and every
+// options is the fallback behaviour: what was set is kept, and every
 // sub-object keeps its identity.
 #include <algorithm>
 #include <cctype>

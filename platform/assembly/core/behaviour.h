@@ -1,4 +1,4 @@
-// The generic behaviour behind every generated delegate class: properties
+// The fallback behaviour behind every generated delegate class: properties
 // that keep what was set, child objects with a stable identity, copies of
 // what an identity keeps, and the empty collection and array results. What
 // it is bound and logged through is binding/binding.h.
@@ -111,25 +111,25 @@ void set_record(const ClrObject* object, const char* property, const void* value
 // Whether a record of that size was set there.
 bool record_kept(const ClrObject* object, const char* property, size_t size);
 
-// ---- what the generic behaviour does not do ----------------------------------------
+// ---- what the fallback behaviour does not do ----------------------------------------
 // Raises System.NotSupportedException "The stand-in does not do Vevad.Find."
 // for the .NET member (its key's net_name: "Find", "DataRange") of the type
 // (its .NET full name), after the call was logged, and answers
 // true: a method that no behaviour answers (the members every object has
 // aside), or a result
-// that would stand for engine state the generic behaviour has none of
+// that would stand for engine state the fallback behaviour has none of
 // (row_keys.h). False, raising nothing, while a behaviour asks for the
-// generic work (generated<Key>()).
+// fallback work (generated<Key>()).
 bool refuse_undone(const char* type_name, const char* member);
 
-// While one lives on a thread, the generic answers of that thread do not
+// While one lives on a thread, the fallback answers of that thread do not
 // refuse: a behaviour does the generated work and adds to it.
-class GenericWork {
+class FallbackWork {
 public:
-    GenericWork();
-    ~GenericWork();
-    GenericWork(const GenericWork&) = delete;
-    GenericWork& operator=(const GenericWork&) = delete;
+    FallbackWork();
+    ~FallbackWork();
+    FallbackWork(const FallbackWork&) = delete;
+    FallbackWork& operator=(const FallbackWork&) = delete;
 
 private:
     bool outer_;
@@ -137,14 +137,14 @@ private:
 
 // The generated entry point of a key, whatever behaviour replaces it, so
 // that a behaviour can do the generated work and add to it: the call
-// logged, the object found, the generic answer (a new object a factory then
-// places), without the refusals of the generic answer.
+// logged, the object found, the fallback answer (a new object a factory then
+// places), without the refusals of the fallback answer.
 template <class Key, class Signature = typename Key::type>
 struct GeneratedWork;
 template <class Key, class R, class... A>
 struct GeneratedWork<Key, R(A...)> {
     static R call(A... a) {
-        GenericWork generic;
+        FallbackWork fallback;
         return reinterpret_cast<R (*)(A...)>(generated_member(Key::owner::delegate, Key::member))(a...);
     }
 };
@@ -153,10 +153,10 @@ typename Key::type* generated() {
     return &GeneratedWork<Key>::call;
 }
 
-// The generic answer as the key's own behaviour, for a member whose generic
+// The fallback answer as the key's own behaviour, for a member whose fallback
 // answer is what .NET does: a factory of a new object with default settings.
 template <class Key>
-Behaviour generic_answer() {
+Behaviour fallback_answer() {
     return override<Key>(generated<Key>());
 }
 

@@ -1,11 +1,11 @@
 // The generated entry points as rows: each key (row_keys.h) names its role
 // and the kind of its values, and the templates here answer it with the
-// generic behaviour, its parameters deduced from the key's function type.
+// fallback behaviour, its parameters deduced from the key's function type.
 // Every entry point announces itself first (the call log, exceptions on
 // demand), then finds its object (require_object) where it has one; a
 // failed call answers nothing, a null handle or object, or zero. A method
 // (the members every object has aside), and a getter whose result stands
-// for engine state (row_keys.h), then refuses: no generic answer would be
+// for engine state (row_keys.h), then refuses: no fallback answer would be
 // right.
 #pragma once
 
@@ -30,9 +30,9 @@ R failure() {
     return R();
 }
 
-// Whether the generic answer of a method refuses (the call logged, the
+// Whether the fallback answer of a method refuses (the call logged, the
 // object found): every method but the members every object has, since no
-// generic answer would be the work it names, and one of those too where
+// fallback answer would be the work it names, and one of those too where
 // its result would be a blank engine object.
 template <class Key>
 constexpr bool method_refuses() {
@@ -62,7 +62,7 @@ struct NoneResult {
         return none();
     }
 };
-// A value kept under the property's name by a pair of the generic
+// A value kept under the property's name by a pair of the fallback
 // behaviour's functions.
 template <auto Read, auto Write>
 struct Kept {
@@ -183,7 +183,7 @@ struct Child {
         else set_child(object, property, value ? value->value : nullptr);
     }
     // Whether it holds one already (child_kept).
-    static bool kept(const ClrObject* object, const char* property) { return child_kept(object, property); }
+    static bool holds(const ClrObject* object, const char* property) { return child_kept(object, property); }
     // The new object a method answers is referred to by nothing in .NET:
     // it goes with its last handle.
     template <class R>
@@ -201,7 +201,7 @@ struct Boxed {
     static void store(const ClrObject* object, const char* property, const char*, V value) {
         set_boxed(object, property, value);
     }
-    static bool kept(const ClrObject* object, const char* property) { return boxed_kept(object, property); }
+    static bool holds(const ClrObject* object, const char* property) { return boxed_kept(object, property); }
 };
 struct ChildRecord : Nothing {
     template <class R>
@@ -362,7 +362,7 @@ struct Getter {
         if (!object) return failure<R>();
         // What was set is read back; nothing else stands for engine state.
         if constexpr (Key::engine_result) {
-            if (!Key::kind::kept(object, Key::net_name) && refuse_undone(Key::owner::name, Key::net_name))
+            if (!Key::kind::holds(object, Key::net_name) && refuse_undone(Key::owner::name, Key::net_name))
                 return failure<R>();
         }
         if constexpr (Key::initial != 0) return Key::kind::template initially<R>(object, Key::net_name, Key::initial);

@@ -1,5 +1,5 @@
 // What a script gave an object's properties, as behaviour that checks
-// settings asks it (behaviour.cpp keeps the values).
+// settings asks it (value_store.cpp keeps the values).
 #pragma once
 
 #include "../binding/standin.h"

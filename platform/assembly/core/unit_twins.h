@@ -1,6 +1,6 @@
 // A property that is another property in another unit (a size in inches
 // beside the same size in points): the base property keeps the one value,
-// as the generic behaviour keeps it (an integer or a double), and the twin
+// as the fallback behaviour keeps it (an integer or a double), and the twin
 // reads and writes it through its own unit, so that no two views of the
 // value disagree.
 #pragma once

@@ -75,8 +75,8 @@ struct Signed {
     std::map<uint64_t, std::vector<uint64_t>> by_book;
 };
 Signed& signed_books() {
-    static Signed* kept = new Signed;  // outlives every object
-    return *kept;
+    static Signed* held = new Signed;  // outlives every object
+    return *held;
 }
 
 // Replaces the workbook's signatures with those of the set, or adds them;
@@ -95,9 +95,9 @@ void give_signatures(ClrObject* book, ClrHandle set_handle) {
         members = set->members;
     }
     std::lock_guard<std::mutex> lock(signed_books().mutex);
-    std::vector<uint64_t>& kept = signed_books().by_book[book->id];
-    if (Replace) kept.clear();
-    kept.insert(kept.end(), members.begin(), members.end());
+    std::vector<uint64_t>& members_of_book = signed_books().by_book[book->id];
+    if (Replace) members_of_book.clear();
+    members_of_book.insert(members_of_book.end(), members.begin(), members.end());
 }
 
 // A copied workbook is signed as its source is.

@@ -51,8 +51,8 @@ struct Settings {
     std::map<uint64_t, std::shared_ptr<std::vector<Element>>> items;  // by setting identity
 };
 Settings& settings() {
-    static Settings* kept = new Settings;  // outlives every object
-    return *kept;
+    static Settings* held = new Settings;  // outlives every object
+    return *held;
 }
 
 // An engine sheet that goes takes its entry along (the setting's identity
@@ -81,9 +81,9 @@ ClrHandle sheet_setting(ClrObject* sheet) {
     std::pair<const void*, uint64_t> key{engine_sheet ? engine_sheet->sheet.get() : nullptr,
                                          engine_sheet ? 0 : sheet->id};
     std::lock_guard<std::mutex> lock(settings().mutex);
-    SheetSetting& kept = settings().of_sheet[key];
-    if (engine_sheet && kept.sheet.lock() != engine_sheet->sheet) kept = SheetSetting{engine_sheet->sheet, 0};
-    uint64_t& id = kept.id;
+    SheetSetting& sheet_setting = settings().of_sheet[key];
+    if (engine_sheet && sheet_setting.sheet.lock() != engine_sheet->sheet) sheet_setting = SheetSetting{engine_sheet->sheet, 0};
+    uint64_t& id = sheet_setting.id;
     if (!id) {
         id = new_identity(kSettingType);
         tie_identity(id, sheet->id);

@@ -527,15 +527,15 @@ void store_source(ClrObject* table, const VariantArg* value) {
 }
 
 ClrHandle source_array(ClrObject* table) {
-    std::vector<Slot> kept;
+    std::vector<Slot> source_items;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().tables.find(table->id);
         if (found == state().tables.end() || found->second.null_source) return nullptr;
-        kept = found->second.data_source;
+        source_items = found->second.data_source;
     }
     ClrHandle array = new_typed_array(*generic_element(api::elements::String), 0);
-    static_cast<TypedArray*>(object_of(array))->data->items = std::move(kept);
+    static_cast<TypedArray*>(object_of(array))->data->items = std::move(source_items);
     return array;
 }
 

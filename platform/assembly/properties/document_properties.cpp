@@ -37,8 +37,8 @@ struct Values {
     std::map<uint64_t, engine::CellValue> by_id;
 };
 Values& values() {
-    static Values* kept = new Values;  // outlives every object
-    return *kept;
+    static Values* held = new Values;  // outlives every object
+    return *held;
 }
 
 // A property that goes takes its value along.

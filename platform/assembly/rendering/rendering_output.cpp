@@ -215,11 +215,11 @@ Bookmarks& bookmarks() {
 }
 // An entry's children go with it.
 void forget_sub_entries(uint64_t entry) {
-    std::shared_ptr<const SubEntries> kept;  // let go outside the lock
+    std::shared_ptr<const SubEntries> dropped;  // let go outside the lock
     std::lock_guard<std::mutex> lock(bookmarks().mutex);
     auto found = bookmarks().by_entry.find(entry);
     if (found == bookmarks().by_entry.end()) return;
-    kept = std::move(found->second);
+    dropped = std::move(found->second);
     bookmarks().by_entry.erase(found);
 }
 
@@ -242,13 +242,13 @@ bool read_child(ClrPyObject container, bool is_list, int32_t i, std::vector<Chil
 }
 
 std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
-    auto kept = std::make_shared<SubEntries>();
+    auto entries = std::make_shared<SubEntries>();
     if (value->kind == 0) {
         auto* list = dynamic_cast<InteropCollection*>(object_of(value->value));
         if (!list || !(list->capabilities & kArrayList))
             engine::fail(engine::exception_types::kInvalidCast, "The object is not an ArrayList.");
-        kept->shared = list->items;
-        return kept;
+        entries->shared = list->items;
+        return entries;
     }
     if (value->kind != 2 && value->kind != 3)
         engine::fail(engine::exception_types::kNotSupported, "The stand-in keeps .NET array lists and Python lists only.");
@@ -256,19 +256,19 @@ std::shared_ptr<const SubEntries> read_sub_entries(const VariantArg* value) {
     int32_t length = is_list ? ucol().list_length(value->value) : ucol().sequence_length(value->value);
     if (length < 0) throw PythonErrorPending{};
     for (int32_t i = 0; i < length; ++i)
-        if (!read_child(value->value, is_list, i, kept->copied)) throw PythonErrorPending{};
-    return kept;
+        if (!read_child(value->value, is_list, i, entries->copied)) throw PythonErrorPending{};
+    return entries;
 }
 
 void set_sub_entry(ClrObject* entry, const VariantArg* value) {
     answer_void([&] {
-        std::shared_ptr<const SubEntries> kept = value->value ? read_sub_entries(value) : nullptr;
-        if (kept)
-            for (const Child& child : kept->copied) tie_identity(child.id, entry->id);
+        std::shared_ptr<const SubEntries> entries = value->value ? read_sub_entries(value) : nullptr;
+        if (entries)
+            for (const Child& child : entries->copied) tie_identity(child.id, entry->id);
         std::shared_ptr<const SubEntries> old;  // released outside the lock
         std::lock_guard<std::mutex> lock(bookmarks().mutex);
         auto& slot = bookmarks().by_entry[entry->id];
-        old = std::exchange(slot, kept);
+        old = std::exchange(slot, entries);
     });
 }
 
@@ -276,17 +276,17 @@ void set_sub_entry(ClrObject* entry, const VariantArg* value) {
 // child entry comes back as a new wrapper through the module's registry.
 void get_sub_entry(ClrObject* entry, CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {nullptr, 0}};
-    std::shared_ptr<const SubEntries> kept;
+    std::shared_ptr<const SubEntries> entries;
     {
         std::lock_guard<std::mutex> lock(bookmarks().mutex);
         auto found = bookmarks().by_entry.find(entry->id);
-        if (found != bookmarks().by_entry.end()) kept = found->second;
+        if (found != bookmarks().by_entry.end()) entries = found->second;
     }
-    if (!kept) return;
-    auto items = kept->shared;
+    if (!entries) return;
+    auto items = entries->shared;
     if (!items) {
         items = std::make_shared<std::vector<Element>>();
-        for (const Child& child : kept->copied) {
+        for (const Child& child : entries->copied) {
             Element element;
             if (child.id == 0) {
                 element = child.value;

@@ -28,9 +28,9 @@ std::map<uint64_t, Sources>& sources() {
     return all;
 }
 
-void release(Sources& kept) {
-    if (kept.python) python().obj_api->xdec_ref(kept.python);
-    kept = Sources{};
+void release(Sources& held) {
+    if (held.python) python().obj_api->xdec_ref(held.python);
+    held = Sources{};
 }
 
 void set_sources(ClrObject* object, const VariantArg* value) {
@@ -41,21 +41,21 @@ void set_sources(ClrObject* object, const VariantArg* value) {
     } else if (value && value->kind == 0 && value->value) {
         if (ClrObject* array = object_of(value->value)) next.array = array->id, next.array_type = array->type_name;
     }
-    Sources& kept = sources()[object->id];
-    release(kept);
-    kept = next;
+    Sources& held = sources()[object->id];
+    release(held);
+    held = next;
 }
 
 // Reading a Python sequence back as a Workbook array needs the element
 // readers of the typed containers, which the stand-in does not have yet.
 ClrHandle get_sources(ClrObject* object) {
-    const Sources& kept = sources()[object->id];
-    if (kept.python) {
+    const Sources& held = sources()[object->id];
+    if (held.python) {
         raise_exception(engine::exception_types::kNotSupported,
                         "The stand-in cannot read a Python sequence back as an array of workbooks.");
         return nullptr;
     }
-    return kept.array ? handle_to(kept.array, kept.array_type) : nullptr;
+    return held.array ? handle_to(held.array, held.array_type) : nullptr;
 }
 
 // ---- the monitor of circular references -------------------------------------------

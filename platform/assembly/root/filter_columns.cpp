@@ -43,8 +43,8 @@ struct Values {
     std::map<uint64_t, Kept> of;
 };
 Values& values() {
-    static auto* kept = new Values;
-    return *kept;
+    static auto* held = new Values;
+    return *held;
 }
 void forget_values(uint64_t column) {
     std::lock_guard<std::mutex> lock(values().mutex);
@@ -201,22 +201,22 @@ using V = const VariantArg*;
 
 void add_filter(ClrObject* object, int32_t field, S criteria) {
     std::string text = text_of(criteria).value_or("");
-    set_filter(object, field, kMultiple, [&](std::vector<std::string>& kept) {
-        if (std::find(kept.begin(), kept.end(), text) == kept.end()) kept.push_back(text);
+    set_filter(object, field, kMultiple, [&](std::vector<std::string>& chosen) {
+        if (std::find(chosen.begin(), chosen.end(), text) == chosen.end()) chosen.push_back(text);
     });
 }
 void filter(ClrObject* object, int32_t field, S criteria) {
     std::string text = text_of(criteria).value_or("");
-    set_filter(object, field, kMultiple, [&](std::vector<std::string>& kept) { kept = {text}; });
+    set_filter(object, field, kMultiple, [&](std::vector<std::string>& chosen) { chosen = {text}; });
 }
 void add_date_filter(ClrObject* object, int32_t field, int32_t g, int32_t y, int32_t mo, int32_t d, int32_t h, int32_t mi, int32_t s) {
     std::string text = date_value(g, y, mo, d, h, mi, s);
-    set_filter(object, field, kMultiple, [&](std::vector<std::string>& kept) {
-        if (std::find(kept.begin(), kept.end(), text) == kept.end()) kept.push_back(text);
+    set_filter(object, field, kMultiple, [&](std::vector<std::string>& chosen) {
+        if (std::find(chosen.begin(), chosen.end(), text) == chosen.end()) chosen.push_back(text);
     });
 }
 void match_blanks(ClrObject* object, int32_t field) {
-    set_filter(object, field, kMultiple, [](std::vector<std::string>& kept) { kept = {""}; });
+    set_filter(object, field, kMultiple, [](std::vector<std::string>& chosen) { chosen = {""}; });
 }
 void custom_000(ClrObject* object, int32_t field, int32_t, V) {
     set_kind(object, field, kCustom);
@@ -276,15 +276,15 @@ ClrHandle column_by_index(ClrHandle self, int32_t field) {
 // A column's filter: its value list where it keeps values, else what was
 // set. A value list set as the filter becomes the column's values.
 ClrPyObject column_filter(ClrObject* column) {
-    Kept kept;
+    Kept held;
     {
         std::lock_guard<std::mutex> lock(values().mutex);
         auto found = values().of.find(column->id);
-        if (found != values().of.end()) kept = found->second;
+        if (found != values().of.end()) held = found->second;
     }
-    if (!kept.items) return get_object(column, standin::kept<api::FilterColumn::get_Filter>);
-    auto* list = new InteropCollection(kValueList, kValueListKinds, kept.items);
-    list->id = kept.list;
+    if (!held.items) return get_object(column, standin::kept<api::FilterColumn::get_Filter>);
+    auto* list = new InteropCollection(kValueList, kValueListKinds, held.items);
+    list->id = held.list;
     return wrap_handle(new_handle(list));
 }
 void set_column_filter(ClrObject* column, const VariantArg* value) {

@@ -86,8 +86,8 @@ FontSettings& settings() {
 
 // A new array over a copy of the kept elements, so that a script changing
 // the array it was given changes nothing here; null for none.
-ClrHandle copy_out(const std::shared_ptr<ArrayData>& kept) {
-    return kept ? new_array_handle(std::make_shared<ArrayData>(*kept)) : nullptr;
+ClrHandle copy_out(const std::shared_ptr<ArrayData>& stored) {
+    return stored ? new_array_handle(std::make_shared<ArrayData>(*stored)) : nullptr;
 }
 
 void replace_sources(std::shared_ptr<ArrayData> sources) {

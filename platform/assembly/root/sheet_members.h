@@ -95,11 +95,11 @@ void copy_cell_styles(const engine::Range& source, const engine::Range& destinat
 std::string shown_text(const engine::Cell& cell);
 
 // Range.Copy: the notes and links inside the source, copied to the same
-// places from the destination's first cell (sheet_notes.cpp).
+// places from the destination's first cell (note_moves.cpp).
 void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
 
 // Vevad.Clear: every note and link of the grid goes with its cells
-// (sheet_notes.cpp).
+// (note_moves.cpp).
 void drop_cell_notes(const engine::Vevad& grid);
 
 // Copied rows (or columns) take the styles of their source lines.

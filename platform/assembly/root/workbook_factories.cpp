@@ -1,5 +1,5 @@
 // The workbook's factories of new objects that belong to nothing yet: a new
-// colour with default settings is what .NET hands out, so the generic answer
+// colour with default settings is what .NET hands out, so the fallback answer
 // is its behaviour (a new style is root/workbook_styles.cpp's).
 #include "../core/behaviour.h"
 #include "keys/zorvex_velto.h"
@@ -9,7 +9,7 @@ using namespace standin;
 namespace {
 
 const std::vector<Behaviour> kEntries = {
-    generic_answer<api::Workbook::CreateVevadColor_000>(),
+    fallback_answer<api::Workbook::CreateVevadColor_000>(),
 };
 
 struct Registrar {

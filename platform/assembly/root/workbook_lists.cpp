@@ -5,7 +5,7 @@
 // collection's), which a workbook or sheet hands out again and again; its
 // elements are held in the collection's typed list, so that the list
 // protocol sees what the add members put in, and are identities whose
-// properties the generic behaviour keeps.
+// properties the fallback behaviour keeps.
 #include <algorithm>
 #include <map>
 
@@ -46,16 +46,16 @@ struct Kept {
 };
 template <class Owner>
 std::map<std::pair<const Owner*, std::string>, Kept<Owner>>& kept_collections() {
-    static auto* kept = new std::map<std::pair<const Owner*, std::string>, Kept<Owner>>;
-    return *kept;
+    static auto* collections = new std::map<std::pair<const Owner*, std::string>, Kept<Owner>>;
+    return *collections;
 }
 // An owner that goes takes its entries along (the collections' identities go
 // with the owner's).
 template <class Owner>
 void forget_collections(const void* place) {
-    auto& kept = kept_collections<Owner>();
+    auto& collections = kept_collections<Owner>();
     const auto* owner = static_cast<const Owner*>(place);
-    for (auto it = kept.lower_bound({owner, std::string()}); it != kept.end() && it->first.first == owner;) it = kept.erase(it);
+    for (auto it = collections.lower_bound({owner, std::string()}); it != collections.end() && it->first.first == owner;) it = collections.erase(it);
 }
 template <class Owner>
 size_t owners_with_collections() {
@@ -74,21 +74,21 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
 template <class Owner>
 void copy_collections(const Owner& source, const std::shared_ptr<Owner>& owner, uint64_t copy_id,
                       const char* apart = nullptr) {
-    auto& kept = kept_collections<Owner>();
+    auto& collections = kept_collections<Owner>();
     const Owner& copy = *owner;
     std::vector<std::pair<std::string, uint64_t>> from;
-    for (auto it = kept.lower_bound({&copy, std::string()}); it != kept.end() && it->first.first == &copy;) {
+    for (auto it = collections.lower_bound({&copy, std::string()}); it != collections.end() && it->first.first == &copy;) {
         if (apart && it->first.second == apart) { ++it; continue; }
         if (copy_id && !it->second.owner.expired()) untie_identity(it->second.id, copy_id);
-        it = kept.erase(it);
+        it = collections.erase(it);
     }
-    for (auto it = kept.lower_bound({&source, std::string()}); it != kept.end() && it->first.first == &source; ++it)
+    for (auto it = collections.lower_bound({&source, std::string()}); it != collections.end() && it->first.first == &source; ++it)
         if (!it->second.owner.expired() && !(apart && it->first.second == apart)) from.emplace_back(it->first.second, it->second.id);
     if (!copy_id) return;
     for (const auto& [type, id] : from) {
         const uint64_t copied = copy_tied_state(id);
         tie_identity(copied, copy_id);
-        kept[{&copy, type}] = Kept<Owner>{owner, copied};
+        collections[{&copy, type}] = Kept<Owner>{owner, copied};
     }
 }
 void copy_sheet_lists(const engine::Worksheet& source, const engine::Worksheet& copy) {

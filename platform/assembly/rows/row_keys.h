@@ -26,7 +26,7 @@
 //             answers as on any object: every other method refuses unless
 //             a behaviour of its own answers it
 //   engine_result  the result stands for the engine's state (a cell, a
-//             range, a sheet, ...), which the generic behaviour has none
+//             range, a sheet, ...), which the fallback behaviour has none
 //             of: it refuses rather than hand out a blank object
 // and `initial`, 0 unless the key says otherwise: what a getter of a kept
 // number, flag or enumeration reads before anything was set

@@ -1,0 +1,133 @@
+// Copies of what identities keep: a copied object's values and children,
+// and the named or all properties of one object onto another.
+#include "value_store.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace standin {
+
+using namespace store;
+
+namespace {
+
+// `tied`: each copied child is tied to its copied owner rather than held by
+// it, as what an engine place keeps is.
+uint64_t copy_tree(uint64_t id, bool tied) {
+    std::vector<ClrPyObject> held;  // references the copy takes, counted outside the lock
+    std::vector<std::pair<uint64_t, std::string>> handles;  // .NET objects the copy keeps, by a handle of its own
+    std::vector<uint64_t> children;  // each reference a copy holds of a copied child
+    std::vector<std::pair<uint64_t, uint64_t>> ties;  // (child, owner) of a tied copy
+    uint64_t copy;
+    std::map<uint64_t, uint64_t> copies;  // each identity copied: its copy
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        std::function<uint64_t(uint64_t)> copy_of = [&](uint64_t from) -> uint64_t {
+            auto done = copies.find(from);
+            if (done != copies.end()) return done->second;
+            uint64_t to = new_identity("");
+            copies[from] = to;
+            auto& values = world().values;
+            std::vector<std::pair<std::string, Stored>> own;
+            for (auto it = values.lower_bound({from, std::string()}); it != values.end() && it->first.first == from; ++it)
+                own.emplace_back(it->first.second, it->second);
+            for (auto& [property, stored] : own) {
+                const bool child = stored.child && stored.child != UINT64_MAX;
+                stored.owns_child = child && !tied;
+                if (child) stored.child = copy_of(stored.child);
+                if (stored.owns_child) children.push_back(stored.child);
+                if (child && tied) ties.emplace_back(stored.child, to);
+                if (stored.object) held.push_back(stored.object);
+                if (stored.net_object) handles.emplace_back(to, property);
+                values[{to, property}] = stored;
+            }
+            return to;
+        };
+        copy = copy_of(id);
+    }
+    for (uint64_t child : children) add_holder(child);
+    for (const auto& [child, owner] : ties) tie_identity(child, owner);
+    for (ClrPyObject object : held) python().obj_api->xinc_ref(object);
+    for (const auto& [owner, property] : handles) {
+        ClrHandle shared;
+        {
+            std::lock_guard<std::mutex> lock(world().mutex);
+            shared = world().values[{owner, property}].net_object;
+        }
+        bool inner;
+        {
+            std::lock_guard<std::mutex> lock(world().mutex);
+            inner = world().values[{owner, property}].inner;
+        }
+        ClrHandle own = shared ? kept_handle(shared, inner) : nullptr;
+        std::lock_guard<std::mutex> lock(world().mutex);
+        world().values[{owner, property}].net_object = own;
+    }
+    for (const auto& [from, to] : copies) identity_copied(from, to, tied ? &copy_tied_state : &copy_state);
+    return copy;
+}
+
+}  // namespace
+
+uint64_t copy_state(uint64_t id) { return copy_tree(id, false); }
+uint64_t copy_tied_state(uint64_t id) { return copy_tree(id, true); }
+
+namespace {
+
+void copy_values(uint64_t from, uint64_t to, const std::vector<std::string>& properties, bool tied) {
+    std::vector<std::pair<std::string, std::optional<Stored>>> taken;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (const std::string& property : properties) {
+            auto it = world().values.find({from, property});
+            taken.emplace_back(property, it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second));
+        }
+    }
+    for (auto& [property, stored] : taken) {
+        if (!stored) continue;
+        const bool child = stored->child && stored->child != UINT64_MAX;
+        stored->owns_child = child && !tied;
+        if (stored->owns_child) add_holder(stored->child = copy_state(stored->child));  // held by `to`
+        if (child && tied) tie_identity(stored->child = copy_tied_state(stored->child), to);
+        if (stored->object) python().obj_api->xinc_ref(stored->object);
+        if (stored->net_object) stored->net_object = kept_handle(stored->net_object, stored->inner);
+    }
+    Held dropped;  // what the replaced values held
+    std::vector<uint64_t> untied;  // the tied children they named
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        for (auto& [property, stored] : taken) {
+            auto it = world().values.find({to, property});
+            if (it != world().values.end() && tied && !it->second.owns_child && it->second.child && it->second.child != UINT64_MAX)
+                untied.push_back(it->second.child);
+            if (it != world().values.end()) dropped.take(it->second);
+            if (stored)
+                world().values[{to, property}] = *stored;
+            else if (it != world().values.end())
+                world().values.erase(it);
+        }
+    }
+    dropped.let_go();
+    for (uint64_t child : untied) untie_identity(child, to);
+}
+
+}  // namespace
+
+void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {
+    copy_values(from, to, properties, false);
+}
+
+void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart) {
+    std::vector<std::string> properties;
+    {
+        std::lock_guard<std::mutex> lock(world().mutex);
+        auto& values = world().values;
+        for (uint64_t id : {from, to})
+            for (auto it = values.lower_bound({id, std::string()}); it != values.end() && it->first.first == id; ++it)
+                if (std::find(apart.begin(), apart.end(), it->first.second) == apart.end())
+                    properties.push_back(it->first.second);
+    }
+    copy_values(from, to, properties, !is_owned(to));
+}
+}  // namespace standin

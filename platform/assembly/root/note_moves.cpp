@@ -1,0 +1,202 @@
+// Notes and links move with the cells when rows, columns or cell ranges are
+// inserted, deleted or moved, go with deleted cells, and are copied with
+// their sheet or with the cells of a copied range.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sheet_notes.h"
+
+#include "../../engine/line_moves.h"
+#include "../adapter/engine_copies.h"
+#include "../core/list_members.h"
+#include "../core/logged.h"
+#include "sheet_members.h"
+
+using namespace standin;
+using namespace standin::notes;
+
+namespace {
+
+void place_comment(uint64_t comment, engine::CellPosition at) {
+    store_int(comment, kept<api::Comment::get_Row>, at.row);
+    store_int(comment, kept<api::Comment::get_Column>, at.column);
+    ClrHandle thread = thread_of(comment);
+    if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
+        for (uint64_t reply : identities(*replies)) {
+            store_int(reply, kept<api::ThreadedComment::get_Row>, at.row);
+            store_int(reply, kept<api::ThreadedComment::get_Column>, at.column);
+        }
+    free_handle(thread);
+}
+
+// Each note and link of the grid goes where `cell` and `area` send its
+// place; nothing from them drops it.
+template <class CellMove, class AreaMove>
+void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
+        for (int32_t i = notes->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*notes, i);
+            if (!id) continue;
+            engine::CellPosition at{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))};
+            if (std::optional<engine::CellPosition> to = cell(at))
+                place_comment(id, *to);
+            else
+                notes->erase(i);
+        }
+    }
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            {
+                std::lock_guard<std::mutex> lock(link_places().mutex);
+                auto found = link_places().areas.find(id);
+                if (found == link_places().areas.end()) continue;
+                if (std::optional<engine::CellArea> to = area(found->second)) {
+                    found->second = *to;
+                    continue;
+                }
+                link_places().areas.erase(found);
+                link_places().owners.erase(id);
+            }
+            links->erase(i);  // the link may go now, and what is kept of it: outside the lock
+        }
+    }
+}
+
+void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_notes(grid, [&](engine::CellPosition at) { return engine::moved_cell(at, edit); },
+               [&](const engine::CellArea& a) { return engine::moved_area(a, edit); });
+}
+
+// Cut and paste: the notes and links of the moved cells go with them, and
+// those the pasted cells cover are dropped (as their cells' contents are).
+void notes_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    const int32_t down = row - from.start_row, right = column - from.start_column;
+    const engine::CellArea to = from.offset(down, right);
+    move_notes(
+        grid,
+        [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
+            if (from.contains(at.row, at.column)) return engine::CellPosition{at.row + down, at.column + right};
+            if (to.contains(at.row, at.column)) return std::nullopt;
+            return at;
+        },
+        [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+            if (from.contains(a)) return a.offset(down, right);
+            if (to.contains(a)) return std::nullopt;
+            return a;
+        });
+}
+
+// Empties the notes and links a sheet kept before its cells were replaced.
+void drop_notes(const engine::Vevad& grid) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
+        while (notes->count() > 0) notes->erase(notes->count() - 1);
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        for (int32_t i = links->count() - 1; i >= 0; --i) {
+            uint64_t id = id_at(*links, i);
+            {
+                std::lock_guard<std::mutex> lock(link_places().mutex);
+                link_places().areas.erase(id);
+                link_places().owners.erase(id);
+            }
+            links->erase(i);
+        }
+    }
+}
+
+// The notes and links of a grid that `cell` and `area` pick, with the
+// place each gives them, read before anything changes (the grid they are
+// copied to may be theirs).
+struct Picked {
+    std::vector<std::pair<uint64_t, engine::CellPosition>> notes;
+    std::vector<std::pair<uint64_t, engine::CellArea>> links;
+};
+template <class CellPick, class AreaPick>
+Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
+    Picked out;
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
+        for (uint64_t id : identities(*notes))
+            if (id)
+                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))}))
+                    out.notes.emplace_back(id, *to);
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        std::lock_guard<std::mutex> lock(link_places().mutex);
+        for (uint64_t id : identities(*links)) {
+            auto found = id ? link_places().areas.find(id) : link_places().areas.end();
+            if (found != link_places().areas.end())
+                if (auto to = area(found->second)) out.links.emplace_back(id, *to);
+        }
+    }
+    return out;
+}
+
+// Copies of what was picked join the sheet's notes and links.
+void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
+    if (!picked.notes.empty()) {
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
+        for (const auto& [id, at] : picked.notes) {
+            uint64_t note = copy_state(id);
+            place_comment(note, at);
+            append(*to, note, kCommentType);
+        }
+    }
+    if (!picked.links.empty()) {
+        uint64_t owner = sheet_collection_id(target, api::Worksheet::get_Hyperlinks::member, kLinksType);
+        std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
+        for (const auto& [id, area] : picked.links) {
+            uint64_t link = copy_state(id);
+            {
+                std::lock_guard<std::mutex> lock(link_places().mutex);
+                link_places().areas[link] = area;
+                link_places().owners[link] = owner;
+            }
+            append(*to, link, kLinkType);
+        }
+    }
+}
+
+// The copy of a sheet takes copies of its notes and links in place of its own.
+void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    if (&source == &copy) return;
+    drop_notes(copy.vevad());
+    auto same = [](const auto& place) { return std::optional(place); };
+    add_copies(pick_notes(source.vevad(), same, same), std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this()));
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_observer(notes_follow_edit);
+        engine::add_area_move_observer(notes_follow_move);
+        add_sheet_copier({nullptr, notes_follow_copy});
+    }
+} g_followers;
+
+}  // namespace
+
+// Range.Copy: the notes and links inside the source come along to the same
+// places from the destination's first cell; those the pasted cells cover go.
+void standin::copy_cell_notes(const engine::Range& source, const engine::Range& destination) {
+    const engine::CellArea& from = source.area();
+    const int32_t down = destination.first_row() - from.start_row, right = destination.first_column() - from.start_column;
+    const engine::CellArea to = from.offset(down, right);
+    Picked picked = pick_notes(
+        source.worksheet()->vevad(),
+        [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
+            if (!from.contains(at.row, at.column)) return std::nullopt;
+            return engine::CellPosition{at.row + down, at.column + right};
+        },
+        [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+            if (!from.contains(a)) return std::nullopt;
+            return a.offset(down, right);
+        });
+    move_notes(
+        destination.worksheet()->vevad(),
+        [&](engine::CellPosition at) { return to.contains(at.row, at.column) ? std::nullopt : std::optional(at); },
+        [&](const engine::CellArea& a) { return to.contains(a) ? std::nullopt : std::optional(a); });
+    add_copies(picked, destination.worksheet());
+}
+
+void standin::drop_cell_notes(const engine::Vevad& grid) { drop_notes(grid); }
