@@ -108,8 +108,8 @@ int32_t add_reply(ClrHandle thread, const PyStringArg* text, ClrHandle author) {
     if (!replies) return -1;
     uint64_t owner = object_of(thread)->id;
     uint64_t reply = new_identity(kThreadedType);
-    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(owner, "Row"));
-    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(owner, "Column"));
+    store_int(reply, kept<api::ThreadedComment::get_Row>, stored_int(owner, kThreadRow));
+    store_int(reply, kept<api::ThreadedComment::get_Column>, stored_int(owner, kThreadColumn));
     store_string(reply, kept<api::ThreadedComment::get_Notes>, text);
     ClrHandle handle = handle_to(reply, kThreadedType);
     set_child(object_of(handle), kept<api::ThreadedComment::get_Author>, author);

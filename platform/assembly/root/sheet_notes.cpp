@@ -60,8 +60,8 @@ ClrHandle thread_of(uint64_t comment) {
     ClrHandle thread = get_child(object_of(handle), kept<api::Comment::get_ThreadedComments>, kThreadType);
     free_handle(handle);
     if (ClrObject* object = object_of(thread)) {
-        store_int(object->id, "Row", stored_int(comment, kept<api::Comment::get_Row>));
-        store_int(object->id, "Column", stored_int(comment, kept<api::Comment::get_Column>));
+        store_int(object->id, kThreadRow, stored_int(comment, kept<api::Comment::get_Row>));
+        store_int(object->id, kThreadColumn, stored_int(comment, kept<api::Comment::get_Column>));
     }
     return thread;
 }

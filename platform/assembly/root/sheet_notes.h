@@ -15,6 +15,7 @@
 
 #include "../../engine/cell_area.h"
 #include "../adapter/engine_objects.h"
+#include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 
@@ -58,6 +59,8 @@ std::optional<engine::CellPosition> place_named(const PyStringArg* cell_name);
 // The reply thread of a comment: one collection per comment, which knows the
 // cell its replies stand on.
 ClrHandle thread_of(uint64_t comment);
+// The cell a thread stands on, which its replies take.
+inline constexpr PrivateSlot kThreadRow("ThreadRow"), kThreadColumn("ThreadColumn");
 
 // The notes or links of the sheet of that grid; null while it has none.
 std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid);
