@@ -27,14 +27,14 @@ std::string pdf_of(const Workbook& workbook) {
 }  // namespace
 
 bool paged_format(int32_t format) {
-    return format == paged::kPdf || format == paged::kTiff || format == paged::kJpg || format == paged::kPng;
+    return format == formats::kPdf || format == formats::kTiff || format == formats::kJpg || format == formats::kPng;
 }
 
 std::string paged_bytes(const Workbook& workbook, int32_t format) {
     switch (format) {
-        case paged::kPdf: return pdf_of(workbook);
-        case paged::kTiff: return white_tiff(kPageWidth, kPageHeight, workbook.worksheets().count());
-        case paged::kJpg: return white_jpeg(kPageWidth, kPageHeight);
+        case formats::kPdf: return pdf_of(workbook);
+        case formats::kTiff: return white_tiff(kPageWidth, kPageHeight, workbook.worksheets().count());
+        case formats::kJpg: return white_jpeg(kPageWidth, kPageHeight);
         default: return white_png(kPageWidth, kPageHeight);
     }
 }

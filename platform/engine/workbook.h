@@ -132,6 +132,11 @@ inline constexpr int32_t kAuto = 0;
 inline constexpr int32_t kCsv = 1;
 inline constexpr int32_t kXlsx = 6;
 inline constexpr int32_t kTsv = 11;
+// Written only, as pages (paged_files.h).
+inline constexpr int32_t kPdf = 13;
+inline constexpr int32_t kTiff = 21;
+inline constexpr int32_t kJpg = 261;
+inline constexpr int32_t kPng = 262;
 }  // namespace formats
 
 class ByteStream;

@@ -45,8 +45,8 @@ const Extension kExtensions[] = {
     {".csv", formats::kCsv}, {".tsv", formats::kTsv}, {".tab", formats::kTsv}, {".txt", formats::kTsv},
     {".xlsx", formats::kXlsx}, {".xlsm", 7}, {".xltx", 8}, {".xltm", 9}, {".xlam", 10}, {".xls", 5},
     {".xlsb", 16}, {".ods", 14}, {".html", 12}, {".htm", 12}, {".pdf", 13}, {".xml", 51}, {".json", 513},
-    {".md", 57}, {".numbers", 56}, {".tif", paged::kTiff}, {".tiff", paged::kTiff}, {".jpg", paged::kJpg},
-    {".jpeg", paged::kJpg}, {".png", paged::kPng},
+    {".md", 57}, {".numbers", 56}, {".tif", formats::kTiff}, {".tiff", formats::kTiff}, {".jpg", formats::kJpg},
+    {".jpeg", formats::kJpg}, {".png", formats::kPng},
 };
 
 std::string lower(std::string text) {
