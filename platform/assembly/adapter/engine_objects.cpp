@@ -342,10 +342,7 @@ std::optional<std::string> text_of(const PyStringArg* value) {
     return out;
 }
 
-std::string text_of(const std::u16string& units) {
-    PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
-    return *text_of(&text);
-}
+std::string text_of(const std::u16string& units) { return engine::utf16_to_utf8(units); }
 
 // The interpreter writes a file name as UTF-8 with the surrogate escapes
 // U+DC80..U+DCFF, which stand for the bytes it could not decode, turned

@@ -467,10 +467,7 @@ std::string document(const ClrObject& chart, const float* desired = nullptr, int
     const double frame[4] = {aligned(h, true, page.width, width), aligned(v, false, page.height, height), width, height};
     std::copy(frame, frame + 4, page.frame);
     std::u16string name;
-    if (get_text(&chart, kept<api::Charts::Chart::get_Name>, name)) {
-        PyStringArg arg{static_cast<int32_t>(name.size()), 2, name.data()};
-        page.title = text_of(&arg).value_or("");
-    }
+    if (get_text(&chart, kept<api::Charts::Chart::get_Name>, name)) page.title = text_of(name);
     return engine::pdf_document({page});
 }
 

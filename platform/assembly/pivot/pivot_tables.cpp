@@ -669,9 +669,7 @@ void sources_follow_edit(const engine::Worksheet& edited, const engine::Referenc
             if (found == state().tables.end()) continue;
             for (Slot& slot : found->second.data_source) {
                 if (slot.null_text) continue;
-                PyStringArg arg{static_cast<int32_t>(slot.text.size()), 2, slot.text.data()};
-                std::optional<std::string> text = text_of(&arg);
-                if (std::optional<std::string> moved = text ? edited_text(*text, edit, edited, *sheet) : std::nullopt)
+                if (std::optional<std::string> moved = edited_text(text_of(slot.text), edit, edited, *sheet))
                     slot.text = to_utf16(*moved);
             }
         }

@@ -36,10 +36,8 @@ void standin::edit_kept_text(uint64_t id, const char* property, const engine::Re
                              const engine::Worksheet& edited, const engine::Worksheet& keeper) {
     std::optional<std::u16string> units = id ? stored_text(id, property) : std::nullopt;
     if (!units) return;
-    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
-    std::optional<std::string> text = text_of(&arg);
-    if (!text) return;
-    if (std::optional<std::string> moved = edited_text(*text, edit, edited, keeper)) store_text(id, property, to_utf16(*moved));
+    if (std::optional<std::string> moved = edited_text(text_of(*units), edit, edited, keeper))
+        store_text(id, property, to_utf16(*moved));
 }
 
 namespace {

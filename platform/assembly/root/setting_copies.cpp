@@ -44,12 +44,10 @@ struct Copiers {
 void standin::rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite) {
     std::optional<std::u16string> units = stored_text(id, property);
     if (!units || units->empty()) return;
-    PyStringArg arg{static_cast<int32_t>(units->size()), 2, units->data()};
-    std::optional<std::string> text = text_of(&arg);
-    if (!text) return;
+    const std::string text = text_of(*units);
     try {
-        const std::string rewritten = rewrite(*text);
-        if (rewritten != *text) store_text(id, property, to_utf16(rewritten));
+        const std::string rewritten = rewrite(text);
+        if (rewritten != text) store_text(id, property, to_utf16(rewritten));
     } catch (const engine::EngineError&) {
     }
 }

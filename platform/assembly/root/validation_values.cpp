@@ -40,8 +40,7 @@ ClrPyObject get_value(ClrObject* rule) {
     return answer<ClrPyObject>(nullptr, [&] {
         std::u16string text;
         if (!get_text(rule, kept<FormulaKey>, text)) return py_value(engine::CellValue());
-        PyStringArg arg{static_cast<int32_t>(text.size()), 2, text.data()};
-        return py_value(value_of(*text_of(&arg)));
+        return py_value(value_of(text_of(text)));
     });
 }
 

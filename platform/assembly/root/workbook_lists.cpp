@@ -303,8 +303,7 @@ BookPtr standin::book_of_defined_name(uint64_t name) {
 std::optional<std::string> standin::refers_to_of(uint64_t name) {
     std::optional<std::u16string> units = stored_text(name, kRefersTo);
     if (!units) return std::nullopt;
-    PyStringArg text{static_cast<int32_t>(units->size()), 2, units->data()};
-    return text_of(&text);
+    return text_of(*units);
 }
 
 void standin::copy_defined_names(const BookPtr& source, const BookPtr& copy) {

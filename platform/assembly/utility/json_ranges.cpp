@@ -41,10 +41,7 @@ ExportSettings export_settings(ClrHandle options) {
     out.as_string = get_int(object, kept<api::Utility::ExportRangeToJsonOptions::get_ExportAsString>) != 0;
     out.empty_vevad = get_int(object, kept<api::Utility::ExportRangeToJsonOptions::get_ExportEmptyVevad>) != 0;
     std::u16string units;
-    if (get_text(object, kept<api::Utility::ExportRangeToJsonOptions::get_Indent>, units)) {
-        PyStringArg arg{static_cast<int32_t>(units.size()), 2, units.data()};
-        out.indent = text_of(&arg).value_or("");
-    }
+    if (get_text(object, kept<api::Utility::ExportRangeToJsonOptions::get_Indent>, units)) out.indent = text_of(units);
     return out;
 }
 
