@@ -15,7 +15,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from veltogen import emit_generic, emit_iter, model  # noqa: E402
 from veltogen import units  # noqa: E402
-from veltogen.emit_cpp import Declarations, emit_header, emit_module_header, emit_module_unit, module_header_name  # noqa: E402,E501
+from veltogen.emit_index import emit_index  # noqa: E402
+from veltogen.emit_headers import emit_header, emit_module_header, module_header_name  # noqa: E402
+from veltogen.emit_units import Declarations, emit_module_unit  # noqa: E402
 from veltogen.emit_standin import emit_keys, emit_keys_header, emit_standin_unit  # noqa: E402
 from veltogen.errors import DescriptionError  # noqa: E402
 
@@ -26,8 +28,10 @@ def file_stem(module):
 
 def outputs(api, out):
     """path -> (estimated cost, text maker). The module's headers, its init
-    file and one file per compile unit on each side."""
+    file, one file per compile unit on each side, and the index of which
+    files hold each type."""
     declarations = Declarations(api)
+    placed = []
     module_dir, standin_dir = os.path.join(out, "module"), os.path.join(out, "standin")
     files = {os.path.join(module_dir, "velto_generated.h"): (0, lambda: emit_header(api))}
     files[os.path.join(standin_dir, "velto_keys.h")] = (
@@ -46,6 +50,8 @@ def outputs(api, out):
             if unit:
                 files[os.path.join(standin_dir, stem + ".cpp")] = (
                     unit.cost, (lambda u, k: lambda: emit_standin_unit(u, k))(unit, stem + ".h"))
+                placed.extend((t, "module/%s.cpp" % stem, "standin/%s.cpp" % stem, "standin/keys/%s.h" % stem)
+                              for t in unit.types)
             continue
         files[os.path.join(module_dir, stem + ".cpp")] = (
             1, (lambda m: lambda: emit_module_unit(declarations, None, m))(module))
@@ -57,6 +63,7 @@ def outputs(api, out):
             files[os.path.join(module_dir, name)] = (unit.cost, (lambda u: lambda: emit_module_unit(declarations, u))(unit))
             files[os.path.join(standin_dir, "keys", keys)] = (0, (lambda u: lambda: emit_keys(u.module, u.types))(unit))
             files[os.path.join(standin_dir, name)] = (unit.cost, (lambda u, k: lambda: emit_standin_unit(u, k))(unit, keys))
+            placed.extend((t, "module/" + name, "standin/" + name, "standin/keys/" + keys) for t in unit.types)
     # The generic layer: a file each side for the typed lists, and the
     # element table's headers and units.
     files[os.path.join(module_dir, "generic_collections.cpp")] = (
@@ -67,6 +74,7 @@ def outputs(api, out):
         files[os.path.join(module_dir, name)] = entry
     files[os.path.join(standin_dir, "generic_elements.cpp")] = (1, lambda: emit_iter.emit_standin(api))
     files[os.path.join(standin_dir, "keys", "elements.h")] = (0, lambda: emit_iter.emit_standin_elements(api))
+    files[os.path.join(out, "index.tsv")] = (0, lambda: emit_index(placed))
     return files
 
 

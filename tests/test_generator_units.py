@@ -90,5 +90,20 @@ def test_a_new_type_changes_only_its_own_unit(generated, tmp_path):
     assert len(standin_units) == 1, changed
     keys = "standin/keys/" + os.path.basename(standin_units[0])[:-len(".cpp")] + ".h"
     assert set(changed) - set(units) <= {"module/zorvex_velto.cpp", "module/zorvex_velto.h", "module/velto_generated.h",
-                                         keys}
+                                         keys, "index.tsv"}
     assert "Type041" in after[units[0]]
+
+
+def test_the_index_names_the_files_that_hold_each_type(generated):
+    _, out = generated
+    rows = [line.split("\t") for line in (out / "index.tsv").read_text().splitlines() if not line.startswith("#")]
+    assert sorted(row[0] for row in rows) == ["Zorvex.Velto.Type%03d" % i for i in range(0, 160, 2)]
+    units = set()
+    for net_name, python_name, module_unit, standin_unit, keys in rows:
+        name = net_name.rpartition(".")[2]
+        assert python_name == "zorvex.velto." + name
+        assert "// ---- %s " % net_name in (out / module_unit).read_text()
+        assert re.search(r"^struct %s : api::" % name, (out / standin_unit).read_text(), re.M)
+        assert re.search(r"^struct %s\b" % name, (out / keys).read_text(), re.M)
+        units.add(module_unit)
+    assert len(units) > 3

@@ -141,3 +141,31 @@ def test_a_fixed_entry_point_of_another_signature_does_not_compile(tmp_path, sid
     outcome = subprocess.run([compiler(), "-std=c++17", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-I", ROOT,
                               str(source)], capture_output=True, text=True)
     assert (outcome.returncode == 0) == compiles, outcome.stderr
+
+
+def cast_members(header):
+    """The cast entry points abi/fixed_entries.h declares: those every kind
+    binds (casts::Of) and those an enumeration binds besides (casts::Enum)."""
+    block = re.search(r"namespace casts \{(.*?)\}  // namespace casts", header, re.S).group(1)
+    of, _, enum = block.partition("struct Enum")
+    named = re.compile(r'ZVX_FIXED_ENTRY\(\w+, "(\w+)"')
+    return set(named.findall(of)), set(named.findall(enum))
+
+
+def test_the_generator_binds_the_casts_the_abi_declares():
+    from veltogen import casts
+
+    with open(os.path.join(ROOT, "abi", "fixed_entries.h"), encoding="utf-8") as handle:
+        common, enum_only = cast_members(handle.read())
+    assert common and enum_only
+    expected = {"class": common, "static": common, "struct": common, "interface": common - {casts.REINTERPRET_OBJ},
+                "enum": common | enum_only}
+    assert {kind: set(names) for kind, names in casts.BY_KIND.items()} == expected
+    assert all(len(set(names)) == len(names) for names in casts.BY_KIND.values())
+    # Nothing else in the generator spells a cast's name.
+    spelled = re.compile("|".join(sorted(common | enum_only)))
+    for folder, _, files in os.walk(os.path.join(ROOT, "codegen")):
+        for name in files:
+            if name.endswith(".py") and name != "casts.py":
+                with open(os.path.join(folder, name), encoding="utf-8") as handle:
+                    assert not spelled.search(handle.read()), name

@@ -3,7 +3,7 @@ entry point, carrying its function type, role, owner and the kind of its
 values (platform/assembly/rows/row_keys.h), which the templates of
 platform/assembly/core/entry_rows.h answer with the fallback behaviour."""
 from . import kinds
-from .emit_cpp import c_string
+from .value_forms import c_string
 from .errors import DescriptionError
 from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS

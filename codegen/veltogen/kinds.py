@@ -223,15 +223,15 @@ class Wrapped:
     type: its native argument and result, and a Standin record as a value
     kind has; the kinds of value are made of the type ({of})."""
 
-    def __init__(self, native, returns, standin, casts, out=None):
+    def __init__(self, native, returns, standin, cast_keys, out=None):
         self.native = native
         self.returns = returns
         self.out = out
         self.standin = standin
-        # The cast entry points in binding order, and the base of the type's
-        # keys that declares and registers them (platform/assembly/core/
-        # cast_keys.h).
-        self.cast_entries, self.cast_keys = casts
+        # The base of the type's keys that declares and registers its cast
+        # entry points (platform/assembly/rows/cast_keys.h); which they are
+        # is the table of casts.py.
+        self.cast_keys = cast_keys
 
     def bound(self, net, value):
         """The record of one type, in the attributes a value kind has."""
@@ -243,21 +243,19 @@ class Wrapped:
         return kind
 
 
-_CASTS = ["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_CastAs", "btp_IsAssignable"]
 WRAPPED = {
     "enum": Wrapped("int32_t", "{value}", Standin("Integer", "Integer", "Integer", "="),
-                    (["btp_TypeOf", "btp_CastTo", "btp_ReInterpretObj", "btp_AsUniEnum", "btp_CastAs",
-                      "btp_IsAssignable", "btp_GetType"], "EnumCastKeys<{keys}, {value}>")),
+                    "EnumCastKeys<{keys}, {value}>"),
     # A class's objects travel as handles; a new alias goes out, since the
     # module owns every handle it receives.
     "class": Wrapped("ClrHandle", "ClrHandle", Standin("Child", "Child", "Child", "h"),
-                     (_CASTS, "ClassCastKeys<{keys}>")),
+                     "ClassCastKeys<{keys}>"),
     # A value type's values come as variants and go back as handles.
     "struct": Wrapped("const VariantArg*", "ClrHandle", Standin("Boxed", "Child", "Boxed", "w"),
-                      (_CASTS, "ValueCastKeys<{keys}>")),
+                      "ValueCastKeys<{keys}>"),
     # An interface's results are object records; a method answers none.
     "interface": Wrapped("const VariantArg*", "void", Standin("ChildRecord", "Nothing", "Child", "i"),
-                         (["btp_TypeOf", "btp_CastTo", "btp_CastAs", "btp_IsAssignable"], "InterfaceCastKeys<{keys}>"),
+                         "InterfaceCastKeys<{keys}>",
                          out="ObjectOutRecord"),
 }
 WRAPPED["static"] = WRAPPED["class"]
@@ -270,10 +268,6 @@ def of(kind, c_string):
         return kind
     value = "uint8_t" if getattr(kind, "unsigned8", False) else "int32_t"
     return WRAPPED[kind.kind].bound(c_string(kind.net_name), value)
-
-
-# The cast entry points of each kind of type, in binding order.
-CAST_ENTRIES = {kind: record.cast_entries for kind, record in WRAPPED.items()}
 
 
 def _cast_form(t, form, keys):

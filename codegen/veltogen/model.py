@@ -5,15 +5,12 @@ import glob
 import os
 import re
 
-from . import defaults, emit_iter, kinds, modelled
+from . import casts, defaults, elements, kinds, modelled
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
 
 _ID = re.compile(r"^[0-9A-F]{8}$")
-
-# Python names changed by hand where the naming rule gives a keyword.
-_CAST_ENTRIES = kinds.CAST_ENTRIES
 
 
 def fail(where, message):
@@ -257,7 +254,7 @@ class EnumType(WrappedType):
         self.default = decl.note.get("default")
         if self.default is not None and self.default not in seen:
             fail(decl.note.where, "default=%s is no member of %s" % (self.default, decl.name))
-        self.entries = [EntryPoint(n, None, "btp") for n in _CAST_ENTRIES["enum"]]
+        self.entries = [EntryPoint(n, None, "btp") for n in casts.BY_KIND["enum"]]
 
 
 class ClassType(WrappedType):
@@ -339,7 +336,7 @@ class ClassType(WrappedType):
         if self.indexer:
             self.indexer.entries = ["btp_SqGetItem"]
             entries.append(EntryPoint("btp_SqGetItem", self.indexer, "sq_item"))
-        entries.extend(EntryPoint(n, None, "btp") for n in _CAST_ENTRIES[self.kind])
+        entries.extend(EntryPoint(n, None, "btp") for n in casts.BY_KIND[self.kind])
         seen = {}
         for entry in entries:
             if entry.name in seen:
@@ -380,18 +377,18 @@ class Api:
 def load(api_root):
     paths = sorted(glob.glob(os.path.join(api_root, "**", "*.api"), recursive=True))
     files = [parse_file(path) for path in paths]
-    api = build(files, emit_iter.load(api_root))
+    api = build(files, elements.load(api_root))
     modelled.attach(api, modelled.load(api_root))
     defaults.attach(api, defaults.load(api_root))
     return api
 
 
-def build(files, elements=None):
+def build(files, table=None):
     api = Api()
     api.files = files
     _collect_modules(api, files)
     _collect_types(api, files)
-    emit_iter.attach(api, elements or emit_iter.load())
+    elements.attach(api, table or elements.load())
     _collect_orders(api, files)
     for t in api.types:
         if isinstance(t, ClassType):
@@ -568,7 +565,7 @@ def _resolve_kind(api, ref, where, owner, what):
     if ref.argument is not None:
         fail(ref.where, "%s: %s is not a value kind the generator knows" % (what, ref))
     if ref.array:
-        return emit_iter.array_kind(api, ref, where, owner.namespace)
+        return elements.array_kind(api, ref, where, owner.namespace)
     return api.lookup(ref.name, ref.where, owner.namespace)
 
 

@@ -69,7 +69,6 @@ class _Assembly:
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_hand_written.restype = ctypes.c_char_p
-        lib.standin_overridden_twice.restype = ctypes.c_char_p
         self.lib = lib
 
 
@@ -141,9 +140,6 @@ def hand_written():
     return set(json.loads(_lib().standin_hand_written().decode("utf-8")))
 
 
-def overridden_twice():
-    """The entry points that more than one hand-written behaviour registered."""
-    return json.loads(_lib().standin_overridden_twice().decode("utf-8"))
 
 
 def call_log_on():
@@ -289,9 +285,6 @@ def _pylib():
         lib = ctypes.PyDLL(assembly_path(), mode=ctypes.RTLD_GLOBAL)
         for name, restype, argtypes in (
             ("standin_new_collection", ctypes.c_void_p, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int32]),
-            ("standin_wrap_collection", ctypes.py_object, [ctypes.c_char_p, ctypes.py_object]),
-            ("standin_collection_items", ctypes.py_object, [ctypes.c_void_p]),
-            ("standin_collection_reserved", ctypes.c_int64, [ctypes.c_void_p]),
             ("standin_read_python", ctypes.py_object, [ctypes.py_object, ctypes.c_int32]),
             ("standin_fast_list", ctypes.py_object, [ctypes.c_int32, ctypes.c_int32]),
             ("standin_call_callback", ctypes.c_int64,
@@ -305,7 +298,6 @@ def _pylib():
             ("standin_rawio", ctypes.c_int64, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int64, ctypes.c_int32]),
             ("standin_copy_python_stream", ctypes.py_object, [ctypes.py_object, ctypes.c_int32]),
             ("standin_typed_array", ctypes.c_void_p, [ctypes.c_char_p, ctypes.py_object, ctypes.c_int32]),
-            ("standin_typed_array_text", ctypes.c_char_p, [ctypes.c_void_p]),
             ("standin_generic_read", ctypes.c_int64, [ctypes.c_int32, ctypes.c_int32, ctypes.py_object, ctypes.c_int64]),
             ("standin_generic_last_read", ctypes.c_char_p, []),
             ("standin_generic_readers", ctypes.c_int32, []),
@@ -329,18 +321,10 @@ def new_collection(flavour, items=(), read_by="list"):
     return _pylib().standin_new_collection(flavour.encode(), items, READ_BY[read_by])
 
 
-def wrap_collection(flavour, items):
-    """A new list, array list or array wrapped by the module's list callbacks."""
-    return _pylib().standin_wrap_collection(flavour.encode(), items)
 
 
-def collection_items(handle):
-    """The elements of a .NET collection, as a list .NET builds."""
-    return _pylib().standin_collection_items(handle)
 
 
-def collection_reserved(handle):
-    return _pylib().standin_collection_reserved(handle)
 
 
 def read_python(obj, read_by="list"):
@@ -411,9 +395,6 @@ def typed_array(element, items=(), count=0):
     return _pylib().standin_typed_array(element.encode(), list(items), count)
 
 
-def typed_array_text(handle):
-    """The elements of a typed array as .NET holds them, e.g. "[1, 2]"."""
-    return _pylib().standin_typed_array_text(handle).decode()
 
 
 def generic_read(position, obj, index, sequence=False):

@@ -626,7 +626,6 @@ using namespace standin;
 
 namespace {
 std::string g_last_read;
-std::string g_shown;
 
 template <ElementKind K>
 std::string show_arg(const GenericElement& e, typename KindForm<K>::Arg& arg) {
@@ -733,14 +732,6 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_typed_array(
     }
     static_cast<TypedArray*>(object_of(handle))->data->items = std::move(read);
     return handle;
-}
-
-// The elements of a typed array as .NET holds them, e.g. "[1, 2, 3]".
-extern "C" __attribute__((visibility("default"))) const char* standin_typed_array_text(ClrHandle handle) {
-    auto* array = dynamic_cast<TypedArray*>(object_of(handle));
-    if (!array) return "<no array>";
-    g_shown = show_array(*array->data);
-    return g_shown.c_str();
 }
 
 // What MpSetItems answers from now on; INT32_MIN: assign for real.

@@ -36,31 +36,6 @@ ZVX_EXPORT ClrHandle standin_new_collection(const char* flavour, ClrPyObject ite
     return new_handle(new_collection(flavour, std::move(elements)));
 }
 
-// The same, wrapped by the module's list callbacks (list, arraylist, array).
-ZVX_EXPORT ClrPyObject standin_wrap_collection(const char* flavour, ClrPyObject items) {
-    ClrHandle handle = standin_new_collection(flavour, items, 0);
-    if (!handle) return nullptr;
-    std::string kind = flavour;
-    if (kind == "array") return olist().write_clr_array(handle);
-    if (kind == "arraylist") return olist().write_clr_arrlist(handle);
-    return olist().write_clr_ilist(handle);
-}
-
-// The elements of a collection, as a new Python list built by .NET.
-ZVX_EXPORT ClrPyObject standin_collection_items(ClrHandle handle) {
-    auto* c = dynamic_cast<InteropCollection*>(object_of(handle));
-    if (!c) {
-        raise_exception(engine::exception_types::kArgument, "not a collection");
-        return nullptr;
-    }
-    return build_python_list(*c->items);
-}
-
-ZVX_EXPORT int64_t standin_collection_reserved(ClrHandle handle) {
-    auto* c = dynamic_cast<InteropCollection*>(object_of(handle));
-    return c ? static_cast<int64_t>(c->reserved) : -1;
-}
-
 // Reads a Python object as .NET reads an argument and hands the elements
 // back as a new Python list.
 ZVX_EXPORT ClrPyObject standin_read_python(ClrPyObject object, int32_t how) {
