@@ -12,11 +12,19 @@ deepest one listed that holds it.
 Generated files are read too, so that an include through a generated header
 is followed: each generated folder stands in the layer of what it holds.
 
+Includes do not show a call: a header may declare a function that a folder
+above defines, and the call is joined only when the objects are linked.
+With --objects, the check reads the compiled objects of targets (their
+CMakeFiles/<target>.dir folders) and fails where a function or variable
+that one folder's object uses is defined in a folder that is not below it.
+
     python3 layers.py ROOT [--generated DIR] [--stamp FILE]
+    python3 layers.py ROOT --objects DIR [DIR ...]
 """
 import argparse
 import os
 import re
+import subprocess
 import sys
 
 MODULE_LAYERS = [
@@ -201,13 +209,96 @@ def check(root, generated=None):
     return messages
 
 
+# nm's letters of a global symbol that an object defines once for the whole
+# link; weak and common ones (W, V, C) may stand in many objects, so they
+# tell no folder apart.
+STRONG_DEFINITIONS = set("TDBRGS")
+
+
+def object_folders(layers, dirs):
+    """object path -> (its source in messages, its folder) for every object
+    below the targets' object folders; an object's path there is its
+    source's, relative to the repository or to the generated folder."""
+    out = {}
+    for top in dirs:
+        for folder, _, files in sorted(os.walk(top)):
+            for name in sorted(files):
+                if not name.endswith(".o"):
+                    continue
+                path = os.path.join(folder, name)
+                source = os.path.relpath(path, top).replace(os.sep, "/")[:-len(".o")]
+                if source.startswith("generated/"):
+                    inner = source[len("generated/"):]
+                    layer = next((f for p, f in GENERATED if inner.startswith(p) or inner == p), "")
+                    out[path] = ("<generated>/" + inner, layer)
+                else:
+                    out[path] = (source, layers.folder_of(source))
+    return out
+
+
+def symbols(objects):
+    """(defined, used): symbol -> objects that define it strongly, and
+    object -> the symbols it leaves to the link."""
+    defined, used = {}, {}
+    listing = subprocess.run(["nm", "-P", "-A"] + sorted(objects), capture_output=True, text=True, check=True).stdout
+    for line in listing.splitlines():
+        where, _, rest = line.partition(": ")
+        fields = rest.split()
+        if len(fields) < 2:
+            continue
+        name, kind = fields[0], fields[1]
+        if kind == "U":
+            used.setdefault(where, set()).add(name)
+        elif kind in STRONG_DEFINITIONS:
+            defined.setdefault(name, set()).add(where)
+    return defined, used
+
+
+def demangled(names):
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(names), capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return dict(zip(names, names))
+    return dict(zip(names, out.splitlines()))
+
+
+def link_violations(dirs):
+    """What an object of one folder uses that a folder not below it defines."""
+    layers = Layers()
+    objects = object_folders(layers, dirs)
+    if not objects:
+        return []
+    defined, used = symbols(objects)
+    found = []
+    for path in sorted(used):
+        source, folder = objects[path]
+        if folder == "":
+            continue
+        for name in sorted(used[path]):
+            definers = defined.get(name, ())
+            if len(definers) != 1:
+                continue
+            definer = next(iter(definers))
+            why = layers.allows(folder, objects[definer][1])
+            if why:
+                found.append((source, name, objects[definer][0], why))
+    shown = demangled([name for _, name, _, _ in found])
+    return ["  %s uses %s, defined in %s (%s)" % (source, shown[name], where, why) for source, name, where, why in found]
+
+
+def check_objects(dirs):
+    violations = link_violations(dirs)
+    return ["An object uses what a folder not below it defines:"] + violations if violations else []
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
     parser.add_argument("--generated")
     parser.add_argument("--stamp")
+    parser.add_argument("--objects", nargs="+")
     args = parser.parse_args(argv)
-    messages = check(args.root, args.generated)
+    messages = check_objects(args.objects) if args.objects else check(args.root, args.generated)
     if messages:
         print("\n".join(messages), file=sys.stderr)
         return 1

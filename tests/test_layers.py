@@ -1,6 +1,7 @@
 """The layers check on small trees: what it must find, and that the
 repository passes it."""
 import os
+import shutil
 import subprocess
 import sys
 
@@ -76,3 +77,51 @@ def test_the_repository_passes():
     if not generated or not os.path.isdir(generated):
         pytest.skip("no generated folder beside the tree")
     assert run_check(ROOT, generated) == (0, "")
+
+
+def compiled_objects(base, sources):
+    """Compiles each source into an object at its path below `base`, as a
+    target's CMakeFiles/<target>.dir folder holds them."""
+    compiler = shutil.which("g++") or shutil.which("c++")
+    for path, text in sources.items():
+        source = base / "src" / path
+        source.parent.mkdir(parents=True, exist_ok=True)
+        source.write_text(text)
+        target = base / "objects" / (path + ".o")
+        target.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run([compiler, "-c", "-o", str(target), str(source)], check=True)
+    return base / "objects"
+
+
+# Each case is (sources, the line the report must hold, or None where the
+# objects pass): a call only the link joins, through a declaration that no
+# include shows.
+LINKED = {
+    "a call upward": (
+        {"platform/assembly/root/notes.cpp": "void anchored_shapes();\nvoid move_notes() { anchored_shapes(); }\n",
+         "platform/assembly/drawing/shapes.cpp": "void anchored_shapes() {}\n"},
+        "platform/assembly/root/notes.cpp uses anchored_shapes(), defined in platform/assembly/drawing/shapes.cpp"
+        " (platform/assembly/drawing/ is not below platform/assembly/root/)"),
+    "a call beside, in one layer": (
+        {"platform/assembly/root/names.cpp": "extern int table_count;\nint names() { return table_count; }\n",
+         "platform/assembly/tables/tables.cpp": "int table_count = 0;\n"},
+        "platform/assembly/root/names.cpp uses table_count, defined in platform/assembly/tables/tables.cpp"),
+    "a call downward": (
+        {"platform/assembly/drawing/shapes.cpp": "void move_notes();\nvoid anchored() { move_notes(); }\n",
+         "platform/assembly/root/notes.cpp": "void move_notes() {}\n"},
+        None),
+}
+
+
+@pytest.mark.skipif(not (shutil.which("g++") or shutil.which("c++")) or not shutil.which("nm"),
+                    reason="no compiler or nm")
+@pytest.mark.parametrize("name", sorted(LINKED))
+def test_the_link_check_finds(tmp_path, name):
+    sources, expected = LINKED[name]
+    objects = compiled_objects(tmp_path, sources)
+    done = subprocess.run([sys.executable, CHECK, str(tmp_path), "--objects", str(objects)],
+                          capture_output=True, text=True)
+    if expected is None:
+        assert (done.returncode, done.stderr) == (0, "")
+    else:
+        assert done.returncode == 1 and expected in done.stderr, done.stderr

@@ -15,7 +15,7 @@
 #include "../core/list_members.h"
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
-#include "../root/sheet_members.h"
+#include "../root/kept_references.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 

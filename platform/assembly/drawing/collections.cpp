@@ -11,7 +11,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "../root/sheet_members.h"
+#include "sheet_shapes.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"

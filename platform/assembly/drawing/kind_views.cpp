@@ -13,7 +13,8 @@
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
-#include "../root/sheet_members.h"
+#include "sheet_shapes.h"
+#include "../root/sheet_collections.h"
 #include "shape_places.h"
 
 using namespace standin;

@@ -16,9 +16,9 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "../root/sheet_members.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
+#include "../root/sheet_collections.h"
 
 using namespace standin;
 

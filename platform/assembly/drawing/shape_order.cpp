@@ -12,9 +12,9 @@
 
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "../root/sheet_members.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"
+#include "../root/cell_views.h"
 
 using namespace standin;
 

@@ -8,7 +8,8 @@
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
-#include "../root/sheet_members.h"
+#include "sheet_shapes.h"
+#include "../root/sheet_collections.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 

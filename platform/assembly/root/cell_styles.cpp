@@ -18,7 +18,8 @@
 #include "../adapter/engine_objects.h"
 #include "../../engine/number_format.h"
 #include "number_formats.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
+#include "cell_views.h"
 #include "workbook_styles.h"
 #include "keys/zorvex_velto.h"
 

@@ -6,7 +6,8 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "date_system.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
+#include "cell_views.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

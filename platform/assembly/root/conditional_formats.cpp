@@ -25,7 +25,10 @@
 #include "../core/list_members.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
-#include "sheet_members.h"
+#include "sheet_collections.h"
+#include "kept_references.h"
+#include "cell_copies.h"
+#include "cell_views.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "../core/logged.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -14,7 +14,7 @@
 #include "../core/logged.h"
 #include "../generic/facades.h"
 #include "keys/elements.h"
-#include "sheet_members.h"
+#include "sheet_collections.h"
 
 using namespace standin;
 using namespace standin::notes;

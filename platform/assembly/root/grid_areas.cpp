@@ -4,7 +4,7 @@
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 

@@ -13,7 +13,8 @@
 #include "../adapter/engine_copies.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
+#include "sheet_collections.h"
 
 using namespace standin;
 using namespace standin::notes;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "../core/logged.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

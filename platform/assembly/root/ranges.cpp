@@ -9,7 +9,8 @@
 #include "../core/logged.h"
 #include "../core/refusals.h"
 #include "date_system.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
+#include "cell_views.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

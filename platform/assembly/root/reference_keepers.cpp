@@ -8,7 +8,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "sheet_members.h"
+#include "kept_references.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

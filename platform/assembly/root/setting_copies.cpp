@@ -9,7 +9,8 @@
 #include "../adapter/engine_copies.h"
 #include "../core/behaviour.h"
 #include "../generic/lists.h"
-#include "sheet_members.h"
+#include "sheet_collections.h"
+#include "kept_references.h"
 
 using namespace standin;
 

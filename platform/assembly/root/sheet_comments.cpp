@@ -12,7 +12,7 @@
 #include "../../engine/cell_names.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
-#include "sheet_members.h"
+#include "sheet_collections.h"
 
 using namespace standin;
 using namespace standin::notes;

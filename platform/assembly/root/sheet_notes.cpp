@@ -2,7 +2,7 @@
 
 #include "../../engine/cell_names.h"
 #include "../core/logged.h"
-#include "sheet_members.h"
+#include "sheet_collections.h"
 
 namespace standin::notes {
 

@@ -4,7 +4,7 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 

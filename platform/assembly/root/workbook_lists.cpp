@@ -18,7 +18,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "defined_names.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_tables.h"

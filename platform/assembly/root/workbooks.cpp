@@ -7,7 +7,7 @@
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
-#include "sheet_members.h"
+#include "cell_copies.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;

@@ -18,7 +18,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../pivot/pivot_fields.h"
-#include "../root/sheet_members.h"
+#include "../root/sheet_collections.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 #include "keys/zorvex_velto_slicers.h"

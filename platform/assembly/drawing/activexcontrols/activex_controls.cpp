@@ -6,7 +6,7 @@
 // persisted data is a byte array that .NET hands over as a new bytearray.
 #include "../../core/behaviour.h"
 #include "../../core/logged.h"
-#include "../../root/sheet_members.h"
+#include "../sheet_shapes.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_drawing_activexcontrols.h"
 

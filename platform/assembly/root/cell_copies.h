@@ -1,0 +1,52 @@
+// What the copies of cells, lines, sheets and workbooks share: the copy and
+// paste options they honour, and the styles, notes, links and names that
+// come along with the cells.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "../../engine/views.h"
+#include "../../engine/workbook.h"
+#include "../binding/standin.h"
+
+namespace standin {
+
+// Whether a copy honours the CopyOptions given (null: none): the stand-in
+// copies with every switch off, so one switched on raises
+// NotSupportedException naming it and `member`, and answers false.
+bool copy_options_done(ClrHandle options, const char* member);
+
+// A copy that would carry the cells' conditional formats and validation
+// rules along refuses, as `member`, when `area` of the grid has some: the
+// stand-in does not copy rules (conditional_formats.cpp).
+void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
+
+// The paste type a PasteOptions asks for (none: all), refusing, as
+// `member`, the options that steer how cells are pasted over others
+// (pasting.cpp).
+int64_t paste_type_of(ClrHandle options, const char* member);
+// Pastes the part of `from` that the paste type takes into `to`, from its
+// first cell; false for all of it, which each copy takes its own way.
+bool paste_part(const engine::Range& from, const engine::Range& to, int64_t type, const char* member);
+
+// Workbook.Copy: the copy's defined names become copies of the source's.
+void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
+
+// Range.Copy: the cells of `destination` from its first cell on, over the
+// source's size, take the styles of the source's cells (cell_styles.cpp).
+void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
+
+// Range.Copy: the notes and links inside the source, copied to the same
+// places from the destination's first cell (note_moves.cpp).
+void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
+
+// Vevad.Clear: every note and link of the grid goes with its cells
+// (note_moves.cpp).
+void drop_cell_notes(const engine::Vevad& grid);
+
+// Copied rows (or columns) take the styles of their source lines.
+void copy_line_styles(const engine::WorksheetPtr& source, const engine::WorksheetPtr& destination, bool rows,
+                      int32_t from, int32_t to, int32_t count);
+
+}  // namespace standin

@@ -1,0 +1,38 @@
+// The reference texts that behaviours keep beside a sheet (rule formulas,
+// print ranges, chart series, pivot sources): rewritten when the cells
+// they name move, and retargeted in copies of their sheet.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../../engine/views.h"
+#include "../../engine/workbook.h"
+
+namespace standin {
+
+// The reference text a behaviour keeps under `property` of `id`, rewritten;
+// one that cannot be stays as it was.
+void rewrite_reference(uint64_t id, const char* property, const std::function<std::string(const std::string&)>& rewrite);
+// In a copy hook: the reference text a copied identity keeps under
+// `property` names the copy where it names the source sheet, while a sheet
+// copy's copiers run (names_of_sheet_copy).
+void retarget_copied_reference(uint64_t id, const char* property);
+
+// The sheets whose kept references an edit of `edited` may move: those of
+// its workbook, or itself alone once detached (reference_keepers.cpp).
+std::vector<const engine::Worksheet*> sheets_beside(const engine::Worksheet& edited);
+// A text of references kept beside the sheet `keeper` as it reads after
+// `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
+// Nothing when it does not change, or when it cannot be moved faithfully:
+// it keeps its text then, as a defined name does.
+std::optional<std::string> edited_text(const std::string& text, const engine::ReferenceEdit& edit,
+                                       const engine::Worksheet& edited, const engine::Worksheet& keeper);
+// The same for the text property `property` of the object `id`.
+void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
+                    const engine::Worksheet& edited, const engine::Worksheet& keeper);
+
+}  // namespace standin
