@@ -57,6 +57,17 @@ bool resize(PyObject** buffer, Py_ssize_t capacity) {
     return false;
 }
 
+// A full buffer made larger; false with the buffer released and the error
+// set when it cannot grow.
+bool grow(PyObject** buffer, Py_ssize_t filled, Py_ssize_t limit, Py_ssize_t& capacity) {
+    capacity = grown(filled, limit);
+    if (capacity == 0) {
+        Py_CLEAR(*buffer);
+        return false;
+    }
+    return resize(buffer, capacity);
+}
+
 }  // namespace
 
 PyObject* fn_stream_read_bytes_impl(PyObject* stream, Py_ssize_t limit) {
@@ -73,14 +84,7 @@ PyObject* fn_stream_read_bytes_impl(PyObject* stream, Py_ssize_t limit) {
         if (count == 0) break;
         filled += count;
         if (limit >= 0 && filled >= limit) break;
-        if (filled == capacity) {
-            capacity = grown(filled, limit);
-            if (capacity == 0) {
-                Py_DECREF(buffer);
-                return nullptr;
-            }
-            if (!resize(&buffer, capacity)) return nullptr;
-        }
+        if (filled == capacity && !grow(&buffer, filled, limit, capacity)) return nullptr;
     }
     return finish(buffer, filled);
 }
@@ -112,14 +116,7 @@ PyObject* fn_stream_read_line_impl(PyObject* stream, Py_ssize_t limit) {
             keep = filled;
             break;
         }
-        if (filled == capacity) {
-            capacity = grown(filled, limit);
-            if (capacity == 0) {
-                Py_DECREF(buffer);
-                return nullptr;
-            }
-            if (!resize(&buffer, capacity)) return nullptr;
-        }
+        if (filled == capacity && !grow(&buffer, filled, limit, capacity)) return nullptr;
     }
     if (keep < filled) {
         members().seek(fn_handle_of(stream), static_cast<int64_t>(keep - filled), 1);
