@@ -299,7 +299,7 @@ def test_every_road_that_moves_cells_moves_what_refers_to_them(velto, book, move
     move(velto, ws.vevad)
     target = velto.CellArea.create_cell_area(placed, placed)
     assert ws.vevad.get(placed).value == 7
-    assert [f for f in formulas(ws.vevad).values()][0] == "=" + referred + "*2"
+    assert next(iter(formulas(ws.vevad).values())) == "=" + referred + "*2"
     assert book.book.worksheets.names.get("Five").refers_to == "=Sheet1!" + re.sub(r"([A-Z]+)(\d+)", r"$\1$\2", referred)
     assert ws.page_setup.print_area == referred
     assert ws.conditional_formattings[0].get_cell_area(0) == target
