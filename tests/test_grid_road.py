@@ -237,6 +237,75 @@ def test_formulas_and_names_move_or_stay_together(velto, book, edit, moved):
         moved or ("=C5*2", "=Sheet1!$C$5", "=Sheet1!C5"))
 
 
+# Every road that moves cells moves what refers to them: a formula, a
+# defined name, the print area, a conditional format's area and a note on C5
+# all end on the cell the value went to. With references asked to stay, the
+# first three keep their text while the area and the note, kept by cell
+# position, go with the cell. A copy moves nothing of the source.
+def moving_roads_sheet(velto, book):
+    ws = sheet(book)
+    grid = ws.vevad
+    grid.get("C5").put_value(7)
+    grid.get("A10").put_value("x")
+    grid.get("Z10").formula = "=C5*2"
+    grid.create_range("C5").name = "Five"
+    ws.page_setup.print_area = "C5"
+    rules = ws.conditional_formattings[ws.conditional_formattings.add()]
+    rules.add_area(velto.CellArea.create_cell_area("C5", "C5"))
+    ws.comments.add("C5")
+    return ws
+
+
+def blank_options(velto, update):
+    options = velto.DeleteOptions()
+    options.update_reference = update
+    return options
+
+
+@pytest.mark.parametrize("move, referred, placed", [
+    (lambda v, g: g.insert_rows(1, 2), "C7", "C7"),
+    (lambda v, g: g.insert_rows(1, 2, False), "C5", "C7"),
+    (lambda v, g: g.insert_row(0), "C6", "C6"),
+    (lambda v, g: g.delete_rows(0, 2), "C3", "C3"),
+    (lambda v, g: g.delete_row(0, False), "C5", "C4"),
+    (lambda v, g: g.insert_columns(0, 1), "D5", "D5"),
+    (lambda v, g: g.delete_columns(0, 2, True), "A5", "A5"),
+    (lambda v, g: g.delete_column(1), "B5", "B5"),
+    (lambda v, g: g.columns.__delitem__(0), "B5", "B5"),
+    (lambda v, g: g.insert_range(area(v, "C1"), v.ShiftType.DOWN), "C6", "C6"),
+    (lambda v, g: g.insert_range(area(v, "A5:B5"), 3, v.ShiftType.RIGHT), "F5", "F5"),
+    (lambda v, g: g.insert_range(area(v, "C1"), 2, v.ShiftType.DOWN, False), "C5", "C7"),
+    (lambda v, g: g.delete_range(0, 2, 1, 2, v.ShiftType.UP), "C3", "C3"),
+    (lambda v, g: g.delete_range(4, 0, 4, 1, v.ShiftType.LEFT), "A5", "A5"),
+    (lambda v, g: g.delete_blank_rows(), "C1", "C1"),
+    (lambda v, g: g.delete_blank_rows(blank_options(v, True)), "C1", "C1"),
+    (lambda v, g: g.delete_blank_rows(blank_options(v, False)), "C5", "C1"),
+    (lambda v, g: g.delete_blank_columns(), "B5", "B5"),
+    (lambda v, g: g.delete_blank_columns(blank_options(v, True)), "B5", "B5"),
+    (lambda v, g: g.delete_blank_columns(blank_options(v, False)), "C5", "B5"),
+    (lambda v, g: g.move_range(area(v, "C5"), 7, 3), "D8", "D8"),
+    (lambda v, g: g.create_range("B4:C5").move_to(0, 0), "B2", "B2"),
+    (lambda v, g: g.copy_rows(g, 9, 11, 1), "C5", "C5"),
+    (lambda v, g: g.copy_columns(g, 25, 27, 1), "C5", "C5"),
+    (lambda v, g: g.create_range("Z12").copy(g.create_range("Z10")), "C5", "C5"),
+], ids=["insert rows", "insert rows, references kept", "insert a row", "delete rows", "delete a row, references kept",
+        "insert columns", "delete columns", "delete a column", "remove a used column", "insert cells down",
+        "insert cells right", "insert cells, references kept", "delete cells up", "delete cells left",
+        "delete blank rows", "delete blank rows updating", "delete blank rows keeping references",
+        "delete blank columns", "delete blank columns updating", "delete blank columns keeping references",
+        "move a range", "move a range to", "copy rows", "copy columns", "copy a range"])
+def test_every_road_that_moves_cells_moves_what_refers_to_them(velto, book, move, referred, placed):
+    ws = moving_roads_sheet(velto, book)
+    move(velto, ws.vevad)
+    target = velto.CellArea.create_cell_area(placed, placed)
+    assert ws.vevad.get(placed).value == 7
+    assert next(iter(formulas(ws.vevad).values())) == "=" + referred + "*2"
+    assert book.book.worksheets.names.get("Five").refers_to == "=Sheet1!" + re.sub(r"([A-Z]+)(\d+)", r"$\1$\2", referred)
+    assert ws.page_setup.print_area == referred
+    assert ws.conditional_formattings[0].get_cell_area(0) == target
+    assert [(note.row, note.column) for note in ws.comments] == [(target.start_row, target.start_column)]
+
+
 def updating(options):
     options.update_reference = True
     return options
@@ -357,6 +426,42 @@ def test_inserted_rows_take_the_format_the_options_say(velto, book):
     assert grid.get(2, 0).get_style().number == 0  # nothing below the rows that were set
     grid.insert_rows(0, 1, velto.InsertOptions())  # no row above the first
     assert [grid.get(i, 0).get_style().number for i in range(3)] == [0, 10, 11]
+
+
+# Counts, indexes and offsets far beyond the sheet are refused before any
+# arithmetic is made of them, with another sheet's formula and a link in
+# place to be moved: nothing changes, and none of them overflows on its way.
+M = 2**31 - 1
+
+
+@pytest.mark.parametrize("road", [
+    lambda v, s: s.vevad.delete_rows(30, M, True),
+    lambda v, s: s.vevad.delete_columns(3, M, True),
+    lambda v, s: s.vevad.insert_rows(0, M, True),
+    lambda v, s: s.vevad.insert_range(area(v, "A1"), M, v.ShiftType.DOWN, True),
+    lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(0, 0, 50, 3), M, 0),
+    lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(0, 0, 50, 3), -M, 0),
+    lambda v, s: s.vevad.create_range("A1:B2").move_to(M, M),
+    lambda v, s: s.vevad.insert_range(v.CellArea.create_cell_area(0, 0, M, 2), v.ShiftType.DOWN),
+    lambda v, s: s.vevad.copy_rows(s.vevad, M, 5, 2),
+    lambda v, s: s.vevad.copy_columns(s.vevad, 2, M, 2),
+    lambda v, s: s.hyperlinks.add(M, M, M, M, "x"),
+    lambda v, s: s.hyperlinks.add(0, 0, M, M, "x"),
+    lambda v, s: s.hyperlinks.add("A1", M, 1, "x"),
+], ids=["delete rows", "delete columns", "insert rows", "insert cells", "move a range down", "move a range up",
+        "move a range to", "insert an area", "copy rows", "copy columns", "add a link", "add a wide link",
+        "add a link by name"])
+def test_counts_beyond_the_sheet_are_refused_and_change_nothing(velto, book, road):
+    ws, elsewhere = sheet(book), sheet(book, 1)
+    ws.vevad.get("A40").put_value(7)
+    ws.vevad.get("B3").formula = "=A40+D1"
+    elsewhere.vevad.get("A1").formula = "=Sheet1!A40+Sheet1!D1"
+    ws.hyperlinks.add("C3", "C3", "https://example.org", None, None)
+    with pytest.raises(RuntimeError, match=r"Argument(OutOfRange)?Exception"):
+        road(velto, ws)
+    assert values(ws.vevad) == {"B3": None, "A40": 7}
+    assert (ws.vevad.get("B3").formula, elsewhere.vevad.get("A1").formula) == ("=A40+D1", "=Sheet1!A40+Sheet1!D1")
+    assert [h.area.start_row for h in ws.hyperlinks] == [2]
 
 
 def test_a_reference_that_cannot_move_refuses_the_edit_and_changes_nothing(velto, book):
@@ -500,7 +605,7 @@ def blank_lines_grid(book):
 @pytest.mark.parametrize("delete, options, kept, formula", [
     (lambda g, o: g.delete_blank_rows(), None, {"A1": "a", "C1": "c", "A2": 3, "D3": None}, "=C1"),
     (lambda g, o: g.delete_blank_rows(o), True, {"A1": "a", "C1": "c", "A2": 3, "D3": None}, "=C1"),
-    (lambda g, o: g.delete_blank_columns(), None, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=C1"),
+    (lambda g, o: g.delete_blank_columns(), None, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=B1"),
     (lambda g, o: g.delete_blank_columns(o), True, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=B1"),
     (lambda g, o: g.delete_blank_columns(o), False, {"A1": "a", "B1": "c", "A3": 3, "C4": None}, "=C1"),
 ], ids=["rows", "rows with options", "columns", "columns updating references", "columns keeping references"])

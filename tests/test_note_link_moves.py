@@ -114,6 +114,40 @@ def test_hyperlinks_move_with_their_cells(velto, sheet, edit, area):
     assert [h.address for h in covered] == ["https://example.org"]
 
 
+# A note or link on the sheet's last row or column would be pushed off it
+# by an insert before it: the insert is refused, as it is for a value there,
+# and nothing moves. An insert after it, or beside it in a band, is taken.
+LAST_ROW, LAST_COLUMN = 1048575, 16383
+
+
+@pytest.mark.parametrize("place, edit, refused", [
+    ((LAST_ROW, 2), lambda v, g: g.insert_rows(0, 1), True),
+    ((LAST_ROW, 2), lambda v, g: g.insert_row(LAST_ROW), True),
+    ((LAST_ROW, 2), lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 2, 0, 2), v.ShiftType.DOWN), True),
+    ((LAST_ROW, 2), lambda v, g: g.insert_range(v.CellArea.create_cell_area(0, 3, 0, 3), v.ShiftType.DOWN), False),
+    ((2, LAST_COLUMN), lambda v, g: g.insert_columns(0, 2), True),
+    ((2, LAST_COLUMN), lambda v, g: g.insert_range(v.CellArea.create_cell_area(2, 0, 2, 0), v.ShiftType.RIGHT), True),
+    ((LAST_ROW - 1, 2), lambda v, g: g.insert_rows(0, 1), False),
+], ids=["rows", "a row at the last", "cells down", "cells down beside", "columns", "cells right", "one row to spare"])
+@pytest.mark.parametrize("kind", ["note", "link"])
+def test_an_insert_that_would_push_a_note_or_link_off_the_sheet_is_refused(velto, sheet, place, edit, refused, kind):
+    row, column = place
+    sheet.vevad.get(5, 5).put_value(1)
+    if kind == "note":
+        sheet.comments.add(row, column)
+        kept = lambda: [(n.row, n.column) for n in sheet.comments]
+    else:
+        sheet.hyperlinks.add(row, column, 1, 1, "https://example.org")
+        kept = lambda: [area_of(h)[:2] for h in sheet.hyperlinks]
+    if not refused:
+        edit(velto, sheet.vevad)
+        assert len(kept()) == 1
+        return
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Inserting .* would push the " + kind):
+        edit(velto, sheet.vevad)
+    assert kept() == [place] and sheet.vevad.get(5, 5).value == 1
+
+
 # What else a sheet keeps over B2:D4 (rows 1 to 3, columns 1 to 3): each kind made there, and read back as
 # its areas, or None once it is gone with its cells.
 def boxed(a):

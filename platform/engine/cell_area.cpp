@@ -25,6 +25,26 @@ std::string numbers(const CellArea& a) {
 
 }  // namespace
 
+// Twice the sheet's height either way: what any two places near the sheet
+// give, with room for the sums the edits make of them, far from overflow.
+constexpr int64_t kReach = 2 * (int64_t(kMaxRow) + 1);
+
+int32_t checked_span(int32_t first, int32_t last) {
+    const int64_t span = int64_t(last) - first + 1;
+    if (span < -kReach || span > kReach)
+        fail(exception_types::kArgumentOutOfRange, "The lines from " + std::to_string(first) + " to " +
+                                                       std::to_string(last) + " go beyond the sheet");
+    return int32_t(span);
+}
+
+int32_t checked_offset(int32_t at, int64_t by) {
+    const int64_t moved = int64_t(at) + by;
+    if (moved < -kReach || moved > kReach)
+        fail(exception_types::kArgumentOutOfRange, "Line " + std::to_string(at) + " offset by " + std::to_string(by) +
+                                                       " lies beyond the sheet");
+    return int32_t(moved);
+}
+
 CellArea CellArea::of_size(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns) {
     if (total_rows < 1 || total_columns < 1)
         fail(exception_types::kArgumentOutOfRange, "An area needs at least one row and one column, not " +

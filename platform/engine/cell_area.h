@@ -7,6 +7,13 @@
 
 namespace engine {
 
+// The lines from `first` to `last`, inclusive, or the place `at` moved by
+// `by`, worked out in 64 bits: a value outside what a sheet can address is
+// refused (ArgumentOutOfRangeException) rather than wrapped, so that counts
+// and offsets from a caller never overflow on their way to the grid.
+int32_t checked_span(int32_t first, int32_t last);
+int32_t checked_offset(int32_t at, int64_t by);
+
 struct CellArea {
     int32_t start_row = 0;
     int32_t start_column = 0;
@@ -19,8 +26,8 @@ struct CellArea {
     // From a first cell and a size, as the grid's merge and range calls give it.
     static CellArea of_size(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns);
 
-    int32_t row_count() const { return end_row - start_row + 1; }
-    int32_t column_count() const { return end_column - start_column + 1; }
+    int32_t row_count() const { return checked_span(start_row, end_row); }
+    int32_t column_count() const { return checked_span(start_column, end_column); }
     bool contains(int32_t row, int32_t column) const {
         return row >= start_row && row <= end_row && column >= start_column && column <= end_column;
     }
@@ -33,8 +40,9 @@ struct CellArea {
                other.end_column >= start_column;
     }
     bool single_cell() const { return start_row == end_row && start_column == end_column; }
-    CellArea offset(int32_t rows, int32_t columns) const {
-        return CellArea{start_row + rows, start_column + columns, end_row + rows, end_column + columns};
+    CellArea offset(int64_t rows, int64_t columns) const {
+        return CellArea{checked_offset(start_row, rows), checked_offset(start_column, columns),
+                        checked_offset(end_row, rows), checked_offset(end_column, columns)};
     }
     bool operator==(const CellArea& other) const {
         return start_row == other.start_row && start_column == other.start_column && end_row == other.end_row &&

@@ -67,7 +67,8 @@ struct AreaMove {
     CellArea from;
     int32_t row;
     int32_t column;
-    CellArea to() const { return from.offset(row - from.start_row, column - from.start_column); }
+    // Refused (ArgumentOutOfRangeException) when it lands far off the sheet.
+    CellArea to() const { return from.offset(int64_t(row) - from.start_row, int64_t(column) - from.start_column); }
 };
 
 // `formula` with every reference to the sheet named `sheet` moved as `move`

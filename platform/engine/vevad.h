@@ -52,6 +52,13 @@ class Vevad;
 using LineEditObserver = void (*)(const Vevad& grid, const LineEdit& edit);
 void add_line_edit_observer(LineEditObserver observer);
 
+// Asked before each structural edit of a grid is made, so that what is kept
+// beside the grid by cell position can refuse an edit that would push it off
+// the sheet (an EngineError), as a cell there is refused, before anything
+// changes.
+using LineEditCheck = void (*)(const Vevad& grid, const LineEdit& edit);
+void add_line_edit_check(LineEditCheck check);
+
 // Told of each area cut and pasted within a grid (move_range) once the grid
 // has taken it, so that what is kept beside the grid by cell position can
 // go with the cells. An observer never throws.
@@ -107,24 +114,25 @@ public:
     void clear();
 
     // ---- structure (vevad_structure.cpp) ---------------------------------
-    // Given `references_of`, the name of this grid's sheet, the references
-    // to it in this grid's formulas move with the cells (formula_references.h).
-    void insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of = nullptr);
-    void delete_rows(int32_t row_index, int32_t total_rows, const std::string* references_of = nullptr);
-    void insert_columns(int32_t column_index, int32_t total_columns, const std::string* references_of = nullptr);
-    void delete_columns(int32_t column_index, int32_t total_columns, const std::string* references_of = nullptr);
-    // Shifts the cells at and below (Down) or at and right of (Right) the
-    // area's first cell, within its columns or rows, by shift_number.
-    void insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
-                      const std::string* references_of = nullptr);
-    void insert_range(const CellArea& area, ShiftType shift_type, const std::string* references_of = nullptr);
-    // Removes the area's cells and closes the gap from below (Up) or from the
-    // right (Left); None only clears the area.
-    void delete_range(const CellArea& area, ShiftType shift_type, const std::string* references_of = nullptr);
+    // Cells move only through CellMoves (cell_moves.h), which tells the
+    // keepers of references; these give the edit a move makes, checked as
+    // the grid checks it before any arithmetic, so that nothing is worked
+    // out from a count the grid would refuse.
+    // Whole lines: `total` rows (or columns) inserted or deleted at `at`;
+    // nothing for no lines.
+    static std::optional<LineEdit> lines_edit(bool rows, bool insert, int32_t at, int32_t total);
+    // Inserting the area's cells shifts the cells at and below (Down) or at
+    // and right of (Right) its first cell, within its columns or rows, by
+    // shift_number; deleting them closes the gap from below (Up) or from the
+    // right (Left). Nothing for a shift that moves no cell.
+    static std::optional<LineEdit> checked_range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                                                      bool insert);
     // The edit of the lines that inserting (or deleting) the area's cells
-    // with the shift makes; nothing for a shift that moves no cell.
+    // with the shift makes, unchecked; nothing for a shift that moves no cell.
     static std::optional<LineEdit> range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
                                               bool insert);
+    // Cutting the area and pasting it at (row, column), checked.
+    static AreaMove checked_move(const CellArea& source_area, int32_t destination_row, int32_t destination_column);
     // The formulas of this grid whose references to the sheet named `sheet`
     // (which this grid is not on) an edit of that sheet moves, with their
     // new text; applied with set_formula, which cannot then refuse.
@@ -147,12 +155,6 @@ public:
     // places them: merged areas stay as they are.
     void copy_contents(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                        int32_t destination_column);
-    // Cut and paste within this grid. Given `references_of`, the name of
-    // this grid's sheet, its formulas' references to the moved cells go with
-    // them (formula_references.h).
-    void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
-                    const std::string* references_of = nullptr);
-
     // ---- merging ---------------------------------------------------------
     const MergedAreas& merged_areas() const { return state_.merges; }
     void merge(int32_t first_row, int32_t first_column, int32_t total_rows, int32_t total_columns,
@@ -185,6 +187,16 @@ public:
     std::vector<int32_t> used_rows() const;
 
 private:
+    friend class CellMoves;
+    // A checked edit of lines (lines_edit, checked_range_edit) made. Given
+    // `references_of`, the name of this grid's sheet, the references to it
+    // in this grid's formulas move with the cells (formula_references.h).
+    void move_lines(const LineEdit& edit, const std::string* references_of);
+    // Cut and paste within this grid, its formulas' references to the moved
+    // cells going with them given `references_of`.
+    void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
+                    const std::string* references_of);
+
     GridState state_;
     std::vector<CellArea> ranges_;
 };

@@ -161,6 +161,12 @@ void Vevad::copy_contents(const Vevad& source, const CellArea& source_area, int3
     copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::Contents);
 }
 
+AreaMove Vevad::checked_move(const CellArea& source_area, int32_t destination_row, int32_t destination_column) {
+    validate_area(source_area);
+    destination_of(source_area, destination_row, destination_column, "Moving");
+    return AreaMove{source_area, destination_row, destination_column};
+}
+
 void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
                        const std::string* references_of) {
     validate_area(source_area);

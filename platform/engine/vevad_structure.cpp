@@ -119,19 +119,25 @@ std::optional<CellArea> shifted_merge(const CellArea& a, const Lines& e) {
     return out;
 }
 
-void check_count(int32_t count, const char* what) {
+// A count must not be negative, nor more lines than the sheet has: no edit
+// moves a cell further, and the edits' arithmetic stays in range.
+void check_count(int32_t count, int32_t last, const char* what) {
     if (count < 0)
         fail(exception_types::kArgumentOutOfRange,
              std::string("The number of ") + what + " must not be negative, not " + std::to_string(count));
+    if (count > last + 1)
+        fail(exception_types::kArgumentOutOfRange, std::string("The number of ") + what + " must not exceed the " +
+                                                       std::to_string(last + 1) + " the sheet has, not " +
+                                                       std::to_string(count));
 }
 
 void check_lines(Axis axis, int32_t at, int32_t count) {
     if (axis == Axis::Rows) {
         check_row_index(at);
-        check_count(count, "rows");
+        check_count(count, kMaxRow, "rows");
     } else {
         check_column_index(at);
-        check_count(count, "columns");
+        check_count(count, kMaxColumn, "columns");
     }
 }
 
@@ -160,8 +166,14 @@ std::vector<LineEditObserver>& observers() {
     return *all;
 }
 
+std::vector<LineEditCheck>& checks() {
+    static auto* all = new std::vector<LineEditCheck>;
+    return *all;
+}
+
 // The edit made on `grid`, and everyone who keeps things by its cells told.
 void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
+    for (LineEditCheck check : checks()) check(grid, line_edit(e));
     apply_lines(state, e, sheet);
     for (LineEditObserver observer : observers()) observer(grid, line_edit(e));
 }
@@ -169,31 +181,14 @@ void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::
 }  // namespace
 
 void add_line_edit_observer(LineEditObserver observer) { observers().push_back(observer); }
+void add_line_edit_check(LineEditCheck check) { checks().push_back(check); }
 
-void Vevad::insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
-    check_lines(Axis::Rows, row_index, total_rows);
-    if (total_rows == 0) return;
-    edit_lines(*this, state_, Lines{Axis::Rows, row_index, total_rows, 0, kMaxColumn, true}, references_of);
-}
-
-void Vevad::delete_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
-    check_lines(Axis::Rows, row_index, total_rows);
-    if (total_rows == 0) return;
-    check_deleted_lines_exist(Axis::Rows, row_index, total_rows);
-    edit_lines(*this, state_, Lines{Axis::Rows, row_index, -total_rows, 0, kMaxColumn, true}, references_of);
-}
-
-void Vevad::insert_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
-    check_lines(Axis::Columns, column_index, total_columns);
-    if (total_columns == 0) return;
-    edit_lines(*this, state_, Lines{Axis::Columns, column_index, total_columns, 0, kMaxRow, true}, references_of);
-}
-
-void Vevad::delete_columns(int32_t column_index, int32_t total_columns, const std::string* references_of) {
-    check_lines(Axis::Columns, column_index, total_columns);
-    if (total_columns == 0) return;
-    check_deleted_lines_exist(Axis::Columns, column_index, total_columns);
-    edit_lines(*this, state_, Lines{Axis::Columns, column_index, -total_columns, 0, kMaxRow, true}, references_of);
+std::optional<LineEdit> Vevad::lines_edit(bool rows, bool insert, int32_t at, int32_t total) {
+    const Axis axis = rows ? Axis::Rows : Axis::Columns;
+    check_lines(axis, at, total);
+    if (total == 0) return std::nullopt;
+    if (!insert) check_deleted_lines_exist(axis, at, total);
+    return LineEdit{rows, at, insert ? total : -total, 0, rows ? kMaxColumn : kMaxRow};
 }
 
 std::optional<LineEdit> Vevad::range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
@@ -207,39 +202,26 @@ std::optional<LineEdit> Vevad::range_edit(const CellArea& area, int32_t shift_nu
                 : LineEdit{false, area.start_column, count, area.start_row, area.end_row};
 }
 
-namespace {
-Lines range_lines(const LineEdit& e) {
-    const int32_t last_across = e.rows ? kMaxColumn : kMaxRow;
-    return Lines{e.rows ? Axis::Rows : Axis::Columns, e.at, e.count, e.band_lo, e.band_hi,
-                 e.band_lo == 0 && e.band_hi == last_across};
-}
-}  // namespace
-
-void Vevad::insert_range(const CellArea& area, int32_t shift_number, ShiftType shift_type,
-                         const std::string* references_of) {
+std::optional<LineEdit> Vevad::checked_range_edit(const CellArea& area, int32_t shift_number, ShiftType shift_type,
+                                                  bool insert) {
     validate_area(area);
-    check_count(shift_number, "lines to shift");
-    if (shift_type != ShiftType::Down && shift_type != ShiftType::Right)
-        fail(exception_types::kArgument, "Inserting a range shifts cells down or right, not with shift type " +
-                                             std::to_string(int32_t(shift_type)));
-    if (std::optional<LineEdit> e = range_edit(area, shift_number, shift_type, true))
-        edit_lines(*this, state_, range_lines(*e), references_of);
-}
-
-void Vevad::insert_range(const CellArea& area, ShiftType shift_type, const std::string* references_of) {
-    validate_area(area);
-    insert_range(area, shift_type == ShiftType::Right ? area.column_count() : area.row_count(), shift_type,
-                 references_of);
-}
-
-void Vevad::delete_range(const CellArea& area, ShiftType shift_type, const std::string* references_of) {
-    validate_area(area);
-    if (shift_type == ShiftType::None) return clear_range(area);
-    std::optional<LineEdit> e = range_edit(area, 0, shift_type, false);
-    if (!e)
+    if (insert) {
+        check_count(shift_number, shift_type == ShiftType::Right ? kMaxColumn : kMaxRow, "lines to shift");
+        if (shift_type != ShiftType::Down && shift_type != ShiftType::Right)
+            fail(exception_types::kArgument, "Inserting a range shifts cells down or right, not with shift type " +
+                                                 std::to_string(int32_t(shift_type)));
+    } else if (shift_type != ShiftType::Up && shift_type != ShiftType::Left) {
         fail(exception_types::kArgument, "Deleting a range shifts cells up or left (or not at all), not with "
                                          "shift type " + std::to_string(int32_t(shift_type)));
-    edit_lines(*this, state_, range_lines(*e), references_of);
+    }
+    return range_edit(area, shift_number, shift_type, insert);
+}
+
+void Vevad::move_lines(const LineEdit& e, const std::string* references_of) {
+    const int32_t last_across = e.rows ? kMaxColumn : kMaxRow;
+    edit_lines(*this, state_, Lines{e.rows ? Axis::Rows : Axis::Columns, e.at, e.count, e.band_lo, e.band_hi,
+                                    e.band_lo == 0 && e.band_hi == last_across},
+               references_of);
 }
 
 std::vector<std::pair<CellKey, std::string>> Vevad::formulas_moved_by(const ReferenceEdit& edit,

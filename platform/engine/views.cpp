@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cell_moves.h"
 #include "errors.h"
 #include "workbook.h"
 
@@ -135,9 +136,7 @@ void Range::copy(const Range& source) {
 }
 
 void Range::move_to(int32_t destination_row, int32_t destination_column) {
-    const std::string name = sheet_->name();
-    edit_updating_references(*sheet_, ReferenceEdit::of_move({area_, destination_row, destination_column}),
-                             [&] { sheet_->vevad().move_range(area_, destination_row, destination_column, &name); });
+    CellMoves(*sheet_, References::Follow).move_range(area_, destination_row, destination_column);
     area_ = area_.offset(destination_row - area_.start_row, destination_column - area_.start_column);
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/engine/cell_moves.h"
 #include "../../platform/engine/engine.h"
 #include "../../platform/engine/number_format.h"
 #include "../../platform/engine/number_text.h"
@@ -187,6 +188,8 @@ private:
         return sheet_;
     }
     Vevad& vevad() { return sheet()->vevad(); }
+    // The grid's cells moved as the engine alone moves them: no references follow.
+    CellMoves moves() { return CellMoves(*sheet(), References::Stay); }
     static const std::string& arg(const Words& w, size_t i) {
         if (i >= w.size()) throw ProbeError(w[0] + ": missing argument " + std::to_string(i));
         return w[i];
@@ -364,15 +367,15 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              p.vevad().write_block(to_i32(arg(w, 1)), to_i32(arg(w, 2)), block);
          }},
         // ---- structure ----
-        {"insert-rows", [](Probe& p, const Words& w) { p.vevad().insert_rows(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
-        {"delete-rows", [](Probe& p, const Words& w) { p.vevad().delete_rows(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
-        {"insert-cols", [](Probe& p, const Words& w) { p.vevad().insert_columns(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
-        {"delete-cols", [](Probe& p, const Words& w) { p.vevad().delete_columns(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
+        {"insert-rows", [](Probe& p, const Words& w) { p.moves().insert_rows(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
+        {"delete-rows", [](Probe& p, const Words& w) { p.moves().delete_rows(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
+        {"insert-cols", [](Probe& p, const Words& w) { p.moves().insert_columns(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
+        {"delete-cols", [](Probe& p, const Words& w) { p.moves().delete_columns(to_i32(arg(w, 1)), to_i32(arg(w, 2))); }},
         {"insert-range", [](Probe& p, const Words& w) {
-             if (w.size() > 3) p.vevad().insert_range(parse_area(arg(w, 1)), to_i32(w[3]), parse_shift(arg(w, 2)));
-             else p.vevad().insert_range(parse_area(arg(w, 1)), parse_shift(arg(w, 2)));
+             if (w.size() > 3) p.moves().insert_range(parse_area(arg(w, 1)), to_i32(w[3]), parse_shift(arg(w, 2)));
+             else p.moves().insert_range(parse_area(arg(w, 1)), parse_shift(arg(w, 2)));
          }},
-        {"delete-range", [](Probe& p, const Words& w) { p.vevad().delete_range(parse_area(arg(w, 1)), parse_shift(arg(w, 2))); }},
+        {"delete-range", [](Probe& p, const Words& w) { p.moves().delete_range(parse_area(arg(w, 1)), parse_shift(arg(w, 2))); }},
         {"can-delete", [](Probe& p, const Words& w) {
              say(p.vevad().is_deleting_range_enabled(parse_area(arg(w, 1))) ? "true" : "false");
          }},
@@ -389,7 +392,7 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              p.vevad().copy_range(source, parse_area(arg(w, 1)), to_i32(arg(w, 2)), to_i32(arg(w, 3)));
          }},
         {"move-range", [](Probe& p, const Words& w) {
-             p.vevad().move_range(parse_area(arg(w, 1)), to_i32(arg(w, 2)), to_i32(arg(w, 3)));
+             p.moves().move_range(parse_area(arg(w, 1)), to_i32(arg(w, 2)), to_i32(arg(w, 3)));
          }},
         {"clear", [](Probe& p, const Words& w) { p.vevad().clear_range(parse_area(arg(w, 1))); }},
         {"clear-contents", [](Probe& p, const Words& w) { p.vevad().clear_contents(parse_area(arg(w, 1))); }},

@@ -11,6 +11,13 @@ set, or NULL without one.
 Run as a script; prints one line per finding and exits 1 if there was any.
 Objects that calls return are kept and used as arguments and targets of
 later calls, so later rounds reach further.
+
+Counts and sizes at the edges of their types are where arithmetic
+overflows, and a random draw seldom puts them where they count: every call
+that took its arguments is made again with each integer or floating-point
+argument in turn set to each boundary value of its kind (once per member,
+position and kind), and every method is also called with arguments drawn
+mostly from the boundary values.
 """
 import datetime
 import decimal
@@ -59,6 +66,25 @@ def broken_iterator():
     raise RuntimeError("the iterator broke")
 
 
+# 0, -1 and the minimum and maximum of every integer width a parameter may
+# have, signed and unsigned.
+INT_BOUNDARIES = sorted({0, -1, 1} | {v for bits in (8, 16, 32, 64) for v in (
+    -(2 ** (bits - 1)), 2 ** (bits - 1) - 1, 2 ** bits - 1)})
+# 0, -1, NaN, the infinities and the extremes of single and double precision.
+FLOAT_BOUNDARIES = [0.0, -0.0, -1.0, math.nan, math.inf, -math.inf, sys.float_info.max, -sys.float_info.max,
+                    3.4028234663852886e38, -3.4028234663852886e38, sys.float_info.min, 5e-324, 1e-30]
+
+
+def boundaries_like(value):
+    """The boundary values of an argument's kind: none for what is neither
+    an integer nor a floating-point number."""
+    if type(value) is int:
+        return INT_BOUNDARIES
+    if type(value) is float:
+        return FLOAT_BOUNDARIES
+    return ()
+
+
 def atoms(rng):
     return [
         None, True, False, 0, 1, -1, 7, 2**31 - 1, 2**31, -(2**31) - 1, 2**63, -(2**63) - 1, 2**64, 10**40,
@@ -83,6 +109,8 @@ class Fuzzer:
         self.kinds = []  # the keys of kept in a fixed order, sorted once per new type, not per draw
         self.findings = []
         self.calls = 0
+        self.boundary_calls = 0
+        self.replayed = set()  # (member, number of arguments, position, kind) given the boundaries already
 
     # ---- values ----------------------------------------------------------------
     def keep(self, value):
@@ -109,6 +137,9 @@ class Fuzzer:
             return self.rng.choice(self.enums)
         return self.rng.choice(self.atoms)
 
+    def boundary(self):
+        return self.rng.choice(INT_BOUNDARIES if self.rng.random() < 0.75 else FLOAT_BOUNDARIES)
+
     def arguments(self):
         args = [self.value() for _ in range(self.rng.choice((0, 1, 1, 2, 2, 3, 4)))]
         kwargs = {}
@@ -129,7 +160,24 @@ class Fuzzer:
         except Exception:  # the API's answer to a bad argument
             return None
         self.keep(result)
+        if args and not what.endswith(" at a boundary"):
+            self.at_boundaries(what, function, args, kwargs)
         return result
+
+    def at_boundaries(self, what, function, args, kwargs):
+        """The call that took `args` again, with each integer or
+        floating-point argument set to each boundary value of its kind."""
+        for position, given in enumerate(args):
+            values = boundaries_like(given)
+            key = (what, len(args), position, type(given))
+            if not values or key in self.replayed:
+                continue
+            self.replayed.add(key)
+            for value in values:
+                changed = list(args)
+                changed[position] = value
+                self.boundary_calls += 1
+                self.attempt(what + " at a boundary", function, *changed, **kwargs)
 
     def call(self, what, function):
         args, kwargs = self.arguments()
@@ -160,6 +208,9 @@ class Fuzzer:
                 if callable(bound) and (target is kind or isinstance(target, kind)):
                     self.call(what + " call", bound)
                     self.call(what + " call", bound)
+                    bounds = [self.boundary() if self.rng.random() < 0.7 else self.value()
+                              for _ in range(self.rng.choice((1, 2, 2, 3, 3, 4, 5)))]
+                    self.attempt(what + " call at boundaries", bound, *bounds)
             if hasattr(descriptor, "__get__") and callable(descriptor):
                 # The unbound form, with any first argument.
                 self.attempt(what + " unbound", lambda: descriptor.__get__(None, kind)(self.value(), self.value()))
@@ -233,8 +284,8 @@ class Fuzzer:
                     continue
                 self.member(kind, name, descriptor)
             self.slots(kind)
-        print("round %d: %d types, %d calls, %d findings" % (number, len(order), self.calls, len(self.findings)),
-              flush=True)
+        print("round %d: %d types, %d calls (%d at boundaries), %d findings" % (
+            number, len(order), self.calls, self.boundary_calls, len(self.findings)), flush=True)
 
 
 def main():

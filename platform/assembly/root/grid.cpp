@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "../../engine/cell_moves.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "cell_copies.h"
@@ -52,17 +53,11 @@ int32_t count(VevadObject* object) { return static_cast<int32_t>(object->grid().
 // flag update, as a spreadsheet's insert and delete do. A count the grid
 // refuses reaches it as given.
 void edit_lines(VevadObject& g, bool rows, bool insert, int32_t at, int32_t total, bool update) {
-    engine::Vevad& grid = g.grid();
-    auto run = [&](const std::string* references_of) {
-        if (rows)
-            insert ? grid.insert_rows(at, total, references_of) : grid.delete_rows(at, total, references_of);
-        else
-            insert ? grid.insert_columns(at, total, references_of) : grid.delete_columns(at, total, references_of);
-    };
-    if (!update || total <= 0) return run(nullptr);
-    const std::string name = g.sheet->name();
-    const engine::LineEdit moved{rows, at, insert ? total : -total, 0, rows ? engine::kMaxColumn : engine::kMaxRow};
-    engine::edit_updating_references(*g.sheet, moved, [&] { run(&name); });
+    engine::CellMoves moves(*g.sheet, update ? engine::References::Follow : engine::References::Stay);
+    if (rows)
+        insert ? moves.insert_rows(at, total) : moves.delete_rows(at, total);
+    else
+        insert ? moves.insert_columns(at, total) : moves.delete_columns(at, total);
 }
 
 void insert_rows_000(VevadObject* grid, int32_t row, int32_t total, bool update) {
@@ -143,15 +138,16 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
     run(grid, [&](VevadObject& g) {
         VevadObject* src = source_grid(source);
         if (!src) return;
-        const int32_t last = number > 0 ? from + (number - 1) : from;
+        rows ? engine::check_row_index(from, "Source row") : engine::check_column_index(from, "Source column");
+        const int32_t last = number > 0 ? engine::checked_offset(from, int64_t(number) - 1) : from;
         const engine::CellArea lines = rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
                                             : engine::CellArea{0, from, engine::kMaxRow, last};
         if (number > 0) refuse_copying_rules(src->grid(), lines, member);
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
         if (number > 0)
-            copy_cell_notes(engine::Range(src->sheet, lines),
-                            engine::Range(g.sheet, rows ? lines.offset(to - from, 0) : lines.offset(0, to - from)));
+            copy_cell_notes(engine::Range(src->sheet, lines), engine::Range(g.sheet, rows ? lines.offset(int64_t(to) - from, 0)
+                                                                                     : lines.offset(0, int64_t(to) - from)));
     });
 }
 void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {
@@ -193,7 +189,8 @@ void paste_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, i
         const engine::CellArea lines = rows ? engine::CellArea::of_size(from, 0, number, engine::kMaxColumn + 1)
                                             : engine::CellArea::of_size(0, from, engine::kMaxRow + 1, number);
         paste_part(engine::Range(src->sheet, lines),
-                   engine::Range(g.sheet, rows ? lines.offset(to - from, 0) : lines.offset(0, to - from)), type, member);
+                   engine::Range(g.sheet, rows ? lines.offset(int64_t(to) - from, 0) : lines.offset(0, int64_t(to) - from)),
+                   type, member);
     });
     if (checked && whole) copy_lines(grid, source, rows, from, to, number, member);
 }
@@ -243,8 +240,10 @@ constexpr const char* kRefusedBlankOptions[] = {
     kept<api::DeleteBlankOptions::get_MergedVevadShrinkType>, kept<api::DeleteBlankOptions::get_StartIndex>,
     kept<api::DeleteBlankOptions::get_EndIndex>};
 
+// Without options the references follow the deleted lines, as they do for
+// every other form without an update flag; DeleteOptions say whether they do.
 struct BlankRule {
-    bool update = false;
+    bool update = true;
     bool empty_text_blank = false;
 };
 

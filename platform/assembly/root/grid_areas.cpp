@@ -1,6 +1,7 @@
 // The grid's members that take or give areas: ranges, clearing, inserting
 // and moving areas, the used range, the merged areas, and the grid's rows
 // and columns.
+#include "../../engine/cell_moves.h"
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -127,26 +128,15 @@ void clear_merged(VevadObject* object) {
 // the edge of the shifted cells refuses the shift rather than guess.
 void shift_cells(VevadObject& g, const engine::CellArea& a, int32_t number, engine::ShiftType type, bool insert,
                  bool update) {
-    engine::validate_area(a);
-    auto run = [&](const std::string* references_of) {
-        insert ? g.grid().insert_range(a, number, type, references_of) : g.grid().delete_range(a, type, references_of);
-    };
-    std::optional<engine::LineEdit> moved = number < 0 ? std::nullopt : engine::Vevad::range_edit(a, number, type, insert);
-    if (!update || !moved) return run(nullptr);
-    const std::string name = g.sheet->name();
-    engine::edit_updating_references(*g.sheet, *moved, [&] { run(&name); });
-}
-int32_t whole_area(const engine::CellArea& a, engine::ShiftType type) {
-    return type == engine::ShiftType::Right ? a.column_count() : a.row_count();
+    engine::CellMoves moves(*g.sheet, update ? engine::References::Follow : engine::References::Stay);
+    insert ? moves.insert_range(a, number, type) : moves.delete_range(a, type);
 }
 void insert_range_000(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift, bool update) {
     edit(object, [&](VevadObject& g) { shift_cells(g, area_arg(area), number, shift_of(shift), true, update); });
 }
 void insert_range_001(VevadObject* object, const VariantArg* area, int32_t shift) {
     edit(object, [&](VevadObject& g) {
-        const engine::CellArea a = area_arg(area);
-        const engine::ShiftType type = shift_of(shift);
-        shift_cells(g, a, whole_area(a, type), type, true, true);
+        engine::CellMoves(*g.sheet, engine::References::Follow).insert_range(area_arg(area), shift_of(shift));
     });
 }
 void insert_range_002(VevadObject* object, const VariantArg* area, int32_t number, int32_t shift) {

@@ -1,5 +1,6 @@
 // The grid's collections answered from the engine: the ranges the grid
 // keeps and the columns it uses, copied into arrays.
+#include "../../engine/cell_moves.h"
 #include "../core/array_copy.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
@@ -75,7 +76,7 @@ public:
     bool insert(int32_t, ClrHandle) override { return refuse(); }
     bool erase(int32_t i) override {
         int32_t column = used()[size_t(i)];
-        return done([&] { object.sheet->vevad().delete_columns(column, 1); });
+        return done([&] { engine::CellMoves(*object.sheet, engine::References::Follow).delete_columns(column, 1); });
     }
     bool arrange(const std::vector<int32_t>& order) override {
         for (int32_t k = 0; k < static_cast<int32_t>(order.size()); ++k)

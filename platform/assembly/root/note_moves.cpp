@@ -72,6 +72,47 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
                [&](const engine::CellArea& a) { return engine::moved_area(a, edit); });
 }
 
+// An insert may not push a note or link off the sheet, as it may not push a
+// cell's value: it is refused before anything moves, rather than drop them.
+[[noreturn]] void refuse_pushed_off(const engine::LineEdit& edit, const char* what, const std::string& place) {
+    const char* line = edit.rows ? "row" : "column";
+    engine::fail(engine::exception_types::kInvalidOperation,
+                 "Inserting " + std::to_string(edit.count) + " " + line + (edit.count == 1 ? "" : "s") + " at " + line +
+                     " index " + std::to_string(edit.at) + " would push the " + what + " of " + place + " off the sheet");
+}
+
+void notes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (edit.count <= 0) return;
+    const int64_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
+    auto pushed_off = [&](int32_t line, int32_t across_lo, int32_t across_hi) {
+        return across_lo >= edit.band_lo && across_hi <= edit.band_hi && line >= edit.at &&
+               int64_t(line) + edit.count > last;
+    };
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
+        for (uint64_t id : identities(*notes)) {
+            if (!id) continue;
+            const int32_t row = int32_t(stored_int(id, kept<api::Comment::get_Row>));
+            const int32_t column = int32_t(stored_int(id, kept<api::Comment::get_Column>));
+            if (edit.rows ? pushed_off(row, column, column) : pushed_off(column, row, row))
+                refuse_pushed_off(edit, "note", engine::cell_index_to_name(row, column));
+        }
+    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
+        std::optional<engine::CellArea> off;
+        {
+            std::lock_guard<std::mutex> lock(link_places().mutex);
+            for (uint64_t id : identities(*links)) {
+                auto found = id ? link_places().areas.find(id) : link_places().areas.end();
+                if (found == link_places().areas.end()) continue;
+                const engine::CellArea& a = found->second;
+                if (edit.rows ? pushed_off(a.end_row, a.start_column, a.end_column)
+                              : pushed_off(a.end_column, a.start_row, a.end_row))
+                    off = a;
+            }
+        }
+        if (off) refuse_pushed_off(edit, "link", engine::area_name(*off));  // outside the lock
+    }
+}
+
 // Cut and paste: the notes and links of the moved cells go with them, and
 // those the pasted cells cover are dropped (as their cells' contents are).
 void notes_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
@@ -169,6 +210,7 @@ void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet&
 
 struct Followers {
     Followers() {
+        engine::add_line_edit_check(notes_check_edit);
         engine::add_line_edit_observer(notes_follow_edit);
         engine::add_area_move_observer(notes_follow_move);
         add_sheet_copier({nullptr, notes_follow_copy});

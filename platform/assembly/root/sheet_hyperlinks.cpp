@@ -56,18 +56,28 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
     });
 }
 
-engine::CellArea spanning(int32_t row, int32_t column, int32_t rows, int32_t columns) {
-    return engine::CellArea::create(row, column, row + rows - 1, column + columns - 1);
+// The cells from a first cell and a size, all on the sheet; nothing when
+// they are not (the .NET exception raised).
+std::optional<engine::CellArea> spanning(int32_t row, int32_t column, int32_t rows, int32_t columns) {
+    return answer<std::optional<engine::CellArea>>(std::nullopt, [&] {
+        engine::check_row_index(row);
+        engine::check_column_index(column);
+        if (rows < 1 || columns < 1)
+            engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
+        return std::optional(engine::CellArea::of_size(row, column, rows, columns));
+    });
 }
 
 int32_t links_add_place(ClrHandle self, int32_t row, int32_t column, int32_t rows, int32_t columns,
                         const PyStringArg* address) {
-    return add_link(self, spanning(row, column, rows, columns), address, nullptr, nullptr);
+    std::optional<engine::CellArea> area = spanning(row, column, rows, columns);
+    return area ? add_link(self, *area, address, nullptr, nullptr) : 0;
 }
 int32_t links_add_name(ClrHandle self, const PyStringArg* cell_name, int32_t rows, int32_t columns,
                        const PyStringArg* address) {
     std::optional<engine::CellPosition> at = place_named(cell_name);
-    return at ? add_link(self, spanning(at->row, at->column, rows, columns), address, nullptr, nullptr) : 0;
+    std::optional<engine::CellArea> area = at ? spanning(at->row, at->column, rows, columns) : std::nullopt;
+    return area ? add_link(self, *area, address, nullptr, nullptr) : 0;
 }
 int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyStringArg* end, const PyStringArg* address,
                         const PyStringArg* text, const PyStringArg* tip) {
