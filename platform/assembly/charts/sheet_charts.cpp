@@ -163,18 +163,26 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
 // A data range replaces the chart's series with one per column (vertical)
 // or per row of its cells, named and categorised by a header row and
 // column that hold text.
+// The series of a data range, read from the cells of the chart's place
+// before anything of the chart changes; without an orientation, series run
+// along the longer side of the cells.
+std::vector<SeriesPart> parts_of(const PyStringArg* area, std::optional<bool> vertical, const ChartPlace& place) {
+    const std::optional<std::string> text = text_of(area);
+    if (!text) return {};
+    const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
+    if (!vertical) {
+        const size_t down = series_parts(*text, true, false, sheet.get()).size();
+        vertical = down <= series_parts(*text, false, false, sheet.get()).size();
+    }
+    return series_parts(*text, *vertical, true, sheet.get());
+}
+
 // The series collection's category data is theirs, or none.
-void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
+void plot(const ClrObject& chart, const PyStringArg* area, const std::vector<SeriesPart>& parts) {
     set_string(&chart, kDataRange, area);
     ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_NSeries>, api::Charts::SeriesCollection::name);
     const ClrObject* collection = object_of(handle);
     std::unique_ptr<ElementList> list = collection ? element_list_of(object_of(handle)) : nullptr;
-    std::vector<SeriesPart> parts;
-    if (const std::optional<std::string> text = text_of(area)) {
-        const ChartPlace place = place_of_chart(chart.id);
-        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
-        parts = series_parts(*text, vertical, true, sheet.get());
-    }
     const std::u16string categories = to_utf16(parts.empty() ? std::string() : parts[0].categories);
     const PyStringArg category_text{static_cast<int32_t>(categories.size()), 2, categories.data()};
     if (collection)
@@ -186,18 +194,10 @@ void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
     append_series(*list, parts);
 }
 
-// Without an orientation, series run along the longer side of the cells.
-bool longer_down(const PyStringArg* area) {
-    const std::optional<std::string> text = text_of(area);
-    if (!text) return true;
-    const std::vector<SeriesPart> down = series_parts(*text, true, false, nullptr);
-    const std::vector<SeriesPart> across = series_parts(*text, false, false, nullptr);
-    return down.size() <= across.size();
-}
-
 int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left, int32_t bottom, int32_t right,
                   const PyStringArg* data_range, std::optional<bool> vertical = std::nullopt) {
     check_corners(top, left, bottom, right);
+    const std::vector<SeriesPart> parts = data_range ? parts_of(data_range, vertical, {c.book, c.sheet}) : std::vector<SeriesPart>{};
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
     set_int(chart.get(), kept<api::Charts::Chart::set_Type>, type);
@@ -211,7 +211,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
         list.charts.push_back(std::move(chart));
         at = static_cast<int32_t>(list.charts.size() - 1);
     }
-    if (data_range) plot(*made, data_range, vertical ? *vertical : longer_down(data_range));
+    if (data_range) plot(*made, data_range, parts);
     return at;
 }
 
@@ -358,7 +358,7 @@ ClrPyObject data_range(ClrObject* object) {
 }
 void set_data_range(ClrObject* object, const PyStringArg* area, bool vertical) {
     on(object, 0, [&](ClrObject& chart) {
-        plot(chart, area, vertical);
+        plot(chart, area, parts_of(area, vertical, place_of_chart(chart.id)));
         return 0;
     });
 }
