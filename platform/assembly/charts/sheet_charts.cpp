@@ -25,6 +25,7 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
+#include "../root/anchored_copies.h"
 #include "../root/sheet_members.h"
 #include "chart_places.h"
 #include "series_ranges.h"
@@ -639,10 +640,83 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
     }
 }
 
+// ---- copied with cells -------------------------------------------------------------------
+// A copy of cells takes the charts whose upper-left cell it copies, placed
+// as far from the copy's first cell; a copy that would stand off the sheet
+// is refused. The copies plot what their sources plot: on another sheet, a
+// data reference without a sheet names the source's.
+struct AnchoredChart {
+    uint64_t id;
+    int32_t corners[4];  // upper-left row and column, lower-right row and column
+};
+
+std::vector<AnchoredChart> charts_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        auto found = charts().by_sheet.find(&sheet);
+        if (found != charts().by_sheet.end() && found->second.sheet.lock().get() == &sheet)
+            for (const auto& chart : found->second.charts) ids.push_back(chart->id);
+    }
+    std::vector<AnchoredChart> out;
+    for (uint64_t id : ids) {
+        ClrObject chart(kChartType);
+        chart.id = id;
+        ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
+        if (const ClrObject* shape = object_of(handle)) {
+            const AnchoredChart a{id, {int32_t(get_int(shape, kept<Shape::get_UpperLeftRow>)), int32_t(get_int(shape, kept<Shape::get_UpperLeftColumn>)),
+                                       int32_t(get_int(shape, kept<Shape::get_LowerRightRow>)), int32_t(get_int(shape, kept<Shape::get_LowerRightColumn>))}};
+            if (area.contains(a.corners[0], a.corners[1])) out.push_back(a);
+        }
+        free_handle(handle);
+    }
+    return out;
+}
+
+void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, int32_t rows, int32_t columns,
+                        const char* member) {
+    for (const AnchoredChart& a : charts_in(source, area))
+        if (int64_t(a.corners[2]) + rows > engine::kMaxRow || int64_t(a.corners[3]) + columns > engine::kMaxColumn)
+            engine::fail(engine::exception_types::kArgumentOutOfRange,
+                         std::string(member) + ": a chart copied with the cells would stand off the sheet; nothing was copied.");
+}
+
+// "A1:B4" as "Sheet1!A1:B4"; a list of values, or a reference that names a
+// sheet, as it is.
+std::string qualified(const std::string& text, const std::string& sheet) {
+    const std::optional<std::vector<engine::ReferredArea>> areas = engine::referred_areas(text);
+    if (!areas || areas->size() != 1 || !(*areas)[0].sheet.empty()) return text;
+    const size_t at = !text.empty() && text[0] == '=' ? 1 : 0;
+    return text.substr(0, at) + engine::quoted_sheet_name(sheet) + "!" + text.substr(at);
+}
+
+void copy_charts(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                 int32_t rows, int32_t columns) {
+    const std::vector<AnchoredChart> from = charts_in(source, area);  // read first: the target may be the source
+    const BookPtr book = placed_book(target.workbook());
+    if (from.empty() || !book) return;
+    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
+    const uint64_t sheet_id = sheet_identity(sheet, &book);
+    for (const AnchoredChart& a : from) {
+        auto chart = std::make_unique<ClrObject>(kChartType);
+        chart->id = copy_tied_state(a.id);
+        tie_identity(chart->id, sheet_id);
+        place_chart(*chart, &target.vevad(), a.corners[0] + rows, a.corners[1] + columns, a.corners[2] + rows, a.corners[3] + columns);
+        if (&target != &source)
+            each_reference(chart->id, [&](uint64_t id, const char* property) {
+                rewrite_reference(id, property, [&](const std::string& text) { return qualified(text, source.name()); });
+            });
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        charts().owners[chart->id] = {book, sheet};
+        list_of(sheet).charts.push_back(std::move(chart));
+    }
+}
+
 struct Followers {
     Followers() {
         engine::add_reference_edit_observer(series_follow_edit);
         add_sheet_copier({nullptr, &charts_follow_copy});
+        add_anchored_copier({check_chart_copies, copy_charts});
     }
 } g_followers;
 
