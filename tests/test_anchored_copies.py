@@ -109,3 +109,15 @@ def test_a_copy_that_cannot_carry_its_drawings_changes_nothing(velto, drawn, pre
         copy(velto, source.vevad, target.vevad)
     assert (drawings(source), drawings(target)) == before
     assert [c.name for c in target.vevad] == ([] if other else ["A1", "A2", "A3", "A4"])
+
+
+# In another workbook a chart's data would name that workbook's sheets: the
+# copy that would carry one is refused, while shapes alone go along.
+def test_a_copy_into_another_workbook_carries_shapes_and_refuses_charts(velto, drawn):
+    source = drawn.book.worksheets[0]
+    other = velto.Workbook().worksheets[0]
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): Vevad\.CopyRows: .* a chart .* another workbook"):
+        other.vevad.copy_rows(source.vevad, 0, 10, 8)
+    assert drawings(other) == ([], []) and [c.name for c in other.vevad] == []
+    other.vevad.copy_row(source.vevad, 2, 12)
+    assert drawings(other) == copied(10, 0, shape=True, chart=False) and drawings(source) == SOURCE

@@ -644,7 +644,8 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
 // A copy of cells takes the charts whose upper-left cell it copies, placed
 // as far from the copy's first cell; a copy that would stand off the sheet
 // is refused. The copies plot what their sources plot: on another sheet, a
-// data reference without a sheet names the source's.
+// data reference without a sheet names the source's; in another workbook it
+// would name that workbook's sheets, so a copy there is refused.
 struct AnchoredChart {
     uint64_t id;
     int32_t corners[4];  // upper-left row and column, lower-right row and column
@@ -673,9 +674,14 @@ std::vector<AnchoredChart> charts_in(const engine::Worksheet& sheet, const engin
     return out;
 }
 
-void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, int32_t rows, int32_t columns,
-                        const char* member) {
-    for (const AnchoredChart& a : charts_in(source, area))
+void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                        int32_t rows, int32_t columns, const char* member) {
+    const std::vector<AnchoredChart> anchored = charts_in(source, area);
+    if (!anchored.empty() && source.workbook() != target.workbook())
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string(member) + ": the stand-in does not copy a chart with the cells into another workbook, "
+                                           "where its data would name that workbook's sheets; nothing was copied.");
+    for (const AnchoredChart& a : anchored)
         if (int64_t(a.corners[2]) + rows > engine::kMaxRow || int64_t(a.corners[3]) + columns > engine::kMaxColumn)
             engine::fail(engine::exception_types::kArgumentOutOfRange,
                          std::string(member) + ": a chart copied with the cells would stand off the sheet; nothing was copied.");

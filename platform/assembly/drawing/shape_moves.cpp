@@ -118,8 +118,8 @@ std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::
 
 bool lower_right_set(const Anchored& a) { return a.corners[2] != 0 || a.corners[3] != 0; }
 
-void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, int32_t rows, int32_t columns,
-                        const char* member) {
+void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet&,
+                        int32_t rows, int32_t columns, const char* member) {
     for (const Anchored& a : anchored_in(source, area)) {
         if (!group_members_of(a.id).empty())
             engine::fail(engine::exception_types::kNotSupported,

@@ -14,9 +14,9 @@ std::vector<AnchoredCopier>& copiers() {
 
 void add_anchored_copier(AnchoredCopier copier) { copiers().push_back(copier); }
 
-void check_anchored_copies(const engine::Worksheet& source, const engine::CellArea& area, int32_t rows, int32_t columns,
-                           const char* member) {
-    for (const AnchoredCopier& copier : copiers()) copier.check(source, area, rows, columns, member);
+void check_anchored_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                           int32_t rows, int32_t columns, const char* member) {
+    for (const AnchoredCopier& copier : copiers()) copier.check(source, area, target, rows, columns, member);
 }
 
 void copy_anchored(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,

@@ -205,7 +205,7 @@ void copy_cell(CellObject* object, ClrHandle source) {
         const engine::Range source = one_cell(from->cell);
         refuse_copying_rules(source.worksheet()->vevad(), source.area(), "Cell.Copy");
         const int32_t down = c.row() - from->cell.row(), across = c.column() - from->cell.column();
-        check_anchored_copies(*source.worksheet(), source.area(), down, across, "Cell.Copy");
+        check_anchored_copies(*source.worksheet(), source.area(), *c.worksheet(), down, across, "Cell.Copy");
         one_cell(c).copy(source);
         copy_cell_styles(source, one_cell(c));
         copy_cell_notes(source, one_cell(c));

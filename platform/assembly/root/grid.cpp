@@ -151,7 +151,7 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
         const int32_t down = rows ? to - from : 0, across = rows ? 0 : to - from;
         if (number > 0) {
             refuse_copying_rules(src->grid(), lines, member);
-            check_anchored_copies(*src->sheet, lines, down, across, member);
+            check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
         }
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);

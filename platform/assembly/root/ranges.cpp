@@ -253,7 +253,7 @@ double height(RangeObject* object) {
 void copy_all(RangeObject& r, const engine::Range& from) {
     refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
     const int32_t down = r.range.first_row() - from.first_row(), across = r.range.first_column() - from.first_column();
-    check_anchored_copies(*from.worksheet(), from.area(), down, across, "Range.Copy");
+    check_anchored_copies(*from.worksheet(), from.area(), *r.range.worksheet(), down, across, "Range.Copy");
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
