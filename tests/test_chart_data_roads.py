@@ -95,3 +95,85 @@ def test_replacing_and_adding_series_leaves_no_handle(velto, table, standin):
         chart.n_series.add("A1:C4", True, True)
     steady(standin, road)
     assert len(chart.n_series) == 5  # the last replacement's three rows and the last add's two columns
+
+
+# Whole rows or columns read as the part of them that holds data, within the
+# sheet's used range (B1:C4 of the table, A1 being blank): the series, their
+# names and their points come from those cells only.
+ROADS = {
+    "add": lambda chart, area, vertical: chart.n_series.add(area, vertical, True),
+    "data range": lambda chart, area, vertical: chart.set_chart_data_range(area, vertical),
+}
+
+
+@pytest.mark.parametrize("road", ROADS)
+@pytest.mark.parametrize("area, vertical, expected", [
+    ("A:C", True, [("North", "B2:B4", "A2:A4", 3), ("South", "C2:C4", "A2:A4", 3)]),
+    ("$B:$B", True, [("North", "$B$2:$B$4", None, 3)]),
+    ("1:2", False, [("Q1", "B2:C2", "B1:C1", 2)]),
+    ("Sheet1!A:XFD", False, [("Q1", "Sheet1!B2:C2", "Sheet1!B1:C1", 2), ("Q2", "Sheet1!B3:C3", "Sheet1!B1:C1", 2),
+                             ("Q3", "Sheet1!B4:C4", "Sheet1!B1:C1", 2)]),
+    # the lines hold nothing in use: nothing is made
+    ("E:F", True, []),
+    ("7:1048576", False, []),
+], ids=["columns", "one column", "rows", "every column", "empty columns", "empty rows"])
+def test_whole_lines_make_series_of_their_cells_in_use(velto, table, road, area, vertical, expected):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, 6, 0, 20, 6))
+    ROADS[road](chart, area, vertical)
+    assert series_of(chart) == expected
+
+
+def test_a_chart_added_over_whole_lines_has_series_of_their_cells_in_use(velto, table, sheet):
+    charts = table.charts
+    chart = charts.get(charts.add(velto.charts.ChartType.COLUMN, "A:C", False, 6, 0, 20, 6))
+    assert [s.values for s in chart.n_series] == ["B2:C2", "B3:C3", "B4:C4"] and chart.get_chart_data_range() == "A:C"
+    # without an orientation the series run down the longer side of the cells in use
+    chart = charts.get(charts.add(velto.charts.ChartType.COLUMN, "A:XFD", 6, 0, 20, 6))
+    assert [s.name for s in chart.n_series] == ["North", "South"]
+    empty = sheet.workbook.worksheets.add("Empty")
+    chart = empty.charts.get(empty.charts.add(velto.charts.ChartType.COLUMN, "A:C", True, 6, 0, 20, 6))
+    assert len(chart.n_series) == 0 and len(empty.charts) == 1
+
+
+# A number in a header cell names its series as the cell shows it, where
+# reading it as text once failed after the chart had changed.
+@pytest.fixture
+def numeric_corner(sheet):
+    sheet.vevad.get(0, 0).put_value(2.5)
+    sheet.vevad.get(0, 1).put_value("North")
+    sheet.vevad.get(0, 2).put_value("South")
+    return sheet
+
+
+NUMERIC_CORNER = [("2.5", "A2:A3", None, 2), ("North", "B2:B3", None, 2), ("South", "C2:C3", None, 2)]
+
+
+@pytest.mark.parametrize("road", [
+    lambda v, s: s.charts.get(s.charts.add(v.charts.ChartType.LINE, "A1:C3", True, 5, 0, 15, 5)),
+    lambda v, s: s.charts.get(s.charts.add(v.charts.ChartType.LINE, 5, 0, 15, 5)).set_chart_data_range("A1:C3", True),
+    lambda v, s: s.charts.get(s.charts.add(v.charts.ChartType.LINE, 5, 0, 15, 5)).n_series.add("A1:C3", True, True),
+], ids=["add", "data range", "series"])
+def test_a_number_in_a_header_cell_names_its_series(velto, numeric_corner, road):
+    road(velto, numeric_corner)
+    assert len(numeric_corner.charts) == 1 and series_of(numeric_corner.charts.get(0)) == NUMERIC_CORNER
+
+
+# Whole lines of a sheet the book does not have cannot be read: each road
+# refuses before the chart list, the data range or the series change, and
+# keeps no handle.
+@pytest.mark.parametrize("road", [
+    lambda v, s, c: s.charts.add(v.charts.ChartType.LINE, "Gone!A:C", True, 5, 0, 15, 5),
+    lambda v, s, c: c.set_chart_data_range("Gone!A:C", True),
+    lambda v, s, c: c.n_series.add("Gone!A:C", True, True),
+    lambda v, s, c: c.n_series.add("Gone!1:2", False),
+], ids=["add", "data range", "series", "series without labels"])
+def test_whole_lines_that_cannot_be_read_are_refused_and_change_nothing(velto, table, standin, road):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, "A1:C4", True, 6, 0, 20, 6))
+    before = series_of(chart)
+
+    def refused():
+        with pytest.raises(RuntimeError, match=r"ArgumentException\): The cells in use of the data range Gone!\w:\w "
+                                               r"cannot be read: it names no sheet of the workbook\.$"):
+            road(velto, table, chart)
+    steady(standin, refused)
+    assert len(table.charts) == 1 and chart.get_chart_data_range() == "A1:C4" and series_of(chart) == before

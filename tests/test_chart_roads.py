@@ -735,11 +735,35 @@ def test_sparklines_are_added_reset_and_cleared_by_area(velto, charts, sheet):
     assert len(groups) == 1 and groups.index_of(first, 0) == -1 and groups[0].type == charts.SparklineType.COLUMN
 
 
+# Whole lines give sparklines only where they hold cells in use (B2:C3
+# here), each over that part of its line, at the location cell its line pairs
+# with; a sheet with nothing in use gets a group without sparklines.
+@pytest.mark.parametrize("data, vertical, location, expected", [
+    ("A:XFD", False, (0, 0, 1048575, 0), [("B2:C2", 1, 0), ("B3:C3", 2, 0)]),
+    ("Sheet1!$1:$1048576", False, (0, 5, 1048575, 5), [("Sheet1!B2:C2", 1, 5), ("Sheet1!B3:C3", 2, 5)]),
+    ("A:D", True, (9, 0, 9, 3), [("B2:B3", 9, 1), ("C2:C3", 9, 2)]),
+    ("E:F", True, (9, 0, 9, 1), []),
+], ids=["rows", "rows of a named sheet", "columns", "empty columns"])
+def test_whole_lines_give_sparklines_of_their_cells_in_use(velto, charts, sheet, data, vertical, location, expected):
+    for row, column in [(1, 1), (1, 2), (2, 1), (2, 2)]:
+        sheet.vevad.get(row, column).put_value(row + column)
+    groups = sheet.sparkline_groups
+    assert groups.add(charts.SparklineType.LINE, data, vertical, velto.CellArea.create_cell_area(*location)) == 0
+    assert lines(groups[0]) == expected
+    groups[0].reset_ranges("A:XFD", False, velto.CellArea.create_cell_area(0, 7, 1048575, 7))
+    assert lines(groups[0]) == [("B2:C2", 1, 7), ("B3:C3", 2, 7)]
+    empty = sheet.workbook.worksheets.add("Empty").sparkline_groups
+    assert empty.add(charts.SparklineType.LINE, data.replace("Sheet1!", ""), vertical,
+                     velto.CellArea.create_cell_area(*location)) == 0
+    assert lines(empty[0]) == []
+
+
 @pytest.mark.parametrize("data, location, error", [
     ("A1:C3", (0, 4, 1, 4), r"ArgumentException\): The data range A1:C3 gives 3 sparklines for 2 location cells\.$"),
     ("A1:C3", (0, 4, 2, 5), r"ArgumentException\): The location range must be one row or one column\.$"),
     (None, (0, 0, 0, 0), r"ArgumentNullException\): .*'dataRange'"),
-], ids=["count", "location of two columns", "no data range"])
+    ("Gone!A:C", (0, 0, 1048575, 0), r"ArgumentException\): The cells in use of the data range Gone!A:C cannot be read"),
+], ids=["count", "location of two columns", "no data range", "whole lines of no sheet"])
 def test_a_group_whose_ranges_do_not_fit_is_refused_and_nothing_changes(velto, charts, sheet, data, location, error):
     groups = sheet.sparkline_groups
     groups.add(charts.SparklineType.LINE, "A1", False, velto.CellArea.create_cell_area(0, 1, 0, 1))

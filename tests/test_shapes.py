@@ -362,6 +362,26 @@ def test_grouping_and_ungrouping_change_the_collection(velto, standin, sheet):
     assert shapes[:] == [line, box, arc]
 
 
+# A refused grouping or ungrouping leaves the list and the group as they
+# were: a shape named twice once took its neighbour out of the list, and an
+# ungrouping through a collection that does not hold the group once emptied it.
+@pytest.mark.parametrize("road, error", [
+    (lambda v, s, g: s.shapes.group([s.shapes[1], s.shapes[1]]), "names one more than once"),
+    (lambda v, s, g: s.workbook.worksheets[s.workbook.worksheets.add()].shapes.ungroup(g), "not in this collection"),
+    (lambda v, s, g: v.Workbook().worksheets[0].shapes.ungroup(g), "not in this collection"),
+], ids=["a shape twice", "another sheet's collection", "another book's collection"])
+def test_a_refused_grouping_changes_nothing(velto, sheet, road, error):
+    shapes = sheet.shapes
+    group = shapes.group([shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 0, 0, 1, 1)])
+    box, oval = shapes.add_text_box(0, 0, 0, 0, 1, 1), shapes.add_oval(0, 0, 0, 0, 1, 1)
+    members = list(group.get_grouped_shapes())
+    with pytest.raises(RuntimeError, match=r"ArgumentException\): .*" + error):
+        road(velto, sheet, group)
+    assert shapes[:] == [group, box, oval] and list(group.get_grouped_shapes()) == members
+    shapes.ungroup(group)
+    assert len(shapes) == 4
+
+
 def test_text_boxes_of_a_sheet(velto, sheet):
     boxes = sheet.text_boxes
     assert boxes.add(1, 2, 30, 40) == 0 and boxes.add(upper_left_row=3, upper_left_column=4, height=5, width=6) == 1

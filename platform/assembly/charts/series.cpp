@@ -50,10 +50,12 @@ int32_t add_series(ClrHandle self, const PyStringArg* area, bool vertical, bool 
     return answer(0, [&] {
         const ClrObject* collection = peek_object(self);
         const ChartPlace place = collection ? place_of_series_list(collection->id) : ChartPlace{};
-        const engine::WorksheetPtr sheet = labels ? sheet_named_by(*text, place.book.get(), place.sheet) : nullptr;
+        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
+        // Read before anything is added: a range that cannot be read adds nothing.
+        const std::vector<SeriesPart> parts = series_parts(*text, vertical, labels, sheet.get());
         std::unique_ptr<ElementList> list = element_list_of(self);
         if (!list) throw PythonErrorPending{};
-        return append_series(*list, series_parts(*text, vertical, labels, sheet.get()));
+        return parts.empty() ? list->count() : append_series(*list, parts);
     });
 }
 int32_t series_add(ClrHandle self, const PyStringArg* area, bool vertical) { return add_series(self, area, vertical, false); }

@@ -7,6 +7,7 @@
 
 #include "../../engine/cell_area.h"
 #include "../../engine/errors.h"
+#include "cells_in_use.h"
 
 namespace standin {
 namespace {
@@ -116,8 +117,10 @@ bool line_of_text(const engine::Worksheet* sheet, bool row_line, int32_t line, i
     return true;
 }
 
+// A header cell names its series with what it shows: a corner cell that
+// heads a column of values may hold a number.
 std::string text_at(const engine::Worksheet* sheet, int32_t row, int32_t column) {
-    return std::get<std::string>(sheet->vevad().value(row, column));
+    return engine::read_string(sheet->vevad().value(row, column));
 }
 
 }  // namespace
@@ -126,7 +129,9 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
                                      const engine::Worksheet* sheet) {
     const std::optional<Block> block = block_of(reference);
     if (!block) return {SeriesPart{reference, "", std::nullopt}};
-    const engine::CellArea& a = block->cells;
+    const std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
+    if (!in_use) return {};
+    const engine::CellArea& a = *in_use;
     const bool rows = a.row_count() > 1, columns = a.column_count() > 1;
     const bool read = labels && sheet;
     const bool header_row = read && rows && line_of_text(sheet, true, a.start_row, a.start_column + columns, a.end_column);
@@ -149,7 +154,7 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
             if (header_row) part.categories = name_of(*block, categories);
         }
         // A series of the whole block keeps the reference as it was written.
-        part.values = values == a ? reference : name_of(*block, values);
+        part.values = values == block->cells ? reference : name_of(*block, values);
         parts.push_back(std::move(part));
     }
     return parts;

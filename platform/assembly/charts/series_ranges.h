@@ -21,7 +21,8 @@ struct SeriesPart {
 // `vertical`: one series per column, else one per row. With `labels`, a
 // first row and a first column whose cells hold text are the series' names
 // and categories, read from `sheet` (the reference's own sheet; null: the
-// reference has no cells to read, and no labels).
+// reference has no cells to read, and no labels). Whole rows or columns are
+// their cells in use (cells_in_use): none give no series.
 std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
                                      const engine::Worksheet* sheet);
 

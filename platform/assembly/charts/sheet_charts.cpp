@@ -25,8 +25,9 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
-#include "../root/kept_references.h"
+#include "../root/anchored_copies.h"
 #include "../root/cell_views.h"
+#include "../root/kept_references.h"
 #include "chart_places.h"
 #include "series_ranges.h"
 #include "keys/elements.h"
@@ -164,18 +165,26 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
 // A data range replaces the chart's series with one per column (vertical)
 // or per row of its cells, named and categorised by a header row and
 // column that hold text.
+// The series of a data range, read from the cells of the chart's place
+// before anything of the chart changes; without an orientation, series run
+// along the longer side of the cells.
+std::vector<SeriesPart> parts_of(const PyStringArg* area, std::optional<bool> vertical, const ChartPlace& place) {
+    const std::optional<std::string> text = text_of(area);
+    if (!text) return {};
+    const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
+    if (!vertical) {
+        const size_t down = series_parts(*text, true, false, sheet.get()).size();
+        vertical = down <= series_parts(*text, false, false, sheet.get()).size();
+    }
+    return series_parts(*text, *vertical, true, sheet.get());
+}
+
 // The series collection's category data is theirs, or none.
-void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
+void plot(const ClrObject& chart, const PyStringArg* area, const std::vector<SeriesPart>& parts) {
     set_string(&chart, kDataRange, area);
     ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_NSeries>, api::Charts::SeriesCollection::name);
     const ClrObject* collection = object_of(handle);
     std::unique_ptr<ElementList> list = collection ? element_list_of(object_of(handle)) : nullptr;
-    std::vector<SeriesPart> parts;
-    if (const std::optional<std::string> text = text_of(area)) {
-        const ChartPlace place = place_of_chart(chart.id);
-        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
-        parts = series_parts(*text, vertical, true, sheet.get());
-    }
     const std::u16string categories = to_utf16(parts.empty() ? std::string() : parts[0].categories);
     const PyStringArg category_text{static_cast<int32_t>(categories.size()), 2, categories.data()};
     if (collection)
@@ -187,18 +196,10 @@ void plot(const ClrObject& chart, const PyStringArg* area, bool vertical) {
     append_series(*list, parts);
 }
 
-// Without an orientation, series run along the longer side of the cells.
-bool longer_down(const PyStringArg* area) {
-    const std::optional<std::string> text = text_of(area);
-    if (!text) return true;
-    const std::vector<SeriesPart> down = series_parts(*text, true, false, nullptr);
-    const std::vector<SeriesPart> across = series_parts(*text, false, false, nullptr);
-    return down.size() <= across.size();
-}
-
 int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left, int32_t bottom, int32_t right,
                   const PyStringArg* data_range, std::optional<bool> vertical = std::nullopt) {
     check_corners(top, left, bottom, right);
+    const std::vector<SeriesPart> parts = data_range ? parts_of(data_range, vertical, {c.book, c.sheet}) : std::vector<SeriesPart>{};
     auto chart = std::make_unique<ClrObject>(kChartType);
     tie_identity(chart->id, sheet_identity(c.sheet, &c.book));  // what is set on it goes with the sheet
     set_int(chart.get(), kept<api::Charts::Chart::set_Type>, type);
@@ -212,7 +213,7 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
         list.charts.push_back(std::move(chart));
         at = static_cast<int32_t>(list.charts.size() - 1);
     }
-    if (data_range) plot(*made, data_range, vertical ? *vertical : longer_down(data_range));
+    if (data_range) plot(*made, data_range, parts);
     return at;
 }
 
@@ -359,7 +360,7 @@ ClrPyObject data_range(ClrObject* object) {
 }
 void set_data_range(ClrObject* object, const PyStringArg* area, bool vertical) {
     on(object, 0, [&](ClrObject& chart) {
-        plot(chart, area, vertical);
+        plot(chart, area, parts_of(area, vertical, place_of_chart(chart.id)));
         return 0;
     });
 }
@@ -640,10 +641,89 @@ void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet
     }
 }
 
+// ---- copied with cells -------------------------------------------------------------------
+// A copy of cells takes the charts whose upper-left cell it copies, placed
+// as far from the copy's first cell; a copy that would stand off the sheet
+// is refused. The copies plot what their sources plot: on another sheet, a
+// data reference without a sheet names the source's; in another workbook it
+// would name that workbook's sheets, so a copy there is refused.
+struct AnchoredChart {
+    uint64_t id;
+    int32_t corners[4];  // upper-left row and column, lower-right row and column
+};
+
+std::vector<AnchoredChart> charts_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        auto found = charts().by_sheet.find(&sheet);
+        if (found != charts().by_sheet.end() && found->second.sheet.lock().get() == &sheet)
+            for (const auto& chart : found->second.charts) ids.push_back(chart->id);
+    }
+    std::vector<AnchoredChart> out;
+    for (uint64_t id : ids) {
+        ClrObject chart(kChartType);
+        chart.id = id;
+        ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
+        if (const ClrObject* shape = object_of(handle)) {
+            const AnchoredChart a{id, {int32_t(get_int(shape, kept<Shape::get_UpperLeftRow>)), int32_t(get_int(shape, kept<Shape::get_UpperLeftColumn>)),
+                                       int32_t(get_int(shape, kept<Shape::get_LowerRightRow>)), int32_t(get_int(shape, kept<Shape::get_LowerRightColumn>))}};
+            if (area.contains(a.corners[0], a.corners[1])) out.push_back(a);
+        }
+        free_handle(handle);
+    }
+    return out;
+}
+
+void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                        int32_t rows, int32_t columns, const char* member) {
+    const std::vector<AnchoredChart> anchored = charts_in(source, area);
+    if (!anchored.empty() && source.workbook() != target.workbook())
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string(member) + ": the stand-in does not copy a chart with the cells into another workbook, "
+                                           "where its data would name that workbook's sheets; nothing was copied.");
+    for (const AnchoredChart& a : anchored)
+        if (int64_t(a.corners[2]) + rows > engine::kMaxRow || int64_t(a.corners[3]) + columns > engine::kMaxColumn)
+            engine::fail(engine::exception_types::kArgumentOutOfRange,
+                         std::string(member) + ": a chart copied with the cells would stand off the sheet; nothing was copied.");
+}
+
+// "A1:B4" as "Sheet1!A1:B4"; a list of values, or a reference that names a
+// sheet, as it is.
+std::string qualified(const std::string& text, const std::string& sheet) {
+    const std::optional<std::vector<engine::ReferredArea>> areas = engine::referred_areas(text);
+    if (!areas || areas->size() != 1 || !(*areas)[0].sheet.empty()) return text;
+    const size_t at = !text.empty() && text[0] == '=' ? 1 : 0;
+    return text.substr(0, at) + engine::quoted_sheet_name(sheet) + "!" + text.substr(at);
+}
+
+void copy_charts(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                 int32_t rows, int32_t columns) {
+    const std::vector<AnchoredChart> from = charts_in(source, area);  // read first: the target may be the source
+    const BookPtr book = placed_book(target.workbook());
+    if (from.empty() || !book) return;
+    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
+    const uint64_t sheet_id = sheet_identity(sheet, &book);
+    for (const AnchoredChart& a : from) {
+        auto chart = std::make_unique<ClrObject>(kChartType);
+        chart->id = copy_tied_state(a.id);
+        tie_identity(chart->id, sheet_id);
+        place_chart(*chart, &target.vevad(), a.corners[0] + rows, a.corners[1] + columns, a.corners[2] + rows, a.corners[3] + columns);
+        if (&target != &source)
+            each_reference(chart->id, [&](uint64_t id, const char* property) {
+                rewrite_reference(id, property, [&](const std::string& text) { return qualified(text, source.name()); });
+            });
+        std::lock_guard<std::mutex> lock(charts().mutex);
+        charts().owners[chart->id] = {book, sheet};
+        list_of(sheet).charts.push_back(std::move(chart));
+    }
+}
+
 struct Followers {
     Followers() {
         engine::add_reference_edit_observer(series_follow_edit);
         add_sheet_copier({nullptr, &charts_follow_copy});
+        add_anchored_copier({check_chart_copies, copy_charts});
     }
 } g_followers;
 

@@ -6,6 +6,8 @@
 // stand in it. A sparkline is not drawn: it knows no sheet whose cell would
 // give its picture's size.
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,10 @@
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../root/kept_references.h"
+#include "cells_in_use.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
+#include "series_ranges.h"
 
 using namespace standin;
 
@@ -35,9 +39,63 @@ struct Line {
     int32_t column;
 };
 
+// ---- the sheet of a group collection -------------------------------------------------
+// Noted as a sheet hands its collection out: whole lines of a data range
+// that names no sheet are that sheet's.
+struct GroupSheets {
+    std::mutex mutex;
+    std::map<const engine::Worksheet*, std::pair<std::weak_ptr<engine::Worksheet>, uint64_t>> by_sheet;
+};
+GroupSheets& group_sheets() {
+    static auto* g = new GroupSheets;  // sheets may go in exit-time destructors
+    return *g;
+}
+void forget_group_sheet(const void* place) {
+    std::lock_guard<std::mutex> lock(group_sheets().mutex);
+    group_sheets().by_sheet.erase(static_cast<const engine::Worksheet*>(place));
+}
+size_t sheets_with_groups() {
+    std::lock_guard<std::mutex> lock(group_sheets().mutex);
+    return group_sheets().by_sheet.size();
+}
+
+// The generated getter logs the call.
+ClrHandle sheet_groups(ClrHandle self) {
+    ClrHandle made = generated<api::Worksheet::get_SparklineGroups>()(self);
+    const auto* sheet = dynamic_cast<SheetObject*>(peek_object(self));
+    const ClrObject* groups = made ? peek_object(made) : nullptr;
+    if (sheet && groups) {
+        std::lock_guard<std::mutex> lock(group_sheets().mutex);
+        group_sheets().by_sheet[sheet->sheet.get()] = {sheet->sheet, groups->id};
+    }
+    return made;
+}
+
+// The sheet whose collection this is, or whose collection holds this group;
+// null for none.
+engine::WorksheetPtr sheet_of_groups(uint64_t id) {
+    std::vector<std::pair<engine::WorksheetPtr, uint64_t>> live;
+    {
+        std::lock_guard<std::mutex> lock(group_sheets().mutex);
+        for (const auto& [key, entry] : group_sheets().by_sheet)
+            if (engine::WorksheetPtr sheet = entry.first.lock()) live.emplace_back(sheet, entry.second);
+    }
+    for (const auto& [sheet, groups] : live)
+        if (groups == id) return sheet;
+    for (const auto& [sheet, groups] : live)
+        if (std::unique_ptr<ElementList> list = element_list_of(groups, SparklineGroupCollection::name)) {
+            const std::vector<uint64_t> ids = identities(*list);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) return sheet;
+        }
+    return nullptr;
+}
+
 // The sparklines of a data range ("A1:C3", "Sheet2!$A$1:$C$3") over the
-// cells of a location range of one row or one column.
-std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const engine::CellArea& location) {
+// cells of a location range of one row or one column. Of whole rows or
+// columns, only those with cells in use get one (`own`: the sheet of the
+// group, whose cells a range without a sheet names).
+std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const engine::CellArea& location,
+                           const engine::WorksheetPtr& own) {
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
     size_t bang = text.rfind('!');
@@ -53,9 +111,14 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
     if (count != places)
         engine::fail(engine::exception_types::kArgument, "The data range " + text + " gives " + std::to_string(count) +
                                                              " sparklines for " + std::to_string(places) + " location cells.");
+    const std::optional<engine::CellArea> in_use =
+        cells_in_use(data, sheet_named_by(text, own ? own->workbook() : nullptr, own).get(), text);
     std::vector<Line> out;
-    for (int32_t i = 0; i < count; ++i) {
-        engine::CellArea part = data;
+    if (!in_use) return out;
+    const int32_t first = vertical ? in_use->start_column - data.start_column : in_use->start_row - data.start_row;
+    const int32_t used = vertical ? in_use->column_count() : in_use->row_count();
+    for (int32_t i = first; i < first + used; ++i) {
+        engine::CellArea part = *in_use;
         if (vertical) part.start_column = part.end_column = data.start_column + i;
         else part.start_row = part.end_row = data.start_row + i;
         const bool across = location.row_count() == 1;
@@ -101,7 +164,9 @@ int32_t add_empty(ClrHandle self, int32_t type) {
 int32_t add_over(ClrHandle self, int32_t type, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
     return answer(0, [&] {
         // Everything that can refuse is checked before the group is made.
-        std::vector<Line> lines = lines_of(data_range, vertical, *required_area(location));
+        const ClrObject* groups = peek_object(self);
+        std::vector<Line> lines = lines_of(data_range, vertical, *required_area(location),
+                                           groups ? sheet_of_groups(groups->id) : nullptr);
         return append_new_element(self, SparklineGroup::name, [&](ClrObject& group) {
             set_int(&group, kept<SparklineGroup::set_Type>, type);
             put_lines(group, lines);
@@ -146,7 +211,7 @@ void clear_groups(ElementList& groups, const VariantArg* area) {
 ClrHandle group_lines(ClrObject* group) { return lines_handle(*group); }
 
 void reset_ranges(ClrObject* group, const PyStringArg* data_range, bool vertical, const VariantArg* location) {
-    answer_void([&] { put_lines(*group, lines_of(data_range, vertical, *required_area(location))); });
+    answer_void([&] { put_lines(*group, lines_of(data_range, vertical, *required_area(location), sheet_of_groups(group->id))); });
 }
 
 int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int32_t column) {
@@ -212,6 +277,7 @@ struct Registrar {
         add_copy_hook(&retarget_line);
         engine::add_reference_edit_observer(lines_follow_edit);
         std::vector<Behaviour> entries = {
+            override<api::Worksheet::get_SparklineGroups>(sheet_groups),
             refuse<Sparkline::ToImage_000, kNotDrawn>(),
             refuse<Sparkline::ToImage_001, kNotDrawn>(),
             logged<SparklineGroupCollection::Add_000, add_empty>(),
@@ -228,6 +294,7 @@ struct Registrar {
         Lists<SparklineCollection>::add_to(entries);
         Lists<SparklineCollection>::add_capacity_to(entries);
         register_behaviour(entries);
+        add_place_keeper({&forget_group_sheet, &sheets_with_groups});
     }
 } g_registrar;
 

@@ -16,9 +16,11 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
+#include "../root/anchored_copies.h"
+#include "../root/sheet_collections.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
-#include "../root/sheet_collections.h"
+#include "shape_places.h"
 
 using namespace standin;
 
@@ -84,10 +86,79 @@ void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet
     for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
 }
 
+// ---- copied with cells -----------------------------------------------------------------
+// A copy of cells takes the shapes anchored in them, those whose upper-left
+// cell it copies and that move with the cells, to the same place from the
+// copy's first cell. A group is refused (its members would not come along),
+// and so is a shape whose copy would stand off the sheet.
+struct Anchored {
+    uint64_t id;
+    std::string kind;
+    int64_t corners[4];  // upper-left row and column, lower-right row and column (0, 0: never set)
+};
+
+std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    std::vector<Anchored> out;
+    const uint64_t id = kept_sheet_collection(sheet.vevad(), api::Worksheet::get_Shapes::member);
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
+    if (!shapes) return out;
+    for (int32_t i = 0; i < shapes->count(); ++i) {
+        ClrHandle handle = shapes->handle_at(i);
+        if (const ClrObject* shape = handle ? object_of(handle) : nullptr) {
+            const Anchored a{shape->id, shape->type_name,
+                             {get_int(shape, kept<Shape::get_UpperLeftRow>), get_int(shape, kept<Shape::get_UpperLeftColumn>),
+                              get_int(shape, kept<Shape::get_LowerRightRow>), get_int(shape, kept<Shape::get_LowerRightColumn>)}};
+            if (get_int(shape, kept<Shape::get_Placement>) != kFreeFloating && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
+                out.push_back(a);
+        }
+        if (handle) free_handle(handle);
+    }
+    return out;
+}
+
+bool lower_right_set(const Anchored& a) { return a.corners[2] != 0 || a.corners[3] != 0; }
+
+void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet&,
+                        int32_t rows, int32_t columns, const char* member) {
+    for (const Anchored& a : anchored_in(source, area)) {
+        if (!group_members_of(a.id).empty())
+            engine::fail(engine::exception_types::kNotSupported,
+                         std::string(member) + ": the stand-in does not copy a group's members with the cells; nothing was copied.");
+        const int64_t row = (lower_right_set(a) ? a.corners[2] : a.corners[0]) + rows;
+        const int64_t column = (lower_right_set(a) ? a.corners[3] : a.corners[1]) + columns;
+        if (row > engine::kMaxRow || column > engine::kMaxColumn)
+            engine::fail(engine::exception_types::kArgumentOutOfRange,
+                         std::string(member) + ": a shape copied with the cells would stand off the sheet; nothing was copied.");
+    }
+}
+
+void copy_shapes(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
+                 int32_t rows, int32_t columns) {
+    const std::vector<Anchored> shapes = anchored_in(source, area);  // read first: the target may be the source
+    if (shapes.empty()) return;
+    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
+    const uint64_t collection = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
+    std::unique_ptr<ElementList> list = element_list_of(collection, kShapes);
+    if (!list) return;
+    for (const Anchored& a : shapes) {
+        ClrObject copy(a.kind);
+        copy.id = copy_state(a.id);
+        set_int(&copy, kept<Shape::set_UpperLeftRow>, a.corners[0] + rows);
+        set_int(&copy, kept<Shape::set_UpperLeftColumn>, a.corners[1] + columns);
+        if (lower_right_set(a)) {
+            set_int(&copy, kept<Shape::set_LowerRightRow>, a.corners[2] + rows);
+            set_int(&copy, kept<Shape::set_LowerRightColumn>, a.corners[3] + columns);
+        }
+        append_identity(*list, copy.id, a.kind);
+        number_new_shape(copy, collection);
+    }
+}
+
 struct Followers {
     Followers() {
         engine::add_line_edit_observer(shapes_follow_edit);
         add_sheet_copier({nullptr, shapes_follow_copy});
+        add_anchored_copier({check_shape_copies, copy_shapes});
     }
 } g_followers;
 

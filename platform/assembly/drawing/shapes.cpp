@@ -497,6 +497,10 @@ ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
         }
         int32_t first = *std::min_element(at.begin(), at.end());
         std::sort(at.begin(), at.end());
+        // Each place is taken out once: a shape named twice would take its
+        // neighbour out of the list with it.
+        if (std::adjacent_find(at.begin(), at.end()) != at.end())
+            engine::fail(engine::exception_types::kArgument, "A group holds a shape once; the list names one more than once.");
         place_group(*group, members, sheet_of_shapes(object_of(self)->id));
         number_new_shape(*group, object_of(self)->id);
         for (const Member& m : members) tie_identity(m.id, group->id);  // the group holds them now
@@ -525,12 +529,16 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
         auto found = groups().members.find(group);
         if (found == groups().members.end()) engine::fail(engine::exception_types::kArgument, "The shape is not a group.");
         members = found->second;
-        groups().members.erase(found);
-        groups().owner.erase(group);
     }
+    // A group this collection does not hold keeps its members.
     auto list = element_list_of(const_cast<ClrObject*>(&owner));
     int32_t at = list ? position_of(*list, group) : -1;
     if (at < 0) not_here();
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        groups().members.erase(group);
+        groups().owner.erase(group);
+    }
     list->erase(at);
     for (size_t k = 0; k < members.size(); ++k) {
         ClrHandle h = handle_of(members[k].id, members[k].type_name);

@@ -5,6 +5,7 @@
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
+#include "anchored_copies.h"
 #include "date_system.h"
 #include "cell_copies.h"
 #include "cell_views.h"
@@ -195,8 +196,8 @@ bool cell_equals(CellObject* object, ClrHandle other) {
 engine::Range one_cell(const engine::Cell& c) {
     return engine::Range(c.worksheet(), engine::CellArea::create(c.row(), c.column(), c.row(), c.column()));
 }
-// The value, formula, style, note and link of another cell, as a range copy
-// takes them.
+// The value, formula, style, note and link of another cell, and the shapes
+// and charts anchored in it, as a range copy takes them.
 void copy_cell(CellObject* object, ClrHandle source) {
     write_cell(object, [&](engine::Cell& c) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
@@ -204,9 +205,12 @@ void copy_cell(CellObject* object, ClrHandle source) {
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
         const engine::Range source = one_cell(from->cell);
         refuse_copying_rules(source.worksheet()->vevad(), source.area(), "Cell.Copy");
+        const int32_t down = c.row() - from->cell.row(), across = c.column() - from->cell.column();
+        check_anchored_copies(*source.worksheet(), source.area(), *c.worksheet(), down, across, "Cell.Copy");
         one_cell(c).copy(source);
         copy_cell_styles(source, one_cell(c));
         copy_cell_notes(source, one_cell(c));
+        copy_anchored(*source.worksheet(), source.area(), *c.worksheet(), down, across);
     });
 }
 

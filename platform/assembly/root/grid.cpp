@@ -6,6 +6,7 @@
 #include "../../engine/cell_moves.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
+#include "anchored_copies.h"
 #include "cell_copies.h"
 #include "keys/zorvex_velto.h"
 
@@ -130,9 +131,10 @@ VevadObject* source_grid(ClrHandle source) {
     return target<VevadObject>(source);
 }
 // Whole rows (or columns) of this or another grid, with their sizes,
-// styles, notes and links; the copied formulas' relative references go with
-// the copy. Lines with conditional formats or validation rules are refused,
-// as the rules would not come along.
+// styles, notes and links, and the shapes and charts anchored in them; the
+// copied formulas' relative references go with the copy. Lines with
+// conditional formats or validation rules are refused, as the rules would
+// not come along, and so are lines whose shapes cannot be copied.
 void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, int32_t to, int32_t number,
                 const char* member) {
     run(grid, [&](VevadObject& g) {
@@ -142,12 +144,18 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
         const int32_t last = number > 0 ? engine::checked_offset(from, int64_t(number) - 1) : from;
         const engine::CellArea lines = rows ? engine::CellArea{from, 0, last, engine::kMaxColumn}
                                             : engine::CellArea{0, from, engine::kMaxRow, last};
-        if (number > 0) refuse_copying_rules(src->grid(), lines, member);
+        const int32_t by = engine::checked_offset(to, -int64_t(from));
+        const int32_t down = rows ? by : 0, across = rows ? 0 : by;
+        if (number > 0) {
+            refuse_copying_rules(src->grid(), lines, member);
+            check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
+        }
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
-        if (number > 0)
-            copy_cell_notes(engine::Range(src->sheet, lines), engine::Range(g.sheet, rows ? lines.offset(int64_t(to) - from, 0)
-                                                                                     : lines.offset(0, int64_t(to) - from)));
+        if (number > 0) {
+            copy_cell_notes(engine::Range(src->sheet, lines), engine::Range(g.sheet, lines.offset(down, across)));
+            copy_anchored(*src->sheet, lines, *g.sheet, down, across);
+        }
     });
 }
 void copy_rows_000(VevadObject* grid, ClrHandle source, int32_t from, int32_t to, int32_t number) {

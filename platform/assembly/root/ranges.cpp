@@ -8,6 +8,7 @@
 #include "../adapter/engine_values.h"
 #include "../core/logged.h"
 #include "../core/refusals.h"
+#include "anchored_copies.h"
 #include "date_system.h"
 #include "cell_copies.h"
 #include "cell_views.h"
@@ -248,12 +249,16 @@ double height(RangeObject* object) {
 }
 
 // ---- edits ---------------------------------------------------------------------
-// Values, formulas, merged areas, styles, notes and links.
+// Values, formulas, merged areas, styles, notes and links, and the shapes
+// and charts anchored in the cells.
 void copy_all(RangeObject& r, const engine::Range& from) {
     refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
+    const int32_t down = r.range.first_row() - from.first_row(), across = r.range.first_column() - from.first_column();
+    check_anchored_copies(*from.worksheet(), from.area(), *r.range.worksheet(), down, across, "Range.Copy");
     r.range.copy(from);
     copy_cell_styles(from, r.range);
     copy_cell_notes(from, r.range);
+    copy_anchored(*from.worksheet(), from.area(), *r.range.worksheet(), down, across);
 }
 
 void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
