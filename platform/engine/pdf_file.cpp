@@ -1,7 +1,9 @@
 // A PDF 1.4 document of one page per entry, each showing its title in a
 // standard font, with the cross-reference table that readers seek through.
+#include <cmath>
 #include <cstdio>
 
+#include "errors.h"
 #include "picture_files.h"
 
 namespace engine {
@@ -44,6 +46,20 @@ std::string contents(const PdfPage& page) {
     return text;
 }
 
+std::string side_text(double points) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", points);
+    return text;
+}
+
+void check_page_size(const PdfPage& page) {
+    for (double side : {page.width, page.height})
+        if (!std::isfinite(side) || side < kSmallestPdfSide || side > kLargestPdfSide)
+            fail(exception_types::kArgumentOutOfRange,
+                 "A PDF page of " + side_text(page.width) + " x " + side_text(page.height) +
+                     " points cannot be written: its sides are 1 to 14400 points.");
+}
+
 class Document {
 public:
     // Objects are numbered from 1 in the order they are added.
@@ -74,6 +90,7 @@ private:
 // 1: the catalog, 2: the page tree, 3: the font; then each page and its
 // contents.
 std::string pdf_document(const std::vector<PdfPage>& pages) {
+    for (const PdfPage& page : pages) check_page_size(page);
     Document document;
     std::string kids;
     for (size_t i = 0; i < pages.size(); ++i) kids += (i ? " " : "") + std::to_string(4 + 2 * i) + " 0 R";
