@@ -161,7 +161,8 @@ def test_an_export_that_fails_half_way_leaves_the_old_file(run, tmp_path, road, 
 # Permissions are the process's own: a child that is not root (root drops to
 # nobody, in a folder anyone may write) finds a read-only file refused, as
 # opening it would refuse it, and a file of another owner written in place,
-# so that it keeps its owner. Root may write any file, as opening it may.
+# so that it keeps its owner. Root may write any file, as opening it may,
+# and a file it replaces keeps its owner too.
 PERMISSIONS = SETUP.replace("{road}", "pass") + """
 import json, os, stat, sys, tempfile
 folder = tempfile.mkdtemp()
@@ -184,7 +185,9 @@ def attempt(path):
 as_root = {}
 if os.geteuid() == 0:
     root_read_only = node("root-read-only.png", 0o444)
-    as_root = {"read-only": [attempt(root_read_only), state(root_read_only)]}
+    theirs = node("theirs.png", 0o640)
+    os.chown(theirs, 65534, 65534)
+    as_root = {"read-only": [attempt(root_read_only), state(root_read_only)], "theirs": [attempt(theirs), state(theirs)]}
     others = node("others.png", 0o666)
     os.setgid(65534)
     os.setuid(65534)
@@ -208,6 +211,8 @@ def test_an_export_keeps_to_the_permissions_of_the_file(run, road):
     if outcome["root"]:
         error, (same, mode, owner) = outcome["root"]["read-only"]
         assert error is None and not same and (mode, owner) == (0o444, 0)
+        error, (same, mode, owner) = outcome["root"]["theirs"]
+        assert error is None and not same and (mode, owner) == (0o640, 65534)  # handed back to its owner
         error, (same, mode, owner) = outcome["others"]
         assert error is None and not same and (mode, owner) == (0o666, 0)
     assert not [f for f in outcome["files"] if f.startswith(".")]  # no temporary file left
