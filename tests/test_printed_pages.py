@@ -113,3 +113,23 @@ def test_a_sheet_name_is_printed_as_text_a_reader_extracts(velto, name, held):
     assert pdf_text(text) == name
     assert ("/ActualText" in text) is not held
     assert all(ord(c) < 0x80 for c in text)  # every other byte escaped
+
+
+@pytest.mark.parametrize("inches, error", [
+    ((200.0, 1 / 72), None),  # 14400 x 1 points, the largest and smallest side a reader opens
+    ((200.01, 11.0), "A PDF page of 14400.7 x 792 points cannot be written: its sides are 1 to 14400 points"),
+    ((8.5, 0.01), "A PDF page of 612 x 0.72 points cannot be written"),
+    ((float("inf"), 11.0), "A PDF page of inf x 792 points cannot be written"),
+], ids=["at the limits", "too wide", "too short", "infinite"])
+def test_a_paper_that_no_reader_opens_refuses_the_pdf_save(velto, tmp_path, inches, error):
+    book = velto.Workbook()
+    book.worksheets[0].page_setup.custom_paper_size(*inches)
+    path = tmp_path / "book.pdf"
+    if error is None:
+        book.save(str(path))
+        (box, _), = read_pdf(path.read_bytes())
+        assert box == [0, 0, 14400, pytest.approx(1)]
+        return
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): " + error):
+        book.save(str(path))
+    assert not path.exists()
