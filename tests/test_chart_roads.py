@@ -337,8 +337,8 @@ def exported(data):
     (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage", PNG_AT),
     (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf", ("pdf", [0, 0, 240, 150], [0, 0, 240, 150])),
     # a page of the desired size in inches, the chart's frame placed on it as asked
-    (lambda v, c: c.to_pdf("c.pdf", 400.0, 300.25, v.PageLayoutAlignmentType.CENTER, v.PageLayoutAlignmentType.TOP),
-     "call_001_ToPdf", ("pdf", [0, 0, 28800, 21618], [14280, 21468, 240, 150])),
+    (lambda v, c: c.to_pdf("c.pdf", 100.0, 75.25, v.PageLayoutAlignmentType.CENTER, v.PageLayoutAlignmentType.TOP),
+     "call_001_ToPdf", ("pdf", [0, 0, 7200, 5418], [3480, 5268, 240, 150])),
 ])
 def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, calls, out, call, entry, head):
     call(velto, chart)
@@ -347,7 +347,7 @@ def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, c
     written = [p for p in out.iterdir()]
     assert len(written) == 1 and exported(written[0].read_bytes()) == head
     if entry == "call_001_ToPdf":
-        assert logged[1][1:3] == ["400", "300.25"]
+        assert logged[1][1:3] == ["100", "75.25"]
 
 
 @pytest.mark.parametrize("call, entry, head", [
@@ -426,10 +426,21 @@ def test_export_with_options_takes_their_type_and_resolution(velto, chart, setti
      r"ArgumentException\): The alignment does not place a chart across its page"),
     (lambda v, c: c.to_pdf("c.pdf", 2.0, 0.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
      r"ArgumentOutOfRangeException\): The desired page size must be positive"),
+    # pages that no reader opens: a side not finite, or outside 1 to 14400 points
+    (lambda v, c: c.to_pdf("c.pdf", float("inf"), float("inf"), v.PageLayoutAlignmentType.LEFT,
+                           v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): A PDF page of inf x inf points cannot be written: its sides are 1 to 14400"),
+    (lambda v, c: c.to_pdf("c.pdf", 3.4e38, 2.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): A PDF page of .* x 144 points cannot be written"),
+    (lambda v, c: c.to_pdf("c.pdf", 1e-30, 2.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): A PDF page of 7.2e-29 x 144 points cannot be written"),
+    (lambda v, c: c.to_pdf("c.pdf", 200.01, 2.0, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.TOP),
+     r"ArgumentOutOfRangeException\): A PDF page of 14400.7 x 144 points"),
     # a chart whose corners share a row has no height to draw
     (lambda v, c: (c.move(3, 1, 3, 6), c.to_image("c.png")),
      r"ArgumentOutOfRangeException\): A picture of 320 x 0 pixels cannot be drawn"),
-], ids=["extension", "image type", "alignment", "page size", "no height"])
+], ids=["extension", "image type", "alignment", "page size", "infinite page", "huge page", "tiny page",
+        "page just too wide", "no height"])
 def test_an_export_it_cannot_draw_is_refused_and_writes_nothing(velto, chart, out, call, error):
     with pytest.raises(RuntimeError, match=error):
         call(velto, chart)

@@ -10,6 +10,7 @@ import datetime
 import decimal
 import gc
 import io
+import os
 import sys
 
 import pytest
@@ -796,6 +797,49 @@ def test_other_formats_are_refused_naming_the_format(velto, book, tmp_path, name
     with pytest.raises(RuntimeError, match=message):
         wb.save(str(path), getattr(velto.SaveFormat, fmt))
     assert not path.exists()
+
+
+WRITTEN = "CSV, TSV, PDF, TIFF, PNG and JPG only"
+
+
+# The refusals name what is written, and every format by its name; the save
+# by a file name reads the extension as FileFormatUtil does.
+@pytest.mark.parametrize("name, fmt, message", [
+    ("out.xps", "AUTO", "Saving XPS is not available in the stand-in; it writes " + WRITTEN),
+    ("out.bmp", "BMP", "Saving BMP is not available in the stand-in; it writes " + WRITTEN),
+    ("out.csv", "BMP", "Saving BMP is not available in the stand-in; it writes " + WRITTEN),
+    (None, "BMP", "Saving BMP is not available in the stand-in; it writes " + WRITTEN),
+    ("out.gif", "AUTO", "Saving GIF is not available in the stand-in; it writes " + WRITTEN),
+    ("out.nope", "AUTO", "Cannot tell the format to save '.*out.nope' in from its extension; the stand-in writes"
+                         " .csv, .tsv, .tab, .txt, .pdf, .tif, .tiff, .png, .jpg and .jpeg$"),
+])
+def test_save_refusals_name_the_formats_written(velto, tmp_path, name, fmt, message):
+    book = velto.Workbook()
+    target = io.BytesIO() if name is None else str(tmp_path / name)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): " + message):
+        book.save(target, getattr(velto.SaveFormat, fmt))
+    assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("extension", [".csv", ".txt", ".tab", ".pdf", ".tif", ".tiff", ".png", ".jpg", ".jpeg", ".xps",
+                                       ".xlsx", ".xls", ".ods", ".bmp", ".svg", ".md", ".mht", ".nope"])
+def test_a_save_by_extension_takes_the_format_that_file_format_util_names(velto, tmp_path, extension):
+    named = velto.FileFormatUtil.extension_to_save_format(extension)
+    by_name, by_format = tmp_path / ("a" + extension), tmp_path / ("b" + extension)
+    outcomes = []
+    for save in (lambda: velto.Workbook().save(str(by_name)), lambda: velto.Workbook().save(str(by_format), named)):
+        try:
+            save()
+            outcomes.append(None)
+        except RuntimeError as e:
+            outcomes.append(str(e).replace("b" + extension, "a" + extension))
+    if named == velto.SaveFormat.UNKNOWN:
+        assert "Cannot tell the format" in outcomes[0]
+        return
+    assert outcomes[0] == outcomes[1]
+    assert (outcomes[0] is None) == by_name.exists() and by_name.exists() == by_format.exists()
+    if outcomes[0] is None:
+        assert by_name.read_bytes()[:4] == by_format.read_bytes()[:4]
 
 
 # ---- names and indices ---------------------------------------------------------------

@@ -118,7 +118,7 @@ def test_convert_tries_two_forms_and_lists_both_refusals(velto, utility, standin
     for call, text in [(lambda: convert(None, None), "ArgumentNullException"),
                        (lambda: convert(missing, target), "none.csv"),
                        (lambda: convert(csv_file, None, str(tmp_path / "o.sql"), velto.saving.SqlScriptSaveOptions()),
-                        "format 514 is not available"),
+                        "Saving SQL_SCRIPT is not available"),
                        (lambda: convert(csv_file, velto.numbers.NumbersLoadOptions(), target, None),
                         "Loading NUMBERS is not available")]:
         with pytest.raises(RuntimeError, match=text):
@@ -298,7 +298,7 @@ def test_the_column_type_map_answers_its_two_names_and_takes_no_argument(velto, 
 
 
 def test_a_workbook_saves_with_the_sql_script_options_as_dotnet_decides(velto, tmp_path):
-    with pytest.raises(RuntimeError, match="format 514 is not available"):
+    with pytest.raises(RuntimeError, match="Saving SQL_SCRIPT is not available"):
         velto.Workbook().save(str(tmp_path / "book.sql"), velto.saving.SqlScriptSaveOptions())
 
 

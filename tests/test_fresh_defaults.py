@@ -161,7 +161,9 @@ def test_a_paper_size_gives_its_dimensions_in_inches(sheet, velto, paper, width,
 
 def test_a_custom_paper_keeps_its_own_dimensions_until_a_standard_size_is_set(sheet, velto):
     setup = sheet.page_setup
-    assert setup.paper_size is velto.PaperSizeType.CUSTOM and setup.paper_width == 0.0
+    # A fresh sheet prints letter portrait, and its page setup says so.
+    assert (setup.paper_size, setup.orientation) == (velto.PaperSizeType.PAPER_LETTER, velto.PageOrientationType.PORTRAIT)
+    assert (setup.paper_width, setup.paper_height) == (8.5, 11.0)
     setup.custom_paper_size(5.0, 7.5)
     assert (setup.paper_size, setup.paper_width, setup.paper_height) == (velto.PaperSizeType.CUSTOM, 5.0, 7.5)
     setup.paper_size = velto.PaperSizeType.PAPER_A5

@@ -339,7 +339,7 @@ def test_a_pdf_save_has_a_page_per_sheet_naming_it(velto, three_sheets, tmp_path
     pages = read_pdf(stream.getvalue() if target is None else (tmp_path / target).read_bytes())
     assert [box for box, _ in pages] == [[0, 0, 612, 792]] * 3
     names = [re.search(r"\((.*)\) Tj", text).group(1) for _, text in pages]
-    assert names == ["Sheet1", r"Data \(2\)", r"\303\234bersicht"]  # escaped, UTF-8 in octal
+    assert names == ["Sheet1", r"Data \(2\)", r"\334bersicht"]  # escaped, in the font's WinAnsi, in octal
 
 
 @pytest.mark.parametrize("target, how, expected", [

@@ -364,6 +364,22 @@ def test_rendered_pages_are_pictures_of_the_options_type_and_resolution(velto, r
     assert [read_picture(s.getvalue()) for s in streams] == [whole, one, one]
 
 
+# A JPEG's sides stop at 65500 pixels, where readers stop, though its header
+# could say 65535.
+@pytest.mark.parametrize("kind, dpi, error", [
+    ("JPEG", 5955, r"ArgumentOutOfRangeException\): A JPEG picture of 50618 x 65505 pixels cannot be written"),
+    ("JPEG", 5958, r"ArgumentOutOfRangeException\): A picture of 50643 x 65536 pixels cannot be drawn"),
+], ids=["jpeg above its limit", "beyond every format"])
+def test_a_picture_side_that_readers_refuse_is_refused(velto, r, sheet, kind, dpi, error):
+    options = r.ImageOrPrintOptions()
+    options.image_type = getattr(velto.drawing.ImageType, kind)
+    options.horizontal_resolution = options.vertical_resolution = dpi
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=error):
+        r.SheetRender(sheet, options).to_image(0, stream)
+    assert stream.getvalue() == b""
+
+
 @pytest.mark.parametrize("kind", ["EMF", "SVG", "BMP"])
 def test_a_picture_type_the_stand_in_does_not_draw_is_refused(velto, r, sheet, kind, tmp_path):
     options = r.ImageOrPrintOptions()

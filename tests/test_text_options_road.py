@@ -115,11 +115,11 @@ def test_a_load_reads_fields_as_its_options_say(velto, tmp_path, settings, value
 
 @pytest.mark.parametrize("make, message", [
     (lambda v: v.LoadOptions(v.LoadFormat.XLSX),
-     "Proxy error(System.NotSupportedException): Loading XLSX is not available in the stand-in; it reads and writes"
-     " CSV and TSV only"),
+     "Proxy error(System.NotSupportedException): Loading XLSX is not available in the stand-in; it reads CSV"
+     " and TSV only"),
     (lambda v: v.HtmlLoadOptions(),
-     "Proxy error(System.NotSupportedException): Loading HTML is not available in the stand-in; it reads and writes"
-     " CSV and TSV only"),
+     "Proxy error(System.NotSupportedException): Loading HTML is not available in the stand-in; it reads CSV"
+     " and TSV only"),
     (lambda v: load_options(v, ";", "klingon"),
      "Proxy error(System.ArgumentException): 'klingon' is not a supported encoding name"),
     (lambda v: load_options(v, "\u00a7", None),

@@ -79,6 +79,10 @@ std::string scan(uint32_t blocks) {
 
 std::string white_jpeg(int32_t width, int32_t height) {
     check_picture_size(width, height);
+    if (width > kLargestJpegSide || height > kLargestJpegSide)
+        fail(exception_types::kArgumentOutOfRange, "A JPEG picture of " + std::to_string(width) + " x " +
+                                                       std::to_string(height) + " pixels cannot be written: its sides are at most " +
+                                                       std::to_string(kLargestJpegSide) + " pixels.");
     std::string out("\xFF\xD8", 2);
     segment(out, 0xE0, std::string("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14));
     segment(out, 0xDB, std::string(1, '\0') + std::string(64, static_cast<char>(kQuantum)));

@@ -1,27 +1,42 @@
-// A workbook saved as pages: a PDF with one page per sheet, each naming its
-// sheet, a TIFF with one white page per sheet, or the active sheet's page as
-// one white PNG or JPEG picture. Pages are US letter at 96 dots an inch.
+// A workbook saved as pages: a PDF with one page per printed sheet, each
+// naming its sheet, a TIFF with one white page per printed sheet, or the
+// active sheet's page as one white PNG or JPEG picture. Hidden sheets are
+// not printed; each page has its sheet's paper and orientation
+// (printed_pages.h), at 96 dots an inch in pictures.
 #include "paged_files.h"
 
 #include <vector>
 
+#include "errors.h"
 #include "picture_files.h"
+#include "printed_pages.h"
 #include "workbook.h"
 
 namespace engine {
 namespace {
 
-constexpr int32_t kPageWidth = 816, kPageHeight = 1056;
+constexpr double kPointsPerInch = 72, kDotsPerInch = 96;
 
 std::string pdf_of(const Workbook& workbook) {
     std::vector<PdfPage> pages;
-    const WorksheetCollection& sheets = workbook.worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
+    for (const auto& [sheet, printed] : printed_sheets(workbook)) {
         PdfPage page;
-        page.title = sheets.get(i)->name();
+        page.width = printed.width_inches * kPointsPerInch;
+        page.height = printed.height_inches * kPointsPerInch;
+        page.title = sheet->name();
         pages.push_back(page);
     }
     return pdf_document(pages);
+}
+
+PictureSize pixels_of(const PrintedPage& page) {
+    return {picture_side(page.width_inches * kDotsPerInch), picture_side(page.height_inches * kDotsPerInch)};
+}
+
+std::string tiff_of(const Workbook& workbook) {
+    std::vector<PictureSize> pages;
+    for (const auto& printed : printed_sheets(workbook)) pages.push_back(pixels_of(printed.second));
+    return white_tiff(pages);
 }
 
 }  // namespace
@@ -31,12 +46,10 @@ bool paged_format(int32_t format) {
 }
 
 std::string paged_bytes(const Workbook& workbook, int32_t format) {
-    switch (format) {
-        case formats::kPdf: return pdf_of(workbook);
-        case formats::kTiff: return white_tiff(kPageWidth, kPageHeight, workbook.worksheets().count());
-        case formats::kJpg: return white_jpeg(kPageWidth, kPageHeight);
-        default: return white_png(kPageWidth, kPageHeight);
-    }
+    if (format == formats::kPdf) return pdf_of(workbook);
+    if (format == formats::kTiff) return tiff_of(workbook);
+    const PictureSize size = pixels_of(printed_page(*workbook.worksheets().get(workbook.worksheets().active_sheet_index())));
+    return format == formats::kJpg ? white_jpeg(size.width, size.height) : white_png(size.width, size.height);
 }
 
 }  // namespace engine

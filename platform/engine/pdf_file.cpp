@@ -1,8 +1,15 @@
 // A PDF 1.4 document of one page per entry, each showing its title in a
 // standard font, with the cross-reference table that readers seek through.
+// The font is read in WinAnsiEncoding, which holds Western European text; a
+// title with characters beyond it is shown with those as '?' and carries
+// its whole text, UTF-16 with a byte-order mark, as the text that readers
+// extract and search, so that no byte of it is read in another encoding.
+#include <cmath>
 #include <cstdio>
 
+#include "errors.h"
 #include "picture_files.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
@@ -11,6 +18,49 @@ std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
+}
+
+// The WinAnsi code of the characters at 0x80 to 0x9F; the others at 0x20
+// to 0xFF are the same code points.
+constexpr char16_t kWinAnsiHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+// The WinAnsi byte of a character, or 0 where the encoding has none.
+unsigned char win_ansi(char32_t c) {
+    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+    for (unsigned i = 0; i < 32; ++i)
+        if (kWinAnsiHigh[i] != 0 && kWinAnsiHigh[i] == c) return static_cast<unsigned char>(0x80 + i);
+    return 0;
+}
+
+struct ShownText {
+    std::string bytes;     // in WinAnsi, '?' for what it lacks
+    bool whole = true;     // whether WinAnsi held every character
+};
+
+ShownText shown(const std::string& utf8) {
+    ShownText out;
+    const std::u32string points = utf8_code_points(valid_utf8(utf8)).value_or(std::u32string());
+    for (char32_t c : points) {
+        const unsigned char byte = win_ansi(c);
+        out.whole = out.whole && byte != 0;
+        out.bytes.push_back(static_cast<char>(byte ? byte : '?'));
+    }
+    return out;
+}
+
+// <FEFF...>: the text as UTF-16BE with its byte-order mark, in hex.
+std::string utf16_hex(const std::string& utf8) {
+    std::string out = "<FEFF";
+    char hex[8];
+    for (char16_t unit : utf8_to_utf16(utf8)) {
+        std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(unit));
+        out += hex;
+    }
+    return out + ">";
 }
 
 // A literal string: parentheses and backslashes escaped, bytes outside
@@ -39,9 +89,25 @@ std::string contents(const PdfPage& page) {
                 number(page.frame[3]) + " re S\n";
     if (page.title.empty()) return text;
     const double top = page.height > 36 ? page.height - 36 : page.height / 2;
-    text += "BT /F1 12 Tf " + number(page.width > 72 ? 36 : 0) + " " + number(top) + " Td " + literal(page.title) +
-            " Tj ET\n";
+    const ShownText title = shown(page.title);
+    const std::string show =
+        "BT /F1 12 Tf " + number(page.width > 72 ? 36 : 0) + " " + number(top) + " Td " + literal(title.bytes) + " Tj ET";
+    if (title.whole) return text + show + "\n";
+    return text + "/Span << /ActualText " + utf16_hex(page.title) + " >> BDC " + show + " EMC\n";
+}
+
+std::string side_text(double points) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", points);
     return text;
+}
+
+void check_page_size(const PdfPage& page) {
+    for (double side : {page.width, page.height})
+        if (!std::isfinite(side) || side < kSmallestPdfSide || side > kLargestPdfSide)
+            fail(exception_types::kArgumentOutOfRange,
+                 "A PDF page of " + side_text(page.width) + " x " + side_text(page.height) +
+                     " points cannot be written: its sides are 1 to 14400 points.");
 }
 
 class Document {
@@ -74,12 +140,13 @@ private:
 // 1: the catalog, 2: the page tree, 3: the font; then each page and its
 // contents.
 std::string pdf_document(const std::vector<PdfPage>& pages) {
+    for (const PdfPage& page : pages) check_page_size(page);
     Document document;
     std::string kids;
     for (size_t i = 0; i < pages.size(); ++i) kids += (i ? " " : "") + std::to_string(4 + 2 * i) + " 0 R";
     document.add("<< /Type /Catalog /Pages 2 0 R >>");
     document.add("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
-    document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    document.add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     for (size_t i = 0; i < pages.size(); ++i) {
         const PdfPage& page = pages[i];
         document.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number(page.width) + " " + number(page.height) +

@@ -14,12 +14,21 @@ namespace engine {
 // are an ArgumentOutOfRangeException.
 inline constexpr int32_t kLargestSide = 65535;
 std::string white_png(int32_t width, int32_t height);
+// A JPEG's sides are at most kLargestJpegSide: its header holds 65535,
+// but readers refuse what lies above this.
+inline constexpr int32_t kLargestJpegSide = 65500;
 std::string white_jpeg(int32_t width, int32_t height);
-// `pages` white pages of width x height pixels each.
+struct PictureSize {
+    int32_t width, height;
+};
+// One white page of each size, in order; `pages` pages of one size.
+std::string white_tiff(const std::vector<PictureSize>& pages);
 std::string white_tiff(int32_t width, int32_t height, int32_t pages);
 
 // One page of a document: its size in points and the text written at its
-// top left corner (UTF-8; what the page stands for, such as a sheet's name);
+// top left corner (UTF-8; what the page stands for, such as a sheet's name:
+// written in the font's WinAnsi encoding where that holds it, else also as
+// the text that readers extract);
 // `frame`, when its width is positive, a rectangle drawn on the page
 // (x, y from the page's lower left corner, in points).
 struct PdfPage {
@@ -28,6 +37,9 @@ struct PdfPage {
     std::string title;
     double frame[4] = {0, 0, 0, 0};
 };
+// A page's sides are finite and 1 to kLargestPdfSide points, which every
+// reader opens; any other is an ArgumentOutOfRangeException, nothing written.
+inline constexpr double kSmallestPdfSide = 1, kLargestPdfSide = 14400;
 std::string pdf_document(const std::vector<PdfPage>& pages);
 
 // Checks the size of a picture and writes nothing.

@@ -66,6 +66,17 @@ int create_beside(const std::string& target, std::string& temp_name) {
     return -1;
 }
 
+// Only a process that may give files away (root) renames a copy over a
+// file of another owner; the others write such a file in place
+// (owned_as_before), and their copy beside it is only read, then removed.
+bool keep_owner(int fd, const struct stat& old) {
+    if (::geteuid() != 0) return true;
+    struct stat made;
+    if (::fstat(fd, &made) != 0) return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+    return ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 bool write_all(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -98,8 +109,10 @@ bool complete_copy(const std::string& target, const struct stat* old, const std:
         error = errno;
         return false;
     }
-    // An existing file keeps its permissions; a new one gets the usual ones.
-    bool done = (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && write_all(fd, bytes);
+    // An existing file keeps its owner and permissions; a new one gets the
+    // usual ones. The owner is given back first, since giving it clears
+    // the set-id bits of the mode.
+    bool done = (!old || keep_owner(fd, *old)) && (!old || ::fchmod(fd, old->st_mode & 07777) == 0) && write_all(fd, bytes);
     error = errno;
     done = close_after(fd, done, error);
     if (!done) ::unlink(temp_name.c_str());
@@ -168,14 +181,34 @@ void write_through(const std::string& file_name, const std::string& target, cons
     if (!close_after(fd, done, error)) cannot_write(file_name, std::strerror(error));
 }
 
+// A file that opening it for writing would refuse is refused as that open
+// would, before anything is made beside it: a rename asks only the folder,
+// so it would replace a read-only file, or one this process may not write.
+// The process's own rights decide, as they decide the open: a process that
+// may write every file (root) writes a read-only one too, keeping its mode.
+void check_writable(const std::string& file_name, const std::string& target) {
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) cannot_write(file_name, std::strerror(errno));
+}
+
+// Whether the file a rename puts in place would keep the old one's owner:
+// a new file is this process's, and only a process that may give files
+// away can hand it back. Any other file is written where it is instead.
+bool owned_as_before(const struct stat& old) {
+    return ::geteuid() == 0 || (old.st_uid == ::geteuid() && old.st_gid == ::getegid());
+}
+
 }  // namespace
 
 void write_save_target(const std::string& file_name, const std::string& bytes) {
+    // The system ends a path at its first NUL, which would write another file.
+    if (file_name.find('\0') != std::string::npos)
+        fail(exception_types::kArgument, "Null character in path. (Parameter 'path')");
     const std::string target = final_target(file_name);
     struct stat old;
     if (::stat(target.c_str(), &old) != 0) return replace(file_name, target, nullptr, bytes);
     if (!S_ISREG(old.st_mode)) return write_through(file_name, target, old, bytes);
-    if (old.st_nlink > 1) return write_over(file_name, target, old, bytes);
+    check_writable(file_name, target);
+    if (old.st_nlink > 1 || !owned_as_before(old)) return write_over(file_name, target, old, bytes);
     replace(file_name, target, &old, bytes);
 }
 

@@ -36,11 +36,17 @@ struct Entry {
 
 std::string white_tiff(int32_t width, int32_t height, int32_t pages) {
     check_picture_size(width, height);
-    const uint32_t w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
-    const std::string strip = packed_rows(w, h);
+    return white_tiff(std::vector<PictureSize>(static_cast<size_t>(pages > 0 ? pages : 0), PictureSize{width, height}));
+}
+
+std::string white_tiff(const std::vector<PictureSize>& sizes) {
+    for (const PictureSize& size : sizes) check_picture_size(size.width, size.height);
+    const size_t pages = sizes.size();
     std::string out("II*\0", 4);
     put(out, 8, 4);  // the first directory follows at once
-    for (int32_t page = 0; page < pages; ++page) {
+    for (size_t page = 0; page < pages; ++page) {
+        const uint32_t w = static_cast<uint32_t>(sizes[page].width), h = static_cast<uint32_t>(sizes[page].height);
+        const std::string strip = packed_rows(w, h);
         const Entry entries[] = {
             {256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 32773}, {262, 3, 1},
             {273, 4, 0}, {277, 3, 1}, {278, 4, h}, {279, 4, static_cast<uint32_t>(strip.size())},

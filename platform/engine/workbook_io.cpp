@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,24 +30,34 @@ struct FormatName {
     int32_t value;
     const char* name;
 };
+// Every SaveFormat member by its value, and the load and file formats that
+// share none of them; a message names a format by its name, never its number.
 const FormatName kFormatNames[] = {
-    {0, "AUTO"},   {1, "CSV"},   {5, "EXCEL_97_TO_2003"}, {6, "XLSX"},  {7, "XLSM"},           {8, "XLTX"},
-    {9, "XLTM"},   {10, "XLAM"}, {11, "TSV"},              {12, "HTML"}, {13, "PDF"},            {14, "ODS"},
-    {15, "SPREADSHEET_ML"},      {16, "XLSB"},             {17, "M_HTML"}, {20, "XPS"},         {21, "TIFF"},
-    {28, "SVG"},   {30, "DIF"},  {31, "OTS"},              {51, "XML"},  {56, "NUMBERS"},        {57, "MARKDOWN"},
-    {255, "UNKNOWN"}, {262, "PNG"}, {513, "JSON"},
+    {0, "AUTO"},      {1, "CSV"},      {5, "EXCEL_97_TO_2003"}, {6, "XLSX"},    {7, "XLSM"},       {8, "XLTX"},
+    {9, "XLTM"},      {10, "XLAM"},    {11, "TSV"},             {12, "HTML"},   {13, "PDF"},       {14, "ODS"},
+    {15, "SPREADSHEET_ML"},            {16, "XLSB"},            {17, "M_HTML"}, {20, "XPS"},       {21, "TIFF"},
+    {28, "SVG"},      {30, "DIF"},     {31, "OTS"},             {32, "XLT"},    {51, "XML"},       {56, "NUMBERS"},
+    {57, "MARKDOWN"}, {59, "FODS"},    {60, "SXC"},             {61, "PPTX"},   {62, "DOCX"},      {255, "UNKNOWN"},
+    {258, "EMF"},     {261, "JPG"},    {262, "PNG"},            {263, "BMP"},   {322, "GIF"},      {513, "JSON"},
+    {514, "SQL_SCRIPT"}, {771, "X_HTML"}, {772, "EPUB"},         {773, "AZW3"},  {1025, "PCL"},
 };
 
+// The one table of what a file's extension says: the save and the load by
+// a file name read it, and FileFormatUtil answers from it. Values are
+// SaveFormat members (the load formats share those of the text formats).
 struct Extension {
     const char* suffix;
     int32_t format;
 };
 const Extension kExtensions[] = {
-    {".csv", formats::kCsv}, {".tsv", formats::kTsv}, {".tab", formats::kTsv}, {".txt", formats::kTsv},
-    {".xlsx", formats::kXlsx}, {".xlsm", 7}, {".xltx", 8}, {".xltm", 9}, {".xlam", 10}, {".xls", 5},
-    {".xlsb", 16}, {".ods", 14}, {".html", 12}, {".htm", 12}, {".pdf", 13}, {".xml", 51}, {".json", 513},
-    {".md", 57}, {".numbers", 56}, {".tif", formats::kTiff}, {".tiff", formats::kTiff}, {".jpg", formats::kJpg},
-    {".jpeg", formats::kJpg}, {".png", formats::kPng},
+    {"csv", formats::kCsv}, {"tsv", formats::kTsv}, {"tab", formats::kTsv}, {"txt", formats::kTsv},
+    {"pdf", formats::kPdf}, {"tif", formats::kTiff}, {"tiff", formats::kTiff}, {"png", formats::kPng},
+    {"jpg", formats::kJpg}, {"jpeg", formats::kJpg},
+    {"xlsx", formats::kXlsx}, {"xlsm", 7}, {"xltx", 8}, {"xltm", 9}, {"xlam", 10}, {"xls", 5}, {"xlt", 32},
+    {"xlsb", 16}, {"ods", 14}, {"ots", 31}, {"fods", 59}, {"sxc", 60}, {"html", 12}, {"htm", 12}, {"mht", 17},
+    {"mhtml", 17}, {"xhtml", 771}, {"xml", 51}, {"json", 513}, {"sql", 514}, {"md", 57}, {"numbers", 56},
+    {"xps", 20}, {"svg", 28}, {"dif", 30}, {"pptx", 61}, {"docx", 62}, {"emf", 258}, {"bmp", 263}, {"gif", 322},
+    {"epub", 772}, {"azw3", 773}, {"pcl", 1025},
 };
 
 std::string lower(std::string text) {
@@ -57,27 +68,40 @@ std::string lower(std::string text) {
 
 // The format that a file name's extension says, or -1 when it says nothing known.
 int32_t format_of_extension(const std::string& file_name) {
-    const std::string name = lower(file_name);
-    for (const Extension& e : kExtensions) {
-        const size_t len = std::strlen(e.suffix);
-        if (name.size() > len && name.compare(name.size() - len, len, e.suffix) == 0) return e.format;
-    }
-    return -1;
+    const size_t dot = file_name.find_last_of("./");
+    if (dot == std::string::npos || file_name[dot] != '.' || dot == 0 || file_name[dot - 1] == '/') return -1;
+    return save_format_of_extension(file_name.substr(dot + 1));
 }
 
 bool delimited(int32_t format) { return format == formats::kCsv || format == formats::kTsv; }
+bool written(int32_t format) { return delimited(format) || paged_format(format); }
+
+// "CSV, TSV, PDF, ..." or ".csv, .tsv, ...", in the table's order, each once.
+template <class Name>
+std::string listed(bool (*wanted)(int32_t), Name name) {
+    std::vector<std::string> names;
+    for (const Extension& e : kExtensions)
+        if (wanted(e.format) && std::find(names.begin(), names.end(), name(e)) == names.end()) names.push_back(name(e));
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return out;
+}
 
 [[noreturn]] void not_available(const char* verb, int32_t format) {
-    fail(exception_types::kNotSupported, std::string(verb) + " " + format_name(format) +
-                                             " is not available in the stand-in; it reads and writes CSV and TSV only");
+    const bool saving = std::string(verb) == "Saving";
+    fail(exception_types::kNotSupported,
+         std::string(verb) + " " + format_name(format) + " is not available in the stand-in; it " +
+             (saving ? "writes " : "reads ") +
+             listed(saving ? written : delimited, [](const Extension& e) { return format_name(e.format); }) + " only");
 }
 
 int32_t save_format_for_file(const std::string& file_name, int32_t format) {
     if (format != formats::kAuto) return format;
     const int32_t by_extension = format_of_extension(file_name);
     if (by_extension < 0)
-        fail(exception_types::kNotSupported, "Cannot tell the format to save '" + file_name +
-                                                 "' in from its extension; the stand-in writes .csv, .tsv and .txt");
+        fail(exception_types::kNotSupported,
+             "Cannot tell the format to save '" + file_name + "' in from its extension; the stand-in writes " +
+                 listed(written, [](const Extension& e) { return "." + std::string(e.suffix); }));
     return by_extension;
 }
 
@@ -200,6 +224,19 @@ std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const Te
 std::string read_text_file(const std::string& file_name) {
     refuse_null_character(file_name);
     return read_file(file_name);
+}
+
+int32_t save_format_of_extension(const std::string& extension) {
+    const std::string suffix = lower(!extension.empty() && extension[0] == '.' ? extension.substr(1) : extension);
+    for (const Extension& e : kExtensions)
+        if (suffix == e.suffix) return e.format;
+    return -1;
+}
+
+std::string extension_of_save_format(int32_t format) {
+    for (const Extension& e : kExtensions)
+        if (e.format == format) return std::string(".") + e.suffix;
+    return "";
 }
 
 std::string format_name(int32_t format) {

@@ -13,6 +13,12 @@ namespace engine {
 
 // The name of a FileFormatType/SaveFormat/LoadFormat value in messages ("XLSX").
 std::string format_name(int32_t format);
+// The SaveFormat value that a file extension ("csv", ".CSV") means, or -1:
+// the one table behind saves and loads by a file name and FileFormatUtil.
+int32_t save_format_of_extension(const std::string& extension);
+// The first extension of that table for a SaveFormat value (".tif" for
+// TIFF), or "" when the table has none.
+std::string extension_of_save_format(int32_t format);
 
 // Every load and save of a workbook: Workbook::open and Workbook::save are
 // these with options that name only the format.

@@ -158,6 +158,8 @@ def read_pdf(data):
     pages_ref = int(re.search(rb"/Pages (\d+) 0 R", objects[root]).group(1))
     kids = [int(k) for k in re.findall(rb"(\d+) 0 R", re.search(rb"/Kids \[([^\]]*)\]", objects[pages_ref]).group(1))]
     assert b"/Count %d" % len(kids) in objects[pages_ref]
+    # Strings are shown in the fonts' encoding: WinAnsi, which pdf_text reads.
+    assert all(b"/Encoding /WinAnsiEncoding" in o for o in objects.values() if b"/Type /Font" in o)
     assert len([o for o in objects.values() if re.search(rb"/Type /Page\b", o)]) == len(kids)
     pages = []
     for kid in kids:
@@ -169,6 +171,33 @@ def read_pdf(data):
         assert body[length:].startswith(b"endstream")
         pages.append((box, body[:length].decode("latin-1")))
     return pages
+
+
+def _literal(text):
+    out, i = bytearray(), 0
+    while i < len(text):
+        if text[i] == "\\":
+            octal = re.match(r"[0-7]{1,3}", text[i + 1:])
+            if octal:
+                out.append(int(octal.group(0), 8))
+                i += 1 + len(octal.group(0))
+                continue
+            out += text[i + 1].encode("latin-1")
+            i += 2
+        else:
+            out += text[i].encode("latin-1")
+            i += 1
+    return bytes(out)
+
+
+def pdf_text(content):
+    """The text a reader extracts from a page's content (read_pdf): the text
+    a span stands for (ActualText, UTF-16 with its mark) where it says,
+    else its shown strings in WinAnsi."""
+    actual = re.search(r"/ActualText <FEFF([0-9A-F]*)>", content)
+    if actual:
+        return bytes.fromhex(actual.group(1)).decode("utf-16-be")
+    return "".join(_literal(s).decode("cp1252") for s in re.findall(r"\(((?:\\.|[^\\)])*)\) Tj", content))
 
 
 def read_picture(data):

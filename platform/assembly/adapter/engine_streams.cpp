@@ -1,8 +1,9 @@
 #include "engine_streams.h"
 
+#include "../../engine/save_target.h"
+
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <string>
 
 namespace standin {
@@ -87,10 +88,9 @@ ClrPyObject stream_of(const VariantArg* value) {
 void write_file(const PyStringArg* file, const char* parameter, const std::string& data) {
     std::string path;
     if (!require_path(file, parameter, path)) throw PythonErrorPending{};
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) engine::fail(engine::exception_types::kIO, "Could not open the file for writing.");
-    bool written = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-    if (std::fclose(out) != 0 || !written) engine::fail(engine::exception_types::kIO, "Could not write the file.");
+    // As a save writes it: a failed write leaves the old file whole, and
+    // what is no file to replace is written in place or refused.
+    engine::write_save_target(path, data);
 }
 
 void write_stream(const VariantArg* stream, const std::string& data) {

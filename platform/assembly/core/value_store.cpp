@@ -1,6 +1,7 @@
 // One value per (identity, property): what a property keeps, read back as
 // it was set, and let go when the last holder of its identity goes.
 #include "value_store.h"
+#include "stored_numbers.h"
 #include "given_values.h"
 
 #include <cstring>
@@ -119,13 +120,26 @@ void set_double(const ClrObject* object, const char* property, double value) {
 namespace {
 
 // What was set there, or null while nothing was; under the lock.
-const Stored* numbered(const ClrObject* object, const char* property) {
+const Stored* numbered(uint64_t id, const char* property) {
     auto& values = world().values;
-    auto it = values.find({object->id, property});
+    auto it = values.find({id, property});
     return it != values.end() && it->second.numbered ? &it->second : nullptr;
 }
+const Stored* numbered(const ClrObject* object, const char* property) { return numbered(object->id, property); }
 
 }  // namespace
+
+int64_t stored_int_or(uint64_t id, const char* property, double initial) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const Stored* stored = numbered(id, property);
+    return stored ? stored->integer : static_cast<int64_t>(initial);
+}
+
+double stored_double_or(uint64_t id, const char* property, double initial) {
+    std::lock_guard<std::mutex> lock(world().mutex);
+    const Stored* stored = numbered(id, property);
+    return stored ? stored->real : initial;
+}
 
 int64_t get_int_or(const ClrObject* object, const char* property, double initial) {
     std::lock_guard<std::mutex> lock(world().mutex);

@@ -5,6 +5,7 @@
 // keeps, and the name, size, text, font and image that fonts and watermarks
 // are made with. Every other property of these types keeps what was set,
 // and a method with none here is refused.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../../engine/picture_files.h"
+#include "../../engine/printed_pages.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_rendering.h"
 
@@ -30,39 +32,57 @@ constexpr int32_t kImagePng = 6;
 constexpr int32_t kImageTiff = 67;
 
 // ---- renderers and previews ------------------------------------------------------
-// A renderer keeps its page count, the image type and the resolution its
-// options asked for when it was made; the stand-in draws every sheet as one
-// US letter page. The options are only read here (peek_object): they stay
-// the script's, and the renderer goes with its last handle as anything a
-// constructor made.
-constexpr double kPageInches[2] = {8.5, 11.0};
+// A renderer lays out its pages when it is made: one per printed sheet (a
+// hidden one prints none), each of its sheet's paper and orientation as
+// the saves print it (engine/printed_pages.h), at the resolution its
+// options asked for, in the image type they chose. The options are only
+// read here (peek_object): they stay the script's, and the renderer goes
+// with its last handle as anything a constructor made.
 constexpr int64_t kScreenDpi = 96;
-// What a renderer took from its options, which it describes no property of.
+// What a renderer took from its options and its pages, which it describes
+// no property of; each page's sides are kept under its index.
 constexpr PrivateSlot kImageType("ImageType");
 constexpr PrivateSlot kPageWidth("PageWidth");
 constexpr PrivateSlot kPageHeight("PageHeight");
+constexpr PrivateSlot kPageInches("PageInches");
 
-void keep_layout(ClrObject& render, int32_t pages, ClrHandle options, const char* count_property) {
-    using Options = api::Rendering::ImageOrPrintOptions;
-    ClrObject* chosen = options ? peek_object(options) : nullptr;
-    set_int(&render, count_property, pages);
-    set_int(&render, kImageType, chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
-    const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
-                            chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
-    for (int side = 0; side < 2; ++side)
-        set_int(&render, side ? kPageHeight.name() : kPageWidth.name(),
-                engine::picture_side(kPageInches[side] * static_cast<double>(dpi[side] > 0 ? dpi[side] : kScreenDpi)));
-    set_double(&render, kept<api::Rendering::SheetRender::get_PageScale>, 1.0);
+std::string page_slot(const PrivateSlot& slot, int32_t page, int side = 0) {
+    return keyed_slot(slot, std::to_string(page) + (side ? "h" : "w"));
 }
 
-int32_t pages_of(ClrHandle source, bool whole_book) {
+std::vector<engine::PrintedPage> pages_of(ClrHandle source, bool whole_book) {
+    std::vector<engine::PrintedPage> pages;
     if (whole_book) {
         auto* book = target<BookObject>(source);
         if (!book) throw PythonErrorPending{};
-        return book->book->worksheets().count();
+        for (const auto& printed : engine::printed_sheets(*book->book)) pages.push_back(printed.second);
+        return pages;
     }
-    if (!target<SheetObject>(source)) throw PythonErrorPending{};
-    return 1;
+    auto* sheet = target<SheetObject>(source);
+    if (!sheet) throw PythonErrorPending{};
+    const engine::PrintedPage page = engine::printed_page(*sheet->sheet);
+    if (page.printed) pages.push_back(page);
+    return pages;
+}
+
+void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& pages, ClrHandle options,
+                 const char* count_property) {
+    using Options = api::Rendering::ImageOrPrintOptions;
+    ClrObject* chosen = options ? peek_object(options) : nullptr;
+    set_int(&render, count_property, static_cast<int64_t>(pages.size()));
+    set_int(&render, kImageType, chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
+    const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
+                            chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int32_t page = static_cast<int32_t>(i);
+        const double inches[2] = {pages[i].width_inches, pages[i].height_inches};
+        for (int side = 0; side < 2; ++side) {
+            set_double(&render, page_slot(kPageInches, page, side).c_str(), inches[side]);
+            set_int(&render, page_slot(side ? kPageHeight : kPageWidth, page).c_str(),
+                    engine::picture_side(inches[side] * static_cast<double>(dpi[side] > 0 ? dpi[side] : kScreenDpi)));
+        }
+    }
+    set_double(&render, kept<api::Rendering::SheetRender::get_PageScale>, 1.0);
 }
 
 // The generated constructor logs the call and makes the object; a null or
@@ -100,21 +120,27 @@ ClrHandle book_preview(ClrHandle book, ClrHandle options) {
 
 // The pages from first to last, white, in the format the options chose: a
 // TIFF holds one picture per page, a PNG or JPEG one picture with the
-// pages one below the other.
+// pages one below the other, as wide as the widest.
 std::string pages_file(const ClrObject& render, int32_t image_type, int32_t first, int32_t last) {
-    const int32_t width = static_cast<int32_t>(get_int(&render, kPageWidth));
-    const int64_t height = get_int(&render, kPageHeight);
-    const int32_t pages = last - first + 1;
-    const int64_t all = height * pages;
+    std::vector<engine::PictureSize> pages;
+    int32_t widest = 0;
+    int64_t all = 0;
+    for (int32_t page = first; page <= last; ++page) {
+        const engine::PictureSize size{static_cast<int32_t>(get_int(&render, page_slot(kPageWidth, page).c_str())),
+                                       static_cast<int32_t>(get_int(&render, page_slot(kPageHeight, page).c_str()))};
+        widest = std::max(widest, size.width);
+        all += size.height;
+        pages.push_back(size);
+    }
     const int32_t tall = all > engine::kLargestSide ? engine::kLargestSide + 1 : static_cast<int32_t>(all);
     switch (image_type) {
         case 0:
         case kImagePng:
-            return engine::white_png(width, tall);
+            return engine::white_png(widest, tall);
         case kImageJpeg:
-            return engine::white_jpeg(width, tall);
+            return engine::white_jpeg(widest, tall);
         case kImageTiff:
-            return engine::white_tiff(width, static_cast<int32_t>(height), pages);
+            return engine::white_tiff(pages);
         default:
             break;
     }
@@ -154,14 +180,14 @@ void book_to_file(ClrObject* r, const PyStringArg* file) { to_file(*r, file, "fi
 void book_page_to_file(ClrObject* r, int32_t page, const PyStringArg* file) { to_file(*r, file, "fileName", page, false); }
 void book_page_to_stream(ClrObject* r, int32_t page, const VariantArg* stream) { to_stream(*r, stream, page, false); }
 
-// Every page is a US letter page.
+// The page's paper as it was laid out, as the files show it.
 ClrHandle page_size(ClrObject* render, int32_t page) {
     return answer<ClrHandle>(nullptr, [&] {
         checked_page(*render, page);
         ClrHandle array = new_typed_array(*generic_element(api::elements::Float32), 2);
         auto* data = static_cast<TypedArray*>(object_of(array))->data.get();
-        data->items[0].real = 8.5;
-        data->items[1].real = 11.0;
+        data->items[0].real = static_cast<float>(get_double(render, page_slot(kPageInches, page, 0).c_str()));
+        data->items[1].real = static_cast<float>(get_double(render, page_slot(kPageInches, page, 1).c_str()));
         return array;
     });
 }

@@ -342,17 +342,6 @@ int32_t save_format_to_load_format(int32_t format) {
     return by_name(kSaveFormat, format, kLoadFormat);
 }
 
-// Extensions whose format name is not the extension itself.
-struct Extension {
-    const char* extension;
-    const char* format;
-};
-constexpr Extension kExtensions[] = {
-    {"xls", "EXCEL_97_TO_2003"}, {"txt", "TSV"}, {"tab", "TSV"},  {"htm", "HTML"},  {"mht", "M_HTML"},
-    {"mhtml", "M_HTML"},         {"md", "MARKDOWN"}, {"jpeg", "JPG"}, {"tif", "TIFF"}, {"sql", "SQL_SCRIPT"},
-    {"xhtml", "X_HTML"},
-};
-
 std::string lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c + 32);
@@ -367,17 +356,12 @@ bool extension_text(const PyStringArg* value, std::string& out) {
     return true;
 }
 
+// The engine's table, which saves and loads by a file name read too.
 int32_t extension_to_save_format(const PyStringArg* extension) {
     std::string ext;
     if (!extension_text(extension, ext)) return 0;
-    std::string name = ext;
-    for (const Extension& e : kExtensions)
-        if (ext == e.extension) name = e.format;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = char(c - 32);
-    int32_t out = kUnknown;
-    enum_value(kSaveFormat, name, out);
-    return out;
+    const int32_t format = engine::save_format_of_extension(ext);
+    return format < 0 ? kUnknown : format;
 }
 
 bool is_template_format(const PyStringArg* extension) {
@@ -386,8 +370,9 @@ bool is_template_format(const PyStringArg* extension) {
     return ext == "xltx" || ext == "xltm" || ext == "xlt" || ext == "ots";
 }
 
-// ".csv" for CSV, the table above read backwards where the name is not the
-// extension; formats without a file of their own raise.
+// ".csv" for CSV: the engine's table read backwards, through the SaveFormat
+// of the same name, else the name itself; formats without a file of their
+// own raise.
 ClrPyObject extension_of(const char* enum_type, int32_t value) {
     const char* name = enum_name(enum_type, value);
     if (!name || !std::strcmp(name, "AUTO") || !std::strcmp(name, "UNKNOWN") || !std::strcmp(name, "IMAGE")) {
@@ -396,14 +381,9 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
         raise_exception(engine::exception_types::kArgument, message.c_str());
         return nullptr;
     }
-    std::string extension = lower(name);
-    for (const Extension& e : kExtensions)
-        if (!std::strcmp(name, e.format)) {
-            extension = e.extension;
-            break;
-        }
-    if (!std::strcmp(name, "TSV")) extension = "tsv";
-    return py_text("." + extension);
+    int32_t save_format = -1;
+    std::string extension = enum_value(kSaveFormat, name, save_format) ? engine::extension_of_save_format(save_format) : "";
+    return py_text(extension.empty() ? "." + lower(name) : extension);
 }
 
 ClrPyObject load_format_to_extension(int32_t format) {
