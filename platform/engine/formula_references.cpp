@@ -642,17 +642,20 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
     if (moves) notify_reference_edit(sheet, edit);
 }
 
+void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite) {
+    std::vector<std::pair<CellKey, std::string>> rewritten;
+    for (const auto& [key, cell] : grid.cells())
+        if (!cell.formula.empty())
+            if (std::string text = rewrite(cell.formula); text != cell.formula) rewritten.emplace_back(key, std::move(text));
+    for (const auto& [key, text] : rewritten) grid.set_formula(key.first, key.second, text);
+}
+
 void follow_renamed_name(Workbook& book, const std::string& old_name, const std::string& new_name) {
     const WorksheetCollection& sheets = book.worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
-        Vevad& grid = sheets.get(i)->vevad();
-        std::vector<std::pair<CellKey, std::string>> renamed;
-        for (const auto& [key, cell] : grid.cells())
-            if (!cell.formula.empty())
-                if (std::string text = rename_name_references(cell.formula, old_name, new_name); text != cell.formula)
-                    renamed.emplace_back(key, std::move(text));
-        for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
-    }
+    for (int32_t i = 0; i < sheets.count(); ++i)
+        rewrite_formulas(sheets.get(i)->vevad(), [&](const std::string& formula) {
+            return rename_name_references(formula, old_name, new_name);
+        });
     if (sheets.count() > 0) notify_reference_edit(*sheets.get(0), ReferenceEdit::of_name(old_name, new_name));
 }
 

@@ -134,6 +134,11 @@ inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, con
     edit_updating_references(sheet, ReferenceEdit::of_lines(edit), edit_grid);
 }
 
+// Each formula of `grid` becomes what `rewrite` makes of it (which never
+// throws), written back only where it changed.
+class Vevad;
+void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite);
+
 // The defined name `old_name` of `book` is now `new_name`: every formula of
 // its sheets that uses it follows, and so does whatever keeps formulas
 // beside them (told as an edit of its first sheet). Never throws.

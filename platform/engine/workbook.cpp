@@ -31,12 +31,7 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
 
 // The formulas of `grid` as they read once the sheets are renamed so.
 void rename_in_formulas(Vevad& grid, const SheetRenames& renames) {
-    std::vector<std::pair<CellKey, std::string>> renamed;
-    for (const auto& [key, data] : grid.cells())
-        if (!data.formula.empty())
-            if (std::string text = rename_sheet_references(data.formula, renames); text != data.formula)
-                renamed.emplace_back(key, std::move(text));
-    for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
+    rewrite_formulas(grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
 }
 
 // A copy's references to its source sheet name the copy, as what the copy
