@@ -124,6 +124,15 @@ def test_names_move_with_the_cells_they_refer_to(velto, edit, total, data):
     ("O'Hara", "'O''Hara'", "=SUM(Data!A:A)", "=SUM('O''Hara'!A:A)"),
     # text, other sheets and names that only start like the sheet's stay
     ("Sales", "Sales", '="Data!A1"&DataX!A1&Other!A1&Data', '="Data!A1"&DataX!A1&Other!A1&Data'),
+    # a name a spreadsheet would read as a cell, or as a number, is quoted
+    ("FY2024", "'FY2024'", "=Data!B2", "='FY2024'!B2"),
+    ("a1", "'a1'", "=Data!B2", "='a1'!B2"),
+    ("R1C1", "'R1C1'", "=Data!B2", "='R1C1'!B2"),
+    ("RC", "'RC'", "=Data!B2", "='RC'!B2"),
+    ("2024", "'2024'", "=Data!B2", "='2024'!B2"),
+    ("ABCD2024", "ABCD2024", "=Data!B2", "=ABCD2024!B2"),  # four letters name no column
+    ("XFE1", "XFE1", "=Data!B2", "=XFE1!B2"),  # past the last column
+    ("Q1.Data_2", "Q1.Data_2", "=Data!B2", "=Q1.Data_2!B2"),
 ])
 def test_formulas_and_names_follow_a_renamed_sheet(velto, new_name, qualifier, formula, renamed):
     book = velto.Workbook()
@@ -136,6 +145,62 @@ def test_formulas_and_names_follow_a_renamed_sheet(velto, new_name, qualifier, f
     data.name = new_name
     assert (book.worksheets.get(1).vevad.get("A1").formula, data.vevad.get("C3").formula) == (renamed, renamed)
     assert names[0].refers_to == "=%s!$A$2:$B$3" % qualifier
+
+
+def test_a_quoted_sheet_name_reads_back_as_its_sheet(velto):
+    book = velto.Workbook()
+    sheet = book.worksheets.get(0)
+    sheet.name = "FY2024"
+    sheet.vevad.create_range("B2:C3").name = "Plan"
+    assert book.worksheets.names.get("Plan").refers_to == "='FY2024'!$B$2:$C$3"
+    found = book.worksheets.get_range_by_name("Plan")
+    assert (found.worksheet.name, found.address) == ("FY2024", "B2:C3")
+
+
+# ---- a renamed name: what uses it follows --------------------------------------------------------
+def _named_book(velto):
+    book = velto.Workbook()
+    sheet, other = book.worksheets.get(0), book.worksheets.add("Other")
+    names = book.worksheets.names
+    names[names.add("Rate")].refers_to = "=Other!$A$1"
+    names[names.add("Gross")].refers_to = "=Sheet1!$A$2*(1+Rate)"
+    sheet.vevad.get("B2").formula = "=A2*Rate"
+    other.vevad.get("B1").formula = '=rate+Other!Rate+"Rate"&Rates&RATE(1,2,3)&[Book2]Sheet1!Rate'
+    rules = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    rules.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.BETWEEN, "=Rate", "=Rate*2")
+    sheet.validations[sheet.validations.add(velto.CellArea.create_cell_area(0, 0, 0, 0))].formula1 = "=MAX(Rate,1)"
+    return book
+
+
+def _uses(book):
+    sheet, other = book.worksheets.get(0), book.worksheets.get(1)
+    rule, check = sheet.conditional_formattings[0][0], sheet.validations[0]
+    return (sheet.vevad.get("B2").formula, other.vevad.get("B1").formula, rule.formula1, rule.formula2, check.formula1,
+            [(n.text, n.refers_to) for n in book.worksheets.names])
+
+
+def test_formulas_rules_and_names_follow_a_renamed_name(velto):
+    book = _named_book(velto)
+    book.worksheets.names.get("Rate").text = "TaxRate"
+    # a sheet's name, text, longer names, functions and other workbooks' names stay
+    assert _uses(book) == (
+        "=A2*TaxRate", '=TaxRate+Other!Rate+"Rate"&Rates&RATE(1,2,3)&[Book2]Sheet1!Rate', "=TaxRate", "=TaxRate*2",
+        "=MAX(TaxRate,1)", [("TaxRate", "=Other!$A$1"), ("Gross", "=Sheet1!$A$2*(1+TaxRate)")])
+    before = _uses(book)
+    book.worksheets.names.get("Gross").text = "Net"  # a name nothing uses: only itself changes
+    assert _uses(book)[:5] == before[:5] and book.worksheets.names[1].text == "Net"
+
+
+@pytest.mark.parametrize("text, error", [
+    ("1Rate", "VevadException"),
+    ("Sheet1!Local", "NotSupportedException"),
+])
+def test_a_refused_rename_leaves_every_use(velto, text, error):
+    book = _named_book(velto)
+    before = _uses(book)
+    with pytest.raises(RuntimeError, match=error):
+        book.worksheets.names.get("Rate").text = text
+    assert _uses(book) == before
 
 
 def test_range_names_leave_no_handle_behind(velto, standin):

@@ -79,6 +79,18 @@ def test_a_name_that_breaks_the_naming_rules_is_refused_on_every_road(velto, roa
     assert [n.text for n in book.worksheets.names] == ["Rate"]
 
 
+# A sheet, then a name within the rules: a name only that sheet would see.
+@pytest.mark.parametrize("road", list(NAMING))
+@pytest.mark.parametrize("text", ["Src!Local", "'My Sheet'!Local", "Sheet1!_x.1"])
+def test_a_name_scoped_to_a_sheet_is_refused_as_not_supported(velto, road, text):
+    book = velto.Workbook()
+    book.worksheets.names.add("Rate")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System.NotSupportedException\): .*scoped to a sheet \('%s'\)"
+                       % re.escape(text)):
+        NAMING[road](book, text)
+    assert [n.text for n in book.worksheets.names] == ["Rate"]
+
+
 @pytest.mark.parametrize("text", ["_total", "\\path", "Rate.2023", "ok?", "XFE1", "RCX", "Änderung", "CR"])
 def test_names_within_the_rules_are_taken(velto, text):
     book = velto.Workbook()

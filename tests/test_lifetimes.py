@@ -189,6 +189,14 @@ def _tags(velto, sheet, kept):
     setting.get(1, 1).add("urn:kept", "tag")
 
 
+def _named(sheet, kept):
+    names = sheet.workbook.worksheets.names
+    names[names.add("Rate")].refers_to = "=Sheet1!$A$1"
+    names[0].comment = kept
+    sheet.vevad.get("B1").formula = "=Rate*2"
+    return sheet.workbook
+
+
 # Each road is given a sheet of a new workbook and leaves nothing of it behind.
 BOOK_ROADS = {
     "a value set on the sheet list": lambda velto, sheet, kept: setattr(sheet.workbook.worksheets, "ole_size", kept),
@@ -200,6 +208,9 @@ BOOK_ROADS = {
     "the styles its cells keep": _styles,
     "an equation's nodes": _equation,
     "a defined name": lambda velto, sheet, kept: sheet.workbook.worksheets.names.add("kept"),
+    "a range named before the names were read": lambda velto, sheet, kept: setattr(sheet.vevad.create_range("B2"), "name", "kept"),
+    "the names of a workbook copy": lambda velto, sheet, kept: velto.Workbook().copy(_named(sheet, kept)),
+    "the names a combine brings": lambda velto, sheet, kept: velto.Workbook().combine(_named(sheet, kept)),
     "an external link": lambda velto, sheet, kept: sheet.workbook.worksheets.external_links.add("b.csv", ["S"]),
     # A value that points into its own workbook must not keep that workbook.
     "a sheet kept by its own sheet list": lambda velto, sheet, kept: setattr(sheet.workbook.worksheets, "ole_size", sheet),

@@ -126,6 +126,7 @@ REFERENCES = {
                     lambda s: s.conditional_formattings[0][0].formula1),
     "validation": (lambda v, s, to: setattr(s.validations[s.validations.add(area(v, 1, 1, 1, 1))], "formula1", "=" + to),
                    lambda s: s.validations[0].formula1),
+    "cell formula": (lambda v, s, to: setattr(s.vevad.get("D1"), "formula", "=" + to), lambda s: s.vevad.get("D1").formula),
 }
 
 
@@ -147,6 +148,84 @@ def test_references_to_the_source_sheet_name_the_copy(velto, book, family, to, e
     put(velto, source, to)
     copy = book.worksheets[book.worksheets.add_copy(0)]
     assert got(copy).lstrip("=") == expected and got(source).lstrip("=") == to
+
+
+# The copy's own name on each road, as its formulas write it; None where
+# the copy has its source's name, and its formulas stay as they were.
+COPY_NAMED = {"add_copy": "'Sheet1 (2)'", "add_copy by name": "'Sheet1 (2)'", "Worksheet.copy": "Target",
+              "into another workbook": None, "Workbook.copy": None, "Workbook.combine": "'Sheet1 (2)'"}
+COPIED_FORMULA = '=SUM(Sheet1!B1:B3)+sheet1!C1+B4&"Sheet1!B1"'
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copied_formula_names_the_copy_where_it_named_its_source(velto, book, road):
+    source = book.worksheets[0]
+    source.vevad.get("A1").formula = COPIED_FORMULA
+    copy = copied(velto, book, road)
+    named = COPY_NAMED[road]
+    expected = '=SUM(%s!B1:B3)+%s!C1+B4&"Sheet1!B1"' % (named, named) if named else COPIED_FORMULA
+    assert copy.vevad.get("A1").formula == expected and source.vevad.get("A1").formula == COPIED_FORMULA
+
+
+# A sheet copied alone into another workbook: what its formulas use of its
+# own workbook, which the copy would read as the target's.
+@pytest.mark.parametrize("formula, refused", [
+    ("=Data!A1*2", "the sheet 'Data'"),
+    ("=SUM('data'!A1:A3)", "the sheet 'Data'"),
+    ("=Rate*3", "the defined name 'Rate'"),
+    ("=A1+Sheet1!B2", None),  # the copied sheet itself, and cells of no sheet, go with it
+    ('="Data!A1"&"Rate"&RATE(1,2,3)', None),
+])
+def test_a_sheet_copied_into_another_workbook_refuses_what_would_read_the_target(velto, formula, refused):
+    source_book, target_book = velto.Workbook(), velto.Workbook()
+    for book, value in ((source_book, 5), (target_book, 7)):
+        book.worksheets.add("Data").vevad.get("A1").put_value(value)
+        names = book.worksheets.names
+        names[names.add("Rate" if book is source_book else "Other")].refers_to = "=0.5"
+    source, target = source_book.worksheets[0], target_book.worksheets[0]
+    source.vevad.get("A2").formula = formula
+    target.vevad.get("C3").put_value("kept")
+    if refused is None:
+        target.copy(source)
+        assert target.vevad.get("A2").formula == formula and target.vevad.get("C3").value is None
+        return
+    with pytest.raises(RuntimeError, match="NotSupportedException.*formulas use %s .*Worksheet.Copy" % refused):
+        target.copy(source)
+    assert (target.vevad.get("C3").value, target.vevad.get("A2").formula) == ("kept", "")
+    assert [n.text for n in target_book.worksheets.names] == ["Other"]
+
+
+def _february(velto):
+    feb = velto.Workbook()
+    names = feb.worksheets.names
+    names[names.add("FebTotal")].refers_to = "=Sheet1!$A$1:$A$3"
+    names[names.add("Share")].refers_to = "=Other!$B$1/FebTotal"
+    feb.worksheets[0].vevad.get("B1").formula = "=FebTotal*2"
+    feb.worksheets.add("Other").vevad.get("A1").formula = "=SUM(Sheet1!A1:A3)"
+    return feb
+
+
+def test_a_combined_workbook_brings_its_names_renamed_with_its_sheets(velto):
+    jan, feb = velto.Workbook(), _february(velto)
+    jan.worksheets.names.add("JanTotal")
+    jan.combine(feb)
+    assert [(s.name, s.vevad.get("A1").formula, s.vevad.get("B1").formula) for s in jan.worksheets] == [
+        ("Sheet1", "", ""), ("Sheet1 (2)", "", "=FebTotal*2"), ("Other", "=SUM('Sheet1 (2)'!A1:A3)", "")]
+    names = jan.worksheets.names
+    assert [(n.text, n.refers_to) for n in names] == [
+        ("JanTotal", None), ("FebTotal", "='Sheet1 (2)'!$A$1:$A$3"), ("Share", "=Other!$B$1/FebTotal")]
+    assert jan.worksheets.get_range_by_name("FebTotal").worksheet.name == "Sheet1 (2)"
+    names.get("FebTotal").refers_to = "=Other!$C$1"  # a copy of its own
+    assert feb.worksheets.names.get("FebTotal").refers_to == "=Sheet1!$A$1:$A$3"
+
+
+def test_a_combine_whose_names_are_taken_is_refused_before_anything_changes(velto):
+    jan, feb = velto.Workbook(), _february(velto)
+    jan.worksheets.names[jan.worksheets.names.add("SHARE")].refers_to = "=1"
+    with pytest.raises(RuntimeError, match="ArgumentException.*already has a name 'Share'.*nothing was combined"):
+        jan.combine(feb)
+    assert [s.name for s in jan.worksheets] == ["Sheet1"]
+    assert [(n.text, n.refers_to) for n in jan.worksheets.names] == [("SHARE", "=1")]
 
 
 def test_a_sheet_copied_over_another_keeps_only_the_copies(velto, book):

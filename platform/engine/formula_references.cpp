@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "ascii_case.h"
 #include "cell_names.h"
+#include "name_rules.h"
 #include "errors.h"
 #include "workbook.h"
 
@@ -449,6 +451,7 @@ std::string edited_references(const std::string& text, const ReferenceEdit& edit
         case ReferenceEdit::Kind::Lines: return shift_references(text, edit.lines, sheet, on_sheet);
         case ReferenceEdit::Kind::Move: return move_references(text, edit.move, sheet, on_sheet);
         case ReferenceEdit::Kind::Rename: return rename_sheet_references(text, edit.old_name, sheet);
+        case ReferenceEdit::Kind::Name: return rename_name_references(text, edit.old_name, edit.new_name);
     }
     return text;
 }
@@ -517,7 +520,7 @@ std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text)
 }
 
 std::string quoted_sheet_name(const std::string& name) {
-    bool plain = !name.empty() && !is_digit(name[0]);
+    bool plain = !name.empty() && !is_digit(name[0]) && !reads_as_cell_reference(name);
     for (char c : name)
         if (!(is_letter(c) || is_digit(c) || c == '_' || c == '.')) plain = false;
     if (plain) return name;
@@ -528,6 +531,15 @@ std::string quoted_sheet_name(const std::string& name) {
 
 std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
                                     const std::string& new_name) {
+    return rename_sheet_references(formula, SheetRenames{{old_name, new_name}});
+}
+
+std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames) {
+    auto renamed = [&](const std::string& name) -> const std::string* {
+        for (const auto& [from, to] : renames)
+            if (same_sheet_name(name, from)) return &to;
+        return nullptr;
+    };
     std::string out;
     for (size_t i = 0; i < formula.size();) {
         const char c = formula[i];
@@ -542,7 +554,49 @@ std::string rename_sheet_references(const std::string& formula, const std::strin
             name = formula.substr(i, end - i);
         }
         const bool qualifier = !name.empty() && end < formula.size() && formula[end] == '!';
-        out += qualifier && same_sheet_name(name, old_name) ? quoted_sheet_name(new_name) : formula.substr(i, end - i);
+        const std::string* to = qualifier ? renamed(name) : nullptr;
+        out += to ? quoted_sheet_name(*to) : formula.substr(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+namespace {
+// What a defined name may hold beside what continues any token.
+bool continues_name(char c) { return continues_token(c) || c == '\\' || c == '?'; }
+}  // namespace
+
+std::string rename_name_references(const std::string& formula, const std::string& old_name,
+                                   const std::string& new_name) {
+    if (formula.empty() || formula[0] != '=') return formula;
+    std::string out;
+    bool qualified = false;  // the token follows a sheet's '!'
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        size_t end = i + 1;
+        if (c == '"') {
+            end = end_of_text(formula, i);
+        } else if (c == '\'') {
+            std::string ignored;
+            end = std::min(end_of_quoted(formula, i, ignored) + 1, formula.size());
+        } else if (c == '[') {  // another workbook, or a table's column: no defined name of this one
+            end = formula.find(']', i);
+            end = end == std::string::npos ? formula.size() : end + 1;
+        } else if (continues_name(c)) {
+            while (end < formula.size() && continues_name(formula[end])) ++end;
+            const bool sheet = end < formula.size() && (formula[end] == '!' || formula[end] == '(');
+            if (!qualified && !sheet && equals_ignoring_case(formula.substr(i, end - i), old_name)) {
+                out += new_name;
+                i = end;
+                continue;
+            }
+        }
+        out.append(formula, i, end - i);
+        qualified = end < formula.size() && formula[end] == '!';
+        if (qualified) {
+            out += '!';
+            ++end;
+        }
         i = end;
     }
     return out;
@@ -586,6 +640,23 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
     for (const Moved& m : others)
         for (const auto& [key, text] : m.formulas) m.sheet->vevad().set_formula(key.first, key.second, text);
     if (moves) notify_reference_edit(sheet, edit);
+}
+
+void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite) {
+    std::vector<std::pair<CellKey, std::string>> rewritten;
+    for (const auto& [key, cell] : grid.cells())
+        if (!cell.formula.empty())
+            if (std::string text = rewrite(cell.formula); text != cell.formula) rewritten.emplace_back(key, std::move(text));
+    for (const auto& [key, text] : rewritten) grid.set_formula(key.first, key.second, text);
+}
+
+void follow_renamed_name(Workbook& book, const std::string& old_name, const std::string& new_name) {
+    const WorksheetCollection& sheets = book.worksheets();
+    for (int32_t i = 0; i < sheets.count(); ++i)
+        rewrite_formulas(sheets.get(i)->vevad(), [&](const std::string& formula) {
+            return rename_name_references(formula, old_name, new_name);
+        });
+    if (sheets.count() > 0) notify_reference_edit(*sheets.get(0), ReferenceEdit::of_name(old_name, new_name));
 }
 
 bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cell_area.h"
@@ -51,8 +52,10 @@ struct ReferredArea {
 };
 std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text);
 
-// A sheet's name as a reference writes it: quoted (with '' for an
-// apostrophe) unless it is a plain word that does not start with a digit.
+// A sheet's name as a reference writes it, the one way every formula does:
+// quoted (with '' for an apostrophe) unless it is a plain word of letters,
+// digits, '_' and '.' that neither starts with a digit nor reads as a cell
+// ("FY2024", "R1C1"), which a spreadsheet would take for something else.
 std::string quoted_sheet_name(const std::string& name);
 
 // `formula` with every reference qualified by the sheet named `old_name`
@@ -60,6 +63,17 @@ std::string quoted_sheet_name(const std::string& name);
 // references are left as they are.
 std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
                                     const std::string& new_name);
+// The same for several sheets at once, (old name, new name) each, so that a
+// name given to one sheet that another had before is not renamed twice.
+using SheetRenames = std::vector<std::pair<std::string, std::string>>;
+std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames);
+
+// `formula` (starting at its '=') with each use of the defined name
+// `old_name` (ASCII case ignored) written `new_name`; text literals,
+// functions, sheet names and what a sheet's name qualifies are left as
+// they are. A text without its '=' is no formula and stays.
+std::string rename_name_references(const std::string& formula, const std::string& old_name,
+                                   const std::string& new_name);
 
 // A block of cells cut from `from` and pasted with its first cell at (row,
 // column) of the same sheet.
@@ -85,17 +99,24 @@ std::string copied_references(const std::string& formula, int32_t rows, int32_t 
 
 // One edit that moves what refers to the cells of a sheet: lines (rows or
 // columns, whole or a band of them) inserted or deleted, a block of cells
-// moved, or the sheet renamed.
+// moved, or the sheet renamed; or one that renames a defined name of the
+// sheet's workbook, which every formula that uses it follows.
 struct ReferenceEdit {
-    enum class Kind { Lines, Move, Rename };
+    enum class Kind { Lines, Move, Rename, Name };
     Kind kind = Kind::Lines;
     LineEdit lines{};
     AreaMove move{};
-    std::string old_name;  // Rename: the name the sheet had
+    std::string old_name;  // Rename: the name the sheet had; Name: the defined name's
+    std::string new_name;  // Name: the defined name's new text
 
-    static ReferenceEdit of_lines(const LineEdit& edit) { return ReferenceEdit{Kind::Lines, edit, {}, {}}; }
-    static ReferenceEdit of_move(const AreaMove& move) { return ReferenceEdit{Kind::Move, {}, move, {}}; }
-    static ReferenceEdit of_rename(std::string old_name) { return ReferenceEdit{Kind::Rename, {}, {}, std::move(old_name)}; }
+    static ReferenceEdit of_lines(const LineEdit& edit) { return ReferenceEdit{Kind::Lines, edit, {}, {}, {}}; }
+    static ReferenceEdit of_move(const AreaMove& move) { return ReferenceEdit{Kind::Move, {}, move, {}, {}}; }
+    static ReferenceEdit of_rename(std::string old_name) {
+        return ReferenceEdit{Kind::Rename, {}, {}, std::move(old_name), {}};
+    }
+    static ReferenceEdit of_name(std::string old_name, std::string new_name) {
+        return ReferenceEdit{Kind::Name, {}, {}, std::move(old_name), std::move(new_name)};
+    }
 };
 
 // `text` (a formula, or a reference such as "Sheet1!$A$1:$C$4", with or
@@ -113,6 +134,17 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
 inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
     edit_updating_references(sheet, ReferenceEdit::of_lines(edit), edit_grid);
 }
+
+// Each formula of `grid` becomes what `rewrite` makes of it (which never
+// throws), written back only where it changed.
+class Vevad;
+void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite);
+
+// The defined name `old_name` of `book` is now `new_name`: every formula of
+// its sheets that uses it follows, and so does whatever keeps formulas
+// beside them (told as an edit of its first sheet). Never throws.
+class Workbook;
+void follow_renamed_name(Workbook& book, const std::string& old_name, const std::string& new_name);
 
 // Whether every formula of `sheet`'s workbook (of `sheet` alone once it is
 // detached) can follow `edit` of it, as edit_updating_references would move

@@ -47,6 +47,8 @@ bool r1c1_reference(std::string_view name) {
 
 }  // namespace
 
+bool reads_as_cell_reference(std::string_view text) { return a1_reference(text) || r1c1_reference(text); }
+
 void validate_defined_name(const std::string& name) {
     if (name.empty()) refuse(name, "a name is not empty");
     if (text_units(name).size() > kLongestName) refuse(name, "a name has at most 255 characters");
@@ -56,7 +58,7 @@ void validate_defined_name(const std::string& name) {
     for (char c : name)
         if (!letter(c) && !digit(c) && !beyond_ascii(c) && c != '_' && c != '.' && c != '\\' && c != '?')
             refuse(name, std::string("a name holds no '") + c + "'");
-    if (a1_reference(name) || r1c1_reference(name)) refuse(name, "a name is no cell reference");
+    if (reads_as_cell_reference(name)) refuse(name, "a name is no cell reference");
 }
 
 }  // namespace engine

@@ -2,8 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace engine {
+
+// Whether a spreadsheet reads the text as a cell in A1 ("B3", "FY2024") or
+// R1C1 notation ("R1C1", "R", "C", "RC"), either case: no name may be one,
+// and a sheet name that is one is quoted in formulas.
+bool reads_as_cell_reference(std::string_view text);
 
 // Refuses a name that is empty or longer than 255 characters, that starts
 // with anything but a letter, '_' or '\', that holds anything but letters,

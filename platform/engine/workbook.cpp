@@ -29,6 +29,17 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
     }
 }
 
+// The formulas of `grid` as they read once the sheets are renamed so.
+void rename_in_formulas(Vevad& grid, const SheetRenames& renames) {
+    rewrite_formulas(grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
+}
+
+// A copy's references to its source sheet name the copy, as what the copy
+// keeps beside its cells does.
+void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy) {
+    if (source != copy) rename_in_formulas(grid, {{source, copy}});
+}
+
 }  // namespace
 
 // ---- Worksheet --------------------------------------------------------------
@@ -62,15 +73,7 @@ void Worksheet::set_name(const std::string& name) {
     name_ = name;
     if (!owner_ || old_name == name) return;
     const WorksheetCollection& sheets = owner_->worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
-        Vevad& grid = sheets.get(i)->vevad();
-        std::vector<std::pair<CellKey, std::string>> renamed;
-        for (const auto& [key, data] : grid.cells())
-            if (!data.formula.empty())
-                if (std::string text = rename_sheet_references(data.formula, old_name, name); text != data.formula)
-                    renamed.emplace_back(key, std::move(text));
-        for (const auto& [key, text] : renamed) grid.set_formula(key.first, key.second, text);
-    }
+    for (int32_t i = 0; i < sheets.count(); ++i) rename_in_formulas(sheets.get(i)->vevad(), {{old_name, name}});
     notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
@@ -91,6 +94,7 @@ void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers().push
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
     Vevad copied_grid = source.vevad_;
+    name_the_copy(copied_grid, source.name_, name_);
     std::swap(vevad_, copied_grid);
     copied(source, *this);
 }
@@ -173,6 +177,7 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
     Vevad copied = source->vevad();
     WorksheetPtr keep = source;  // attaching may move the vector's elements
     WorksheetPtr sheet = attach(free_copy_name(source->name_), count());
+    name_the_copy(copied, keep->name_, sheet->name_);
     std::swap(sheet->vevad_, copied);
     engine::copied(*keep, *sheet);
     return count() - 1;
@@ -255,11 +260,16 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     auto is_taken = [&](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
     };
+    SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
         std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
         taken.push_back(name);
+        if (name != sheet->name_) renames.emplace_back(sheet->name_, name);
         planned.emplace_back(name, sheet->vevad_);
     }
+    // The copies refer to each other under the names they take here.
+    if (!renames.empty())
+        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames);
     for (size_t i = 0; i < planned.size(); ++i) {
         WorksheetPtr sheet = attach(planned[i].first, count());
         std::swap(sheet->vevad_, planned[i].second);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "../../engine/formula_references.h"
 #include "../../engine/views.h"
 #include "../../engine/workbook.h"
 #include "../binding/standin.h"
@@ -32,6 +33,20 @@ bool paste_part(const engine::Range& from, const engine::Range& to, int64_t type
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);
+
+// Whether `source`, a sheet of `from`, may be copied alone into `into`: not
+// while its formulas use another sheet or a defined name of `from`, which
+// the copy could only read as `into`'s own; false with NotSupportedException
+// raised, naming `member` (copies_between_books.cpp).
+bool copy_between_books_allowed(const engine::Worksheet& source, const std::shared_ptr<engine::Workbook>& from,
+                                const std::shared_ptr<engine::Workbook>& into, const char* member);
+// Workbook.Combine brings the second workbook's defined names along: first
+// refused (ArgumentException) when `target` has a name of one's text, then,
+// once the sheets are combined, copies of them added to `target`, their
+// references renamed as the combined sheets were.
+void check_combined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& target);
+void combine_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& target,
+                           const engine::SheetRenames& renames);
 
 // Range.Copy: the cells of `destination` from its first cell on, over the
 // source's size, take the styles of the source's cells (cell_styles.cpp).

@@ -192,7 +192,9 @@ void copy_sheet(SheetObject* object, ClrHandle source) {
     if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
     SheetObject* from = target<SheetObject>(source);
     // A sheet copied onto itself stays as it is.
-    if (from && (from->sheet == object->sheet || sheet_copy_allowed(*from->sheet, "Worksheet.Copy")))
+    if (from && (from->sheet == object->sheet ||
+                 (sheet_copy_allowed(*from->sheet, "Worksheet.Copy") &&
+                  copy_between_books_allowed(*from->sheet, from->book, object->book, "Worksheet.Copy"))))
         answer_void([&] { object->sheet->copy(*from->sheet); });
 }
 void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {

@@ -146,11 +146,30 @@ ClrHandle names_get_text(ClrHandle self, const PyStringArg* text) {
     int32_t at = find_name(*list, to_utf16(*wanted));
     return at < 0 ? nullptr : list->handle_at(at);
 }
+// "Sheet1!Total" (a sheet, then a name within the rules) asks for a name
+// that only its sheet sees; the stand-in keeps the workbook's names alone.
+// Any other text is judged by the naming rules.
+bool scoped_to_a_sheet(const std::string& name) {
+    const size_t bang = name.rfind('!');
+    if (bang == std::string::npos || bang == 0) return false;
+    try {
+        engine::validate_defined_name(name.substr(bang + 1));
+        return true;
+    } catch (const engine::EngineError&) {
+        return false;
+    }
+}
+void check_name_text(const std::string& name) {
+    if (scoped_to_a_sheet(name))
+        engine::fail(engine::exception_types::kNotSupported,
+                     "The stand-in does not keep names scoped to a sheet ('" + name + "').");
+    engine::validate_defined_name(name);
+}
 // A new name of that text at the end of the list; its position.
 int32_t add_name(ElementList& list, const std::string& name) {
     std::u16string units = to_utf16(name);
     if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
-    engine::validate_defined_name(name);
+    check_name_text(name);
     if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
     uint64_t element = new_identity(kNameType);
     store_text(element, kText, units);
@@ -163,13 +182,20 @@ int32_t names_add(ClrHandle self, const PyStringArg* text) {
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] { return add_name(*list, name); });
 }
+// The formulas of the name's workbook that use it follow its new text.
+void follow_rename(uint64_t name, const std::optional<std::u16string>& old_text, const std::string& text) {
+    const BookPtr book = old_text ? book_of_defined_name(name) : nullptr;
+    if (book && text_of(*old_text) != text) engine::follow_renamed_name(*book, text_of(*old_text), text);
+}
 // A name given a new text keeps to the rules an added one does.
 void set_name_text(ClrObject* name, const PyStringArg* value) {
     std::string text;
     if (!require_text(value, "value", text)) return;
     answer_void([&] {
-        engine::validate_defined_name(text);
+        check_name_text(text);
+        const std::optional<std::u16string> old_text = stored_text(name->id, kText);
         set_string(name, kText, value);
+        follow_rename(name->id, old_text, text);
     });
 }
 // Removing a name that is not there changes nothing.
@@ -207,9 +233,13 @@ void names_remove_duplicates(ClrHandle self) {
 }
 
 // ---- the name of a range: the defined name that refers to it -------------------------------
-// The workbook's names, seen from a range of one of its sheets.
+// The workbook's names, seen from a range of one of its sheets or from a
+// copy of the workbook: the list, and the names in it, go with the workbook
+// whichever road made it.
 std::unique_ptr<ElementList> names_of(const BookPtr& book) {
-    return element_list_of(collection_of(book, kNameCollectionType), kNameCollectionType);
+    const uint64_t list = collection_of(book, kNameCollectionType);
+    tie_identity(list, book_identity(book));
+    return element_list_of(list, kNameCollectionType);
 }
 
 // The text of the first name that refers to the range alone, or None.

@@ -139,14 +139,28 @@ void copy_000(BookObject* object, ClrHandle source, ClrHandle options) {
 void copy_001(BookObject* object, ClrHandle source) {
     copy_book(object, source);
 }
-// The second workbook's sheets are appended, renamed where their names are taken.
+// The second workbook's sheets are appended, renamed where their names are
+// taken, and its defined names come along.
 void combine(BookObject* object, ClrHandle second) {
     if (!second) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'secondWorkbook')");
     BookObject* from = target<BookObject>(second);
     if (!from) return;
     for (int32_t i = 0; i < from->book->worksheets().count(); ++i)
         if (!sheet_copy_allowed(*from->book->worksheets().get(i), "Workbook.Combine")) return;
-    answer_void([&] { object->book->combine(*from->book); });
+    answer_void([&] {
+        check_combined_names(from->book, object->book);
+        const engine::WorksheetCollection& sources = from->book->worksheets();
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < sources.count(); ++i) names.push_back(sources.get(i)->name());
+        object->book->combine(*from->book);
+        // The copies stand last, in the sources' order.
+        const engine::WorksheetCollection& sheets = object->book->worksheets();
+        engine::SheetRenames renames;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (const std::string& now = sheets.get(sheets.count() - int32_t(names.size() - i))->name(); now != names[i])
+                renames.emplace_back(names[i], now);
+        combine_defined_names(from->book, object->book, renames);
+    });
 }
 
 // ---- properties ------------------------------------------------------------

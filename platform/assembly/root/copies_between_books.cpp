@@ -1,0 +1,88 @@
+// What a sheet's formulas lean on that belongs to its workbook, when the
+// sheet goes into another one: the workbook's other sheets and its defined
+// names. The engine writes no reference to another workbook, so a sheet
+// copied alone into one refuses when its formulas use either, rather than
+// read the target's sheet or name of that text; a workbook combined into
+// another brings all its sheets, and so its names come along.
+#include "../../engine/formula_references.h"
+#include "../adapter/engine_objects.h"
+#include "../core/list_members.h"
+#include "../core/logged.h"
+#include "../generic/lists.h"
+#include "cell_copies.h"
+#include "defined_names.h"
+#include "kept_references.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+
+namespace {
+
+constexpr const char* kText = kept<api::Name::get_Text>;
+constexpr const char* kRefersTo = kept<api::Name::get_RefersTo>;
+
+// A formula uses a sheet, or a defined name, where renaming it would change
+// the formula: the renames' own scanners decide what is a use.
+bool uses_sheet(const std::string& formula, const std::string& sheet) {
+    return engine::rename_sheet_references(formula, sheet, sheet + "_") != formula;
+}
+bool uses_name(const std::string& formula, const std::string& name) {
+    return engine::rename_name_references(formula, name, name + "_") != formula;
+}
+
+std::vector<std::string> name_texts(const BookPtr& book) {
+    std::vector<std::string> out;
+    for (uint64_t id : identities(*defined_names(book)))
+        if (std::optional<std::u16string> text = id ? stored_text(id, kText) : std::nullopt) out.push_back(text_of(*text));
+    return out;
+}
+
+// What of its workbook the formulas of `sheet` use ("the sheet 'Data'"),
+// or nothing.
+std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const BookPtr& book) {
+    const engine::WorksheetCollection& sheets = book->worksheets();
+    const std::vector<std::string> names = name_texts(book);
+    for (const auto& [key, cell] : sheet.vevad().cells()) {
+        if (cell.formula.empty()) continue;
+        for (int32_t i = 0; i < sheets.count(); ++i)
+            if (const engine::WorksheetPtr other = sheets.get(i); other.get() != &sheet && uses_sheet(cell.formula, other->name()))
+                return "the sheet '" + other->name() + "'";
+        for (const std::string& name : names)
+            if (uses_name(cell.formula, name)) return "the defined name '" + name + "'";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool standin::copy_between_books_allowed(const engine::Worksheet& source, const BookPtr& from, const BookPtr& into,
+                                         const char* member) {
+    if (from == into) return true;
+    const std::optional<std::string> use = book_bound_use(source, from);
+    if (!use) return true;
+    const std::string text = "The stand-in does not copy a sheet into another workbook while its formulas use " + *use +
+                             " of its own workbook (" + member + "); nothing was copied.";
+    raise_exception(engine::exception_types::kNotSupported, text.c_str());
+    return false;
+}
+
+void standin::check_combined_names(const BookPtr& source, const BookPtr& target) {
+    if (source == target) return;
+    const std::unique_ptr<ElementList> taken = defined_names(target);
+    for (const std::string& name : name_texts(source))
+        if (find_defined_name(*taken, to_utf16(name)) >= 0)
+            engine::fail(engine::exception_types::kArgument,
+                         "The workbook already has a name '" + name + "', which Workbook.Combine would bring along; nothing was combined.");
+}
+
+void standin::combine_defined_names(const BookPtr& source, const BookPtr& target, const engine::SheetRenames& renames) {
+    if (source == target) return;
+    const std::unique_ptr<ElementList> into = defined_names(target);
+    for (uint64_t id : identities(*defined_names(source))) {
+        if (!id) continue;
+        const uint64_t copy = copy_state(id);
+        if (!renames.empty())
+            rewrite_reference(copy, kRefersTo, [&](const std::string& text) { return engine::rename_sheet_references(text, renames); });
+        append_identity(*into, copy, api::Name::name);
+    }
+}
