@@ -75,7 +75,7 @@ const char* error_literal(std::string_view text) {
     return nullptr;
 }
 
-CellValue convert_text(const std::string& text, bool date1904) {
+CellValue convert_text(const std::string& text) {
     const std::string_view trimmed = trim_spaces(text);
     if (auto number = plain_or_grouped(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
     if (trimmed.size() > 1 && trimmed.back() == '%')
@@ -85,7 +85,7 @@ CellValue convert_text(const std::string& text, bool date1904) {
     if (equals_ignoring_case(trimmed, "FALSE")) return false;
     if (auto date = parse_date_time(trimmed)) return *date;
     if (auto date = parse_written_date_time(trimmed)) return *date;
-    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(serial_day_zero(date1904).ticks() + *time);
+    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(*time);
     if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
     return text;
 }

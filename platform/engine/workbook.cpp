@@ -33,7 +33,7 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
 
 // ---- Worksheet --------------------------------------------------------------
 
-Worksheet::Worksheet(std::string name) : name_(std::move(name)) {}
+Worksheet::Worksheet(std::string name) : name_(std::move(name)), vevad_(this) {}
 
 namespace {
 std::vector<SheetEndObserver>& sheet_end_observers() {
@@ -279,6 +279,7 @@ Workbook::~Workbook() {
 
 void Workbook::copy(const Workbook& source) {
     if (&source == this) return;
+    date1904_ = source.date1904_;  // before the cells, whose dates it then holds
     worksheets_.copy_from(source.worksheets_);
     file_format_ = source.file_format_;
 }
