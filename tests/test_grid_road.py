@@ -738,6 +738,24 @@ def test_a_date_before_the_first_day_of_the_date_system_is_refused(book, road, d
     assert (grid.get("A1").date_time_value, grid.get("A1").double_value) == (first, 0.0)
 
 
+@pytest.mark.parametrize("date1904, text, kept", [
+    (True, "1903-12-31", True), (True, "31-Dec-1903", True), (True, "1904-01-01", False),
+    (False, "1899-12-30", True), (False, "12/31/1899", False),
+])
+def test_converted_text_of_a_date_the_system_cannot_hold_stays_text(book, date1904, text, kept):
+    book.book.settings.date1904 = date1904
+    grid = sheet(book).vevad
+    grid.get("A1").put_value(text, True)
+    grid.create_range("B1:B2").put_value(text, True, False)
+    for cell in (grid.get("A1"), grid.get("B2")):
+        assert (cell.value == text) is kept and cell.type.name == ("IS_STRING" if kept else "IS_DATE_TIME")
+
+
+def test_a_text_load_keeps_a_date_before_1900_as_text(velto):
+    grid = velto.Workbook(io.BytesIO(b"1850-01-01,1900-01-01\r\n")).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(2)] == ["1850-01-01", datetime.datetime(1900, 1, 1)]
+
+
 def test_a_serial_before_the_1904_system_reads_as_no_date(velto, book):
     book.book.settings.date1904 = True
     cell = sheet(book).vevad.get("A1")

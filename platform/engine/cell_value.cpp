@@ -75,7 +75,7 @@ const char* error_literal(std::string_view text) {
     return nullptr;
 }
 
-CellValue convert_text(const std::string& text) {
+CellValue convert_text(const std::string& text, bool date1904) {
     const std::string_view trimmed = trim_spaces(text);
     if (auto number = plain_or_grouped(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
     if (trimmed.size() > 1 && trimmed.back() == '%')
@@ -83,8 +83,8 @@ CellValue convert_text(const std::string& text) {
             return number_of(*number) / 100.0;
     if (equals_ignoring_case(trimmed, "TRUE")) return true;
     if (equals_ignoring_case(trimmed, "FALSE")) return false;
-    if (auto date = parse_date_time(trimmed)) return *date;
-    if (auto date = parse_written_date_time(trimmed)) return *date;
+    if (auto date = parse_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
+    if (auto date = parse_written_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
     if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(*time);
     if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
     return text;

@@ -110,10 +110,14 @@ DateTime serial_to_date_time(double serial, bool date1904) {
 
 DateTime serial_day_zero(bool date1904) { return serial_to_date_time(0.0, date1904); }
 
+bool date_system_holds(DateTime value, bool date1904) {
+    return value.ticks() < kTicksPerDay || value.ticks() >= serial_day_zero(date1904).ticks();
+}
+
 DateTime date_time_in_system(DateTime value, bool date1904) {
     const DateTime zero = serial_day_zero(date1904);
     if (value.ticks() < kTicksPerDay) return DateTime::from_ticks(zero.ticks() + value.ticks(), value.kind_bits());
-    if (value.ticks() < zero.ticks())
+    if (!date_system_holds(value, date1904))
         fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
                                                        format_date_time(zero).substr(0, 10) + ", the first day of the " +
                                                        (date1904 ? "1904" : "1900") + " date system");

@@ -44,6 +44,8 @@ DateTime serial_to_date_time(double serial, bool date1904 = false);
 // on the system's day zero. ArgumentOutOfRangeException for a date before
 // that day, which the system has no serial for.
 DateTime date_time_in_system(DateTime value, bool date1904);
+// Whether date_time_in_system takes the date-time.
+bool date_system_holds(DateTime value, bool date1904);
 // Serial 0 of the system, the day a time without a date stands on.
 DateTime serial_day_zero(bool date1904);
 

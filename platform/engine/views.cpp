@@ -42,7 +42,7 @@ void Cell::put_double(double value) { set_value(value); }
 void Cell::put_null() { set_value(CellValue()); }
 
 void Cell::put_string(const std::string& value, bool is_converted) {
-    set_value(is_converted ? convert_text(value) : CellValue(value));
+    set_value(is_converted ? convert_text(value, vevad().uses_1904_dates()) : CellValue(value));
 }
 
 // Read in place: the typed reads are the hot ones, and a copy of the value

@@ -113,7 +113,7 @@ void set_value(RangeObject* object, const VariantArg* v) {
 void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool) {
     std::optional<std::string> text = text_of(v);
     edit(object, [&](RangeObject& r) {
-        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text) : engine::CellValue(*text));
+        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text, r.range.worksheet()->vevad().uses_1904_dates()) : engine::CellValue(*text));
     });
 }
 
