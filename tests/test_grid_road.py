@@ -756,6 +756,21 @@ def test_a_text_load_keeps_a_date_before_1900_as_text(velto):
     assert [grid.get(0, c).value for c in range(2)] == ["1850-01-01", datetime.datetime(1900, 1, 1)]
 
 
+@pytest.mark.parametrize("road", [lambda target, source: target.worksheets[0].copy(source.worksheets[0]),
+                                  lambda target, source: target.combine(source)], ids=["sheet copy", "combine"])
+def test_a_copy_into_the_1904_system_refuses_a_date_it_cannot_hold(velto, road):
+    source, target = velto.Workbook(), velto.Workbook()
+    target.settings.date1904 = True
+    target.worksheets[0].vevad.get("A1").put_value(7)
+    source.worksheets[0].vevad.get("A2").put_value(datetime.datetime(1903, 6, 1))
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The date 1903-06-01 is before 1904-01-01"):
+        road(target, source)
+    assert (len(target.worksheets), target.worksheets[0].vevad.get("A1").value) == (1, 7)
+    source.worksheets[0].vevad.get("A2").put_value(datetime.datetime(1904, 6, 1))
+    road(target, source)
+    assert target.worksheets[-1].vevad.get("A2").date_time_value == datetime.datetime(1904, 6, 1)
+
+
 def test_a_serial_before_the_1904_system_reads_as_no_date(velto, book):
     book.book.settings.date1904 = True
     cell = sheet(book).vevad.get("A1")

@@ -41,6 +41,12 @@ CellValue Vevad::value(int32_t row, int32_t column) const {
 
 bool Vevad::uses_1904_dates() const { return sheet_ && engine::uses_1904_dates(*sheet_); }
 
+void Vevad::check_dates_held(bool date1904) const {
+    if (!date1904) return;  // the 1900 system holds every date a grid takes
+    for (const auto& [key, cell] : state_.cells)
+        if (const DateTime* date = std::get_if<DateTime>(&cell.value)) date_time_in_system(*date, date1904);
+}
+
 CellValue Vevad::held(const CellValue& value) const {
     if (const DateTime* date = std::get_if<DateTime>(&value)) return date_time_in_system(*date, uses_1904_dates());
     return value;

@@ -205,6 +205,10 @@ public:
 
     // Whether the dates of this grid count from 1904 (its workbook's setting).
     bool uses_1904_dates() const;
+    // ArgumentOutOfRangeException, naming the first, when a date this grid
+    // holds is one the date system cannot hold: what a copy of the grid into
+    // a workbook of that system checks before anything changes.
+    void check_dates_held(bool date1904) const;
 
 private:
     // A written date-time as the cell holds it under the date system.

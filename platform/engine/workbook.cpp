@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "date_system.h"
 #include "errors.h"
 
 namespace engine {
@@ -90,6 +91,7 @@ void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers().push
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
+    source.vevad_.check_dates_held(uses_1904_dates(*this));
     Vevad copied_grid = source.vevad_;
     std::swap(vevad_, copied_grid);
     copied(source, *this);
@@ -255,6 +257,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     auto is_taken = [&](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
     };
+    for (const WorksheetPtr& sheet : sources) sheet->vevad_.check_dates_held(owner_.date1904());
     for (const WorksheetPtr& sheet : sources) {
         std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
         taken.push_back(name);
