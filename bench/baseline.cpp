@@ -81,6 +81,9 @@ PyObject* cell_get_value(PyObject* self, void*) {
 
 PyObject* cell_get_row(PyObject* self, void*) { return PyLong_FromLong(as_cell(self)->row); }
 
+// The minimal getter of an int: the number put_value stored, as a new int.
+PyObject* cell_get_int_value(PyObject* self, void*) { return PyLong_FromLongLong(as_cell(self)->number); }
+
 PyObject* cell_get_height(PyObject* self, void*) { return PyFloat_FromDouble(as_cell(self)->height); }
 
 int cell_set_height(PyObject* self, PyObject* value, void*) {
@@ -102,6 +105,7 @@ PyMethodDef cell_methods[] = {
 PyGetSetDef cell_getset[] = {
     {const_cast<char*>("value"), cell_get_value, nullptr, nullptr, nullptr},
     {const_cast<char*>("row"), cell_get_row, nullptr, nullptr, nullptr},
+    {const_cast<char*>("int_value"), cell_get_int_value, nullptr, nullptr, nullptr},
     {const_cast<char*>("height"), cell_get_height, cell_set_height, nullptr, nullptr},
     {nullptr, nullptr, nullptr, nullptr, nullptr}};
 
@@ -112,6 +116,7 @@ PyObject* new_cell(int32_t row, int32_t column) {
     cell->column = column;
     cell->height = 15.0;
     cell->kind = kEmpty;
+    cell->number = 0;
     cell->object = nullptr;
     return reinterpret_cast<PyObject*>(cell);
 }

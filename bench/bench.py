@@ -68,6 +68,7 @@ CALLS = [
     ("property set: r.height = 20.0", "r.height = 20.0", None, None),
     ("put_value, bool: c.put_value(True) (1st of 8)", "c.put_value(v)", True, 2),
     ("method, one int: c.put_value(7) (2nd of 8)", "c.put_value(v)", 7, 2),
+    ("int getter: c.int_value (of the 7 just put)", "c.int_value", None, 2),
     ("put_value, float: c.put_value(2.5) (3rd of 8)", "c.put_value(v)", 2.5, 2),
     ("put_value, str: c.put_value('text') (6th of 8)", "c.put_value(v)", "text", 2),
     ("put_value, None: c.put_value(None) (6th of 8)", "c.put_value(v)", None, 2),

@@ -57,6 +57,8 @@ PYBIND11_MODULE(_velto_pybind11, m) {
              py::arg("value"))
         .def("put_value", [](Cell& c, py::object v) { c.value = std::move(v); }, py::arg("value"))
         .def_property_readonly("value", [](const Cell& c) { return read(c.value); })
+        .def_property_readonly("int_value",
+                               [](const Cell& c) { return c.value.index() == 2 ? std::get<int32_t>(c.value) : 0; })
         .def_readonly("row", &Cell::row)
         .def_readwrite("height", &Cell::height);
     py::class_<Grid>(m, "Grid")

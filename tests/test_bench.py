@@ -20,7 +20,7 @@ def test_the_benchmark_runs_and_reports_every_figure():
     # Every call and step has its row with a figure, whichever anchors this
     # interpreter has (pybind11 and openpyxl are not built or importable
     # everywhere); a row's verdict is given where its anchor is.
-    rows = ["no-op entry point", "property get", "property set", "method, one int", "overload at its last",
+    rows = ["no-op entry point", "property get", "property set", "method, one int", "int getter", "overload at its last",
             "overload late", "new wrapper", "write into a fresh sheet", "write over a filled sheet", "read back"]
     for row in rows:
         assert any(line.strip().startswith(row) for line in lines), (row, lines)

@@ -776,6 +776,130 @@ def test_a_date_keeps_its_day_when_the_date_system_changes_and_a_time_stands_on_
     assert other.double_value == 60.0
 
 
+
+def shown_as(cell, code, value):
+    style = cell.get_style()
+    style.custom = code
+    cell.set_style(style)
+    cell.put_value(value)
+    return cell.string_value
+
+
+# What a number format shows of a serial or a date in each system: the
+# formatter counts days from the workbook's day zero, as the typed reads do.
+SHOWN_DATES = [
+    (True, "yyyy-mm-dd", 43860, "2024-01-31"),
+    (True, "yyyy-mm-dd", 0, "1904-01-01"),
+    (True, "yyyy-mm-dd h:mm", datetime.datetime(2024, 1, 31, 6, 30), "2024-01-31 6:30"),
+    (True, "dddd d mmmm yyyy", 1.5, "Saturday 2 January 1904"),
+    (False, "yyyy-mm-dd", 43860, "2020-01-30"),
+    (False, "m/d/yyyy", 59, "2/28/1900"),
+    (False, "m/d/yyyy", 60, "2/29/1900"),  # the day the 1900 system counts and no date-time holds
+    (False, "dddd d mmm yyyy h:mm", 60.75, "Thursday 29 Feb 1900 18:00"),
+    (False, "m/d/yyyy", 61, "3/1/1900"),
+]
+
+
+@pytest.mark.parametrize("date1904, code, value, shown", SHOWN_DATES)
+def test_a_number_format_shows_dates_in_the_workbook_s_date_system(book, date1904, code, value, shown):
+    book.book.settings.date1904 = date1904
+    assert shown_as(sheet(book, 1).vevad.get("B2"), code, value) == shown
+
+
+def test_the_date_system_is_the_workbook_s_own_and_goes_with_its_copy(velto, book):
+    settings = book.book.settings
+    settings.date1904 = True
+    assert book.book.settings.date1904 is True and settings.date1904 is True
+    copy = velto.Workbook()
+    copy.copy(book.book)
+    cell = copy.worksheets[0].vevad.get("A1")
+    cell.put_value(0)
+    assert (copy.settings.date1904, cell.date_time_value) == (True, datetime.datetime(1904, 1, 1))
+
+
+# Every road that puts a date into cells refuses one before the system's day
+# zero and leaves the cells as they were; the day zero itself is taken.
+DATE_ROADS = {
+    "put_value": lambda grid, moment: grid.get("A1").put_value(moment),
+    "value": lambda grid, moment: setattr(grid.get("A1"), "value", moment),
+    "range value": lambda grid, moment: setattr(grid.create_range("A1:B1"), "value", [[moment, 1]]),
+    "import_object_array": lambda grid, moment: grid.import_object_array([moment], 0, 0, True),
+}
+
+
+@pytest.mark.parametrize("road", DATE_ROADS)
+@pytest.mark.parametrize("date1904, first", [(True, datetime.datetime(1904, 1, 1)),
+                                             (False, datetime.datetime(1899, 12, 31))])
+def test_a_date_before_the_first_day_of_the_date_system_is_refused(book, road, date1904, first):
+    book.book.settings.date1904 = date1904
+    grid = sheet(book).vevad
+    grid.get("A1").put_value(5)
+    before = first - datetime.timedelta(days=1)
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The date %s is before %s, the first day "
+                       r"of the %s date system" % (before.date(), first.date(), 1904 if date1904 else 1900)):
+        DATE_ROADS[road](grid, before)
+    assert (grid.get("A1").value, grid.get("B1").value) == (5, None)
+    DATE_ROADS[road](grid, first)
+    assert (grid.get("A1").date_time_value, grid.get("A1").double_value) == (first, 0.0)
+
+
+@pytest.mark.parametrize("date1904, text, kept", [
+    (True, "1903-12-31", True), (True, "31-Dec-1903", True), (True, "1904-01-01", False),
+    (False, "1899-12-30", True), (False, "12/31/1899", False),
+])
+def test_converted_text_of_a_date_the_system_cannot_hold_stays_text(book, date1904, text, kept):
+    book.book.settings.date1904 = date1904
+    grid = sheet(book).vevad
+    grid.get("A1").put_value(text, True)
+    grid.create_range("B1:B2").put_value(text, True, False)
+    for cell in (grid.get("A1"), grid.get("B2")):
+        assert (cell.value == text) is kept and cell.type.name == ("IS_STRING" if kept else "IS_DATE_TIME")
+
+
+def test_a_text_load_keeps_a_date_before_1900_as_text(velto):
+    grid = velto.Workbook(io.BytesIO(b"1850-01-01,1900-01-01\r\n")).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(2)] == ["1850-01-01", datetime.datetime(1900, 1, 1)]
+
+
+@pytest.mark.parametrize("road", [lambda target, source: target.worksheets[0].copy(source.worksheets[0]),
+                                  lambda target, source: target.combine(source)], ids=["sheet copy", "combine"])
+def test_a_copy_into_the_1904_system_refuses_a_date_it_cannot_hold(velto, road):
+    source, target = velto.Workbook(), velto.Workbook()
+    target.settings.date1904 = True
+    target.worksheets[0].vevad.get("A1").put_value(7)
+    source.worksheets[0].vevad.get("A2").put_value(datetime.datetime(1903, 6, 1))
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The date 1903-06-01 is before 1904-01-01"):
+        road(target, source)
+    assert (len(target.worksheets), target.worksheets[0].vevad.get("A1").value) == (1, 7)
+    source.worksheets[0].vevad.get("A2").put_value(datetime.datetime(1904, 6, 1))
+    road(target, source)
+    assert target.worksheets[-1].vevad.get("A2").date_time_value == datetime.datetime(1904, 6, 1)
+
+
+def test_a_serial_before_the_1904_system_reads_as_no_date(velto, book):
+    book.book.settings.date1904 = True
+    cell = sheet(book).vevad.get("A1")
+    cell.put_value(-1.0)
+    with pytest.raises(RuntimeError, match=r"ArgumentException\): The number -1.000000 is no valid date serial"):
+        cell.date_time_value
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The date 1903-12-31 is before 1904-01-01"):
+        velto.VevadHelper.get_double_from_date_time(datetime.datetime(1903, 12, 31), True)
+
+
+@pytest.mark.parametrize("date1904, day_zero", [(False, datetime.datetime(1899, 12, 31)),
+                                                (True, datetime.datetime(1904, 1, 1))])
+def test_a_time_of_day_is_the_fraction_of_a_day_on_the_system_s_day_zero(velto, book, date1904, day_zero):
+    book.book.settings.date1904 = date1904
+    cell = sheet(book).vevad.get("A1")
+    moment = datetime.time(12, 30, 45)
+    fraction = (12 * 3600 + 30 * 60 + 45) / 86400
+    cell.put_value(moment)
+    assert cell.double_value == pytest.approx(fraction, abs=1e-12) and cell.int_value == 0
+    assert cell.date_time_value == datetime.datetime.combine(day_zero.date(), moment)
+    assert shown_as(cell, "h:mm:ss", moment) == "12:30:45"
+    assert velto.VevadHelper.get_double_from_date_time(moment, date1904) == pytest.approx(fraction, abs=1e-12)
+
+
 # ---- formulas that do not read as a whole -----------------------------------------------------
 FORMULA_ROADS = {
     "formula": lambda cell, text: setattr(cell, "formula", text),

@@ -136,8 +136,10 @@ DATES = [
 
 @pytest.mark.parametrize("value, word", DATES)
 def test_date_arguments_pass_the_net_word(velto, calls, value, word):
-    # The engine answers with the serial number of the 1904 date system.
-    days = ((word & (1 << 62) - 1) - ticks(datetime.datetime(1904, 1, 1))) / 864000000000
+    # The engine answers with the serial number of the 1904 date system; a
+    # time alone (a word on 0001-01-01) is the fraction of a day.
+    moment = word & (1 << 62) - 1
+    days = (moment - (ticks(datetime.datetime(1904, 1, 1)) if moment >= 864000000000 else 0)) / 864000000000
     assert velto.VevadHelper.get_double_from_date_time(value, True) == pytest.approx(days, abs=1e-9)
     assert calls.of("VevadHelper") == [("call_000_GetDoubleFromDateTime", [str(word), "True"])]
 

@@ -429,6 +429,47 @@ def test_a_cell_shows_its_value_through_its_number_format(velto, cell, number, c
     assert cell.string_value_without_format == cell.get_string_value(strategy.NONE) == plain
 
 
+def test_a_cell_without_a_style_shows_the_default_style_as_it_is_now(velto):
+    book = velto.Workbook()
+    cell, styled = book.worksheets[0].vevad.get("A1"), book.worksheets[0].vevad.get("A2")
+    styled.set_style(with_format(book.create_style(), 0, "0.000"))
+    for each in (cell, styled):
+        each.put_value(1.5)
+    default = book.default_style
+    default.custom = "0.00"
+    default.font.name = "Serif"
+    assert (cell.string_value, cell.get_style().custom, cell.get_style().font.name) == ("1.50", "0.00", "Serif")
+    assert (cell.number_category_type, styled.string_value) == (velto.NumberCategoryType.NUMBER, "1.500")
+    default.custom = "yyyy-mm-dd"
+    assert (cell.string_value, cell.number_category_type) == ("1900-01-01", velto.NumberCategoryType.DATE)
+    assert cell.string_value_without_format == "1.5"
+
+
+@pytest.mark.parametrize("number, custom, category", [
+    (0, None, "GENERAL"), (0, "General", "GENERAL"), (49, None, "TEXT"), (0, "@", "TEXT"), (0, '"Name: "@', "TEXT"),
+    (2, None, "NUMBER"), (0, "0.00", "NUMBER"), (7, None, "NUMBER"), (10, None, "NUMBER"),
+    (0, '#,##0;[Red]-#,##0;"zero"', "NUMBER"), (14, None, "DATE"), (0, "yyyy-mm-dd", "DATE"),
+    (22, None, "DATE"), (20, None, "TIME"), (0, "[h]:mm:ss", "TIME"), (0, "mm:ss.0", "TIME"),
+    (12, None, "FRACTION"), (0, "# ??/??", "FRACTION"), (11, None, "SCIENTIFIC"), (0, "##0.0E+0", "SCIENTIFIC"),
+    (14, "0.00", "NUMBER"),  # the custom code wins over the number
+])
+def test_a_cell_s_number_category_follows_its_number_format(velto, cell, number, custom, category):
+    cell.set_style(with_format(cell.get_style(), number, custom))
+    assert cell.number_category_type == getattr(velto.NumberCategoryType, category)
+
+
+# A character that a format skips, pads with or repeats is a whole UTF-8
+# character of one, two, three or four bytes.
+@pytest.mark.parametrize("code, shown", [
+    ("_é0", " 5"), ("_€0_€", " 5 "), ("_😀0", " 5"), ("*é0", "5"), ("0*€", "5"), ("\\é0", "é5"), ('\\😀0\\€', "😀5€"),
+    ("0.0_é;(0.0)_é", "5.0 "), ('"ü"0_ä', "ü5 "),
+])
+def test_a_number_format_steps_over_whole_characters(cell, code, shown):
+    cell.set_style(with_format(cell.get_style(), 0, code))
+    cell.put_value(5)
+    assert cell.string_value == shown and "\ufffd" not in cell.string_value
+
+
 @pytest.mark.parametrize("number, custom, named", [(27, None, "27"), (0, "# ?/?", "# ?/?"), (0, "[>5]0", "[>5]0")])
 def test_a_format_the_engine_does_not_render_refuses_the_shown_text(velto, cell, number, custom, named):
     style = with_format(cell.get_style(), number, custom)

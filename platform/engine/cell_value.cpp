@@ -83,9 +83,9 @@ CellValue convert_text(const std::string& text, bool date1904) {
             return number_of(*number) / 100.0;
     if (equals_ignoring_case(trimmed, "TRUE")) return true;
     if (equals_ignoring_case(trimmed, "FALSE")) return false;
-    if (auto date = parse_date_time(trimmed)) return *date;
-    if (auto date = parse_written_date_time(trimmed)) return *date;
-    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(serial_day_zero(date1904).ticks() + *time);
+    if (auto date = parse_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
+    if (auto date = parse_written_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
+    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(*time);
     if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
     return text;
 }

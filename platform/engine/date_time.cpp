@@ -87,6 +87,7 @@ DateTime DateTime::from_ticks(int64_t ticks, int32_t kind_bits) {
 }
 
 double date_time_to_serial(DateTime value, bool date1904) {
+    if (value.ticks() < kTicksPerDay) return double(value.ticks()) / double(kTicksPerDay);
     const int64_t epoch = (kSerialEpochDays + (date1904 ? kDays1904 : 0)) * kTicksPerDay;
     const double serial = double(value.ticks() - epoch) / double(kTicksPerDay);
     // Before 1 March 1900 the 1900 system is one day behind: it counts a 29 February.
@@ -96,7 +97,7 @@ double date_time_to_serial(DateTime value, bool date1904) {
 DateTime serial_to_date_time(double serial, bool date1904) {
     // The range that spreadsheet serial numbers cover: 0100-01-01 to 9999-12-31.
     const double shift = date1904 ? double(kDays1904) : 0.0;
-    if (!(serial + shift > -657435.0 && serial + shift < 2958466.0))
+    if (!(serial + shift > -657435.0 && serial + shift < 2958466.0) || (date1904 && serial < 0.0))
         fail(exception_types::kArgument, "The number " + std::to_string(serial) + " is no valid date serial number");
     if (!date1904 && serial >= kFirstMarch1900 - 1.0 && serial < kFirstMarch1900)
         fail(exception_types::kArgument, "The serial number " + format_general(serial) +
@@ -108,6 +109,20 @@ DateTime serial_to_date_time(double serial, bool date1904) {
 }
 
 DateTime serial_day_zero(bool date1904) { return serial_to_date_time(0.0, date1904); }
+
+bool date_system_holds(DateTime value, bool date1904) {
+    return value.ticks() < kTicksPerDay || value.ticks() >= serial_day_zero(date1904).ticks();
+}
+
+DateTime date_time_in_system(DateTime value, bool date1904) {
+    const DateTime zero = serial_day_zero(date1904);
+    if (value.ticks() < kTicksPerDay) return DateTime::from_ticks(zero.ticks() + value.ticks(), value.kind_bits());
+    if (!date_system_holds(value, date1904))
+        fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
+                                                       format_date_time(zero).substr(0, 10) + ", the first day of the " +
+                                                       (date1904 ? "1904" : "1900") + " date system");
+    return value;
+}
 
 std::string format_date_time(DateTime value) {
     const int64_t ticks = value.ticks();

@@ -32,11 +32,20 @@ struct DateTime {
 // Spreadsheet serial numbers: days, the fraction the time. In the 1900
 // system 1 is 1900-01-01 and 60 the 29 February 1900 that the system counts
 // and the calendar never had, so from 61 on a serial counts from 1899-12-30
-// and below 60 from 1899-12-31; in the 1904 system 0 is 1904-01-01.
+// and below 60 from 1899-12-31; in the 1904 system 0 is 1904-01-01. A
+// date-time on 0001-01-01 is a time of day alone, as .NET writes one: its
+// serial is the fraction of a day.
 double date_time_to_serial(DateTime value, bool date1904 = false);
-// ArgumentException for a serial outside 0100-01-01 to 9999-12-31, and for
-// the 29 February 1900 that no date-time can hold.
+// ArgumentException for a serial outside 0100-01-01 to 9999-12-31 (in the
+// 1904 system, before 1904-01-01), and for the 29 February 1900 that no
+// date-time can hold.
 DateTime serial_to_date_time(double serial, bool date1904 = false);
+// A date-time as a cell of the system keeps it: a time of day alone stands
+// on the system's day zero. ArgumentOutOfRangeException for a date before
+// that day, which the system has no serial for.
+DateTime date_time_in_system(DateTime value, bool date1904);
+// Whether date_time_in_system takes the date-time.
+bool date_system_holds(DateTime value, bool date1904);
 // Serial 0 of the system, the day a time without a date stands on.
 DateTime serial_day_zero(bool date1904);
 

@@ -1,5 +1,6 @@
 #include "number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "date_time.h"
 #include "errors.h"
 #include "number_text.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
@@ -62,7 +64,7 @@ std::vector<std::string_view> split_sections(std::string_view code) {
         else if (bracket) bracket = c != ']';
         else if (c == '"') quoted = true;
         else if (c == '[') bracket = true;
-        else if (c == '\\' || c == '_' || c == '*') ++i;
+        else if (c == '\\' || c == '_' || c == '*') i += utf8_character_size(code, i + 1);
         else if (c == ';') out.push_back(code.substr(start, i - start)), start = i + 1;
     }
     out.push_back(code.substr(start));
@@ -118,9 +120,11 @@ Section read_section(std::string_view code, std::string_view text) {
             literal(std::string(text.substr(i + 1, end == std::string_view::npos ? std::string_view::npos : end - i - 1)));
             i = end == std::string_view::npos ? text.size() : end + 1;
         } else if (c == '\\' || c == '_' || c == '*') {
-            if (i + 1 < text.size() && c == '\\') literal(std::string(1, text[i + 1]));
+            // The character after it is a whole UTF-8 character, never a byte of one.
+            const size_t next = utf8_character_size(text, i + 1);
+            if (c == '\\') literal(std::string(text.substr(i + 1, next)));
             if (c == '_') literal(" ");  // the room of the next character
-            i += 2;  // a fill character repeats to the cell's width, which text has not
+            i += 1 + std::max<size_t>(next, 1);  // a fill character repeats to the cell's width, which text has not
         } else if (c == '[') {
             const size_t end = text.find(']', i);
             if (end == std::string_view::npos) unrendered(code, "a bracket is not closed");
@@ -425,7 +429,25 @@ std::string padded(int64_t value, int width) {
     return digits;
 }
 
-std::string render_date(std::string_view code, const Section& section, double serial) {
+// The calendar fields of a serial's day; weekday 0 is a Monday.
+struct Day {
+    int year, month, day, weekday;
+};
+Day day_of(int64_t days, bool date1904) {
+    // The 29 February 1900 of the 1900 system, which no date-time holds: the
+    // day after the 28th.
+    constexpr int64_t kLeapDay1900 = 60;
+    if (!date1904 && days == kLeapDay1900) {
+        Day before = day_of(kLeapDay1900 - 1, false);
+        return {before.year, before.month, before.day + 1, (before.weekday + 1) % 7};
+    }
+    const DateTime date = serial_to_date_time(double(days), date1904);
+    const std::string written = format_date_time(date);  // "yyyy-mm-dd ..."
+    return {std::atoi(written.substr(0, 4).c_str()), std::atoi(written.substr(5, 2).c_str()),
+            std::atoi(written.substr(8, 2).c_str()), int(date.ticks() / DateTime::kTicksPerDay % 7)};  // 0001-01-01 was a Monday
+}
+
+std::string render_date(std::string_view code, const Section& section, double serial, bool date1904) {
     if (serial < 0) unrendered(code, "a negative number shows no date or time");
     if (serial >= 2958466) unrendered(code, "the number is beyond the last date, 9999-12-31");
     int fraction_digits = 0;
@@ -439,13 +461,7 @@ std::string render_date(std::string_view code, const Section& section, double se
     const int64_t per_day = 86400 * per_second;
     const int64_t units = std::llround(serial * double(per_day));
     const int64_t days = units / per_day, rest = units % per_day;
-    // The calendar fields as the engine writes a date: "yyyy-mm-dd ...".
-    const DateTime date = serial_to_date_time(double(days));
-    const std::string written = format_date_time(date);
-    const int year = std::atoi(written.substr(0, 4).c_str());
-    const int month = std::atoi(written.substr(5, 2).c_str());
-    const int day = std::atoi(written.substr(8, 2).c_str());
-    const int weekday = int(date.ticks() / DateTime::kTicksPerDay % 7);  // 0001-01-01 was a Monday
+    const auto [year, month, day, weekday] = day_of(days, date1904);
     const int64_t seconds = rest / per_second, hour = seconds / 3600, minute = seconds / 60 % 60, second = seconds % 60;
     const int64_t all_seconds = units / per_second;
     std::string out;
@@ -496,7 +512,7 @@ std::string render_date(std::string_view code, const Section& section, double se
 // ---- choosing a section ------------------------------------------------------------------
 // One section serves every number, a minus sign before the negative ones;
 // two split off the negatives, three the zero, and a fourth is for text.
-std::string render(std::string_view code, const std::vector<Section>& sections, double value) {
+std::string render(std::string_view code, const std::vector<Section>& sections, double value, bool date1904) {
     if (!std::isfinite(value)) return format_general(value);
     size_t at = 0;
     const size_t numeric = std::min<size_t>(sections.size(), 3);
@@ -507,7 +523,7 @@ std::string render(std::string_view code, const std::vector<Section>& sections, 
     const double shown = at == 0 && !signed_here ? value : std::fabs(value);
     if (section.dated) {
         if (signed_here) unrendered(code, "a negative number shows no date or time");
-        return render_date(code, section, shown);
+        return render_date(code, section, shown, date1904);
     }
     const std::string text = render_number(code, section, shown);
     return signed_here ? "-" + text : text;
@@ -542,14 +558,41 @@ bool is_date_time_format(std::string_view code) {
     }
 }
 
-std::string format_value(const CellValue& value, std::string_view code) {
+NumberCategory number_category(std::string_view code) {
+    std::vector<Section> sections;
+    try {
+        sections = read_code(code);
+    } catch (const EngineError&) {
+        return NumberCategory::Number;
+    }
+    // The first section, which positive numbers show through, tells.
+    const std::vector<Token>& tokens = sections[0].tokens;
+    bool digits = false, text = false, general = false, dated = false, exponent = false, slash = false;
+    for (const Token& token : tokens) {
+        digits = digits || token.kind == Kind::Digit;
+        text = text || token.kind == Kind::Text;
+        general = general || token.kind == Kind::General;
+        dated = dated || token.kind == Kind::Year || token.kind == Kind::Month || token.kind == Kind::Day;
+        exponent = exponent || token.kind == Kind::Exponent;
+        slash = slash || token.kind == Kind::Slash;
+    }
+    if (sections[0].dated) return dated ? NumberCategory::Date : NumberCategory::Time;
+    if (exponent) return NumberCategory::Scientific;
+    if (slash) return NumberCategory::Fraction;
+    if (digits) return NumberCategory::Number;
+    if (text) return NumberCategory::Text;
+    return general ? NumberCategory::General : NumberCategory::Number;
+}
+
+std::string format_value(const CellValue& value, std::string_view code, bool date1904) {
     const std::vector<Section> sections = read_code(code);
     const bool general = sections.size() == 1 && sections[0].tokens.size() == 1 && sections[0].tokens[0].kind == Kind::General;
     switch (value_type(value)) {
         case CellValueType::IsNumeric:
-            return general ? read_string(value) : render(code, sections, read_double(value));
+            return general ? read_string(value) : render(code, sections, read_double(value), date1904);
         case CellValueType::IsDateTime:
-            return general ? read_string(value) : render(code, sections, date_time_to_serial(read_date_time(value)));
+            return general ? read_string(value)
+                           : render(code, sections, date_time_to_serial(read_date_time(value), date1904), date1904);
         case CellValueType::IsString: return render_text(sections, read_string(value));
         default: return read_string(value);
     }

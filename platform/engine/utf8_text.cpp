@@ -69,6 +69,14 @@ std::string valid_utf8(std::string_view bytes) {
     return out;
 }
 
+size_t utf8_character_size(std::string_view bytes, size_t at) {
+    if (at >= bytes.size()) return 0;
+    size_t length = 0;
+    bool well;
+    next_code_point(bytes, at, length, well);
+    return length;
+}
+
 std::u16string utf8_to_utf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -12,6 +12,11 @@ namespace engine {
 // The bytes with every ill-formed part replaced; well-formed text unchanged.
 std::string valid_utf8(std::string_view bytes);
 
+// The number of bytes of the character that starts at `at`: a whole
+// well-formed sequence, else the one ill-formed part that would become
+// U+FFFD; 0 at the end.
+size_t utf8_character_size(std::string_view bytes, size_t at);
+
 // The UTF-16 code units of the bytes, with the same replacements.
 std::u16string utf8_to_utf16(std::string_view bytes);
 

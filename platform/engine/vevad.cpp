@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "date_system.h"
 #include "errors.h"
 #include "formula_syntax.h"
 
@@ -38,8 +39,22 @@ CellValue Vevad::value(int32_t row, int32_t column) const {
     return cell ? cell->value : CellValue();
 }
 
+bool Vevad::uses_1904_dates() const { return sheet_ && engine::uses_1904_dates(*sheet_); }
+
+void Vevad::check_dates_held(bool date1904) const {
+    if (!date1904) return;  // the 1900 system holds every date a grid takes
+    for (const auto& [key, cell] : state_.cells)
+        if (const DateTime* date = std::get_if<DateTime>(&cell.value)) date_time_in_system(*date, date1904);
+}
+
+CellValue Vevad::held(const CellValue& value) const {
+    if (const DateTime* date = std::get_if<DateTime>(&value)) return date_time_in_system(*date, uses_1904_dates());
+    return value;
+}
+
 void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
+    if (std::holds_alternative<DateTime>(value)) value = held(value);
     const CellKey key{row, column};
     auto it = state_.cells.lower_bound(key);  // one search, also where a new cell goes
     if (it == state_.cells.end() || it->first != key) {
@@ -154,6 +169,9 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
         fail(exception_types::kArgumentOutOfRange,
              "A block of " + std::to_string(block.size()) + " rows and " + std::to_string(widest) +
                  " columns at " + cell_index_to_name(row, column) + " goes beyond the sheet");
+    for (const auto& line : block)
+        for (const CellValue& value : line)
+            if (std::holds_alternative<DateTime>(value)) held(value);  // refuses a date the system has no serial for
     // Everything that can refuse has been checked: the writes below go
     // straight into the grid, each row from one search of the map.
     CellMap& cells = state_.cells;
@@ -169,7 +187,7 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
                 continue;
             }
             if (!present) it = cells.emplace_hint(it, key, CellData());
-            it->second.value = block[r][c];
+            it->second.value = std::holds_alternative<DateTime>(block[r][c]) ? held(block[r][c]) : block[r][c];
             it->second.formula.clear();
             ++it;
         }

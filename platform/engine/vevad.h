@@ -45,6 +45,7 @@ struct GridState {
 };
 
 class Vevad;
+class Worksheet;
 
 // Told of each structural edit of any grid (rows, columns or a range's
 // cells moved) once the grid has taken it, so that what is kept beside a
@@ -72,6 +73,24 @@ void add_area_move_check(AreaMoveCheck check);
 
 class Vevad {
 public:
+    // The grid of `sheet`, whose workbook's date system the dates written
+    // into it follow; a grid of no sheet follows the 1900 system.
+    explicit Vevad(const Worksheet* sheet = nullptr) : sheet_(sheet) {}
+    // A copied or swapped grid hands over its cells, never its sheet: a
+    // sheet's grid stays that sheet's, and a loose copy belongs to none.
+    Vevad(const Vevad& other) : state_(other.state_), ranges_(other.ranges_), sheet_(nullptr) {}
+    Vevad(Vevad&& other) noexcept : state_(std::move(other.state_)), ranges_(std::move(other.ranges_)), sheet_(nullptr) {}
+    Vevad& operator=(const Vevad& other) {
+        state_ = other.state_;
+        ranges_ = other.ranges_;
+        return *this;
+    }
+    Vevad& operator=(Vevad&& other) noexcept {
+        state_ = std::move(other.state_);
+        ranges_ = std::move(other.ranges_);
+        return *this;
+    }
+
     // ---- access ----------------------------------------------------------
     const CellMap& cells() const { return state_.cells; }
     const CellData* find(int32_t row, int32_t column) const;
@@ -186,7 +205,17 @@ public:
     // own, by index.
     std::vector<int32_t> used_rows() const;
 
+    // Whether the dates of this grid count from 1904 (its workbook's setting).
+    bool uses_1904_dates() const;
+    // ArgumentOutOfRangeException, naming the first, when a date this grid
+    // holds is one the date system cannot hold: what a copy of the grid into
+    // a workbook of that system checks before anything changes.
+    void check_dates_held(bool date1904) const;
+
 private:
+    // A written date-time as the cell holds it under the date system.
+    CellValue held(const CellValue& value) const;
+
     friend class CellMoves;
     // A checked edit of lines (lines_edit, checked_range_edit) made. Given
     // `references_of`, the name of this grid's sheet, the references to it
@@ -199,6 +228,7 @@ private:
 
     GridState state_;
     std::vector<CellArea> ranges_;
+    const Worksheet* sheet_;
 };
 
 }  // namespace engine

@@ -42,8 +42,21 @@ void Cell::put_int64(int64_t value) { set_value(value); }
 void Cell::put_double(double value) { set_value(value); }
 void Cell::put_null() { set_value(CellValue()); }
 
-void Cell::put_string(const std::string& value, bool is_converted, bool date1904) {
-    set_value(is_converted ? convert_text(value, date1904) : CellValue(value));
+void Cell::put_string(const std::string& value, bool is_converted) {
+    set_value(is_converted ? convert_text(value, vevad().uses_1904_dates()) : CellValue(value));
+}
+
+// Read in place: the typed reads are the hot ones, and a copy of the value
+// would cost more than the read.
+int32_t Cell::int_value() const {
+    const CellData* held = vevad().find(row_, column_);
+    if (!held) return 0;
+    return read_int(held->value, std::holds_alternative<DateTime>(held->value) && vevad().uses_1904_dates());
+}
+double Cell::double_value() const {
+    const CellData* held = vevad().find(row_, column_);
+    if (!held) return 0.0;
+    return read_double(held->value, std::holds_alternative<DateTime>(held->value) && vevad().uses_1904_dates());
 }
 
 void Cell::put_date_time(uint64_t date_time_word) { set_value(DateTime::from_word(date_time_word)); }

@@ -35,19 +35,20 @@ public:
     void put_int64(int64_t value);
     void put_double(double value);
     // With is_converted, numeric, boolean, date and error text become those
-    // values (convert_text: a time of day on serial 0 of the date system).
-    void put_string(const std::string& value, bool is_converted = false, bool date1904 = false);
+    // values (convert_text); a time of day stands on serial 0 of the date system.
+    void put_string(const std::string& value, bool is_converted = false);
     void put_date_time(uint64_t date_time_word);
     // put_value(null string): the cell becomes empty.
     void put_null();
 
-    // Date-times and serial numbers convert through the workbook's date system.
-    int32_t int_value(bool date1904 = false) const { return read_int(value(), date1904); }
-    double double_value(bool date1904 = false) const { return read_double(value(), date1904); }
-    float float_value(bool date1904 = false) const { return float(read_double(value(), date1904)); }
+    // Date-times and serial numbers convert through the workbook's date
+    // system, which is read only where a date converts.
+    int32_t int_value() const;
+    double double_value() const;
+    float float_value() const { return float(double_value()); }
     bool bool_value() const { return read_bool(value()); }
     std::string string_value() const { return read_string(value()); }
-    DateTime date_time_value(bool date1904 = false) const { return read_date_time(value(), date1904); }
+    DateTime date_time_value() const { return read_date_time(value(), vevad().uses_1904_dates()); }
     bool is_numeric_value() const { return type() == CellValueType::IsNumeric; }
     bool is_error_value() const { return type() == CellValueType::IsError; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "date_system.h"
 #include "errors.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ void name_the_copy(Vevad& grid, const std::string& source, const std::string& co
 
 // ---- Worksheet --------------------------------------------------------------
 
-Worksheet::Worksheet(std::string name) : name_(std::move(name)) {}
+Worksheet::Worksheet(std::string name) : name_(std::move(name)), vevad_(this) {}
 
 namespace {
 std::vector<SheetEndObserver>& sheet_end_observers() {
@@ -93,6 +94,7 @@ void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers().push
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
+    source.vevad_.check_dates_held(uses_1904_dates(*this));
     Vevad copied_grid = source.vevad_;
     name_the_copy(copied_grid, source.name_, name_);
     std::swap(vevad_, copied_grid);
@@ -260,6 +262,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     auto is_taken = [&](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
     };
+    for (const WorksheetPtr& sheet : sources) sheet->vevad_.check_dates_held(owner_.date1904());
     SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
         std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
@@ -289,6 +292,7 @@ Workbook::~Workbook() {
 
 void Workbook::copy(const Workbook& source) {
     if (&source == this) return;
+    date1904_ = source.date1904_;  // before the cells, whose dates it then holds
     worksheets_.copy_from(source.worksheets_);
     file_format_ = source.file_format_;
 }

@@ -158,6 +158,11 @@ public:
     const std::string& file_name() const { return file_name_; }
     void set_file_name(std::string name) { file_name_ = std::move(name); }
 
+    // The date system its serial numbers follow: 1904 when set, else 1900
+    // (date_system.h converts through it).
+    bool date1904() const { return date1904_; }
+    void set_date1904(bool date1904) { date1904_ = date1904; }
+
     void copy(const Workbook& source);
     void combine(const Workbook& second);
     // Over every sheet; the number of cells changed.
@@ -175,6 +180,7 @@ private:
     WorksheetCollection worksheets_;
     int32_t file_format_ = formats::kXlsx;
     std::string file_name_;
+    bool date1904_ = false;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../adapter/engine_objects.h"
+#include "../../engine/date_system.h"
 #include "../../engine/number_format.h"
 #include "number_formats.h"
 #include "cell_copies.h"
@@ -221,13 +222,32 @@ struct Followers {
 // ---- a cell's style ------------------------------------------------------------------
 }  // namespace
 
-// A cell of the default style shows its value in the general format.
+namespace {
+// The style a cell shows itself through: its own, else its workbook's
+// default style as it is now; 0 for a cell of a workbook no object stands
+// for, which shows the general format.
+uint64_t shown_style(const engine::Cell& cell) {
+    if (const uint64_t style = kept_style(cell)) return style;
+    const BookPtr book = placed_book(cell.worksheet()->workbook());
+    return book ? default_style_of(book_identity(book)) : 0;
+}
+}  // namespace
+
 std::string standin::shown_text(const engine::Cell& cell) {
-    const uint64_t style = kept_style(cell);
-    return style ? engine::format_value(cell.value(), rendered_format_code(style)) : cell.string_value();
+    const uint64_t style = shown_style(cell);
+    if (!style) return cell.string_value();
+    return engine::format_value(cell.value(), rendered_format_code(style), engine::uses_1904_dates(*cell.worksheet()));
 }
 
 namespace {
+
+int32_t number_category_of(CellObject* object) {
+    return answer<int32_t>(0, [&] {
+        const uint64_t style = shown_style(object->cell);
+        const std::optional<std::string> code = style ? number_format_code(style) : std::nullopt;
+        return static_cast<int32_t>(engine::number_category(code.value_or("General")));
+    });
+}
 
 // A new handle to a copy of the cell's style, or of the workbook's default
 // style where the cell has none.
@@ -466,6 +486,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Cell::GetDisplayStyle_000, style_of<>>(),
     logged<api::Cell::GetDisplayStyle_001, style_of<bool>>(),
     logged<api::Cell::get_HasCustomStyle, styled>(),
+    logged<api::Cell::get_NumberCategoryType, number_category_of>(),
     logged<api::Cell::get_IsStyleSet, styled>(),
     logged<api::Cell::SetStyle_000, give_style<>>(),
     logged<api::Cell::SetStyle_001, give_style<bool>>(),

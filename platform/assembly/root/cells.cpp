@@ -6,7 +6,6 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "anchored_copies.h"
-#include "date_system.h"
 #include "cell_copies.h"
 #include "cell_views.h"
 #include "keys/zorvex_velto.h"
@@ -44,7 +43,7 @@ void put_string(CellObject* object, const PyStringArg* v, bool converted) {
     std::optional<std::string> text = text_of(v);
     write_cell(object, [&](engine::Cell& c) {
         if (text)
-            c.put_string(*text, converted, uses_1904_dates(object->book));
+            c.put_string(*text, converted);
         else
             c.put_null();
     });
@@ -69,7 +68,7 @@ ClrPyObject get_value(CellObject* object) {
 // The record is the caller's; it is written only when the read succeeds.
 void get_date_time_value(CellObject* object, ClrDateTimeValue* out) {
     on_cell(object, 0, [&](engine::Cell& c) {
-        engine::DateTime value = c.date_time_value(uses_1904_dates(object->book));
+        engine::DateTime value = c.date_time_value();
         if (out) *out = ClrDateTimeValue{static_cast<int64_t>(value.word), 0};
         return 0;
     });
@@ -111,13 +110,13 @@ ClrPyObject get_string_value_000(CellObject* object, int32_t strategy) {
     return strategy == kNoFormat ? get_string_value_without_format(object) : shown_value(object);
 }
 int32_t get_int_value(CellObject* object) {
-    return on_cell(object, 0, [&](engine::Cell& c) { return c.int_value(uses_1904_dates(object->book)); });
+    return on_cell(object, 0, [&](engine::Cell& c) { return c.int_value(); });
 }
 double get_double_value(CellObject* object) {
-    return on_cell(object, 0.0, [&](engine::Cell& c) { return c.double_value(uses_1904_dates(object->book)); });
+    return on_cell(object, 0.0, [&](engine::Cell& c) { return c.double_value(); });
 }
 float get_float_value(CellObject* object) {
-    return on_cell(object, 0.0f, [&](engine::Cell& c) { return c.float_value(uses_1904_dates(object->book)); });
+    return on_cell(object, 0.0f, [&](engine::Cell& c) { return c.float_value(); });
 }
 bool get_bool_value(CellObject* object) {
     return on_cell(object, false, [](engine::Cell& c) { return c.bool_value(); });

@@ -56,7 +56,8 @@ void date_time_from_double(double value, bool date1904, ClrDateTimeValue* out) {
 }
 double double_from_date_time(int64_t word, bool date1904) {
     return answer(0.0, [&] {
-        return engine::date_time_to_serial(engine::DateTime::from_word(static_cast<uint64_t>(word)), date1904);
+        const engine::DateTime date = engine::DateTime::from_word(static_cast<uint64_t>(word));
+        return engine::date_time_to_serial(engine::date_time_in_system(date, date1904), date1904);
     });
 }
 

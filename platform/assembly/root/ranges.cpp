@@ -9,7 +9,6 @@
 #include "../core/logged.h"
 #include "../core/refusals.h"
 #include "anchored_copies.h"
-#include "date_system.h"
 #include "cell_copies.h"
 #include "cell_views.h"
 #include "keys/zorvex_velto.h"
@@ -116,8 +115,7 @@ void set_value(RangeObject* object, const VariantArg* v) {
 void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool) {
     std::optional<std::string> text = text_of(v);
     edit(object, [&](RangeObject& r) {
-        const bool date1904 = uses_1904_dates(r.book);
-        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text, date1904) : engine::CellValue(*text));
+        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text, r.range.worksheet()->vevad().uses_1904_dates()) : engine::CellValue(*text));
     });
 }
 

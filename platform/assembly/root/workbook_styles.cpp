@@ -115,14 +115,16 @@ bool is_date_time(ClrObject* style) {
 
 }  // namespace
 
-uint64_t standin::copy_of_default_style(uint64_t book) {
+uint64_t standin::default_style_of(uint64_t book) {
     ClrHandle owner = handle_to(book, api::Workbook::name);
     ClrHandle style = default_style(peek_object(owner));
-    const uint64_t copy = copy_state(peek_object(style)->id);
+    const uint64_t id = peek_object(style)->id;
     free_handle(style);
     free_handle(owner);
-    return copy;
+    return id;
 }
+
+uint64_t standin::copy_of_default_style(uint64_t book) { return copy_state(default_style_of(book)); }
 
 namespace {
 
