@@ -595,6 +595,23 @@ CONVERTED = [
     ("15-Mar-2023", "IS_DATE_TIME", datetime.datetime(2023, 3, 15)),
     ("12:30", "IS_DATE_TIME", datetime.datetime(1899, 12, 31, 12, 30)),  # on serial 0
     ("12,34", "IS_STRING", "12,34"),
+    ("(100)", "IS_NUMERIC", -100),
+    ("($1,000.5)", "IS_NUMERIC", -1000.5),
+    ("(12%)", "IS_NUMERIC", -0.12),
+    ("(-5)", "IS_STRING", "(-5)"),
+    ("$1,234.50", "IS_NUMERIC", 1234.5),
+    ("-$5", "IS_NUMERIC", -5),
+    ("5 $", "IS_NUMERIC", 5),
+    ("$", "IS_STRING", "$"),
+    ("31 Jan 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("Jan 31, 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("January 31, 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("31 January 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("31-jan-24", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("Jan 31 2024 12:30", "IS_DATE_TIME", datetime.datetime(2024, 1, 31, 12, 30)),
+    ("31 Feb 2024", "IS_STRING", "31 Feb 2024"),
+    ("31 Janu 2024", "IS_STRING", "31 Janu 2024"),
+    ("31 Jan-2024", "IS_STRING", "31 Jan-2024"),
 ]
 
 
@@ -611,15 +628,21 @@ def test_converted_text_becomes_what_a_spreadsheet_makes_of_it(velto, book, text
     assert cell.value == text
 
 
+# Quotes keep a delimiter inside a field; they do not keep the field from converting.
 def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
-    data = b'12%,"1,234",3/15/2023,12:30,1,5\r\n'
+    data = b'12%,"1,234.5",3/15/2023,12:30,1,"(100)","$1,234.50","31 Jan 2024",""\r\n'
     grid = velto.Workbook(io.BytesIO(data)).worksheets[0].vevad
-    assert [grid.get(0, c).value for c in range(6)] == [
-        0.12, "1,234", datetime.datetime(2023, 3, 15), datetime.datetime(1899, 12, 31, 12, 30), 1, 5]
+    assert [grid.get(0, c).value for c in range(9)] == [
+        0.12, 1234.5, datetime.datetime(2023, 3, 15), datetime.datetime(1899, 12, 31, 12, 30), 1, -100, 1234.5,
+        datetime.datetime(2024, 1, 31), ""]
     options = velto.TxtLoadOptions()
     options.convert_numeric_data = False
     grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
-    assert [grid.get(0, c).value for c in (0, 2)] == ["12%", datetime.datetime(2023, 3, 15)]
+    assert [grid.get(0, c).value for c in (0, 1, 2, 7)] == [
+        "12%", "1,234.5", datetime.datetime(2023, 3, 15), datetime.datetime(2024, 1, 31)]
+    options.convert_date_time_data = False
+    grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in (1, 2, 7)] == ["1,234.5", "3/15/2023", "31 Jan 2024"]
 
 
 # The serial a date stores in each system, and the date it reads back from that serial.

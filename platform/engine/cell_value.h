@@ -39,9 +39,10 @@ const char* error_literal(std::string_view text);
 
 // What text becomes when the caller asks for conversion, as a spreadsheet
 // converts what is typed into a cell: a number (also with group separators,
-// or a percentage as its fraction), TRUE or FALSE, a date-time (ISO and the
-// common written forms), a time of day (on serial 0 of the date system),
-// an error literal, otherwise the text itself.
+// the culture's currency symbol before or after it, a percentage as its
+// fraction, negative in parentheses), TRUE or FALSE, a date-time (ISO and
+// the written forms, month names included), a time of day (on serial 0 of
+// the date system), an error literal, otherwise the text itself.
 CellValue convert_text(const std::string& text, bool date1904 = false);
 
 // Typed reads. Numbers truncate toward zero into integers, booleans count as
