@@ -628,6 +628,35 @@ def test_converted_text_becomes_what_a_spreadsheet_makes_of_it(velto, book, text
     assert cell.value == text
 
 
+# With the style flag, the cell takes the built-in format that shows what was typed.
+STYLED = [
+    ("12%", 9, "12%"),
+    ("12.5%", 10, "12.50%"),
+    ("1/31/2024", 14, "1/31/2024"),
+    ("31 Jan 2024", 15, "31-Jan-24"),
+    ("1/31/2024 12:30", 22, "1/31/2024 12:30"),
+    ("12:30", 20, "12:30"),
+    ("12:30:15", 21, "12:30:15"),
+    ("1,234", 0, "1234"),
+    ("text", 0, "text"),
+]
+
+
+@pytest.mark.parametrize("text, number, shown", STYLED, ids=[t for t, _, _ in STYLED])
+def test_the_style_flag_gives_a_converted_value_its_format(velto, book, text, number, shown):
+    grid = sheet(book).vevad
+    cell = grid.get("A1")
+    cell.put_value(text, True, True)
+    grid.create_range("B1:C1").put_value(text, True, True)
+    for got in (cell, grid.get("B1"), grid.get("C1")):
+        assert (got.get_style().number, got.string_value) == (number, shown)
+    # Without the flag, or without conversion, the format stays.
+    for converted, styled in ((True, False), (False, True)):
+        other = grid.get("D1")
+        other.put_value(text, converted, styled)
+        assert other.get_style().number == 0
+
+
 # Quotes keep a delimiter inside a field; they do not keep the field from converting.
 def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
     data = b'12%,"1,234.5",3/15/2023,12:30,1,"(100)","$1,234.50","31 Jan 2024",""\r\n'
