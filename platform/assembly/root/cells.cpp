@@ -3,6 +3,7 @@
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
 #include "../core/logged.h"
+#include "../core/options_taken.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
@@ -181,7 +182,16 @@ void set_formula_000(CellObject* object, const PyStringArg* f, const VariantArg*
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, false, v); });
 }
+// The en-US local form is the invariant one, and a formula is parsed when it
+// is set, whichever the options ask for; add-in checks and custom functions
+// are not done.
+using ParseOptions = api::FormulaParseOptions;
+const TakenOptions kParseOptions{"Cell.SetFormula",
+                                 {kept<ParseOptions::get_R1C1Style>, kept<ParseOptions::get_LocaleDependent>,
+                                  kept<ParseOptions::get_Parse>}};
+
 void set_formula_001(CellObject* object, const PyStringArg* f, ClrHandle options) {
+    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), nullptr); });
 }
@@ -190,6 +200,7 @@ void set_formula_002(CellObject* object, const PyStringArg* f, bool r1c1, bool, 
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1, v); });
 }
 void set_formula_003(CellObject* object, const PyStringArg* f, ClrHandle options, const VariantArg* v) {
+    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), v); });
 }
