@@ -32,12 +32,6 @@ bool away_from_default(const std::string& type, const SetValue& value) {
     return set != initial_value(type, value.property);
 }
 
-bool refuse(const std::string& member, const std::string& option) {
-    const std::string message = "The stand-in's " + member + " does not do " + option + " away from its default.";
-    raise_exception(engine::exception_types::kNotSupported, message.c_str());
-    return false;
-}
-
 }  // namespace
 
 void register_initial(const char* type_name, const char* property, double initial) {
@@ -61,11 +55,12 @@ bool options_taken(ClrHandle options, const TakenOptions& taken) {
         if (std::find(honoured.begin(), honoured.end(), value.property) != honoured.end()) continue;
         if (!away_from_default(object->type_name, value)) continue;
         const std::string& type = object->type_name;
-        return refuse(taken.member, type.substr(type.rfind('.') + 1) + "." + value.property);
+        const std::string message = std::string("The stand-in's ") + taken.member + " does not do " +
+                                    type.substr(type.rfind('.') + 1) + "." + value.property + " away from its default.";
+        raise_exception(engine::exception_types::kNotSupported, message.c_str());
+        return false;
     }
     return true;
 }
-
-bool flag_taken(bool set, const char* member, const char* flag) { return !set || refuse(member, flag); }
 
 }  // namespace standin

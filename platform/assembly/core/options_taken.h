@@ -22,8 +22,4 @@ struct TakenOptions {
 // NotSupportedException raised that names the behaviour and the property.
 bool options_taken(ClrHandle options, const TakenOptions& taken);
 
-// One option flag of a method's own: false with the same refusal when it
-// is set away from its default.
-bool flag_taken(bool set, const char* member, const char* flag);
-
 }  // namespace standin
