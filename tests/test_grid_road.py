@@ -609,6 +609,8 @@ CONVERTED = [
     ("31 January 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
     ("31-jan-24", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
     ("Jan 31 2024 12:30", "IS_DATE_TIME", datetime.datetime(2024, 1, 31, 12, 30)),
+    ("March 2024", "IS_DATE_TIME", datetime.datetime(2024, 3, 1)),
+    ("Mar 202", "IS_STRING", "Mar 202"),
     ("31 Feb 2024", "IS_STRING", "31 Feb 2024"),
     ("31 Janu 2024", "IS_STRING", "31 Janu 2024"),
     ("31 Jan-2024", "IS_STRING", "31 Jan-2024"),

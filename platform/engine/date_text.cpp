@@ -56,13 +56,20 @@ bool read_year(std::string_view text, size_t& pos, int64_t& y) {
     return true;
 }
 
-// "Jan 31, 2024", "January 31 2024", "Jan-31-2024": the month named first.
+// "Jan 31, 2024", "January 31 2024", "Jan-31-2024": the month named first;
+// "Jan 2024", "January-2024": its first day.
 bool read_month_first(std::string_view text, size_t& pos, int64_t& y, int64_t& m, int64_t& d) {
     if (!read_month_name(text, pos, m)) return false;
     const char separator = pos < text.size() ? text[pos] : '\0';
     if (separator != ' ' && separator != '-') return false;
     ++pos;
-    if (!read_number(text, pos, 2, d)) return false;
+    size_t width = 0;
+    if (!read_number(text, pos, 4, d, &width) || width == 3) return false;
+    if (width == 4) {
+        y = d;
+        d = 1;
+        return true;
+    }
     if (separator == ' ') take(text, pos, ',');
     return take(text, pos, separator) && read_year(text, pos, y);
 }
