@@ -223,6 +223,18 @@ def test_a_null_empties_its_cell_unless_nulls_are_ignored(utility, grid, ignore_
     assert (grid.get("A10").value, grid.get("B10").value) == (kept_value, 2)
 
 
+def test_the_title_style_styles_the_title_row_only(velto, utility, grid):
+    style = grid.get("A1").get_style()
+    style.font.is_bold = True
+    layout = utility.JsonLayoutOptions()
+    layout.title_style = style
+    utility.JsonUtility.import_data('[{"a": 1, "b": 2}]', grid, 9, 0, layout)
+    assert [grid.get(row, column).get_style().font.is_bold for row in (9, 10) for column in (0, 1)] == [
+        True, True, False, False]
+    style.font.is_bold = False  # the cells keep a copy
+    assert grid.get(9, 0).get_style().font.is_bold
+
+
 # Well-formed JSON the import does not lay out is unsupported, not bad input,
 # and is refused before the first row is written.
 @pytest.mark.parametrize("text", ['[[1, [2, 3]]]', '[{"a": 1}, {"b": {"c": 2}}]', '[[1], [{"a": 1}]]'],

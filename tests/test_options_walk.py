@@ -83,7 +83,7 @@ ROADS = [
      {"case_sensitive", "match_entire_cell_contents", "regex_key"}, {}),
     (lambda v: v.utility.JsonLayoutOptions(), lambda v, wb, grid, o: v.utility.JsonUtility.import_data(
         '[{"a": "1"}]', grid, 2, 1, o),
-     {"ignore_title", "ignore_null", "convert_numeric_or_date", "number_format", "date_format"}, {}),
+     {"ignore_title", "ignore_null", "convert_numeric_or_date", "number_format", "date_format", "title_style"}, {}),
     (lambda v: v.utility.ExportRangeToJsonOptions(), lambda v, wb, grid, o: v.utility.JsonUtility.export_range_to_json(
         grid.create_range("A1:A3"), o),
      {"has_header_row", "export_as_string", "export_empty_vevad", "indent"}, {}),

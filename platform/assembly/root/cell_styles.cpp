@@ -229,8 +229,10 @@ void give_format(const engine::Cell& cell, const BookPtr& book, int32_t number, 
     keep_style(cell, style, book);
 }
 
+void give_copy(const engine::Cell& cell, const BookPtr& book, uint64_t style) { keep_style(cell, copy_state(style), book); }
+
 struct FormatGiver {
-    FormatGiver() { set_number_format_giver(give_format); }
+    FormatGiver() { set_format_givers(give_format, give_copy); }
 } g_format_giver;
 
 // ---- a cell's style ------------------------------------------------------------------

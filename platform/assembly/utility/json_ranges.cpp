@@ -217,13 +217,14 @@ struct ImportSettings {
     bool ignore_null = false;  // a null leaves its cell as it was, not emptied
     bool convert = false;      // text that reads as a number or date becomes one
     std::string number_format, date_format;  // custom codes for numbers and dates; empty: none
+    uint64_t title_style = 0;                // the style of the title row's cells; 0: theirs
 };
 
 using Layout = api::Utility::JsonLayoutOptions;
 const TakenOptions kLayoutOptions{
     "JsonUtility.ImportData",
     {kept<Layout::get_IgnoreTitle>, kept<Layout::get_IgnoreNull>, kept<Layout::get_ConvertNumericOrDate>,
-     kept<Layout::get_NumberFormat>, kept<Layout::get_DateFormat>}};
+     kept<Layout::get_NumberFormat>, kept<Layout::get_DateFormat>, kept<Layout::get_TitleStyle>}};
 
 std::string text_setting(const ClrObject* object, const char* property) {
     std::u16string units;
@@ -238,6 +239,7 @@ ImportSettings import_settings(const ClrObject* layout) {
     out.convert = get_int(layout, kept<Layout::get_ConvertNumericOrDate>) != 0;
     out.number_format = text_setting(layout, kept<Layout::get_NumberFormat>);
     out.date_format = text_setting(layout, kept<Layout::get_DateFormat>);
+    out.title_style = stored_child(layout->id, kept<Layout::get_TitleStyle>);
     return out;
 }
 
@@ -297,7 +299,11 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
                 if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
     int32_t r = row, width = 0;
     if (!titles.empty() && !settings.ignore_title) {
-        for (size_t c = 0; c < titles.size(); ++c) engine::Cell(sheet, r, column + static_cast<int32_t>(c)).put_string(titles[c]);
+        for (size_t c = 0; c < titles.size(); ++c) {
+            engine::Cell title(sheet, r, column + static_cast<int32_t>(c));
+            title.put_string(titles[c]);
+            if (settings.title_style) give_cell_style(title, book, settings.title_style);
+        }
         ++r;
     }
     for (const Json& item : rows) {
