@@ -2,6 +2,7 @@
 export and import through the module against the stand-in: the road a
 script takes, what each step passes to .NET, the refusals on the Python
 side, and the handles it leaves behind."""
+import datetime
 import gc
 import os
 import sys
@@ -191,6 +192,58 @@ def test_json_text_imports_into_vevad_and_answers_the_rows_and_columns_written(u
     calls = static_calls(standin, JSON_UTILITY)
     assert [c[0] for c in calls] == ["call_000_ImportData"] * 4
     assert calls[0][1][2:] == ["-1", "0", "null"] and calls[2][1][0] == "None"  # passed as given
+
+
+# Conversion asked for: JSON texts convert as the same text typed into a cell,
+# and the layout's formats show the numbers and dates.
+@pytest.mark.parametrize("settings, values, shown", [
+    ({}, ["5", "2024-01-31", 1, "(100)", "x"], ["5", "2024-01-31", "1", "(100)", "x"]),
+    ({"convert_numeric_or_date": True},
+     [5, datetime.datetime(2024, 1, 31), 1, -100, "x"], ["5", "2024-01-31 00:00:00", "1", "-100", "x"]),
+    ({"convert_numeric_or_date": True, "number_format": "0.00", "date_format": "yyyy-mm-dd"},
+     [5, datetime.datetime(2024, 1, 31), 1, -100, "x"], ["5.00", "2024-01-31", "1.00", "-100.00", "x"]),
+    ({"number_format": "0.00"}, ["5", "2024-01-31", 1, "(100)", "x"], ["5", "2024-01-31", "1.00", "(100)", "x"]),
+], ids=["as text", "converted", "with formats", "format without conversion"])
+def test_an_import_converts_and_formats_as_its_layout_asks(utility, grid, settings, values, shown):
+    layout = utility.JsonLayoutOptions()
+    for name, value in settings.items():
+        setattr(layout, name, value)
+    assert list(utility.JsonUtility.import_data('[["5", "2024-01-31", 1, "(100)", "x"]]', grid, 9, 0, layout)) == [1, 5]
+    cells = [grid.get(9, column) for column in range(5)]
+    assert [c.value for c in cells] == values
+    assert [c.string_value for c in cells] == shown
+
+
+@pytest.mark.parametrize("ignore_null, kept_value", [(False, None), (True, "old")])
+def test_a_null_empties_its_cell_unless_nulls_are_ignored(utility, grid, ignore_null, kept_value):
+    grid.get("A10").put_value("old")
+    layout = utility.JsonLayoutOptions()
+    layout.ignore_null = ignore_null
+    utility.JsonUtility.import_data("[[null, 2]]", grid, 9, 0, layout)
+    assert (grid.get("A10").value, grid.get("B10").value) == (kept_value, 2)
+
+
+def test_the_title_style_styles_the_title_row_only(velto, utility, grid):
+    style = grid.get("A1").get_style()
+    style.font.is_bold = True
+    layout = utility.JsonLayoutOptions()
+    layout.title_style = style
+    utility.JsonUtility.import_data('[{"a": 1, "b": 2}]', grid, 9, 0, layout)
+    assert [grid.get(row, column).get_style().font.is_bold for row in (9, 10) for column in (0, 1)] == [
+        True, True, False, False]
+    style.font.is_bold = False  # the cells keep a copy
+    assert grid.get(9, 0).get_style().font.is_bold
+
+
+# Well-formed JSON the import does not lay out is unsupported, not bad input,
+# and is refused before the first row is written.
+@pytest.mark.parametrize("text", ['[[1, [2, 3]]]', '[{"a": 1}, {"b": {"c": 2}}]', '[[1], [{"a": 1}]]'],
+                         ids=["array in a row", "object in an object", "object in a later row"])
+def test_nested_json_is_refused_as_not_supported(utility, grid, text):
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in imports rows of plain JSON values "
+                                           r"only, not an array or object nested in a row\.$"):
+        utility.JsonUtility.import_data(text, grid, 9, 0, None)
+    assert [grid.get(row, 0).value for row in (9, 10)] == [None, None]
 
 
 @pytest.mark.parametrize("path, values", [

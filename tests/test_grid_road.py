@@ -700,6 +700,25 @@ CONVERTED = [
     ("15-Mar-2023", "IS_DATE_TIME", datetime.datetime(2023, 3, 15)),
     ("12:30", "IS_DATE_TIME", datetime.datetime(1899, 12, 31, 12, 30)),  # on serial 0
     ("12,34", "IS_STRING", "12,34"),
+    ("(100)", "IS_NUMERIC", -100),
+    ("($1,000.5)", "IS_NUMERIC", -1000.5),
+    ("(12%)", "IS_NUMERIC", -0.12),
+    ("(-5)", "IS_STRING", "(-5)"),
+    ("$1,234.50", "IS_NUMERIC", 1234.5),
+    ("-$5", "IS_NUMERIC", -5),
+    ("5 $", "IS_NUMERIC", 5),
+    ("$", "IS_STRING", "$"),
+    ("31 Jan 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("Jan 31, 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("January 31, 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("31 January 2024", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("31-jan-24", "IS_DATE_TIME", datetime.datetime(2024, 1, 31)),
+    ("Jan 31 2024 12:30", "IS_DATE_TIME", datetime.datetime(2024, 1, 31, 12, 30)),
+    ("March 2024", "IS_DATE_TIME", datetime.datetime(2024, 3, 1)),
+    ("Mar 202", "IS_STRING", "Mar 202"),
+    ("31 Feb 2024", "IS_STRING", "31 Feb 2024"),
+    ("31 Janu 2024", "IS_STRING", "31 Janu 2024"),
+    ("31 Jan-2024", "IS_STRING", "31 Jan-2024"),
 ]
 
 
@@ -716,15 +735,50 @@ def test_converted_text_becomes_what_a_spreadsheet_makes_of_it(velto, book, text
     assert cell.value == text
 
 
+# With the style flag, the cell takes the built-in format that shows what was typed.
+STYLED = [
+    ("12%", 9, "12%"),
+    ("12.5%", 10, "12.50%"),
+    ("1/31/2024", 14, "1/31/2024"),
+    ("31 Jan 2024", 15, "31-Jan-24"),
+    ("1/31/2024 12:30", 22, "1/31/2024 12:30"),
+    ("12:30", 20, "12:30"),
+    ("12:30:15", 21, "12:30:15"),
+    ("1,234", 0, "1234"),
+    ("text", 0, "text"),
+]
+
+
+@pytest.mark.parametrize("text, number, shown", STYLED, ids=[t for t, _, _ in STYLED])
+def test_the_style_flag_gives_a_converted_value_its_format(velto, book, text, number, shown):
+    grid = sheet(book).vevad
+    cell = grid.get("A1")
+    cell.put_value(text, True, True)
+    grid.create_range("B1:C1").put_value(text, True, True)
+    for got in (cell, grid.get("B1"), grid.get("C1")):
+        assert (got.get_style().number, got.string_value) == (number, shown)
+    # Without the flag, or without conversion, the format stays.
+    for converted, styled in ((True, False), (False, True)):
+        other = grid.get("D1")
+        other.put_value(text, converted, styled)
+        assert other.get_style().number == 0
+
+
+# Quotes keep a delimiter inside a field; they do not keep the field from converting.
 def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
-    data = b'12%,"1,234",3/15/2023,12:30,1,5\r\n'
+    data = b'12%,"1,234.5",3/15/2023,12:30,1,"(100)","$1,234.50","31 Jan 2024",""\r\n'
     grid = velto.Workbook(io.BytesIO(data)).worksheets[0].vevad
-    assert [grid.get(0, c).value for c in range(6)] == [
-        0.12, "1,234", datetime.datetime(2023, 3, 15), datetime.datetime(1899, 12, 31, 12, 30), 1, 5]
+    assert [grid.get(0, c).value for c in range(9)] == [
+        0.12, 1234.5, datetime.datetime(2023, 3, 15), datetime.datetime(1899, 12, 31, 12, 30), 1, -100, 1234.5,
+        datetime.datetime(2024, 1, 31), ""]
     options = velto.TxtLoadOptions()
     options.convert_numeric_data = False
     grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
-    assert [grid.get(0, c).value for c in (0, 2)] == ["12%", datetime.datetime(2023, 3, 15)]
+    assert [grid.get(0, c).value for c in (0, 1, 2, 7)] == [
+        "12%", "1,234.5", datetime.datetime(2023, 3, 15), datetime.datetime(2024, 1, 31)]
+    options.convert_date_time_data = False
+    grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in (1, 2, 7)] == ["1,234.5", "3/15/2023", "31 Jan 2024"]
 
 
 # The serial a date stores in each system, and the date it reads back from that serial.

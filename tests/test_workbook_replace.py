@@ -103,3 +103,51 @@ def test_refused_place_holders_change_nothing(filled, place_holder, message):
         book.replace(place_holder, "y")
     assert str(raised.value) == message
     assert first.get(0, 0).value == "a-x-x"
+
+
+@pytest.fixture
+def place_holders(book):
+    grid = book.worksheets[0].vevad
+    for row, text in enumerate(["{x}", "{X}", "Total: {x}", "a1b22"]):
+        grid.get(row, 0).put_value(text)
+    return book, grid
+
+
+# A new ReplaceOptions matches without regard to case, inside a cell's text.
+@pytest.mark.parametrize("settings, key, new, changed, texts", [
+    ({}, "{x}", "new", 3, ["new", "new", "Total: new", "a1b22"]),
+    ({"case_sensitive": True}, "{x}", "new", 2, ["new", "{X}", "Total: new", "a1b22"]),
+    ({"match_entire_cell_contents": True}, "{x}", "new", 2, ["new", "new", "Total: {x}", "a1b22"]),
+    ({"match_entire_cell_contents": True, "case_sensitive": True}, "{x}", "new", 1,
+     ["new", "{X}", "Total: {x}", "a1b22"]),
+    ({"regex_key": True}, r"\d+", "#", 1, ["{x}", "{X}", "Total: {x}", "a#b#"]),
+    ({"regex_key": True}, r"\{(x)\}", "<$1>", 3, ["<x>", "<X>", "Total: <x>", "a1b22"]),
+    ({"regex_key": True, "case_sensitive": True}, r"\{x\}", "y", 2, ["y", "{X}", "Total: y", "a1b22"]),
+    ({"regex_key": True, "match_entire_cell_contents": True}, r"[a-z]\d+", "w", 0,
+     ["{x}", "{X}", "Total: {x}", "a1b22"]),
+    ({"regex_key": True, "match_entire_cell_contents": True}, r"(\w\d+)+", "w", 1,
+     ["{x}", "{X}", "Total: {x}", "w"]),
+], ids=["defaults", "case", "whole cell", "whole cell with case", "regex", "regex groups", "regex with case",
+        "regex not the whole cell", "regex whole cell"])
+def test_replace_options_steer_what_matches(velto, place_holders, settings, key, new, changed, texts):
+    book, grid = place_holders
+    options = velto.ReplaceOptions()
+    for name, value in settings.items():
+        setattr(options, name, value)
+    assert book.replace(key, new, options) == changed
+    assert [grid.get(row, 0).value for row in range(4)] == texts
+
+
+@pytest.mark.parametrize("key, settings, message", [
+    ("{x}", {"font_settings": []}, r"NotSupportedException\): The stand-in's Workbook\.Replace does not do "
+                                    r"ReplaceOptions\.FontSettings away from its default\.$"),
+    ("(", {"regex_key": True}, r"ArgumentException\): '\(' is not a regular expression"),
+], ids=["font settings", "bad expression"])
+def test_replace_options_it_cannot_follow_change_nothing(velto, place_holders, key, settings, message):
+    book, grid = place_holders
+    options = velto.ReplaceOptions()
+    for name, value in settings.items():
+        setattr(options, name, value)
+    with pytest.raises(RuntimeError, match=message):
+        book.replace(key, "new", options)
+    assert [grid.get(row, 0).value for row in range(4)] == ["{x}", "{X}", "Total: {x}", "a1b22"]

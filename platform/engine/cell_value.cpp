@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "ascii_case.h"
 #include "date_text.h"
@@ -38,6 +39,44 @@ double number_of(const ParsedNumber& number) {
 std::optional<ParsedNumber> plain_or_grouped(std::string_view text) {
     if (auto number = parse_number(text)) return number;
     return parse_grouped_number(text);
+}
+
+ParsedNumber negated(const ParsedNumber& number) {
+    return std::visit([](auto v) { return ParsedNumber(-v); }, number);
+}
+
+// The culture's currency symbol before the number (after its sign, if any)
+// or after it: "$1,234.50", "-$5", "5$".
+std::optional<ParsedNumber> amount(std::string_view text) {
+    const std::string_view symbol = kCurrencySymbol;
+    if (text.size() > symbol.size() && text.substr(text.size() - symbol.size()) == symbol)
+        return plain_or_grouped(trim_spaces(text.substr(0, text.size() - symbol.size())));
+    const bool sign = !text.empty() && (text[0] == '-' || text[0] == '+');
+    if (text.substr(sign, symbol.size()) != symbol) return std::nullopt;
+    std::optional<ParsedNumber> number = plain_or_grouped(trim_spaces(text.substr(sign + symbol.size())));
+    if (!number || !sign) return number;
+    return text[0] == '-' ? negated(*number) : *number;
+}
+
+// A number as typed into a cell: plain, grouped or with the currency
+// symbol; a percentage as its fraction; in parentheses, negative.
+std::optional<CellValue> typed_number(std::string_view text, bool in_parentheses = false) {
+    const bool signed_text = !text.empty() && (text[0] == '-' || text[0] == '+');
+    if (in_parentheses && signed_text) return std::nullopt;  // "(-5)" is no number
+    if (auto number = plain_or_grouped(text)) return std::visit([](auto v) { return CellValue(v); }, *number);
+    if (auto number = amount(text)) return std::visit([](auto v) { return CellValue(v); }, *number);
+    if (text.size() > 1 && text.back() == '%')
+        if (auto number = plain_or_grouped(trim_spaces(text.substr(0, text.size() - 1))))
+            return number_of(*number) / 100.0;
+    if (!in_parentheses && text.size() > 2 && text.front() == '(' && text.back() == ')')
+        if (std::optional<CellValue> inner = typed_number(trim_spaces(text.substr(1, text.size() - 2)), true))
+            return std::visit(
+                [](auto v) -> CellValue {
+                    if constexpr (std::is_arithmetic_v<decltype(v)> && !std::is_same_v<decltype(v), bool>) return -v;
+                    else return v;
+                },
+                *inner);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -77,10 +116,7 @@ const char* error_literal(std::string_view text) {
 
 CellValue convert_text(const std::string& text, bool date1904) {
     const std::string_view trimmed = trim_spaces(text);
-    if (auto number = plain_or_grouped(trimmed)) return std::visit([](auto v) { return CellValue(v); }, *number);
-    if (trimmed.size() > 1 && trimmed.back() == '%')
-        if (auto number = plain_or_grouped(trim_spaces(trimmed.substr(0, trimmed.size() - 1))))
-            return number_of(*number) / 100.0;
+    if (std::optional<CellValue> number = typed_number(trimmed)) return *number;
     if (equals_ignoring_case(trimmed, "TRUE")) return true;
     if (equals_ignoring_case(trimmed, "FALSE")) return false;
     if (auto date = parse_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;

@@ -39,11 +39,12 @@ const char* error_literal(std::string_view text);
 
 // What text becomes when the caller asks for conversion, as a spreadsheet
 // converts what is typed into a cell: a number (also with group separators,
-// or a percentage as its fraction), TRUE or FALSE, a date-time (ISO and the
-// common written forms; a date before the first day of the date system
-// stays text, as a spreadsheet keeps it), a time of day (a date-time on
-// 0001-01-01, which a cell puts on serial 0 of its date system), an error
-// literal, otherwise the text itself.
+// the culture's currency symbol before or after it, a percentage as its
+// fraction, negative in parentheses), TRUE or FALSE, a date-time (ISO and
+// the written forms, month names included; a date before the first day of
+// the date system stays text, as a spreadsheet keeps it), a time of day (a
+// date-time on 0001-01-01, which a cell puts on serial 0 of its date
+// system), an error literal, otherwise the text itself.
 CellValue convert_text(const std::string& text, bool date1904 = false);
 
 // Typed reads. Numbers truncate toward zero into integers, booleans count as

@@ -8,8 +8,10 @@ namespace engine {
 namespace {
 
 constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
-constexpr const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                   "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr const char* kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                   "july",    "august",   "september", "october", "november", "december"};
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // One to `most` digits at `pos`.
 bool read_number(std::string_view text, size_t& pos, size_t most, int64_t& out, size_t* width = nullptr) {
@@ -26,14 +28,19 @@ bool take(std::string_view text, size_t& pos, char c) {
     return true;
 }
 
+// A month's full name or its first three letters, in any case, as a whole word.
 bool read_month_name(std::string_view text, size_t& pos, int64_t& month) {
-    if (pos + 3 > text.size()) return false;
-    for (int i = 0; i < 12; ++i)
-        if (equals_ignoring_case(text.substr(pos, 3), kMonths[i])) {
+    size_t end = pos;
+    while (end < text.size() && is_letter(text[end])) ++end;
+    const std::string_view word = text.substr(pos, end - pos);
+    for (int i = 0; i < 12; ++i) {
+        const std::string_view name = kMonths[i];
+        if (equals_ignoring_case(word, name) || equals_ignoring_case(word, name.substr(0, 3))) {
             month = i + 1;
-            pos += 3;
+            pos = end;
             return true;
         }
+    }
     return false;
 }
 
@@ -42,8 +49,34 @@ int64_t full_year(int64_t year, size_t width) {
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
+bool read_year(std::string_view text, size_t& pos, int64_t& y) {
+    size_t width = 0;
+    if (!read_number(text, pos, 4, y, &width) || (width != 2 && width != 4)) return false;
+    y = full_year(y, width);
+    return true;
+}
+
+// "Jan 31, 2024", "January 31 2024", "Jan-31-2024": the month named first;
+// "Jan 2024", "January-2024": its first day.
+bool read_month_first(std::string_view text, size_t& pos, int64_t& y, int64_t& m, int64_t& d) {
+    if (!read_month_name(text, pos, m)) return false;
+    const char separator = pos < text.size() ? text[pos] : '\0';
+    if (separator != ' ' && separator != '-') return false;
+    ++pos;
+    size_t width = 0;
+    if (!read_number(text, pos, 4, d, &width) || width == 3) return false;
+    if (width == 4) {
+        y = d;
+        d = 1;
+        return true;
+    }
+    if (separator == ' ') take(text, pos, ',');
+    return take(text, pos, separator) && read_year(text, pos, y);
+}
+
 // The date part, up to the end or the blank before a time.
 bool read_date(std::string_view text, size_t& pos, int64_t& y, int64_t& m, int64_t& d) {
+    if (pos < text.size() && is_letter(text[pos])) return read_month_first(text, pos, y, m, d);
     size_t width = 0;
     int64_t first;
     if (!read_number(text, pos, 4, first, &width)) return false;
@@ -55,18 +88,18 @@ bool read_date(std::string_view text, size_t& pos, int64_t& y, int64_t& m, int64
         return read_number(text, pos, 2, m) && take(text, pos, separator) && read_number(text, pos, 2, d);
     }
     if (width > 2) return false;
-    if (take(text, pos, '/')) {  // m/d/yyyy or m/d/yy
+    const size_t after_day = pos;
+    if (take(text, pos, '/') && pos < text.size() && !is_letter(text[pos])) {  // m/d/yyyy or m/d/yy
         m = first;
-        if (!read_number(text, pos, 2, d) || !take(text, pos, '/')) return false;
-        if (!read_number(text, pos, 4, y, &width) || (width != 2 && width != 4)) return false;
-        y = full_year(y, width);
-        return true;
+        return read_number(text, pos, 2, d) && take(text, pos, '/') && read_year(text, pos, y);
     }
-    d = first;  // d-Mon-yyyy
-    if (!take(text, pos, '-') || !read_month_name(text, pos, m) || !take(text, pos, '-')) return false;
-    if (!read_number(text, pos, 4, y, &width) || (width != 2 && width != 4)) return false;
-    y = full_year(y, width);
-    return true;
+    pos = after_day;
+    // d-Mon-yyyy, d Mon yyyy, d/Mon/yyyy: the day first, the month named.
+    d = first;
+    const char separator = pos < text.size() ? text[pos] : '\0';
+    if (separator != '-' && separator != ' ' && separator != '/') return false;
+    ++pos;
+    return read_month_name(text, pos, m) && take(text, pos, separator) && read_year(text, pos, y);
 }
 
 }  // namespace

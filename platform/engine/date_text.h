@@ -14,11 +14,13 @@ namespace engine {
 // case): the ticks since midnight. Nothing for any other text.
 std::optional<int64_t> parse_time_of_day(std::string_view text);
 
-// A date as "yyyy-mm-dd", "yyyy/m/d", "m/d/yyyy", "m/d/yy" or "d-Mon-yyyy"
-// (a month's first three letters in any case; two-digit years 00 to 29 are
-// 2000 to 2029, 30 to 99 are 1930 to 1999), optionally followed by a blank
-// and a time of day. Nothing for any other text or a day the calendar does
-// not have.
+// A date as "yyyy-mm-dd", "yyyy/m/d", "m/d/yyyy" or "m/d/yy", or with the
+// month named (its full name or first three letters, in any case), the day
+// first ("31-Jan-2024", "31 January 2024", "31/Jan/24") or the month first
+// ("Jan 31, 2024", "January 31 2024", "Jan-31-2024", or "Jan 2024" for the
+// month's first day); two-digit years 00 to
+// 29 are 2000 to 2029, 30 to 99 are 1930 to 1999. A blank and a time of day
+// may follow. Nothing for any other text or a day the calendar does not have.
 std::optional<DateTime> parse_written_date_time(std::string_view text);
 
 }  // namespace engine

@@ -117,7 +117,7 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
 }
 
 namespace {
-// An unquoted field as the conversions asked for read it; text otherwise.
+// A field as the conversions asked for read it; text otherwise.
 CellValue converted(const std::string& field, bool values, bool dates) {
     if (!values && !dates) return field;
     CellValue value = convert_text(field);
@@ -133,11 +133,11 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
     std::string field;
     size_t line = 1, pos = 0;
     const size_t n = text.size();
+    // Quotes only keep delimiters and line breaks inside a field: a quoted
+    // "1,234.5" converts as the same text typed into a cell would.
     auto end_field = [&](bool quoted) {
-        if (quoted)
-            row.emplace_back(field);
-        else if (field.empty())
-            row.emplace_back();
+        if (field.empty())
+            quoted ? row.emplace_back(field) : row.emplace_back();
         else
             row.push_back(converted(field, convert_values, convert_dates));
         field.clear();

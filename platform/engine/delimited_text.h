@@ -47,9 +47,9 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With
-// convert_values, unquoted fields become numbers (int, then double),
-// TRUE/FALSE and error literals where they read as such; with convert_dates,
-// date-times. An unclosed quote is a FormatException.
+// convert_values, fields, quoted or not, become numbers (int, then double),
+// TRUE/FALSE and error literals where they read as such (convert_text);
+// with convert_dates, date-times. An unclosed quote is a FormatException.
 ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates);
 
 // '\t' when the first record holds more tabs than commas outside quoted

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// The currency symbol of the culture the engine's workbooks take (en-US):
+// what converted text may carry before or after a number.
+inline constexpr std::string_view kCurrencySymbol = "$";
+
 // Up to 15 significant digits, as a spreadsheet's general format shows them.
 std::string format_general(double value);
 // The shortest text that reads back as the same double.

@@ -258,18 +258,14 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
-int32_t Vevad::replace(const std::string& old_text, const std::string& new_text) {
-    if (old_text.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+int32_t Vevad::replace(const TextReplacer& replacer) {
     int32_t changed = 0;
     for (auto& entry : state_.cells) {
         std::string* text = std::get_if<std::string>(&entry.second.value);
-        if (!text || text->find(old_text) == std::string::npos) continue;
-        std::string out;
-        size_t from = 0;
-        for (size_t at; (at = text->find(old_text, from)) != std::string::npos; from = at + old_text.size())
-            out.append(*text, from, at - from).append(new_text);
-        out.append(*text, from, std::string::npos);
-        *text = std::move(out);
+        if (!text) continue;
+        std::optional<std::string> out = replacer(*text);
+        if (!out) continue;
+        *text = std::move(*out);
         ++changed;
     }
     return changed;

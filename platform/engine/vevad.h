@@ -18,6 +18,7 @@
 #include "formula_references.h"
 #include "line_sizes.h"
 #include "merged_areas.h"
+#include "text_replace.h"
 
 namespace engine {
 
@@ -189,8 +190,8 @@ public:
     LineSizes& columns() { return state_.columns; }
     const LineSizes& columns() const { return state_.columns; }
 
-    // Replaces `old_text` in every text value; the number of cells changed.
-    int32_t replace(const std::string& old_text, const std::string& new_text);
+    // Replaces what the replacer finds in every text value; the number of cells changed.
+    int32_t replace(const TextReplacer& replacer);
 
     // ---- the grid's collections -------------------------------------------
     // The areas of the ranges made on this grid or added to it, in order.

@@ -299,10 +299,9 @@ void Workbook::copy(const Workbook& source) {
 
 void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }
 
-int32_t Workbook::replace(const std::string& old_text, const std::string& new_text) {
-    if (old_text.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+int32_t Workbook::replace(const TextReplacer& replacer) {
     int32_t changed = 0;
-    for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->replace(old_text, new_text);
+    for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->replace(replacer);
     return changed;
 }
 

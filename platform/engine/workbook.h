@@ -37,7 +37,7 @@ public:
     // Takes the cells, merged areas and sizes of `source` (of any workbook).
     void copy(const Worksheet& source);
     void move_to(int32_t index);
-    int32_t replace(const std::string& old_text, const std::string& new_text) { return vevad_.replace(old_text, new_text); }
+    int32_t replace(const TextReplacer& replacer) { return vevad_.replace(replacer); }
 
 private:
     friend class WorksheetCollection;
@@ -166,7 +166,7 @@ public:
     void copy(const Workbook& source);
     void combine(const Workbook& second);
     // Over every sheet; the number of cells changed.
-    int32_t replace(const std::string& old_text, const std::string& new_text);
+    int32_t replace(const TextReplacer& replacer);
 
     // Saving and loading (workbook_io.cpp). kAuto picks the format from the
     // file's extension, or for a stream from the workbook's file format;

@@ -284,7 +284,7 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              else say(std::to_string(p.book().worksheets().active_sheet_index()) + " " + p.book().worksheets().active_sheet_name());
          }},
         {"combine", [](Probe& p, const Words& w) { p.book().combine(*p.books_.at(arg(w, 1))); }},
-        {"replace", [](Probe& p, const Words& w) { say(std::to_string(p.book().replace(arg(w, 1), arg(w, 2)))); }},
+        {"replace", [](Probe& p, const Words& w) { say(std::to_string(p.book().replace(engine::TextReplacer(arg(w, 1), arg(w, 2), {})))); }},
         // ---- cells ----
         {"put", [](Probe& p, const Words& w) {
              Cell cell(p.sheet(), arg(w, 1));

@@ -38,6 +38,24 @@ void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>&
 // Those named in `apart` are left as they are.
 void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart = {});
 
+// What `id` holds that was set or copied there, a behaviour's private
+// slots aside: a number (integer or real, whichever its kind keeps), or
+// anything else (text, an object, a child that was given, an array, a
+// record, bytes).
+struct SetValue {
+    std::string property;
+    bool number;
+    int64_t integer;
+    double real;
+};
+std::vector<SetValue> values_set(uint64_t id);
+
+// What a kept number of a type (or of one deriving from it) reads before
+// anything was set, where that is not zero: the generated rows register it
+// at load.
+void register_initial(const char* type_name, const char* property, double initial);
+double initial_value(const std::string& type_name, const std::string& property);
+
 // How many (identity, property) values the stand-in keeps, for the tests of lifetimes.
 size_t stored_value_count();
 

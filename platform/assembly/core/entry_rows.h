@@ -430,6 +430,12 @@ struct Rows {
             out.insert(out.end(), std::begin(entries), std::end(entries));
         }
     }
+    static void add_initials() { (add_initial<Keys>(), ...); }
+    template <class Key>
+    static void add_initial() {
+        if constexpr (std::is_same_v<typename Key::role, Getter> && Key::initial != 0)
+            register_initial(Key::owner::name, Key::net_name, Key::initial);
+    }
 };
 
 template <class T, class = void>
@@ -449,6 +455,7 @@ struct Registrar {
     Registrar() {
         std::vector<MemberEntry> members;
         (Types::entries::template add<Types>(members), ...);
+        (Types::entries::add_initials(), ...);
         (Types::add_casts(members), ...);
         register_members(members.data(), members.size());
         const TypeInfo types[] = {{Types::name, Types::base, Types::kind}...};

@@ -349,4 +349,18 @@ extern "C" __attribute__((visibility("default"))) int64_t standin_stored_values(
     return static_cast<int64_t>(stored_value_count());
 }
 
+std::vector<SetValue> values_set(uint64_t id) {
+    std::vector<SetValue> out;
+    std::lock_guard<std::mutex> lock(world().mutex);
+    for (auto it = world().values.lower_bound({id, std::string()}); it != world().values.end() && it->first.first == id; ++it) {
+        const std::string& name = it->first.second;
+        const Stored& v = it->second;
+        if (name.empty() || name[0] == '#') continue;  // a behaviour's own slot
+        const bool held = !v.null_text || v.object || v.net_object || (v.given_child && v.child && v.child != UINT64_MAX) ||
+                          v.array || !v.record.empty() || !v.null_bytes;
+        if (v.numbered || held) out.push_back({name, v.numbered && !held, v.integer, v.real});
+    }
+    return out;
+}
+
 }  // namespace standin

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../adapter/cell_formats.h"
 #include "../adapter/engine_copies.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
@@ -218,6 +219,23 @@ struct Followers {
         add_place_keeper({&forget_styles, &styled_sheets});
     }
 } g_followers;
+
+// The cell's style with a number format of its own, for the behaviours of
+// every layer (cell_formats.h): a custom code wins over the built-in number.
+void give_format(const engine::Cell& cell, const BookPtr& book, int32_t number, const std::string& code) {
+    const uint64_t current = kept_style(cell);
+    const uint64_t style = current ? copy_state(current) : copy_of_default_style(book_identity(book));
+    store_int(style, kept<api::Style::get_Number>, number);
+    store_text(style, kept<api::Style::get_Custom>, to_utf16(code));
+    store_text(style, kept<api::Style::get_CultureCustom>, to_utf16(code));
+    keep_style(cell, style, book);
+}
+
+void give_copy(const engine::Cell& cell, const BookPtr& book, uint64_t style) { keep_style(cell, copy_state(style), book); }
+
+struct FormatGiver {
+    FormatGiver() { set_format_givers(give_format, give_copy); }
+} g_format_giver;
 
 // ---- a cell's style ------------------------------------------------------------------
 }  // namespace

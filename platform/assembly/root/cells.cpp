@@ -3,8 +3,11 @@
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
 #include "../core/logged.h"
+#include "../core/options_taken.h"
+#include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
+#include "../../engine/typed_formats.h"
 #include "anchored_copies.h"
 #include "cell_copies.h"
 #include "cell_views.h"
@@ -39,16 +42,21 @@ void put_double(CellObject* object, double v) {
     write_cell(object, [&](engine::Cell& c) { c.put_double(v); });
 }
 // A null string empties the cell, as .NET's PutValue((string)null) does.
-void put_string(CellObject* object, const PyStringArg* v, bool converted) {
+// With the style flag, a converted percentage, date or time takes the
+// built-in format a spreadsheet gives it; other values keep their format.
+void put_text(CellObject* object, const PyStringArg* v, bool converted, bool set_style) {
     std::optional<std::string> text = text_of(v);
     write_cell(object, [&](engine::Cell& c) {
         if (text)
             c.put_string(*text, converted);
         else
             c.put_null();
+        if (!text || !converted || !set_style) return;
+        if (std::optional<int32_t> format = engine::typed_number_format(*text, c.value()))
+            give_number_format(c, object->book, *format);
     });
 }
-void put_string_003(CellObject* object, const PyStringArg* v, bool converted, bool) { put_string(object, v, converted); }
+void put_string(CellObject* object, const PyStringArg* v, bool converted) { put_text(object, v, converted, false); }
 void put_string_005(CellObject* object, const PyStringArg* v) { put_string(object, v, false); }
 void put_date_time(CellObject* object, ClrDateTimeArg word) {
     write_cell(object, [&](engine::Cell& c) { c.put_date_time(static_cast<uint64_t>(word)); });
@@ -175,7 +183,16 @@ void set_formula_000(CellObject* object, const PyStringArg* f, const VariantArg*
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, false, v); });
 }
+// The en-US local form is the invariant one, and a formula is parsed when it
+// is set, whichever the options ask for; add-in checks and custom functions
+// are not done.
+using ParseOptions = api::FormulaParseOptions;
+const TakenOptions kParseOptions{"Cell.SetFormula",
+                                 {kept<ParseOptions::get_R1C1Style>, kept<ParseOptions::get_LocaleDependent>,
+                                  kept<ParseOptions::get_Parse>}};
+
 void set_formula_001(CellObject* object, const PyStringArg* f, ClrHandle options) {
+    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), nullptr); });
 }
@@ -184,6 +201,7 @@ void set_formula_002(CellObject* object, const PyStringArg* f, bool r1c1, bool, 
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1, v); });
 }
 void set_formula_003(CellObject* object, const PyStringArg* f, ClrHandle options, const VariantArg* v) {
+    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), v); });
 }
@@ -219,7 +237,7 @@ ClrHandle get_worksheet(CellObject* object) {
 
 const std::vector<Behaviour> kEntries = {
     logged<api::Cell::PutValue_000, put_bool>(),       logged<api::Cell::PutValue_001, put_int>(),
-    logged<api::Cell::PutValue_002, put_double>(),     logged<api::Cell::PutValue_003, put_string_003>(),
+    logged<api::Cell::PutValue_002, put_double>(),     logged<api::Cell::PutValue_003, put_text>(),
     logged<api::Cell::PutValue_004, put_string>(), logged<api::Cell::PutValue_005, put_string_005>(),
     logged<api::Cell::PutValue_006, put_date_time>(),  logged<api::Cell::get_Row, get_row>(),
     logged<api::Cell::get_Column, get_column>(),            logged<api::Cell::get_Type, get_type>(),

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../adapter/cell_formats.h"
 #include "../adapter/engine_values.h"
+#include "../../engine/typed_formats.h"
 #include "../core/logged.h"
 #include "../core/refusals.h"
 #include "anchored_copies.h"
@@ -112,10 +114,19 @@ void set_value(RangeObject* object, const VariantArg* v) {
         r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
     });
 }
-void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool) {
+// With the style flag, every cell takes the format of a converted
+// percentage, date or time, as one cell's PutValue gives it.
+void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool set_style) {
     std::optional<std::string> text = text_of(v);
     edit(object, [&](RangeObject& r) {
-        r.range.set_value(!text ? engine::CellValue() : converted ? engine::convert_text(*text, r.range.worksheet()->vevad().uses_1904_dates()) : engine::CellValue(*text));
+        const bool date1904 = r.range.worksheet()->vevad().uses_1904_dates();
+        const engine::CellValue value =
+            !text ? engine::CellValue() : converted ? engine::convert_text(*text, date1904) : engine::CellValue(*text);
+        r.range.set_value(value);
+        std::optional<int32_t> format = text && converted && set_style ? engine::typed_number_format(*text, value) : std::nullopt;
+        for (int32_t row = 0; format && row < r.range.row_count(); ++row)
+            for (int32_t column = 0; column < r.range.column_count(); ++column)
+                give_number_format(r.range.get(row, column), r.book, *format);
     });
 }
 

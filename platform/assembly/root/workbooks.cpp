@@ -3,6 +3,7 @@
 // combining workbooks, and its sheet list.
 #include "../core/behaviour.h"
 #include "../core/logged.h"
+#include "../core/options_taken.h"
 #include "load_save_options.h"
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
@@ -102,18 +103,32 @@ void save_004(BookObject* object, const VariantArg* stream, ClrHandle options) {
 // ---- replace -------------------------------------------------------------------
 // Text for text in every sheet; a null new text removes the place holder.
 // The engine keeps no typed replacements, so the other overloads stay generic.
-int32_t replace_text(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value) {
+int32_t replace_text(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value,
+                     const engine::ReplaceRule& rule) {
     std::string old_text;
     if (!require_text(place_holder, "placeHolder", old_text)) return 0;
     std::string new_text = text_of(new_value).value_or("");
-    return answer(0, [&] { return object->book->replace(old_text, new_text); });
+    return answer(0, [&] { return object->book->replace(engine::TextReplacer(old_text, new_text, rule)); });
 }
 int32_t replace_000(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value) {
-    return replace_text(object, place_holder, new_value);
+    return replace_text(object, place_holder, new_value, {});
 }
-// Replace options carry nothing in the stand-in.
-int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value, ClrHandle) {
-    return replace_text(object, place_holder, new_value);
+
+using Replacing = api::ReplaceOptions;
+const TakenOptions kReplaceOptions{"Workbook.Replace",
+                                   {kept<Replacing::get_CaseSensitive>, kept<Replacing::get_MatchEntireCellContents>,
+                                    kept<Replacing::get_RegexKey>}};
+
+int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value, ClrHandle options) {
+    if (!options_taken(options, kReplaceOptions)) return 0;
+    const ClrObject* given = options ? peek_object(options) : nullptr;  // read, not kept
+    engine::ReplaceRule rule;
+    if (given) {
+        rule.case_sensitive = get_int(given, kept<Replacing::get_CaseSensitive>) != 0;
+        rule.whole_cell = get_int(given, kept<Replacing::get_MatchEntireCellContents>) != 0;
+        rule.regex = get_int(given, kept<Replacing::get_RegexKey>) != 0;
+    }
+    return replace_text(object, place_holder, new_value, rule);
 }
 
 // ---- copying ---------------------------------------------------------------------

@@ -12,10 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../core/logged.h"
+#include "../core/options_taken.h"
 #include "keys/elements.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_utility.h"
 
 using namespace standin;
@@ -96,9 +99,21 @@ std::string export_range(const engine::Range& range, const ExportSettings& setti
     return writer.out;
 }
 
+using Export = api::Utility::ExportRangeToJsonOptions;
+using JsonSave = api::JsonSaveOptions;
+const TakenOptions kExportOptions{"JsonUtility.ExportRangeToJson",
+                                  {kept<Export::get_HasHeaderRow>, kept<Export::get_ExportAsString>,
+                                   kept<Export::get_ExportEmptyVevad>, kept<Export::get_Indent>}};
+// The save options' constructor records their format, which says nothing here.
+const TakenOptions kJsonSaveOptions{"JsonUtility.ExportRangeToJson",
+                                    {kept<JsonSave::get_HasHeaderRow>, kept<JsonSave::get_ExportAsString>,
+                                     kept<JsonSave::get_ExportEmptyVevad>, kept<JsonSave::get_Indent>,
+                                     kept<api::SaveOptions::get_SaveFormat>}};
+
+template <const TakenOptions& Taken>
 ClrPyObject export_with(ClrHandle range, ClrHandle options) {
     RangeObject* object = target<RangeObject>(range);
-    if (!object) return nullptr;
+    if (!object || !options_taken(options, Taken)) return nullptr;
     const ExportSettings settings = export_settings(options);
     return answer<ClrPyObject>(nullptr, [&] {
         const engine::Range& area = object->range;
@@ -196,18 +211,79 @@ struct Parser {
     }
 };
 
-void put(engine::Cell cell, const Json& item) {
+// What the layout options ask of an import.
+struct ImportSettings {
+    bool ignore_title = false;
+    bool ignore_null = false;  // a null leaves its cell as it was, not emptied
+    bool convert = false;      // text that reads as a number or date becomes one
+    std::string number_format, date_format;  // custom codes for numbers and dates; empty: none
+    uint64_t title_style = 0;                // the style of the title row's cells; 0: theirs
+};
+
+using Layout = api::Utility::JsonLayoutOptions;
+const TakenOptions kLayoutOptions{
+    "JsonUtility.ImportData",
+    {kept<Layout::get_IgnoreTitle>, kept<Layout::get_IgnoreNull>, kept<Layout::get_ConvertNumericOrDate>,
+     kept<Layout::get_NumberFormat>, kept<Layout::get_DateFormat>, kept<Layout::get_TitleStyle>}};
+
+std::string text_setting(const ClrObject* object, const char* property) {
+    std::u16string units;
+    return get_text(object, property, units) ? text_of(units) : std::string();
+}
+
+ImportSettings import_settings(const ClrObject* layout) {
+    ImportSettings out;
+    if (!layout) return out;
+    out.ignore_title = get_int(layout, kept<Layout::get_IgnoreTitle>) != 0;
+    out.ignore_null = get_int(layout, kept<Layout::get_IgnoreNull>) != 0;
+    out.convert = get_int(layout, kept<Layout::get_ConvertNumericOrDate>) != 0;
+    out.number_format = text_setting(layout, kept<Layout::get_NumberFormat>);
+    out.date_format = text_setting(layout, kept<Layout::get_DateFormat>);
+    out.title_style = stored_child(layout->id, kept<Layout::get_TitleStyle>);
+    return out;
+}
+
+// A JSON text converts as the same text typed into a cell would, with the
+// formats the options give numbers and dates.
+void put(engine::Cell cell, const Json& item, const ImportSettings& settings, const BookPtr& book) {
+    if (std::holds_alternative<std::monostate>(item.value)) {
+        if (!settings.ignore_null) cell.put_null();
+        return;
+    }
     if (const bool* truth = std::get_if<bool>(&item.value)) cell.put_bool(*truth);
     else if (const double* number = std::get_if<double>(&item.value)) {
         if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0) cell.put_int(static_cast<int32_t>(*number));
         else cell.put_double(*number);
-    } else if (const std::string* text = std::get_if<std::string>(&item.value)) cell.put_string(*text);
-    else if (!std::holds_alternative<std::monostate>(item.value)) refuse("The stand-in imports no nested JSON values.");
+    } else if (const std::string* text = std::get_if<std::string>(&item.value)) cell.put_string(*text, settings.convert);
+    const engine::CellValue value = cell.value();
+    const bool date = std::holds_alternative<engine::DateTime>(value);
+    const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
+                        std::holds_alternative<double>(value);
+    const std::string& code = date ? settings.date_format : number ? settings.number_format : std::string();
+    if (!code.empty()) give_number_format(cell, book, 0, code);
+}
+
+// Refused before anything is written: the stand-in lays out rows of plain
+// values, not values nested inside them.
+void refuse_nested(const JsonArray& rows) {
+    auto nested = [](const Json& value) {
+        return std::holds_alternative<JsonArray>(value.value) || std::holds_alternative<JsonObject>(value.value);
+    };
+    for (const Json& item : rows) {
+        bool deep = false;
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value))
+            deep = std::any_of(cells->begin(), cells->end(), nested);
+        else if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
+            deep = std::any_of(members->begin(), members->end(), [&](const auto& m) { return nested(m.second); });
+        if (deep)
+            engine::fail(engine::exception_types::kNotSupported,
+                         "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
+    }
 }
 
 // The rows and columns written at (row, column).
-std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const std::string& text, int32_t row, int32_t column,
-                                        bool ignore_title) {
+std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
+                                        int32_t row, int32_t column, const ImportSettings& settings) {
     Parser parser{text};
     Json root = parser.value();
     parser.space();
@@ -215,27 +291,33 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const std::s
     JsonArray rows;
     if (JsonArray* items = std::get_if<JsonArray>(&root.value)) rows = std::move(*items);
     else rows.push_back(std::move(root));
+    refuse_nested(rows);
     std::vector<std::string> titles;
     for (const Json& item : rows)
         if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
             for (const auto& [key, _] : *members)
                 if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
     int32_t r = row, width = 0;
-    if (!titles.empty() && !ignore_title) {
-        for (size_t c = 0; c < titles.size(); ++c) engine::Cell(sheet, r, column + static_cast<int32_t>(c)).put_string(titles[c]);
+    if (!titles.empty() && !settings.ignore_title) {
+        for (size_t c = 0; c < titles.size(); ++c) {
+            engine::Cell title(sheet, r, column + static_cast<int32_t>(c));
+            title.put_string(titles[c]);
+            if (settings.title_style) give_cell_style(title, book, settings.title_style);
+        }
         ++r;
     }
     for (const Json& item : rows) {
         if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
-            for (size_t c = 0; c < cells->size(); ++c) put(engine::Cell(sheet, r, column + static_cast<int32_t>(c)), (*cells)[c]);
+            for (size_t c = 0; c < cells->size(); ++c)
+                put(engine::Cell(sheet, r, column + static_cast<int32_t>(c)), (*cells)[c], settings, book);
             width = std::max(width, static_cast<int32_t>(cells->size()));
         } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
             for (const auto& [key, value] : *members) {
                 const auto place = std::find(titles.begin(), titles.end(), key) - titles.begin();
-                put(engine::Cell(sheet, r, column + static_cast<int32_t>(place)), value);
+                put(engine::Cell(sheet, r, column + static_cast<int32_t>(place)), value, settings, book);
             }
         } else {
-            put(engine::Cell(sheet, r, column), item);
+            put(engine::Cell(sheet, r, column), item, settings, book);
             width = std::max(width, 1);
         }
         ++r;
@@ -248,10 +330,10 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     if (!require_text(json, "json", text)) return nullptr;
     VevadObject* grid = target<VevadObject>(vevad);
     if (!grid) return nullptr;
-    const ClrObject* layout = option ? object_of(option) : nullptr;
-    const bool ignore_title = layout && get_int(layout, kept<api::Utility::JsonLayoutOptions::get_IgnoreTitle>) != 0;
+    if (!options_taken(option, kLayoutOptions)) return nullptr;
+    const ImportSettings settings = import_settings(option ? object_of(option) : nullptr);
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
-        const auto [rows, columns] = import_json(grid->sheet, text, row, column, ignore_title);
+        const auto [rows, columns] = import_json(grid->sheet, grid->book, text, row, column, settings);
         if (rows == 0) return nullptr;
         ClrHandle array = new_typed_array(*generic_element(api::elements::Int32), 2);
         auto* data = dynamic_cast<TypedArray*>(object_of(array));
@@ -262,8 +344,8 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
 }
 
 const std::vector<Behaviour> kEntries = {
-    logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with>(),
-    logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with>(),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with<kExportOptions>>(),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with<kJsonSaveOptions>>(),
     logged<api::Utility::JsonUtility::ImportData_000, import_data>(),
 };
 

@@ -1,0 +1,30 @@
+// How a replacement finds the text it replaces in a cell.
+#pragma once
+
+#include <optional>
+#include <regex>
+#include <string>
+
+namespace engine {
+
+struct ReplaceRule {
+    bool case_sensitive = true;  // ASCII letters; other characters always match exactly
+    bool whole_cell = false;     // only a cell whose whole text is the key
+    bool regex = false;          // the key is a regular expression (ECMAScript), the new text its format
+};
+
+// A key made ready once for every cell; an ArgumentException for an empty
+// key or a regular expression that does not compile.
+class TextReplacer {
+public:
+    TextReplacer(const std::string& key, std::string replacement, const ReplaceRule& rule);
+    // The text with the key replaced, nothing where the key does not match.
+    std::optional<std::string> operator()(const std::string& text) const;
+
+private:
+    std::string key_, folded_key_, replacement_;
+    ReplaceRule rule_;
+    std::optional<std::regex> pattern_;
+};
+
+}  // namespace engine
