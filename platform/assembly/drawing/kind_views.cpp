@@ -52,14 +52,14 @@ public:
     }
     bool erase(int32_t i) override { return shapes->erase(positions()[size_t(i)]); }
     // The shapes of the kind trade places; the others stay where they are.
+    // In one arrangement of all the shapes: storing them one by one would
+    // put a shape in a second place for a while, which the list refuses.
     bool arrange(const std::vector<int32_t>& order) override {
         std::vector<int32_t> at = positions();
-        std::vector<ClrHandle> held;
-        for (int32_t p : at) held.push_back(shapes->handle_at(p));
-        bool ok = true;
-        for (size_t k = 0; k < at.size() && ok; ++k) ok = shapes->put(at[k], held[size_t(order[k])]);
-        for (ClrHandle h : held) free_handle(h);
-        return ok;
+        std::vector<int32_t> all(size_t(shapes->count()));
+        for (size_t j = 0; j < all.size(); ++j) all[j] = static_cast<int32_t>(j);
+        for (size_t k = 0; k < at.size(); ++k) all[size_t(at[k])] = at[size_t(order[k])];
+        return shapes->arrange(all);
     }
     std::string sort_key(int32_t i) const override { return shapes->sort_key(positions()[size_t(i)]); }
 

@@ -769,6 +769,7 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
+        register_admission(Shapes::name, nullptr);
         add_place_keeper({&forget_sheet_collections, &sheets_with_collections});
         add_sheet_copier({nullptr, &copy_sheet_collections});
         add_sheet_copier({&uncopied_groups, nullptr});

@@ -151,6 +151,7 @@ struct Registrar {
         static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::HyperlinkCollection>::add_copies_to(entries);
         register_behaviour(entries);
+        register_admission(kLinksType, nullptr);
     }
 } g_registrar;
 
