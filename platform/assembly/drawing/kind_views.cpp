@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/behaviour.h"
+#include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -107,7 +108,13 @@ std::unique_ptr<ElementList> view_of(ClrObject* collection) {
 }
 
 struct Registrar {
-    Registrar() { register_element_list_adapter(view_of); }
+    Registrar() {
+        register_element_list_adapter(view_of);
+        // A view's searches run over the shapes of its kind, as they stand.
+        static std::vector<Behaviour> entries;
+        Lists<api::Drawing::TextBoxCollection>::add_to(entries);
+        register_behaviour(entries);
+    }
 } g_registrar;
 
 }  // namespace
