@@ -19,6 +19,12 @@ def comments(velto, ws, n):
     return ws.comments, lambda: ws.comments.add(f"B{n}")
 
 
+def replies(velto, ws, n):
+    ws.comments.add_threaded_comment("B1", "first", None)
+    thread = ws.comments.get_threaded_comments("B1")
+    return thread, lambda: thread.add(f"reply {n}", None)
+
+
 def links(velto, ws, n):
     return ws.hyperlinks, lambda: ws.hyperlinks.add(f"A{n}", 1, 1, "http://x")
 
@@ -69,9 +75,25 @@ def modules(velto, ws, n):
     return mods, lambda: mods.add(velto.vba.VbaModuleType.PROCEDURAL, f"Module{n}")
 
 
-FAMILIES = [comments, links, validations, formats, row_breaks, column_breaks, shapes, text_boxes, tables,
-            sheet_properties, names, book_properties, modules]
-BOOK_WIDE = {names, book_properties, modules}
+def worksheets(velto, ws, n):
+    sheets = ws.workbook.worksheets
+    return sheets, lambda: sheets.add(f"S{n}")
+
+
+def charts(velto, ws, n):
+    ws.vevad.get(0, 0).put_value(1)
+    return ws.charts, lambda: ws.charts.add(velto.charts.ChartType.COLUMN, n, 0, n + 5, 5)
+
+
+FAMILIES = [comments, replies, links, validations, formats, row_breaks, column_breaks, shapes, text_boxes, tables,
+            sheet_properties, names, book_properties, modules, worksheets, charts]
+BOOK_WIDE = {names, book_properties, modules, worksheets}
+# The lists whose elements are only made by their add members, and what
+# they answer for an element held and for another's.
+MADE_HERE = {
+    worksheets: ("collection already|two places of its workbook", "Only a worksheet of this workbook"),
+    charts: ("cannot be stored",) * 2,
+}
 
 
 @pytest.fixture
@@ -101,13 +123,14 @@ def test_an_element_stands_in_one_list_by_every_road(velto, ids, family):
         ("extend", lambda e: lst.extend([e])),
         ("+= of a list", lambda e: lst.__iadd__(other if e is foreign else lst)),
     ]
+    held_refusal, foreign_refusal = MADE_HERE.get(family, (HELD, ELSEWHERE))
     for road, put in roads:
-        for element, refused in ((held, HELD), (foreign, ELSEWHERE)):
-            if road == "+= of a list" and element is held:
-                refused = HELD
+        for element, refused in ((held, held_refusal), (foreign, foreign_refusal)):
             with pytest.raises(RuntimeError, match=refused):
                 put(element)
             assert ids(lst) == before and ids(other) == other_before, (road, refused)
+    if family in MADE_HERE:
+        return
     # an element taken out is free again, and goes back where it stood
     taken = lst.pop(0)
     lst.insert(0, taken)
@@ -161,6 +184,18 @@ def test_an_element_put_back_meets_the_check_add_makes(velto, ids, family, messa
     with pytest.raises(RuntimeError, match=message):
         lst.append(taken)
     assert ids(lst) == before
+
+
+def test_a_table_taken_out_stays_with_its_sheet(book, ids):
+    ws = book.worksheets[0]
+    ws2 = book.worksheets[book.worksheets.add()]
+    ws.list_objects.add("A1", "B3", True)
+    table = ws.list_objects.pop()
+    with pytest.raises(RuntimeError, match="The table 'Table1' stands on another sheet"):
+        ws2.list_objects.append(table)  # its cells are Sheet1's
+    assert len(ws2.list_objects) == 0
+    ws.list_objects.append(table)
+    assert [t.display_name for t in ws.list_objects] == ["Table1"]
 
 
 def test_a_note_of_another_sheet_is_not_moved_by_this_sheets_edits(book):

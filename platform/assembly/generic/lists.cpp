@@ -196,7 +196,7 @@ private:
         if (holder && holder != collection)
             engine::fail(engine::exception_types::kInvalidOperation,
                          "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
-        if (check) check(*this, element, replacing);
+        if (check) check(*this, collection, element, replacing);
         return true;
     }
     // An element that left its last place in the list no longer goes with it.

@@ -45,10 +45,10 @@ public:
 // road it comes (the family's add members, the list protocol's stores,
 // inserts and bulk appends, a copy): the same check for all of them, so that
 // no road can skip it. It refuses by throwing engine::EngineError, before
-// anything changed. `list` is the list as it stands, `element` the one
-// coming in, with the state it brings, `replacing` the position it takes
-// over (-1 for an insert).
-using Admission = void (*)(const ElementList& list, const ClrObject& element, int32_t replacing);
+// anything changed. `list` is the list as it stands, of the collection with
+// identity `collection`, `element` the one coming in, with the state it
+// brings, `replacing` the position it takes over (-1 for an insert).
+using Admission = void (*)(const ElementList& list, uint64_t collection, const ClrObject& element, int32_t replacing);
 // The lists of collections of that .NET type (held by the stand-in) admit
 // their elements through `check` (null: no check of the family's own), and
 // an element stands in one of them only: one that this list or another

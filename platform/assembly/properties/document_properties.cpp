@@ -180,7 +180,7 @@ void check_name_free(const ElementList& list, const char* name_property, const s
     }
 }
 template <class NameKey>
-void admit_property(const ElementList& list, const ClrObject& property, int32_t) {
+void admit_property(const ElementList& list, uint64_t, const ClrObject& property, int32_t) {
     std::u16string text;
     if (get_text(&property, kept<NameKey>, text)) check_name_free(list, kept<NameKey>, text_of(text), property.id);
 }

@@ -35,7 +35,7 @@ void check_cell_free(const ElementList& list, int32_t row, int32_t column, int32
         engine::fail(engine::exception_types::kArgument,
                      "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
 }
-void admit_comment(const ElementList& list, const ClrObject& comment, int32_t replacing) {
+void admit_comment(const ElementList& list, uint64_t, const ClrObject& comment, int32_t replacing) {
     check_cell_free(list, int32_t(stored_int(comment.id, kept<api::Comment::get_Row>)),
                     int32_t(stored_int(comment.id, kept<api::Comment::get_Column>)), replacing);
 }

@@ -122,7 +122,7 @@ void check_name_free(const ElementList& list, const std::u16string& text, uint64
     if (find_name(list, text, self) >= 0)
         engine::fail(engine::exception_types::kArgument, "The name '" + text_of(text) + "' already exists.");
 }
-void admit_name(const ElementList& list, const ClrObject& name, int32_t) {
+void admit_name(const ElementList& list, uint64_t, const ClrObject& name, int32_t) {
     if (std::optional<std::u16string> text = stored_text(name.id, kText)) check_name_free(list, *text, name.id);
 }
 

@@ -166,9 +166,14 @@ void check_free_area(uint64_t collection, uint64_t self, const engine::CellArea&
                          "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(table) + "'.");
 }
 
-// Every road into a sheet's tables: the table's name is free in the workbook
-// and its area in the sheet, as for a table added.
-void admit_table(const ElementList& list, const ClrObject& table, int32_t) {
+// Every road into a sheet's tables: the table stands on the collection's
+// sheet, its name is free in the workbook and its area in the sheet, as for
+// a table added.
+void admit_table(const ElementList& list, uint64_t collection, const ClrObject& table, int32_t) {
+    const engine::WorksheetPtr sheet = place_of(table.id).sheet.lock();
+    if (sheet && sheet != place_of(collection).sheet.lock())
+        engine::fail(engine::exception_types::kInvalidOperation,
+                     "The table '" + name_of(table.id) + "' stands on another sheet; add a new one to this sheet instead.");
     std::vector<uint64_t> beside = identities(list);
     for (uint64_t other : tables_beside(0, place_of(table.id).book.lock()))
         if (std::find(beside.begin(), beside.end(), other) == beside.end()) beside.push_back(other);

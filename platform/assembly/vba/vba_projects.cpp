@@ -76,7 +76,7 @@ bool module_name_free(ClrHandle self, const std::u16string& name) {
         return true;
     });
 }
-void admit_module(const ElementList& list, const ClrObject& module, int32_t) {
+void admit_module(const ElementList& list, uint64_t, const ClrObject& module, int32_t) {
     if (std::optional<std::u16string> name = stored_text(module.id, kept<api::Vba::VbaModule::get_Name>))
         check_module_name_free(list, *name, module.id);
 }
