@@ -145,8 +145,9 @@ def test_an_element_stands_in_one_list_by_every_road(velto, ids, family):
     (names, lambda e, t: setattr(e, "text", t), "The name 'NAME1' already exists"),
     (modules, lambda e, t: setattr(e, "name", t), "A module named 'MODULE1' is already in the project"),
     (tables, lambda e, t: setattr(e, "display_name", t), "A table named 'TABLE1' is already in the workbook"),
+    (sheet_properties, lambda e, t: setattr(e, "name", t), "A property named 'P1' is already in the collection"),
     (None, lambda e, t: setattr(e, "name", t), "already has a sheet named"),
-], ids=["names", "modules", "tables", "sheets"])
+], ids=["names", "modules", "tables", "sheet properties", "sheets"])
 def test_a_rename_into_a_taken_name_is_refused(velto, family, rename, taken):
     book = velto.Workbook()
     ws = book.worksheets[0]
@@ -158,12 +159,16 @@ def test_a_rename_into_a_taken_name_is_refused(velto, family, rename, taken):
         add()
         family(velto, ws, 2)[1]()
     element = lst[1]
-    old = element.name if family in (modules, None) else element.display_name if family is tables else element.text
+    def name_of(e):
+        return e.display_name if family is tables else e.text if family is names else e.name
+
+    old = name_of(element)
     target = taken.split("'")[1] if family is not None else "SHEET1"
     with pytest.raises(RuntimeError, match=taken):
         rename(element, target)
-    now = element.name if family in (modules, None) else element.display_name if family is tables else element.text
-    assert now == old
+    assert name_of(element) == old
+    rename(element, old.upper())  # its own name, in another case, is free
+    assert name_of(element) == old.upper()
 
 
 @pytest.mark.parametrize("family, message", [

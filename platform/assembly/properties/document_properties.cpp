@@ -184,6 +184,17 @@ void admit_property(const ElementList& list, uint64_t, const ClrObject& property
     std::u16string text;
     if (get_text(&property, kept<NameKey>, text)) check_name_free(list, kept<NameKey>, text_of(text), property.id);
 }
+// A sheet's custom property renamed keeps to its collection's names as an
+// added one does.
+void rename_sheet_property(ClrObject* property, const PyStringArg* name) {
+    answer_void([&] {
+        const std::optional<std::string> text = text_of(name);
+        std::unique_ptr<ElementList> list =
+            element_list_of(holder_of(property->id), api::Properties::CustomPropertyCollection::name);
+        if (list && text) check_name_free(*list, kept<api::Properties::CustomProperty::get_Name>, *text, property->id);
+        set_string(property, kept<api::Properties::CustomProperty::get_Name>, name);
+    });
+}
 // True when the name is free; false with the exception raised.
 bool name_free(ClrHandle self, const char* name_property, const std::string& name) {
     auto list = element_list_of(self);
@@ -359,6 +370,7 @@ struct Registrar {
             logged<api::Properties::ContentTypePropertyCollection::Add_000, content_add_000>(),
             logged<api::Properties::ContentTypePropertyCollection::Add_001, add_record<api::Properties::ContentTypeProperty, false>>(),
             logged<api::Properties::CustomPropertyCollection::Add_000, sheet_add>(),
+            logged<api::Properties::CustomProperty::set_Name, rename_sheet_property>(),
             override<api::Metadata::MetadataOptions::ctor_000>(new_options),
             logged<api::Metadata::WorkbookMetadata::ctor_000, open_file>(),
             logged<api::Metadata::WorkbookMetadata::ctor_001, open_stream>(),
