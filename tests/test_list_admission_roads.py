@@ -243,15 +243,24 @@ def test_no_removal_leaves_only_hidden_sheets(book, remove):
 
 
 # ---- searches -------------------------------------------------------------------------------
-def test_text_boxes_and_differential_formats_answer_their_searches(book):
-    ws = book.worksheets[0]
-    ws.text_boxes.add(1, 1, 20, 20)
-    ws.shapes.add_rectangle(1, 0, 1, 0, 20, 20)  # not of the view's kind
-    ws.text_boxes.add(2, 2, 20, 20)
-    boxes = ws.text_boxes
-    second = boxes[1]
-    assert (boxes.index_of(second, 0), boxes.last_index_of(second), boxes.index_of(second, 0, 1)) == (1, 1, -1)
-    dxfs = book.worksheets.dxfs
-    style, other = book.create_style(), book.create_style()
-    dxfs.append(style)
-    assert (dxfs.index_of(style, 0), dxfs.last_index_of(style), dxfs.index_of(other, 0), dxfs.binary_search(style)) == (0, 0, -1, 0)
+def dxfs(velto, ws, n):
+    styles = ws.workbook.worksheets.dxfs
+    return styles, lambda: styles.append(ws.workbook.create_style())
+
+
+def edit_ranges(velto, ws, n):
+    return ws.allow_edit_ranges, lambda: ws.allow_edit_ranges.add(f"r{n}", n, 0, n, 1)
+
+
+@pytest.mark.parametrize("family", [comments, replies, links, shapes, text_boxes, dxfs, edit_ranges],
+                         ids=lambda f: f.__name__)
+def test_the_lists_that_hold_their_elements_answer_their_searches(velto, family):
+    ws = velto.Workbook().worksheets[0]
+    lst, add = family(velto, ws, 1)
+    add()
+    assert lst.binary_search(lst[0]) == 0  # one element: nothing to compare
+    if family is text_boxes:
+        ws.shapes.add_rectangle(1, 0, 1, 0, 20, 20)  # not of the view's kind
+    family(velto, ws, 2)[1]()
+    first, second = lst[0], lst[1]
+    assert (lst.index_of(second, 0), lst.index_of(second, 0, 1), lst.last_index_of(second), lst.last_index_of(first, 0)) == (1, -1, 1, 0)

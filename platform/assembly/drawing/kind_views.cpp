@@ -110,9 +110,14 @@ std::unique_ptr<ElementList> view_of(ClrObject* collection) {
 struct Registrar {
     Registrar() {
         register_element_list_adapter(view_of);
-        // A view's searches run over the shapes of its kind, as they stand.
+        // The searches of the shapes, and of a view over the shapes of its
+        // kind as they stand.
         static std::vector<Behaviour> entries;
+        Lists<api::Drawing::ShapeCollection>::add_to(entries);
         Lists<api::Drawing::TextBoxCollection>::add_to(entries);
+        Lists<api::Drawing::PictureCollection>::add_to(entries);
+        Lists<api::Drawing::CheckBoxCollection>::add_to(entries);
+        Lists<api::Drawing::OleObjectCollection>::add_to(entries);
         register_behaviour(entries);
     }
 } g_registrar;

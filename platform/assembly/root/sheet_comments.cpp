@@ -202,9 +202,9 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
-        Lists<api::CommentCollection>::add_copies_to(entries);
-        Lists<api::ThreadedCommentCollection>::add_copies_to(entries);
-        Lists<api::ThreadedCommentAuthorCollection>::add_copies_to(entries);
+        Lists<api::CommentCollection>::add_to(entries);
+        Lists<api::ThreadedCommentCollection>::add_to(entries);
+        Lists<api::ThreadedCommentAuthorCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(kCommentsType, admit_comment);
         register_admission(kThreadType, nullptr);
