@@ -203,6 +203,20 @@ def test_a_table_taken_out_stays_with_its_sheet(book, ids):
     assert [t.display_name for t in ws.list_objects] == ["Table1"]
 
 
+def test_a_note_or_link_taken_out_goes_with_the_sheet_it_is_put_on(book):
+    ws = book.worksheets[0]
+    ws2 = book.worksheets[book.worksheets.add()]
+    ws.comments.add("B2")
+    ws.hyperlinks.add("A1", 1, 1, "http://x")
+    note, link = ws.comments.pop(), ws.hyperlinks.pop()
+    ws2.comments.append(note)
+    ws2.hyperlinks.append(link)
+    ws2.vevad.insert_rows(0, 2)
+    assert ws2.comments[0].row == 3
+    link.delete()  # from the list that holds it now
+    assert (len(ws2.hyperlinks), len(ws.hyperlinks)) == (0, 0)
+
+
 def test_a_note_of_another_sheet_is_not_moved_by_this_sheets_edits(book):
     ws = book.worksheets[0]
     ws2 = book.worksheets[book.worksheets.add()]
