@@ -60,9 +60,12 @@ def test_duplicate_names_keep_the_first(velto):
     names = velto.Workbook().worksheets.names
     for text in ("a", "b", "d"):
         names.add(text)
-    names[2].text = "A"  # renaming can make a duplicate; adding cannot
+    with pytest.raises(RuntimeError, match="ArgumentException.*The name 'A' already exists"):
+        names[2].text = "A"  # renaming keeps to the rule adding does
+    names[2].text = "d"  # its own text, in any case, is no duplicate
+    names[2].text = "D"
     names.remove_duplicate_names()
-    assert texts(names) == ["a", "b"] and names[0].text == "a"
+    assert texts(names) == ["a", "b", "D"] and names[0].text == "a"
 
 
 # ---- the name of a range ---------------------------------------------------------------------

@@ -295,8 +295,11 @@ def test_a_sheet_custom_property_is_made_from_python_or_added(book, props, entri
     assert [e[0] for e in entries("E6A2DE4D")] == ["call_000_Add"]
     added = sheet_props[0]
     assert (added.name, added.value, added.string_value) == ("k", "v", "v")
+    with pytest.raises(RuntimeError, match="A property named 'k' is already in the collection"):
+        sheet_props.append(made)  # the name is the collection's key, by every road in
+    made.name = "k2"
     sheet_props.append(made)
-    assert [p.name for p in sheet_props] == ["k", "k"] and sheet_props.index_of(made, 0) == 1
+    assert [p.name for p in sheet_props] == ["k", "k2"] and sheet_props.index_of(made, 0) == 1
     with pytest.raises(TypeError, match="can't build CustomProperty value from 'int'"):
         sheet_props.append(5)
 
@@ -412,5 +415,7 @@ def test_a_second_custom_property_of_a_name_is_refused(book, collection, add, ag
     add(properties, "Owner")
     with pytest.raises(RuntimeError, match=r"ArgumentException.*'Owner' is already in the collection"):
         again(properties, "Owner")
-    add(properties, "owner")  # another name: names differ by case
-    assert [p.name for p in properties] == ["Owner", "owner"]
+    with pytest.raises(RuntimeError, match=r"ArgumentException.*'OWNER' is already in the collection"):
+        again(properties, "OWNER")  # a name is the same name whatever its case
+    add(properties, "Owners")
+    assert [p.name for p in properties] == ["Owner", "Owners"]

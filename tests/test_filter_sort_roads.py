@@ -323,9 +323,7 @@ def test_custom_filter_collection_is_constructible_and_its_searches_need_their_i
     with pytest.raises(TypeError) as raised:
         filters.index_of(one)
     assert len(raised.value.args[0]) == 2  # both forms need an index
-    for search in (lambda: filters.index_of(one, 0), lambda: filters.last_index_of(item=one, index=0)):
-        with pytest.raises(RuntimeError, match=r"does not do CustomFilterCollection\.(Last)?IndexOf\.$"):
-            search()
+    assert (filters.index_of(one, 0), filters.last_index_of(item=one, index=0), filters.binary_search(one)) == (0, 0, 0)
     with pytest.raises(TypeError, match="can't build CustomFilter value from 'int'"):
         filters.append(5)
     with pytest.raises(TypeError):

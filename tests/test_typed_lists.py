@@ -582,7 +582,9 @@ def test_worksheets_behave_as_a_list(velto, standin):
     assert [s.name for s in reversed(sheets)] == ["C", "B", "Sheet1"]
     del sheets[0]
     assert [wb.worksheets[i].name for i in range(len(wb.worksheets))] == ["B", "C"]
-    sheets.insert(0, sheets[1])
+    with pytest.raises(RuntimeError, match="stands in its workbook's collection already; move it with MoveTo"):
+        sheets.insert(0, sheets[1])
+    assert [s.name for s in sheets] == ["B", "C"]
     sheets.sort()
     assert [s.name for s in sheets[:]] == ["B", "C"]
     assert sheets[1] in sheets and sheets.index(sheets[1]) == 1
@@ -600,17 +602,19 @@ def test_other_collections_hold_real_elements(velto, probe, standin):
     link = probe.wrap(standin.new_object("Zorvex.Velto.Hyperlink"), velto.Hyperlink)
     links.append(link)
     links.insert(0, None)
-    links += [link]
+    with pytest.raises(RuntimeError, match="The Zorvex.Velto.Hyperlink stands in this collection already"):
+        links += [link]  # an element stands in one place
     again = sheet.hyperlinks  # another wrapper of the same .NET collection
-    assert len(again) == 3 and again.count(link) == 2 and again.index(link) == 1
+    assert len(again) == 2 and again.count(link) == 1 and again.index(link) == 1
+    assert standin.object_id(probe.handle_of(links[1])) == standin.object_id(probe.handle_of(link))
     again.remove(link)
-    assert links[0] is None and standin.object_id(probe.handle_of(links[1])) == standin.object_id(probe.handle_of(link))
+    assert links[0] is None and len(links) == 1
     with pytest.raises(TypeError, match="can't build Hyperlink value from 'zorvex.velto.Worksheet'"):
         links.append(sheet)
     # a wrapper of another class over a .NET hyperlink is taken once .NET says it may
     disguised = probe.wrap(standin.new_object("Zorvex.Velto.Hyperlink"), velto.Range)
     links.append(disguised)
-    assert links.index(disguised) == 2
+    assert links.index(disguised) == 1
     links.clear()
     assert len(again) == 0 and not again
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/behaviour.h"
+#include "../core/list_members.h"
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -53,14 +54,14 @@ public:
     }
     bool erase(int32_t i) override { return shapes->erase(positions()[size_t(i)]); }
     // The shapes of the kind trade places; the others stay where they are.
+    // In one arrangement of all the shapes: storing them one by one would
+    // put a shape in a second place for a while, which the list refuses.
     bool arrange(const std::vector<int32_t>& order) override {
         std::vector<int32_t> at = positions();
-        std::vector<ClrHandle> held;
-        for (int32_t p : at) held.push_back(shapes->handle_at(p));
-        bool ok = true;
-        for (size_t k = 0; k < at.size() && ok; ++k) ok = shapes->put(at[k], held[size_t(order[k])]);
-        for (ClrHandle h : held) free_handle(h);
-        return ok;
+        std::vector<int32_t> all(size_t(shapes->count()));
+        for (size_t j = 0; j < all.size(); ++j) all[j] = static_cast<int32_t>(j);
+        for (size_t k = 0; k < at.size(); ++k) all[size_t(at[k])] = at[size_t(order[k])];
+        return shapes->arrange(all);
     }
     std::string sort_key(int32_t i) const override { return shapes->sort_key(positions()[size_t(i)]); }
 
@@ -108,7 +109,18 @@ std::unique_ptr<ElementList> view_of(ClrObject* collection) {
 }
 
 struct Registrar {
-    Registrar() { register_element_list_adapter(view_of); }
+    Registrar() {
+        register_element_list_adapter(view_of);
+        // The searches of the shapes, and of a view over the shapes of its
+        // kind as they stand.
+        static std::vector<Behaviour> entries;
+        Lists<api::Drawing::ShapeCollection>::add_to(entries);
+        Lists<api::Drawing::TextBoxCollection>::add_to(entries);
+        Lists<api::Drawing::PictureCollection>::add_to(entries);
+        Lists<api::Drawing::CheckBoxCollection>::add_to(entries);
+        Lists<api::Drawing::OleObjectCollection>::add_to(entries);
+        register_behaviour(entries);
+    }
 } g_registrar;
 
 }  // namespace

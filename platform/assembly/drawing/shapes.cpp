@@ -673,6 +673,7 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
+        register_admission(Shapes::name, nullptr);
         add_sheet_copier({&uncopied_groups, nullptr});
     }
 } g_registrar;

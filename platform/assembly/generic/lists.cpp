@@ -34,6 +34,7 @@ std::atomic<bool> g_bulk_done{true};
 struct CollectionKind {
     std::string element_id;
     std::string element_type;
+    std::string collection_type;
 };
 
 struct PlainElement {
@@ -50,6 +51,8 @@ struct Plain {
     std::mutex mutex;
     std::map<std::string, CollectionKind> kinds;  // .NET collection type name
     std::map<uint64_t, PlainStore> stores;        // collection object identity
+    std::map<std::string, Admission> admissions;  // .NET collection type name
+    std::map<uint64_t, uint64_t> holders;         // element identity: its admitting collection
 };
 Plain& plain() {
     static auto* p = new Plain;
@@ -70,7 +73,21 @@ PlainStore* store_of(const ClrObject* object) {
 // themselves are tied to it.
 void forget_store(uint64_t id) {
     std::lock_guard<std::mutex> lock(plain().mutex);
-    plain().stores.erase(id);
+    plain().holders.erase(id);
+    auto found = plain().stores.find(id);
+    if (found == plain().stores.end()) return;
+    for (const PlainElement& element : found->second.items) {
+        auto held = plain().holders.find(element.id);
+        if (held != plain().holders.end() && held->second == id) plain().holders.erase(held);
+    }
+    plain().stores.erase(found);
+}
+
+// Whether the lists of that collection type admit their elements (the
+// mutex held).
+const Admission* admission_locked(const std::string& collection_type) {
+    auto found = plain().admissions.find(collection_type);
+    return found == plain().admissions.end() ? nullptr : &found->second;
 }
 
 // A copied collection holds copies of the elements, tied to it.
@@ -85,6 +102,9 @@ void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     for (PlainElement& element : copied.items)
         if (element.id) tie_identity(element.id = copy(element.id), to);
     std::lock_guard<std::mutex> lock(plain().mutex);
+    if (admission_locked(copied.kind.collection_type))
+        for (const PlainElement& element : copied.items)
+            if (element.id) plain().holders[element.id] = to;
     plain().stores[to] = std::move(copied);
 }
 
@@ -97,7 +117,13 @@ struct Lifetimes {
 
 class PlainList : public ElementList {
 public:
-    PlainList(PlainStore& s, uint64_t c) : store(s), collection(c) {}
+    PlainList(PlainStore& s, uint64_t c) : store(s), collection(c) {
+        std::lock_guard<std::mutex> lock(plain().mutex);
+        if (const Admission* found = admission_locked(s.kind.collection_type)) {
+            admitting = true;
+            check = *found;
+        }
+    }
     std::string element_id() const override { return store.kind.element_id; }
     int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
     ClrHandle handle_at(int32_t i) const override {
@@ -109,13 +135,13 @@ public:
     }
     bool put(int32_t i, ClrHandle element) override {
         PlainElement e;
-        if (!element_of(element, e)) return false;
+        if (!element_of(element, e, i)) return false;
         let_go(std::exchange(store.items[i], e).id);
         return true;
     }
     bool insert(int32_t i, ClrHandle element) override {
         PlainElement e;
-        if (!element_of(element, e)) return false;
+        if (!element_of(element, e, -1)) return false;
         store.items.insert(store.items.begin() + i, e);
         return true;
     }
@@ -139,8 +165,9 @@ public:
     }
 
 private:
-    // A null handle is the null element; anything else must be an element.
-    bool element_of(ClrHandle handle, PlainElement& out) const {
+    // A null handle is the null element; anything else must be an element
+    // that the list admits, taking over position `replacing` (-1: none).
+    bool element_of(ClrHandle handle, PlainElement& out, int32_t replacing) const {
         if (!handle) return true;
         ClrObject* element = require_object(handle);
         if (!element) return false;
@@ -149,9 +176,27 @@ private:
                             ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
             return false;
         }
+        if (admitting && !answer(false, [&] { return admit(*element, replacing); })) return false;
         tie_object(element, collection);  // the list holds it now
+        if (admitting) {
+            std::lock_guard<std::mutex> lock(plain().mutex);
+            plain().holders[element->id] = collection;
+        }
         out.id = element->id;
         out.type_name = element->type_name;
+        return true;
+    }
+    // An element stands in one list, once; then the family's own check.
+    bool admit(const ClrObject& element, int32_t replacing) const {
+        for (int32_t k = 0; k < count(); ++k)
+            if (k != replacing && store.items[size_t(k)].id == element.id)
+                engine::fail(engine::exception_types::kInvalidOperation,
+                             "The " + element.type_name + " stands in this collection already; an element stands in one place only.");
+        const uint64_t holder = holder_of(element.id);
+        if (holder && holder != collection)
+            engine::fail(engine::exception_types::kInvalidOperation,
+                         "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
+        if (check) check(*this, collection, element, replacing);
         return true;
     }
     // An element that left its last place in the list no longer goes with it.
@@ -159,10 +204,17 @@ private:
         if (!id) return;
         for (const PlainElement& e : store.items)
             if (e.id == id) return;
+        if (admitting) {
+            std::lock_guard<std::mutex> lock(plain().mutex);
+            auto held = plain().holders.find(id);
+            if (held != plain().holders.end() && held->second == collection) plain().holders.erase(held);
+        }
         untie_identity(id, collection);
     }
     PlainStore& store;
     uint64_t collection;
+    bool admitting = false;
+    Admission check = nullptr;
 };
 
 // The object seen as a list, or null when it is none; raises nothing.
@@ -308,9 +360,14 @@ int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
     *out = element;
     return 0;
 }
+// All of them or, one refused, none: those appended before it go again.
 bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
-    for (ClrHandle h : handles)
-        if (!list.insert(list.count(), h)) return false;
+    const int32_t before = list.count();
+    for (ClrHandle h : handles) {
+        if (list.insert(list.count(), h)) continue;
+        for (int32_t at = list.count() - 1; at >= before; --at) list.erase(at);
+        return false;
+    }
     return true;
 }
 template <class Key>
@@ -348,11 +405,18 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
         raise_exception(engine::exception_types::kArgument, "The source does not have as many elements as the slice.");
         return 0;
     }
+    // One refused, the elements stored before it are put back as they were.
+    Snapshot before(*call.list);
     for (int32_t k = 0; k < count; ++k) {
         int64_t at = start + int64_t(k) * step;
-        if (!check_position(*call.list, static_cast<int32_t>(at)) ||
-            !call.list->put(static_cast<int32_t>(at), items.handles[k]))
-            return 0;
+        if (check_position(*call.list, static_cast<int32_t>(at)) &&
+            call.list->put(static_cast<int32_t>(at), items.handles[k]))
+            continue;
+        for (int32_t back = k - 1; back >= 0; --back) {
+            const int32_t place = static_cast<int32_t>(start + int64_t(back) * step);
+            call.list->put(place, before.handles[size_t(place)]);
+        }
+        return 0;
     }
     return 1;
 }
@@ -539,7 +603,8 @@ int32_t append_identity(ElementList& list, uint64_t id, const std::string& type)
 void register_generic_collections(const GenericCollection* collections, size_t count) {
     std::lock_guard<std::mutex> lock(plain().mutex);
     for (size_t i = 0; i < count; ++i)
-        plain().kinds[collections[i].type_name] = CollectionKind{collections[i].element_id, collections[i].element_type};
+        plain().kinds[collections[i].type_name] =
+            CollectionKind{collections[i].element_id, collections[i].element_type, collections[i].type_name};
 }
 
 void register_generic_facades(const char* const* element_ids, size_t count) {
@@ -555,6 +620,17 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
 }
 
 std::unique_ptr<ElementList> element_list_view(ClrObject* object) { return view_of(object); }
+
+void register_admission(const char* collection_type, Admission check) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    plain().admissions[collection_type] = check;
+}
+
+uint64_t holder_of(uint64_t element) {
+    std::lock_guard<std::mutex> lock(plain().mutex);
+    auto found = plain().holders.find(element);
+    return found == plain().holders.end() ? 0 : found->second;
+}
 std::unique_ptr<ElementList> element_list_of(ClrHandle handle) { return list_of(handle); }
 
 }  // namespace standin
@@ -576,6 +652,8 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_
         ClrObject element(store->kind.element_type);
         store->items.push_back(PlainElement{element.id, store->kind.element_type});
         tie_identity(element.id, list->id);
+        std::lock_guard<std::mutex> lock(plain().mutex);
+        if (admission_locked(store->kind.collection_type)) plain().holders[element.id] = list->id;
     }
     return owned_handle(list);
 }

@@ -41,6 +41,22 @@ public:
     virtual std::string sort_key(int32_t i) const = 0;
 };
 
+// What a family of lists checks before an element comes in, by whatever
+// road it comes (the family's add members, the list protocol's stores,
+// inserts and bulk appends, a copy): the same check for all of them, so that
+// no road can skip it. It refuses by throwing engine::EngineError, before
+// anything changed. `list` is the list as it stands, of the collection with
+// identity `collection`, `element` the one coming in, with the state it
+// brings, `replacing` the position it takes over (-1 for an insert).
+using Admission = void (*)(const ElementList& list, uint64_t collection, const ClrObject& element, int32_t replacing);
+// The lists of collections of that .NET type (held by the stand-in) admit
+// their elements through `check` (null: no check of the family's own), and
+// an element stands in one of them only: one that this list or another
+// list of an admitting family holds already is refused.
+void register_admission(const char* collection_type, Admission check);
+// The collection whose admitting list holds the element, 0 for none.
+uint64_t holder_of(uint64_t element);
+
 // Runs an engine operation through `answer`: true when it raised nothing.
 template <class F>
 bool done(F&& operation) {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "../../engine/ascii_case.h"
 #include "../../engine/date_time.h"
 #include "../adapter/engine_values.h"
 #include "../core/list_members.h"
@@ -169,14 +170,38 @@ int32_t position_named(ElementList& list, const char* property, const std::u16st
     return -1;
 }
 
-// A custom property's name is its key: a second one of a name is refused.
+// A custom property's name is its key, whatever its case: a second one of a
+// name is refused, by every road into the collection (the property `self`
+// aside).
+void check_name_free(const ElementList& list, const char* name_property, const std::string& name, uint64_t self) {
+    for (uint64_t id : identities(list)) {
+        const std::optional<std::u16string> held = id && id != self ? stored_text(id, name_property) : std::nullopt;
+        if (held && engine::equals_ignoring_case(text_of(*held), name)) engine::fail(engine::exception_types::kArgument, "A property named '" + name + "' is already in the collection.");
+    }
+}
+template <class NameKey>
+void admit_property(const ElementList& list, uint64_t, const ClrObject& property, int32_t) {
+    std::u16string text;
+    if (get_text(&property, kept<NameKey>, text)) check_name_free(list, kept<NameKey>, text_of(text), property.id);
+}
+// A sheet's custom property renamed keeps to its collection's names as an
+// added one does.
+void rename_sheet_property(ClrObject* property, const PyStringArg* name) {
+    answer_void([&] {
+        const std::optional<std::string> text = text_of(name);
+        std::unique_ptr<ElementList> list =
+            element_list_of(holder_of(property->id), api::Properties::CustomPropertyCollection::name);
+        if (list && text) check_name_free(*list, kept<api::Properties::CustomProperty::get_Name>, *text, property->id);
+        set_string(property, kept<api::Properties::CustomProperty::get_Name>, name);
+    });
+}
 // True when the name is free; false with the exception raised.
 bool name_free(ClrHandle self, const char* name_property, const std::string& name) {
     auto list = element_list_of(self);
-    if (!list) return false;
-    if (position_named(*list, name_property, to_utf16(name)) < 0) return true;
-    raise_exception(engine::exception_types::kArgument, ("A property named '" + name + "' is already in the collection.").c_str());
-    return false;
+    return list && answer(false, [&] {
+        check_name_free(*list, name_property, name, 0);
+        return true;
+    });
 }
 
 template <class Fill>
@@ -345,6 +370,7 @@ struct Registrar {
             logged<api::Properties::ContentTypePropertyCollection::Add_000, content_add_000>(),
             logged<api::Properties::ContentTypePropertyCollection::Add_001, add_record<api::Properties::ContentTypeProperty, false>>(),
             logged<api::Properties::CustomPropertyCollection::Add_000, sheet_add>(),
+            logged<api::Properties::CustomProperty::set_Name, rename_sheet_property>(),
             override<api::Metadata::MetadataOptions::ctor_000>(new_options),
             logged<api::Metadata::WorkbookMetadata::ctor_000, open_file>(),
             logged<api::Metadata::WorkbookMetadata::ctor_001, open_stream>(),
@@ -355,6 +381,10 @@ struct Registrar {
         Lists<api::Properties::ContentTypePropertyCollection>::add_to(entries);
         Lists<api::Properties::CustomPropertyCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(api::Properties::CustomDocumentPropertyCollection::name,
+                           admit_property<api::Properties::DocumentProperty::get_Name>);
+        register_admission(api::Properties::CustomPropertyCollection::name,
+                           admit_property<api::Properties::CustomProperty::get_Name>);
         add_release_hook(&forget_value);
         add_copy_hook(&copy_value);
     }

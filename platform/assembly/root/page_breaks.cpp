@@ -113,6 +113,8 @@ struct Registrar {
         Lists<api::HorizontalPageBreakCollection>::add_to(entries);
         Lists<api::VerticalPageBreakCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(api::HorizontalPageBreakCollection::name, nullptr);
+        register_admission(api::VerticalPageBreakCollection::name, nullptr);
     }
 } g_registrar;
 

@@ -28,12 +28,22 @@ int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
     return -1;
 }
 
+// A cell has one note: the check of every road into a sheet's notes.
+void check_cell_free(const ElementList& list, int32_t row, int32_t column, int32_t replacing) {
+    const int32_t at = comment_at(list, row, column);
+    if (at >= 0 && at != replacing)
+        engine::fail(engine::exception_types::kArgument,
+                     "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
+}
+void admit_comment(const ElementList& list, uint64_t, const ClrObject& comment, int32_t replacing) {
+    check_cell_free(list, int32_t(stored_int(comment.id, kept<api::Comment::get_Row>)),
+                    int32_t(stored_int(comment.id, kept<api::Comment::get_Column>)), replacing);
+}
+
 int32_t add_comment(ElementList& list, int32_t row, int32_t column) {
     engine::check_row_index(row);
     engine::check_column_index(column);
-    if (comment_at(list, row, column) >= 0)
-        engine::fail(engine::exception_types::kArgument,
-                     "Cell " + engine::cell_index_to_name(row, column) + " already has a comment.");
+    check_cell_free(list, row, column, -1);
     uint64_t comment = new_identity(kCommentType);
     store_int(comment, kept<api::Comment::get_Row>, row);
     store_int(comment, kept<api::Comment::get_Column>, column);
@@ -192,10 +202,12 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
-        Lists<api::CommentCollection>::add_copies_to(entries);
-        Lists<api::ThreadedCommentCollection>::add_copies_to(entries);
-        Lists<api::ThreadedCommentAuthorCollection>::add_copies_to(entries);
+        Lists<api::CommentCollection>::add_to(entries);
+        Lists<api::ThreadedCommentCollection>::add_to(entries);
+        Lists<api::ThreadedCommentAuthorCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(kCommentsType, admit_comment);
+        register_admission(kThreadType, nullptr);
     }
 } g_registrar;
 

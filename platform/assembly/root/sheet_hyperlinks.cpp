@@ -94,16 +94,15 @@ ClrHandle link_area(ClrObject* link) {
     return box(found == link_places().areas.end() ? engine::CellArea{} : found->second);
 }
 
-// A hyperlink that no collection holds any longer deletes nothing.
+// A hyperlink that no collection holds any longer deletes nothing; one
+// taken out of a sheet's list and put into another's goes from that one.
 void link_delete(ClrObject* link) {
-    uint64_t owner = 0;
     {
         std::lock_guard<std::mutex> lock(link_places().mutex);
-        auto found = link_places().owners.find(link->id);
-        if (found == link_places().owners.end()) return;
-        owner = found->second;
-        link_places().owners.erase(found);
+        link_places().owners.erase(link->id);
     }
+    const uint64_t owner = holder_of(link->id);
+    if (!owner) return;
     ClrHandle collection = handle_to(owner, kLinksType);
     if (std::unique_ptr<ElementList> list = element_list_of(object_of(collection))) {
         for (int32_t i = list->count() - 1; i >= 0; --i)
@@ -159,8 +158,9 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
-        Lists<api::HyperlinkCollection>::add_copies_to(entries);
+        Lists<api::HyperlinkCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(kLinksType, nullptr);
     }
 } g_registrar;
 

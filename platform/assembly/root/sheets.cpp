@@ -1,4 +1,7 @@
 // The sheet list of a workbook and its sheets, answered from the engine.
+#include <algorithm>
+#include <vector>
+
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
@@ -55,9 +58,26 @@ int32_t add_copy_by_index(SheetsObject* object, int32_t index) {
         return sheet_copy_allowed(*object->sheets().get(index), kAddCopy) ? object->sheets().add_copy(index) : 0;
     });
 }
+// A workbook keeps one sheet in view: whether one stays visible once the
+// sheets at `going` are gone or hidden. A sheet never read is visible.
+bool visible_left(const engine::WorksheetCollection& sheets, const std::vector<int32_t>& going) {
+    for (int32_t i = 0; i < sheets.count(); ++i) {
+        if (std::find(going.begin(), going.end(), i) != going.end()) continue;
+        const uint64_t id = kept_sheet_identity(sheets.get(i)->vevad());
+        if (!id || stored_int(id, kept<api::Worksheet::get_VisibilityType>) == 0) return true;
+    }
+    return false;
+}
+void check_visible_left(const engine::WorksheetCollection& sheets, const std::vector<int32_t>& going) {
+    if (!visible_left(sheets, going))
+        engine::fail(engine::exception_types::kInvalidOperation, "A workbook must keep at least one visible sheet.");
+}
+
 // The sheet at `index` leaves the workbook, and what it keeps goes with it
-// unless a handle still holds the sheet.
+// unless a handle still holds the sheet; a removal that would leave only
+// hidden sheets is refused, as hiding the last visible one is.
 void remove_sheet(const SheetsObject& object, int32_t index) {
+    if (object.sheets().count() > 1) check_visible_left(object.sheets(), {index});
     engine::WorksheetPtr sheet = object.sheets().get(index);
     object.sheets().remove_at(index);
     sheet_left(object.book, sheet);
@@ -130,16 +150,21 @@ public:
         if (from == i) return true;
         return refuse("A worksheet cannot stand in two places of its workbook.");
     }
-    bool insert(int32_t i, ClrHandle element) override {
-        int32_t from = own_index(element);
-        return from >= 0 && done([&] { object.sheets().move(from, std::min(i, count() - 1)); });
+    // Every sheet of the workbook stands in the list already: a sheet is
+    // added by the collection's add members, and moved by MoveTo.
+    bool insert(int32_t, ClrHandle element) override {
+        return own_index(element) >= 0 &&
+               refuse("The worksheet stands in its workbook's collection already; move it with MoveTo.");
     }
     bool erase(int32_t i) override {
         return done([&] { remove_sheet(object, i); });
     }
     // A workbook keeps one sheet: the refusal the last removal would meet.
+    // Nor one visible sheet.
     bool can_erase(const std::vector<int32_t>& positions) const override {
-        if (positions.empty() || static_cast<int32_t>(positions.size()) < count()) return true;
+        if (positions.empty()) return true;
+        if (static_cast<int32_t>(positions.size()) < count())
+            return done([&] { check_visible_left(object.sheets(), positions); });
         raise_exception(engine::exception_types::kInvalidOperation,
                         ("Cannot remove the sheet '" + object.sheets().get(positions.back())->name() +
                          "': a workbook keeps at least one sheet").c_str());
@@ -221,14 +246,7 @@ bool get_is_visible(SheetObject* object) {
     return get_int(object, kVisibility) == kVisible;
 }
 void check_another_visible(const SheetObject& object) {
-    const engine::WorksheetCollection& sheets = object.book->worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
-        const engine::WorksheetPtr sheet = sheets.get(i);
-        if (sheet == object.sheet) continue;
-        const uint64_t id = kept_sheet_identity(sheet->vevad());
-        if (!id || stored_int(id, kVisibility) == kVisible) return;
-    }
-    engine::fail(engine::exception_types::kInvalidOperation, "A workbook must keep at least one visible sheet.");
+    check_visible_left(object.book->worksheets(), {object.book->worksheets().index_of(*object.sheet)});
 }
 void set_visibility(SheetObject* object, int32_t type) {
     answer_void([&] {

@@ -106,14 +106,24 @@ bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
            });
 }
 
-// The position of the name with that text, or -1.
-int32_t find_name(const ElementList& list, const std::u16string& text) {
+// The position of the name with that text, or -1; the name `self` aside.
+int32_t find_name(const ElementList& list, const std::u16string& text, uint64_t self = 0) {
     std::vector<uint64_t> ids = identities(list);
     for (size_t i = 0; i < ids.size(); ++i) {
-        std::optional<std::u16string> own = ids[i] ? stored_text(ids[i], kText) : std::nullopt;
+        std::optional<std::u16string> own = ids[i] && ids[i] != self ? stored_text(ids[i], kText) : std::nullopt;
         if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+// A workbook's name is one of its kind whatever its case: the check of every
+// road to a name, its add, a store into the list and a new text.
+void check_name_free(const ElementList& list, const std::u16string& text, uint64_t self) {
+    if (find_name(list, text, self) >= 0)
+        engine::fail(engine::exception_types::kArgument, "The name '" + text_of(text) + "' already exists.");
+}
+void admit_name(const ElementList& list, uint64_t, const ClrObject& name, int32_t) {
+    if (std::optional<std::u16string> text = stored_text(name.id, kText)) check_name_free(list, *text, name.id);
 }
 
 // ---- the owners -------------------------------------------------------------------
@@ -170,7 +180,7 @@ int32_t add_name(ElementList& list, const std::string& name) {
     std::u16string units = to_utf16(name);
     if (name.empty()) engine::fail(engine::exception_types::kArgument, "The name is empty.");
     check_name_text(name);
-    if (find_name(list, units) >= 0) engine::fail(engine::exception_types::kArgument, "The name '" + name + "' already exists.");
+    check_name_free(list, units, 0);
     uint64_t element = new_identity(kNameType);
     store_text(element, kText, units);
     store_int(element, kept<api::Name::get_IsVisible>, 1);  // a new name is shown
@@ -193,6 +203,8 @@ void set_name_text(ClrObject* name, const PyStringArg* value) {
     if (!require_text(value, "value", text)) return;
     answer_void([&] {
         check_name_text(text);
+        if (std::unique_ptr<ElementList> list = element_list_of(holder_of(name->id), kNameCollectionType))
+            check_name_free(*list, to_utf16(text), name->id);
         const std::optional<std::u16string> old_text = stored_text(name->id, kText);
         set_string(name, kText, value);
         follow_rename(name->id, old_text, text);
@@ -427,6 +439,7 @@ struct Registrar {
         Lists<api::ScenarioCollection>::add_to(entries);
         Lists<api::ScenarioInputCellCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(kNameCollectionType, admit_name);
     }
 } g_registrar;
 

@@ -166,6 +166,26 @@ void check_free_area(uint64_t collection, uint64_t self, const engine::CellArea&
                          "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(table) + "'.");
 }
 
+// Every road into a sheet's tables: the table stands on the collection's
+// sheet, its name is free in the workbook and its area in the sheet, as for
+// a table added.
+void admit_table(const ElementList& list, uint64_t collection, const ClrObject& table, int32_t) {
+    const engine::WorksheetPtr sheet = place_of(table.id).sheet.lock();
+    if (sheet && sheet != place_of(collection).sheet.lock())
+        engine::fail(engine::exception_types::kInvalidOperation,
+                     "The table '" + name_of(table.id) + "' stands on another sheet; add a new one to this sheet instead.");
+    std::vector<uint64_t> beside = identities(list);
+    for (uint64_t other : tables_beside(0, place_of(table.id).book.lock()))
+        if (std::find(beside.begin(), beside.end(), other) == beside.end()) beside.push_back(other);
+    const std::string name = name_of(table.id);
+    if (!name.empty()) check_name_free(beside, table.id, name);
+    const engine::CellArea area = area_of_table(table.id);
+    for (uint64_t other : identities(list))
+        if (other && other != table.id && area_of_table(other).intersects(area))
+            engine::fail(engine::exception_types::kArgument,
+                         "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(other) + "'.");
+}
+
 void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
     if (start_row < 0 || start_column < 0 || end_row < start_row || end_column < start_column ||
         end_row > engine::kMaxRow || end_column > engine::kMaxColumn)
@@ -329,6 +349,7 @@ struct Registrar {
         Lists<api::Slicers::SlicerCacheItemCollection>::add_to(entries);
         Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(ListObjectCollection::name, admit_table);
     }
 } g_registrar;
 

@@ -60,15 +60,32 @@ bool validate_password(ClrObject* project, const PyStringArg* password) {
 // A module's name is its project's key, whatever its case: a second module
 // of a name is refused. True when the name is free; false with the
 // exception raised.
+// The check of every road to a module's name: its add, a store into the
+// list, a new name; the module `self` aside.
+void check_module_name_free(const ElementList& list, const std::u16string& name, uint64_t self) {
+    const std::string wanted = text_of(name);
+    for (uint64_t id : identities(list)) {
+        const std::optional<std::u16string> held = id && id != self ? stored_text(id, kept<api::Vba::VbaModule::get_Name>) : std::nullopt;
+        if (held && engine::equals_ignoring_case(text_of(*held), wanted))
+            engine::fail(engine::exception_types::kArgument, "A module named '" + wanted + "' is already in the project.");
+    }
+}
 bool module_name_free(ClrHandle self, const std::u16string& name) {
     return Lists<api::Vba::VbaModuleCollection>::elements(object_of(self), [&](ElementList& list) {
-        const std::string wanted = text_of(name);
-        for (uint64_t id : identities(list)) {
-            const std::optional<std::u16string> held = id ? stored_text(id, kept<api::Vba::VbaModule::get_Name>) : std::nullopt;
-            if (held && engine::equals_ignoring_case(text_of(*held), wanted))
-                engine::fail(engine::exception_types::kArgument, "A module named '" + wanted + "' is already in the project.");
-        }
+        check_module_name_free(list, name, 0);
         return true;
+    });
+}
+void admit_module(const ElementList& list, uint64_t, const ClrObject& module, int32_t) {
+    if (std::optional<std::u16string> name = stored_text(module.id, kept<api::Vba::VbaModule::get_Name>))
+        check_module_name_free(list, *name, module.id);
+}
+// A module renamed keeps to its project's names as an added one does.
+void rename_module(ClrObject* module, const PyStringArg* name) {
+    answer_void([&] {
+        if (std::unique_ptr<ElementList> list = element_list_of(holder_of(module->id), api::Vba::VbaModuleCollection::name))
+            check_module_name_free(*list, given_text(name), module->id);
+        set_string(module, kept<api::Vba::VbaModule::get_Name>, name);
     });
 }
 
@@ -154,6 +171,7 @@ struct Registrar {
             logged<api::Workbook::get_HasMacro, has_macro>(),
             logged<api::Vba::VbaProject::Protect_000, protect>(),
             logged<api::Vba::VbaProject::ValidatePassword_000, validate_password>(),
+            logged<api::Vba::VbaModule::set_Name, rename_module>(),
             logged<api::Vba::VbaModuleCollection::Add_000, add_for_sheet>(),
             logged<api::Vba::VbaModuleCollection::Add_001, add_of_type>(),
             logged<api::Vba::VbaModuleCollection::AddDesignerStorage_000, add_designer_storage>(),
@@ -168,6 +186,7 @@ struct Registrar {
         Lists<api::Vba::VbaModuleCollection>::add_to(entries);
         Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(api::Vba::VbaModuleCollection::name, admit_module);
     }
 } g_registrar;
 
