@@ -51,6 +51,11 @@ class Vevad;
 // grid by cell position can move with its cells. An observer never throws.
 using LineEditObserver = void (*)(const Vevad& grid, const LineEdit& edit);
 void add_line_edit_observer(LineEditObserver observer);
+// Asked before each structural edit of any grid, so that what is kept beside
+// a grid by cell position can refuse an edit it could not follow (an
+// EngineError) before anything changes.
+using LineEditCheck = void (*)(const Vevad& grid, const LineEdit& edit);
+void add_line_edit_check(LineEditCheck check);
 
 // Told of each area cut and pasted within a grid (move_range) once the grid
 // has taken it, so that what is kept beside the grid by cell position can

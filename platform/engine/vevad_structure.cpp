@@ -160,8 +160,15 @@ std::vector<LineEditObserver>& observers() {
     return *all;
 }
 
-// The edit made on `grid`, and everyone who keeps things by its cells told.
+std::vector<LineEditCheck>& checks() {
+    static auto* all = new std::vector<LineEditCheck>;
+    return *all;
+}
+
+// The edit made on `grid`, once everyone who keeps things by its cells let
+// it, and they all told.
 void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
+    for (LineEditCheck check : checks()) check(grid, line_edit(e));
     apply_lines(state, e, sheet);
     for (LineEditObserver observer : observers()) observer(grid, line_edit(e));
 }
@@ -169,6 +176,7 @@ void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::
 }  // namespace
 
 void add_line_edit_observer(LineEditObserver observer) { observers().push_back(observer); }
+void add_line_edit_check(LineEditCheck check) { checks().push_back(check); }
 
 void Vevad::insert_rows(int32_t row_index, int32_t total_rows, const std::string* references_of) {
     check_lines(Axis::Rows, row_index, total_rows);
