@@ -82,7 +82,7 @@ void erase_columns(uint64_t table, ElementList& columns, int32_t first, int32_t 
     std::iota(order.begin() + first, order.end() - count, first + count);
     std::iota(order.end() - count, order.end(), first);
     columns.arrange(order);
-    for (int32_t k = total - 1; k >= total - count; --k) columns.erase(k);
+    columns.erase_last(count);
     link_columns(table, columns);
 }
 
