@@ -339,6 +339,8 @@ def test_a_columns_name_and_its_header_cell_are_one(sheet):
     column.name = "Count"  # renaming writes the header cell
     assert grid.get("B1").value == "Count" and table.list_columns[1].name == "Count"
     grid.get("C1").put_value("Weight")  # writing the header cell renames the column
+    sheet.slicers.add(table, 2, "H1")  # in every view of it
+    assert sheet.slicers[0].name == "Weight"
     assert [c.name for c in table.list_columns] == ["Name", "Count", "Weight"]
     sheet.vevad.insert_columns(1, 1, True)  # the column moves on, with its cell
     column.name = "Total"
