@@ -125,7 +125,7 @@ void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::
     ClrHandle columns = get_child(&table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
     if (list) {
-        while (list->count() > 0) list->erase(list->count() - 1);
+        list->erase_last(list->count());
         for (int32_t c = area.start_column; c <= area.end_column; ++c)
             append_new_element(columns, ListColumn::name, [](ClrObject&) {});
         name_columns(table.id, *list, sheet, area, headers);
