@@ -51,9 +51,42 @@ ROADS = {
     "a workbook renderer": lambda velto, kept: velto.rendering.WorkbookRender(
         velto.Workbook(), velto.rendering.ImageOrPrintOptions()),
     "a signature": lambda velto, kept: velto.digitalsignatures.DigitalSignature(b"c", "x", datetime.datetime(2024, 1, 2)),
+    "a signature added to a set": lambda velto, kept: _signed(velto),
+    "a workbook signed with a set": lambda velto, kept: _signed(velto, "add_digital_signature", velto.Workbook()),
+    "a workbook's signatures replaced and removed": lambda velto, kept: _signatures_removed(velto),
+    "an element kept after the list a constructor made": lambda velto, kept: _element_of_dropped_list(velto, kept),
     "the properties of file metadata": lambda velto, kept: velto.metadata.WorkbookMetadata(
         io.BytesIO(CSV), None).custom_document_properties,
 }
+
+
+def _signature(velto, comments="x"):
+    return velto.digitalsignatures.DigitalSignature(b"c", comments, datetime.datetime(2024, 1, 2))
+
+
+def _signed(velto, sign=None, book=None):
+    """A signature in a new set, the set given to the workbook by `sign`."""
+    signatures = velto.digitalsignatures.DigitalSignatureCollection()
+    signatures.add(_signature(velto))
+    if sign:
+        getattr(book, sign)(signatures)
+        return [s.comments for s in book.get_digital_signature()]
+
+
+def _signatures_removed(velto):
+    book = velto.Workbook()
+    _signed(velto, "set_digital_signature", book)
+    _signed(velto, "set_digital_signature", book)  # the first ones let go
+    _signed(velto, "add_digital_signature", book)
+    book.remove_digital_signature()
+
+
+def _element_of_dropped_list(velto, kept):
+    properties = velto.webextensions.WebExtensionPropertyCollection()
+    element = properties[properties.add("name", "value")]
+    del properties
+    element.value = "kept"
+    return element.name
 
 
 def _bookmarks(velto, kept):
@@ -124,6 +157,47 @@ def test_an_object_net_keeps_stays_after_its_last_python_handle(velto, standin):
     assert handles.made == -2  # its own handle, and the one it kept of the options
 
 
+
+
+def _kept_element(velto):
+    properties = velto.webextensions.WebExtensionPropertyCollection()
+    element = properties[properties.add("name", "value")]
+    return element, lambda: (element.name, element.value)
+
+
+def _kept_signature(velto):
+    book, signature = velto.Workbook(), _signature(velto, "mine")
+    signatures = velto.digitalsignatures.DigitalSignatureCollection()
+    signatures.add(signature)
+    book.add_digital_signature(signatures)
+    return signature, lambda: signature.comments
+
+
+def _signature_of_a_book(velto):
+    book = velto.Workbook()
+    _signed(velto, "add_digital_signature", book)
+    signature = list(book.get_digital_signature())[0]
+    return signature, lambda: signature.comments
+
+
+# Whatever made and held an element goes; the element's handle keeps what
+# the element holds, and it all goes with that handle.
+@pytest.mark.parametrize("kept, shown", [
+    (_kept_element, ("name", "value")),
+    (_kept_signature, "mine"),
+    (_signature_of_a_book, "x"),
+], ids=["an element of a list a constructor made", "a signature of a set and a workbook",
+        "a signature a workbook handed out"])
+def test_a_kept_element_outlives_what_held_it(velto, standin, kept, shown):
+    empty = counts(standin)
+    element, read = kept(velto)  # the list, set or workbook is gone already
+    gc.collect()
+    assert read() == shown
+    name = "value" if hasattr(element, "value") else "comments"
+    setattr(element, name, "set since")  # kept while the handle lives, and no longer
+    assert getattr(element, name) == "set since"
+    del element, read
+    assert counts(standin) == empty
 
 
 def test_an_object_named_by_a_dropped_owner_stays_with_its_other_holders(velto, standin):

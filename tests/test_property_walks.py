@@ -110,10 +110,42 @@ def removed_and_pointed_at_themselves(sheet_too):
     return walked
 
 
+def element_lists(velto):
+    """(.NET name, class) of every collection whose elements the stand-in
+    holds, as it makes them for a constructor."""
+    from veltogen import model
+    found = []
+    for full in sorted(model.load(os.path.join(ROOT, "api")).by_full):
+        *namespace, simple = full[len("Zorvex.Velto."):].split(".")
+        module = velto
+        for part in namespace:
+            module = getattr(module, part.lower())
+        cls = getattr(module, simple, None)
+        if simple.endswith("Collection") and cls is not None:
+            found.append((full, cls))
+    return found
+
+
+def elements_kept_and_their_lists_dropped(velto, probe, standin, engine_types):
+    """Keeps one element of a list that a constructor made, drops the list,
+    then reads and sets every property of the element and of what it hands
+    out."""
+    kept = []
+    for full, cls in element_lists(velto):
+        handle = standin.new_element_list(full, 2)
+        if handle:
+            kept.append(probe.wrap(handle, cls)[1])
+    gc.collect()
+    assert len(kept) >= 80
+    for element in kept:
+        walk(element, engine_types)
+
+
 WALKS = {
     "read and set": read_and_set_everything,
     "removed from a sheet that stays, pointed at themselves": removed_and_pointed_at_themselves(False),
     "removed with their sheet, pointed at themselves": removed_and_pointed_at_themselves(True),
+    "elements kept, their lists dropped": elements_kept_and_their_lists_dropped,
 }
 
 

@@ -290,6 +290,106 @@ def test_a_table_puts_values_into_its_area_and_renames_from_its_header(sheet):
     assert grid.get("A4").value is None and grid.get("D1").value is None
 
 
+def header_row(sheet, table):
+    """The header cells of the table's columns and the names of its columns."""
+    cells = [sheet.vevad.get(table.start_row, c).value for c in range(table.start_column, table.end_column + 1)]
+    return cells, [c.name for c in table.list_columns]
+
+
+# A blank header gets "ColumnN", N the column's position or the first
+# number after it that no column has, and the name is written into the cell.
+@pytest.mark.parametrize("texts, names", [
+    (["Name", None, "Size"], ["Name", "Column2", "Size"]),
+    (["Name", None, "Column2"], ["Name", "Column3", "Column2"]),
+    ([None, "Column1", None], ["Column2", "Column1", "Column3"]),
+], ids=["blank", "its number taken by a later header", "the first blank's number taken"])
+def test_a_blank_header_cell_is_filled_with_the_columns_name(sheet, texts, names):
+    for c, text in enumerate(texts):
+        if text:
+            sheet.vevad.get(0, c).put_value(text)
+    table = sheet.list_objects[sheet.list_objects.add(0, 0, 2, 2, True)]
+    assert header_row(sheet, table) == (names, names)
+
+
+def test_a_table_without_a_header_row_writes_no_names_into_its_cells(sheet):
+    grid = table_grid(sheet)
+    table = sheet.list_objects[sheet.list_objects.add(0, 0, 2, 2, False)]
+    assert header_row(sheet, table) == (["Name", None, "Size"], ["Column1", "Column2", "Column3"])
+    table.list_columns[1].name = "Count"  # no header cell to write
+    sheet.vevad.insert_columns(1, 1, True)
+    assert grid.get("B1").value is None and grid.get("C1").value is None
+
+
+def test_columns_inserted_inside_a_table_write_their_names_into_the_header_row(velto, sheet):
+    table_grid(sheet)
+    table = sheet.list_objects[sheet.list_objects.add(0, 0, 2, 2, True)]
+    sheet.vevad.insert_columns(1, 2, True)  # positions 2 and 3: Column2 is taken
+    names = ["Name", "Column3", "Column4", "Column2", "Size"]
+    assert header_row(sheet, table) == (names, names)
+    sheet.vevad.insert_range(velto.CellArea.create_cell_area(0, 5, 2, 5), 1, velto.ShiftType.RIGHT)  # beside it
+    assert header_row(sheet, table) == (names, names)
+    sheet.vevad.delete_columns(1, 3, True)
+    assert header_row(sheet, table) == (["Name", "Size"], ["Name", "Size"])
+
+
+def test_a_columns_name_and_its_header_cell_are_one(sheet):
+    grid = table_grid(sheet)
+    table = sheet.list_objects[sheet.list_objects.add(0, 0, 2, 2, True)]
+    column = table.list_columns[1]
+    column.name = "Count"  # renaming writes the header cell
+    assert grid.get("B1").value == "Count" and table.list_columns[1].name == "Count"
+    grid.get("C1").put_value("Weight")  # writing the header cell renames the column
+    sheet.slicers.add(table, 2, "H1")  # in every view of it
+    assert sheet.slicers[0].name == "Weight"
+    assert [c.name for c in table.list_columns] == ["Name", "Count", "Weight"]
+    sheet.vevad.insert_columns(1, 1, True)  # the column moves on, with its cell
+    column.name = "Total"
+    assert (grid.get("C1").value, grid.get("B1").value) == ("Total", "Column2")
+    assert header_row(sheet, table)[1] == ["Name", "Column2", "Total", "Weight"]
+    table.put_cell_value(0, 0, None)  # a header the table blanks is named again, as at first
+    assert header_row(sheet, table)[0][0] == "Column1"
+    column = table.list_columns[2]
+    table.convert_to_range()
+    column.name = "Gone"  # a column of no table on a sheet stands on no cell
+    assert grid.get("C1").value == "Total" and column.name == "Gone"
+
+
+# An insert that would push a table past the sheet's last row or column is
+# refused, as it is for a value there, and changes nothing.
+@pytest.mark.parametrize("area, edit, text", [
+    ((0, 16380, 3, 16383), ("insert_columns", 16381, 1, True), "1 column at column index 16381"),
+    ((0, 16380, 3, 16383), ("insert_columns", 0, 2, True), "2 columns at column index 0"),
+    ((1048572, 0, 1048575, 2), ("insert_rows", 1048573, 3, True), "3 rows at row index 1048573"),
+    ((1048572, 0, 1048575, 2), ("insert_range", (0, 0, 0, 2), 1, "DOWN"), "1 row at row index 0"),
+    ((0, 16380, 3, 16383), ("insert_range", (0, 16380, 3, 16380), 1, "RIGHT"), "1 column at column index 16380"),
+], ids=["columns inside", "columns before", "rows inside", "a range above", "a range inside"])
+def test_an_insert_that_would_push_a_table_off_the_sheet_is_refused(velto, sheet, area, edit, text):
+    table = sheet.list_objects[sheet.list_objects.add(*area, True)]
+    sheet.vevad.get(area[0] + 1, area[1]).put_value(7)
+    before = (header_row(sheet, table), (table.start_row, table.start_column, table.end_row, table.end_column))
+    name, *args = edit
+    if name == "insert_range":
+        args = [velto.CellArea.create_cell_area(*args[0]), args[1], getattr(velto.ShiftType, args[2])]
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Inserting %s would push the table at "
+                                           r"\w+:\w+ off the sheet$" % text):
+        getattr(sheet.vevad, name)(*args)
+    after = (header_row(sheet, table), (table.start_row, table.start_column, table.end_row, table.end_column))
+    assert after == before and sheet.vevad.get(area[0] + 1, area[1]).value == 7
+
+
+def test_a_table_grows_to_the_sheets_edge_and_back_in_one_edit(sheet):
+    table = sheet.list_objects[sheet.list_objects.add(0, 0, 4, 2, True)]
+    sheet.vevad.insert_columns(1, 16381, True)  # the most columns that fit
+    names, cells = [c.name for c in table.list_columns], header_row(sheet, table)[0]
+    assert (table.end_column, len(names), len(set(names))) == (16383, 16384, 16384)
+    assert names[:4] == ["Column1", "Column4", "Column5", "Column6"] and names[-2:] == ["Column2", "Column3"]
+    assert cells == names
+    with pytest.raises(RuntimeError, match="would push the table at A1:XFD5 off the sheet"):
+        sheet.vevad.insert_columns(16383, 1, True)
+    sheet.vevad.delete_columns(1, 16381, True)
+    assert header_row(sheet, table) == (["Column1", "Column2", "Column3"], ["Column1", "Column2", "Column3"])
+
+
 def test_a_table_resizes_to_a_new_area_and_converts_to_a_plain_range(sheet, velto):
     grid = table_grid(sheet)
     grid.get("D1").put_value("Extra")
@@ -297,7 +397,8 @@ def test_a_table_resizes_to_a_new_area_and_converts_to_a_plain_range(sheet, velt
     table = sheet.list_objects[0]
     table.resize(0, 1, 2, 3, True)
     assert (table.start_row, table.start_column, table.end_row, table.end_column) == (0, 1, 2, 3)
-    assert [c.name for c in table.list_columns] == ["Column1", "Size", "Extra"]
+    # B1 was blank and holds the name the table gave it, which it keeps.
+    assert [c.name for c in table.list_columns] == ["Column2", "Size", "Extra"]
     with pytest.raises(RuntimeError, match="no cell area"):
         table.resize(2, 0, 1, 0, True)
     options = velto.tables.TableToRangeOptions()

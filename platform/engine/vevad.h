@@ -53,11 +53,9 @@ class Worksheet;
 // grid by cell position can move with its cells. An observer never throws.
 using LineEditObserver = void (*)(const Vevad& grid, const LineEdit& edit);
 void add_line_edit_observer(LineEditObserver observer);
-
-// Asked before each structural edit of a grid is made, so that what is kept
-// beside the grid by cell position can refuse an edit that would push it off
-// the sheet (an EngineError), as a cell there is refused, before anything
-// changes.
+// Asked before each structural edit of any grid, so that what is kept beside
+// a grid by cell position can refuse an edit it could not follow (an
+// EngineError) before anything changes.
 using LineEditCheck = void (*)(const Vevad& grid, const LineEdit& edit);
 void add_line_edit_check(LineEditCheck check);
 

@@ -171,7 +171,8 @@ std::vector<LineEditCheck>& checks() {
     return *all;
 }
 
-// The edit made on `grid`, and everyone who keeps things by its cells told.
+// The edit made on `grid`, once everyone who keeps things by its cells let
+// it, and they all told.
 void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
     for (LineEditCheck check : checks()) check(grid, line_edit(e));
     apply_lines(state, e, sheet);

@@ -50,6 +50,10 @@ struct Table {
         // A handle was made of it since it was tied: only then can one still
         // hold it when it is untied.
         bool handed_out = false;
+        // A handle of it may hold no anchor: one made while it was owned, or
+        // tied to what has none (a list a constructor made). Such a handle
+        // outlives the end of any anchor, so it is looked for even then.
+        bool unanchored = false;
     };
     std::unordered_map<uint64_t, Tie> ties;
     // No identity above it was ever tied: an object just made (a cell read
@@ -130,21 +134,27 @@ std::shared_ptr<const void> anchor_in(Table& t, uint64_t id) {
     auto it = t.ties.find(id);
     if (it == t.ties.end()) return nullptr;
     it->second.handed_out = true;
-    return it->second.anchor.lock();
+    std::shared_ptr<const void> anchor = it->second.anchor.lock();
+    if (!anchor) it->second.unanchored = true;
+    return anchor;
 }
 
 // Under the table's lock: the identity is released; what was tied to it
-// alone goes into `next`.
-void untie(Table& t, uint64_t id, std::vector<uint64_t>& next) {
+// alone goes into `next`, or, where a handle of it may live still
+// (`handles` and one was made), into `loose`.
+void untie(Table& t, uint64_t id, bool handles, std::vector<uint64_t>& next, std::vector<uint64_t>& loose) {
     t.ties.erase(id);
     auto it = t.tied.find(id);
     if (it == t.tied.end()) return;
     for (uint64_t child : it->second) {
         auto tie = t.ties.find(child);
-        if (tie != t.ties.end() && --tie->second.parents <= 0 && !tie->second.root) {
-            t.ties.erase(tie);
-            next.push_back(child);
+        if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) continue;
+        if ((handles && tie->second.handed_out) || tie->second.unanchored) {
+            loose.push_back(child);
+            continue;
         }
+        t.ties.erase(tie);
+        next.push_back(child);
     }
     t.tied.erase(it);
 }
@@ -235,9 +245,11 @@ void tie_identity(uint64_t id, uint64_t parent) {
     if (!id || !parent || id == parent) return;
     Table& t = table();
     std::lock_guard<std::mutex> lock(t.mutex);
-    if (t.holders.erase(id)) t.owned.store(t.holders.size(), std::memory_order_relaxed);
+    const bool had_handles = t.holders.erase(id) != 0;
+    if (had_handles) t.owned.store(t.holders.size(), std::memory_order_relaxed);
     if (!t.tied[parent].insert(id).second) return;
     Table::Tie& tie = t.ties[id];
+    if (had_handles) tie.handed_out = tie.unanchored = true;
     t.highest_tied = std::max(t.highest_tied, id);
     ++tie.parents;
     if (tie.loose) {  // kept again: it goes with what keeps it now
@@ -253,7 +265,8 @@ void tie_identity(uint64_t id, uint64_t parent) {
 
 namespace {
 
-std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie);
+using Anchors = std::vector<std::shared_ptr<const void>>;
+Anchors loosen(Table& t, const std::vector<uint64_t>& ids);
 
 }  // namespace
 
@@ -264,7 +277,7 @@ std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie);
 void untie_identity(uint64_t id, uint64_t parent) {
     if (!id || !parent || id == parent) return;
     Table& t = table();
-    std::shared_ptr<const void> anchor;  // with no handle holding it, it ends here, outside the lock
+    Anchors anchor;  // with no handle holding it, it ends here, outside the lock
     {
         std::lock_guard<std::mutex> lock(t.mutex);
         auto children = t.tied.find(parent);
@@ -272,10 +285,10 @@ void untie_identity(uint64_t id, uint64_t parent) {
         if (children->second.empty()) t.tied.erase(children);
         auto tie = t.ties.find(id);
         if (tie == t.ties.end() || --tie->second.parents > 0 || tie->second.root) return;
-        if (tie->second.handed_out) anchor = loosen(t, id, tie->second);
+        if (tie->second.handed_out) anchor = loosen(t, {id});
         else t.ties.erase(tie);
     }
-    if (!anchor) release_identity(id);
+    if (anchor.empty()) release_identity(id);
 }
 
 void tie_object(ClrObject* object, uint64_t parent) {
@@ -332,32 +345,40 @@ void loose_anchor_gone(uint64_t id, const char* anchor) {
 
 namespace {
 
-// Under the table's lock: a new anchor for the identity and what is tied to
-// it, held by their live handles beside the one each holds already; found by
-// a walk over the table's slots, since a handle knows its identity but no
-// identity its handles. Its end releases the identity (loose_anchor_gone).
-std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
-    auto* mark = new char(0);
-    std::shared_ptr<const void> anchor(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
-    tie.root = true;
-    tie.loose = mark;
-    tie.anchor = anchor;
-    std::unordered_set<uint64_t> tree{id};
-    std::vector<uint64_t> now{id}, next;
-    while (!now.empty()) {
-        for (uint64_t at : now) {
-            auto below = t.tied.find(at);
-            if (below == t.tied.end()) continue;
-            for (uint64_t child : below->second) {
-                // A root below (a workbook a value names) keeps its own anchor and tree.
-                auto child_tie = t.ties.find(child);
-                if (child_tie == t.ties.end() || child_tie->second.root || !tree.insert(child).second) continue;
-                if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
-                next.push_back(child);
+// Under the table's lock: a new anchor for each identity and what is tied
+// to it, held by their live handles beside the one each holds already; found
+// by one walk over the table's slots for all of them, since a handle knows
+// its identity but no identity its handles. An anchor's end releases its
+// identity (loose_anchor_gone).
+Anchors loosen(Table& t, const std::vector<uint64_t>& ids) {
+    Anchors anchors;
+    std::unordered_map<uint64_t, const std::shared_ptr<const void>*> tree;  // the anchor each identity takes
+    anchors.reserve(ids.size());
+    for (uint64_t id : ids) {
+        auto* mark = new char(0);
+        anchors.emplace_back(mark, [id](const void* p) { loose_anchor_gone(id, static_cast<const char*>(p)); });
+        const std::shared_ptr<const void>& anchor = anchors.back();
+        Table::Tie& tie = t.ties[id];
+        tie.root = true;
+        tie.loose = mark;
+        tie.anchor = anchor;
+        tree.emplace(id, &anchor);
+        std::vector<uint64_t> now{id}, next;
+        while (!now.empty()) {
+            for (uint64_t at : now) {
+                auto below = t.tied.find(at);
+                if (below == t.tied.end()) continue;
+                for (uint64_t child : below->second) {
+                    // A root below (a workbook a value names) keeps its own anchor and tree.
+                    auto child_tie = t.ties.find(child);
+                    if (child_tie == t.ties.end() || child_tie->second.root || !tree.emplace(child, &anchor).second) continue;
+                    if (child_tie->second.parents == 1) child_tie->second.anchor = anchor;  // else kept by another too
+                    next.push_back(child);
+                }
             }
+            now.swap(next);
+            next.clear();
         }
-        now.swap(next);
-        next.clear();
     }
     for (uint32_t index = 0; index < t.used; ++index) {
         Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
@@ -365,7 +386,9 @@ std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
         // .NET's own references inside what the identity went with do not
         // keep it. Every other handle does, also one without an anchor: an
         // element of a collection that no workbook holds had none to take.
-        if (!object || object->inner || !tree.count(object->id)) continue;
+        auto in = object && !object->inner ? tree.find(object->id) : tree.end();
+        if (in == tree.end()) continue;
+        const std::shared_ptr<const void>& anchor = *in->second;
         if (!object->anchor) {
             object->anchor = anchor;
             continue;
@@ -373,7 +396,7 @@ std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
         using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
         object->anchor = std::make_shared<const Both>(object->anchor, anchor);
     }
-    return anchor;
+    return anchors;
 }
 
 }  // namespace
@@ -381,9 +404,21 @@ std::shared_ptr<const void> loosen(Table& t, uint64_t id, Table::Tie& tie) {
 // Breadth by breadth, so that a long chain of ties does not recurse; the
 // hooks run outside the lock, since letting go of a value may release
 // handles and identities in turn.
+//
+// What a root's end releases has no handle left that holds its anchor. What
+// an identity without one held (a list that a constructor made), and what a
+// handle made without an anchor holds, may still be held by a script: such
+// an element that a live handle holds becomes a root of its own, as one taken
+// out of its list does, and goes with its last handle.
 void release_identity(uint64_t id) {
     Table& t = table();
-    std::vector<uint64_t> now{id}, next;
+    bool handles;
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto tie = t.ties.find(id);
+        handles = tie == t.ties.end() || !tie->second.root;
+    }
+    std::vector<uint64_t> now{id}, next, loose;
     while (!now.empty() && t.releasing.load(std::memory_order_acquire)) {
         std::vector<ReleaseHook> hooks;
         {
@@ -392,10 +427,14 @@ void release_identity(uint64_t id) {
         }
         for (uint64_t released_id : now)
             for (ReleaseHook hook : hooks) hook(released_id);
+        Anchors anchors;  // those no handle holds end outside the lock, releasing theirs
         {
             std::lock_guard<std::mutex> lock(t.mutex);
-            for (uint64_t released_id : now) untie(t, released_id, next);
+            for (uint64_t released_id : now) untie(t, released_id, handles, next, loose);
+            if (!loose.empty()) anchors = loosen(t, loose);
         }
+        loose.clear();
+        anchors.clear();
         now.swap(next);
         next.clear();
     }

@@ -2,6 +2,7 @@
 // password), a set of signatures enumerates the signatures added to it, and
 // a workbook keeps the signatures it was given and hands out a new set of
 // them.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,21 +56,25 @@ struct SignatureSet : ClrObject, Enumerable {
     }
 };
 
+// A set lives as long as its handles; the signatures in it go with it, or
+// with the last handle of them or with the workbook given them.
 ClrHandle new_signatures() {
-    return new_handle(new SignatureSet);
+    return owned_handle(new SignatureSet);
 }
 
 void add_signature(SignatureSet* set, ClrHandle signature) {
-    ClrObject* added = object_of(signature);
+    ClrObject* added = peek_object(signature);
     if (!added) {
         raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'digitalSignature')");
         return;
     }
+    tie_object(added, set->id);
     std::lock_guard<std::mutex> lock(set->mutex);
     set->members.push_back(added->id);
 }
 
-// The signatures of each workbook, by identity.
+// The signatures of each workbook, by identity; tied to the workbook, they
+// go with it, and so does its entry.
 struct Signed {
     std::mutex mutex;
     std::map<uint64_t, std::vector<uint64_t>> by_book;
@@ -79,12 +84,50 @@ Signed& signed_books() {
     return *held;
 }
 
+void forget_book(uint64_t id) {
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    signed_books().by_book.erase(id);
+}
+// The map is kept by the workbook's identity, which goes with its place:
+// the place's end has nothing more to let go; the count is for the tests.
+void place_gone(const void*) {}
+size_t signed_book_count() {
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    return signed_books().by_book.size();
+}
+
+// The workbook's signatures become `members`: the new ones are tied to it
+// before those it no longer has are untied, outside the map's lock, since a
+// signature let go may end a workbook in turn.
+void sign_book(uint64_t book, std::vector<uint64_t> members) {
+    std::vector<uint64_t> had;
+    {
+        std::lock_guard<std::mutex> lock(signed_books().mutex);
+        auto found = signed_books().by_book.find(book);
+        if (found != signed_books().by_book.end()) had = found->second;
+        if (members.empty()) signed_books().by_book.erase(book);
+        else signed_books().by_book[book] = members;
+    }
+    for (uint64_t id : members) tie_identity(id, book);
+    std::sort(members.begin(), members.end());
+    std::sort(had.begin(), had.end());
+    had.erase(std::unique(had.begin(), had.end()), had.end());
+    for (uint64_t id : had)
+        if (!std::binary_search(members.begin(), members.end(), id)) untie_identity(id, book);
+}
+
+std::vector<uint64_t> signatures_of(uint64_t book) {
+    std::lock_guard<std::mutex> lock(signed_books().mutex);
+    auto found = signed_books().by_book.find(book);
+    return found == signed_books().by_book.end() ? std::vector<uint64_t>{} : found->second;
+}
+
 // Replaces the workbook's signatures with those of the set, or adds them;
 // no set gives none.
 template <bool Replace>
 void give_signatures(ClrObject* book, ClrHandle set_handle) {
-    std::vector<uint64_t> members;
-    if (ClrObject* given = object_of(set_handle)) {
+    std::vector<uint64_t> members = Replace ? std::vector<uint64_t>{} : signatures_of(book->id);
+    if (ClrObject* given = peek_object(set_handle)) {
         auto* set = dynamic_cast<SignatureSet*>(given);
         if (!set) {
             raise_exception(engine::exception_types::kNotSupported,
@@ -92,35 +135,28 @@ void give_signatures(ClrObject* book, ClrHandle set_handle) {
             return;
         }
         std::lock_guard<std::mutex> lock(set->mutex);
-        members = set->members;
+        members.insert(members.end(), set->members.begin(), set->members.end());
     }
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    std::vector<uint64_t>& members_of_book = signed_books().by_book[book->id];
-    if (Replace) members_of_book.clear();
-    members_of_book.insert(members_of_book.end(), members.begin(), members.end());
+    sign_book(book->id, std::move(members));
 }
 
 // A copied workbook is signed as its source is.
 void copy_signatures(const BookPtr& source, const BookPtr& copy) {
-    const uint64_t from = book_identity(source), to = book_identity(copy);
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    auto found = signed_books().by_book.find(from);
-    if (found == signed_books().by_book.end()) signed_books().by_book.erase(to);
-    else signed_books().by_book[to] = found->second;
+    sign_book(book_identity(copy), signatures_of(book_identity(source)));
 }
 
 void remove_signatures(ClrObject* book) {
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    signed_books().by_book.erase(book->id);
+    sign_book(book->id, {});
 }
 
-// A new set of the workbook's signatures, empty when it has none.
+// A new set of the workbook's signatures, empty when it has none; it keeps
+// them as any set does.
 ClrHandle get_signatures(ClrObject* book) {
     auto* set = new SignatureSet;
-    std::lock_guard<std::mutex> lock(signed_books().mutex);
-    auto found = signed_books().by_book.find(book->id);
-    if (found != signed_books().by_book.end()) set->members = found->second;
-    return new_handle(set);
+    set->members = signatures_of(book->id);
+    ClrHandle made = owned_handle(set);
+    for (uint64_t id : set->members) tie_identity(id, set->id);
+    return made;
 }
 
 const std::vector<Behaviour> kEntries = {
@@ -138,6 +174,8 @@ struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
         add_book_copier({nullptr, &copy_signatures});
+        add_release_hook(&forget_book);
+        add_place_keeper({&place_gone, &signed_book_count});
     }
 } g_registrar;
 

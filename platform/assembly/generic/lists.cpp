@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <unordered_set>
 #include <utility>
 
 #include "../binding/binding.h"
@@ -149,6 +150,16 @@ public:
         const uint64_t gone = store.items[size_t(i)].id;
         store.items.erase(store.items.begin() + i);
         let_go(gone);
+        return true;
+    }
+    bool erase_last(int32_t count) override {
+        std::vector<uint64_t> gone;
+        for (auto it = store.items.end() - count; it != store.items.end(); ++it) gone.push_back(it->id);
+        store.items.resize(store.items.size() - size_t(count));
+        std::unordered_set<uint64_t> left;  // an element left in the list, or let go already, is not let go again
+        for (const PlainElement& e : store.items) left.insert(e.id);
+        for (auto id = gone.rbegin(); id != gone.rend(); ++id)
+            if (*id && left.insert(*id).second) untie_identity(*id, collection);
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {

@@ -28,6 +28,13 @@ public:
     // 0 <= i <= count().
     virtual bool insert(int32_t i, ClrHandle element) = 0;
     virtual bool erase(int32_t i) = 0;
+    // The last `count` elements (0 <= count <= count()) go, the last first;
+    // a list that holds its elements lets them go in one pass.
+    virtual bool erase_last(int32_t count) {
+        for (int32_t k = 0; k < count; ++k)
+            if (!erase(this->count() - 1)) return false;
+        return true;
+    }
     // Whether the elements at these positions (valid, in the order they go)
     // may all go: false with the refusal raised, before any has gone, so
     // that removing several never stops half-way.

@@ -298,7 +298,9 @@ struct Members {
     // ---- enumeration ----
     static int32_t GetEnumerator(ClrHandle h, PyObjectOutArg* out) {
         if (refused<fixed::interop::GetEnumerator>(h)) return -1;
-        if (auto* enumerable = dynamic_cast<const Enumerable*>(object_of(h))) {
+        // The enumerator holds what it enumerates, not the object: the
+        // object stays as long as its own holders keep it.
+        if (auto* enumerable = dynamic_cast<const Enumerable*>(peek_object(h))) {
             std::shared_ptr<const ElementSource> source = enumerable->enumerate();
             if (!source) return -1;
             auto* enumerator = new InteropEnumerator({});

@@ -66,10 +66,13 @@ size_t sheets_with_settings() {
     return settings().of_sheet.size();
 }
 
-// A setting goes with its sheet, and its tag collections with it.
+// A setting goes with its sheet, and its tag collections with it; the
+// entry of a sheet object that stands for no engine sheet goes with the
+// sheet's identity.
 void forget_setting(uint64_t id) {
     std::shared_ptr<std::vector<Element>> items;  // let go outside the lock
     std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().of_sheet.erase({nullptr, id});
     auto it = settings().items.find(id);
     if (it == settings().items.end()) return;
     items = std::move(it->second);

@@ -19,6 +19,7 @@
 #include "../generic/lists.h"
 #include "../pivot/pivot_fields.h"
 #include "../root/sheet_collections.h"
+#include "../tables/table_columns.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
 #include "keys/zorvex_velto_slicers.h"
@@ -164,7 +165,7 @@ Field table_column(uint64_t slicers, ClrHandle table_handle, int32_t index) {
     ClrHandle column = list->handle_at(index);
     std::u16string name;
     if (column) {
-        get_text(object_of(column), kept<ListColumn::get_Name>, name);
+        name = column_name(object_of(column)->id);  // its header cell's text
         free_handle(column);
     }
     Field out{engine::utf16_to_utf8(name), {}, {}};

@@ -20,6 +20,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
+#include "table_columns.h"
 #include "keys/zorvex_velto_ods.h"
 #include "keys/zorvex_velto_slicers.h"
 #include "keys/zorvex_velto_tables.h"
@@ -90,12 +91,27 @@ engine::CellArea area_of_table(uint64_t table) {
                                     at(kept<ListObject::get_EndRow>), at(kept<ListObject::get_EndColumn>));
 }
 
-// A column's name is the text of its header cell; a blank header, or a
-// table without a header row, gives the default name ColumnN.
-std::u16string column_name(const engine::WorksheetPtr& sheet, const engine::CellArea& area, bool headers, int32_t column) {
-    std::string text = sheet && headers ? engine::Cell(sheet, area.start_row, column).string_value() : std::string();
-    if (text.empty()) text = "Column" + std::to_string(column - area.start_column + 1);
-    return to_utf16(text);
+// A column's name is the text of its header cell. A blank header, or a
+// table without a header row, gives the name a spreadsheet gives, written
+// into the header cell where the table shows one.
+void name_columns(uint64_t table, const ElementList& columns, const engine::WorksheetPtr& sheet,
+                  const engine::CellArea& area, bool headers) {
+    std::vector<std::u16string> names(size_t(area.column_count()));
+    ColumnNames defaults;
+    for (int32_t c = area.start_column; sheet && headers && c <= area.end_column; ++c)
+        defaults.take(names[size_t(c - area.start_column)] = to_utf16(engine::Cell(sheet, area.start_row, c).string_value()));
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (!names[k].empty()) continue;
+        names[k] = defaults.at_position(int32_t(k) + 1);
+        if (sheet && headers) sheet->vevad().set_value(area.start_row, area.start_column + int32_t(k), text_of(names[k]));
+    }
+    for (int32_t k = 0; k < columns.count(); ++k) {
+        ClrHandle column = columns.handle_at(k);
+        if (!column) continue;
+        store_text(peek_object(column)->id, kept<ListColumn::set_Name>, names[size_t(k)]);
+        free_handle(column);
+    }
+    link_columns(table, columns);
 }
 
 // The table takes the area, and one column per column of it, named from
@@ -108,13 +124,11 @@ void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::
     set_int(&table, kept<ListObject::set_ShowHeaderRow>, headers);
     ClrHandle columns = get_child(&table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
     std::unique_ptr<ElementList> list = element_list_of(columns);
-    if (list)
-        while (list->count() > 0) list->erase(list->count() - 1);
-    for (int32_t c = area.start_column; c <= area.end_column; ++c) {
-        std::u16string name = column_name(sheet, area, headers, c);
-        PyStringArg text{static_cast<int32_t>(name.size()), 2, name.data()};
-        append_new_element(columns, ListColumn::name,
-                           [&](ClrObject& column) { set_string(&column, kept<ListColumn::set_Name>, &text); });
+    if (list) {
+        list->erase_last(list->count());
+        for (int32_t c = area.start_column; c <= area.end_column; ++c)
+            append_new_element(columns, ListColumn::name, [](ClrObject&) {});
+        name_columns(table.id, *list, sheet, area, headers);
     }
     free_handle(columns);
 }
@@ -354,3 +368,19 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+namespace {
+
+// The sheet of a table that its sheet's collection still holds.
+engine::WorksheetPtr sheet_holding(uint64_t table) {
+    ClrObject probe(ListObject::name);
+    probe.id = table;
+    const uint64_t collection = collection_of(probe);
+    std::unique_ptr<ElementList> tables = collection ? element_list_of(collection, ListObjectCollection::name) : nullptr;
+    const std::vector<uint64_t> held = tables ? identities(*tables) : std::vector<uint64_t>{};
+    return std::find(held.begin(), held.end(), table) == held.end() ? nullptr : place_of(table).sheet.lock();
+}
+
+}  // namespace
+
+engine::WorksheetPtr standin::table_sheet(uint64_t table) { return sheet_holding(table); }

@@ -6,8 +6,8 @@
 // column of the table has, a deleted one goes. A table inside cells that are
 // cut and pasted goes with them.
 #include <algorithm>
+#include <numeric>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "../generic/lists.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_tables.h"
+#include "table_columns.h"
 
 using namespace standin;
 
@@ -42,15 +43,47 @@ void place_table(uint64_t table, const engine::CellArea& area) {
     store_int(table, kept<ListObject::get_EndColumn>, area.end_column);
 }
 
-// "ColumnN" with the first N that names no column of the table yet.
-std::u16string unused_name(const ElementList& columns) {
-    std::set<std::u16string> taken;
+// New columns at `at` of the table's columns, named as a spreadsheet names
+// them and written into their header cells: each is appended and all are
+// put in place by one arrangement, so that the cost is linear in the
+// columns the table ends with.
+void insert_columns(uint64_t table, ElementList& columns, int32_t at, int32_t count, int32_t first_sheet_column) {
+    ColumnNames names;
     for (uint64_t id : identities(columns))
-        if (std::optional<std::u16string> name = id ? stored_text(id, kept<ListColumn::get_Name>) : std::nullopt) taken.insert(*name);
-    for (int32_t n = 1;; ++n) {
-        std::u16string name = to_utf16("Column" + std::to_string(n));
-        if (!taken.count(name)) return name;
+        if (id) names.take(column_name(id));
+    const int32_t before = columns.count();
+    at = std::min(at, before);
+    std::vector<std::u16string> given;
+    for (int32_t k = 0; k < count; ++k) {
+        ClrHandle column = construct(ListColumn::name);
+        given.push_back(names.at_position(at + k + 1));
+        store_text(object_of(column)->id, kept<ListColumn::set_Name>, given.back());
+        const bool put = columns.insert(columns.count(), column);
+        free_handle(column);
+        if (!put) return;
     }
+    std::vector<int32_t> order(static_cast<size_t>(before + count));
+    std::iota(order.begin(), order.begin() + at, 0);
+    std::iota(order.begin() + at, order.begin() + at + count, before);
+    std::iota(order.begin() + at + count, order.end(), at);
+    columns.arrange(order);
+    link_columns(table, columns);
+    for (int32_t k = 0; k < count; ++k) write_header(table, first_sheet_column + at + k, given[size_t(k)]);
+}
+
+// The table's columns [first, first + count) go: moved to the end by one
+// arrangement and taken from there, the last first.
+void erase_columns(uint64_t table, ElementList& columns, int32_t first, int32_t count) {
+    const int32_t total = columns.count();
+    count = std::min(count, total - first);
+    if (count <= 0) return;
+    std::vector<int32_t> order(static_cast<size_t>(total));
+    std::iota(order.begin(), order.begin() + first, 0);
+    std::iota(order.begin() + first, order.end() - count, first + count);
+    std::iota(order.end() - count, order.end(), first);
+    columns.arrange(order);
+    columns.erase_last(count);
+    link_columns(table, columns);
 }
 
 // The columns of a table whose columns [from.start_column, from.end_column]
@@ -60,19 +93,9 @@ void follow_width(uint64_t table, const engine::CellArea& from, const engine::Ce
     const uint64_t id = change ? stored_child(table, kept<ListObject::get_ListColumns>) : 0;
     std::unique_ptr<ElementList> columns = id ? element_list_of(id, kColumns) : nullptr;
     if (!columns) return;
-    if (change < 0) {
-        const int32_t first = std::max(edit.at, from.start_column) - from.start_column;
-        for (int32_t k = std::min(first - change, columns->count()) - 1; k >= first; --k) columns->erase(k);
-        return;
-    }
-    for (int32_t k = 0; k < change; ++k) {
-        ClrHandle column = construct(ListColumn::name);
-        const std::u16string name = unused_name(*columns);
-        store_text(object_of(column)->id, kept<ListColumn::set_Name>, name);
-        const int32_t at = std::min(edit.at - from.start_column + k, columns->count());
-        columns->insert(at, column);
-        free_handle(column);
-    }
+    const int32_t at = std::max(edit.at, from.start_column) - from.start_column;
+    if (change < 0) return erase_columns(table, *columns, at, -change);
+    insert_columns(table, *columns, at, change, to.start_column);
 }
 
 void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -102,6 +125,27 @@ std::vector<uint64_t> tables_of(const engine::Vevad& grid) {
     return tables ? identities(*tables) : std::vector<uint64_t>{};
 }
 
+// An insert that would push a table's last line past the sheet's edge is
+// refused, as it is for a value there: the table would lose lines.
+void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (edit.count <= 0) return;
+    const int64_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
+    for (uint64_t table : tables_of(grid)) {
+        if (!table) continue;
+        const engine::CellArea area = area_of_table(table);
+        const int32_t across_lo = edit.rows ? area.start_column : area.start_row;
+        const int32_t across_hi = edit.rows ? area.end_column : area.end_row;
+        const int32_t end = edit.rows ? area.end_row : area.end_column;
+        if (across_lo < edit.band_lo || across_hi > edit.band_hi || end < edit.at || int64_t(end) + edit.count <= last)
+            continue;
+        const char* line = edit.rows ? "row" : "column";
+        engine::fail(engine::exception_types::kInvalidOperation,
+                     "Inserting " + std::to_string(edit.count) + " " + line + (edit.count == 1 ? "" : "s") + " at " +
+                         line + " index " + std::to_string(edit.at) + " would push the table at " +
+                         engine::area_name(area) + " off the sheet");
+    }
+}
+
 // Cut and paste carries a table inside the moved cells along; one that the
 // move would cut apart, or paste cells over, is left to a spreadsheet: the
 // move is refused.
@@ -123,6 +167,7 @@ void tables_follow_move(const engine::Vevad& grid, const engine::CellArea& from,
 
 struct Followers {
     Followers() {
+        engine::add_line_edit_check(check_edit);
         engine::add_line_edit_observer(tables_follow_edit);
         engine::add_area_move_check(check_move);
         engine::add_area_move_observer(tables_follow_move);

@@ -1,0 +1,44 @@
+// A table's columns and its header row: a column of a table that shows a
+// header row is named by its header cell, and its name is written there.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+#include "../../engine/workbook.h"
+#include "../generic/lists.h"
+
+namespace standin {
+
+// The sheet a table of a sheet's collection stands on; null for any other.
+engine::WorksheetPtr table_sheet(uint64_t table);
+
+// The names a spreadsheet gives columns without a header text of their
+// own: "ColumnN", N the column's position in its table (from 1), or the
+// first number after it that no column has. Asked in increasing positions,
+// a run of new columns costs time linear in its length.
+class ColumnNames {
+public:
+    void take(const std::u16string& name) { taken_.insert(name); }
+    std::u16string at_position(int32_t position);
+
+private:
+    std::unordered_set<std::u16string> taken_;
+    int32_t next_ = 1;  // every number from the last position asked up to here is taken
+};
+
+// The column stands at `position` of the table's columns: from now on its
+// name and the table's header cell above it are one.
+void link_column(uint64_t column, uint64_t table, int32_t position);
+// The column's name: the text of its header cell where it has one that is
+// not blank, else what it was named.
+std::u16string column_name(uint64_t column);
+// The name written into the header cell of the table's sheet column, when
+// the table shows a header row.
+void write_header(uint64_t table, int32_t sheet_column, const std::u16string& name);
+
+// Each of the table's columns linked at its position, in one pass.
+void link_columns(uint64_t table, const ElementList& columns);
+
+}  // namespace standin
