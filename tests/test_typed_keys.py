@@ -169,3 +169,20 @@ def test_the_generator_binds_the_casts_the_abi_declares():
             if name.endswith(".py") and name != "casts.py":
                 with open(os.path.join(folder, name), encoding="utf-8") as handle:
                     assert not spelled.search(handle.read()), name
+
+
+def test_each_file_registers_its_behaviours_once_from_one_list():
+    """A file that registered twice, or kept its list in a static, would
+    break the one form every behaviour file follows (binding.h)."""
+    offenders = []
+    for folder, _, files in os.walk(os.path.join(ROOT, "platform", "assembly")):
+        for name in files:
+            if not name.endswith(".cpp"):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8") as handle:
+                text = handle.read()
+            calls = len(re.findall(r"\bregister_behaviour\(", text))
+            if calls > 1 or re.search(r"\bstatic\s+(const\s+)?std::vector<Behaviour>", text):
+                offenders.append(os.path.relpath(path, ROOT))
+    assert offenders == []

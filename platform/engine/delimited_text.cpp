@@ -4,14 +4,13 @@
 
 #include "errors.h"
 #include "number_text.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool starts_with_mark(const std::string& text) {
-    return std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    return std::string_view(text).substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark;
 }
 
 // Both delimiters are quoted whichever one is written, so that a reader

@@ -44,8 +44,8 @@ std::string from_utf16(const std::string& bytes, bool big_endian) {
         units.push_back(static_cast<char16_t>((hi << 8) | lo));
     }
     for (size_t i = 0; i < units.size(); ++i) {
-        const bool high = units[i] >= 0xD800 && units[i] < 0xDC00, low = units[i] >= 0xDC00 && units[i] < 0xE000;
-        if (low || (high && (i + 1 == units.size() || units[i + 1] < 0xDC00 || units[i + 1] >= 0xE000)))
+        const bool high = is_high_surrogate(units[i]);
+        if (is_low_surrogate(units[i]) || (high && (i + 1 == units.size() || !is_low_surrogate(units[i + 1]))))
             not_text("UTF-16");
         if (high) ++i;
     }

@@ -8,11 +8,7 @@ namespace engine {
 namespace {
 
 using utf8_reading::next_code_point;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kReplacementBytes = "\xEF\xBF\xBD";
-
-bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
-bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 
 // A lone surrogate as the engine keeps it: ED A0..BF 80..BF; 0 for none.
 char16_t kept_surrogate(std::string_view bytes, size_t pos) {
@@ -23,6 +19,11 @@ char16_t kept_surrogate(std::string_view bytes, size_t pos) {
 }
 
 }  // namespace
+
+void drop_last_character(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+    if (!text.empty()) text.pop_back();
+}
 
 std::u16string text_units(std::string_view text) {
     std::u16string out;
@@ -130,7 +131,7 @@ std::optional<std::u32string> utf8_code_points(std::string_view bytes) {
 }
 
 std::string text_of_file(std::string_view bytes) {
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
     return valid_utf8(bytes);
 }
 

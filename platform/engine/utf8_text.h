@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// The byte-order mark of UTF-8 text, which only the start of a file carries.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The halves of a UTF-16 surrogate pair.
+inline bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
+inline bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
+inline bool is_surrogate(char32_t c) { return c >= 0xD800 && c < 0xE000; }
+
+// The text without its last character: a whole UTF-8 sequence, so that a
+// name cut to fit a limit is never left with half a character.
+void drop_last_character(std::string& text);
+
 // The bytes with every ill-formed part replaced; well-formed text unchanged.
 std::string valid_utf8(std::string_view bytes);
 

@@ -4,6 +4,7 @@
 
 #include "date_system.h"
 #include "errors.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
@@ -20,9 +21,7 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
                 validate_sheet_name(stem + suffix);
                 break;
             } catch (const EngineError&) {
-                // Drop one whole UTF-8 character.
-                while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-                if (!stem.empty()) stem.pop_back();
+                drop_last_character(stem);
             }
         }
         std::string candidate = stem + suffix;

@@ -152,8 +152,7 @@ std::string sheet_name_for(const std::string& file_name) {
             validate_sheet_name(stem);
             return stem;
         } catch (const EngineError&) {
-            while (!stem.empty() && (static_cast<unsigned char>(stem.back()) & 0xC0) == 0x80) stem.pop_back();
-            if (!stem.empty()) stem.pop_back();
+            drop_last_character(stem);
         }
     }
 }

@@ -354,7 +354,7 @@ bool require_path(const PyStringArg* value, const char* parameter, std::string& 
         const uint32_t c = unit_at(value, i);
         if (c >= 0xDC80 && c <= 0xDCFF) {
             out += static_cast<char>(c - 0xDC00);
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        } else if (engine::is_surrogate(c)) {
             char message[160];
             snprintf(message, sizeof message, "The path holds the lone surrogate U+%04X, which names no file. (Parameter '%s')",
                      static_cast<unsigned>(c), parameter);

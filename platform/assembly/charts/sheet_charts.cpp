@@ -778,11 +778,10 @@ private:
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries);
-        static std::vector<Behaviour> lists;
-        Lists<api::Charts::ChartCollection>::add_to(lists);
-        Lists<api::Charts::ChartCollection>::add_capacity_to(lists);
-        register_behaviour(lists);
+        std::vector<Behaviour> entries(kEntries);
+        Lists<api::Charts::ChartCollection>::add_to(entries);
+        Lists<api::Charts::ChartCollection>::add_capacity_to(entries);
+        register_behaviour(entries);
         register_element_list_adapter([](ClrObject* o) -> std::unique_ptr<ElementList> {
             if (auto* c = dynamic_cast<ChartsObject*>(o)) return std::make_unique<ChartList>(*c);
             return nullptr;

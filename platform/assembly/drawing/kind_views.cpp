@@ -113,7 +113,7 @@ struct Registrar {
         register_element_list_adapter(view_of);
         // The searches of the shapes, and of a view over the shapes of its
         // kind as they stand.
-        static std::vector<Behaviour> entries;
+        std::vector<Behaviour> entries;
         Lists<api::Drawing::ShapeCollection>::add_to(entries);
         Lists<api::Drawing::TextBoxCollection>::add_to(entries);
         Lists<api::Drawing::PictureCollection>::add_to(entries);

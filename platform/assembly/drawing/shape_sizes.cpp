@@ -15,7 +15,7 @@ constexpr double kSameFlag = 1.0;
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries;
+        std::vector<Behaviour> entries;
         UnitTwin<Shape::get_WidthPt, Shape::set_WidthPt, Shape::get_Width, kPixelsPerPoint>::add_to(entries);
         UnitTwin<Shape::get_WidthInch, Shape::set_WidthInch, Shape::get_Width, kPixelsPerInch>::add_to(entries);
         UnitTwin<Shape::get_WidthCM, Shape::set_WidthCM, Shape::get_Width, kPixelsPerCm>::add_to(entries);

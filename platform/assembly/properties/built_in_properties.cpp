@@ -142,7 +142,7 @@ void add(std::vector<Behaviour>& out) {
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries;
+        std::vector<Behaviour> entries;
         add<B::get_Language, B::set_Language>(entries);
         add<B::get_Author, B::set_Author>(entries);
         add<B::get_Bytes, B::set_Bytes>(entries);

@@ -103,7 +103,7 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
+        std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::ProtectedRangeCollection>::add_to(entries);
         register_behaviour(entries);
         add_release_hook(&forget);

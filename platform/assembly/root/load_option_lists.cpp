@@ -280,12 +280,11 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries);
-        static std::vector<Behaviour> lists;
-        Lists<api::HtmlTableLoadOptionCollection>::add_with_identity_search_to(lists);
-        Lists<api::XmlMapCollection>::add_with_identity_search_to(lists);
-        Lists<api::QueryTableCollection>::add_with_identity_search_to(lists);
-        register_behaviour(lists);
+        std::vector<Behaviour> entries(kEntries);
+        Lists<api::HtmlTableLoadOptionCollection>::add_with_identity_search_to(entries);
+        Lists<api::XmlMapCollection>::add_with_identity_search_to(entries);
+        Lists<api::QueryTableCollection>::add_with_identity_search_to(entries);
+        register_behaviour(entries);
     }
 } g_registrar;
 

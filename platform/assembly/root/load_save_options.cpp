@@ -407,11 +407,9 @@ void add_options_ctors(std::vector<Behaviour>& entries) {
 }
 
 template <size_t... I>
-void register_options_ctors(std::index_sequence<I...>) {
+void add_options_ctors(std::vector<Behaviour>& entries, std::index_sequence<I...>) {
     static_assert(sizeof...(I) == std::tuple_size_v<OptionsClasses>, "a row without its class");
-    std::vector<Behaviour> entries;
     (add_options_ctors<I>(entries), ...);
-    register_behaviour(entries);
 }
 
 const std::vector<Behaviour> kEntries = {
@@ -434,8 +432,9 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
-        register_behaviour(kEntries);
-        register_options_ctors(std::make_index_sequence<kOptionsCount>());
+        std::vector<Behaviour> entries(kEntries);
+        add_options_ctors(entries, std::make_index_sequence<kOptionsCount>());
+        register_behaviour(entries);
     }
 } g_registrar;
 

@@ -18,7 +18,7 @@ using Slicer = api::Slicers::Slicer;
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries;
+        std::vector<Behaviour> entries;
         UnitTwin<Book::get_WindowLeftInch, Book::set_WindowLeftInch, Book::get_WindowLeft, kPointsPerInch>::add_to(entries);
         UnitTwin<Book::get_WindowLeftCM, Book::set_WindowLeftCM, Book::get_WindowLeft, kPointsPerCm>::add_to(entries);
         UnitTwin<Book::get_WindowTopInch, Book::set_WindowTopInch, Book::get_WindowTop, kPointsPerInch>::add_to(entries);

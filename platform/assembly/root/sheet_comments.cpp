@@ -201,7 +201,7 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
+        std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::CommentCollection>::add_to(entries);
         Lists<api::ThreadedCommentCollection>::add_to(entries);
         Lists<api::ThreadedCommentAuthorCollection>::add_to(entries);

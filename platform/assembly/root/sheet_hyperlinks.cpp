@@ -157,7 +157,7 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
+        std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::HyperlinkCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(kLinksType, nullptr);

@@ -233,7 +233,7 @@ bool settings_protected(ClrObject* settings) {
 
 struct Registrar {
     Registrar() {
-        static std::vector<Behaviour> entries = {
+        std::vector<Behaviour> entries = {
             logged<Worksheet::Protect_000, sheet_protect_000>(),
             logged<Worksheet::Protect_001, sheet_protect_001>(),
             logged<Worksheet::Unprotect_000, sheet_unprotect_000>(),
