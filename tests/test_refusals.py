@@ -213,10 +213,10 @@ def test_an_engine_value_that_was_set_is_read_back(velto):
     assert type(options.export_area) is velto.CellArea
 
 
-# ---- the README's table --------------------------------------------------------------------------
-def readme_table(header):
-    """The rows of the README.md table under `header`: {family: refused cell}."""
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as handle:
+# ---- the families' table -------------------------------------------------------------------------
+def families_table(header):
+    """The rows of the table of docs/stand-in.md under `header`: {family: refused cell}."""
+    with open(os.path.join(ROOT, "docs", "stand-in.md"), encoding="utf-8") as handle:
         text = handle.read()
     rows = {}
     for line in text[text.index(header):].splitlines()[2:]:
@@ -227,8 +227,8 @@ def readme_table(header):
     return rows
 
 
-def test_the_readme_table_names_the_modelled_families_and_refuses_the_rest(table):
-    rows = readme_table("| family | modelled | stored only | refused |")
+def test_the_families_table_names_the_modelled_families_and_refuses_the_rest(table):
+    rows = families_table("| family | modelled | stored only | refused |")
     assert list(rows) == [family for family, _ in table.families]
     for (family, refused), (_, names) in zip(rows.items(), table.families):
         # The rest is refused, and the row names every type whose methods are.

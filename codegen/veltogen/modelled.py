@@ -1,5 +1,5 @@
-"""What the stand-in models (api/modelled.tab): the families of README.md's
-table with the types whose methods it models (the README and the suite read
+"""What the stand-in models (api/modelled.tab): the families of the table in
+docs/stand-in.md with the types whose methods it models (that page and the suite read
 them), and the types whose objects stand for the engine's own state."""
 import os
 
