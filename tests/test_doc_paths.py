@@ -41,7 +41,8 @@ def test_every_path_the_documents_name_exists(tmp_path):
     known = repository_paths() + generated_paths(tmp_path)
     missing = []
     for document in DOCUMENTS:
-        text = open(os.path.join(ROOT, document), encoding="utf-8").read()
+        with open(os.path.join(ROOT, document), encoding="utf-8") as handle:
+            text = handle.read()
         for name in PATH.findall(text):
             if name.startswith(OUTSIDE):
                 continue
