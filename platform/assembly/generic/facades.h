@@ -34,7 +34,7 @@ template <> struct KindForm<ElementKind::String> { using Value = ClrPyObject; us
 template <> struct KindForm<ElementKind::Object> { using Value = ClrPyObject; using Pass = const VariantArg*; using Arg = VariantArg; static constexpr bool fills = false; };
 template <> struct KindForm<ElementKind::Color> { using Value = ShlColorObject; using Pass = const ShlColorObject*; using Arg = ShlColorObject; static constexpr bool fills = true; };
 
-// The kind-specific steps, written once in arrays.cpp. Each returns
+// The kind-specific steps, written once in slots.cpp. Each returns
 // false when it raised a .NET exception or a Python error is pending.
 bool slot_from_handle(const GenericElement& e, ClrHandle handle, Slot& out);
 bool slot_from_record(const GenericElement& e, const VariantArg* record, Slot& out);

@@ -1,253 +1,21 @@
-// The typed list and collection facades over any ElementList, the plain
-// element lists that every collection without an engine behind it uses,
-// and the switches the tests steer them with.
+// The typed list and collection facades over any ElementList: every member
+// of SiApiCntList_<N> and SiApiCntCollection_<N>, bound for each element id.
 #include "lists.h"
 
 #include <algorithm>
 #include <atomic>
-#include <map>
-#include <mutex>
 #include <numeric>
-#include <unordered_set>
 #include <utility>
 
 #include "../binding/binding.h"
+#include "list_switches.h"
 
 namespace standin {
 
 namespace {
 
-std::mutex& adapters_mutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::vector<ElementListAdapter>& adapters() {
-    static auto* a = new std::vector<ElementListAdapter>;
-    return *a;
-}
-
 // Whether MpSetItems and SqInplaceConcat do the work themselves or decline.
 std::atomic<bool> g_bulk_done{true};
-
-// The element id and element type of each described collection class that
-// no engine answers: its objects hold their elements here, by the identity
-// of the collection object (its aliases share it).
-struct CollectionKind {
-    std::string element_id;
-    std::string element_type;
-    std::string collection_type;
-};
-
-struct PlainElement {
-    uint64_t id = 0;  // 0: null
-    std::string type_name;
-};
-
-struct PlainStore {
-    CollectionKind kind;
-    std::vector<PlainElement> items;
-};
-
-struct Plain {
-    std::mutex mutex;
-    std::map<std::string, CollectionKind> kinds;  // .NET collection type name
-    std::map<uint64_t, PlainStore> stores;        // collection object identity
-    std::map<std::string, Admission> admissions;  // .NET collection type name
-    std::map<uint64_t, uint64_t> holders;         // element identity: its admitting collection
-};
-Plain& plain() {
-    static auto* p = new Plain;
-    return *p;
-}
-
-// The store of a collection object of a described kind, made empty on first use.
-PlainStore* store_of(const ClrObject* object) {
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    auto found = plain().stores.find(object->id);
-    if (found != plain().stores.end()) return &found->second;
-    auto kind = plain().kinds.find(object->type_name);
-    if (kind == plain().kinds.end()) return nullptr;
-    return &(plain().stores[object->id] = PlainStore{kind->second, {}});
-}
-
-// A collection that goes takes its elements' store with it; the elements
-// themselves are tied to it.
-void forget_store(uint64_t id) {
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    plain().holders.erase(id);
-    auto found = plain().stores.find(id);
-    if (found == plain().stores.end()) return;
-    for (const PlainElement& element : found->second.items) {
-        auto held = plain().holders.find(element.id);
-        if (held != plain().holders.end() && held->second == id) plain().holders.erase(held);
-    }
-    plain().stores.erase(found);
-}
-
-// Whether the lists of that collection type admit their elements (the
-// mutex held).
-const Admission* admission_locked(const std::string& collection_type) {
-    auto found = plain().admissions.find(collection_type);
-    return found == plain().admissions.end() ? nullptr : &found->second;
-}
-
-// A copied collection holds copies of the elements, tied to it.
-void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
-    PlainStore copied;
-    {
-        std::lock_guard<std::mutex> lock(plain().mutex);
-        auto found = plain().stores.find(from);
-        if (found == plain().stores.end()) return;
-        copied = found->second;
-    }
-    for (PlainElement& element : copied.items)
-        if (element.id) tie_identity(element.id = copy(element.id), to);
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    if (admission_locked(copied.kind.collection_type))
-        for (const PlainElement& element : copied.items)
-            if (element.id) plain().holders[element.id] = to;
-    plain().stores[to] = std::move(copied);
-}
-
-struct Lifetimes {
-    Lifetimes() {
-        add_release_hook(&forget_store);
-        add_copy_hook(&copy_store);
-    }
-} g_lifetimes;
-
-class PlainList : public ElementList {
-public:
-    PlainList(PlainStore& s, uint64_t c) : store(s), collection(c) {
-        std::lock_guard<std::mutex> lock(plain().mutex);
-        if (const Admission* found = admission_locked(s.kind.collection_type)) {
-            admitting = true;
-            check = *found;
-        }
-    }
-    std::string element_id() const override { return store.kind.element_id; }
-    int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
-    ClrHandle handle_at(int32_t i) const override {
-        const PlainElement& e = store.items[i];
-        if (!e.id) return nullptr;
-        auto* copy = new ClrObject(e.type_name);
-        copy->id = e.id;
-        return new_handle(copy);
-    }
-    bool put(int32_t i, ClrHandle element) override {
-        PlainElement e;
-        if (!element_of(element, e, i)) return false;
-        let_go(std::exchange(store.items[i], e).id);
-        return true;
-    }
-    bool insert(int32_t i, ClrHandle element) override {
-        PlainElement e;
-        if (!element_of(element, e, -1)) return false;
-        store.items.insert(store.items.begin() + i, e);
-        return true;
-    }
-    bool erase(int32_t i) override {
-        const uint64_t gone = store.items[size_t(i)].id;
-        store.items.erase(store.items.begin() + i);
-        let_go(gone);
-        return true;
-    }
-    bool erase_last(int32_t count) override {
-        std::vector<uint64_t> gone;
-        for (auto it = store.items.end() - count; it != store.items.end(); ++it) gone.push_back(it->id);
-        store.items.resize(store.items.size() - size_t(count));
-        std::unordered_set<uint64_t> left;  // an element left in the list, or let go already, is not let go again
-        for (const PlainElement& e : store.items) left.insert(e.id);
-        for (auto id = gone.rbegin(); id != gone.rend(); ++id)
-            if (*id && left.insert(*id).second) untie_identity(*id, collection);
-        return true;
-    }
-    bool arrange(const std::vector<int32_t>& order) override {
-        std::vector<PlainElement> items;
-        for (int32_t k : order) items.push_back(store.items[k]);
-        store.items.swap(items);
-        return true;
-    }
-    // Elements sort in the order they came to exist.
-    std::string sort_key(int32_t i) const override {
-        char key[24];
-        std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(store.items[i].id));
-        return key;
-    }
-
-private:
-    // A null handle is the null element; anything else must be an element
-    // that the list admits, taking over position `replacing` (-1: none).
-    bool element_of(ClrHandle handle, PlainElement& out, int32_t replacing) const {
-        if (!handle) return true;
-        ClrObject* element = require_object(handle);
-        if (!element) return false;
-        if (!is_assignable(element->type_name, store.kind.element_type)) {
-            raise_exception(engine::exception_types::kInvalidCast,
-                            ("A " + element->type_name + " is no " + store.kind.element_type + ".").c_str());
-            return false;
-        }
-        if (admitting && !answer(false, [&] { return admit(*element, replacing); })) return false;
-        tie_object(element, collection);  // the list holds it now
-        if (admitting) {
-            std::lock_guard<std::mutex> lock(plain().mutex);
-            plain().holders[element->id] = collection;
-        }
-        out.id = element->id;
-        out.type_name = element->type_name;
-        return true;
-    }
-    // An element stands in one list, once; then the family's own check.
-    bool admit(const ClrObject& element, int32_t replacing) const {
-        for (int32_t k = 0; k < count(); ++k)
-            if (k != replacing && store.items[size_t(k)].id == element.id)
-                engine::fail(engine::exception_types::kInvalidOperation,
-                             "The " + element.type_name + " stands in this collection already; an element stands in one place only.");
-        const uint64_t holder = holder_of(element.id);
-        if (holder && holder != collection)
-            engine::fail(engine::exception_types::kInvalidOperation,
-                         "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
-        if (check) check(*this, collection, element, replacing);
-        return true;
-    }
-    // An element that left its last place in the list no longer goes with it.
-    void let_go(uint64_t id) {
-        if (!id) return;
-        for (const PlainElement& e : store.items)
-            if (e.id == id) return;
-        if (admitting) {
-            std::lock_guard<std::mutex> lock(plain().mutex);
-            auto held = plain().holders.find(id);
-            if (held != plain().holders.end() && held->second == collection) plain().holders.erase(held);
-        }
-        untie_identity(id, collection);
-    }
-    PlainStore& store;
-    uint64_t collection;
-    bool admitting = false;
-    Admission check = nullptr;
-};
-
-// The object seen as a list, or null when it is none; raises nothing.
-std::unique_ptr<ElementList> view_of(ClrObject* object) {
-    if (!object) return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(adapters_mutex());
-        for (const auto& adapter : adapters())
-            if (auto list = adapter(object)) return list;
-    }
-    if (PlainStore* store = store_of(object)) return std::make_unique<PlainList>(*store, object->id);
-    return nullptr;
-}
-
-// The list a facade member was called on, or null with the exception raised.
-std::unique_ptr<ElementList> list_of(ClrHandle handle) {
-    ClrObject* object = require_object(handle);
-    if (!object) return nullptr;
-    std::unique_ptr<ElementList> list = view_of(object);
-    if (!list) raise_exception(engine::exception_types::kInvalidCast, "The object is no typed collection.");
-    return list;
-}
 
 bool holds(const ElementList& list, int32_t i, ClrHandle element) {
     ClrHandle mine = list.handle_at(i);
@@ -300,7 +68,7 @@ constexpr const char* kColPrefix = fixed::classes::kCollectionFacade;
 // stands in for the call.
 struct Call {
     Call(const char* prefix, const char* member, ClrHandle self, std::vector<std::string> args) {
-        list = list_of(self);
+        list = element_list_of(self);
         if (!list) return;
         std::string type = prefix + list->element_id();
         args.insert(args.begin(), show_handle(self));
@@ -387,7 +155,7 @@ int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* sou
     if (!call) return call.answered ? call.answer : 0;
     // Only another list is appended in one go; anything else is left to
     // the caller, element by element.
-    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
+    std::unique_ptr<ElementList> from = bulk_done() ? element_list_view(object_of(source->value)) : nullptr;
     if (!from) return 0;
     Snapshot items(*from);
     return append_all(*call.list, items.handles) ? 1 : 0;
@@ -409,7 +177,7 @@ void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat<fixed::
 int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
     Call call(kListPrefix, fixed::list::MpSetItems::member, self, {show(source), show_int(start), show_int(count), show_int(step)});
     if (!call) return call.answered ? call.answer : 0;
-    std::unique_ptr<ElementList> from = g_bulk_done.load() ? view_of(object_of(source->value)) : nullptr;
+    std::unique_ptr<ElementList> from = bulk_done() ? element_list_view(object_of(source->value)) : nullptr;
     if (!from) return 0;
     Snapshot items(*from);
     if (static_cast<int32_t>(items.handles.size()) != count) {
@@ -555,68 +323,8 @@ std::vector<std::string>& facade_names() {
 
 }  // namespace
 
-void register_element_list_adapter(ElementListAdapter adapter) {
-    std::lock_guard<std::mutex> lock(adapters_mutex());
-    adapters().push_back(std::move(adapter));
-}
-
-std::unique_ptr<ElementList> element_list_of(ClrObject* collection) { return view_of(collection); }
-
-std::unique_ptr<ElementList> plain_list_of(const ClrObject* collection) {
-    PlainStore* store = collection ? store_of(collection) : nullptr;
-    return store ? std::make_unique<PlainList>(*store, collection->id) : nullptr;
-}
-
-int32_t append_new_element(ClrHandle self, const char* element_type, const std::function<void(ClrObject&)>& fill) {
-    ClrObject* object = require_object(self);
-    if (!object) return 0;
-    return answer(0, [&] {
-        auto list = element_list_of(object);
-        if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
-        return append_constructed(*list, element_type, [&](ClrObject* made) { fill(*made); });
-    });
-}
-
-int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill) {
-    ClrHandle element = construct(type);
-    bool put = false;
-    int32_t at = 0;
-    try {
-        fill(object_of(element));
-        at = list.count();
-        put = list.insert(at, element);
-    } catch (...) {
-        free_handle(element);  // a fill that failed leaves no element behind
-        throw;
-    }
-    free_handle(element);
-    if (!put) throw PythonErrorPending{};
-    return at;
-}
-
-std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type) {
-    if (!id) return nullptr;
-    ClrHandle collection = handle_to(id, type);
-    std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
-    free_handle(collection);
-    return list;
-}
-
-int32_t append_identity(ElementList& list, uint64_t id, const std::string& type) {
-    ClrHandle element = handle_to(id, type);
-    int32_t at = list.count();
-    bool put = list.insert(at, element);
-    free_handle(element);
-    if (!put) throw PythonErrorPending{};
-    return at;
-}
-
-void register_generic_collections(const GenericCollection* collections, size_t count) {
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    for (size_t i = 0; i < count; ++i)
-        plain().kinds[collections[i].type_name] =
-            CollectionKind{collections[i].element_id, collections[i].element_type, collections[i].type_name};
-}
+bool bulk_done() { return g_bulk_done.load(); }
+void set_bulk_done(bool done) { g_bulk_done.store(done); }
 
 void register_generic_facades(const char* const* element_ids, size_t count) {
     std::vector<MemberEntry> entries;
@@ -630,62 +338,4 @@ void register_generic_facades(const char* const* element_ids, size_t count) {
     register_members(entries.data(), entries.size());
 }
 
-std::unique_ptr<ElementList> element_list_view(ClrObject* object) { return view_of(object); }
-
-void register_admission(const char* collection_type, Admission check) {
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    plain().admissions[collection_type] = check;
-}
-
-uint64_t holder_of(uint64_t element) {
-    std::lock_guard<std::mutex> lock(plain().mutex);
-    auto found = plain().holders.find(element);
-    return found == plain().holders.end() ? 0 : found->second;
-}
-std::unique_ptr<ElementList> element_list_of(ClrHandle handle) { return list_of(handle); }
-
 }  // namespace standin
-
-using namespace standin;
-
-// ---- the control API of the tests ----------------------------------------------
-// A new collection of a described kind holding `count` fresh elements; null
-// for a type that is no described collection without an engine behind it.
-extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_list(const char* collection_type,
-                                                                                      int32_t count) {
-    auto* list = new ClrObject(collection_type);
-    PlainStore* store = store_of(list);
-    if (!store) {
-        delete list;
-        return nullptr;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        ClrObject element(store->kind.element_type);
-        store->items.push_back(PlainElement{element.id, store->kind.element_type});
-        tie_identity(element.id, list->id);
-        std::lock_guard<std::mutex> lock(plain().mutex);
-        if (admission_locked(store->kind.collection_type)) plain().holders[element.id] = list->id;
-    }
-    return owned_handle(list);
-}
-
-// The identities of a collection's elements, 0 for a null one, as JSON; the
-// text stays valid until the next call.
-extern "C" __attribute__((visibility("default"))) const char* standin_list_ids(ClrHandle handle) {
-    static std::string text;
-    text = "[";
-    std::unique_ptr<ElementList> list = list_of(handle);
-    for (int32_t i = 0; list && i < list->count(); ++i) {
-        ClrHandle element = list->handle_at(i);
-        text += (i ? "," : "") + std::to_string(element ? object_of(element)->id : 0);
-        if (element) free_handle(element);
-    }
-    return (text += "]").c_str();
-}
-
-extern "C" __attribute__((visibility("default"))) uint64_t standin_object_id(ClrHandle handle) {
-    ClrObject* object = object_of(handle);
-    return object ? object->id : 0;
-}
-
-extern "C" __attribute__((visibility("default"))) void standin_set_bulk_done(int32_t done) { g_bulk_done.store(done != 0); }

@@ -1,0 +1,108 @@
+// Reading arrays from Python: a list or sequence handed over for an array is
+// read element by element through the module's element readers, and any
+// array argument (null, a .NET array, a list, a sequence) becomes slots.
+#include "../../engine/utf8_text.h"
+#include "../binding/binding.h"
+#include "../interop/collections.h"
+#include "element_readers.h"
+#include "facades.h"
+#include "typed_arrays.h"
+
+namespace standin {
+
+const void* reader(int position) {
+    const void* const* tables = python().generic_tables;
+    const void* const* table = tables ? static_cast<const void* const*>(tables[position]) : nullptr;
+    return table ? table[0] : nullptr;
+}
+
+std::string clear_python_error() {
+    ClrPyObject text = nullptr;
+    PyStringArg string{-1, 0, nullptr};
+    std::string out;
+    if (python().catch_and_clear && python().catch_and_clear(&text, &string) >= 0) {
+        Slot copied;
+        slot_from_string(&string, copied);
+        out = engine::utf16_to_utf8(copied.text);
+    }
+    if (text) py_decref(text);
+    return out;
+}
+
+namespace {
+
+template <ElementKind K>
+bool read_items(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out) {
+    using Arg = typename KindForm<K>::Arg;
+    bool list = source->kind == 2;
+    int32_t length = list ? ucol().list_length(source->value) : ucol().sequence_length(source->value);
+    if (length < 0) return false;
+    const void* function = reader(list ? e.position : e.readers + e.position);
+    if (!function) {
+        raise(engine::exception_types::kNotSupported, "the module handed over no element readers");
+        return false;
+    }
+    // Read until a reader answers -2; a sequence that never ends is cut at
+    // one past the length it reported.
+    for (int32_t i = 0; i <= length; ++i) {
+        Arg arg{};
+        if constexpr (K == ElementKind::String) arg = PyStringArg{-1, 0, nullptr};
+        ClrPyObject keep = nullptr;
+        int32_t status = list ? reinterpret_cast<ListReader>(function)(source->value, i, &arg)
+                              : reinterpret_cast<SequenceReader>(function)(source->value, i, &keep, &arg);
+        if (status == -2) {
+            clear_python_error();
+            return true;
+        }
+        if (status != 0) return false;
+        Slot slot;
+        bool ok = slot_from_arg<K>(e, arg, slot);
+        // Everything the record borrowed from the element is copied now.
+        if (keep) py_decref(keep);
+        if (!ok) return false;
+        out.push_back(std::move(slot));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_python_array(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out) {
+    if (e.position < 0) {
+        raise(engine::exception_types::kNotSupported, std::string("no element readers for ") + e.id);
+        return false;
+    }
+    switch (e.kind) {
+    case ElementKind::Class: return read_items<ElementKind::Class>(e, source, out);
+    case ElementKind::Value: return read_items<ElementKind::Value>(e, source, out);
+    case ElementKind::Interface: return read_items<ElementKind::Interface>(e, source, out);
+    case ElementKind::Enum: return read_items<ElementKind::Enum>(e, source, out);
+    case ElementKind::String: return read_items<ElementKind::String>(e, source, out);
+    case ElementKind::Object: return read_items<ElementKind::Object>(e, source, out);
+    case ElementKind::Int32: return read_items<ElementKind::Int32>(e, source, out);
+    case ElementKind::Bool: return read_items<ElementKind::Bool>(e, source, out);
+    case ElementKind::Float32: return read_items<ElementKind::Float32>(e, source, out);
+    case ElementKind::Float64: return read_items<ElementKind::Float64>(e, source, out);
+    case ElementKind::Color: return read_items<ElementKind::Color>(e, source, out);
+    case ElementKind::ObjArray: return read_items<ElementKind::ObjArray>(e, source, out);
+    case ElementKind::FloatArray: return read_items<ElementKind::FloatArray>(e, source, out);
+    }
+    return false;
+}
+
+bool read_array_argument(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, bool& is_null) {
+    is_null = !source || (source->kind == 0 && !source->value);
+    if (is_null) return true;
+    if (source->kind == 2 || source->kind == 3) return read_python_array(e, source, out);
+    ClrObject* object = require_object(source->value);
+    if (!object) return false;
+    TypedArray* array = typed_array_of(object, &e);
+    if (!array) {
+        raise(engine::exception_types::kArrayTypeMismatch, "the argument is no array of element " + std::string(e.id));
+        return false;
+    }
+    out = array->data->items;
+    return true;
+}
+
+}  // namespace standin
