@@ -1,13 +1,10 @@
 // The charts of a sheet: a list of charts that each sheet keeps while it
-// lives, the chart members whose effect a script sees (its sheet, its place
-// on the sheet's cells, which its shape holds, its data range, which makes
-// its series, and its series' references, which follow the cells, the axes
-// a chart does not have) and its export to a picture or a PDF, written to a
-// path or through a Python stream. Everything else of a chart and of its frames, axes and
-// options is the fallback behaviour: what was set is kept, and every
-// sub-object keeps its identity.
+// lives, and the chart members whose effect a script sees (its sheet, its
+// place on the sheet's cells, which its shape holds, its data range, which
+// makes its series, the axes a chart does not have). Everything else of a
+// chart and of its frames, axes and options is the fallback behaviour: what
+// was set is kept, and every sub-object keeps its identity.
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,113 +13,40 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/formula_references.h"
-#include "../../engine/picture_files.h"
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
-#include "../adapter/engine_streams.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
-#include "../core/private_slots.h"
 #include "../generic/lists.h"
-#include "../root/anchored_copies.h"
 #include "../root/cell_views.h"
-#include "../root/kept_references.h"
+#include "chart_lists.h"
 #include "chart_places.h"
 #include "series_ranges.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 #include "keys/zorvex_velto_drawing.h"
-#include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
 
 namespace {
 
-constexpr const char* kChartType = api::Charts::Chart::name;
-constexpr const char* kChartShapeType = api::Drawing::ChartShape::name;
-// The range a chart's data was set to: its own methods read and set it.
-constexpr PrivateSlot kDataRange("ChartDataRange");
 using api::Drawing::Shape;
-
-
-// The charts of one sheet, by identity; the prototypes are never handed
-// out, each read makes a new handle of the same chart.
-struct SheetCharts {
-    std::weak_ptr<engine::Worksheet> sheet;
-    std::vector<std::unique_ptr<ClrObject>> charts;
-};
-
-struct ChartOwner {
-    std::weak_ptr<engine::Workbook> book;
-    std::weak_ptr<engine::Worksheet> sheet;
-};
-
-struct Charts {
-    std::mutex mutex;
-    std::map<const engine::Worksheet*, SheetCharts> by_sheet;
-    std::map<uint64_t, ChartOwner> owners;
-};
-
-Charts& charts() {
-    static auto* c = new Charts;  // sheets may go in exit-time destructors
-    return *c;
-}
 
 // A sheet that goes takes its chart list along (the charts' identities go
 // with the sheet's).
 void forget_charts(const void* place) {
-    std::lock_guard<std::mutex> lock(charts().mutex);
-    auto it = charts().by_sheet.find(static_cast<const engine::Worksheet*>(place));
-    if (it == charts().by_sheet.end()) return;
-    for (const auto& chart : it->second.charts) charts().owners.erase(chart->id);
-    charts().by_sheet.erase(it);
+    std::lock_guard<std::mutex> lock(chart_lists().mutex);
+    auto it = chart_lists().by_sheet.find(static_cast<const engine::Worksheet*>(place));
+    if (it == chart_lists().by_sheet.end()) return;
+    for (const auto& chart : it->second.charts) chart_lists().owners.erase(chart->id);
+    chart_lists().by_sheet.erase(it);
 }
 size_t sheets_with_charts() {
-    std::lock_guard<std::mutex> lock(charts().mutex);
-    return charts().by_sheet.size();
+    std::lock_guard<std::mutex> lock(chart_lists().mutex);
+    return chart_lists().by_sheet.size();
 }
 
-// The chart list of a live sheet; a list left behind by a sheet that is gone
-// (and whose address a new sheet now has) starts afresh.
-SheetCharts& list_of(const engine::WorksheetPtr& sheet) {
-    SheetCharts& list = charts().by_sheet[sheet.get()];
-    if (list.sheet.lock() != sheet) {
-        for (const auto& chart : list.charts) charts().owners.erase(chart->id);
-        list.charts.clear();
-        list.sheet = sheet;
-    }
-    return list;
-}
-
-}  // namespace
-
-namespace standin {
-
-ChartPlace place_of_chart(uint64_t chart) {
-    std::lock_guard<std::mutex> lock(charts().mutex);
-    auto it = charts().owners.find(chart);
-    if (it == charts().owners.end()) return {};
-    return {it->second.book.lock(), it->second.sheet.lock()};
-}
-
-ChartPlace place_of_series_list(uint64_t collection) {
-    std::vector<uint64_t> ids;
-    {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        for (const auto& [id, owner] : charts().owners) ids.push_back(id);
-    }
-    for (uint64_t id : ids)
-        if (stored_child(id, kept<api::Charts::Chart::get_NSeries>) == collection) return place_of_chart(id);
-    return {};
-}
-
-}  // namespace standin
-
-namespace {
-
-// ---- the chart's place -------------------------------------------------------------------
 // A chart's place is its shape's (Chart.ChartObject): the cells of its
 // corners, its lower-right corner on the top left of its lower-right cell,
 // and what the sheet's row heights and column widths make of them in
@@ -141,8 +65,43 @@ void place_box(const ClrObject& shape, int64_t x, int64_t y, int64_t width, int6
     set_int(&shape, kept<Shape::set_Height>, height);
 }
 
-// `grid`: the chart's sheet's, or null for a chart that no sheet holds,
-// which is measured in the standard sizes.
+}  // namespace
+
+namespace standin {
+
+ChartLists& chart_lists() {
+    static auto* c = new ChartLists;  // sheets may go in exit-time destructors
+    return *c;
+}
+
+SheetCharts& chart_list_of(const engine::WorksheetPtr& sheet) {
+    SheetCharts& list = chart_lists().by_sheet[sheet.get()];
+    if (list.sheet.lock() != sheet) {
+        for (const auto& chart : list.charts) chart_lists().owners.erase(chart->id);
+        list.charts.clear();
+        list.sheet = sheet;
+    }
+    return list;
+}
+
+ChartPlace place_of_chart(uint64_t chart) {
+    std::lock_guard<std::mutex> lock(chart_lists().mutex);
+    auto it = chart_lists().owners.find(chart);
+    if (it == chart_lists().owners.end()) return {};
+    return {it->second.book.lock(), it->second.sheet.lock()};
+}
+
+ChartPlace place_of_series_list(uint64_t collection) {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        for (const auto& [id, owner] : chart_lists().owners) ids.push_back(id);
+    }
+    for (uint64_t id : ids)
+        if (stored_child(id, kept<api::Charts::Chart::get_NSeries>) == collection) return place_of_chart(id);
+    return {};
+}
+
 void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
     static const engine::Vevad* blank = new engine::Vevad;
     const engine::Vevad& g = grid ? *grid : *blank;
@@ -160,6 +119,10 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
     }
     free_handle(handle);
 }
+
+}  // namespace standin
+
+namespace {
 
 // ---- the chart's data -------------------------------------------------------------------
 // A data range replaces the chart's series with one per column (vertical)
@@ -207,9 +170,9 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
     ClrObject* made = chart.get();
     int32_t at = 0;
     {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        SheetCharts& list = list_of(c.sheet);
-        charts().owners[chart->id] = {c.book, c.sheet};
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        SheetCharts& list = chart_list_of(c.sheet);
+        chart_lists().owners[chart->id] = {c.book, c.sheet};
         list.charts.push_back(std::move(chart));
         at = static_cast<int32_t>(list.charts.size() - 1);
     }
@@ -220,8 +183,8 @@ int32_t add_chart(const ChartsObject& c, int32_t type, int32_t top, int32_t left
 // New handles of the sheet's charts as they are now.
 struct ChartElements {
     explicit ChartElements(const ChartsObject& c) {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        for (const auto& chart : list_of(c.sheet).charts) ids.push_back(chart->id);
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        for (const auto& chart : chart_list_of(c.sheet).charts) ids.push_back(chart->id);
     }
     int32_t size() const { return static_cast<int32_t>(ids.size()); }
     ClrHandle operator()(int32_t i) const {
@@ -314,9 +277,9 @@ ClrHandle chart_sheet(ClrObject* object) {
     return on(object, ClrHandle(nullptr), [](ClrObject& chart) {
         ChartOwner owner;
         {
-            std::lock_guard<std::mutex> lock(charts().mutex);
-            auto it = charts().owners.find(chart.id);
-            if (it != charts().owners.end()) owner = it->second;
+            std::lock_guard<std::mutex> lock(chart_lists().mutex);
+            auto it = chart_lists().owners.find(chart.id);
+            if (it != chart_lists().owners.end()) owner = it->second;
         }
         auto book = owner.book.lock();
         auto sheet = owner.sheet.lock();
@@ -332,9 +295,9 @@ void move(ClrObject* object, int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
         check_corners(r1, c1, r2, c2);
         std::shared_ptr<engine::Worksheet> sheet;
         {
-            std::lock_guard<std::mutex> lock(charts().mutex);
-            auto it = charts().owners.find(chart.id);
-            if (it != charts().owners.end()) sheet = it->second.sheet.lock();
+            std::lock_guard<std::mutex> lock(chart_lists().mutex);
+            auto it = chart_lists().owners.find(chart.id);
+            if (it != chart_lists().owners.end()) sheet = it->second.sheet.lock();
         }
         place_chart(chart, sheet ? &sheet->vevad() : nullptr, r1, c1, r2, c2);
         return 0;
@@ -365,164 +328,6 @@ void set_data_range(ClrObject* object, const PyStringArg* area, bool vertical) {
     });
 }
 
-// ---- export ---------------------------------------------------------------------------------
-// A chart is drawn as a white picture of its size, at the screen's 96 dots
-// an inch unless options ask for another resolution, or as a PDF page that
-// shows its name and its frame.
-enum class Format { Png, Jpeg, Tiff };
-constexpr int32_t kImageJpeg = 5, kImagePng = 6, kImageTiff = 67;
-constexpr double kScreenDpi = 96;
-
-[[noreturn]] void refuse_format() {
-    engine::fail(engine::exception_types::kNotSupported, "The stand-in renders charts as PNG, JPEG or TIFF only.");
-}
-
-struct Pixels {
-    int32_t width, height;
-};
-
-Pixels chart_pixels(const ClrObject& chart) {
-    ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
-    Pixels size{0, 0};
-    if (ClrObject* shape = object_of(handle))
-        size = {static_cast<int32_t>(get_int(shape, kept<Shape::get_Width>)),
-                static_cast<int32_t>(get_int(shape, kept<Shape::get_Height>))};
-    free_handle(handle);
-    return size;
-}
-
-std::string picture(const ClrObject& chart, Format format, double x_dpi = kScreenDpi, double y_dpi = kScreenDpi) {
-    const Pixels at = chart_pixels(chart);
-    const int32_t width = engine::picture_side(at.width * x_dpi / kScreenDpi);
-    const int32_t height = engine::picture_side(at.height * y_dpi / kScreenDpi);
-    switch (format) {
-        case Format::Png: return engine::white_png(width, height);
-        case Format::Jpeg: return engine::white_jpeg(width, height);
-        case Format::Tiff: return engine::white_tiff(width, height, 1);
-    }
-    refuse_format();
-}
-
-Format image_format(int32_t image_type) {
-    if (image_type == kImagePng) return Format::Png;
-    if (image_type == kImageJpeg) return Format::Jpeg;
-    if (image_type == kImageTiff) return Format::Tiff;
-    refuse_format();
-}
-
-Format format_of_path(const std::string& path) {
-    auto ends = [&](const char* suffix) {
-        std::string s(suffix);
-        if (path.size() < s.size()) return false;
-        for (size_t i = 0; i < s.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - s.size() + i])) != s[i]) return false;
-        return true;
-    };
-    if (ends(".png")) return Format::Png;
-    if (ends(".jpg") || ends(".jpeg")) return Format::Jpeg;
-    if (ends(".tif") || ends(".tiff")) return Format::Tiff;
-    refuse_format();
-}
-
-// The image type and resolution of image-or-print options; none: PNG at
-// the screen's resolution.
-std::string picture_for_options(const ClrObject& chart, ClrHandle options) {
-    using Options = api::Rendering::ImageOrPrintOptions;
-    const ClrObject* chosen = options ? peek_object(options) : nullptr;
-    if (!chosen) return picture(chart, Format::Png);
-    const int64_t type = get_int(chosen, kept<Options::get_ImageType>);
-    const int64_t x = get_int(chosen, kept<Options::get_HorizontalResolution>);
-    const int64_t y = get_int(chosen, kept<Options::get_VerticalResolution>);
-    return picture(chart, type == 0 ? Format::Png : image_format(static_cast<int32_t>(type)),
-                   x > 0 ? static_cast<double>(x) : kScreenDpi, y > 0 ? static_cast<double>(y) : kScreenDpi);
-}
-
-// Where one side of the chart's frame starts on its page.
-double aligned(int32_t alignment, bool across, double page, double frame) {
-    using A = int32_t;
-    const A bottom = 0, center = 1, left = 2, right = 3, top = 4;
-    if (alignment == center) return (page - frame) / 2;
-    if (alignment == (across ? left : bottom)) return 0;
-    if (alignment == (across ? right : top)) return page - frame;
-    engine::fail(engine::exception_types::kArgument,
-                 std::string("The alignment does not place a chart ") + (across ? "across" : "up and down") + " its page.");
-}
-
-// The chart's own size in points; or a page of the desired size in inches,
-// on which its frame, shrunk to fit where it must, is aligned as asked.
-std::string document(const ClrObject& chart, const float* desired = nullptr, int32_t h = 1, int32_t v = 1) {
-    const Pixels at = chart_pixels(chart);
-    engine::check_picture_size(at.width, at.height);
-    engine::PdfPage page;
-    double width = at.width * 72.0 / kScreenDpi, height = at.height * 72.0 / kScreenDpi;
-    page.width = width;
-    page.height = height;
-    if (desired) {
-        if (!(desired[0] > 0) || !(desired[1] > 0))
-            engine::fail(engine::exception_types::kArgumentOutOfRange, "The desired page size must be positive.");
-        page.width = desired[0] * 72.0;
-        page.height = desired[1] * 72.0;
-        const double fit = std::min({1.0, page.width / width, page.height / height});
-        width *= fit;
-        height *= fit;
-    }
-    const double frame[4] = {aligned(h, true, page.width, width), aligned(v, false, page.height, height), width, height};
-    std::copy(frame, frame + 4, page.frame);
-    std::u16string name;
-    if (get_text(&chart, kept<api::Charts::Chart::get_Name>, name)) page.title = text_of(name);
-    return engine::pdf_document({page});
-}
-
-template <class F>
-void render(ClrObject* object, F&& operation) {
-    on(object, 0, [&](ClrObject& chart) {
-        operation(chart);
-        return 0;
-    });
-}
-void to_path(const PyStringArg* file, const std::string& bytes) { write_file(file, "fileName", bytes); }
-
-void to_image_000(ClrObject* object, const PyStringArg* file) {
-    render(object, [&](ClrObject& chart) {
-        std::string path;
-        if (!require_text(file, "imageFile", path)) throw PythonErrorPending{};
-        to_path(file, picture(chart, format_of_path(path)));
-    });
-}
-void to_image_001(ClrObject* object, const PyStringArg* file, int32_t type) {
-    render(object, [&](ClrObject& chart) { to_path(file, picture(chart, image_format(type))); });
-}
-// The picture is white: its quality changes none of its pixels.
-void to_image_002(ClrObject* object, const PyStringArg* file, int64_t) {
-    render(object, [&](ClrObject& chart) { to_path(file, picture(chart, Format::Jpeg)); });
-}
-void to_image_003(ClrObject* object, const VariantArg* stream, int64_t) {
-    render(object, [&](ClrObject& chart) { write_stream(stream, picture(chart, Format::Jpeg)); });
-}
-void to_image_004(ClrObject* object, const VariantArg* stream, int32_t type) {
-    render(object, [&](ClrObject& chart) { write_stream(stream, picture(chart, image_format(type))); });
-}
-void to_image_005(ClrObject* object, const PyStringArg* file, ClrHandle options) {
-    render(object, [&](ClrObject& chart) { to_path(file, picture_for_options(chart, options)); });
-}
-void to_image_006(ClrObject* object, const VariantArg* stream, ClrHandle options) {
-    render(object, [&](ClrObject& chart) { write_stream(stream, picture_for_options(chart, options)); });
-}
-void to_pdf_000(ClrObject* object, const PyStringArg* file) {
-    render(object, [&](ClrObject& chart) { to_path(file, document(chart)); });
-}
-void to_pdf_001(ClrObject* object, const PyStringArg* file, float width, float height, int32_t h, int32_t v) {
-    const float desired[2] = {width, height};
-    render(object, [&](ClrObject& chart) { to_path(file, document(chart, desired, h, v)); });
-}
-void to_pdf_002(ClrObject* object, const VariantArg* stream) {
-    render(object, [&](ClrObject& chart) { write_stream(stream, document(chart)); });
-}
-void to_pdf_003(ClrObject* object, const VariantArg* stream, float width, float height, int32_t h, int32_t v) {
-    const float desired[2] = {width, height};
-    render(object, [&](ClrObject& chart) { write_stream(stream, document(chart, desired, h, v)); });
-}
-
 const std::vector<Behaviour> kEntries = {
     logged<api::Worksheet::get_Charts, sheet_charts>(),
     logged<api::Charts::ChartCollection::Add_000, add_000>(),
@@ -540,192 +345,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Charts::Chart::get_ActualChartSize, actual_size>(),
     logged<api::Charts::Chart::GetChartDataRange_000, data_range>(),
     logged<api::Charts::Chart::SetChartDataRange_000, set_data_range>(),
-    logged<api::Charts::Chart::ToImage_000, to_image_000>(),
-    logged<api::Charts::Chart::ToImage_001, to_image_001>(),
-    logged<api::Charts::Chart::ToImage_002, to_image_002>(),
-    logged<api::Charts::Chart::ToImage_003, to_image_003>(),
-    logged<api::Charts::Chart::ToImage_004, to_image_004>(),
-    logged<api::Charts::Chart::ToImage_005, to_image_005>(),
-    logged<api::Charts::Chart::ToImage_006, to_image_006>(),
-    logged<api::Charts::Chart::ToPdf_000, to_pdf_000>(),
-    logged<api::Charts::Chart::ToPdf_001, to_pdf_001>(),
-    logged<api::Charts::Chart::ToPdf_002, to_pdf_002>(),
-    logged<api::Charts::Chart::ToPdf_003, to_pdf_003>(),
 };
-
-// ---- following the grid ----------------------------------------------------------------------
-// The data references of a chart (its series' values, category values and
-// bubble sizes, its series' category data, its data range) to an edited
-// sheet move with the sheet's cells, and follow its new name, whenever
-// formula references do: a range grows and shrinks with the lines inserted
-// and deleted inside it, and one whose cells all go becomes #REF!. A
-// reference without a sheet is to the chart's own. One that cannot be moved
-// faithfully stays as it was.
-// Every data reference of a chart: its data range, its series' category
-// data, its series' values, category values and bubble sizes.
-template <class Each>
-void each_reference(uint64_t chart, Each&& each) {
-    each(chart, kDataRange.name());
-    const uint64_t id = stored_child(chart, kept<api::Charts::Chart::get_NSeries>);
-    std::unique_ptr<ElementList> series = id ? element_list_of(id, api::Charts::SeriesCollection::name) : nullptr;
-    if (!series) return;
-    for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>})
-        each(id, property);
-    for (uint64_t one : identities(*series))
-        for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-            if (one) each(one, property);
-}
-
-void series_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    struct Held {
-        uint64_t chart;
-        bool on_sheet;  // the chart stands on the edited sheet
-    };
-    std::vector<Held> held;
-    {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        for (const auto& [key, list] : charts().by_sheet) {
-            engine::WorksheetPtr sheet = list.sheet.lock();
-            const bool on_sheet = sheet.get() == &edited;
-            if (!sheet || (!on_sheet && (!edited.workbook() || sheet->workbook() != edited.workbook()))) continue;
-            for (const auto& chart : list.charts) held.push_back({chart->id, on_sheet});
-        }
-    }
-    const std::string& sheet = edited.name();
-    for (const Held& h : held)
-        each_reference(h.chart, [&](uint64_t id, const char* property) {
-            rewrite_reference(id, property, [&](const std::string& text) {
-                return engine::edited_references(text, edit, sheet, h.on_sheet);
-            });
-        });
-}
-
-// ---- copied with the sheet -----------------------------------------------------------------
-// The copy of a sheet holds copies of its charts (their series, their place)
-// in place of its own; their data references that name the source sheet
-// name the copy, the others stay as they are.
-void charts_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
-    const BookPtr book = placed_book(copy.workbook());
-    engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    std::vector<uint64_t> from, replaced;
-    {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        auto found = charts().by_sheet.find(&source);
-        if (found != charts().by_sheet.end() && !found->second.sheet.expired())
-            for (const auto& chart : found->second.charts) from.push_back(chart->id);
-        auto own = charts().by_sheet.find(&copy);
-        if (own != charts().by_sheet.end()) {
-            for (const auto& chart : own->second.charts) {
-                replaced.push_back(chart->id);
-                charts().owners.erase(chart->id);
-            }
-            charts().by_sheet.erase(own);
-        }
-    }
-    const uint64_t sheet = book ? sheet_identity(target, &book) : 0;
-    for (uint64_t id : replaced) untie_identity(id, sheet);
-    if (!book || from.empty()) return;
-    std::vector<std::unique_ptr<ClrObject>> copies;
-    for (uint64_t id : from) {
-        auto chart = std::make_unique<ClrObject>(kChartType);
-        chart->id = copy_tied_state(id);
-        tie_identity(chart->id, sheet);
-        each_reference(chart->id, retarget_copied_reference);
-        copies.push_back(std::move(chart));
-    }
-    std::lock_guard<std::mutex> lock(charts().mutex);
-    SheetCharts& list = list_of(target);
-    for (auto& chart : copies) {
-        charts().owners[chart->id] = {book, target};
-        list.charts.push_back(std::move(chart));
-    }
-}
-
-// ---- copied with cells -------------------------------------------------------------------
-// A copy of cells takes the charts whose upper-left cell it copies, placed
-// as far from the copy's first cell; a copy that would stand off the sheet
-// is refused. The copies plot what their sources plot: on another sheet, a
-// data reference without a sheet names the source's; in another workbook it
-// would name that workbook's sheets, so a copy there is refused.
-struct AnchoredChart {
-    uint64_t id;
-    int32_t corners[4];  // upper-left row and column, lower-right row and column
-};
-
-std::vector<AnchoredChart> charts_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
-    std::vector<uint64_t> ids;
-    {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        auto found = charts().by_sheet.find(&sheet);
-        if (found != charts().by_sheet.end() && found->second.sheet.lock().get() == &sheet)
-            for (const auto& chart : found->second.charts) ids.push_back(chart->id);
-    }
-    std::vector<AnchoredChart> out;
-    for (uint64_t id : ids) {
-        ClrObject chart(kChartType);
-        chart.id = id;
-        ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
-        if (const ClrObject* shape = object_of(handle)) {
-            const AnchoredChart a{id, {int32_t(get_int(shape, kept<Shape::get_UpperLeftRow>)), int32_t(get_int(shape, kept<Shape::get_UpperLeftColumn>)),
-                                       int32_t(get_int(shape, kept<Shape::get_LowerRightRow>)), int32_t(get_int(shape, kept<Shape::get_LowerRightColumn>))}};
-            if (area.contains(a.corners[0], a.corners[1])) out.push_back(a);
-        }
-        free_handle(handle);
-    }
-    return out;
-}
-
-void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                        int32_t rows, int32_t columns, const char* member) {
-    const std::vector<AnchoredChart> anchored = charts_in(source, area);
-    if (!anchored.empty() && source.workbook() != target.workbook())
-        engine::fail(engine::exception_types::kNotSupported,
-                     std::string(member) + ": the stand-in does not copy a chart with the cells into another workbook, "
-                                           "where its data would name that workbook's sheets; nothing was copied.");
-    for (const AnchoredChart& a : anchored)
-        if (int64_t(a.corners[2]) + rows > engine::kMaxRow || int64_t(a.corners[3]) + columns > engine::kMaxColumn)
-            engine::fail(engine::exception_types::kArgumentOutOfRange,
-                         std::string(member) + ": a chart copied with the cells would stand off the sheet; nothing was copied.");
-}
-
-// "A1:B4" as "Sheet1!A1:B4"; a list of values, or a reference that names a
-// sheet, as it is.
-std::string qualified(const std::string& text, const std::string& sheet) {
-    const std::optional<std::vector<engine::ReferredArea>> areas = engine::referred_areas(text);
-    if (!areas || areas->size() != 1 || !(*areas)[0].sheet.empty()) return text;
-    const size_t at = !text.empty() && text[0] == '=' ? 1 : 0;
-    return text.substr(0, at) + engine::quoted_sheet_name(sheet) + "!" + text.substr(at);
-}
-
-void copy_charts(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                 int32_t rows, int32_t columns) {
-    const std::vector<AnchoredChart> from = charts_in(source, area);  // read first: the target may be the source
-    const BookPtr book = placed_book(target.workbook());
-    if (from.empty() || !book) return;
-    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
-    const uint64_t sheet_id = sheet_identity(sheet, &book);
-    for (const AnchoredChart& a : from) {
-        auto chart = std::make_unique<ClrObject>(kChartType);
-        chart->id = copy_tied_state(a.id);
-        tie_identity(chart->id, sheet_id);
-        place_chart(*chart, &target.vevad(), a.corners[0] + rows, a.corners[1] + columns, a.corners[2] + rows, a.corners[3] + columns);
-        if (&target != &source)
-            each_reference(chart->id, [&](uint64_t id, const char* property) {
-                rewrite_reference(id, property, [&](const std::string& text) { return qualified(text, source.name()); });
-            });
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        charts().owners[chart->id] = {book, sheet};
-        list_of(sheet).charts.push_back(std::move(chart));
-    }
-}
-
-struct Followers {
-    Followers() {
-        engine::add_reference_edit_observer(series_follow_edit);
-        add_sheet_copier({nullptr, &charts_follow_copy});
-        add_anchored_copier({check_chart_copies, copy_charts});
-    }
-} g_followers;
 
 // ---- the sheet's charts as a typed list --------------------------------------------
 // Charts are made by the collection's add members, so none can be stored or
@@ -735,8 +355,8 @@ public:
     explicit ChartList(ChartsObject& o) : object(o) {}
     std::string element_id() const override { return api::elements::Chart; }
     int32_t count() const override {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        return static_cast<int32_t>(list_of(object.sheet).charts.size());
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        return static_cast<int32_t>(chart_list_of(object.sheet).charts.size());
     }
     ClrHandle handle_at(int32_t i) const override { return ChartElements(object)(i); }
     bool put(int32_t, ClrHandle) override { return refuse(); }
@@ -744,18 +364,18 @@ public:
     bool erase(int32_t i) override {
         uint64_t gone;
         {
-            std::lock_guard<std::mutex> lock(charts().mutex);
-            auto& list = list_of(object.sheet).charts;
+            std::lock_guard<std::mutex> lock(chart_lists().mutex);
+            auto& list = chart_list_of(object.sheet).charts;
             gone = list[size_t(i)]->id;
-            charts().owners.erase(gone);
+            chart_lists().owners.erase(gone);
             list.erase(list.begin() + i);
         }
         untie_identity(gone, sheet_identity(object.sheet, nullptr));
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
-        std::lock_guard<std::mutex> lock(charts().mutex);
-        auto& list = list_of(object.sheet).charts;
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        auto& list = chart_list_of(object.sheet).charts;
         std::vector<std::unique_ptr<ClrObject>> arranged;
         for (int32_t k : order) arranged.push_back(std::move(list[size_t(k)]));
         list.swap(arranged);

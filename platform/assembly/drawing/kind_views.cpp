@@ -130,7 +130,7 @@ namespace standin {
 ClrHandle kind_view(ClrHandle made, ClrHandle self, const char* kind) {
     note_shape_sheet(self);
     ClrObject* collection = object_of(made);
-    uint64_t shapes = per_sheet_id(api::Worksheet::get_Shapes::member, self, kShapeCollection);
+    uint64_t shapes = per_sheet_id<api::Worksheet::get_Shapes>(self, kShapeCollection);
     if (collection && shapes) {
         std::lock_guard<std::mutex> lock(views().mutex);
         views().of[collection->id] = View{kind, shapes};

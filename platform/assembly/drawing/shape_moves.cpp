@@ -51,7 +51,7 @@ using api::Drawing::Shape;
 // The text boxes are among the sheet's shapes (the text-box collection is a
 // view of them), so the shapes are all there is to move or copy.
 void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    const uint64_t id = kept_sheet_collection(grid, api::Worksheet::get_Shapes::member);
+    const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(grid);
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
@@ -69,18 +69,17 @@ void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
 void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    const char* member = api::Worksheet::get_Shapes::member;
     std::vector<std::pair<uint64_t, std::string>> shapes;  // read first, then replace
-    const uint64_t from = kept_sheet_collection(source.vevad(), member);
+    const uint64_t from = kept_sheet_collection<api::Worksheet::get_Shapes>(source.vevad());
     if (std::unique_ptr<ElementList> list = from ? element_list_of(from, kShapes) : nullptr)
         for (int32_t i = 0; i < list->count(); ++i) {
             ClrHandle h = list->handle_at(i);
             if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
             if (h) free_handle(h);
         }
-    const uint64_t to = kept_sheet_collection(copy.vevad(), member);
+    const uint64_t to = kept_sheet_collection<api::Worksheet::get_Shapes>(copy.vevad());
     if (!to && shapes.empty()) return;
-    std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id(target, member, kShapes), kShapes);
+    std::unique_ptr<ElementList> list = element_list_of(sheet_collection_id<api::Worksheet::get_Shapes>(target, kShapes), kShapes);
     if (!list) return;
     while (list->count() > 0) list->erase(list->count() - 1);
     for (const auto& [id, kind] : shapes) append_identity(*list, copy_state(id), kind);
@@ -99,7 +98,7 @@ struct Anchored {
 
 std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
     std::vector<Anchored> out;
-    const uint64_t id = kept_sheet_collection(sheet.vevad(), api::Worksheet::get_Shapes::member);
+    const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(sheet.vevad());
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return out;
     for (int32_t i = 0; i < shapes->count(); ++i) {
@@ -137,7 +136,7 @@ void copy_shapes(const engine::Worksheet& source, const engine::CellArea& area, 
     const std::vector<Anchored> shapes = anchored_in(source, area);  // read first: the target may be the source
     if (shapes.empty()) return;
     engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
-    const uint64_t collection = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
+    const uint64_t collection = sheet_collection_id<api::Worksheet::get_Shapes>(sheet, kShapes);
     std::unique_ptr<ElementList> list = element_list_of(collection, kShapes);
     if (!list) return;
     for (const Anchored& a : shapes) {

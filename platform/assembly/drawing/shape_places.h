@@ -18,10 +18,11 @@ namespace standin {
 using ShapeIdentity = std::pair<uint64_t, std::string>;  // identity and .NET type
 
 // shapes.cpp: the sheet whose shape collection has this identity (null for
-// any other), the shape collections of the live sheets, and the members of
-// a group (none for a shape that is no group).
+// any other), and the shape collections of the live sheets.
 engine::WorksheetPtr sheet_of_shapes(uint64_t collection);
 std::vector<uint64_t> sheet_shape_collections();
+// shape_groups.cpp: the members of a group (none for a shape that is no
+// group).
 std::vector<ShapeIdentity> group_members_of(uint64_t group);
 
 // kind_views.cpp: the shape collection a sheet's view of one kind of shape

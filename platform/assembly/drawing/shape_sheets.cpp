@@ -42,7 +42,7 @@ size_t noted_owners() {
 // The sheet's shapes hold its text boxes too.
 bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
     constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
-    const uint64_t id = sheet_collection_id(sheet, api::Worksheet::get_Shapes::member, kShapes);
+    const uint64_t id = sheet_collection_id<api::Worksheet::get_Shapes>(sheet, kShapes);
     std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
     for (int32_t i = 0; list && i < list->count(); ++i) {
         ClrHandle h = list->handle_at(i);

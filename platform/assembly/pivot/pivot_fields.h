@@ -1,5 +1,5 @@
 // What the slicers and timelines read of a pivot table the stand-in built
-// (pivot_tables.cpp): its base fields and the items of each.
+// (pivot_area_fields.cpp): its base fields and the items of each.
 #pragma once
 
 #include <cstdint>

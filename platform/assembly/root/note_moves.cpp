@@ -178,7 +178,7 @@ Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
 // Copies of what was picked join the sheet's notes and links.
 void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
     if (!picked.notes.empty()) {
-        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id(target, api::Worksheet::get_Comments::member, kCommentsType), kCommentsType);
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id<api::Worksheet::get_Comments>(target, kCommentsType), kCommentsType);
         for (const auto& [id, at] : picked.notes) {
             uint64_t note = copy_state(id);
             place_comment(note, at);
@@ -186,7 +186,7 @@ void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
         }
     }
     if (!picked.links.empty()) {
-        uint64_t owner = sheet_collection_id(target, api::Worksheet::get_Hyperlinks::member, kLinksType);
+        uint64_t owner = sheet_collection_id<api::Worksheet::get_Hyperlinks>(target, kLinksType);
         std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
         for (const auto& [id, area] : picked.links) {
             uint64_t link = copy_state(id);

@@ -18,9 +18,16 @@ namespace {
 // ---- what each sheet keeps --------------------------------------------------------
 // The collections stand for the engine's sheet, not for the handle the
 // module holds: every read of a sheet gives a new handle.
+// Each entry names the property its getter reads, which a copy of the sheet
+// leaves to the collection's own copier.
+struct Kept {
+    std::weak_ptr<engine::Worksheet> sheet;
+    uint64_t id = 0;
+    const char* property = "";
+};
 struct SheetCollections {
     std::mutex mutex;
-    std::map<std::pair<const engine::Worksheet*, std::string>, std::pair<std::weak_ptr<engine::Worksheet>, uint64_t>> ids;
+    std::map<std::pair<const engine::Worksheet*, std::string>, Kept> ids;
 };
 SheetCollections& sheet_collections() {
     static auto* s = new SheetCollections;
@@ -50,25 +57,25 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
     const auto apart = [](const std::string& member) {
         return std::find(std::begin(kCopiedApart), std::end(kCopiedApart), member) != std::end(kCopiedApart);
     };
-    std::map<std::string, uint64_t> from, replaced;
+    std::map<std::string, Kept> from, replaced;
     {
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
         for (const auto& [key, entry] : sheet_collections().ids) {
-            if (apart(key.second) || entry.first.expired()) continue;
-            if (key.first == &source) from[key.second] = entry.second;
-            if (key.first == &copy) replaced[key.second] = entry.second;
+            if (apart(key.second) || entry.sheet.expired()) continue;
+            if (key.first == &source) from[key.second] = entry;
+            if (key.first == &copy) replaced[key.second] = entry;
         }
-        for (const auto& [member, id] : replaced) sheet_collections().ids.erase({&copy, member});
+        for (const auto& [member, entry] : replaced) sheet_collections().ids.erase({&copy, member});
     }
     const uint64_t sheet = placed_sheet_identity(copy);
     if (!sheet) return;
-    for (const auto& [member, id] : replaced) untie_identity(id, sheet);
+    for (const auto& [member, entry] : replaced) untie_identity(entry.id, sheet);
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
-    for (const auto& [member, id] : from) {
-        const uint64_t copied = copy_tied_state(id);
+    for (const auto& [member, entry] : from) {
+        const uint64_t copied = copy_tied_state(entry.id);
         tie_identity(copied, sheet);
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-        sheet_collections().ids[{&copy, member}] = {target, copied};
+        sheet_collections().ids[{&copy, member}] = {target, copied, entry.property};
     }
 }
 
@@ -88,46 +95,46 @@ std::vector<std::string> sheet_collection_properties(const engine::Worksheet& sh
     std::vector<std::string> properties;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     for (const auto& [key, entry] : sheet_collections().ids)
-        if (key.first == &sheet && !entry.first.expired()) properties.push_back(key.second.substr(4));
+        if (key.first == &sheet && !entry.sheet.expired()) properties.emplace_back(entry.property);
     return properties;
 }
 
-ClrHandle kept_per_sheet(const char* member, ClrHandle self, ClrHandle made) {
+ClrHandle kept_per_sheet(SheetGetter getter, ClrHandle self, ClrHandle made) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    auto& entry = sheet_collections().ids[{sheet->sheet.get(), member}];
-    if (entry.first.expired()) {
-        entry = {sheet->sheet, collection->id};
+    Kept& entry = sheet_collections().ids[{sheet->sheet.get(), getter.member}];
+    if (entry.sheet.expired()) {
+        entry = {sheet->sheet, collection->id, getter.property};
         tie_identity(collection->id, sheet->id);  // the collection goes with its sheet
     } else {
-        collection->id = entry.second;
+        collection->id = entry.id;
     }
     return made;
 }
 
-uint64_t per_sheet_id(const char* member, ClrHandle self, const char* type_name) {
+uint64_t per_sheet_id(SheetGetter getter, ClrHandle self, const char* type_name) {
     auto* sheet = dynamic_cast<SheetObject*>(object_of(self));
-    return sheet ? sheet_collection_id(sheet->sheet, member, type_name) : 0;
+    return sheet ? sheet_collection_id(sheet->sheet, getter, type_name) : 0;
 }
 
-uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, const char* member, const char* type_name) {
+uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, SheetGetter getter, const char* type_name) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    auto& entry = sheet_collections().ids[{sheet.get(), member}];
-    if (entry.first.expired()) {
-        entry = {sheet, ClrObject(type_name).id};
-        tie_identity(entry.second, sheet_identity(sheet, nullptr));
+    Kept& entry = sheet_collections().ids[{sheet.get(), getter.member}];
+    if (entry.sheet.expired()) {
+        entry = {sheet, ClrObject(type_name).id, getter.property};
+        tie_identity(entry.id, sheet_identity(sheet, nullptr));
     }
-    return entry.second;
+    return entry.id;
 }
 
 uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     for (const auto& [key, entry] : sheet_collections().ids) {
         if (key.second != member) continue;
-        engine::WorksheetPtr sheet = entry.first.lock();
-        if (sheet && &sheet->vevad() == &grid) return entry.second;
+        engine::WorksheetPtr sheet = entry.sheet.lock();
+        if (sheet && &sheet->vevad() == &grid) return entry.id;
     }
     return 0;
 }
@@ -135,7 +142,7 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     for (const auto& [key, entry] : sheet_collections().ids)
-        if (key.second == member && entry.second == collection) return entry.first.lock();
+        if (key.second == member && entry.id == collection) return entry.sheet.lock();
     return nullptr;
 }
 
@@ -143,7 +150,7 @@ std::vector<uint64_t> live_sheet_collections(const char* member) {
     std::vector<uint64_t> out;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
     for (const auto& [key, entry] : sheet_collections().ids)
-        if (key.second == member && !entry.first.expired()) out.push_back(entry.second);
+        if (key.second == member && !entry.sheet.expired()) out.push_back(entry.id);
     return out;
 }
 

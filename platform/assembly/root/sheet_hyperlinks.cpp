@@ -113,7 +113,7 @@ void link_delete(ClrObject* link) {
 
 // A link over the range, added to its sheet's collection.
 ClrHandle range_add_link(RangeObject* range, const PyStringArg* address, const PyStringArg* text, const PyStringArg* tip) {
-    uint64_t links = sheet_collection_id(range->range.worksheet(), api::Range::get_Hyperlinks::member, kLinksType);
+    uint64_t links = sheet_collection_id<api::Range::get_Hyperlinks>(range->range.worksheet(), kLinksType);
     ClrHandle collection = handle_to(links, kLinksType);
     std::unique_ptr<ElementList> list = element_list_of(object_of(collection));
     int32_t before = list ? list->count() : 0;

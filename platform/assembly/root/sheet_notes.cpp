@@ -67,10 +67,10 @@ ClrHandle thread_of(uint64_t comment) {
 }
 
 std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid) {
-    return element_list_of(kept_sheet_collection(grid, api::Worksheet::get_Comments::member), kCommentsType);
+    return element_list_of(kept_sheet_collection<api::Worksheet::get_Comments>(grid), kCommentsType);
 }
 std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid) {
-    return element_list_of(kept_sheet_collection(grid, api::Worksheet::get_Hyperlinks::member), kLinksType);
+    return element_list_of(kept_sheet_collection<api::Worksheet::get_Hyperlinks>(grid), kLinksType);
 }
 
 }  // namespace standin::notes

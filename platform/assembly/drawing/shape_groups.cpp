@@ -1,0 +1,291 @@
+// The groups of a shape collection: a group holds its members in place of
+// them, stands where they stand together, and gives them back where it
+// stood when it is ungrouped. A sheet that holds a group is not copied.
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../adapter/engine_copies.h"
+#include "../adapter/engine_objects.h"
+#include "../core/logged.h"
+#include "../generic/elements.h"
+#include "../generic/lists.h"
+#include "../root/cell_views.h"
+#include "../root/sheet_collections.h"
+#include "keys/elements.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+#include "shape_lists.h"
+#include "shape_places.h"
+
+using namespace standin;
+
+namespace {
+
+using Shapes = api::Drawing::ShapeCollection;
+namespace D = api::Drawing;
+
+struct Member {
+    uint64_t id;
+    std::string type_name;
+};
+// Each group's members, and the collection it stands in.
+struct Groups {
+    std::mutex mutex;
+    std::map<uint64_t, std::vector<Member>> members;
+    std::map<uint64_t, Member> owner;
+};
+Groups& groups() {
+    static auto* g = new Groups;
+    return *g;
+}
+
+}  // namespace
+
+bool standin::holds_members(uint64_t group) {
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(group);
+    return found != groups().members.end() && !found->second.empty();
+}
+
+namespace {
+
+// A copied group would stand without its members, which the copies of a
+// sheet's shapes do not take along: a sheet that holds one is not copied.
+const char* uncopied_groups(const engine::Worksheet& source) {
+    const uint64_t shapes = kept_sheet_collection<api::Worksheet::get_Shapes>(source.vevad());
+    std::unique_ptr<ElementList> list = shapes ? element_list_of(shapes, Shapes::name) : nullptr;
+    if (!list) return nullptr;
+    std::vector<uint64_t> ids;
+    for (int32_t i = 0; i < list->count(); ++i) {
+        ClrHandle h = list->handle_at(i);
+        if (const ClrObject* shape = h ? peek_object(h) : nullptr) ids.push_back(shape->id);
+        if (h) free_handle(h);
+    }
+    for (uint64_t id : ids)
+        if (holds_members(id)) return "the grouped shapes";
+    return nullptr;
+}
+
+// The handles of a Python list or sequence of shapes, read through the
+// element callbacks.
+std::vector<Member> shapes_in(const VariantArg* items) {
+    if (!items || !items->value) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'groupItems')");
+    if (items->kind != 2 && items->kind != 3)
+        engine::fail(engine::exception_types::kNotSupported, "The stand-in groups only shapes handed over as a Python list or sequence.");
+    const bool list = items->kind == 2;
+    int32_t length = list ? ucol().list_length(items->value) : ucol().sequence_length(items->value);
+    if (length < 0) throw PythonErrorPending{};
+    std::vector<Member> out;
+    for (int32_t i = 0; i < length; ++i) {
+        VariantArg record = {0, 0, nullptr};
+        ClrPyObject item = nullptr;
+        int32_t status = list ? olist().get_item(items->value, i, &record) : oseq().get_item(items->value, i, &record, &item);
+        if (status != 0) throw PythonErrorPending{};
+        ClrObject* shape = record.kind <= 1 ? object_of(record.value) : nullptr;
+        if (shape) out.push_back({shape->id, shape->type_name});
+        py_decref(item);
+        if (!shape) engine::fail(engine::exception_types::kInvalidCast, "Only shapes can be grouped.");
+    }
+    return out;
+}
+
+void mark_member(const Member& m, uint64_t group, bool in) {
+    with_object(m.id, m.type_name, [&](ClrObject& o) {
+        set_int(&o, kept<D::Shape::get_IsInGroup>, in ? 1 : 0);
+        if (in) {
+            ClrHandle g = handle_of(group, D::GroupShape::name);
+            set_child(&o, kept<D::Shape::get_Group>, g);
+            free_handle(g);
+        } else {
+            set_child(&o, kept<D::Shape::get_Group>, nullptr);
+        }
+    });
+}
+
+// A member's box on its sheet, in pixels from the sheet's corner, with the
+// cell and offset each edge is anchored at.
+struct Box {
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    int64_t row = 0, top = 0, column = 0, left = 0;
+};
+Box box_of(const Member& m, const engine::WorksheetPtr& sheet) {
+    Box box;
+    with_object(m.id, m.type_name, [&](ClrObject& o) {
+        box.row = get_int(&o, kept<D::Shape::get_UpperLeftRow>);
+        box.top = get_int(&o, kept<D::Shape::get_Top>);
+        box.column = get_int(&o, kept<D::Shape::get_UpperLeftColumn>);
+        box.left = get_int(&o, kept<D::Shape::get_Left>);
+        box.width = get_int(&o, kept<D::Shape::get_Width>);
+        box.height = get_int(&o, kept<D::Shape::get_Height>);
+    });
+    box.y = box.top + (sheet && box.row > 0 ? lines_in_pixels(sheet->vevad(), true, 0, int32_t(box.row)) : 0);
+    box.x = box.left + (sheet && box.column > 0 ? lines_in_pixels(sheet->vevad(), false, 0, int32_t(box.column)) : 0);
+    return box;
+}
+
+// A group stands where its members stand together: anchored where the
+// uppermost and the leftmost of them are, as large as all of them.
+void place_group(const ClrObject& group, const std::vector<Member>& members, const engine::WorksheetPtr& sheet) {
+    std::vector<Box> boxes;
+    for (const Member& m : members) boxes.push_back(box_of(m, sheet));
+    const Box& upper = *std::min_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.y < b.y; });
+    const Box& leftmost = *std::min_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.x < b.x; });
+    int64_t right = leftmost.x, bottom = upper.y;
+    for (const Box& b : boxes) {
+        right = std::max(right, b.x + b.width);
+        bottom = std::max(bottom, b.y + b.height);
+    }
+    set_int(&group, kept<D::Shape::set_UpperLeftRow>, upper.row);
+    set_int(&group, kept<D::Shape::set_Top>, upper.top);
+    set_int(&group, kept<D::Shape::set_UpperLeftColumn>, leftmost.column);
+    set_int(&group, kept<D::Shape::set_Left>, leftmost.left);
+    set_int(&group, kept<D::Shape::set_Width>, right - leftmost.x);
+    set_int(&group, kept<D::Shape::set_Height>, bottom - upper.y);
+    with_object(members.front().id, members.front().type_name, [&](ClrObject& first) {
+        set_int(&group, kept<D::Shape::set_Placement>, get_int(&first, kept<D::Shape::get_Placement>));
+    });
+}
+
+// The group takes the place of its first member; the others leave the list.
+ClrHandle group_shapes(ClrHandle self, const VariantArg* items) {
+    ClrHandle made = generated<Shapes::Group_000>()(self, items);
+    ClrObject* group = object_of(made);
+    if (!group) return made;
+    bool ok = answer(false, [&] {
+        auto list = shapes_of(object_of(self));
+        std::vector<Member> members = shapes_in(items);
+        if (members.empty()) engine::fail(engine::exception_types::kArgument, "A group needs at least one shape.");
+        std::vector<int32_t> at;
+        for (const Member& m : members) {
+            at.push_back(position_of(*list, m.id));
+            if (at.back() < 0) not_here();
+        }
+        int32_t first = *std::min_element(at.begin(), at.end());
+        std::sort(at.begin(), at.end());
+        // Each place is taken out once: a shape named twice would take its
+        // neighbour out of the list with it.
+        if (std::adjacent_find(at.begin(), at.end()) != at.end())
+            engine::fail(engine::exception_types::kArgument, "A group holds a shape once; the list names one more than once.");
+        place_group(*group, members, sheet_of_shapes(object_of(self)->id));
+        number_new_shape(*group, object_of(self)->id);
+        for (const Member& m : members) tie_identity(m.id, group->id);  // the group holds them now
+        for (auto i = at.rbegin(); i != at.rend(); ++i) list->erase(*i);
+        if (!list->insert(first, made)) throw PythonErrorPending{};
+        set_int(group, kept<D::Shape::get_IsGroup>, 1);
+        set_int(group, kept<D::Shape::get_MsoDrawingType>, 0);
+        set_child(group, kept<D::Shape::get_Group>, nullptr);
+        for (const Member& m : members) mark_member(m, group->id, true);
+        ClrObject* owner = object_of(self);
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        groups().members[group->id] = members;
+        groups().owner[group->id] = {owner->id, owner->type_name};
+        return true;
+    });
+    if (ok) return made;
+    free_handle(made);
+    return nullptr;
+}
+
+// The members go back where the group stood.
+void ungroup_in(const ClrObject& owner, uint64_t group) {
+    std::vector<Member> members;
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        auto found = groups().members.find(group);
+        if (found == groups().members.end()) engine::fail(engine::exception_types::kArgument, "The shape is not a group.");
+        members = found->second;
+    }
+    // A group this collection does not hold keeps its members.
+    auto list = element_list_of(const_cast<ClrObject*>(&owner));
+    int32_t at = list ? position_of(*list, group) : -1;
+    if (at < 0) not_here();
+    {
+        std::lock_guard<std::mutex> lock(groups().mutex);
+        groups().members.erase(group);
+        groups().owner.erase(group);
+    }
+    list->erase(at);
+    for (size_t k = 0; k < members.size(); ++k) {
+        ClrHandle h = handle_of(members[k].id, members[k].type_name);
+        bool put = list->insert(at + static_cast<int32_t>(k), h);
+        free_handle(h);
+        if (!put) throw PythonErrorPending{};
+        mark_member(members[k], group, false);
+        untie_identity(members[k].id, group);
+    }
+    with_object(group, D::GroupShape::name, [](ClrObject& g) { set_int(&g, kept<D::Shape::get_IsGroup>, 0); });
+}
+
+void ungroup_shapes(ClrObject* owner, ClrHandle group) {
+    answer_void([&] {
+        ClrObject* g = object_of(group);
+        if (!g) engine::fail(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'group')");
+        ungroup_in(*owner, g->id);
+    });
+}
+
+void group_ungroup(ClrObject* g) {
+    answer_void([&] {
+        Member owner;
+        {
+            std::lock_guard<std::mutex> lock(groups().mutex);
+            auto found = groups().owner.find(g->id);
+            if (found == groups().owner.end()) engine::fail(engine::exception_types::kInvalidOperation, "The group belongs to no collection.");
+            owner = found->second;
+        }
+        with_object(owner.id, owner.type_name, [&](ClrObject& o) { ungroup_in(o, g->id); });
+    });
+}
+
+// The wrapper hands negative indices on unchanged: they are checked here.
+int32_t group_item(ClrObject* g, int32_t index, ClrHandle* element) {
+    int32_t steered = 0;
+    if (take_answer<api::Drawing::GroupShape::btp_SqGetItem>(steered)) return steered;
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(g->id);
+    size_t count = found == groups().members.end() ? 0 : found->second.size();
+    if (index < 0 || size_t(index) >= count) return 2;
+    *element = handle_of(found->second[size_t(index)].id, found->second[size_t(index)].type_name);
+    return 0;
+}
+
+ClrHandle grouped_shapes(ClrObject* g) {
+    std::vector<ShapeIdentity> members = group_members_of(g->id);
+    ClrHandle array = new_typed_array(*generic_element(api::elements::Shape), members.size());
+    auto& slots = static_cast<TypedArray*>(object_of(array))->data->items;
+    for (size_t i = 0; i < members.size(); ++i) slots[i].handle = handle_of(members[i].first, members[i].second);
+    return array;
+}
+
+const std::vector<Behaviour> kEntries = {
+    override<Shapes::Group_000>(group_shapes),
+    logged<Shapes::Ungroup_000, ungroup_shapes>(),
+    logged<D::GroupShape::Ungroup_000, group_ungroup>(),
+    logged<D::GroupShape::btp_SqGetItem, group_item, 1>(),
+    logged<D::GroupShape::GetGroupedShapes_000, grouped_shapes>(),
+};
+
+struct Registrar {
+    Registrar() {
+        register_behaviour(kEntries);
+        add_sheet_copier({&uncopied_groups, nullptr});
+    }
+} g_registrar;
+
+}  // namespace
+
+namespace standin {
+
+std::vector<ShapeIdentity> group_members_of(uint64_t group) {
+    std::vector<ShapeIdentity> out;
+    std::lock_guard<std::mutex> lock(groups().mutex);
+    auto found = groups().members.find(group);
+    if (found != groups().members.end())
+        for (const Member& m : found->second) out.emplace_back(m.id, m.type_name);
+    return out;
+}
+
+}  // namespace standin
