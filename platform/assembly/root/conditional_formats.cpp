@@ -25,7 +25,6 @@ constexpr const char* kCondition = api::FormatCondition::name;
 
 ClrHandle sheet_formats(ClrHandle self) { return per_sheet<api::Worksheet::get_ConditionalFormattings>(self); }
 
-// ---- conditional formats -------------------------------------------------------------------
 // Rules take their priorities in the order they are added on their sheet:
 // a format keeps the sheet list it was added to, which counts the rules.
 constexpr PrivateSlot kFormatList("format list");
