@@ -20,7 +20,7 @@ bool copy_options_done(ClrHandle options, const char* member);
 
 // A copy that would carry the cells' conditional formats and validation
 // rules along refuses, as `member`, when `area` of the grid has some: the
-// stand-in does not copy rules (conditional_formats.cpp).
+// stand-in does not copy rules (rule_area_moves.cpp).
 void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
 
 // The paste type a PasteOptions asks for (none: all), refusing, as

@@ -1,0 +1,163 @@
+// The areas and formulas of a sheet's conditional formats and validation
+// rules following the grid: areas move, grow and shrink with lines and
+// moved cells, a move that would split one is refused, the formulas move
+// with the cells they name, and copying cells that hold rules is refused.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../../engine/line_moves.h"
+#include "../core/list_members.h"
+#include "../generic/lists.h"
+#include "cell_copies.h"
+#include "kept_references.h"
+#include "rule_areas.h"
+#include "sheet_collections.h"
+#include "keys/zorvex_velto.h"
+
+using namespace standin;
+using namespace standin::rules;
+
+namespace {
+
+// The areas of a sheet's conditional formats and validation rules move with
+// their cells, grow with lines inserted inside them and shrink with deleted
+// ones; an area whose cells all go is taken out, and a format or rule whose
+// areas all went leaves its collection. `mover` gives an area's new place,
+// nothing when it goes.
+template <class Mover>
+void move_areas(const engine::Vevad& grid, const char* member, const char* type, Mover&& mover) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+    if (!list) return;
+    const std::vector<uint64_t> elements = identities(*list);
+    std::vector<int32_t> emptied;
+    {
+        std::lock_guard<std::mutex> lock(rule_state().mutex);
+        for (size_t i = 0; i < elements.size(); ++i) {
+            auto found = elements[i] ? rule_state().areas.find(elements[i]) : rule_state().areas.end();
+            if (found == rule_state().areas.end() || found->second.empty()) continue;
+            std::vector<engine::CellArea> moved;
+            for (const engine::CellArea& a : found->second)
+                if (std::optional<engine::CellArea> to = mover(a)) moved.push_back(*to);
+            found->second.swap(moved);
+            if (found->second.empty()) emptied.push_back(static_cast<int32_t>(i));
+        }
+    }
+    for (auto i = emptied.rbegin(); i != emptied.rend(); ++i) list->erase(*i);
+}
+
+// The two kinds of rule a sheet keeps over areas.
+constexpr std::pair<const char*, const char*> kRuleLists[] = {
+    {api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name},
+    {api::Worksheet::get_Validations::member, api::ValidationCollection::name},
+};
+
+template <class Mover>
+void move_rule_areas(const engine::Vevad& grid, Mover&& mover) {
+    for (const auto& [member, type] : kRuleLists) move_areas(grid, member, type, mover);
+}
+
+void areas_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    move_rule_areas(grid, [&](const engine::CellArea& a) { return engine::moved_area(a, edit); });
+}
+
+// Cut and paste: the areas inside the moved cells go with them, those the
+// moved cells cover go.
+void areas_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
+    const engine::CellArea to = from.offset(row - from.start_row, column - from.start_column);
+    move_rule_areas(grid, [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+        if (from.contains(a)) return a.offset(row - from.start_row, column - from.start_column);
+        if (to.contains(a)) return std::nullopt;
+        return a;
+    });
+}
+
+// Every area of the grid's rules, in turn, until `stop` says so.
+template <class F>
+bool any_rule_area(const engine::Vevad& grid, F&& stop) {
+    for (const auto& [member, type] : kRuleLists) {
+        const uint64_t id = kept_sheet_collection(grid, member);
+        std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+        if (!list) continue;
+        const std::vector<uint64_t> elements = identities(*list);
+        std::lock_guard<std::mutex> lock(rule_state().mutex);
+        for (uint64_t element : elements) {
+            auto found = element ? rule_state().areas.find(element) : rule_state().areas.end();
+            if (found != rule_state().areas.end())
+                for (const engine::CellArea& a : found->second)
+                    if (stop(a)) return true;
+        }
+    }
+    return false;
+}
+
+// A rule's area that the move would cut apart, or only partly cover, would
+// have to split: the move is refused.
+void check_move(const engine::Vevad& grid, const engine::CellArea& from, const engine::CellArea& to) {
+    engine::CellArea cut{};
+    const bool cuts = any_rule_area(grid, [&](const engine::CellArea& a) {
+        cut = a;
+        return !from.contains(a) && (a.intersects(from) || (a.intersects(to) && !to.contains(a)));
+    });
+    if (cuts)
+        engine::fail(engine::exception_types::kNotSupported,
+                     "Moving " + engine::area_name(from) + " would split the area " + engine::area_name(cut) +
+                         " of a conditional format or validation rule; the stand-in does not split rules' areas.");
+}
+
+// The formulas of the rules, kept as they were given, move with the cells
+// they name (and follow a renamed sheet) whenever the formulas of cells do.
+template <class Formula1, class Formula2>
+void move_formulas(uint64_t rule, const engine::ReferenceEdit& edit, const engine::Worksheet& edited,
+                   const engine::Worksheet& keeper) {
+    edit_kept_text(rule, kept<Formula1>, edit, edited, keeper);
+    edit_kept_text(rule, kept<Formula2>, edit, edited, keeper);
+}
+
+std::vector<uint64_t> sheet_element_ids(const engine::Vevad& grid, const char* member, const char* type) {
+    const uint64_t id = kept_sheet_collection(grid, member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+    return list ? identities(*list) : std::vector<uint64_t>{};
+}
+
+void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+        for (uint64_t rule : sheet_element_ids(keeper->vevad(), api::Worksheet::get_Validations::member,
+                                            api::ValidationCollection::name))
+            move_formulas<api::Validation::get_Formula1, api::Validation::get_Formula2>(rule, edit, edited, *keeper);
+        for (uint64_t format : sheet_element_ids(keeper->vevad(), api::Worksheet::get_ConditionalFormattings::member,
+                                              api::ConditionalFormattingCollection::name)) {
+            std::vector<uint64_t> rules;
+            {
+                std::lock_guard<std::mutex> lock(rule_state().mutex);
+                auto found = rule_state().conditions.find(format);
+                if (found != rule_state().conditions.end()) rules = found->second;
+            }
+            for (uint64_t rule : rules)
+                move_formulas<api::FormatCondition::get_Formula1, api::FormatCondition::get_Formula2>(rule, edit, edited,
+                                                                                                      *keeper);
+        }
+    }
+}
+
+struct Registrar {
+    Registrar() {
+        engine::add_line_edit_observer(areas_follow_edit);
+        engine::add_area_move_observer(areas_follow_move);
+        engine::add_area_move_check(check_move);
+        engine::add_reference_edit_observer(formulas_follow_edit);
+    }
+} g_registrar;
+
+}  // namespace
+
+void standin::refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member) {
+    if (any_rule_area(grid, [&](const engine::CellArea& a) { return a.intersects(area); }))
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string(member) + ": the stand-in does not copy conditional formats or validation rules with "
+                                           "cells, and " + engine::area_name(area) + " has some.");
+}

@@ -1,0 +1,100 @@
+// Renames in formula text: a sheet's name as a reference writes it, and the
+// references that follow a renamed sheet or defined name.
+#include <algorithm>
+#include <string>
+
+#include "ascii_case.h"
+#include "cell_names.h"
+#include "formula_references.h"
+#include "name_rules.h"
+#include "reference_text.h"
+#include "workbook.h"
+
+namespace engine {
+
+using namespace reference_text;
+
+std::string quoted_sheet_name(const std::string& name) {
+    bool plain = !name.empty() && !is_digit(name[0]) && !reads_as_cell_reference(name);
+    for (char c : name)
+        if (!(is_letter(c) || is_digit(c) || c == '_' || c == '.')) plain = false;
+    if (plain) return name;
+    std::string out = "'";
+    for (char c : name) out += c == '\'' ? std::string("''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string rename_sheet_references(const std::string& formula, const std::string& old_name,
+                                    const std::string& new_name) {
+    return rename_sheet_references(formula, SheetRenames{{old_name, new_name}});
+}
+
+std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames) {
+    auto renamed = [&](const std::string& name) -> const std::string* {
+        for (const auto& [from, to] : renames)
+            if (same_sheet_name(name, from)) return &to;
+        return nullptr;
+    };
+    std::string out;
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        size_t end = i + 1;
+        std::string name;
+        if (c == '"') {
+            end = end_of_text(formula, i);
+        } else if (c == '\'') {
+            end = std::min(end_of_quoted(formula, i, name) + 1, formula.size());
+        } else if (continues_token(c) && !(i > 0 && continues_token(formula[i - 1]))) {
+            while (end < formula.size() && continues_token(formula[end])) ++end;
+            name = formula.substr(i, end - i);
+        }
+        const bool qualifier = !name.empty() && end < formula.size() && formula[end] == '!';
+        const std::string* to = qualifier ? renamed(name) : nullptr;
+        out += to ? quoted_sheet_name(*to) : formula.substr(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+namespace {
+// What a defined name may hold beside what continues any token.
+bool continues_name(char c) { return continues_token(c) || c == '\\' || c == '?'; }
+}  // namespace
+
+std::string rename_name_references(const std::string& formula, const std::string& old_name,
+                                   const std::string& new_name) {
+    if (formula.empty() || formula[0] != '=') return formula;
+    std::string out;
+    bool qualified = false;  // the token follows a sheet's '!'
+    for (size_t i = 0; i < formula.size();) {
+        const char c = formula[i];
+        size_t end = i + 1;
+        if (c == '"') {
+            end = end_of_text(formula, i);
+        } else if (c == '\'') {
+            std::string ignored;
+            end = std::min(end_of_quoted(formula, i, ignored) + 1, formula.size());
+        } else if (c == '[') {  // another workbook, or a table's column: no defined name of this one
+            end = formula.find(']', i);
+            end = end == std::string::npos ? formula.size() : end + 1;
+        } else if (continues_name(c)) {
+            while (end < formula.size() && continues_name(formula[end])) ++end;
+            const bool sheet = end < formula.size() && (formula[end] == '!' || formula[end] == '(');
+            if (!qualified && !sheet && equals_ignoring_case(formula.substr(i, end - i), old_name)) {
+                out += new_name;
+                i = end;
+                continue;
+            }
+        }
+        out.append(formula, i, end - i);
+        qualified = end < formula.size() && formula[end] == '!';
+        if (qualified) {
+            out += '!';
+            ++end;
+        }
+        i = end;
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// Reading and writing the A1 references of formula text, shared by what
+// moves them, converts them and renames what they name: the parts of a
+// reference, the text literals and quoted sheet names a walk steps over,
+// and the walk that hands each place where a reference may start to its
+// caller (reference_text.cpp).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cell_area.h"
+
+namespace engine::reference_text {
+
+inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// What continues a name, a number or a reference: a reference must not be
+// followed by one of these, or it is part of something else (A1B, LOG10).
+// Bytes of UTF-8 sequences belong to names, as in an unquoted sheet name.
+bool continues_token(char c);
+
+// `done` is what was asked of the references: "updated", "converted".
+[[noreturn]] void cannot(const std::string& why, const std::string& formula, const char* done = "updated");
+
+// One side of a reference: a cell (B$3), a column ($B) or a row (3).
+struct Part {
+    bool has_column = false, has_row = false;
+    bool column_absolute = false, row_absolute = false;
+    int32_t column = 0, row = 0;
+    std::string column_text, row_text;  // as written, kept when the index stays
+
+    bool same_kind(const Part& other) const { return has_column == other.has_column && has_row == other.has_row; }
+    bool whole_line() const { return !(has_column && has_row); }
+};
+
+// A reference of either notation: one part, or a range of two of a kind.
+template <class P>
+struct Span {
+    P first;
+    std::optional<P> last;
+};
+using Reference = Span<Part>;
+
+// A reference starting at i: a cell, or a range of cells, columns or rows,
+// its parts read by `parse`. A lone column or row is one only where
+// `lone_line` (in A1 it is a name or a number).
+template <class P, class Parse>
+std::optional<Span<P>> parse_span(const std::string& text, size_t& i, Parse&& parse, bool lone_line) {
+    size_t j = i;
+    std::optional<P> first = parse(text, j);
+    if (!first) return std::nullopt;
+    Span<P> ref{*first, std::nullopt};
+    if (j < text.size() && text[j] == ':') {
+        size_t k = j + 1;
+        std::optional<P> last = parse(text, k);
+        if (last && last->same_kind(*first) && !(k < text.size() && continues_token(text[k]))) {
+            ref.last = last;
+            j = k;
+        }
+    }
+    if (!lone_line && first->whole_line() && !ref.last) return std::nullopt;
+    if (j < text.size() && (continues_token(text[j]) || text[j] == '(' || text[j] == '!')) return std::nullopt;
+    i = j;
+    return ref;
+}
+
+std::optional<Reference> parse_reference(const std::string& text, size_t& i);
+
+// The part `p` as written where it replaces `was`, keeping the text of an
+// index that stays.
+std::string written(const Part& p, const Part& was);
+
+// Writes the reference `next` that replaces `ref` (#REF! for none).
+void write_reference(std::string& out, const std::optional<Reference>& next, const Reference& ref);
+
+// The cells a reference covers; a whole row or column spans the sheet.
+CellArea area_of(const Reference& ref);
+
+// The end of the text literal that starts at i (with "" for a quote): the
+// index after its closing quote.
+size_t end_of_text(const std::string& formula, size_t i);
+
+// The quoted sheet name that starts at i (with '' for an apostrophe) into
+// `name`; the index of its closing quote.
+size_t end_of_quoted(const std::string& formula, size_t i, std::string& name);
+
+// Copies `formula`, text literals as they are, and hands each place where a
+// reference may start to `reference_at(j, on_sheet, out)`: it appends the
+// reference it finds at j and answers where the text goes on, or npos when
+// there is none. `on_sheet` tells whether the reference points at `sheet`
+// (by its qualifier, or unqualified when `unqualified_on_sheet`). What the
+// walk cannot follow (other workbooks, sheet spans) is refused as `done`.
+using ReferenceAt = std::function<size_t(size_t at, bool on_sheet, std::string& out)>;
+std::string walk_references(const std::string& formula, const std::string& sheet, bool unqualified_on_sheet,
+                            const char* done, const ReferenceAt& reference_at);
+
+}  // namespace engine::reference_text
