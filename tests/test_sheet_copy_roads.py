@@ -195,6 +195,59 @@ def test_a_sheet_copied_into_another_workbook_refuses_what_would_read_the_target
     assert [n.text for n in target_book.worksheets.names] == ["Other"]
 
 
+def _validation(velto, sheet):
+    rules = sheet.validations
+    rule = rules[rules.add(velto.CellArea.create_cell_area(0, 0, 0, 0))]
+    rule.type = velto.ValidationType.LIST
+    rule.formula1 = "=Data!$A$1:$A$3"
+
+
+def _format(velto, sheet):
+    formats = sheet.conditional_formattings
+    conditions = formats[formats.add()]
+    conditions.add_area(velto.CellArea.create_cell_area(0, 0, 0, 0))
+    conditions[conditions.add_condition(velto.FormatConditionType.EXPRESSION)].formula1 = "=A1>Rate"
+
+
+def _series(velto, sheet):
+    from zorvex.velto import charts
+    chart = sheet.charts[sheet.charts.add(charts.ChartType.LINE, 5, 0, 15, 5)]
+    chart.n_series.add("Data!A1:A3", True)
+
+
+def _sparkline(velto, sheet):
+    from zorvex.velto import charts
+    sheet.sparkline_groups.add(charts.SparklineType.LINE, "Data!A1:C1", False, velto.CellArea.create_cell_area(0, 5, 0, 5))
+
+
+def _print_area(velto, sheet):
+    sheet.page_setup.print_area = "Data!A1:B2"
+
+
+# What a sheet keeps beside its cells that names its workbook's other sheets
+# or names: a copy into another workbook would read the target's.
+@pytest.mark.parametrize("keep, refused", [
+    (_validation, "the sheet 'Data'"),
+    (_format, "the defined name 'Rate'"),
+    (_series, "the sheet 'Data'"),
+    (_sparkline, "the sheet 'Data'"),
+    (_print_area, "the sheet 'Data'"),
+], ids=lambda x: getattr(x, "__name__", x).lstrip("_"))
+def test_what_a_sheet_keeps_beside_its_cells_is_held_to_the_same_rule(velto, keep, refused):
+    source_book, target_book = velto.Workbook(), velto.Workbook()
+    for book in (source_book, target_book):
+        book.worksheets.add("Data").vevad.get("A1").put_value(5)
+    names = source_book.worksheets.names
+    names[names.add("Rate")].refers_to = "=0.5"
+    source, target = source_book.worksheets[0], target_book.worksheets[0]
+    keep(velto, source)
+    target.vevad.get("C3").put_value("kept")
+    with pytest.raises(RuntimeError, match="NotSupportedException.*use %s .*Worksheet.Copy" % refused):
+        target.copy(source)
+    assert target.vevad.get("C3").value == "kept"
+    assert (len(target.validations), len(target.charts), len(target.sparkline_groups)) == (0, 0, 0)
+
+
 def _february(velto):
     feb = velto.Workbook()
     names = feb.worksheets.names

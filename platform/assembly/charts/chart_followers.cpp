@@ -191,9 +191,22 @@ void copy_charts(const engine::Worksheet& source, const engine::CellArea& area, 
     }
 }
 
+// The data references of a sheet's charts.
+void read_chart_references(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    std::vector<uint64_t> charts;
+    {
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        auto found = chart_lists().by_sheet.find(&sheet);
+        if (found != chart_lists().by_sheet.end() && found->second.sheet.lock().get() == &sheet)
+            for (const auto& chart : found->second.charts) charts.push_back(chart->id);
+    }
+    for (uint64_t chart : charts) each_reference(chart, visit);
+}
+
 struct Followers {
     Followers() {
         engine::add_reference_edit_observer(series_follow_edit);
+        add_kept_reference_reader(read_chart_references);
         add_sheet_copier({nullptr, &charts_follow_copy});
         add_anchored_copier({check_chart_copies, copy_charts});
     }

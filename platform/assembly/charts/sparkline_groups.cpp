@@ -272,10 +272,24 @@ void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceE
     }
 }
 
+// The data ranges of a sheet's sparklines.
+void read_line_ranges(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    const uint64_t id = kept_sheet_identity(sheet.vevad());
+    const uint64_t groups_id = id ? stored_child(id, kept<api::Worksheet::get_SparklineGroups>) : 0;
+    std::unique_ptr<ElementList> groups = groups_id ? element_list_of(groups_id, SparklineGroupCollection::name) : nullptr;
+    for (uint64_t group : groups ? identities(*groups) : std::vector<uint64_t>{}) {
+        const uint64_t lines_id = group ? stored_child(group, kept<SparklineGroup::get_Sparklines>) : 0;
+        std::unique_ptr<ElementList> lines = lines_id ? element_list_of(lines_id, SparklineCollection::name) : nullptr;
+        for (uint64_t line : lines ? identities(*lines) : std::vector<uint64_t>{})
+            if (line) visit(line, kept<Sparkline::set_DataRange>);
+    }
+}
+
 struct Registrar {
     Registrar() {
         add_copy_hook(&retarget_line);
         engine::add_reference_edit_observer(lines_follow_edit);
+        add_kept_reference_reader(read_line_ranges);
         std::vector<Behaviour> entries = {
             override<api::Worksheet::get_SparklineGroups>(sheet_groups),
             refuse<Sparkline::ToImage_000, kNotDrawn>(),

@@ -37,20 +37,33 @@ std::vector<std::string> name_texts(const BookPtr& book) {
     return out;
 }
 
-// What of its workbook the formulas of `sheet` use ("the sheet 'Data'"),
-// or nothing.
-std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const BookPtr& book) {
+// What of its workbook one formula or reference of `sheet` uses ("the
+// sheet 'Data'"), or nothing.
+std::optional<std::string> book_bound_use(const std::string& formula, const engine::Worksheet& sheet,
+                                          const BookPtr& book, const std::vector<std::string>& names) {
     const engine::WorksheetCollection& sheets = book->worksheets();
-    const std::vector<std::string> names = name_texts(book);
-    for (const auto& [key, cell] : sheet.vevad().cells()) {
-        if (cell.formula.empty()) continue;
-        for (int32_t i = 0; i < sheets.count(); ++i)
-            if (const engine::WorksheetPtr other = sheets.get(i); other.get() != &sheet && uses_sheet(cell.formula, other->name()))
-                return "the sheet '" + other->name() + "'";
-        for (const std::string& name : names)
-            if (uses_name(cell.formula, name)) return "the defined name '" + name + "'";
-    }
+    for (int32_t i = 0; i < sheets.count(); ++i)
+        if (const engine::WorksheetPtr other = sheets.get(i); other.get() != &sheet && uses_sheet(formula, other->name()))
+            return "the sheet '" + other->name() + "'";
+    for (const std::string& name : names)
+        if (uses_name(formula, name)) return "the defined name '" + name + "'";
     return std::nullopt;
+}
+
+// What of its workbook the formulas of `sheet` use: those of its cells and
+// those kept beside them (rules, charts, sparklines, print ranges).
+std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const BookPtr& book) {
+    const std::vector<std::string> names = name_texts(book);
+    for (const auto& [key, cell] : sheet.vevad().cells())
+        if (!cell.formula.empty())
+            if (std::optional<std::string> use = book_bound_use(cell.formula, sheet, book, names)) return use;
+    std::optional<std::string> found;
+    each_kept_reference(sheet, [&](uint64_t id, const char* property) {
+        if (found) return;
+        if (std::optional<std::u16string> text = stored_text(id, property); text && !text->empty())
+            found = book_bound_use(text_of(*text), sheet, book, names);
+    });
+    return found;
 }
 
 }  // namespace

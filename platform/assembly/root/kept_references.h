@@ -35,4 +35,13 @@ std::optional<std::string> edited_text(const std::string& text, const engine::Re
 void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
                     const engine::Worksheet& edited, const engine::Worksheet& keeper);
 
+// Each reference text kept beside a sheet outside its cells, as the object
+// and property that keep it. Every family that keeps such texts registers
+// one reader, so that a check over all of them (a copy into another
+// workbook) cannot pass one by.
+using KeptReferenceVisit = std::function<void(uint64_t id, const char* property)>;
+using KeptReferenceReader = void (*)(const engine::Worksheet& sheet, const KeptReferenceVisit& visit);
+void add_kept_reference_reader(KeptReferenceReader reader);
+void each_kept_reference(const engine::Worksheet& sheet, const KeptReferenceVisit& visit);
+
 }  // namespace standin

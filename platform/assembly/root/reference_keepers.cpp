@@ -98,8 +98,30 @@ void sheet_settings_follow(const engine::Worksheet& edited, const engine::Refere
     }
 }
 
+std::vector<KeptReferenceReader>& readers() {
+    static auto* all = new std::vector<KeptReferenceReader>;
+    return *all;
+}
+
+void read_sheet_settings(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    const uint64_t id = kept_sheet_identity(sheet.vevad());
+    if (!id) return;
+    if (const uint64_t setup = stored_child(id, kept<api::Worksheet::get_PageSetup>))
+        for (const char* property : kPrintRanges) visit(setup, property);
+    if (const uint64_t filter = stored_child(id, kept<api::Worksheet::get_AutoFilter>)) visit(filter, kept<api::AutoFilter::get_Range>);
+}
+
 struct Followers {
-    Followers() { engine::add_reference_edit_observer(sheet_settings_follow); }
+    Followers() {
+        engine::add_reference_edit_observer(sheet_settings_follow);
+        add_kept_reference_reader(read_sheet_settings);
+    }
 } g_followers;
 
 }  // namespace
+
+void standin::add_kept_reference_reader(KeptReferenceReader reader) { readers().push_back(reader); }
+
+void standin::each_kept_reference(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    for (KeptReferenceReader reader : readers()) reader(sheet, visit);
+}

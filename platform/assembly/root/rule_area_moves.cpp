@@ -109,39 +109,40 @@ void check_move(const engine::Vevad& grid, const engine::CellArea& from, const e
                          " of a conditional format or validation rule; the stand-in does not split rules' areas.");
 }
 
-// The formulas of the rules, kept as they were given, move with the cells
-// they name (and follow a renamed sheet) whenever the formulas of cells do.
-template <class Formula1, class Formula2>
-void move_formulas(uint64_t rule, const engine::ReferenceEdit& edit, const engine::Worksheet& edited,
-                   const engine::Worksheet& keeper) {
-    edit_kept_text(rule, kept<Formula1>, edit, edited, keeper);
-    edit_kept_text(rule, kept<Formula2>, edit, edited, keeper);
-}
-
 std::vector<uint64_t> sheet_element_ids(const engine::Vevad& grid, const char* member, const char* type) {
     const uint64_t id = kept_sheet_collection(grid, member);
     std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
     return list ? identities(*list) : std::vector<uint64_t>{};
 }
 
-void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
-        for (uint64_t rule : sheet_element_ids(keeper->vevad(), api::Worksheet::get_Validations::member,
-                                            api::ValidationCollection::name))
-            move_formulas<api::Validation::get_Formula1, api::Validation::get_Formula2>(rule, edit, edited, *keeper);
-        for (uint64_t format : sheet_element_ids(keeper->vevad(), api::Worksheet::get_ConditionalFormattings::member,
-                                              api::ConditionalFormattingCollection::name)) {
-            std::vector<uint64_t> rules;
-            {
-                std::lock_guard<std::mutex> lock(rule_state().mutex);
-                auto found = rule_state().conditions.find(format);
-                if (found != rule_state().conditions.end()) rules = found->second;
-            }
-            for (uint64_t rule : rules)
-                move_formulas<api::FormatCondition::get_Formula1, api::FormatCondition::get_Formula2>(rule, edit, edited,
-                                                                                                      *keeper);
+// Every formula a sheet's rules keep, as they were given: its validations'
+// and the conditions of its conditional formats.
+void each_rule_formula(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
+    for (uint64_t rule : sheet_element_ids(sheet.vevad(), api::Worksheet::get_Validations::member,
+                                        api::ValidationCollection::name))
+        for (const char* formula : {kept<api::Validation::get_Formula1>, kept<api::Validation::get_Formula2>})
+            visit(rule, formula);
+    for (uint64_t format : sheet_element_ids(sheet.vevad(), api::Worksheet::get_ConditionalFormattings::member,
+                                          api::ConditionalFormattingCollection::name)) {
+        std::vector<uint64_t> rules;
+        {
+            std::lock_guard<std::mutex> lock(rule_state().mutex);
+            auto found = rule_state().conditions.find(format);
+            if (found != rule_state().conditions.end()) rules = found->second;
         }
+        for (uint64_t rule : rules)
+            for (const char* formula : {kept<api::FormatCondition::get_Formula1>, kept<api::FormatCondition::get_Formula2>})
+                visit(rule, formula);
     }
+}
+
+// The rules' formulas move with the cells they name (and follow a renamed
+// sheet) whenever the formulas of cells do.
+void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
+    for (const engine::Worksheet* keeper : sheets_beside(edited))
+        each_rule_formula(*keeper, [&](uint64_t rule, const char* formula) {
+            edit_kept_text(rule, formula, edit, edited, *keeper);
+        });
 }
 
 struct Registrar {
@@ -150,6 +151,7 @@ struct Registrar {
         engine::add_area_move_observer(areas_follow_move);
         engine::add_area_move_check(check_move);
         engine::add_reference_edit_observer(formulas_follow_edit);
+        add_kept_reference_reader(each_rule_formula);
     }
 } g_registrar;
 
