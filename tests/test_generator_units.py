@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import sys
+from pathlib import Path
 
 import pytest
 
@@ -53,7 +54,7 @@ def test_listed_files_are_the_written_ones_largest_units_first(generated):
     assert sorted(listed) == sorted(str(p) for p in out.rglob("*") if p.is_file())
     units = [p for p in listed if p.endswith(".cpp") and "/module/" in p]
     described = [p for p in units if not os.path.basename(p).startswith("generic_")]
-    sizes = [len(re.findall(r"^// ---- ", open(p).read(), re.M)) for p in described]
+    sizes = [len(re.findall(r"^// ---- ", Path(p).read_text(), re.M)) for p in described]
     assert sizes == sorted(sizes, reverse=True)
     # The element table's arrays and iterators take longer than any unit of
     # described types.
