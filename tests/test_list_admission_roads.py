@@ -85,9 +85,27 @@ def charts(velto, ws, n):
     return ws.charts, lambda: ws.charts.add(velto.charts.ChartType.COLUMN, n, 0, n + 5, 5)
 
 
+def series(velto, ws, n):
+    ws.vevad.get(0, 0).put_value(1)
+    if not len(ws.charts):
+        ws.charts.add(velto.charts.ChartType.COLUMN, 5, 0, 10, 5)
+    chart = ws.charts[0]
+    return chart.n_series, lambda: chart.n_series.add(f"A1:A{n + 1}", True)
+
+
+def references(velto, ws, n):
+    refs = ws.workbook.vba_project.references
+    return refs, lambda: refs.add_registered_reference(f"lib{n}", f"*\\G{{0000000{n}}}#2.0#0#lib{n}.dll#Lib {n}")
+
+
+def extensions(velto, ws, n):
+    extensions = ws.workbook.worksheets.web_extensions
+    return extensions, lambda: extensions.add()
+
+
 FAMILIES = [comments, replies, links, validations, formats, row_breaks, column_breaks, shapes, text_boxes, tables,
-            sheet_properties, names, book_properties, modules, worksheets, charts]
-BOOK_WIDE = {names, book_properties, modules, worksheets}
+            sheet_properties, names, book_properties, modules, worksheets, charts, series, references, extensions]
+BOOK_WIDE = {names, book_properties, modules, worksheets, references, extensions}
 # The lists whose elements are only made by their add members, and what
 # they answer for an element held and for another's.
 MADE_HERE = {

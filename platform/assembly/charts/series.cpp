@@ -115,7 +115,11 @@ int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts) {
 namespace {
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        register_behaviour(kEntries);
+        // A series belongs to its chart: it stands in one chart's list, once.
+        register_admission(api::Charts::SeriesCollection::name, nullptr);
+    }
 } g_registrar;
 
 }  // namespace

@@ -187,6 +187,8 @@ struct Registrar {
         Lists<api::Vba::VbaProjectReferenceCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(api::Vba::VbaModuleCollection::name, admit_module);
+        // A reference belongs to its project's list, once.
+        register_admission(api::Vba::VbaProjectReferenceCollection::name, nullptr);
     }
 } g_registrar;
 

@@ -44,6 +44,8 @@ struct Registrar {
         Lists<api::WebExtensions::WebExtensionPropertyCollection>::add_to(entries);
         Lists<api::WebExtensions::WebExtensionReferenceCollection>::add_to(entries);
         register_behaviour(entries);
+        // An extension belongs to its workbook's list, once.
+        register_admission(api::WebExtensions::WebExtensionCollection::name, nullptr);
     }
 } g_registrar;
 
