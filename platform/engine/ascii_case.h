@@ -1,10 +1,21 @@
-// Text compared the way sheet names and the TRUE/FALSE and error literals are:
-// ASCII letters without regard to case, every other byte as it is.
+// The ASCII side of the engine's text: its letters and digits, as names,
+// references and typed dates read them, spaces trimmed from typed text, and
+// text compared the way sheet names and the TRUE/FALSE and error literals
+// are: ASCII letters without regard to case, every other byte as it is.
 #pragma once
 
 #include <string_view>
 
 namespace engine {
+
+inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+inline std::string_view trim_spaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
 
 bool equals_ignoring_case(std::string_view a, std::string_view b);
 

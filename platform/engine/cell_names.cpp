@@ -1,12 +1,10 @@
 #include "cell_names.h"
 
+#include "ascii_case.h"
 #include "errors.h"
 
 namespace engine {
 namespace {
-
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 

@@ -14,12 +14,6 @@ namespace {
 
 const char* const kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
 
-std::string_view trim_spaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 [[noreturn]] void cannot_read(const CellValue& value, const char* as) {
     fail(exception_types::kInvalidCast, "The value '" + read_string(value) + "' (" +
                                             cell_value_type_name(value_type(value)) + ") cannot be read as " + as);

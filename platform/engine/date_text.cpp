@@ -11,8 +11,6 @@ constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
 constexpr const char* kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
                                    "july",    "august",   "september", "october", "november", "december"};
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // One to `most` digits at `pos`.
 bool read_number(std::string_view text, size_t& pos, size_t most, int64_t& out, size_t* width = nullptr) {
     size_t start = pos;

@@ -10,12 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "ascii_case.h"
 #include "cell_area.h"
 
 namespace engine::reference_text {
 
-inline bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // What continues a name, a number or a reference: a reference must not be
 // followed by one of these, or it is part of something else (A1B, LOG10).
 // Bytes of UTF-8 sequences belong to names, as in an unquoted sheet name.

@@ -1,23 +1,15 @@
 #include "typed_formats.h"
 
+#include <algorithm>
 #include <string>
 
+#include "ascii_case.h"
 #include "date_text.h"
 
 namespace engine {
 namespace {
 
-bool has_letter(std::string_view text) {
-    for (char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
-    return false;
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
+bool has_letter(std::string_view text) { return std::any_of(text.begin(), text.end(), is_letter); }
 
 int32_t time_format(std::string_view time) {
     const bool seconds = time.find(':') != time.rfind(':');
@@ -28,7 +20,7 @@ int32_t time_format(std::string_view time) {
 }  // namespace
 
 std::optional<int32_t> typed_number_format(std::string_view text, const CellValue& converted) {
-    text = trimmed(text);
+    text = trim_spaces(text);
     if (std::holds_alternative<double>(converted) && !text.empty() && text.back() == '%')
         return text.find('.') == std::string_view::npos ? 9 : 10;
     if (!std::holds_alternative<DateTime>(converted)) return std::nullopt;

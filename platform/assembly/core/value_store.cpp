@@ -125,7 +125,6 @@ const Stored* numbered(uint64_t id, const char* property) {
     auto it = values.find({id, property});
     return it != values.end() && it->second.numbered ? &it->second : nullptr;
 }
-const Stored* numbered(const ClrObject* object, const char* property) { return numbered(object->id, property); }
 
 }  // namespace
 
@@ -142,15 +141,11 @@ double stored_double_or(uint64_t id, const char* property, double initial) {
 }
 
 int64_t get_int_or(const ClrObject* object, const char* property, double initial) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    const Stored* stored = numbered(object, property);
-    return stored ? stored->integer : static_cast<int64_t>(initial);
+    return stored_int_or(object->id, property, initial);
 }
 
 double get_double_or(const ClrObject* object, const char* property, double initial) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    const Stored* stored = numbered(object, property);
-    return stored ? stored->real : initial;
+    return stored_double_or(object->id, property, initial);
 }
 
 ClrPyObject get_string(const ClrObject* object, const char* property) {

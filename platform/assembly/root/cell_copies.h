@@ -48,6 +48,12 @@ void check_combined_names(const std::shared_ptr<engine::Workbook>& source, const
 void combine_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& target,
                            const engine::SheetRenames& renames);
 
+// Range.Copy and Cell.Copy: values, formulas, merged areas, styles, notes
+// and links, and the shapes and charts anchored in the cells, from the first
+// cell of `to` on; refused, as `member`, over rules or shapes that cannot
+// come along, before anything changes (ranges.cpp).
+void copy_cells(const engine::Range& from, engine::Range to, const char* member);
+
 // Range.Copy: the cells of `destination` from its first cell on, over the
 // source's size, take the styles of the source's cells (cell_styles.cpp).
 void copy_cell_styles(const engine::Range& source, const engine::Range& destination);

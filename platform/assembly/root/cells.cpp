@@ -8,7 +8,6 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "../../engine/typed_formats.h"
-#include "anchored_copies.h"
 #include "cell_copies.h"
 #include "cell_views.h"
 #include "keys/zorvex_velto.h"
@@ -220,14 +219,7 @@ void copy_cell(CellObject* object, ClrHandle source) {
         auto* from = dynamic_cast<CellObject*>(object_of(source));
         if (!from) engine::fail(source ? engine::exception_types::kArgument : engine::exception_types::kArgumentNull,
                                 source ? "The source is not a cell." : "Value cannot be null. (Parameter 'cell')");
-        const engine::Range source = one_cell(from->cell);
-        refuse_copying_rules(source.worksheet()->vevad(), source.area(), "Cell.Copy");
-        const int32_t down = c.row() - from->cell.row(), across = c.column() - from->cell.column();
-        check_anchored_copies(*source.worksheet(), source.area(), *c.worksheet(), down, across, "Cell.Copy");
-        one_cell(c).copy(source);
-        copy_cell_styles(source, one_cell(c));
-        copy_cell_notes(source, one_cell(c));
-        copy_anchored(*source.worksheet(), source.area(), *c.worksheet(), down, across);
+        copy_cells(one_cell(from->cell), one_cell(c), "Cell.Copy");
     });
 }
 

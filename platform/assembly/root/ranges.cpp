@@ -258,17 +258,7 @@ double height(RangeObject* object) {
 }
 
 // ---- edits ---------------------------------------------------------------------
-// Values, formulas, merged areas, styles, notes and links, and the shapes
-// and charts anchored in the cells.
-void copy_all(RangeObject& r, const engine::Range& from) {
-    refuse_copying_rules(from.worksheet()->vevad(), from.area(), "Range.Copy");
-    const int32_t down = r.range.first_row() - from.first_row(), across = r.range.first_column() - from.first_column();
-    check_anchored_copies(*from.worksheet(), from.area(), *r.range.worksheet(), down, across, "Range.Copy");
-    r.range.copy(from);
-    copy_cell_styles(from, r.range);
-    copy_cell_notes(from, r.range);
-    copy_anchored(*from.worksheet(), from.area(), *r.range.worksheet(), down, across);
-}
+void copy_all(RangeObject& r, const engine::Range& from) { copy_cells(from, r.range, "Range.Copy"); }
 
 void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
     edit(object, [&](RangeObject& r) {
@@ -335,6 +325,16 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+void standin::copy_cells(const engine::Range& from, engine::Range to, const char* member) {
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+    const int32_t down = to.first_row() - from.first_row(), across = to.first_column() - from.first_column();
+    check_anchored_copies(*from.worksheet(), from.area(), *to.worksheet(), down, across, member);
+    to.copy(from);
+    copy_cell_styles(from, to);
+    copy_cell_notes(from, to);
+    copy_anchored(*from.worksheet(), from.area(), *to.worksheet(), down, across);
+}
 
 int32_t standin::lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
     const double points = rows ? extent(grid.rows(), first, count, row_points) : extent(grid.columns(), first, count, column_points);
