@@ -7,6 +7,7 @@
 
 #include "../runtime/core/errors.h"
 #include "../runtime/interop/interop_types.h"
+#include "../runtime/protocol/list_wrappers.h"
 #include "../runtime/core/markers.h"
 #include "generic_module.h"
 

@@ -1,9 +1,9 @@
 // The package zorvex.velto._skeinor, built right after the root module:
-// its modules _interop (runtime/interop) and _generic.
+// its modules _interop (interop_package.cpp) and _generic.
 #include "generic_module.h"
 
 #include "../runtime/core/errors.h"
-#include "../runtime/interop/interop_module.h"
+#include "interop_package.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "typed_iter.h"
 
 // OverflowError "the index (%zi) is out of the INT32 range"; false then.
-bool fn_generic_check_index(Py_ssize_t index);
 // TypeError "can't build Array value from '%s'"; 0.
 int fn_generic_refuse_array(PyObject* value);
 // The source of a slice store that is a wrapped .NET object, as a record
@@ -77,7 +76,7 @@ struct PyTypedArray {
 
     // ---- indexing --------------------------------------------------------------
     static PyObject* item(PyObject* self, Py_ssize_t index) {
-        if (fn_generic_refuse_null_handle(self) || !fn_generic_check_index(index)) return nullptr;
+        if (fn_generic_refuse_null_handle(self) || !fn_check_index_int32(index)) return nullptr;
         Value value{};
         int32_t status = host().sq_item(fn_handle_of(self), static_cast<int32_t>(index), &value);
         if (status == 0 && !PyErr_Occurred()) return E::to_py(value);
@@ -131,7 +130,7 @@ struct PyTypedArray {
 
     static int ass_item(PyObject* self, Py_ssize_t index, PyObject* value) {
         if (!value) return refuse_delete();
-        if (fn_generic_refuse_null_handle(self) || !fn_generic_check_index(index)) return -1;
+        if (fn_generic_refuse_null_handle(self) || !fn_check_index_int32(index)) return -1;
         Arg element;
         if (!convert(value, &element)) return -1;
         int32_t status = host().sq_ssitem(fn_handle_of(self), static_cast<int32_t>(index), Form::pass(element));
@@ -231,7 +230,7 @@ struct PyTypedArray {
         Arg element = Form::empty();
         Py_ssize_t start = 0, stop = 0;
         if (!PyArg_ParseTuple(args, "O&|nn", convert_o, &element, &start, &stop)) return nullptr;
-        if (!fn_generic_check_index(start) || !fn_generic_check_index(stop)) return nullptr;
+        if (!fn_check_index_int32(start) || !fn_check_index_int32(stop)) return nullptr;
         int32_t found = host().index_by(fn_handle_of(self), given > 1, static_cast<int32_t>(start), given > 2,
                                         static_cast<int32_t>(stop), Form::pass(element));
         if (PyErr_Occurred()) return nullptr;

@@ -12,20 +12,12 @@
 #include "../runtime/objects/disposed_objects.h"
 #include "../runtime/interop/interop_types.h"
 #include "../runtime/objects/object_base.h"
+#include "../runtime/protocol/list_protocol.h"
 #include "../runtime/protocol/slice_items.h"
 
 namespace {
 
 ClrHandle handle_of(PyObject* self) { return fn_handle_of(self); }
-
-bool fits_int32(Py_ssize_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
-
-bool refuse_index(Py_ssize_t index) {
-    PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
-    return false;
-}
-
-bool check_index(Py_ssize_t index) { return fits_int32(index) || refuse_index(index); }
 
 // A status other than 0, 1 and 2 means .NET raised; should it not have, the
 // caller still fails with an error rather than with nothing set.
@@ -233,7 +225,7 @@ bool append_one(const PyTypedElement& e, PyObject* self, PyObject* item) {
 // ---- reading -------------------------------------------------------------------
 PyObject* fn_gn_ilist_sq_item(const PyTypedElement& e, PyObject* self, Py_ssize_t index) {
     if (fn_refuse_disposed(self)) return nullptr;
-    if (!check_index(index)) return nullptr;
+    if (!fn_check_index_int32(index)) return nullptr;
     ClrHandle element = nullptr;
     int32_t status = e.list().sq_item(handle_of(self), static_cast<int32_t>(index), &element);
     if (PyErr_Occurred()) return released(element);
@@ -298,7 +290,7 @@ PyObject* fn_gn_ilist_copy(const PyTypedElement& e, PyObject* self) { return fn_
 // ---- writing ---------------------------------------------------------------------
 int fn_gn_ilist_sq_ssitem(const PyTypedElement& e, PyObject* self, Py_ssize_t index, PyObject* value) {
     if (fn_refuse_disposed(self)) return -1;
-    if (!check_index(index)) return -1;
+    if (!fn_check_index_int32(index)) return -1;
     int32_t status;
     if (!value) {
         status = e.list().remove_at(handle_of(self), static_cast<int32_t>(index));
@@ -342,7 +334,7 @@ PyObject* fn_gn_ilist_insert(const PyTypedElement& e, PyObject* self, PyObject* 
     if (fn_refuse_disposed(self)) return nullptr;
     Py_ssize_t index;
     ClrHandle element = nullptr;
-    if (!PyArg_ParseTuple(args, "nO&", &index, e.to_clr, &element) || !check_index(index)) return nullptr;
+    if (!PyArg_ParseTuple(args, "nO&", &index, e.to_clr, &element) || !fn_check_index_int32(index)) return nullptr;
     e.list().insert(handle_of(self), static_cast<int32_t>(index), element);
     if (PyErr_Occurred()) return nullptr;
     Py_RETURN_NONE;
@@ -355,7 +347,7 @@ PyObject* fn_gn_ilist_pop(const PyTypedElement& e, PyObject* self, PyObject* arg
     // None asks for the default, the last element, as no argument does.
     int32_t argc = given == 1 && PyTuple_GET_ITEM(args, 0) != Py_None ? 1 : 0;
     Py_ssize_t index = 0;
-    if (argc == 1 && (!fn_conv_py_optional_to_ssize_t(args, &index) || !check_index(index))) return nullptr;
+    if (argc == 1 && (!fn_conv_py_optional_to_ssize_t(args, &index) || !fn_check_index_int32(index))) return nullptr;
     PyObject* wrapper = wrapper_for_pop(e);
     if (!wrapper) return nullptr;
     ClrHandle element = nullptr;
@@ -381,8 +373,8 @@ PyObject* fn_gn_ilist_index(const PyTypedElement& e, PyObject* self, PyObject* a
     Py_ssize_t given = PyTuple_GET_SIZE(args);
     Py_ssize_t start = 0, stop = 0;
     ClrHandle element = nullptr;
-    if (!PyArg_ParseTuple(args, "O&|nn", e.to_clr, &element, &start, &stop) || !check_index(start) ||
-        !check_index(stop))
+    if (!PyArg_ParseTuple(args, "O&|nn", e.to_clr, &element, &start, &stop) || !fn_check_index_int32(start) ||
+        !fn_check_index_int32(stop))
         return nullptr;
     int32_t position = e.list().index_by(handle_of(self), given > 1 ? 1 : 0, static_cast<int32_t>(start),
                                          given > 2 ? 1 : 0, static_cast<int32_t>(stop), element);
@@ -548,7 +540,7 @@ PyObject* fn_gn_ilist_sq_inplace_concat(const PyTypedElement& e, PyObject* self,
 
 PyObject* fn_gn_ilist_sq_inplace_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count) {
     if (fn_refuse_disposed(self)) return nullptr;
-    if (!fits_int32(count)) {
+    if (!fn_fits_int32(count)) {
         PyErr_Format(PyExc_OverflowError, "the value of 'count' (%zi) is out of the INT32 range", count);
         return nullptr;
     }

@@ -99,12 +99,6 @@ PyObject* fn_generic_color_result(ShlColorObject& value) {
     return static_cast<PyObject*>(wrpPyl_convcaps_clr_to_py_52DA2AC5_Color(&value));
 }
 
-bool fn_generic_check_index(Py_ssize_t index) {
-    if (index >= INT32_MIN && index <= INT32_MAX) return true;
-    PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
-    return false;
-}
-
 int fn_generic_refuse_array(PyObject* value) {
     PyErr_Format(PyExc_TypeError, "can't build Array value from '%s'", Py_TYPE(value)->tp_name);
     return 0;

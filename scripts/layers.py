@@ -215,10 +215,12 @@ def check(root, generated=None):
 STRONG_DEFINITIONS = set("TDBRGS")
 
 
-def object_folders(layers, dirs):
+def object_folders(layers, dirs, root=None):
     """object path -> (its source in messages, its folder) for every object
     below the targets' object folders; an object's path there is its
-    source's, relative to the repository or to the generated folder."""
+    source's, relative to the repository or to the generated folder. An
+    object whose source is gone from the repository is left over from an
+    earlier build, and links into nothing."""
     out = {}
     for top in dirs:
         for folder, _, files in sorted(os.walk(top)):
@@ -231,7 +233,7 @@ def object_folders(layers, dirs):
                     inner = source[len("generated/"):]
                     layer = next((f for p, f in GENERATED if inner.startswith(p) or inner == p), "")
                     out[path] = ("<generated>/" + inner, layer)
-                else:
+                elif root is None or os.path.exists(os.path.join(root, source)):
                     out[path] = (source, layers.folder_of(source))
     return out
 
@@ -262,10 +264,10 @@ def demangled(names):
     return dict(zip(names, out.splitlines()))
 
 
-def link_violations(dirs):
+def link_violations(dirs, root=None):
     """What an object of one folder uses that a folder not below it defines."""
     layers = Layers()
-    objects = object_folders(layers, dirs)
+    objects = object_folders(layers, dirs, root)
     if not objects:
         return []
     defined, used = symbols(objects)
@@ -286,8 +288,8 @@ def link_violations(dirs):
     return ["  %s uses %s, defined in %s (%s)" % (source, shown[name], where, why) for source, name, where, why in found]
 
 
-def check_objects(dirs):
-    violations = link_violations(dirs)
+def check_objects(dirs, root=None):
+    violations = link_violations(dirs, root)
     return ["An object uses what a folder not below it defines:"] + violations if violations else []
 
 
@@ -298,7 +300,7 @@ def main(argv=None):
     parser.add_argument("--stamp")
     parser.add_argument("--objects", nargs="+")
     args = parser.parse_args(argv)
-    messages = check_objects(args.objects) if args.objects else check(args.root, args.generated)
+    messages = check_objects(args.objects, args.root) if args.objects else check(args.root, args.generated)
     if messages:
         print("\n".join(messages), file=sys.stderr)
         return 1

@@ -84,7 +84,7 @@ def compiled_objects(base, sources):
     target's CMakeFiles/<target>.dir folder holds them."""
     compiler = shutil.which("g++") or shutil.which("c++")
     for path, text in sources.items():
-        source = base / "src" / path
+        source = base / path
         source.parent.mkdir(parents=True, exist_ok=True)
         source.write_text(text)
         target = base / "objects" / (path + ".o")
@@ -106,6 +106,15 @@ LINKED = {
         {"platform/assembly/root/names.cpp": "extern int table_count;\nint names() { return table_count; }\n",
          "platform/assembly/tables/tables.cpp": "int table_count = 0;\n"},
         "platform/assembly/root/names.cpp uses table_count, defined in platform/assembly/tables/tables.cpp"),
+    "a module call upward": (
+        {"runtime/core/hooks.cpp": "extern int root_definition;\nint hooks() { return root_definition; }\n",
+         "generic/root_module.cpp": "int root_definition = 0;\n"},
+        "runtime/core/hooks.cpp uses root_definition, defined in generic/root_module.cpp"
+        " (generic/ is not below runtime/core/)"),
+    "a module call beside, in one layer": (
+        {"runtime/callbacks/tables.cpp": "void write_list();\nvoid tables() { write_list(); }\n",
+         "runtime/protocol/lists.cpp": "void write_list() {}\n"},
+        "runtime/callbacks/tables.cpp uses write_list(), defined in runtime/protocol/lists.cpp"),
     "a call downward": (
         {"platform/assembly/drawing/shapes.cpp": "void move_notes();\nvoid anchored() { move_notes(); }\n",
          "platform/assembly/root/notes.cpp": "void move_notes() {}\n"},
@@ -125,3 +134,16 @@ def test_the_link_check_finds(tmp_path, name):
         assert (done.returncode, done.stderr) == (0, "")
     else:
         assert done.returncode == 1 and expected in done.stderr, done.stderr
+
+
+@pytest.mark.skipif(not (shutil.which("g++") or shutil.which("c++")) or not shutil.which("nm"),
+                    reason="no compiler or nm")
+def test_the_link_check_passes_over_objects_of_removed_sources(tmp_path):
+    # A source moved to another folder leaves its old object in the target's
+    # folder until a clean build; that object links into nothing.
+    sources, _ = LINKED["a module call upward"]
+    objects = compiled_objects(tmp_path, sources)
+    (tmp_path / "runtime/core/hooks.cpp").unlink()
+    done = subprocess.run([sys.executable, CHECK, str(tmp_path), "--objects", str(objects)],
+                          capture_output=True, text=True)
+    assert (done.returncode, done.stderr) == (0, "")

@@ -46,6 +46,8 @@ def module_declarations(module):
     out = []
     for t in module.types + module.enums:
         out.extend(type_declarations(t))
+    if module.parent is None:
+        out.append((module.def_name, "extern PyModuleDef %s;" % module.def_name))
     out.append((module.init_name, "PyObject* %s();" % module.init_name))
     return out
 

@@ -20,6 +20,8 @@ def emit_module_init(module, out):
       % (module.def_name, mname, module.def_name.replace("mlds", "mlmd")))
     w("")
     w("PyObject* %s() {" % module.init_name)
+    if module.parent is None:
+        w("    fn_set_root_module_definition(&%s);" % module.def_name)
     w("    PyObject* module = fn_init_fault_injected(-1003, %s) ? nullptr : PyModule_Create2(&%s, 1013);"
       % (mname, module.def_name))
     w("    if (!module) {")

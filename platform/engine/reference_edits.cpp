@@ -9,15 +9,13 @@
 #include "cell_names.h"
 #include "errors.h"
 #include "formula_references.h"
+#include "listeners.h"
 #include "workbook.h"
 
 namespace engine {
 
 namespace {
-std::vector<ReferenceEditObserver>& reference_edit_observers() {
-    static auto* all = new std::vector<ReferenceEditObserver>;
-    return *all;
-}
+Listeners<ReferenceEditObserver> reference_edit_observers;
 }  // namespace
 
 namespace {
@@ -89,10 +87,10 @@ bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {
     return true;
 }
 
-void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers().push_back(observer); }
+void add_reference_edit_observer(ReferenceEditObserver observer) { reference_edit_observers.add(observer); }
 
 void notify_reference_edit(const Worksheet& sheet, const ReferenceEdit& edit) {
-    for (ReferenceEditObserver observer : reference_edit_observers()) observer(sheet, edit);
+    reference_edit_observers.tell(sheet, edit);
 }
 
 }  // namespace engine

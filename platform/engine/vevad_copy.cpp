@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "errors.h"
+#include "listeners.h"
 #include "vevad.h"
 
 namespace engine {
@@ -119,15 +120,9 @@ bool lines_to_copy(int32_t first, int32_t count, int32_t last, const char* lines
     return true;
 }
 
-std::vector<AreaMoveCheck>& area_move_checks() {
-    static auto* all = new std::vector<AreaMoveCheck>;
-    return *all;
-}
+Listeners<AreaMoveCheck> area_move_checks;
 
-std::vector<AreaMoveObserver>& area_move_observers() {
-    static auto* all = new std::vector<AreaMoveObserver>;
-    return *all;
-}
+Listeners<AreaMoveObserver> area_move_observers;
 
 }  // namespace
 
@@ -174,7 +169,7 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     const std::string edit = "Moving " + copy_text(source_area, destination);
     refuse_cut_merges(state_.merges, source_area, edit);
     refuse_cut_merges(state_.merges, destination, edit);
-    for (AreaMoveCheck check : area_move_checks()) check(*this, source_area, destination);
+    area_move_checks.tell(*this, source_area, destination);
     Block block = lift_block(state_, source_area, destination, false);
 
     GridState next = state_;
@@ -188,10 +183,10 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
                 entry.second.formula = move_references(entry.second.formula, move, *references_of, true);
     }
     state_.swap(next);
-    for (AreaMoveObserver observer : area_move_observers()) observer(*this, source_area, destination_row, destination_column);
+    area_move_observers.tell(*this, source_area, destination_row, destination_column);
 }
 
-void add_area_move_observer(AreaMoveObserver observer) { area_move_observers().push_back(observer); }
-void add_area_move_check(AreaMoveCheck check) { area_move_checks().push_back(check); }
+void add_area_move_observer(AreaMoveObserver observer) { area_move_observers.add(observer); }
+void add_area_move_check(AreaMoveCheck check) { area_move_checks.add(check); }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "errors.h"
+#include "listeners.h"
 #include "vevad.h"
 
 namespace engine {
@@ -161,28 +162,22 @@ void apply_lines(GridState& state, const Lines& e, const std::string* sheet = nu
     state.swap(next);
 }
 
-std::vector<LineEditObserver>& observers() {
-    static auto* all = new std::vector<LineEditObserver>;
-    return *all;
-}
+Listeners<LineEditObserver> observers;
 
-std::vector<LineEditCheck>& checks() {
-    static auto* all = new std::vector<LineEditCheck>;
-    return *all;
-}
+Listeners<LineEditCheck> checks;
 
 // The edit made on `grid`, once everyone who keeps things by its cells let
 // it, and they all told.
 void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
-    for (LineEditCheck check : checks()) check(grid, line_edit(e));
+    checks.tell(grid, line_edit(e));
     apply_lines(state, e, sheet);
-    for (LineEditObserver observer : observers()) observer(grid, line_edit(e));
+    observers.tell(grid, line_edit(e));
 }
 
 }  // namespace
 
-void add_line_edit_observer(LineEditObserver observer) { observers().push_back(observer); }
-void add_line_edit_check(LineEditCheck check) { checks().push_back(check); }
+void add_line_edit_observer(LineEditObserver observer) { observers.add(observer); }
+void add_line_edit_check(LineEditCheck check) { checks.add(check); }
 
 std::optional<LineEdit> Vevad::lines_edit(bool rows, bool insert, int32_t at, int32_t total) {
     const Axis axis = rows ? Axis::Rows : Axis::Columns;

@@ -4,6 +4,7 @@
 
 #include "date_system.h"
 #include "errors.h"
+#include "listeners.h"
 #include "utf8_text.h"
 
 namespace engine {
@@ -47,21 +48,15 @@ void name_the_copy(Vevad& grid, const std::string& source, const std::string& co
 Worksheet::Worksheet(std::string name) : name_(std::move(name)), vevad_(this) {}
 
 namespace {
-std::vector<SheetEndObserver>& sheet_end_observers() {
-    static auto* all = new std::vector<SheetEndObserver>;
-    return *all;
-}
-std::vector<WorkbookEndObserver>& workbook_end_observers() {
-    static auto* all = new std::vector<WorkbookEndObserver>;
-    return *all;
-}
+Listeners<SheetEndObserver> sheet_end_observers;
+Listeners<WorkbookEndObserver> workbook_end_observers;
 }  // namespace
 
-void add_sheet_end_observer(SheetEndObserver observer) { sheet_end_observers().push_back(observer); }
-void add_workbook_end_observer(WorkbookEndObserver observer) { workbook_end_observers().push_back(observer); }
+void add_sheet_end_observer(SheetEndObserver observer) { sheet_end_observers.add(observer); }
+void add_workbook_end_observer(WorkbookEndObserver observer) { workbook_end_observers.add(observer); }
 
 Worksheet::~Worksheet() {
-    for (SheetEndObserver observer : sheet_end_observers()) observer(*this);
+    sheet_end_observers.tell(*this);
 }
 
 // The formulas of the workbook that name the sheet follow its new name, and
@@ -80,16 +75,11 @@ void Worksheet::set_name(const std::string& name) {
 int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of(*this) : -1; }
 
 namespace {
-std::vector<SheetCopyObserver>& copy_observers() {
-    static auto* all = new std::vector<SheetCopyObserver>;
-    return *all;
-}
-void copied(const Worksheet& source, const Worksheet& copy) {
-    for (SheetCopyObserver observer : copy_observers()) observer(source, copy);
-}
+Listeners<SheetCopyObserver> copy_observers;
+void copied(const Worksheet& source, const Worksheet& copy) { copy_observers.tell(source, copy); }
 }  // namespace
 
-void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers().push_back(observer); }
+void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(observer); }
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
@@ -286,7 +276,7 @@ Workbook::Workbook() : worksheets_(*this) { worksheets_.add(); }
 Workbook::Workbook(int32_t file_format) : Workbook() { file_format_ = file_format; }
 
 Workbook::~Workbook() {
-    for (WorkbookEndObserver observer : workbook_end_observers()) observer(*this);
+    workbook_end_observers.tell(*this);
 }
 
 void Workbook::copy(const Workbook& source) {

@@ -211,13 +211,3 @@ int fn_is_value_instance(PyObject* object, PyValueClass which) {
     return found;
 }
 
-bool fn_value_class_is_plain(PyValueClass which) {
-    PyObject* type = fn_value_class(which);
-    if (!type) {
-        PyErr_Clear();
-        return false;
-    }
-    bool plain = Py_TYPE(type) == &PyType_Type;
-    Py_DECREF(type);
-    return plain;
-}

@@ -35,8 +35,3 @@ int fn_is_value_instance(PyObject* object, PyValueClass which);
 PyObject* fn_value_class_taken(PyValueClass which);
 const void* fn_datetime_interface_taken();
 
-// True when the class's instance test runs no code of the caller's: the
-// class is an ordinary one, of metaclass type. False with no error when it
-// is not or could not be imported (the caller then takes the ordinary way,
-// which raises).
-bool fn_value_class_is_plain(PyValueClass which);

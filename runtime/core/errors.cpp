@@ -39,13 +39,6 @@ void chain_or_format_v(PyObject* exception, const char* format, va_list args) {
     chain_new_error_to(old_value);
 }
 
-void raise_chained(PyObject* exception, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    chain_or_format_v(exception, format, args);
-    va_end(args);
-}
-
 }  // namespace
 
 extern "C" void on_clr_exception(ClrPyObject type_text, ClrPyObject message_text) {
@@ -64,63 +57,63 @@ void PyShlErr_ChainFormat(PyObject* exception, const char* format, ...) {
     va_end(args);
 }
 
-void PyShlErr_ChainOrFormat(PyObject* exception, const char* text) { raise_chained(exception, "%s", text); }
+void PyShlErr_ChainOrFormat(PyObject* exception, const char* text) { PyShlErr_ChainFormat(exception, "%s", text); }
 
 void PyShlErr_UnableToImportModule(const char* module_name) {
-    raise_chained(PyExc_ImportError,
+    PyShlErr_ChainFormat(PyExc_ImportError,
                   "Unable to import the specified module %s. The module not found or errors occurred "
                   "while initializing it.",
                   module_name);
 }
 
 void PyShlErr_UnableToImportType(PyObject* name, const char* module_name) {
-    raise_chained(PyExc_ImportError,
+    PyShlErr_ChainFormat(PyExc_ImportError,
                   "Unable to import the specified type %U from the module %s. The type not found or "
                   "errors occurred while initializing it.",
                   name, module_name);
 }
 
 void PyShlErr_UnableToImportNestedType(const char* outer_name, PyObject* nested_name) {
-    raise_chained(PyExc_ImportError, "%s does not contain nested type %U", outer_name, nested_name);
+    PyShlErr_ChainFormat(PyExc_ImportError, "%s does not contain nested type %U", outer_name, nested_name);
 }
 
 void PyShlErr_DependencyImportError(const char* module_name) {
-    raise_chained(PyExc_ImportError,
+    PyShlErr_ChainFormat(PyExc_ImportError,
                   "Unable to import module dependencies. Cannot import the %s module. The module not "
                   "found or errors occurred while initializing it.",
                   module_name);
 }
 
 void PyShlErr_TypeInitializationInternalError(int code, const char* name) {
-    raise_chained(PyExc_ImportError, "Type initialization internal error (%i) <%s>", code, name);
+    PyShlErr_ChainFormat(PyExc_ImportError, "Type initialization internal error (%i) <%s>", code, name);
 }
 
 void PyShlErr_TypeInitializationInternalError(int code, const char* name, const char* second) {
-    raise_chained(PyExc_ImportError, "Type initialization internal error (%i) <%s,%s>", code, name, second);
+    PyShlErr_ChainFormat(PyExc_ImportError, "Type initialization internal error (%i) <%s,%s>", code, name, second);
 }
 
 void PyShlErr_ModuleInitializationInternalError(int code) {
-    raise_chained(PyExc_ImportError, "Module initialization internal error (%i)", code);
+    PyShlErr_ChainFormat(PyExc_ImportError, "Module initialization internal error (%i)", code);
 }
 
 void PyShlErr_ModuleInitializationInternalError(int code, const char* name) {
-    raise_chained(PyExc_ImportError, "Module initialization internal error (%i) <%s>", code, name);
+    PyShlErr_ChainFormat(PyExc_ImportError, "Module initialization internal error (%i) <%s>", code, name);
 }
 
 void PyShlErr_ModuleInitializationInternalError(int code, const char* name, const char* second) {
-    raise_chained(PyExc_ImportError, "Module initialization internal error (%i) <%s,%s>", code, name, second);
+    PyShlErr_ChainFormat(PyExc_ImportError, "Module initialization internal error (%i) <%s,%s>", code, name, second);
 }
 
 void PyShlErr_ModulePyInitError(const char* module_name, int code) {
-    raise_chained(PyExc_ImportError, "One or more errors occurred while loading the module '%s' (%i)",
+    PyShlErr_ChainFormat(PyExc_ImportError, "One or more errors occurred while loading the module '%s' (%i)",
                   module_name, code);
 }
 
 void PyShlErr_CapsuleImportError(const char* capsule_name) {
-    raise_chained(PyExc_ImportError, "can't import capsule '%s'", capsule_name);
+    PyShlErr_ChainFormat(PyExc_ImportError, "can't import capsule '%s'", capsule_name);
 }
 
 void PyShlErr_EnumTypeInitialization(const char* message, const char* enum_name) {
     PyErr_SetString(PyExc_TypeError, message);
-    raise_chained(PyExc_ImportError, "enum type '%s' is not initialized", enum_name);
+    PyShlErr_ChainFormat(PyExc_ImportError, "enum type '%s' is not initialized", enum_name);
 }

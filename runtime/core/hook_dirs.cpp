@@ -2,15 +2,14 @@
 
 #include "errors.h"
 #include "identifiers.h"
-
-extern PyModuleDef wrpPy_mlds_9D393A14_velto;
+#include "root_module.h"
 
 namespace {
 const char* const kSiblingFolders[] = {"velto", "pycanvas", "pymirror", "pymerrow", "pybase"};
 }
 
 PyObject* wrpPy_bltp_FFFFFFFF_get_pyinstaller_hook_dirs(PyObject*, PyObject*) {
-    return fn_get_pyinstaller_hook_dirs(&wrpPy_mlds_9D393A14_velto, kSiblingFolders, 5, "__pyinstaller");
+    return fn_get_pyinstaller_hook_dirs(fn_root_module_definition(), kSiblingFolders, 5, "__pyinstaller");
 }
 
 PyObject* fn_create_pyinstaller_hook_dirs(PyObject* folder, const char* const* names, int count,
@@ -38,7 +37,7 @@ PyObject* fn_create_pyinstaller_hook_dirs(PyObject* folder, const char* const* n
 
 PyObject* fn_get_pyinstaller_hook_dirs(PyModuleDef* definition, const char* const* names, int count,
                                        const char* hook_folder) {
-    PyObject* module = PyState_FindModule(definition);  // borrowed
+    PyObject* module = definition ? PyState_FindModule(definition) : nullptr;  // borrowed
     if (!module) {
         if (!PyErr_Occurred()) PyErr_SetString(PyExc_SystemError, "module is not registered");
         return nullptr;

@@ -1,10 +1,10 @@
 #include "interpreter_objects.h"
+#include "root_module.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-extern PyModuleDef wrpPy_mlds_9D393A14_velto;
 
 namespace {
 
@@ -37,7 +37,8 @@ void release_with(PyObject* record) {
     if (record != g_record) return;
     g_owner = -1;
     g_record = nullptr;
-    if (wrpPy_mlds_9D393A14_velto.m_base.m_copy) return;
+    PyModuleDef* root = fn_root_module_definition();
+    if (root && root->m_base.m_copy) return;
     for (PyObject** slot : kept_slots()) Py_CLEAR(*slot);
 }
 

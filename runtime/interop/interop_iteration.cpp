@@ -4,6 +4,7 @@
 #include <Python.h>
 
 #include "../../host/exchange_host.h"
+#include "../core/callback_lock.h"
 #include "../objects/disposed_objects.h"
 #include "interop_type_setup.h"
 #include "interop_validity.h"
@@ -31,19 +32,35 @@ PyObject* fn_interop_tp_new(PyTypeObject* type, PyInteropHost::Kind kind) {
     return self;
 }
 
-PyTypeObject* fn_interop_type_of(PyInteropHost::Kind kind) {
-    switch (kind) {
-    case PyInteropHost::Disposable: return &wrpPye_tyds_idisposable;
-    case PyInteropHost::Iter: return &wrpPye_tyds_iter;
-    case PyInteropHost::Iterable: return &wrpPye_tyds_iterable;
-    case PyInteropHost::ICol: return &wrpPye_tyds_icollection;
-    case PyInteropHost::IList: return &wrpPye_tyds_ilist;
-    case PyInteropHost::Array: return &wrpPye_tyds_array;
-    case PyInteropHost::ArrList: return &wrpPye_tyds_arrlist;
-    case PyInteropHost::ColBase: return &wrpPye_tyds_colbase;
-    case PyInteropHost::RoColBase: return &wrpPye_tyds_rocolbase;
-    default: return &wrpPye_tyds_stream;
+namespace {
+struct KindTypes {
+    PyTypeObject* of[PyInteropHost::KindCount] = {};
+    KindTypes() {
+        of[PyInteropHost::Disposable] = &wrpPye_tyds_idisposable;
+        of[PyInteropHost::Iter] = &wrpPye_tyds_iter;
+        of[PyInteropHost::Iterable] = &wrpPye_tyds_iterable;
+        of[PyInteropHost::Stream] = &wrpPye_tyds_stream;
     }
+} g_kind_types;
+}  // namespace
+
+PyTypeObject* fn_interop_type_of(PyInteropHost::Kind kind) { return g_kind_types.of[kind]; }
+
+void fn_interop_bind_type(PyInteropHost::Kind kind, PyTypeObject* type) { g_kind_types.of[kind] = type; }
+
+extern "C" ClrPyObject fn_clbk_olist_write_clr_ilist(ClrHandle handle) {
+    PyCallbackLock lock;
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, fn_interop_type_of(PyInteropHost::IList));
+}
+
+extern "C" ClrPyObject fn_clbk_olist_write_clr_arrlist(ClrHandle handle) {
+    PyCallbackLock lock;
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, fn_interop_type_of(PyInteropHost::ArrList));
+}
+
+extern "C" ClrPyObject fn_clbk_olist_write_clr_array(ClrHandle handle) {
+    PyCallbackLock lock;
+    return fn_conv_clr_clsobj_to_py_clsobj(handle, fn_interop_type_of(PyInteropHost::Array));
 }
 
 PyObject* wrpPye_bltp_idisposable_enter(PyObject* self, PyObject*) {

@@ -7,19 +7,18 @@
 #include "../../abi/records.h"
 #include "interop_hosts.h"
 
+// The interop types defined here; the list and array wrappers stand above,
+// in runtime/protocol/list_wrappers.h.
 extern PyTypeObject wrpPye_tyds_idisposable;
 extern PyTypeObject wrpPye_tyds_iter;
 extern PyTypeObject wrpPye_tyds_iterable;
-extern PyTypeObject wrpPye_tyds_icollection;
-extern PyTypeObject wrpPye_tyds_ilist;
-extern PyTypeObject wrpPye_tyds_rocolbase;
-extern PyTypeObject wrpPye_tyds_colbase;
-extern PyTypeObject wrpPye_tyds_array;
-extern PyTypeObject wrpPye_tyds_arrlist;
 extern PyTypeObject wrpPye_tyds_stream;
 
-// The wrapper type of a host kind.
+// The wrapper type of a host kind. The types of this folder are bound from
+// the start; the list and array wrappers when the interop module is built
+// (generic/interop_package.cpp), before any wrapper of theirs is made.
 PyTypeObject* fn_interop_type_of(PyInteropHost::Kind kind);
+void fn_interop_bind_type(PyInteropHost::Kind kind, PyTypeObject* type);
 
 // Allocation shared by the interop types: the type's gate, then a wrapper
 // with a null handle (and, for streams, an open state).

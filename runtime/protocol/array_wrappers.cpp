@@ -1,6 +1,6 @@
 // _ArrayWrapper and _ArrListWrapper: the list protocol over .NET arrays
 // (fixed size) and array lists (with capacity reservation).
-#include "../core/callback_lock.h"
+#include "list_wrappers.h"
 #include "../interop/interop_type_setup.h"
 #include "list_slots.h"
 #include "../objects/result_wrapping.h"
@@ -85,12 +85,3 @@ PyTypeObject wrpPye_tyds_arrlist = [] {
     return type;
 }();
 
-extern "C" ClrPyObject fn_clbk_olist_write_clr_arrlist(ClrHandle handle) {
-    PyCallbackLock lock;
-    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_arrlist);
-}
-
-extern "C" ClrPyObject fn_clbk_olist_write_clr_array(ClrHandle handle) {
-    PyCallbackLock lock;
-    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_array);
-}

@@ -77,7 +77,7 @@ bool convert(PyObject* value, VariantArg* record) {
 }  // namespace
 
 bool fn_check_index_int32(Py_ssize_t index) {
-    if (index >= INT32_MIN && index <= INT32_MAX) return true;
+    if (fn_fits_int32(index)) return true;
     PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
     return false;
 }

@@ -2,7 +2,6 @@
 // collection and list protocol over the non-generic .NET interfaces.
 #include "list_wrappers.h"
 
-#include "../core/callback_lock.h"
 
 #include "../interop/interop_type_setup.h"
 #include "list_slots.h"
@@ -120,7 +119,3 @@ PyTypeObject wrpPye_tyds_colbase =
     collection_type("zorvex.velto._skeinor._interop._ColBaseWrapper", PyInteropHost::ColBase,
                     tp_new_of<PyInteropHost::ColBase>, g_colbase_methods.defs, true);
 
-extern "C" ClrPyObject fn_clbk_olist_write_clr_ilist(ClrHandle handle) {
-    PyCallbackLock lock;
-    return fn_conv_clr_clsobj_to_py_clsobj(handle, &wrpPye_tyds_ilist);
-}

@@ -5,6 +5,14 @@
 
 #include <Python.h>
 
+// The wrapper types of the non-generic collections and arrays.
+extern PyTypeObject wrpPye_tyds_icollection;
+extern PyTypeObject wrpPye_tyds_ilist;
+extern PyTypeObject wrpPye_tyds_rocolbase;
+extern PyTypeObject wrpPye_tyds_colbase;
+extern PyTypeObject wrpPye_tyds_array;
+extern PyTypeObject wrpPye_tyds_arrlist;
+
 Py_ssize_t wrpPye_bltp_icol_sq_length(PyObject* self);
 PyObject* wrpPye_bltp_icol_length(PyObject* self, void* closure);
 PyObject* wrpPye_bltp_icol_sq_concat(PyObject* self, PyObject* other);

@@ -78,14 +78,12 @@ bool read_python_array(const GenericElement& element, const VariantArg* source, 
 bool read_array_argument(const GenericElement& element, const VariantArg* source, std::vector<Slot>& out,
                          bool& is_null);
 
-// A collection whose elements an enumerator hands out: registered per .NET
-// type name by the behaviours that know the collection.
+// A collection whose elements an enumerator hands out.
 struct EnumerableSource {
     int32_t (*count)(ClrObject* collection);
     // A new handle of the element at index (0 <= index < count), null for a
     // null element; it raises nothing.
     ClrHandle (*item)(ClrObject* collection, int32_t index);
 };
-void register_enumerable_source(const char* type_name, EnumerableSource source);
 
 }  // namespace standin

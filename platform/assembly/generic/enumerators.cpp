@@ -1,9 +1,6 @@
-// The typed enumerators: handing out an array's elements, or a registered
-// collection's, or any typed list's, and refusing to go on once what they
+// The typed enumerators: handing out an array's elements, or any typed
+// list's, and refusing to go on once what they
 // walk has changed under them.
-#include <map>
-#include <mutex>
-
 #include "../binding/binding.h"
 #include "enumerators.h"
 #include "lists.h"
@@ -12,16 +9,6 @@
 namespace standin {
 
 namespace {
-
-struct Sources {
-    std::mutex mutex;
-    std::map<std::string, EnumerableSource> by_type;  // .NET type name
-};
-// Never destroyed: handles may be released from exit-time destructors.
-Sources& sources() {
-    static auto* s = new Sources;
-    return *s;
-}
 
 int32_t listed_count(ClrObject* collection) {
     auto list = element_list_view(collection);
@@ -35,11 +22,6 @@ const EnumerableSource kListedSource{listed_count, listed_item};
 
 }  // namespace
 
-void register_enumerable_source(const char* type_name, EnumerableSource source) {
-    std::lock_guard<std::mutex> lock(sources().mutex);
-    sources().by_type[type_name] = source;
-}
-
 int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg* out) {
     ClrObject* object = require_object(handle);
     if (!object) return -1;
@@ -47,21 +29,14 @@ int32_t get_enumerator(const GenericElement& e, ClrHandle handle, PyObjectOutArg
     if (TypedArray* array = typed_array_of(object, &e)) {
         enumerator = new TypedEnumerator(e, array->data);
     } else {
-        EnumerableSource source{};
-        {
-            std::lock_guard<std::mutex> lock(sources().mutex);
-            auto it = sources().by_type.find(object->type_name);
-            if (it != sources().by_type.end()) source = it->second;
-        }
         // Every typed list is enumerable over what it holds at each step.
-        if (!source.count && element_list_view(object)) source = kListedSource;
-        if (!source.count) {
+        if (!element_list_view(object)) {
             raise(engine::exception_types::kNotSupported, "the stand-in cannot enumerate " + object->type_name);
             return -1;
         }
-        int32_t count = source.count(object);
+        int32_t count = kListedSource.count(object);
         if (count < 0) return -1;
-        enumerator = new TypedEnumerator(e, copy_handle(handle), source, count);
+        enumerator = new TypedEnumerator(e, copy_handle(handle), kListedSource, count);
     }
     out->handle = new_handle(enumerator);
     out->type_id = type_id_of(enumerator->type_name);

@@ -1,11 +1,16 @@
-// The module zorvex.velto._skeinor._interop: the interop wrapper types.
-#include "interop_module.h"
+// The module zorvex.velto._skeinor._interop: the interop wrapper types,
+// those of runtime/interop/ and the list and array wrappers of
+// runtime/protocol/. It stands above both, and binds each type to its host
+// kind for the layers below, which find a kind's type only through
+// fn_interop_type_of.
+#include "interop_package.h"
 
-#include "buffer_view.h"
-#include "../core/errors.h"
-#include "../core/identifiers.h"
-#include "interop_types.h"
-#include "../core/markers.h"
+#include "../runtime/core/errors.h"
+#include "../runtime/core/identifiers.h"
+#include "../runtime/core/markers.h"
+#include "../runtime/interop/buffer_view.h"
+#include "../runtime/interop/interop_types.h"
+#include "../runtime/protocol/list_wrappers.h"
 
 namespace {
 
@@ -19,25 +24,26 @@ PyModuleDef wrpPye_mlds_FFFFFF_interop_wrappers = {PyModuleDef_HEAD_INIT, kInter
 struct InteropEntry {
     const char* attribute;
     PyTypeObject* type;
+    int kind;  // a PyInteropHost::Kind, -1 for a type of no host kind
     int interface_count;  // -1: no markers at all
     PyTypeObject* interfaces[3];
 };
 
 const InteropEntry* interop_entries(size_t* count) {
     static const InteropEntry entries[] = {
-        {"_IDisposableWrapper", &wrpPye_tyds_idisposable, 0, {}},
-        {"_IterWrapper", &wrpPye_tyds_iter, 0, {}},
-        {"_IterableWrapper", &wrpPye_tyds_iterable, 0, {}},
-        {"_IColWrapper", &wrpPye_tyds_icollection, 1, {&wrpPye_tyds_iterable}},
-        {"_IListWrapper", &wrpPye_tyds_ilist, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
-        {"_RoColBaseWrapper", &wrpPye_tyds_rocolbase, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
-        {"_ColBaseWrapper", &wrpPye_tyds_colbase, 3,
+        {"_IDisposableWrapper", &wrpPye_tyds_idisposable, PyInteropHost::Disposable, 0, {}},
+        {"_IterWrapper", &wrpPye_tyds_iter, PyInteropHost::Iter, 0, {}},
+        {"_IterableWrapper", &wrpPye_tyds_iterable, PyInteropHost::Iterable, 0, {}},
+        {"_IColWrapper", &wrpPye_tyds_icollection, PyInteropHost::ICol, 1, {&wrpPye_tyds_iterable}},
+        {"_IListWrapper", &wrpPye_tyds_ilist, PyInteropHost::IList, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
+        {"_RoColBaseWrapper", &wrpPye_tyds_rocolbase, PyInteropHost::RoColBase, 2, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection}},
+        {"_ColBaseWrapper", &wrpPye_tyds_colbase, PyInteropHost::ColBase, 3,
          {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
-        {"_ArrayWrapper", &wrpPye_tyds_array, 3, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
-        {"_ArrListWrapper", &wrpPye_tyds_arrlist, 3,
+        {"_ArrayWrapper", &wrpPye_tyds_array, PyInteropHost::Array, 3, {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
+        {"_ArrListWrapper", &wrpPye_tyds_arrlist, PyInteropHost::ArrList, 3,
          {&wrpPye_tyds_iterable, &wrpPye_tyds_icollection, &wrpPye_tyds_ilist}},
-        {"_ShlBufferView", &PyShlBufferView_Type, -1, {}},
-        {"_StreamWrapper", &wrpPye_tyds_stream, 1, {&wrpPye_tyds_idisposable}},
+        {"_ShlBufferView", &PyShlBufferView_Type, -1, -1, {}},
+        {"_StreamWrapper", &wrpPye_tyds_stream, PyInteropHost::Stream, 1, {&wrpPye_tyds_idisposable}},
     };
     *count = sizeof entries / sizeof entries[0];
     return entries;
@@ -61,6 +67,7 @@ bool add_interop_type(PyObject* module, const InteropEntry& entry) {
         if (!fn_set_castable_type_markattr(entry.type, Py_None))
             return PyShlErr_TypeInitializationInternalError(-1021, name), false;
     }
+    if (entry.kind >= 0) fn_interop_bind_type(static_cast<PyInteropHost::Kind>(entry.kind), entry.type);
     Py_INCREF(entry.type);
     if (PyModule_AddObject(module, entry.attribute, reinterpret_cast<PyObject*>(entry.type)) < 0) {
         Py_DECREF(entry.type);
