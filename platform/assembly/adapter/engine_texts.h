@@ -1,0 +1,25 @@
+// Strings crossing between .NET's arguments and results and the engine's
+// text.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "../binding/binding.h"
+
+namespace standin {
+
+// A string argument as the engine keeps text (UTF-8, lone surrogates kept);
+// nullopt for a null string.
+std::optional<std::string> text_of(const PyStringArg* value);
+// Kept UTF-16 text (a stored string property) as the engine keeps text.
+std::string text_of(const std::u16string& units);
+// The same, raising ArgumentNullException for a null string.
+bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
+// The same for a file name, as the bytes the interpreter would give the system.
+bool require_path(const PyStringArg* value, const char* parameter, std::string& out);
+
+// A new Python str, or None when the engine gives no text.
+ClrPyObject py_text(const std::string& text);
+
+}  // namespace standin
