@@ -214,22 +214,31 @@ def test_an_engine_value_that_was_set_is_read_back(velto):
 
 
 # ---- the families' table -------------------------------------------------------------------------
-def families_table(header):
-    """The rows of the table of docs/stand-in.md under `header`: {family: refused cell}."""
+def stand_in_page():
     with open(os.path.join(ROOT, "docs", "stand-in.md"), encoding="utf-8") as handle:
-        text = handle.read()
-    rows = {}
-    for line in text[text.index(header):].splitlines()[2:]:
-        if not line.startswith("|"):
-            break
-        cells = [cell.strip() for cell in line.strip("|").split("|")]
-        rows[cells[0]] = cells[3]
-    return rows
+        return handle.read()
+
+
+def families_sections(text):
+    """The families' sections of docs/stand-in.md, in order: {family: what it refuses}."""
+    sections = {}
+    for part in re.split(r"^## ", text, flags=re.M)[1:]:
+        title, _, body = part.partition("\n")
+        if "\nRefused:\n" in body:
+            sections[title.strip()] = " ".join(body.split("\nRefused:\n", 1)[1].split())
+    return sections
+
+
+def families_summary(text):
+    """The families the summary table at the top of docs/stand-in.md points to."""
+    return re.findall(r"^\| \[([^\]]+)\]\(#[^)]+\) \|", text, flags=re.M)
 
 
 def test_the_families_table_names_the_modelled_families_and_refuses_the_rest(table):
-    rows = families_table("| family | modelled | stored only | refused |")
+    text = stand_in_page()
+    rows = families_sections(text)
     assert list(rows) == [family for family, _ in table.families]
+    assert families_summary(text) == list(rows)
     for (family, refused), (_, names) in zip(rows.items(), table.families):
         # The rest is refused, and the row names every type whose methods are.
         assert "every other method of " in refused, family
