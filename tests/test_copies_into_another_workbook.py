@@ -5,8 +5,11 @@ changes; and a number shown as a date, whose day its workbook's date system
 decides, is refused between the 1900 and 1904 systems, while a date cell
 keeps its day."""
 import datetime
+import gc
 
 import pytest
+
+from support.refcounts import steady
 
 DAY = datetime.datetime(2024, 1, 31)
 SERIAL_1904 = 43860  # DAY in the 1904 system; in the 1900 one it is 2020-01-30
@@ -33,7 +36,6 @@ ROADS = {
 CELL_ROADS = ["Range.copy", "Range.copy_data", "copy_rows", "copy_row", "copy_columns", "Cell.copy"]
 ALONE = CELL_ROADS + ["Worksheet.copy"]  # the cells go without the workbook's other sheets and names
 UNSTYLED = ["Range.copy_data"]  # values and formulas only
-WHOLE = ["Workbook.combine", "Workbook.copy"]
 
 
 def _money(book, number):
@@ -251,3 +253,30 @@ def test_numbers_that_show_no_other_day_are_copied(velto, code, value, within):
     into = source.worksheets[1] if within else target.worksheets[0]
     into.vevad.create_range("C1").copy(_grid(source).create_range("A1"))
     assert (into.vevad.get("C1").value, into.vevad.get("C1").display_string_value) == (value, cell.display_string_value)
+
+
+def _counts(standin):
+    gc.collect()
+    return (standin.live_handles(), standin.stored_values(), standin.owned_identities(),
+            standin.tied_identities(), standin.kept_places())
+
+
+# A brought style lives as long as its workbook, and a refused copy leaves
+# nothing behind.
+@pytest.mark.parametrize("road", ["Range.copy", "copy_rows", "Worksheet.copy", "Workbook.combine"])
+def test_copies_into_another_workbook_leave_nothing_behind(velto, standin, no_leaks, road):
+    def once():
+        source, target = _books(velto)
+        _styled(source, _grid(source).get("A1"))
+        assert _money_brought(ROADS[road](source, target))
+        source, target = _books(velto)
+        _date_number(source, _grid(source).get("A1"))
+        with pytest.raises(RuntimeError, match="a number shown as a date"):
+            ROADS[road](source, target)
+
+    once()
+    before = _counts(standin)
+    for _ in range(5):
+        once()
+    assert _counts(standin) == before
+    steady(standin, once)
