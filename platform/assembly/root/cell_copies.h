@@ -40,6 +40,31 @@ void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const s
 // raised, naming `member` (copies_between_books.cpp).
 bool copy_between_books_allowed(const engine::Worksheet& source, const std::shared_ptr<engine::Workbook>& from,
                                 const std::shared_ptr<engine::Workbook>& into, const char* member);
+// Every cell of a sheet, for the checks that a sheet copy shares with a
+// copy of cells.
+constexpr engine::CellArea kWholeSheet{0, 0, engine::kMaxRow, engine::kMaxColumn};
+
+// The cells of `area` of `source` copied into `into`, a sheet of another
+// workbook (a copy within one is not asked): refused with
+// NotSupportedException naming `member`, before anything changes, while
+// their formulas use a sheet of their own workbook, theirs included, or one
+// of its defined names, which the copy could only read as the target's;
+// and, when the copy carries their styles (`styled`), as
+// check_styles_between_books refuses.
+void check_cells_between_books(const engine::Worksheet& source, const engine::CellArea& area,
+                               const engine::Worksheet& into, bool styled, const char* member);
+// The styles of the cells of `area` carried into the workbook `into`:
+// refused, naming `member`, when the named style a cell's style carries the
+// name of differs from the target's style of that name (ArgumentException),
+// and when a number the cells show as a date would show another day under
+// the target's date system (NotSupportedException). Nothing is asked
+// within one workbook (styles_between_books.cpp).
+void check_styles_between_books(const engine::Worksheet& source, const engine::CellArea& area,
+                                const engine::Workbook* into, const char* member);
+// Once the cells are copied: copies of the named styles their styles carry
+// the names of, which the target lacks, added to the target.
+void bring_named_styles(const engine::Worksheet& source, const engine::CellArea& area, const engine::Workbook* into);
+
 // Workbook.Combine brings the second workbook's defined names along: first
 // refused (ArgumentException) when `target` has a name of one's text, then,
 // once the sheets are combined, copies of them added to `target`, their

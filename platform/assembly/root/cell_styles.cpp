@@ -6,6 +6,7 @@
 // copied sheet takes copies of its source's styles.
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -240,16 +241,20 @@ struct FormatGiver {
 // ---- a cell's style ------------------------------------------------------------------
 }  // namespace
 
-namespace {
-// The style a cell shows itself through: its own, else its workbook's
-// default style as it is now; 0 for a cell of a workbook no object stands
-// for, which shows the general format.
-uint64_t shown_style(const engine::Cell& cell) {
+uint64_t standin::shown_style(const engine::Cell& cell) {
     if (const uint64_t style = kept_style(cell)) return style;
     const BookPtr book = placed_book(cell.worksheet()->workbook());
     return book ? default_style_of(book_identity(book)) : 0;
 }
-}  // namespace
+
+std::set<uint64_t> standin::styles_in(const engine::Worksheet& sheet, const engine::CellArea& area) {
+    std::set<uint64_t> out;
+    auto it = kept_styles().find(&sheet);
+    if (it == kept_styles().end() || it->second.sheet.lock().get() != &sheet) return out;
+    for (const auto& [key, style] : it->second.cells)
+        if (area.contains(key.first, key.second)) out.insert(style);
+    return out;
+}
 
 std::string standin::shown_text(const engine::Cell& cell) {
     const uint64_t style = shown_style(cell);
@@ -430,6 +435,8 @@ void range_copy_style(RangeObject* range, ClrHandle source) {
         return raise_exception(engine::exception_types::kNotSupported,
                                "The stand-in styles at most 65536 cells at once; style the range in parts.");
     answer_void([&] {
+        const engine::Workbook* into = range->range.worksheet()->workbook();
+        check_styles_between_books(*r.worksheet(), r.area(), into, "Range.CopyStyle");
         std::vector<uint64_t> styles;  // read first: the two ranges may overlap
         for (int32_t i = 0; i < r.row_count(); ++i)
             for (int32_t j = 0; j < r.column_count(); ++j) styles.push_back(kept_style(r.get(i, j)));
@@ -437,6 +444,7 @@ void range_copy_style(RangeObject* range, ClrHandle source) {
         for (int32_t i = 0; i < r.row_count(); ++i)
             for (int32_t j = 0; j < r.column_count(); ++j, ++k)
                 keep_style(range->range.get(i, j), styles[k], range->book);
+        bring_named_styles(*r.worksheet(), r.area(), into);
     });
 }
 

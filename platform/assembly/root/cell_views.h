@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "../../engine/views.h"
@@ -11,6 +12,12 @@ namespace standin {
 
 // The cell's value as its style's number format shows it (cell_styles.cpp).
 std::string shown_text(const engine::Cell& cell);
+// The style a cell shows itself through: its own, else its workbook's
+// default style as it is now; 0 for a cell of a workbook no object stands
+// for, which shows the general format.
+uint64_t shown_style(const engine::Cell& cell);
+// The styles the cells of `area` keep of their own, each once.
+std::set<uint64_t> styles_in(const engine::Worksheet& sheet, const engine::CellArea& area);
 
 // The room the rows (or columns) [first, first + count) of a grid take, in
 // pixels: hidden lines none (ranges.cpp).

@@ -37,16 +37,27 @@ std::vector<std::string> name_texts(const BookPtr& book) {
     return out;
 }
 
-// What of its workbook one formula or reference of `sheet` uses ("the
-// sheet 'Data'"), or nothing.
-std::optional<std::string> book_bound_use(const std::string& formula, const engine::Worksheet& sheet,
+// What of its workbook one formula or reference of `own` uses ("the sheet
+// 'Data'"), or nothing; a copy of cells alone (no `own`) takes no sheet
+// along, so a reference to theirs is a use too.
+std::optional<std::string> book_bound_use(const std::string& formula, const engine::Worksheet* own,
                                           const BookPtr& book, const std::vector<std::string>& names) {
     const engine::WorksheetCollection& sheets = book->worksheets();
     for (int32_t i = 0; i < sheets.count(); ++i)
-        if (const engine::WorksheetPtr other = sheets.get(i); other.get() != &sheet && uses_sheet(formula, other->name()))
+        if (const engine::WorksheetPtr other = sheets.get(i); other.get() != own && uses_sheet(formula, other->name()))
             return "the sheet '" + other->name() + "'";
     for (const std::string& name : names)
         if (uses_name(formula, name)) return "the defined name '" + name + "'";
+    return std::nullopt;
+}
+
+// What of its workbook the formulas of the cells of `area` use.
+std::optional<std::string> cells_bound_use(const engine::Worksheet& sheet, const engine::CellArea& area,
+                                           const engine::Worksheet* own, const BookPtr& book,
+                                           const std::vector<std::string>& names) {
+    for (const auto& [key, cell] : sheet.vevad().cells())
+        if (!cell.formula.empty() && area.contains(key.first, key.second))
+            if (std::optional<std::string> use = book_bound_use(cell.formula, own, book, names)) return use;
     return std::nullopt;
 }
 
@@ -54,14 +65,12 @@ std::optional<std::string> book_bound_use(const std::string& formula, const engi
 // those kept beside them (rules, charts, sparklines, print ranges).
 std::optional<std::string> book_bound_use(const engine::Worksheet& sheet, const BookPtr& book) {
     const std::vector<std::string> names = name_texts(book);
-    for (const auto& [key, cell] : sheet.vevad().cells())
-        if (!cell.formula.empty())
-            if (std::optional<std::string> use = book_bound_use(cell.formula, sheet, book, names)) return use;
+    if (std::optional<std::string> use = cells_bound_use(sheet, kWholeSheet, &sheet, book, names)) return use;
     std::optional<std::string> found;
     each_kept_reference(sheet, [&](uint64_t id, const char* property) {
         if (found) return;
         if (std::optional<std::u16string> text = stored_text(id, property); text && !text->empty())
-            found = book_bound_use(text_of(*text), sheet, book, names);
+            found = book_bound_use(text_of(*text), &sheet, book, names);
     });
     return found;
 }
@@ -77,6 +86,17 @@ bool standin::copy_between_books_allowed(const engine::Worksheet& source, const 
                              " of its own workbook (" + member + "); nothing was copied.";
     raise_exception(engine::exception_types::kNotSupported, text.c_str());
     return false;
+}
+
+void standin::check_cells_between_books(const engine::Worksheet& source, const engine::CellArea& area,
+                                        const engine::Worksheet& into, bool styled, const char* member) {
+    const BookPtr from = placed_book(source.workbook()), to = placed_book(into.workbook());
+    if (!from || !to || from == to) return;
+    if (const std::optional<std::string> use = cells_bound_use(source, area, nullptr, from, name_texts(from)))
+        engine::fail(engine::exception_types::kNotSupported,
+                     "The stand-in does not copy cells into another workbook while their formulas use " + *use +
+                         " of their own workbook (" + member + "); nothing was copied.");
+    if (styled) check_styles_between_books(source, area, into.workbook(), member);
 }
 
 void standin::check_combined_names(const BookPtr& source, const BookPtr& target) {

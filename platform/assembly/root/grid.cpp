@@ -149,10 +149,12 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
         if (number > 0) {
             refuse_copying_rules(src->grid(), lines, member);
             check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
+            check_cells_between_books(*src->sheet, lines, *g.sheet, true, member);
         }
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
         if (number > 0) {
+            bring_named_styles(*src->sheet, lines, g.sheet->workbook());
             copy_cell_notes(engine::Range(src->sheet, lines), engine::Range(g.sheet, lines.offset(down, across)));
             copy_anchored(*src->sheet, lines, *g.sheet, down, across);
         }

@@ -38,9 +38,14 @@ void paste_sizes(const engine::Range& from, const engine::Range& to, bool rows) 
         grid.columns().copy_from(source.columns(), from.first_column(), to.first_column(), from.column_count());
 }
 
-void paste_formats(const engine::Range& from, const engine::Range& to, const char* member) {
-    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+// The styles alone, the named ones they carry included.
+void paste_styles(const engine::Range& from, const engine::Range& to) {
     copy_cell_styles(from, to);
+    bring_named_styles(*from.worksheet(), from.area(), to.worksheet()->workbook());
+}
+void check_styles(const engine::Range& from, const engine::Range& to, const char* member) {
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+    check_styles_between_books(*from.worksheet(), from.area(), to.worksheet()->workbook(), member);
 }
 
 // The options that steer how cells are pasted over others (skipping
@@ -71,15 +76,19 @@ bool standin::paste_part(const engine::Range& from, const engine::Range& to, int
             return false;
         case 4: paste_sizes(from, to, false); return true;  // column widths
         case 5: paste_sizes(from, to, true); return true;   // row heights
-        case 7: paste_formats(from, to, member); return true;
+        case 7:  // formats
+            check_styles(from, to, member);
+            paste_styles(from, to);
+            return true;
         case 8:  // formulas
+            check_cells_between_books(*from.worksheet(), from.area(), *to.worksheet(), false, member);
             to.worksheet()->vevad().copy_contents(from.worksheet()->vevad(), from.area(), to.first_row(), to.first_column());
             return true;
         case 11: paste_values(from, to, member); return true;
         case 12:  // values and formats
-            refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+            check_styles(from, to, member);
             paste_values(from, to, member);
-            copy_cell_styles(from, to);
+            paste_styles(from, to);
             return true;
         default:
             refuse(member, "paste with PasteType " + std::to_string(type) +

@@ -269,8 +269,14 @@ void copy_000(RangeObject* object, ClrHandle source, ClrHandle options) {
 void copy_001(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) { copy_all(r, other_range(source)); });
 }
+// The values and formulas alone: the styles stay, and so do the days
+// their numbers show.
 void copy_data(RangeObject* object, ClrHandle source) {
-    edit(object, [&](RangeObject& r) { r.range.copy(other_range(source)); });
+    edit(object, [&](RangeObject& r) {
+        const engine::Range& from = other_range(source);
+        check_cells_between_books(*from.worksheet(), from.area(), *r.range.worksheet(), false, "Range.CopyData");
+        r.range.copy(from);
+    });
 }
 // The source's values as they are kept, a formula's last value included.
 void copy_value(RangeObject* object, ClrHandle source) {
@@ -330,8 +336,10 @@ void standin::copy_cells(const engine::Range& from, engine::Range to, const char
     refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
     const int32_t down = to.first_row() - from.first_row(), across = to.first_column() - from.first_column();
     check_anchored_copies(*from.worksheet(), from.area(), *to.worksheet(), down, across, member);
+    check_cells_between_books(*from.worksheet(), from.area(), *to.worksheet(), true, member);
     to.copy(from);
     copy_cell_styles(from, to);
+    bring_named_styles(*from.worksheet(), from.area(), to.worksheet()->workbook());
     copy_cell_notes(from, to);
     copy_anchored(*from.worksheet(), from.area(), *to.worksheet(), down, across);
 }

@@ -220,7 +220,11 @@ void copy_sheet(SheetObject* object, ClrHandle source) {
     if (from && (from->sheet == object->sheet ||
                  (sheet_copy_allowed(*from->sheet, "Worksheet.Copy") &&
                   copy_between_books_allowed(*from->sheet, from->book, object->book, "Worksheet.Copy"))))
-        answer_void([&] { object->sheet->copy(*from->sheet); });
+        answer_void([&] {
+            check_styles_between_books(*from->sheet, kWholeSheet, object->book.get(), "Worksheet.Copy");
+            object->sheet->copy(*from->sheet);
+            bring_named_styles(*from->sheet, kWholeSheet, object->book.get());
+        });
 }
 void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
     if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);

@@ -71,11 +71,8 @@ bool named(ClrHandle style, const std::u16string& name) {
 }
 
 // The first style made by the workbook that carries the name, else the
-// default style by its name; None (.NET's null) when no style has it.
-ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
-    std::optional<std::string> text = text_of(name);
-    if (!text) return nullptr;
-    const std::u16string wanted = engine::text_units(*text);
+// default style by its name; null when no style has it.
+ClrHandle style_named(ClrObject* book, const std::u16string& wanted) {
     const int64_t count = get_int(book, kMadeCount);
     for (int64_t i = 0; i < count; ++i) {
         ClrHandle style = get_child(book, made_style(i).c_str(), kStyleType);
@@ -87,6 +84,23 @@ ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
     if (named(style, wanted)) return style;
     free_handle(style);
     return nullptr;
+}
+
+// None (.NET's null) when no style has the name.
+ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
+    std::optional<std::string> text = text_of(name);
+    return text ? style_named(book, engine::text_units(*text)) : nullptr;
+}
+
+// Runs `f` on the object standing for the workbook.
+template <class F>
+auto on_book(const BookPtr& book, F&& f) {
+    ClrHandle owner = handle_to(book_identity(book), api::Workbook::name);
+    struct Release {
+        ClrHandle handle;
+        ~Release() { free_handle(handle); }
+    } release{owner};
+    return f(peek_object(owner));
 }
 
 // A percent format has a '%' outside quoted text and escapes.
@@ -122,6 +136,25 @@ uint64_t standin::default_style_of(uint64_t book) {
     free_handle(style);
     free_handle(owner);
     return id;
+}
+
+// The workbook keeps its styles, so the identity outlives the handle.
+uint64_t standin::named_style_of(const BookPtr& book, const std::u16string& name) {
+    return on_book(book, [&](ClrObject* object) {
+        ClrHandle style = style_named(object, name);
+        const uint64_t id = style ? peek_object(style)->id : 0;
+        free_handle(style);
+        return id;
+    });
+}
+
+void standin::add_named_style(const BookPtr& book, uint64_t style) {
+    on_book(book, [&](ClrObject* object) {
+        ClrHandle made = create_style(object);
+        copy_all_properties(style, peek_object(made)->id);
+        free_handle(made);
+        return 0;
+    });
 }
 
 uint64_t standin::copy_of_default_style(uint64_t book) { return copy_state(default_style_of(book)); }

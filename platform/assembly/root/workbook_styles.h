@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../../engine/workbook.h"
 
 namespace standin {
 
@@ -11,5 +15,10 @@ uint64_t copy_of_default_style(uint64_t book);
 // The workbook's default style itself, as it is now: what a cell without a
 // style of its own shows its value through.
 uint64_t default_style_of(uint64_t book);
+
+// The style that get_named_style finds by this name, 0 for none, and a
+// copy of `style` added among the styles the workbook made.
+uint64_t named_style_of(const std::shared_ptr<engine::Workbook>& book, const std::u16string& name);
+void add_named_style(const std::shared_ptr<engine::Workbook>& book, uint64_t style);
 
 }  // namespace standin

@@ -155,7 +155,8 @@ void copy_001(BookObject* object, ClrHandle source) {
     copy_book(object, source);
 }
 // The second workbook's sheets are appended, renamed where their names are
-// taken, and its defined names come along.
+// taken, and its defined names and the named styles its cells carry come
+// along.
 void combine(BookObject* object, ClrHandle second) {
     if (!second) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'secondWorkbook')");
     BookObject* from = target<BookObject>(second);
@@ -166,8 +167,12 @@ void combine(BookObject* object, ClrHandle second) {
         check_combined_names(from->book, object->book);
         const engine::WorksheetCollection& sources = from->book->worksheets();
         std::vector<std::string> names;
-        for (int32_t i = 0; i < sources.count(); ++i) names.push_back(sources.get(i)->name());
+        for (int32_t i = 0; i < sources.count(); ++i) {
+            check_styles_between_books(*sources.get(i), kWholeSheet, object->book.get(), "Workbook.Combine");
+            names.push_back(sources.get(i)->name());
+        }
         object->book->combine(*from->book);
+        for (int32_t i = 0; i < sources.count(); ++i) bring_named_styles(*sources.get(i), kWholeSheet, object->book.get());
         // The copies stand last, in the sources' order.
         const engine::WorksheetCollection& sheets = object->book->worksheets();
         engine::SheetRenames renames;
