@@ -114,10 +114,18 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
     };
     if (ClrObject* shape = object_of(handle)) {
         for (const auto& [name, value] : place) set_int(shape, name, value);
-        place_box(*shape, lines_in_pixels(g, false, 0, c1), lines_in_pixels(g, true, 0, r1),
-                  lines_in_pixels(g, false, c1, c2 - c1), lines_in_pixels(g, true, r1, r2 - r1));
+        measure_chart(*shape, g);
     }
     free_handle(handle);
+}
+
+void measure_chart(const ClrObject& shape, const engine::Vevad& grid) {
+    auto at = [&](const char* name) { return int32_t(get_int(&shape, name)); };
+    const int32_t r1 = at(kept<Shape::get_UpperLeftRow>), c1 = at(kept<Shape::get_UpperLeftColumn>);
+    const int32_t r2 = at(kept<Shape::get_LowerRightRow>), c2 = at(kept<Shape::get_LowerRightColumn>);
+    set_int(&shape, kept<Shape::get_ActualLowerRightRow>, r2);
+    place_box(shape, lines_in_pixels(grid, false, 0, c1), lines_in_pixels(grid, true, 0, r1),
+              lines_in_pixels(grid, false, c1, c2 - c1), lines_in_pixels(grid, true, r1, r2 - r1));
 }
 
 }  // namespace standin

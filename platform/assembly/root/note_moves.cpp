@@ -75,10 +75,8 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
 // An insert may not push a note or link off the sheet, as it may not push a
 // cell's value: it is refused before anything moves, rather than drop them.
 [[noreturn]] void refuse_pushed_off(const engine::LineEdit& edit, const char* what, const std::string& place) {
-    const char* line = edit.rows ? "row" : "column";
     engine::fail(engine::exception_types::kInvalidOperation,
-                 "Inserting " + std::to_string(edit.count) + " " + line + (edit.count == 1 ? "" : "s") + " at " + line +
-                     " index " + std::to_string(edit.at) + " would push the " + what + " of " + place + " off the sheet");
+                 engine::edit_words(edit) + " would push the " + what + " of " + place + " off the sheet");
 }
 
 void notes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
