@@ -109,7 +109,7 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
     const std::pair<const char*, int64_t> place[] = {
         {kept<Shape::set_UpperLeftRow>, r1},  {kept<Shape::set_UpperLeftColumn>, c1},
         {kept<Shape::set_LowerRightRow>, r2}, {kept<Shape::set_LowerRightColumn>, c2},
-        {kept<Shape::get_ActualLowerRightRow>, r2}, {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
+        {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
         {kept<Shape::set_LowerDeltaX>, 0}, {kept<Shape::set_LowerDeltaY>, 0}, {kept<Shape::set_Left>, 0}, {kept<Shape::set_Top>, 0},
     };
     if (ClrObject* shape = object_of(handle)) {
