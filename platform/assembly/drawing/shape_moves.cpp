@@ -4,7 +4,6 @@
 // cell is deleted comes to rest on the first line after the deleted ones;
 // an insert that would push one off the sheet is refused. A shape keeps its
 // size in pixels. Fitting a shape to cells is refused.
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,8 +25,6 @@
 using namespace standin;
 
 namespace {
-
-constexpr int64_t kFreeFloating = 0;  // PlacementType.FREE_FLOATING
 
 constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
 using api::Drawing::Shape;
@@ -52,9 +49,7 @@ void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
 
 void shapes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     if (edit.count <= 0) return;
-    each_shape(grid, [&](const ClrObject& shape) {
-        check_corners_stay(shape, edit, "shape");
-    });
+    each_shape(grid, [&](const ClrObject& shape) { check_corners_stay(shape, edit, "shape"); });
 }
 
 // The copy of a sheet holds copies of its shapes in place of its own, each
@@ -100,7 +95,7 @@ std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::
             const Anchored a{shape->id, shape->type_name,
                              {get_int(shape, kept<Shape::get_UpperLeftRow>), get_int(shape, kept<Shape::get_UpperLeftColumn>),
                               get_int(shape, kept<Shape::get_LowerRightRow>), get_int(shape, kept<Shape::get_LowerRightColumn>)}};
-            if (get_int(shape, kept<Shape::get_Placement>) != kFreeFloating && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
+            if (moves_with_cells(*shape) && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
                 out.push_back(a);
         }
         if (handle) free_handle(handle);
