@@ -271,6 +271,50 @@ def test_the_chart_s_place_is_its_shape_s(velto, sheet, charts):
     assert (floating.actual_chart_size.width, floating.actual_chart_size.height) == (300, 120)
 
 
+# A chart follows the lines inserted and deleted before and inside it as its
+# placement says (the one placement its shape has too), measured anew from
+# its cells: MOVE_AND_SIZE takes each corner with its cell, MOVE the whole
+# chart with its upper-left cell; a chart whose first cells go rests on the
+# line after them, and a floating one stays.
+@pytest.mark.parametrize("placement, edit, corners", [
+    ("MOVE_AND_SIZE", lambda g: g.insert_rows(0, 2), (12, 5, 22, 10)),
+    ("MOVE_AND_SIZE", lambda g: g.insert_columns(7, 3), (10, 5, 20, 13)),
+    ("MOVE_AND_SIZE", lambda g: g.delete_rows(8, 4), (8, 5, 16, 10)),
+    ("MOVE", lambda g: g.insert_columns(7, 3), (10, 5, 20, 10)),
+    ("MOVE", lambda g: g.insert_rows(3, 2), (12, 5, 22, 10)),
+    ("MOVE", lambda g: g.delete_rows(0, 12), (0, 5, 10, 10)),
+    ("MOVE", lambda g: g.insert_rows(21, 2), (10, 5, 20, 10)),
+    ("FREE_FLOATING", lambda g: g.insert_rows(0, 2), (10, 5, 20, 10)),
+], ids=["rows before", "columns inside", "its first rows deleted", "columns inside, kept in extent",
+        "rows before, moved", "its first rows deleted, moved", "rows after", "floating"])
+def test_a_chart_follows_its_cells_as_its_placement_says(velto, sheet, charts, placement, edit, corners):
+    chart = sheet.charts.get(sheet.charts.add(charts.ChartType.COLUMN, 10, 5, 20, 10))
+    chart.placement = getattr(velto.drawing.PlacementType, placement)
+    assert chart.chart_object.placement is chart.placement
+    edit(sheet.vevad)
+    r1, c1, r2, c2 = corners
+    assert place_of(chart)[:4] == corners
+    assert place_of(chart)[10:] == (c1 * 64, r1 * 20, (c2 - c1) * 64, (r2 - r1) * 20)
+
+
+# An insert that would push a chart that moves with its cells off the sheet
+# is refused and changes nothing, as it is for a shape or a note.
+@pytest.mark.parametrize("placement, edit, text", [
+    ("MOVE_AND_SIZE", lambda g: g.insert_columns(16376, 4), "4 columns at column index 16376"),
+    ("MOVE", lambda g: g.insert_columns(0, 4), "4 columns at column index 0"),
+    ("MOVE_AND_SIZE", lambda g: g.insert_rows(0, 2), "2 rows at row index 0"),
+])
+def test_an_insert_that_would_push_a_chart_off_the_sheet_is_refused(velto, sheet, charts, placement, edit, text):
+    chart = sheet.charts.get(sheet.charts.add(charts.ChartType.COLUMN, 1048570, 16375, 1048574, 16380))
+    chart.placement = getattr(velto.drawing.PlacementType, placement)
+    sheet.vevad.get("A1").put_value(7)
+    before = place_of(chart)
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Inserting %s would push the chart at "
+                                           r"XEV1048571 off the sheet$" % text):
+        edit(sheet.vevad)
+    assert place_of(chart) == before and sheet.vevad.get("A1").value == 7
+
+
 def test_an_enumeration_value_that_is_no_member_fails_the_read(chart, charts, probe, standin):
     axis = chart.value_axis
     for prop, net in [("major_tick_mark", "MajorTickMark"), ("display_unit", "DisplayUnit")]:
@@ -767,6 +811,33 @@ def test_whole_lines_give_sparklines_of_their_cells_in_use(velto, charts, sheet,
     assert empty.add(charts.SparklineType.LINE, data.replace("Sheet1!", ""), vertical,
                      velto.CellArea.create_cell_area(*location)) == 0
     assert lines(empty[0]) == []
+
+
+# Whole lines along the other way are clipped to the cells in use (A1:C3
+# here) as a chart clips them, and their lines in use pair with the
+# location cells in order; the count is then of the lines in use.
+@pytest.mark.parametrize("data, vertical, location, expected", [
+    ("A:C", False, (0, 20, 2, 20), [("A1:C1", 0, 20), ("A2:C2", 1, 20), ("A3:C3", 2, 20)]),
+    ("Sheet1!$1:$3", True, (20, 4, 20, 6), [("Sheet1!A1:A3", 20, 4), ("Sheet1!B1:B3", 20, 5), ("Sheet1!C1:C3", 20, 6)]),
+    ("B:XFD", False, (5, 9, 5, 11), [("B1:C1", 5, 9), ("B2:C2", 5, 10), ("B3:C3", 5, 11)]),
+    ("A:C", False, (0, 20, 1, 20), "The data range A:C gives 3 sparklines for 2 location cells."),
+    ("E:F", False, (0, 20, 2, 20), "The data range E:F gives 0 sparklines for 3 location cells."),
+], ids=["columns by rows", "rows by columns", "into a row", "too few cells", "nothing in use"])
+def test_whole_lines_across_are_clipped_to_the_cells_in_use(velto, charts, sheet, data, vertical, location, expected):
+    for row in range(3):
+        for column in range(3):
+            sheet.vevad.get(row, column).put_value(row * column)
+    groups = sheet.sparkline_groups
+    add = lambda: groups.add(charts.SparklineType.LINE, data, vertical, velto.CellArea.create_cell_area(*location))
+    if isinstance(expected, str):
+        with pytest.raises(RuntimeError, match=r"ArgumentException\): %s$" % re.escape(expected)):
+            add()
+        assert len(groups) == 0
+        return
+    assert add() == 0
+    assert lines(groups[0]) == expected
+    groups[0].reset_ranges(data, vertical, velto.CellArea.create_cell_area(*location))
+    assert lines(groups[0]) == expected
 
 
 @pytest.mark.parametrize("data, location, error", [

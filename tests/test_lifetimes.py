@@ -299,6 +299,36 @@ SHEET_LISTS = ("comments", "hyperlinks", "validations", "shapes", "text_boxes", 
                "cell_watches", "scenarios", "allow_edit_ranges")
 
 
+# A note that was moved, or whose reply thread was read, and then copied by
+# each road that copies notes: the copies go with what holds them.
+NOTE_MOVES = {
+    "moved by rows": lambda velto, sheet: sheet.vevad.insert_rows(0, 1),
+    "moved by columns": lambda velto, sheet: sheet.vevad.insert_columns(0, 1),
+    "moved by a cut": lambda velto, sheet: sheet.vevad.move_range(velto.CellArea.create_cell_area(5, 0, 5, 0), 6, 1),
+    "with its thread read": lambda velto, sheet: len(sheet.comments[0].threaded_comments),
+}
+NOTE_COPIES = {
+    "a workbook copy": lambda velto, sheet: velto.Workbook().copy(sheet.workbook),
+    "a sheet added as a copy": lambda velto, sheet: sheet.workbook.worksheets.add_copy(sheet.name),
+    "a sheet copied into another workbook": lambda velto, sheet: velto.Workbook().worksheets[0].copy(sheet),
+    "a combine": lambda velto, sheet: velto.Workbook().combine(sheet.workbook),
+    "copied rows": lambda velto, sheet: sheet.vevad.copy_rows(sheet.vevad, 0, 20, 10),
+    "a copied range": lambda velto, sheet: sheet.vevad.create_range("A30:D40").copy(sheet.vevad.create_range("A1:D11")),
+}
+
+
+def _copied_note(move, copy):
+    def road(velto, sheet, kept):
+        sheet.comments.add(5, 0)
+        NOTE_MOVES[move](velto, sheet)
+        NOTE_COPIES[copy](velto, sheet)
+    return road
+
+
+BOOK_ROADS.update({"a note %s, in %s" % (move, copy): _copied_note(move, copy)
+                   for move in NOTE_MOVES for copy in NOTE_COPIES})
+
+
 @pytest.mark.parametrize("road", list(BOOK_ROADS), ids=list(BOOK_ROADS))
 def test_what_a_workbook_kept_goes_with_its_last_handle(velto, standin, road):
     kept = "kept " + "x" * 20
@@ -551,8 +581,20 @@ def _removed_sheet_pointed_at(velto, sheet, n):
     _chart(velto, added).value_axis.min_value = added
 
 
+def _note_copied_and_removed(copy):
+    def cycle(velto, sheet, n):
+        if not len(sheet.comments):
+            sheet.comments.add(5, 0)
+        copy(sheet.vevad)
+        sheet.comments.remove_at(25, 0)
+    return cycle
+
+
 # Each cycle adds an element to a workbook that lives on and removes it again.
 LIVE_ROADS = {
+    "a note's copy by copy_rows": _note_copied_and_removed(lambda grid: grid.copy_rows(grid, 5, 25, 1)),
+    "a note's copy by a range copy": _note_copied_and_removed(
+        lambda grid: grid.create_range("A26").copy(grid.create_range("A6"))),
     "a removed chart that points at itself": _chart_pointing_at_itself,
     "a removed sheet whose chart points at it": _removed_sheet_pointed_at,
     "a chart": _chart_cycle,

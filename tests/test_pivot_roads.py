@@ -275,6 +275,27 @@ def test_pivot_add_picks_its_form_and_the_sheet_keeps_the_table(sheet, table, pi
                       else ["Region", "Item", "Sales"])
 
 
+# A table is laid out from its destination, which must be a cell of the
+# sheet, in every form that names one.
+@pytest.mark.parametrize("args, error", [
+    (("A1:C4", "XFE1", "T"), r"ArgumentException\): Invalid cell name 'XFE1'"),
+    (("A1:C4", "$A$1048577", "T", True), r"ArgumentException\): Invalid cell name 'A1048577'"),
+    (("A1:C4", 1048576, 4, "T"), r"ArgumentOutOfRangeException\): The destination row 1048576 is outside"),
+    (("A1:C4", 2, -1, "T", False, True), r"ArgumentOutOfRangeException\): The destination column -1 is outside"),
+    (("A1:C4", "XFE1", "T", False, True), r"ArgumentException\): Invalid cell name 'XFE1'"),
+    (("TABLE", "A1048577", "T"), r"ArgumentException\): Invalid cell name 'A1048577'"),
+    (("TABLE", 0, 16384, "T"), r"ArgumentOutOfRangeException\): The destination column 16384 is outside"),
+    ((["A1:C4"], True, None, "XFE1", "T"), r"ArgumentException\): Invalid cell name 'XFE1'"),
+    ((["A1:C4"], False, None, 1048576, 0, "T"), r"ArgumentOutOfRangeException\): The destination row"),
+    (("A1:C4", None, "T"), r"ArgumentNullException\)"),
+])
+def test_a_pivot_table_placed_off_the_sheet_is_refused(sheet, table, args, error):
+    args = tuple(table if a == "TABLE" else a for a in args)
+    with pytest.raises(RuntimeError, match=error):
+        sheet.pivot_tables.add(*args)
+    assert [t.name for t in sheet.pivot_tables] == ["Sales"]
+
+
 def test_pivot_add_that_fits_no_form_lists_all_ten_and_a_net_failure_ends_the_group(delegates, sheet, standin, calls):
     with pytest.raises(TypeError) as refused:
         sheet.pivot_tables.add(1, "E3", "T")

@@ -268,6 +268,28 @@ def test_shapes_move_with_their_cells(velto, sheet, edit, place):
     assert (shape.height, shape.width, free.upper_left_row, free.upper_left_column) == (20, 20, 5, 3)
 
 
+# An insert that would push a shape that moves with its cells past the
+# sheet's edge is refused and changes nothing, as it is for a note; a
+# floating one there is not in the way.
+@pytest.mark.parametrize("edit, text", [
+    (lambda v, g: g.insert_columns(0, 4), "4 columns at column index 0"),
+    (lambda v, g: g.insert_range(v.CellArea.create_cell_area(5, 0, 5, 0), 10, v.ShiftType.RIGHT),
+     "10 columns at column index 0"),
+    (lambda v, g: g.insert_rows(2, 1048571), "1048571 rows at row index 2"),
+])
+def test_an_insert_that_would_push_a_shape_off_the_sheet_is_refused(velto, sheet, edit, text):
+    shape = sheet.shapes.add_rectangle(5, 0, 16380, 0, 20, 20)
+    free = sheet.shapes.add_oval(1048575, 0, 16383, 0, 5, 5)
+    free.placement = velto.drawing.PlacementType.FREE_FLOATING
+    sheet.vevad.get("A1").put_value(7)
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): Inserting %s would push the shape at "
+                                           r"XFA6 off the sheet$" % text):
+        edit(velto, sheet.vevad)
+    assert (shape.upper_left_row, shape.upper_left_column, sheet.vevad.get("A1").value) == (5, 16380, 7)
+    sheet.vevad.insert_columns(0, 3)
+    assert (shape.upper_left_column, free.upper_left_row, free.upper_left_column) == (16383, 1048575, 16383)
+
+
 @pytest.mark.parametrize("copy", [
     lambda v, book: book.worksheets.get(book.worksheets.add_copy(0)),
     lambda v, book: (lambda other: (other.copy(book), other.worksheets.get(0))[1])(v.Workbook()),

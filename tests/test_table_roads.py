@@ -213,6 +213,38 @@ def test_a_move_carries_a_whole_table_or_refuses(velto, sheet, source, to, place
     assert (table.start_row, table.start_column, table.end_row, table.end_column) == place
 
 
+# A shift of cells moves a table whose columns (or rows) it takes whole; one
+# through part of a table is refused, as a cut through it is, and changes
+# nothing: its header and its body would part.
+@pytest.mark.parametrize("edit, place", [
+    (("insert_range", (45, 0, 45, 2), 3, "RIGHT"), "Inserting 3 columns at column index 0 in rows 46:46"),
+    (("insert_range", (0, 3, 0, 3), 1, "DOWN"), "Inserting 1 row at row index 0 in columns D:D"),
+    (("delete_range", 0, 3, 0, 3, "UP"), "Deleting 1 row at row index 0 in columns D:D"),
+    (("delete_range", 47, 0, 47, 1, "LEFT"), "Deleting 2 columns at column index 0 in rows 48:48"),
+    (("insert_range", (0, 1, 0, 6), 2, "DOWN"), (47, 2, 51, 5)),
+    (("delete_range", 45, 0, 49, 0, "LEFT"), (45, 1, 49, 4)),
+    (("insert_range", (0, 3, 0, 3), 1, "RIGHT"), (45, 2, 49, 5)),  # beside it: not moved
+], ids=["right beside the header", "down through a column", "up through a column", "left inside",
+        "down over its columns", "left over its rows", "a row above"])
+def test_a_shift_moves_a_whole_table_or_refuses(velto, sheet, edit, place):
+    table = sheet.list_objects[sheet.list_objects.add(45, 2, 49, 5, True)]
+    sheet.vevad.get(47, 3).put_value(7)
+    names = ["Column1", "Column2", "Column3", "Column4"]
+    name, *args = edit
+    args = [velto.CellArea.create_cell_area(*a) if isinstance(a, tuple) else a for a in args]
+    args[-1] = getattr(velto.ShiftType, args[-1])
+    if isinstance(place, str):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): %s would cut into the table at C46:F50; "
+                                               r"the stand-in shifts only whole tables\.$" % place):
+            getattr(sheet.vevad, name)(*args)
+        place = (45, 2, 49, 5)
+    else:
+        getattr(sheet.vevad, name)(*args)
+    assert (table.start_row, table.start_column, table.end_row, table.end_column) == place
+    assert header_row(sheet, table) == (names, names)
+    assert sheet.vevad.get(47 + place[0] - 45, 3 + place[1] - 2).value == 7
+
+
 @pytest.mark.parametrize("args, message", [
     ((None, None, True), "ArgumentNullException"),  # two null strings reach .NET
     (("A1", "??", True), "Invalid cell name"),
@@ -330,6 +362,18 @@ def test_columns_inserted_inside_a_table_write_their_names_into_the_header_row(v
     assert header_row(sheet, table) == (names, names)
     sheet.vevad.delete_columns(1, 3, True)
     assert header_row(sheet, table) == (["Name", "Size"], ["Name", "Size"])
+
+
+# The header cells have moved on when the new columns are named: each
+# old column keeps its own name, and the new ones take the next free ones.
+@pytest.mark.parametrize("at, count, names", [
+    (4, 1, ["Column1", "Column2", "Column5", "Column3", "Column4"]),
+    (3, 2, ["Column1", "Column5", "Column6", "Column2", "Column3", "Column4"]),
+])
+def test_columns_inserted_inside_a_table_take_the_next_free_names(sheet, at, count, names):
+    table = sheet.list_objects[sheet.list_objects.add(0, 2, 3, 5, True)]
+    sheet.vevad.insert_columns(at, count)
+    assert header_row(sheet, table) == (names, names)
 
 
 def test_a_columns_name_and_its_header_cell_are_one(sheet):

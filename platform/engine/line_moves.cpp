@@ -36,6 +36,22 @@ std::optional<CellPosition> moved_cell(CellPosition cell, const LineEdit& edit) 
     return cell;
 }
 
+std::string edit_words(const LineEdit& edit) {
+    const char* line = edit.rows ? "row" : "column";
+    const int64_t count = edit.count > 0 ? int64_t(edit.count) : -int64_t(edit.count);
+    return std::string(edit.count > 0 ? "Inserting " : "Deleting ") + std::to_string(count) + " " + line +
+           (count == 1 ? "" : "s") + " at " + line + " index " + std::to_string(edit.at);
+}
+
+CellPosition resting_cell(CellPosition cell, const LineEdit& edit) {
+    if (std::optional<CellPosition> moved = moved_cell(cell, edit)) return *moved;
+    const int32_t last = edit.rows ? kMaxRow : kMaxColumn;
+    (edit.rows ? cell.row : cell.column) = edit.count > 0 ? last : std::min(edit.at, last);
+    return cell;
+}
+
+bool pushed_off(CellPosition cell, const LineEdit& edit) { return edit.count > 0 && !moved_cell(cell, edit); }
+
 std::optional<CellArea> moved_area(const CellArea& area, const LineEdit& edit) {
     const int32_t lo = edit.rows ? area.start_column : area.start_row;
     const int32_t hi = edit.rows ? area.end_column : area.end_row;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "cell_area.h"
 #include "cell_names.h"
@@ -13,6 +14,17 @@ namespace engine {
 
 // Nothing when the edit deletes the cell or pushes it off the sheet.
 std::optional<CellPosition> moved_cell(CellPosition cell, const LineEdit& edit);
+
+// Where what is anchored at the cell comes to rest: with the cell, or, when
+// the edit deletes the cell, on the first line after the deleted ones. An
+// insert that pushes the cell off the sheet is the caller's to refuse first
+// (pushed_off); such a cell would rest on the last line.
+CellPosition resting_cell(CellPosition cell, const LineEdit& edit);
+// Whether the edit is an insert that pushes the cell past the sheet's edge.
+bool pushed_off(CellPosition cell, const LineEdit& edit);
+
+// The edit in words, for its refusals: "Inserting 3 columns at column index 0".
+std::string edit_words(const LineEdit& edit);
 
 // An area moves with its first lines, grows with lines inserted inside it and
 // shrinks with its deleted lines; nothing when all of them go. An area that a

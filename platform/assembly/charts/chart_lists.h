@@ -50,5 +50,7 @@ SheetCharts& chart_list_of(const engine::WorksheetPtr& sheet);
 // sheet's, or null for a chart that no sheet holds, which is measured in the
 // standard sizes.
 void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, int32_t c1, int32_t r2, int32_t c2);
+// The chart's shape measured in pixels anew from its corner cells on `grid`.
+void measure_chart(const ClrObject& shape, const engine::Vevad& grid);
 
 }  // namespace standin

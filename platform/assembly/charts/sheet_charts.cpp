@@ -109,15 +109,23 @@ void place_chart(const ClrObject& chart, const engine::Vevad* grid, int32_t r1, 
     const std::pair<const char*, int64_t> place[] = {
         {kept<Shape::set_UpperLeftRow>, r1},  {kept<Shape::set_UpperLeftColumn>, c1},
         {kept<Shape::set_LowerRightRow>, r2}, {kept<Shape::set_LowerRightColumn>, c2},
-        {kept<Shape::get_ActualLowerRightRow>, r2}, {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
+        {kept<Shape::set_UpperDeltaX>, 0}, {kept<Shape::set_UpperDeltaY>, 0},
         {kept<Shape::set_LowerDeltaX>, 0}, {kept<Shape::set_LowerDeltaY>, 0}, {kept<Shape::set_Left>, 0}, {kept<Shape::set_Top>, 0},
     };
     if (ClrObject* shape = object_of(handle)) {
         for (const auto& [name, value] : place) set_int(shape, name, value);
-        place_box(*shape, lines_in_pixels(g, false, 0, c1), lines_in_pixels(g, true, 0, r1),
-                  lines_in_pixels(g, false, c1, c2 - c1), lines_in_pixels(g, true, r1, r2 - r1));
+        measure_chart(*shape, g);
     }
     free_handle(handle);
+}
+
+void measure_chart(const ClrObject& shape, const engine::Vevad& grid) {
+    auto at = [&](const char* name) { return int32_t(get_int(&shape, name)); };
+    const int32_t r1 = at(kept<Shape::get_UpperLeftRow>), c1 = at(kept<Shape::get_UpperLeftColumn>);
+    const int32_t r2 = at(kept<Shape::get_LowerRightRow>), c2 = at(kept<Shape::get_LowerRightColumn>);
+    set_int(&shape, kept<Shape::get_ActualLowerRightRow>, r2);
+    place_box(shape, lines_in_pixels(grid, false, 0, c1), lines_in_pixels(grid, true, 0, r1),
+              lines_in_pixels(grid, false, c1, c2 - c1), lines_in_pixels(grid, true, r1, r2 - r1));
 }
 
 }  // namespace standin

@@ -91,9 +91,13 @@ engine::WorksheetPtr sheet_of_groups(uint64_t id) {
 }
 
 // The sparklines of a data range ("A1:C3", "Sheet2!$A$1:$C$3") over the
-// cells of a location range of one row or one column. Of whole rows or
-// columns, only those with cells in use get one (`own`: the sheet of the
-// group, whose cells a range without a sheet names).
+// cells of a location range of one row or one column: line i of the data
+// (a row, or a column when the data is vertical) pairs with location cell
+// i. Of whole rows or columns, only those with cells in use get one (`own`:
+// the sheet of the group, whose cells a range without a sheet names). Whole
+// lines along the other way ("A:C" by rows) are first clipped to the cells
+// in use, as a chart clips them, and their lines in use pair with the
+// location cells in order.
 std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const engine::CellArea& location,
                            const engine::WorksheetPtr& own) {
     std::string text;
@@ -106,24 +110,30 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
     engine::validate_area(location);
     if (location.row_count() != 1 && location.column_count() != 1)
         engine::fail(engine::exception_types::kArgument, "The location range must be one row or one column.");
-    const int32_t count = vertical ? data.column_count() : data.row_count();
+    auto line_count = [&](const engine::CellArea& a) { return vertical ? a.column_count() : a.row_count(); };
+    auto first_line = [&](const engine::CellArea& a) { return vertical ? a.start_column : a.start_row; };
     const int32_t places = location.row_count() * location.column_count();
+    const bool paired = line_count(data) == places;
+    std::optional<engine::CellArea> in_use;
+    if (paired || whole_lines(data))
+        in_use = cells_in_use(data, sheet_named_by(text, own ? own->workbook() : nullptr, own).get(), text);
+    const int32_t count = paired ? places : in_use ? line_count(*in_use) : whole_lines(data) ? 0 : line_count(data);
     if (count != places)
         engine::fail(engine::exception_types::kArgument, "The data range " + text + " gives " + std::to_string(count) +
                                                              " sparklines for " + std::to_string(places) + " location cells.");
-    const std::optional<engine::CellArea> in_use =
-        cells_in_use(data, sheet_named_by(text, own ? own->workbook() : nullptr, own).get(), text);
     std::vector<Line> out;
     if (!in_use) return out;
-    const int32_t first = vertical ? in_use->start_column - data.start_column : in_use->start_row - data.start_row;
-    const int32_t used = vertical ? in_use->column_count() : in_use->row_count();
-    for (int32_t i = first; i < first + used; ++i) {
+    // The location cell of the first line in use: its place among the data's
+    // lines where they pair one to one, the first cell where they were clipped.
+    const int32_t skipped = paired ? first_line(*in_use) - first_line(data) : 0;
+    const bool across = location.row_count() == 1;
+    for (int32_t i = 0; i < line_count(*in_use); ++i) {
         engine::CellArea part = *in_use;
-        if (vertical) part.start_column = part.end_column = data.start_column + i;
-        else part.start_row = part.end_row = data.start_row + i;
-        const bool across = location.row_count() == 1;
-        out.push_back({sheet + engine::area_name(part), location.start_row + (across ? 0 : i),
-                       location.start_column + (across ? i : 0)});
+        if (vertical) part.start_column = part.end_column = in_use->start_column + i;
+        else part.start_row = part.end_row = in_use->start_row + i;
+        const int32_t cell = skipped + i;
+        out.push_back({sheet + engine::area_name(part), location.start_row + (across ? 0 : cell),
+                       location.start_column + (across ? cell : 0)});
     }
     return out;
 }

@@ -1,10 +1,9 @@
 // Shapes move with the cells they are anchored to when rows, columns or
 // cell ranges of their sheet are inserted or deleted, unless they float
-// free of the cells, and are copied with their sheet. A shape whose anchor cell is deleted comes to rest on
-// the first line after the deleted ones; one pushed off the sheet, on the
-// last line. A shape keeps its size in pixels. Fitting a shape to cells is
-// refused.
-#include <algorithm>
+// free of the cells, and are copied with their sheet. A shape whose anchor
+// cell is deleted comes to rest on the first line after the deleted ones;
+// an insert that would push one off the sheet is refused. A shape keeps its
+// size in pixels. Fitting a shape to cells is refused.
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +16,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/anchored_copies.h"
+#include "../root/anchored_moves.h"
 #include "../root/sheet_collections.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -26,42 +26,30 @@ using namespace standin;
 
 namespace {
 
-constexpr int64_t kFreeFloating = 0;  // PlacementType.FREE_FLOATING
-
-// Where the cell (row, column) comes to rest after the edit.
-engine::CellPosition resting_place(engine::CellPosition cell, const engine::LineEdit& edit) {
-    if (std::optional<engine::CellPosition> moved = engine::moved_cell(cell, edit)) return *moved;
-    const int32_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
-    (edit.rows ? cell.row : cell.column) = edit.count > 0 ? last : std::min(edit.at, last);
-    return cell;
-}
-
-// Moves one corner, kept as the two properties named, when it was given.
-void move_corner(ClrObject& shape, const char* row, const char* column, const engine::LineEdit& edit, bool always) {
-    const int64_t r = get_int(&shape, row), c = get_int(&shape, column);
-    if (!always && r == 0 && c == 0) return;  // a corner never set
-    const engine::CellPosition to = resting_place({int32_t(r), int32_t(c)}, edit);
-    if (to.row != r) set_int(&shape, row, to.row);
-    if (to.column != c) set_int(&shape, column, to.column);
-}
-
 constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
 using api::Drawing::Shape;
 
 // The text boxes are among the sheet's shapes (the text-box collection is a
 // view of them), so the shapes are all there is to move or copy.
-void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+template <class Each>
+void each_shape(const engine::Vevad& grid, Each&& each) {
     const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(grid);
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
         ClrHandle handle = shapes->handle_at(i);
-        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && get_int(shape, kept<Shape::get_Placement>) != kFreeFloating) {
-            move_corner(*shape, kept<Shape::set_UpperLeftRow>, kept<Shape::set_UpperLeftColumn>, edit, true);
-            move_corner(*shape, kept<Shape::set_LowerRightRow>, kept<Shape::set_LowerRightColumn>, edit, false);
-        }
+        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && moves_with_cells(*shape)) each(*shape);
         if (handle) free_handle(handle);
     }
+}
+
+void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    each_shape(grid, [&](const ClrObject& shape) { move_corners(shape, edit); });
+}
+
+void shapes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (edit.count <= 0) return;
+    each_shape(grid, [&](const ClrObject& shape) { check_corners_stay(shape, edit, "shape"); });
 }
 
 // The copy of a sheet holds copies of its shapes in place of its own, each
@@ -107,7 +95,7 @@ std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::
             const Anchored a{shape->id, shape->type_name,
                              {get_int(shape, kept<Shape::get_UpperLeftRow>), get_int(shape, kept<Shape::get_UpperLeftColumn>),
                               get_int(shape, kept<Shape::get_LowerRightRow>), get_int(shape, kept<Shape::get_LowerRightColumn>)}};
-            if (get_int(shape, kept<Shape::get_Placement>) != kFreeFloating && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
+            if (moves_with_cells(*shape) && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
                 out.push_back(a);
         }
         if (handle) free_handle(handle);
@@ -155,6 +143,7 @@ void copy_shapes(const engine::Worksheet& source, const engine::CellArea& area, 
 
 struct Followers {
     Followers() {
+        engine::add_line_edit_check(shapes_check_edit);
         engine::add_line_edit_observer(shapes_follow_edit);
         add_sheet_copier({nullptr, shapes_follow_copy});
         add_anchored_copier({check_shape_copies, copy_shapes});

@@ -200,25 +200,61 @@ int32_t adding(F&& make) {
     return answer(-1, std::forward<F>(make));
 }
 
+// The cell a table is laid out from must be a cell of the sheet ("E3",
+// "$E$3"): a table placed off the sheet could never be shown.
+void check_destination(const PyStringArg* cell, const char* parameter) {
+    std::string text = required(cell, parameter);
+    text.erase(std::remove(text.begin(), text.end(), '$'), text.end());
+    engine::cell_name_to_index(text);
+}
+void check_destination(int32_t row, int32_t column) {
+    engine::check_row_index(row, "The destination row");
+    engine::check_column_index(column, "The destination column");
+}
+
+// A table made by `make` once its destination is known to be on the sheet.
+template <class F>
+int32_t at_cell(const PyStringArg* cell, const char* parameter, F&& make) {
+    return adding([&] {
+        check_destination(cell, parameter);
+        return make();
+    });
+}
+template <class F>
+int32_t at_place(int32_t row, int32_t column, F&& make) {
+    return adding([&] {
+        check_destination(row, column);
+        return make();
+    });
+}
+
 using S = const PyStringArg*;
 using V = const VariantArg*;
-int32_t add_0(ClrHandle self, S source, S, S name) {
-    return adding([&] { return add_table(self, name, from_range(self, source)); });
+int32_t add_0(ClrHandle self, S source, S cell, S name) {
+    return at_cell(cell, "destCellName", [&] { return add_table(self, name, from_range(self, source)); });
 }
 int32_t add_1(ClrHandle self, S source, S cell, S name, bool) { return add_0(self, source, cell, name); }
-int32_t add_2(ClrHandle self, S source, int32_t, int32_t, S name) { return add_0(self, source, nullptr, name); }
-int32_t add_3(ClrHandle self, S source, int32_t, int32_t, S name, bool) { return add_0(self, source, nullptr, name); }
-int32_t add_4(ClrHandle self, S source, int32_t, int32_t, S name, bool, bool) { return add_0(self, source, nullptr, name); }
-int32_t add_5(ClrHandle self, S source, S cell, S name, bool, bool) { return add_0(self, source, cell, name); }
-int32_t add_6(ClrHandle self, ClrHandle table, S, S name) {
-    return adding([&] { return add_table(self, name, names_of_table(table)); });
+int32_t add_2(ClrHandle self, S source, int32_t row, int32_t column, S name) {
+    return at_place(row, column, [&] { return add_table(self, name, from_range(self, source)); });
 }
-int32_t add_7(ClrHandle self, ClrHandle table, int32_t, int32_t, S name) { return add_6(self, table, nullptr, name); }
-int32_t add_8(ClrHandle self, V ranges, bool, ClrHandle, S, S name) {
-    return adding([&] { return add_table(self, name, consolidation_fields(ranges)); });
+int32_t add_3(ClrHandle self, S source, int32_t row, int32_t column, S name, bool) { return add_2(self, source, row, column, name); }
+int32_t add_4(ClrHandle self, S source, int32_t row, int32_t column, S name, bool, bool) {
+    return add_2(self, source, row, column, name);
 }
-int32_t add_9(ClrHandle self, V ranges, bool, ClrHandle pages, int32_t, int32_t, S name) {
-    return add_8(self, ranges, false, pages, nullptr, name);
+int32_t add_5(ClrHandle self, S source, S cell, S name, bool, bool) {
+    return at_cell(cell, "cell", [&] { return add_table(self, name, from_range(self, source)); });
+}
+int32_t add_6(ClrHandle self, ClrHandle table, S cell, S name) {
+    return at_cell(cell, "destCellName", [&] { return add_table(self, name, names_of_table(table)); });
+}
+int32_t add_7(ClrHandle self, ClrHandle table, int32_t row, int32_t column, S name) {
+    return at_place(row, column, [&] { return add_table(self, name, names_of_table(table)); });
+}
+int32_t add_8(ClrHandle self, V ranges, bool, ClrHandle, S cell, S name) {
+    return at_cell(cell, "destCellName", [&] { return add_table(self, name, consolidation_fields(ranges)); });
+}
+int32_t add_9(ClrHandle self, V ranges, bool, ClrHandle, int32_t row, int32_t column, S name) {
+    return at_place(row, column, [&] { return add_table(self, name, consolidation_fields(ranges)); });
 }
 
 // ---- taking tables out ----------------------------------------------------------------

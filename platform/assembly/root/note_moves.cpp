@@ -21,16 +21,24 @@ using namespace standin::notes;
 
 namespace {
 
+// A note goes to its new cell with its reply thread, where it has one: a
+// thread is made only when it is read, and made then on the note's cell.
+// Nothing here hands out a handle, so that the note and its thread stay
+// what they were to their owners (a handle made of them here would keep
+// them, or their copies, from going with what holds them).
 void place_comment(uint64_t comment, engine::CellPosition at) {
     store_int(comment, kept<api::Comment::get_Row>, at.row);
     store_int(comment, kept<api::Comment::get_Column>, at.column);
-    ClrHandle thread = thread_of(comment);
-    if (std::unique_ptr<ElementList> replies = element_list_of(object_of(thread)))
+    const uint64_t thread = stored_child(comment, kept<api::Comment::get_ThreadedComments>);
+    if (!thread) return;
+    store_int(thread, kThreadRow, at.row);
+    store_int(thread, kThreadColumn, at.column);
+    if (std::unique_ptr<ElementList> replies = element_list_of(thread, kThreadType))
         for (uint64_t reply : identities(*replies)) {
+            if (!reply) continue;
             store_int(reply, kept<api::ThreadedComment::get_Row>, at.row);
             store_int(reply, kept<api::ThreadedComment::get_Column>, at.column);
         }
-    free_handle(thread);
 }
 
 // Each note and link of the grid goes where `cell` and `area` send its
@@ -75,10 +83,8 @@ void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
 // An insert may not push a note or link off the sheet, as it may not push a
 // cell's value: it is refused before anything moves, rather than drop them.
 [[noreturn]] void refuse_pushed_off(const engine::LineEdit& edit, const char* what, const std::string& place) {
-    const char* line = edit.rows ? "row" : "column";
     engine::fail(engine::exception_types::kInvalidOperation,
-                 "Inserting " + std::to_string(edit.count) + " " + line + (edit.count == 1 ? "" : "s") + " at " + line +
-                     " index " + std::to_string(edit.at) + " would push the " + what + " of " + place + " off the sheet");
+                 engine::edit_words(edit) + " would push the " + what + " of " + place + " off the sheet");
 }
 
 void notes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -175,12 +181,15 @@ Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
     return out;
 }
 
-// Copies of what was picked join the sheet's notes and links.
+// Copies of what was picked join the sheet's notes and links. Each copy is
+// tied to the list that takes it, and what it copies of its source (a
+// note's reply thread) to the copy, as for what a sheet's lists hold: held
+// rather than tied, a copied thread would outlive its note.
 void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
     if (!picked.notes.empty()) {
         std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id<api::Worksheet::get_Comments>(target, kCommentsType), kCommentsType);
         for (const auto& [id, at] : picked.notes) {
-            uint64_t note = copy_state(id);
+            uint64_t note = copy_tied_state(id);
             place_comment(note, at);
             append(*to, note, kCommentType);
         }
@@ -189,7 +198,7 @@ void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
         uint64_t owner = sheet_collection_id<api::Worksheet::get_Hyperlinks>(target, kLinksType);
         std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
         for (const auto& [id, area] : picked.links) {
-            uint64_t link = copy_state(id);
+            uint64_t link = copy_tied_state(id);
             {
                 std::lock_guard<std::mutex> lock(link_places().mutex);
                 link_places().areas[link] = area;

@@ -4,7 +4,8 @@
 // table whose cells all go leaves the sheet's tables. Its columns follow its
 // width: a column inserted inside it is a new column with a name no other
 // column of the table has, a deleted one goes. A table inside cells that are
-// cut and pasted goes with them.
+// cut and pasted goes with them. A shift of cells through part of a table
+// is refused, as a cut through part of it is.
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -46,18 +47,17 @@ void place_table(uint64_t table, const engine::CellArea& area) {
 // New columns at `at` of the table's columns, named as a spreadsheet names
 // them and written into their header cells: each is appended and all are
 // put in place by one arrangement, so that the cost is linear in the
-// columns the table ends with.
+// columns the table ends with. The names taken are read once every column
+// stands over its header cell again: the edit has moved the header cells
+// already, so a column read at its old position would take its
+// neighbour's name.
 void insert_columns(uint64_t table, ElementList& columns, int32_t at, int32_t count, int32_t first_sheet_column) {
-    ColumnNames names;
-    for (uint64_t id : identities(columns))
-        if (id) names.take(column_name(id));
     const int32_t before = columns.count();
     at = std::min(at, before);
-    std::vector<std::u16string> given;
+    std::vector<uint64_t> made;
     for (int32_t k = 0; k < count; ++k) {
         ClrHandle column = construct(ListColumn::name);
-        given.push_back(names.at_position(at + k + 1));
-        store_text(object_of(column)->id, kept<ListColumn::set_Name>, given.back());
+        made.push_back(object_of(column)->id);
         const bool put = columns.insert(columns.count(), column);
         free_handle(column);
         if (!put) return;
@@ -68,7 +68,15 @@ void insert_columns(uint64_t table, ElementList& columns, int32_t at, int32_t co
     std::iota(order.begin() + at + count, order.end(), at);
     columns.arrange(order);
     link_columns(table, columns);
-    for (int32_t k = 0; k < count; ++k) write_header(table, first_sheet_column + at + k, given[size_t(k)]);
+    ColumnNames names;
+    const std::vector<uint64_t> held = identities(columns);
+    for (size_t i = 0; i < held.size(); ++i)
+        if (held[i] && (int32_t(i) < at || int32_t(i) >= at + count)) names.take(column_name(held[i]));
+    for (int32_t k = 0; k < count; ++k) {
+        const std::u16string name = names.at_position(at + k + 1);
+        store_text(made[size_t(k)], kept<ListColumn::set_Name>, name);
+        write_header(table, first_sheet_column + at + k, name);
+    }
 }
 
 // The table's columns [first, first + count) go: moved to the end by one
@@ -125,10 +133,19 @@ std::vector<uint64_t> tables_of(const engine::Vevad& grid) {
     return tables ? identities(*tables) : std::vector<uint64_t>{};
 }
 
+// The band of a range edit as a script names it: "rows 46:46", "columns A:C".
+std::string band_text(const engine::LineEdit& edit) {
+    if (edit.rows)
+        return "columns " + engine::column_index_to_name(edit.band_lo) + ":" + engine::column_index_to_name(edit.band_hi);
+    return "rows " + std::to_string(edit.band_lo + 1) + ":" + std::to_string(edit.band_hi + 1);
+}
+
 // An insert that would push a table's last line past the sheet's edge is
-// refused, as it is for a value there: the table would lose lines.
+// refused, as it is for a value there: the table would lose lines. So is an
+// edit whose band takes some of a table's columns (or rows) and not the
+// others, where it moves cells of the table: its header and its body would
+// part, as cut and paste would part them.
 void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    if (edit.count <= 0) return;
     const int64_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
     for (uint64_t table : tables_of(grid)) {
         if (!table) continue;
@@ -136,13 +153,14 @@ void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
         const int32_t across_lo = edit.rows ? area.start_column : area.start_row;
         const int32_t across_hi = edit.rows ? area.end_column : area.end_row;
         const int32_t end = edit.rows ? area.end_row : area.end_column;
-        if (across_lo < edit.band_lo || across_hi > edit.band_hi || end < edit.at || int64_t(end) + edit.count <= last)
-            continue;
-        const char* line = edit.rows ? "row" : "column";
-        engine::fail(engine::exception_types::kInvalidOperation,
-                     "Inserting " + std::to_string(edit.count) + " " + line + (edit.count == 1 ? "" : "s") + " at " +
-                         line + " index " + std::to_string(edit.at) + " would push the table at " +
-                         engine::area_name(area) + " off the sheet");
+        if (end < edit.at || across_hi < edit.band_lo || across_lo > edit.band_hi) continue;
+        if (across_lo < edit.band_lo || across_hi > edit.band_hi)
+            engine::fail(engine::exception_types::kNotSupported,
+                         engine::edit_words(edit) + " in " + band_text(edit) + " would cut into the table at " +
+                             engine::area_name(area) + "; the stand-in shifts only whole tables.");
+        if (edit.count > 0 && int64_t(end) + edit.count > last)
+            engine::fail(engine::exception_types::kInvalidOperation,
+                         engine::edit_words(edit) + " would push the table at " + engine::area_name(area) + " off the sheet");
     }
 }
 

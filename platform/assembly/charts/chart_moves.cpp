@@ -1,0 +1,118 @@
+// A chart stands on its sheet's cells as its shape's placement says, the
+// one its Placement reads and sets: one that moves with the cells follows
+// the lines inserted and deleted before it as a shape does, and is measured
+// anew from the cells its corners stand on; a free-floating one stays. An
+// insert that would push a chart that moves off the sheet is refused.
+// MOVE keeps the chart's extent in lines: both corners go as its upper-left
+// cell goes, so that lines inserted or deleted inside it do not size it.
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "../../engine/line_moves.h"
+#include "../../engine/vevad.h"
+#include "../core/logged.h"
+#include "../root/anchored_moves.h"
+#include "chart_lists.h"
+#include "keys/zorvex_velto_charts.h"
+#include "keys/zorvex_velto_drawing.h"
+
+using namespace standin;
+
+namespace {
+
+using api::Drawing::Shape;
+
+constexpr int64_t kMove = 1;  // PlacementType.MOVE
+
+// The charts of the sheet whose grid this is.
+std::vector<uint64_t> charts_of(const engine::Vevad& grid) {
+    std::vector<uint64_t> out;
+    std::lock_guard<std::mutex> lock(chart_lists().mutex);
+    for (const auto& [key, list] : chart_lists().by_sheet) {
+        engine::WorksheetPtr sheet = list.sheet.lock();
+        if (!sheet || &sheet->vevad() != &grid) continue;
+        for (const auto& chart : list.charts) out.push_back(chart->id);
+    }
+    return out;
+}
+
+// Each chart of the grid's sheet that moves with the cells, by its shape.
+template <class Each>
+void each_moving_chart(const engine::Vevad& grid, Each&& each) {
+    for (uint64_t id : charts_of(grid)) {
+        ClrObject chart(kChartType);
+        chart.id = id;
+        ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
+        if (const ClrObject* shape = object_of(handle); shape && moves_with_cells(*shape)) each(*shape);
+        if (handle) free_handle(handle);
+    }
+}
+
+// The edit as a MOVE chart sees it: its upper-left cell's move, made by the
+// whole chart. `None` when the edit leaves that cell where it is.
+std::optional<engine::LineEdit> as_upper_left_moves(const ClrObject& shape, const engine::LineEdit& edit) {
+    const engine::CellPosition at{int32_t(get_int(&shape, kept<Shape::get_UpperLeftRow>)),
+                                  int32_t(get_int(&shape, kept<Shape::get_UpperLeftColumn>))};
+    const engine::CellPosition to = engine::resting_cell(at, edit);
+    const int32_t by = edit.rows ? to.row - at.row : to.column - at.column;
+    if (by == 0) return std::nullopt;
+    // Every line of the sheet moves by `by`: an insert (or a delete) before
+    // the whole chart.
+    return engine::LineEdit{edit.rows, 0, by, 0, edit.rows ? engine::kMaxColumn : engine::kMaxRow};
+}
+
+// The edit each corner of the chart follows; nothing when it stays.
+std::optional<engine::LineEdit> followed_edit(const ClrObject& shape, const engine::LineEdit& edit) {
+    if (get_int(&shape, kept<Shape::get_Placement>) == kMove) return as_upper_left_moves(shape, edit);
+    return edit;
+}
+
+void charts_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    if (edit.count <= 0) return;
+    each_moving_chart(grid, [&](const ClrObject& shape) {
+        if (std::optional<engine::LineEdit> followed = followed_edit(shape, edit))
+            check_corners_stay(shape, *followed, "chart");
+    });
+}
+
+void charts_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    each_moving_chart(grid, [&](const ClrObject& shape) {
+        std::optional<engine::LineEdit> followed = followed_edit(shape, edit);
+        if (!followed) return;
+        move_corners(shape, *followed);
+        measure_chart(shape, grid);
+    });
+}
+
+// ---- the chart's placement is its shape's -------------------------------------------------
+template <class F>
+void with_shape(ClrObject* chart, F&& f) {
+    ClrHandle handle = get_child(chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
+    if (const ClrObject* shape = object_of(handle)) f(*shape);
+    if (handle) free_handle(handle);
+}
+
+int32_t get_placement(ClrObject* chart) {
+    int32_t out = 0;
+    with_shape(chart, [&](const ClrObject& shape) { out = int32_t(get_int(&shape, kept<Shape::get_Placement>)); });
+    return out;
+}
+
+void set_placement(ClrObject* chart, int32_t placement) {
+    with_shape(chart, [&](const ClrObject& shape) { set_int(&shape, kept<Shape::set_Placement>, placement); });
+}
+
+struct Followers {
+    Followers() {
+        engine::add_line_edit_check(charts_check_edit);
+        engine::add_line_edit_observer(charts_follow_edit);
+        register_behaviour({
+            logged<api::Charts::Chart::get_Placement, get_placement>(),
+            logged<api::Charts::Chart::set_Placement, set_placement>(),
+        });
+    }
+} g_followers;
+
+}  // namespace
