@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 
 #include "../../engine/utf8_text.h"
 #include "keys/zorvex_velto.h"
@@ -380,6 +381,15 @@ bool require_text(const PyStringArg* value, const char* parameter, std::string& 
 
 ClrPyObject py_text(const std::string& text) { return make_py_string(text); }
 
+void raise_library_failure(const std::exception& error) {
+    // A vector asked for more than it can hold has run out of memory as
+    // surely as a failed allocation has.
+    if (dynamic_cast<const std::bad_alloc*>(&error) || dynamic_cast<const std::length_error*>(&error))
+        return raise_exception(engine::exception_types::kOutOfMemory,
+                               "Insufficient memory to continue the execution of the program.");
+    raise_exception(engine::exception_types::kException, "The stand-in's engine failed to finish the operation.");
+}
+
 }  // namespace standin
 
 namespace standin {
@@ -434,6 +444,12 @@ std::optional<engine::CellArea> area_of(const VariantArg* value) {
         return std::nullopt;
     }
     return box->area;
+}
+
+std::optional<engine::CellArea> sheet_area_of(const VariantArg* value) {
+    std::optional<engine::CellArea> area = area_of(value);
+    if (area && !answer(false, [&] { return engine::validate_area(*area), true; })) return std::nullopt;
+    return area;
 }
 
 }  // namespace standin

@@ -239,6 +239,10 @@ struct CellAreaObject : ClrObject {
 // The area a CellArea argument carries; raises and returns nullopt for
 // anything but a boxed CellArea.
 std::optional<engine::CellArea> area_of(const VariantArg* value);
+// The same for an area kept on the sheet: one off the sheet, or one that
+// ends before it starts, is refused (ArgumentException) as every edit of
+// the grid refuses it, so that no later edit meets an area it cannot move.
+std::optional<engine::CellArea> sheet_area_of(const VariantArg* value);
 
 // The object of the expected kind behind the handle a member was called on;
 // otherwise a .NET exception is raised and null returned.
@@ -271,9 +275,13 @@ ClrPyObject py_text(const std::string& text);
 // and no .NET exception may be raised on top of it.
 struct PythonErrorPending {};
 
+// The .NET exception for a failure of the C++ library under the engine: a
+// user reads .NET's words, never the library's own text.
+void raise_library_failure(const std::exception& error);
+
 // Runs an engine operation; an engine failure becomes the .NET exception it
-// names, anything else a System.Exception. `fallback` is what the entry
-// point then returns.
+// names, memory running out an OutOfMemoryException, anything else a
+// System.Exception. `fallback` is what the entry point then returns.
 template <class R, class F>
 R answer(R fallback, F&& operation) {
     try {
@@ -282,7 +290,7 @@ R answer(R fallback, F&& operation) {
     } catch (const engine::EngineError& error) {
         raise_exception(error.type_name().c_str(), error.message());
     } catch (const std::exception& error) {
-        raise_exception(engine::exception_types::kException, error.what());
+        raise_library_failure(error);
     }
     return fallback;
 }
