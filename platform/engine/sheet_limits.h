@@ -1,6 +1,7 @@
-// What a spreadsheet allows, in one table: the size of the sheet, the
-// manual page breaks, the zoom, the capacity of a list, and the bounds the
-// stand-in sets itself on what one call may build or read. Every setter and
+// What a spreadsheet allows, in one table: the size of the sheet and of its
+// lines, the manual page breaks, the zoom, the capacity of a list, the
+// length of names, and the bounds the stand-in sets itself on what one call
+// may build or read. Every setter and
 // add that takes such a value checks it against this table, so that a
 // limit is written once and every road keeps the same one.
 #pragma once
@@ -24,6 +25,10 @@ inline constexpr Limit kColumn{"column index", 0, 16383};    // columns A to XFD
 inline constexpr Limit kPageBreaks{"number of manual page breaks in one direction", 0, 1026};
 inline constexpr Limit kZoom{"zoom", 10, 400};               // per cent, the sheet's and the printed page's
 inline constexpr Limit kCapacity{"capacity", 0, INT32_MAX};  // of any list, never below its count either
+inline constexpr Limit kRowHeight{"row height in points", 0, 409};
+inline constexpr Limit kColumnWidth{"column width in characters", 0, 255};
+inline constexpr Limit kSheetNameLength{"length of a sheet name", 1, 31};
+inline constexpr Limit kNameLength{"length of a defined name", 1, 255};
 // The stand-in's own bounds: a call that would build more cells than this
 // at once, or read JSON nested deeper, is refused before it allocates or
 // recurses, so that hostile input cannot exhaust memory or the stack.
