@@ -3,7 +3,7 @@
 # jobserver, then runs all their suites at once within the cores: the debug
 # interpreter's with the reference-count check around each test, the
 # sanitizer tree's under AddressSanitizer and UndefinedBehaviorSanitizer,
-# beside a seeded fuzz run of the whole API on the sanitizer tree. Prints
+# beside seeded fuzz runs of the whole API on the sanitizer tree. Prints
 # each stage's wall time as it ends and a table of all at the end; exits
 # non-zero if anything failed.
 #   scripts/test.sh [pytest args...]
@@ -55,13 +55,18 @@ while read -r tag python; do
     pids+=($!)
 done <"$BUILD_ROOT/trees.txt"
 
+# Each seed walks the API in its own order and reaches other roads within
+# its rounds (seed 34 finds the extremes of the list searches by its fifth
+# round, which seed 1 misses in six); the seeds run side by side.
 read -r san_tag san_python < <(grep -- '-sanitize ' "$BUILD_ROOT/trees.txt")
 if built "$san_tag"; then
-    # shellcheck disable=SC2046
-    "$STAGE" "fuzz: $san_tag seed ${VELTO_FUZZ_SEED:-1}" "$BUILD_ROOT/fuzz.log" \
-        env $(suite_env "$san_tag") VELTO_FUZZ_SEED="${VELTO_FUZZ_SEED:-1}" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-6}" \
-        "$san_python" "$ROOT/tests/support/fuzz_api.py" &
-    pids+=($!)
+    for seed in ${VELTO_FUZZ_SEEDS:-1 34}; do
+        # shellcheck disable=SC2046
+        "$STAGE" "fuzz: $san_tag seed $seed" "$BUILD_ROOT/fuzz-$seed.log" \
+            env $(suite_env "$san_tag") VELTO_FUZZ_SEED="$seed" VELTO_FUZZ_ROUNDS="${VELTO_FUZZ_ROUNDS:-6}" \
+            "$san_python" "$ROOT/tests/support/fuzz_api.py" &
+        pids+=($!)
+    done
 fi
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 
@@ -70,7 +75,7 @@ while IFS=$'\t' read -r name seconds code; do
     [ "$code" = 0 ] && continue
     case "$name" in
         tests:*) log="$BUILD_ROOT/$(echo "$name" | sed 's/^tests: \([^ ]*\).*/\1/').tests.log" ;;
-        fuzz:*) log="$BUILD_ROOT/fuzz.log" ;;
+        fuzz:*) log="$BUILD_ROOT/fuzz-${name##* }.log" ;;
         *) continue ;;
     esac
     echo "--- $name: end of $log"

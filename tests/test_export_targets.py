@@ -6,6 +6,7 @@ import json
 import os
 import pathlib
 import re
+import shutil
 import stat
 import subprocess
 import sys
@@ -230,3 +231,66 @@ def test_only_the_save_target_opens_a_file_for_writing():
         found += ["%s:%d" % (path.relative_to(ROOTS), text.count("\n", 0, m.start()) + 1) for m in WRITE_OPENS.finditer(text)]
     # The embedding library appends the shutdown line a test asks for.
     assert found == ["tavolin/tavolin.cpp:76"]
+
+
+# A folder that takes no new file from the process, holding a file the
+# process may write: one anyone may write, and one of its own. Root sets it
+# up and drops to nobody; another user makes its own folder read-only.
+CLOSED_FOLDER = SETUP.replace("{road}", "pass") + """
+import json, os, shutil, stat, tempfile
+folder = tempfile.mkdtemp(dir="/tmp")
+def node(name, mode, owner=None):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(b"old")
+    os.chmod(path, mode)
+    if owner is not None:
+        os.chown(path, owner, owner)
+    return path
+try:
+    root = os.geteuid() == 0
+    anyones = node("anyones.png", 0o666)
+    own = node("own.png", 0o644, 65534 if root else None)
+    new = os.path.join(folder, "new.png")
+    if root:
+        os.chmod(folder, 0o755)
+        os.setgid(65534)
+        os.setuid(65534)
+    else:
+        os.chmod(folder, 0o555)
+    outcome = {}
+    for path in (anyones, own, new):
+        try:
+            write(path)
+            error = None
+        except RuntimeError as e:
+            error = str(e)
+        st = os.stat(path) if os.path.exists(path) else None
+        outcome[os.path.basename(path)] = [error, st and open(path, "rb").read(3).decode("latin-1"),
+                                           st and stat.S_IMODE(st.st_mode), st and st.st_uid]
+    outcome["files"] = sorted(os.listdir(folder))
+    outcome["uid"] = os.geteuid()
+    outcome["folder"] = folder
+    print(json.dumps(outcome))
+finally:
+    if not root:
+        os.chmod(folder, 0o755)
+"""
+
+
+@pytest.mark.parametrize("road", [r for _, r in ROADS], ids=ROAD_IDS)
+def test_a_file_the_process_may_write_is_written_in_place_where_its_folder_takes_no_new_file(run, road):
+    done = run(CLOSED_FOLDER.replace("    pass", "    " + road))
+    assert done.returncode == 0, done
+    outcome = json.loads(done.lines[-1])
+    shutil.rmtree(outcome["folder"])
+    for name, mode in (("anyones.png", 0o666), ("own.png", 0o644)):
+        error, start, kept_mode, owner = outcome[name]
+        assert error is None, error
+        assert start != "old" and kept_mode == mode
+    assert outcome["own.png"][3] == outcome["uid"]
+    # a new file needs the folder, which refuses it
+    error, start, _, _ = outcome["new.png"]
+    assert error and re.search(r"System\.IO\.IOException.*Cannot write '.*new.png': Permission denied", error)
+    assert start is None
+    assert outcome["files"] == ["anyones.png", "own.png"]  # nothing left beside them

@@ -108,12 +108,14 @@ def test_copy_to_fills_the_python_list_it_is_given(book, sheet, standin, make, o
 @pytest.mark.parametrize("make, owner, element", COLLECTIONS)
 def test_capacity_is_a_32_bit_integer_passed_on_unchanged(book, sheet, make, owner, element):
     collection = make(book, sheet)
-    collection.capacity = -1
-    assert collection.capacity == -1
+    collection.capacity = 2**31 - 1
+    assert collection.capacity == 2**31 - 1
     with pytest.raises(TypeError, match="^integer argument expected, got 'bool'$"):
         collection.capacity = True
     with pytest.raises(OverflowError, match="^value '2147483648' is out of the INT32 range$"):
         collection.capacity = 2**31
-    assert collection.capacity == -1
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The capacity -1 is outside 0 to 2147483647"):
+        collection.capacity = -1
+    assert collection.capacity == 2**31 - 1
     with pytest.raises(TypeError):
         del collection.capacity

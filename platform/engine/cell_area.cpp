@@ -61,8 +61,13 @@ CellArea CellArea::of_size(int32_t first_row, int32_t first_column, int32_t tota
     return area;
 }
 
+bool on_sheet(const CellArea& area) {
+    return limits::kRow.holds(area.start_row) && limits::kRow.holds(area.end_row) &&
+           limits::kColumn.holds(area.start_column) && limits::kColumn.holds(area.end_column);
+}
+
 void validate_area(const CellArea& area) {
-    if (area.start_row < 0 || area.end_row > kMaxRow || area.start_column < 0 || area.end_column > kMaxColumn)
+    if (!on_sheet(area))
         fail(exception_types::kArgument, "The area " + numbers(area) + " goes beyond the sheet");
     if (area.start_row > area.end_row || area.start_column > area.end_column)
         fail(exception_types::kArgument, "The area " + numbers(area) + " ends before it starts");

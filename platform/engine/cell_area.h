@@ -51,6 +51,8 @@ struct CellArea {
     bool operator!=(const CellArea& other) const { return !(*this == other); }
 };
 
+// Whether every corner of the area is a cell of the sheet.
+bool on_sheet(const CellArea& area);
 // ArgumentException unless the area lies on the sheet with its start before its end.
 void validate_area(const CellArea& area);
 

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "sheet_limits.h"
+
 namespace engine {
 
-constexpr int32_t kMaxRow = 1048575;   // row 1048576
-constexpr int32_t kMaxColumn = 16383;  // column XFD
+constexpr int32_t kMaxRow = int32_t(limits::kRow.most);
+constexpr int32_t kMaxColumn = int32_t(limits::kColumn.most);
 
 struct CellPosition {
     int32_t row;

@@ -9,7 +9,7 @@
 namespace engine {
 namespace {
 
-constexpr size_t kLongestName = 255;
+constexpr size_t kLongestName = size_t(limits::kNameLength.most);
 
 bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool digit(char c) { return c >= '0' && c <= '9'; }
@@ -51,7 +51,7 @@ bool reads_as_cell_reference(std::string_view text) { return a1_reference(text) 
 
 void validate_defined_name(const std::string& name) {
     if (name.empty()) refuse(name, "a name is not empty");
-    if (text_units(name).size() > kLongestName) refuse(name, "a name has at most 255 characters");
+    if (text_units(name).size() > kLongestName) refuse(name, "a name has at most " + std::to_string(kLongestName) + " characters");
     const char first = name.front();
     if (!letter(first) && first != '_' && first != '\\' && !beyond_ascii(first))
         refuse(name, "a name starts with a letter, '_' or '\\'");

@@ -134,14 +134,16 @@ void replace(const std::string& file_name, const std::string& target, const stru
 }
 
 // A file with other names is written over, so that every name sees the new
-// text. The text is first written whole beside it, and the space it needs
+// text, and so is one in a folder that takes no new file. The text is first
+// written whole beside it where the folder allows, and the space it needs
 // beyond the old end is taken before anything is written over: what fails
 // until then leaves the old content whole. What fails later leaves the
 // file partly written; the error says so and where the whole text is.
-void write_over(const std::string& file_name, const std::string& target, const struct stat& old, const std::string& bytes) {
+void write_over(const std::string& file_name, const std::string& target, const struct stat& old, const std::string& bytes,
+                bool copy_beside) {
     std::string temp_name;
     int error = 0;
-    if (!complete_copy(target, &old, bytes, temp_name, error)) cannot_write(file_name, std::strerror(error));
+    if (copy_beside && !complete_copy(target, &old, bytes, temp_name, error)) cannot_write(file_name, std::strerror(error));
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     const off_t size = static_cast<off_t>(bytes.size());
     error = fd < 0 ? errno : size > old.st_size ? ::posix_fallocate(fd, old.st_size, size - old.st_size) : 0;
@@ -152,15 +154,15 @@ void write_over(const std::string& file_name, const std::string& target, const s
             if (::ftruncate(fd, old.st_size) != 0) why += "; zero bytes may follow its old content";
             ::close(fd);
         }
-        ::unlink(temp_name.c_str());
+        if (copy_beside) ::unlink(temp_name.c_str());
         cannot_write(file_name, why);
     }
     bool done = write_all(fd, bytes) && ::ftruncate(fd, size) == 0;
     error = errno;
     if (!close_after(fd, done, error))
-        cannot_write(file_name, std::string(std::strerror(error)) + "; it holds part of the new content, the whole of which is in '" +
-                                    temp_name + "'");
-    ::unlink(temp_name.c_str());
+        cannot_write(file_name, std::string(std::strerror(error)) + "; it holds part of the new content" +
+                                    (copy_beside ? ", the whole of which is in '" + temp_name + "'" : std::string()));
+    if (copy_beside) ::unlink(temp_name.c_str());
 }
 
 // A device or a pipe is written where it is, as opening it for writing
@@ -197,6 +199,14 @@ bool owned_as_before(const struct stat& old) {
     return ::geteuid() == 0 || (old.st_uid == ::geteuid() && old.st_gid == ::getegid());
 }
 
+// Whether the folder of `target` takes a new file from this process, as
+// the copy beside a file needs.
+bool folder_takes_files(const std::string& target) {
+    const size_t slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 void write_save_target(const std::string& file_name, const std::string& bytes) {
@@ -208,7 +218,8 @@ void write_save_target(const std::string& file_name, const std::string& bytes) {
     if (::stat(target.c_str(), &old) != 0) return replace(file_name, target, nullptr, bytes);
     if (!S_ISREG(old.st_mode)) return write_through(file_name, target, old, bytes);
     check_writable(file_name, target);
-    if (old.st_nlink > 1 || !owned_as_before(old)) return write_over(file_name, target, old, bytes);
+    const bool beside = folder_takes_files(target);
+    if (!beside || old.st_nlink > 1 || !owned_as_before(old)) return write_over(file_name, target, old, bytes, beside);
     replace(file_name, target, &old, bytes);
 }
 

@@ -3,13 +3,14 @@
 
 #include "ascii_case.h"
 #include "errors.h"
+#include "sheet_limits.h"
 #include "workbook.h"
 
 namespace engine {
 
 namespace {
 
-constexpr size_t kMaxNameCharacters = 31;
+constexpr size_t kMaxNameCharacters = size_t(limits::kSheetNameLength.most);
 constexpr const char* kRefused = ":\\/?*[]";
 
 bool starts_character(unsigned char c) { return (c & 0xC0) != 0x80; }
@@ -23,7 +24,7 @@ void validate_sheet_name(const std::string& name) {
     for (unsigned char c : name)
         if (starts_character(c)) ++characters;
     if (characters > kMaxNameCharacters)
-        fail(exception_types::kArgument, "The sheet name '" + name + "' is longer than 31 characters");
+        fail(exception_types::kArgument, "The sheet name '" + name + "' is longer than " + std::to_string(kMaxNameCharacters) + " characters");
     for (char c : name)
         if (std::strchr(kRefused, c) != nullptr && c != '\0')
             fail(exception_types::kArgument,

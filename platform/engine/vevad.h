@@ -39,8 +39,8 @@ using ValueBlock = std::vector<std::vector<CellValue>>;  // rows of values
 struct GridState {
     CellMap cells;
     MergedAreas merges;
-    LineSizes rows{15.0, 409.0, kMaxRow, "Row", "height", "points"};
-    LineSizes columns{8.43, 255.0, kMaxColumn, "Column", "width", "characters"};
+    LineSizes rows{15.0, double(limits::kRowHeight.most), kMaxRow, "Row", "height", "points"};
+    LineSizes columns{8.43, double(limits::kColumnWidth.most), kMaxColumn, "Column", "width", "characters"};
 
     void swap(GridState& other) noexcept;
 };

@@ -105,6 +105,7 @@ Range Range::entire_column() const {
 }
 
 std::vector<std::vector<CellValue>> Range::values() const {
+    check_cells_per_call("Reading");
     const size_t rows = static_cast<size_t>(row_count()), columns = static_cast<size_t>(column_count());
     std::vector<std::vector<CellValue>> out(rows, std::vector<CellValue>(columns));
     // Row by row, from the range's first column: cells of the same rows
@@ -120,11 +121,17 @@ std::vector<std::vector<CellValue>> Range::values() const {
 }
 
 void Range::set_value(const CellValue& value) {
-    if (int64_t(row_count()) * column_count() > 10000000)
-        fail(exception_types::kArgument, "Setting one value into the " + std::to_string(int64_t(row_count()) * column_count()) +
-                                             " cells of " + address() + " is more than the stand-in holds");
+    check_cells_per_call("Setting one value into");
     ValueBlock block(static_cast<size_t>(row_count()), std::vector<CellValue>(static_cast<size_t>(column_count()), value));
     sheet_->vevad().write_block(area_.start_row, area_.start_column, block);
+}
+
+void Range::check_cells_per_call(const char* doing) const {
+    const int64_t cells = int64_t(row_count()) * column_count();
+    if (!limits::kCellsPerCall.holds(cells))
+        fail(exception_types::kArgument, std::string(doing) + " the " + std::to_string(cells) + " cells of " + address() +
+                                             " is more than the stand-in holds in one call: at most " +
+                                             std::to_string(limits::kCellsPerCall.most) + " cells");
 }
 
 bool Range::is_blank() const {

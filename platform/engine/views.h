@@ -94,6 +94,8 @@ public:
     Range entire_column() const;
 
     // One value for a one-cell range; for more cells the values row by row.
+    // Both refuse a range of more cells than one call may build
+    // (limits::kCellsPerCall), before anything is allocated.
     std::vector<std::vector<CellValue>> values() const;
     // Every cell of the range takes the value.
     void set_value(const CellValue& value);
@@ -112,6 +114,8 @@ public:
     void move_to(int32_t destination_row, int32_t destination_column);
 
 private:
+    void check_cells_per_call(const char* doing) const;
+
     WorksheetPtr sheet_;
     CellArea area_;
 };

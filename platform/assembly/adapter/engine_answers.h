@@ -18,9 +18,13 @@ namespace standin {
 // and no .NET exception may be raised on top of it.
 struct PythonErrorPending {};
 
+// The .NET exception for a failure of the C++ library under the engine: a
+// user reads .NET's words, never the library's own text.
+void raise_library_failure(const std::exception& error);
+
 // Runs an engine operation; an engine failure becomes the .NET exception it
-// names, anything else a System.Exception. `fallback` is what the entry
-// point then returns.
+// names, memory running out an OutOfMemoryException, anything else a
+// System.Exception. `fallback` is what the entry point then returns.
 template <class R, class F>
 R answer(R fallback, F&& operation) {
     try {
@@ -29,7 +33,7 @@ R answer(R fallback, F&& operation) {
     } catch (const engine::EngineError& error) {
         raise_exception(error.type_name().c_str(), error.message());
     } catch (const std::exception& error) {
-        raise_exception(engine::exception_types::kException, error.what());
+        raise_library_failure(error);
     }
     return fallback;
 }

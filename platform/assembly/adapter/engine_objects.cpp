@@ -154,5 +154,11 @@ std::optional<engine::CellArea> area_of(const VariantArg* value) {
     return box->area;
 }
 
+std::optional<engine::CellArea> sheet_area_of(const VariantArg* value) {
+    std::optional<engine::CellArea> area = area_of(value);
+    if (area && !answer(false, [&] { return engine::validate_area(*area), true; })) return std::nullopt;
+    return area;
+}
+
 }  // namespace standin
 

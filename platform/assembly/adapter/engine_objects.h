@@ -153,6 +153,10 @@ struct CellAreaObject : ClrObject {
 // The area a CellArea argument carries; raises and returns nullopt for
 // anything but a boxed CellArea.
 std::optional<engine::CellArea> area_of(const VariantArg* value);
+// The same for an area kept on the sheet: one off the sheet, or one that
+// ends before it starts, is refused (ArgumentException) as every edit of
+// the grid refuses it, so that no later edit meets an area it cannot move.
+std::optional<engine::CellArea> sheet_area_of(const VariantArg* value);
 
 // The object of the expected kind behind the handle a member was called on;
 // otherwise a .NET exception is raised and null returned.

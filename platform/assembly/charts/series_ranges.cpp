@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "../../engine/cell_area.h"
 #include "../../engine/errors.h"
@@ -123,13 +124,46 @@ std::string text_at(const engine::Worksheet* sheet, int32_t row, int32_t column)
     return engine::read_string(sheet->vevad().value(row, column));
 }
 
+// A list of values as a series keeps it in place of cells: "1,2,3" or
+// "{1,2,3}", each a number or a quoted text.
+bool list_of_values(const std::string& reference) {
+    std::string text = !reference.empty() && reference[0] == '=' ? reference.substr(1) : reference;
+    if (text.size() >= 2 && text.front() == '{' && text.back() == '}') text = text.substr(1, text.size() - 2);
+    size_t at = 0;
+    for (;;) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at < text.size() && text[at] == '"') {
+            const size_t close = text.find('"', at + 1);
+            if (close == std::string::npos) return false;
+            at = close + 1;
+        } else {
+            const char* start = text.c_str() + at;
+            char* end = nullptr;
+            std::strtod(start, &end);
+            if (end == start) return false;
+            at += size_t(end - start);
+        }
+        while (at < text.size() && text[at] == ' ') ++at;
+        if (at == text.size()) return true;
+        if (text[at++] != ',') return false;
+    }
+}
+
+[[noreturn]] void unreadable(const std::string& reference, const std::string& why) {
+    engine::fail(engine::exception_types::kArgument, "The data range " + reference + " cannot be read: " + why + ".");
+}
+
 }  // namespace
 
 std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
                                      const engine::Worksheet* sheet) {
     const std::optional<Block> block = block_of(reference);
-    if (!block) return {SeriesPart{reference, "", std::nullopt}};
+    if (!block) {
+        if (!list_of_values(reference)) unreadable(reference, "it names no cells of a sheet and lists no values");
+        return {SeriesPart{reference, "", std::nullopt}};
+    }
     const std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
+    if (!sheet && block->sheet.find('!') != std::string::npos) unreadable(reference, "it names no sheet of the workbook");
     if (!in_use) return {};
     const engine::CellArea& a = *in_use;
     const bool rows = a.row_count() > 1, columns = a.column_count() > 1;

@@ -52,7 +52,7 @@ size_t sheets_with_charts() {
 // and what the sheet's row heights and column widths make of them in
 // pixels. Placing it anew sets the corners' offsets inside their cells to 0.
 void check_corners(int32_t r1, int32_t c1, int32_t r2, int32_t c2) {
-    if (r1 < 0 || c1 < 0 || r2 < r1 || c2 < c1)
+    if (!engine::on_sheet({r1, c1, r2, c2}) || r2 < r1 || c2 < c1)
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The chart's corners do not make a placement on the sheet.");
 }
 
@@ -245,7 +245,13 @@ int32_t add_003(ChartsObject* object, int32_t type, const PyStringArg* range, bo
 int32_t add_floating(ChartsObject* object, int32_t type, int32_t left, int32_t top, int32_t width, int32_t height) {
     return on(object, 0,
                             [&](ChartsObject& c) {
-                                const int32_t at = add_chart(c, type, top / 20, left / 64, (top + height) / 20, (left + width) / 64, nullptr);
+                                // Summed in 64 bits: the far edges of a box near the end of 32 bits
+                                // lie far beyond the sheet, which the corners refuse.
+                                auto line = [](int64_t pixels, int64_t per_line) {
+                                    return int32_t(std::clamp<int64_t>(pixels / per_line, INT32_MIN, INT32_MAX));
+                                };
+                                const int32_t at = add_chart(c, type, line(top, 20), line(left, 64), line(int64_t(top) + height, 20),
+                                                             line(int64_t(left) + width, 64), nullptr);
                                 ClrHandle chart = ChartElements(c)(at);
                                 ClrHandle shape = get_child(object_of(chart), kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
                                 place_box(*object_of(shape), left, top, width, height);

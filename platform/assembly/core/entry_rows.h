@@ -20,6 +20,7 @@
 #include "behaviour.h"
 #include "boxed_values.h"
 #include "cast_entries.h"
+#include "list_capacity.h"
 #include "../rows/row_keys.h"
 
 namespace standin {
@@ -366,6 +367,8 @@ struct Getter {
                 return failure<R>();
         }
         if constexpr (Key::initial != 0) return Key::kind::template initially<R>(object, Key::net_name, Key::initial);
+        else if constexpr (is_capacity(Key::net_name) && std::is_same_v<R, int32_t>)
+            return capacity_read(object, Key::kind::template get<R>(object, Key::net_name, Key::of, out...));
         else return Key::kind::template get<R>(object, Key::net_name, Key::of, out...);
     }
 };
@@ -382,6 +385,8 @@ struct Setter {
         if (announce_row<Key, 1>(self, value)) return;
         ClrObject* object = require_object(self);
         if (!object) return;
+        if constexpr (is_capacity(Key::net_name) && std::is_same_v<V, int32_t>)
+            if (!capacity_taken(object, value)) return;
         Key::kind::store(object, Key::net_name, Key::of, value);
     }
 };

@@ -16,6 +16,7 @@
 #include "behaviour.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
+#include "list_capacity.h"
 #include "list_searches.h"
 #include "logged.h"
 
@@ -110,17 +111,13 @@ struct Lists {
         add_searches_to(entries);
         entries.push_back(logged<typename T::BinarySearch_000, binary_search_by_identity>());
     }
-    // List<T>'s Capacity: never below the count, and refused below it.
+    // List<T>'s Capacity, by the one rule of every list.
     static int32_t get_capacity(ClrObject* c) {
-        return elements(c, [&](ElementList& list) {
-            int64_t capacity = stored_int(c->id, kept<typename T::get_Capacity>);
-            return static_cast<int32_t>(capacity > list.count() ? capacity : list.count());
-        });
+        return elements(c, [&](ElementList&) { return capacity_read(c, stored_int(c->id, kept<typename T::get_Capacity>)); });
     }
     static void set_capacity(ClrObject* c, int32_t value) {
-        elements(c, [&](ElementList& list) {
-            if (value < list.count())
-                engine::fail(engine::exception_types::kArgumentOutOfRange, "capacity was less than the current size.");
+        elements(c, [&](ElementList&) {
+            check_capacity(c, value);
             store_int(c->id, kept<typename T::get_Capacity>, value);
             return true;
         });

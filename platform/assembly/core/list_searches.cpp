@@ -14,19 +14,23 @@ namespace standin {
 
 int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
                           int32_t count) {
-    int32_t size = static_cast<int32_t>(ids.size());
+    // In 64 bits: the counts an overload works out from the caller's index
+    // (the size less it, or it plus one) leave 32 bits at either extreme.
+    const int64_t size = static_cast<int64_t>(ids.size());
+    int64_t at = index, span = count;
     bool backwards = form >= SearchForm::kNothingBackwards;
-    if (form == SearchForm::kIndex) count = size - index;
-    if (form == SearchForm::kNothingBackwards) index = size - 1, count = size;
-    if (form == SearchForm::kIndexBackwards) count = index + 1;
+    if (form == SearchForm::kIndex) span = size - at;
+    if (form == SearchForm::kNothingBackwards) at = size - 1, span = size;
+    if (form == SearchForm::kIndexBackwards) span = at + 1;
     if (backwards) {
         if (size == 0) return -1;
-        if (index < 0 || index >= size) fail_out_of_range("index");
-        if (count < 0 || index - count + 1 < 0) fail_out_of_range("count");
+        if (at < 0 || at >= size) fail_out_of_range("index");
+        if (span < 0 || at - span + 1 < 0) fail_out_of_range("count");
     } else {
-        if (index < 0 || index > size) fail_out_of_range("index");
-        if (count < 0 || index > size - count) fail_out_of_range("count");
+        if (at < 0 || at > size) fail_out_of_range("index");
+        if (span < 0 || at > size - span) fail_out_of_range("count");
     }
+    index = static_cast<int32_t>(at), count = static_cast<int32_t>(span);
     // A null item finds the null elements (identity 0), as List<T> finds them.
     ClrObject* wanted = object_of(item);
     uint64_t id = wanted ? wanted->id : 0;

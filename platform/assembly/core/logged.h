@@ -8,8 +8,9 @@
 // SheetObject*), found before the work runs; a missing object or one of
 // another kind raises the .NET exception and answers nothing, null or zero.
 // A collection's member may take the ElementList& of the elements it holds
-// instead; an engine refusal from such a work becomes its .NET exception.
-// A static member's work takes the parameters as they are.
+// instead. A static member's work takes the parameters as they are. An
+// engine refusal, or any other C++ exception, that a work lets through
+// becomes its .NET exception (answer), and the member answers its failure.
 //
 // A member whose failure answer is not the type's zero (-1 for "no row",
 // a status code) names it: `logged<Key, Work, -1>()`.
@@ -64,6 +65,14 @@ struct Entry<Key, Work, R(A...), Failed...> {
         else return R();
     }
 
+    // No C++ exception crosses the entry point: what a work lets through
+    // becomes its .NET exception (memory running out, an engine failure).
+    template <class F>
+    static R guarded(F&& work) {
+        if constexpr (std::is_void_v<R>) answer_void(work);
+        else return answer<R>(failed(), work);
+    }
+
     static R call(A... a) {
         using Role = typename Key::role;
         if constexpr (on_object<Role>) return on(a...);
@@ -72,7 +81,7 @@ struct Entry<Key, Work, R(A...), Failed...> {
             if constexpr (std::is_same_v<Role, rows::StaticGetter>) refused = announce(Key::owner::delegate, Key::member);
             else refused = rows::announce_row<Key>(a...);
             if (refused) return failed();
-            return Work(a...);
+            return guarded([&] { return Work(a...); });
         }
     }
 
@@ -91,12 +100,11 @@ struct Entry<Key, Work, R(A...), Failed...> {
         if constexpr (std::is_same_v<Self, ElementList&>) {
             std::unique_ptr<ElementList> list = element_list_of(self);
             if (!list) return failed();
-            if constexpr (std::is_void_v<R>) answer_void([&] { Work(*list, p...); });
-            else return answer<R>(failed(), [&] { return Work(*list, p...); });
+            return guarded([&] { return Work(*list, p...); });
         } else {
             Self object = found<Self>(self);
             if (!object) return failed();
-            return Work(object, p...);
+            return guarded([&] { return Work(object, p...); });
         }
     }
 };

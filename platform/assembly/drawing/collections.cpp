@@ -46,6 +46,7 @@ int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing
     return answer(-1, [&] {
         auto list = element_list_of(collection);
         if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
+        for (const Placed& p : placed) check_corner(p.name, p.value);
         return append_constructed(*list, type_name, [&](ClrObject* object) {
             for (const Placed& p : placed) set_int(object, p.name, p.value);
             set_int(object, kept<Shape::get_MsoDrawingType>, drawing_type);

@@ -69,6 +69,12 @@ void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const 
         set_int(&shape, places.names[k - size_t(places.skipped)], ints[k]);
 }
 
+// Fails unless every corner the arguments give lies on the sheet.
+void check_places(const std::vector<int64_t>& ints, const Places& places) {
+    for (size_t k = size_t(places.skipped); k < ints.size() && k < size_t(places.skipped + places.count); ++k)
+        check_corner(places.names[k - size_t(places.skipped)], ints[k]);
+}
+
 // A copy made by AddCopy takes its source's settings (name, size, text,
 // formatting), as copies of its own, but for the places it was given and
 // the group it is not in; made in the collection, it holds them tied to it.
@@ -191,6 +197,10 @@ struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
         ClrHandle made = generated<Key>()(self, a...);
         Args args;
         (take(args, a), ...);
+        if (made && !done([&] { check_places(args.ints, factory.places); })) {
+            free_handle(made);
+            return nullptr;
+        }
         return keep(self, made, factory, args);
     }
 };

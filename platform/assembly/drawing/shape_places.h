@@ -34,6 +34,12 @@ uint64_t shapes_behind(uint64_t collection);
 // of groups included).
 void number_new_shape(const ClrObject& shape, uint64_t collection);
 
+// shape_corners.cpp: fails (engine::fail, ArgumentOutOfRange) when a value
+// set under one of a shape's corner properties (UpperLeftRow and the
+// others, by their .NET names) is no row or column of the sheet; any other
+// property passes.
+void check_corner(const char* property, int64_t value);
+
 // picture_images.cpp: the header of the picture's data.
 std::optional<ImageHeader> picture_header(const ClrObject& picture);
 

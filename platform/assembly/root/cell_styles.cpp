@@ -456,6 +456,7 @@ constexpr char kNoLines[] = "The stand-in styles cells and ranges of cells, not 
 // ---- clearing formats -------------------------------------------------------------
 // The cells of the area go back to the default style; their values stay.
 void clear_formats(const VevadObject& grid, const engine::CellArea& area) {
+    engine::validate_area(area);
     SheetStyles* styles = styles_of(grid.sheet, false);
     if (!styles) return;
     for (auto it = styles->cells.begin(); it != styles->cells.end();)
@@ -463,7 +464,7 @@ void clear_formats(const VevadObject& grid, const engine::CellArea& area) {
 }
 void clear_formats_000(VevadObject* object, const VariantArg* area) {
     std::optional<engine::CellArea> cleared = area_of(area);
-    if (cleared) clear_formats(*object, *cleared);
+    if (cleared) answer_void([&] { clear_formats(*object, *cleared); });
 }
 void clear_formats_001(VevadObject* object, int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
     answer_void([&] { clear_formats(*object, engine::CellArea::create(start_row, start_column, end_row, end_column)); });

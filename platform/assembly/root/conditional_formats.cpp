@@ -123,7 +123,7 @@ bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t r
 // An area and a rule at once: the positions of both, as an int[].
 ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
     if (!require_object(self)) return nullptr;
-    std::optional<engine::CellArea> given = area_of(area);
+    std::optional<engine::CellArea> given = sheet_area_of(area);
     if (!given) return nullptr;
     int32_t area_index = on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
         areas.push_back(*given);

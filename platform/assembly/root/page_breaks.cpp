@@ -49,6 +49,10 @@ int32_t add_break(ClrHandle self, const Direction& d, int32_t at, int32_t start,
         else engine::check_column_index(at, "column");
         if (start < 0 || end < start || end > d.last)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "The break's bounds lie outside the sheet.");
+        if (!engine::limits::kPageBreaks.holds(int64_t(list->count()) + 1))
+            engine::fail(engine::exception_types::kInvalidOperation,
+                         "A sheet holds at most " + std::to_string(engine::limits::kPageBreaks.most) +
+                             " manual page breaks in each direction.");
         ClrHandle element = construct(d.element_type);
         ClrObject* made = object_of(element);
         set_int(made, d.at, at);

@@ -1,8 +1,8 @@
 // A page setup's headers and footers, held for real: the script of each kind
 // and section comes back as it was set, a picture put into a section is the
 // one read from it, a script parses into its commands, and the paper and
-// fit-to-pages calls set the properties they name. Sections are 0 (left),
-// 1 (centre) and 2 (right).
+// fit-to-pages calls set the properties they name; the zoom keeps the
+// sheet's limits. Sections are 0 (left), 1 (centre) and 2 (right).
 #include <string>
 
 #include "../adapter/engine_objects.h"
@@ -165,6 +165,14 @@ void set_fit_to_pages(ClrObject* object, int32_t wide, int32_t tall) {
     set_int(object, kept<Setup::get_FitToPagesTall>, tall);
 }
 
+// The printed page scales within the same limits as the sheet's own zoom.
+void set_zoom(ClrObject* object, int32_t zoom) {
+    if (!engine::limits::kZoom.holds(zoom))
+        return raise_exception(engine::exception_types::kArgumentOutOfRange,
+                               engine::outside_limit(engine::limits::kZoom, zoom).c_str());
+    set_int(object, kept<Setup::get_Zoom>, zoom);
+}
+
 void custom_paper_size(ClrObject* object, double width, double height) {
     if (!(width > 0) || !(height > 0)) {
         raise_exception(engine::exception_types::kArgumentOutOfRange, "A paper's width and height are above 0.");
@@ -179,6 +187,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::PageSetup::GetPicture_000, get_picture_000>(),
     logged<api::PageSetup::GetPicture_001, find_picture>(),
     logged<api::PageSetup::SetFitToPages_000, set_fit_to_pages>(),
+    logged<Setup::set_Zoom, set_zoom>(),
     logged<api::PageSetup::CustomPaperSize_000, custom_paper_size>(),
     logged<api::PageSetup::ClearHeaderFooter_000, clear_header_footer>(),
     logged<api::PageSetup::GetCommands_000, get_commands>(),

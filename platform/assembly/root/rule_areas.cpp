@@ -56,7 +56,7 @@ int32_t append_new(ClrHandle self, const std::string& type_name, const std::func
 void nothing_more(ClrObject*) {}
 
 int32_t add_area(ClrHandle self, const VariantArg* area) {
-    std::optional<engine::CellArea> given = area_of(area);
+    std::optional<engine::CellArea> given = sheet_area_of(area);
     if (!given) return 0;
     return on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
         areas.push_back(*given);

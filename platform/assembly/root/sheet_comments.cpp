@@ -83,8 +83,15 @@ void comments_remove_name(ClrHandle self, const PyStringArg* cell_name) {
         remove_comment(*list, at.row, at.column);
     });
 }
+// A place off the sheet is refused as the name of one is.
 void comments_remove_place(ClrHandle self, int32_t row, int32_t column) {
-    if (std::unique_ptr<ElementList> list = elements_of(self)) remove_comment(*list, row, column);
+    std::unique_ptr<ElementList> list = elements_of(self);
+    if (!list) return;
+    answer_void([&] {
+        engine::check_row_index(row, "row");
+        engine::check_column_index(column, "column");
+        remove_comment(*list, row, column);
+    });
 }
 
 ClrHandle comment_thread(ClrObject* comment) { return thread_of(comment->id); }

@@ -267,16 +267,16 @@ void set_is_visible(SheetObject* object, bool visible) {
 }
 
 // ---- zoom ------------------------------------------------------------------------------
-// A sheet shows at 100 per cent until set, and at 10 to 400 per cent.
-constexpr int32_t kLeastZoom = 10, kMostZoom = 400, kDefaultZoom = 100;
+// A sheet shows at 100 per cent until set, and within the zoom's limits.
+constexpr int32_t kDefaultZoom = 100;
 constexpr PrivateSlot kZoomSet("Zoom set");
 int32_t get_zoom(SheetObject* object) {
     return get_int(object, kZoomSet) ? int32_t(get_int(object, kept<api::Worksheet::get_Zoom>)) : kDefaultZoom;
 }
 void set_zoom(SheetObject* object, int32_t zoom) {
-    if (zoom < kLeastZoom || zoom > kMostZoom)
+    if (!engine::limits::kZoom.holds(zoom))
         return raise_exception(engine::exception_types::kArgumentOutOfRange,
-                               ("The zoom " + std::to_string(zoom) + " is outside 10 to 400. (Parameter 'value')").c_str());
+                               engine::outside_limit(engine::limits::kZoom, zoom).c_str());
     set_int(object, kept<api::Worksheet::get_Zoom>, zoom);
     set_int(object, kZoomSet, 1);
 }

@@ -27,7 +27,7 @@ int32_t rules_add(ClrHandle self) {
     return append_new(self, api::Validation::name, nothing_more);
 }
 int32_t rules_add_area(ClrHandle self, const VariantArg* area) {
-    std::optional<engine::CellArea> given = area_of(area);
+    std::optional<engine::CellArea> given = sheet_area_of(area);
     if (!given) return 0;
     return append_new(self, api::Validation::name, [&](ClrObject* rule) {
         std::lock_guard<std::mutex> lock(rule_state().mutex);
@@ -74,7 +74,7 @@ void rule_add_area_1(ClrHandle self, const VariantArg* area, bool, bool) {
 }
 void rule_add_areas(ClrHandle self, const VariantArg* areas, bool, bool) {
     std::vector<engine::CellArea> read;
-    if (!areas_of(areas, read)) return;
+    if (!areas_of(areas, read) || !done([&] { std::for_each(read.begin(), read.end(), engine::validate_area); })) return;
     on_areas(self, 0, [&](std::vector<engine::CellArea>& held) {
         held.insert(held.end(), read.begin(), read.end());
         return 0;

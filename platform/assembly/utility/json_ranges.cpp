@@ -130,9 +130,21 @@ struct Json {
     std::variant<std::monostate, bool, double, std::string, JsonArray, JsonObject> value;
 };
 
+// Each array or object the parser enters is one level deeper on the stack,
+// in the parse and again when the value is freed: text nested beyond the
+// limit is refused before the next level is entered.
 struct Parser {
     const std::string& text;
     size_t at = 0;
+    int64_t depth = 0;
+
+    void enter() {
+        if (++depth > engine::limits::kJsonNesting.most)
+            engine::fail(engine::exception_types::kArgument,
+                         "The JSON text nests arrays and objects deeper than its nesting limit of " +
+                             std::to_string(engine::limits::kJsonNesting.most) + " levels, at position " +
+                             std::to_string(at) + ". (Parameter 'json')");
+    }
 
     void space() {
         while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
@@ -176,6 +188,7 @@ struct Parser {
         const char c = text[at];
         if (c == '"') return {string()};
         if (c == '[') {
+            enter();
             ++at;
             JsonArray items;
             if (!take(']')) {
@@ -183,9 +196,11 @@ struct Parser {
                 while (take(','));
                 expect(']');
             }
+            --depth;
             return {std::move(items)};
         }
         if (c == '{') {
+            enter();
             ++at;
             JsonObject members;
             if (!take('}')) {
@@ -197,6 +212,7 @@ struct Parser {
                 } while (take(','));
                 expect('}');
             }
+            --depth;
             return {std::move(members)};
         }
         if (word("true")) return {true};

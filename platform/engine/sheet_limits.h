@@ -1,0 +1,45 @@
+// What a spreadsheet allows, in one table: the size of the sheet and of its
+// lines, the manual page breaks, the zoom, the capacity of a list, the
+// length of names, and the bounds the stand-in sets itself on what one call
+// may build or read. Every setter and
+// add that takes such a value checks it against this table, so that a
+// limit is written once and every road keeps the same one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct Limit {
+    const char* what;  // as a refusal names it: "The zoom 9 is outside 10 to 400."
+    int64_t least;
+    int64_t most;
+
+    constexpr bool holds(int64_t value) const { return value >= least && value <= most; }
+};
+
+namespace limits {
+inline constexpr Limit kRow{"row index", 0, 1048575};        // rows 1 to 1048576
+inline constexpr Limit kColumn{"column index", 0, 16383};    // columns A to XFD
+inline constexpr Limit kPageBreaks{"number of manual page breaks in one direction", 0, 1026};
+inline constexpr Limit kZoom{"zoom", 10, 400};               // per cent, the sheet's and the printed page's
+inline constexpr Limit kCapacity{"capacity", 0, INT32_MAX};  // of any list, never below its count either
+inline constexpr Limit kRowHeight{"row height in points", 0, 409};
+inline constexpr Limit kColumnWidth{"column width in characters", 0, 255};
+inline constexpr Limit kSheetNameLength{"length of a sheet name", 1, 31};
+inline constexpr Limit kNameLength{"length of a defined name", 1, 255};
+// The stand-in's own bounds: a call that would build more cells than this
+// at once, or read JSON nested deeper, is refused before it allocates or
+// recurses, so that hostile input cannot exhaust memory or the stack.
+inline constexpr Limit kCellsPerCall{"number of cells one call reads or writes", 0, 10000000};
+inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
+}  // namespace limits
+
+// ArgumentOutOfRangeException unless `value` lies within the limit:
+// "The zoom 9 is outside 10 to 400. (Parameter 'value')".
+void check_limit(const Limit& limit, int64_t value, const char* parameter = "value");
+// The same refusal text, for a caller that raises it another way.
+std::string outside_limit(const Limit& limit, int64_t value, const char* parameter = "value");
+
+}  // namespace engine
