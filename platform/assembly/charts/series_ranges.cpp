@@ -7,6 +7,7 @@
 
 #include "../../engine/cell_area.h"
 #include "../../engine/errors.h"
+#include "../../engine/formula_syntax.h"
 #include "cells_in_use.h"
 
 namespace standin {
@@ -127,6 +128,7 @@ std::string text_at(const engine::Worksheet* sheet, int32_t row, int32_t column)
 
 std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
                                      const engine::Worksheet* sheet) {
+    engine::refuse_table_references(reference, "a chart's data");
     const std::optional<Block> block = block_of(reference);
     if (!block) return {SeriesPart{reference, "", std::nullopt}};
     const std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
