@@ -27,6 +27,8 @@ def priced(velto, sheet):
     sheet.validations[sheet.validations.add(velto.CellArea.create_cell_area(4, 0, 4, 0))].formula1 = "=$A$2:$A$3"
     chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.COLUMN, "A1:B3", True, 6, 0, 20, 6))
     chart.n_series[0].name = "=Sheet1!B1"
+    location = velto.CellArea.create_cell_area(0, 5, 0, 5)
+    sheet.sparkline_groups.add(velto.charts.SparklineType.LINE, "B2:B3", True, location)
     return sheet
 
 
@@ -37,7 +39,8 @@ def held(sheet):
     return (sheet.vevad.get("D1").formula, [(n.text, n.refers_to) for n in sheet.workbook.worksheets.names],
             [(r.formula1, r.formula2) for r in rules], rules.range_count, (check.formula1, check.formula2),
             chart.get_chart_data_range(), chart.n_series.category_data,
-            [(s.name, s.values, s.x_values, s.bubble_sizes) for s in chart.n_series])
+            [(s.name, s.values, s.x_values, s.bubble_sizes) for s in chart.n_series],
+            [[line.data_range for line in group.sparkline_collection] for group in sheet.sparkline_groups])
 
 
 def series(sheet):
@@ -73,6 +76,10 @@ ROADS = {
     "series added": lambda v, s, text: series(s).add(text, True),
     "chart data range": lambda v, s, text: s.charts[0].set_chart_data_range(text, True),
     "chart added": lambda v, s, text: s.charts.add(v.charts.ChartType.LINE, text, True, 6, 8, 20, 12),
+    "sparkline data": lambda v, s, text: setattr(s.sparkline_groups[0].sparkline_collection[0], "data_range", text),
+    "sparkline added": lambda v, s, text: s.sparkline_groups[0].sparkline_collection.add(text, 1, 5),
+    "sparkline group added": lambda v, s, text: s.sparkline_groups.add(
+        v.charts.SparklineType.LINE, text, True, v.CellArea.create_cell_area(2, 5, 2, 5)),
 }
 
 
