@@ -1,6 +1,6 @@
 // What a formula's text must be before a cell takes it: its parentheses
 // balanced and its quotes closed, outside the texts and sheet names they
-// quote.
+// quote, and no reference to a table, which the engine does not read.
 #pragma once
 
 #include <optional>
