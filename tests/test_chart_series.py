@@ -139,19 +139,24 @@ def test_series_references_follow_the_sheet_they_name(velto, book):
 
 # The same rule as formulas for the other edits: moved cells take the
 # references along, a renamed sheet is followed, and an edit that does not
-# update references leaves them.
-@pytest.mark.parametrize("edit, values", [
-    (lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(1, 1, 4, 1), 1, 5), "=Sheet1!$F$2:$F$5"),
-    (lambda v, s: setattr(s, "name", "Data"), "=Data!$B$2:$B$5"),
-    (lambda v, s: s.vevad.insert_rows(0, 2, False), "=Sheet1!$B$2:$B$5"),
-])
-def test_series_references_move_when_formulas_do(velto, book, edit, values):
+# update references leaves them. A series named by a cell follows as its
+# values do.
+@pytest.mark.parametrize("edit, values, name", [
+    (lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(1, 1, 4, 1), 1, 5), "=Sheet1!$F$2:$F$5", "=Sheet1!F3"),
+    (lambda v, s: setattr(s, "name", "Data"), "=Data!$B$2:$B$5", "=Data!B3"),
+    (lambda v, s: setattr(s, "name", "Raw Data"), "='Raw Data'!$B$2:$B$5", "='Raw Data'!B3"),
+    (lambda v, s: s.vevad.insert_rows(0, 2), "=Sheet1!$B$4:$B$7", "=Sheet1!B5"),
+    (lambda v, s: s.vevad.delete_rows(2, 1), "=Sheet1!$B$2:$B$4", "=Sheet1!#REF!"),
+    (lambda v, s: s.vevad.insert_rows(0, 2, False), "=Sheet1!$B$2:$B$5", "=Sheet1!B3"),
+], ids=["move", "rename", "rename quoted", "insert rows", "delete the named row", "rows without update"])
+def test_series_references_move_when_formulas_do(velto, book, edit, values, name):
     data = book.worksheets[0]
     other = book.worksheets.add("Other")
     chart = other.charts.get(other.charts.add(velto.charts.ChartType.LINE, "A1:A3", 10, 0, 20, 5))
     added = chart.n_series.add("=Sheet1!$B$2:$B$5", True)
+    chart.n_series[added].name = "=Sheet1!B3"
     edit(velto, data)
-    assert chart.n_series[added].values == values
+    assert (chart.n_series[added].values, chart.n_series[added].name) == (values, name)
 
 
 def test_trend_lines_are_lines_of_their_own_kind(velto, standin, series_list):

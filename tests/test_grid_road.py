@@ -238,10 +238,13 @@ def test_formulas_and_names_move_or_stay_together(velto, book, edit, moved):
 
 
 # Every road that moves cells moves what refers to them: a formula, a
-# defined name, the print area, a conditional format's area and a note on C5
-# all end on the cell the value went to. With references asked to stay, the
-# first three keep their text while the area and the note, kept by cell
-# position, go with the cell. A copy moves nothing of the source.
+# defined name, the print area, a chart series named by the cell, a
+# conditional format's area and a note on C5 all end on the cell the value
+# went to; a series named by its own text "C5" keeps it. With references
+# asked to stay, the first four keep their text while the area and the
+# note, kept by cell position, go with the cell. A copy moves nothing of
+# the source. A table reference, which no edit could follow, is refused
+# where it is written, so none holds the edit back.
 def moving_roads_sheet(velto, book):
     ws = sheet(book)
     grid = ws.vevad
@@ -253,6 +256,14 @@ def moving_roads_sheet(velto, book):
     rules = ws.conditional_formattings[ws.conditional_formattings.add()]
     rules.add_area(velto.CellArea.create_cell_area("C5", "C5"))
     ws.comments.add("C5")
+    chart = ws.charts.get(ws.charts.add(velto.charts.ChartType.LINE, 40, 0, 50, 5))
+    chart.n_series.add("{1,2}", True)
+    chart.n_series.add("{3,4}", True)
+    chart.n_series[0].name, chart.n_series[1].name = "=Sheet1!C5", "C5"  # the second is named by its own text
+    for write in (lambda: setattr(grid.get("Z11"), "formula", "=SUM(Table1[Price])"),
+                  lambda: setattr(book.book.worksheets.names.get("Five"), "refers_to", "=Table1[Price]")):
+        with pytest.raises(RuntimeError, match="NotSupportedException.*table reference Table1\\[Price\\]"):
+            write()
     return ws
 
 
@@ -302,6 +313,7 @@ def test_every_road_that_moves_cells_moves_what_refers_to_them(velto, book, move
     assert next(iter(formulas(ws.vevad).values())) == "=" + referred + "*2"
     assert book.book.worksheets.names.get("Five").refers_to == "=Sheet1!" + re.sub(r"([A-Z]+)(\d+)", r"$\1$\2", referred)
     assert ws.page_setup.print_area == referred
+    assert [s.name for s in ws.charts[0].n_series] == ["=Sheet1!" + referred, "C5"]
     assert ws.conditional_formattings[0].get_cell_area(0) == target
     assert [(note.row, note.column) for note in ws.comments] == [(target.start_row, target.start_column)]
 
@@ -979,9 +991,10 @@ def test_a_formula_that_does_not_read_as_a_whole_is_refused_and_the_cell_kept(bo
     assert (cell.formula, cell.value) == ("=A1", 2)
 
 
+# A table reference, which a cell refuses, stays text as well.
 def test_a_loaded_field_that_does_not_read_as_a_formula_stays_text(velto):
     options = velto.TxtLoadOptions()
     options.has_formula = True
-    grid = velto.Workbook(io.BytesIO(b'=SUM(A1,"=(",=(1,=A1*2\r\n'), options).worksheets[0].vevad
-    assert [(grid.get(0, c).formula, grid.get(0, c).value) for c in range(4)] == [
-        ("", "=SUM(A1"), ("", "=("), ("", "=(1"), ("=A1*2", None)]
+    grid = velto.Workbook(io.BytesIO(b'=SUM(A1,"=(",=(1,=A1*2,=SUM(T[x])\r\n'), options).worksheets[0].vevad
+    assert [(grid.get(0, c).formula, grid.get(0, c).value) for c in range(5)] == [
+        ("", "=SUM(A1"), ("", "=("), ("", "=(1"), ("=A1*2", None), ("", "=SUM(T[x])")]

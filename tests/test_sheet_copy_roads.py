@@ -120,6 +120,7 @@ def test_a_copy_and_its_source_change_apart(velto, book, road):
 REFERENCES = {
     "chart series": (lambda v, s, to: s.charts[s.charts.add(v.charts.ChartType.LINE, 10, 0, 20, 5)].n_series.add(to, True),
                      lambda s: s.charts[0].n_series[0].values),
+    "chart series name": (lambda v, s, to: _named_series(v, s, "=" + to), lambda s: s.charts[0].n_series[0].name),
     "sparkline": (lambda v, s, to: s.sparkline_groups.add(v.charts.SparklineType.LINE, to, True, area(v, 0, 4, 0, 4)),
                   lambda s: s.sparkline_groups[0].sparkline_collection[0].data_range),
     "format rule": (lambda v, s, to: _rule(v, s, "=" + to),
@@ -128,6 +129,12 @@ REFERENCES = {
                    lambda s: s.validations[0].formula1),
     "cell formula": (lambda v, s, to: setattr(s.vevad.get("D1"), "formula", "=" + to), lambda s: s.vevad.get("D1").formula),
 }
+
+
+def _named_series(v, sheet, name):
+    chart = sheet.charts[sheet.charts.add(v.charts.ChartType.LINE, 10, 0, 20, 5)]
+    chart.n_series.add("{1,2,3}", True)
+    chart.n_series[0].name = name
 
 
 def _rule(v, sheet, formula):
@@ -215,6 +222,10 @@ def _series(velto, sheet):
     chart.n_series.add("Data!A1:A3", True)
 
 
+def _series_name(velto, sheet):
+    _named_series(velto, sheet, "=Data!A1")
+
+
 def _sparkline(velto, sheet):
     from zorvex.velto import charts
     sheet.sparkline_groups.add(charts.SparklineType.LINE, "Data!A1:C1", False, velto.CellArea.create_cell_area(0, 5, 0, 5))
@@ -230,6 +241,7 @@ def _print_area(velto, sheet):
     (_validation, "the sheet 'Data'"),
     (_format, "the defined name 'Rate'"),
     (_series, "the sheet 'Data'"),
+    (_series_name, "the sheet 'Data'"),
     (_sparkline, "the sheet 'Data'"),
     (_print_area, "the sheet 'Data'"),
 ], ids=lambda x: getattr(x, "__name__", x).lstrip("_"))

@@ -81,6 +81,7 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
                                              cell_index_to_name(row, column) + " does not");
     if (std::optional<std::string> fault = formula_fault(formula))
         refuse_formula(formula, cell_index_to_name(row, column), *fault);
+    refuse_table_references(formula, "cell " + cell_index_to_name(row, column));
     auto it = state_.cells.find({row, column});
     if (it == state_.cells.end()) {
         if (!formula.empty()) state_.cells.emplace(CellKey{row, column}, CellData{CellValue(), formula});

@@ -170,12 +170,13 @@ int32_t format_of_content(std::string_view bytes) {
 
 // Text fields that start with '=' become their cells' formulas (kept, not
 // calculated: the cell holds no value until something is put in it); one
-// that does not read as a formula stays the text it is.
+// that does not read as a formula, or refers to a table, stays the text it
+// is.
 void keep_formulas(Vevad& vevad, const ValueBlock& block) {
     for (size_t r = 0; r < block.size(); ++r)
         for (size_t c = 0; c < block[r].size(); ++c) {
             const std::string* text = std::get_if<std::string>(&block[r][c]);
-            if (!text || text->size() < 2 || (*text)[0] != '=' || formula_fault(*text)) continue;
+            if (!text || text->size() < 2 || (*text)[0] != '=' || formula_fault(*text) || table_reference(*text)) continue;
             vevad.set_value(int32_t(r), int32_t(c), CellValue());
             vevad.set_formula(int32_t(r), int32_t(c), *text);
         }

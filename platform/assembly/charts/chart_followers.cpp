@@ -26,15 +26,22 @@ namespace {
 using api::Drawing::Shape;
 
 // ---- following the grid ----------------------------------------------------------------------
-// The data references of a chart (its series' values, category values and
-// bubble sizes, its series' category data, its data range) to an edited
-// sheet move with the sheet's cells, and follow its new name, whenever
-// formula references do: a range grows and shrinks with the lines inserted
-// and deleted inside it, and one whose cells all go becomes #REF!. A
-// reference without a sheet is to the chart's own. One that cannot be moved
-// faithfully stays as it was.
+// The data references of a chart (its series' values, category values,
+// bubble sizes and cell names, its series' category data, its data range)
+// to an edited sheet move with the sheet's cells, and follow its new name,
+// whenever formula references do: a range grows and shrinks with the lines
+// inserted and deleted inside it, and one whose cells all go becomes #REF!.
+// A reference without a sheet is to the chart's own. One that cannot be
+// moved faithfully stays as it was.
 // Every data reference of a chart: its data range, its series' category
-// data, its series' values, category values and bubble sizes.
+// data, its series' values, category values and bubble sizes, and the
+// names of its series that refer to a cell ("=Data!B1"); a name of its own
+// ("North") is no reference, even where it reads as one ("Q1").
+bool names_a_cell(uint64_t series) {
+    const std::optional<std::u16string> name = stored_text(series, kept<api::Charts::Series::get_Name>);
+    return name && !name->empty() && name->front() == u'=';
+}
+
 template <class Each>
 void each_reference(uint64_t chart, Each&& each) {
     each(chart, kDataRange.name());
@@ -43,9 +50,12 @@ void each_reference(uint64_t chart, Each&& each) {
     if (!series) return;
     for (const char* property : {kept<api::Charts::SeriesCollection::get_CategoryData>, kept<api::Charts::SeriesCollection::get_SecondCategoryData>})
         each(id, property);
-    for (uint64_t one : identities(*series))
+    for (uint64_t one : identities(*series)) {
+        if (!one) continue;
         for (const char* property : {kept<api::Charts::Series::get_Values>, kept<api::Charts::Series::get_XValues>, kept<api::Charts::Series::get_BubbleSizes>})
-            if (one) each(one, property);
+            each(one, property);
+        if (names_a_cell(one)) each(one, kept<api::Charts::Series::get_Name>);
+    }
 }
 
 void series_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {

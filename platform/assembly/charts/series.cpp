@@ -7,6 +7,7 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
+#include "../root/table_references.h"
 #include "chart_places.h"
 #include "keys/zorvex_velto_charts.h"
 #include "series_ranges.h"
@@ -40,7 +41,22 @@ void with_text(const std::string& text, F&& use) {
     use(&arg);
 }
 
-void series_set_values(ClrObject* series, const PyStringArg* values) { set_values(*series, values); }
+void series_set_values(ClrObject* series, const PyStringArg* values) {
+    answer_void([&] {
+        check_reference_text(values, member_name<Series::set_Values>());
+        set_values(*series, values);
+    });
+}
+
+// A name that starts with '=' refers to the cell that holds it; any other
+// is the name itself, brackets and all.
+void series_set_name(ClrObject* series, const PyStringArg* name) {
+    answer_void([&] {
+        const std::optional<std::string> text = text_of(name);
+        if (text && !text->empty() && text->front() == '=') engine::refuse_table_references(*text, member_name<Series::set_Name>());
+        set_string(series, kept<Series::set_Name>, name);
+    });
+}
 
 // The series of the data reference, labelled from the cells of the chart's
 // book when asked to.
@@ -85,6 +101,11 @@ int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
 
 const std::vector<Behaviour> kEntries = {
     logged<Series::set_Values, series_set_values>(),
+    logged<Series::set_XValues, set_reference_text<Series::set_XValues>>(),
+    logged<Series::set_BubbleSizes, set_reference_text<Series::set_BubbleSizes>>(),
+    logged<Series::set_Name, series_set_name>(),
+    logged<SeriesCollection::set_CategoryData, set_reference_text<SeriesCollection::set_CategoryData>>(),
+    logged<SeriesCollection::set_SecondCategoryData, set_reference_text<SeriesCollection::set_SecondCategoryData>>(),
     logged<SeriesCollection::Add_000, series_add>(),
     logged<SeriesCollection::Add_001, series_add_labelled>(),
     logged<SeriesCollection::AddR1C1_000, series_add>(),

@@ -18,6 +18,7 @@
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
 #include "../root/kept_references.h"
+#include "../root/table_references.h"
 #include "cells_in_use.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
@@ -102,6 +103,7 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
                            const engine::WorksheetPtr& own) {
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
+    engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
     size_t bang = text.rfind('!');
     std::string sheet = bang == std::string::npos ? "" : text.substr(0, bang + 1);
     std::string address = text.substr(bang == std::string::npos ? 0 : bang + 1);
@@ -228,6 +230,7 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     std::string text;
     if (!require_text(data_range, "dataRange", text)) return 0;
     return answer(0, [&] {
+        engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
         engine::validate_area({row, column, row, column});
         return append_new_element(self, Sparkline::name, [&](ClrObject& line) { fill_line(line, text, row, column); });
     });
@@ -312,6 +315,7 @@ struct Registrar {
             logged<SparklineGroup::get_SparklineCollection, group_lines>(),
             logged<SparklineGroup::ResetRanges_000, reset_ranges>(),
             logged<SparklineCollection::Add_000, add_line>(),
+            logged<Sparkline::set_DataRange, set_reference_text<Sparkline::set_DataRange>>(),
         };
         Lists<SparklineGroupCollection>::add_to(entries);
         Lists<SparklineGroupCollection>::add_capacity_to(entries);

@@ -13,6 +13,7 @@
 #include "../generic/lists.h"
 #include "rule_areas.h"
 #include "sheet_collections.h"
+#include "table_references.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -68,8 +69,17 @@ int32_t new_condition(ClrHandle self, int32_t type, std::optional<int32_t> op, c
     rules.push_back(rule.id);
     return static_cast<int32_t>(rules.size()) - 1;
 }
+// Both formulas are read before the rule is made: one that the engine
+// cannot follow adds nothing.
+void check_formulas(const PyStringArg* f1, const PyStringArg* f2) {
+    check_reference_text(f1, member_name<api::FormatCondition::set_Formula1>());
+    check_reference_text(f2, member_name<api::FormatCondition::set_Formula2>());
+}
 int32_t add_condition_0(ClrHandle self, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
-    return new_condition(self, type, op, f1, f2);
+    return answer(0, [&] {
+        check_formulas(f1, f2);
+        return new_condition(self, type, op, f1, f2);
+    });
 }
 int32_t add_condition_1(ClrHandle self, int32_t type) {
     return new_condition(self, type, std::nullopt, nullptr, nullptr);
@@ -124,7 +134,11 @@ bool format_remove_region(ClrHandle self, int32_t row, int32_t column, int32_t r
 ClrHandle format_add(ClrHandle self, const VariantArg* area, int32_t type, int32_t op, const PyStringArg* f1, const PyStringArg* f2) {
     if (!require_object(self)) return nullptr;
     std::optional<engine::CellArea> given = sheet_area_of(area);
-    if (!given) return nullptr;
+    if (!given || !answer(false, [&] {
+            check_formulas(f1, f2);
+            return true;
+        }))
+        return nullptr;
     int32_t area_index = on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
         areas.push_back(*given);
         return static_cast<int32_t>(areas.size()) - 1;
@@ -143,6 +157,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::ConditionalFormattingCollection::RemoveArea_000, formats_remove_area>(),
     logged<api::FormatConditionCollection::AddCondition_000, add_condition_0>(),
     logged<api::FormatConditionCollection::AddCondition_001, add_condition_1>(),
+    logged<api::FormatCondition::set_Formula1, set_reference_text<api::FormatCondition::set_Formula1>>(),
+    logged<api::FormatCondition::set_Formula2, set_reference_text<api::FormatCondition::set_Formula2>>(),
     logged<api::FormatConditionCollection::RemoveCondition_000, remove_condition>(),
     logged<api::FormatConditionCollection::get_Count, condition_count>(),
     logged<api::FormatConditionCollection::btp_SqGetItem, condition_item, 1>(),

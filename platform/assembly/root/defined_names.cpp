@@ -13,6 +13,7 @@
 #include "../generic/lists.h"
 #include "defined_names.h"
 #include "keys/zorvex_velto.h"
+#include "table_references.h"
 
 using namespace standin;
 
@@ -43,6 +44,7 @@ std::optional<std::string> refers_to_from(uint64_t name, bool r1c1, int32_t row,
 
 // The text kept for a text given in either notation; null stays null.
 void store_refers_to(const ClrObject* name, const PyStringArg* value, bool r1c1) {
+    check_reference_text(value, member_name<Name::set_RefersTo>());
     std::optional<std::string> text = text_of(value);
     if (!text || !r1c1) return set_string(name, kRefersTo, value);
     store_text(name->id, kRefersTo, to_utf16(engine::from_r1c1(*text, 0, 0)));
@@ -190,6 +192,7 @@ const std::vector<Behaviour> kEntries = {
     logged<Name::GetRefersTo_000, get_refers_to_000>(),
     logged<Name::GetRefersTo_001, get_refers_to_001>(),
     logged<Name::SetRefersTo_000, set_refers_to>(),
+    logged<Name::set_RefersTo, set_reference_text<Name::set_RefersTo>>(),
     logged<Name::GetRange_000, get_range>(),
     logged<Name::GetRange_001, get_range_001>(),
     logged<Name::GetRange_002, get_range_002>(),

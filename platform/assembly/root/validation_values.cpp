@@ -3,7 +3,8 @@
 // reads back as the value (a number where the text is one, the text
 // otherwise). A value is a number, a flag or a text; a date, a time or an
 // error value is refused, since the stand-in keeps no date system for a
-// formula's text.
+// formula's text. A formula that refers to a table is refused, as the
+// engine reads none.
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "../adapter/engine_values.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
+#include "table_references.h"
 
 using namespace standin;
 
@@ -50,6 +52,7 @@ void set_value(ClrObject* rule, const VariantArg* value) {
         std::optional<std::string> formula = formula_of(cell_value_of(value));
         std::u16string units = formula ? to_utf16(*formula) : std::u16string();
         PyStringArg text{static_cast<int32_t>(units.size()), 2, units.data()};
+        check_reference_text(formula ? &text : nullptr, member_name<FormulaKey>());
         set_string(rule, kept<FormulaKey>, formula ? &text : nullptr);
     });
 }
@@ -59,6 +62,8 @@ const std::vector<Behaviour> kEntries = {
     logged<Validation::set_Value1, set_value<Validation::get_Formula1>>(),
     logged<Validation::get_Value2, get_value<Validation::get_Formula2>>(),
     logged<Validation::set_Value2, set_value<Validation::get_Formula2>>(),
+    logged<Validation::set_Formula1, set_reference_text<Validation::set_Formula1>>(),
+    logged<Validation::set_Formula2, set_reference_text<Validation::set_Formula2>>(),
 };
 
 struct Registrar {
