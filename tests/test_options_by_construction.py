@@ -24,7 +24,7 @@ def behaviours():
     """(owner type, member, indexes of its options parameters), every one
     that the descriptions give."""
     for t in API.types:
-        if isinstance(t, model.ClassType) and t.kind == "class":
+        if isinstance(t, model.ClassType) and t.kind in ("class", "static"):
             for member, taken in taking.taking_members(t):
                 yield t, member, taken
 
@@ -94,15 +94,20 @@ class World:
         return [(self.grid.get(r, c).value, self.grid.get(r, c).formula) for r in range(4) for c in range(4)]
 
     def receiver(self, t):
+        if t.name == "Chart":
+            return self.ws.charts[self.ws.charts.add(self.velto.charts.ChartType.COLUMN, 2, 1, 12, 6)]
+        if t.name == "ListObject":
+            return self.ws.list_objects[self.ws.list_objects.add("A1", "B2", True)]
         return {"Workbook": self.wb, "Worksheet": self.ws, "Vevad": self.grid, "Cell": self.grid.get("D4"),
                 "Range": self.grid.create_range("A1:B2")}.get(t.name)
 
-    def argument(self, param):
+    def argument(self, member, param):
+        """A constructor reads the file it is given, a method writes it."""
         name, kind = param.name.lower(), getattr(param.kind, "name", str(param.kind))
         if kind in ("string", "path"):
-            if name in ("file", "source", "filename") and "save" not in name:
-                return str(self.source) if name != "filename" else str(self.target)
-            if name in ("saveas",):
+            if name in ("file", "source") or (name == "filename" and member.kind == "ctor"):
+                return str(self.source)
+            if name in ("filename", "saveas"):
                 return str(self.target)
             return '[{"a": "1"}]' if name == "json" else "x"
         made = {"int": 1, "bool": False, "Stream": io.BytesIO(b"a,b\r\n1,2\r\n"), "Workbook": self.wb,
@@ -116,7 +121,7 @@ class World:
         """The call with the options given at their places, new ones at the
         others; LookupError when the world has no object the call needs."""
         args = {p.keyword: given[i] if i in given else concrete(p.kind)[0]() if taking.is_options(p.kind)
-                else self.argument(p) for i, p in enumerate(member.params)}
+                else self.argument(member, p) for i, p in enumerate(member.params)}
         if member.kind == "ctor":
             return python_class(t)(**args)
         receiver = python_class(t) if member.static else self.receiver(t)
