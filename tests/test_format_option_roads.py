@@ -435,7 +435,12 @@ def test_numbers_options_take_only_table_type_members(velto, standin, probe, csv
     standin.set_int_property(handle, "LoadTableType", 3)
     with pytest.raises(ValueError):
         probe.wrap(handle, numbers.NumbersLoadOptions).load_table_type
-    # A Workbook takes it as its load options: the load asks for the Numbers format.
+    # A Workbook takes it as its load options: a table type the text load
+    # does not do is refused by name; at its default the load asks for the
+    # Numbers format.
+    with pytest.raises(RuntimeError, match="does not do NumbersLoadOptions.LoadTableType away from its default"):
+        velto.Workbook(csv_file, options)
+    options.load_table_type = kind.ONE_TABLE_PER_SHEET
     with pytest.raises(RuntimeError, match="Loading NUMBERS is not available"):
         velto.Workbook(csv_file, options)
 

@@ -2,13 +2,11 @@
 its default one at a time: the behaviour honours it, or refuses it, naming
 it, with nothing changed. A behaviour that learns an option moves it from
 the refused to the honoured."""
-import enum
-import itertools
 import re
 
 import pytest
 
-_ids = itertools.count(0x10E80000)
+from support.option_values import away_from_default
 
 
 def settable(options):
@@ -16,51 +14,6 @@ def settable(options):
         for name, descriptor in vars(cls).items():
             if not name.startswith("_") and type(descriptor).__name__ == "getset_descriptor":
                 yield name
-
-
-def away_from_default(velto, probe, standin, options, name):
-    """Sets the option to a value other than the one it reads; False for a read-only one."""
-    try:
-        current = getattr(options, name)
-    except RuntimeError:  # a boxed value that reads as nothing until set
-        current = None
-    if isinstance(current, bool):
-        candidates = [not current]
-    elif isinstance(current, enum.Enum):
-        candidates = [m for m in type(current) if m != current][:1]
-    elif isinstance(current, (int, float)):
-        candidates = [current + 1]
-    else:
-        candidates = ["x", [0], ["x"], []]
-    for value in candidates:
-        try:
-            setattr(options, name, value)
-            return True
-        except TypeError as error:
-            # "can't build Style value from 'str'": an object of that type, made by the
-            # script where it can, else by the stand-in.
-            wanted = re.match(r"can't build (\w+) value from", str(error))
-            if wanted and wanted.group(1)[0].isupper():
-                one = made(velto, probe, standin, wanted.group(1))
-                try:
-                    setattr(options, name, one)
-                except TypeError:  # an array of them
-                    setattr(options, name, [one])
-                return True
-        except AttributeError:
-            return False
-    raise AssertionError("no value other than the default for " + name)
-
-
-def made(velto, probe, standin, type_name):
-    if type_name == "Style":
-        return velto.Workbook().create_style()
-    if type_name == "CellArea":
-        return velto.CellArea.create_cell_area(0, 0, 1, 1)
-    try:
-        return getattr(velto, type_name)()
-    except (AttributeError, TypeError):
-        return probe.write_tpo(standin.new_object("Zorvex.Velto." + type_name), next(_ids))
 
 
 def book_of(velto):

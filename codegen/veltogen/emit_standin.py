@@ -7,6 +7,7 @@ from .value_forms import c_string
 from .errors import DescriptionError
 from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS
+from .options import is_options
 
 
 def record(kind):
@@ -53,9 +54,9 @@ class Row:
     template of row_keys.h), kind of value, function type, the letters of
     its parameters after the object and what its values are made of."""
 
-    def __init__(self, entry, role, kind, ret, params, letters="", of=None, net_name=None):
+    def __init__(self, entry, role, kind, ret, params, letters="", of=None, net_name=None, options=""):
         self.entry, self.role, self.kind, self.ret, self.params = entry, role, kind, ret, params
-        self.letters, self.of = letters, of
+        self.letters, self.of, self.options = letters, of, options
         self.net_name = net_name  # the .NET member's name: a method's, or the property a value is kept under
         self.marks = []  # the row's constexpr marks that are true (row_keys.h)
         self.initial = 0  # what a getter reads before anything was set
@@ -69,6 +70,8 @@ class Row:
             strings.append("params[] = %s" % c_string(self.letters))
         if self.of:
             strings.append("of[] = %s" % self.of)
+        if "o" in self.options:
+            strings.append("options[] = %s" % c_string(self.options))
         marks = "".join(" static constexpr bool %s = true;" % mark for mark in self.marks)
         if self.initial:
             marks += " static constexpr double initial = %r;" % float(self.initial)
@@ -83,17 +86,20 @@ def valued(entry, role, tag, kind, ret, params, letters="", net_name=None):
 
 
 def arguments(m, ctor=False):
-    """The native parameters of a method's arguments and their letters; a
-    constructor leaves its by-reference slots unset."""
-    params, letters = [], ""
+    """The native parameters of a method's arguments, their letters and
+    their options marks (o: an options object, options.py); a constructor
+    leaves its by-reference slots unset."""
+    params, letters, options = [], "", ""
     echo = echoed(m)
     for i, p in enumerate(m.params):
         params.append(native_arg(p.kind))
         letters += "e" if i == echo else logged(p.kind, p.name)
+        options += "o" if is_options(p.kind) and not p.ref else "-"
         if p.ref:
             params.append(out_slot(p.kind) + "*")
             letters += "0" if ctor else record(p.kind).standin.echo
-    return params, letters
+            options += "-"
+    return params, letters, options
 
 
 def marked(row, t, m):
@@ -131,17 +137,18 @@ def rows_of(t):
         instance = role in ("get", "set", "sq_item") or (role == "call" and not m.static)
         self_param = ["ClrHandle"] if instance else []
         if role == "ctor":
-            params, letters = arguments(m, ctor=True)
-            rows.append(Row(entry.name, "New", None, "ClrHandle", params, letters))
+            params, letters, options = arguments(m, ctor=True)
+            rows.append(Row(entry.name, "New", None, "ClrHandle", params, letters, options=options))
         elif role == "call":
-            params, letters = arguments(m)
+            params, letters, options = arguments(m)
             ret, out = result_native(m.result)
             if out:
                 params.append(out + "*")
                 letters += "o"
-            rows.append(marked(valued(entry.name, "Call" if instance else "StaticCall",
-                                      record(m.result).standin.default, m.result, ret, self_param + params, letters,
-                                      m.name), t, m))
+            row = valued(entry.name, "Call" if instance else "StaticCall", record(m.result).standin.default,
+                         m.result, ret, self_param + params, letters, m.name)
+            row.options = options
+            rows.append(marked(row, t, m))
         elif role in ("get", "getsa"):
             ret, out = result_native(m.result)
             standin = record(m.result).standin

@@ -69,6 +69,7 @@ class _Assembly:
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_hand_written.restype = ctypes.c_char_p
+        lib.standin_declared_options.restype = ctypes.c_char_p
         self.lib = lib
 
 
@@ -140,6 +141,13 @@ def hand_written():
     return set(json.loads(_lib().standin_hand_written().decode("utf-8")))
 
 
+
+
+def declared_options():
+    """The options properties each behaviour honours, by "delegate
+    class.member", for the entry points whose options were declared or held
+    so far; any other property set away from its default is refused."""
+    return {entry: set(names) for entry, names in json.loads(_lib().standin_declared_options().decode("utf-8")).items()}
 
 
 def call_log_on():

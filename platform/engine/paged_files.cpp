@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kPointsPerInch = 72, kDotsPerInch = 96;
 
-std::string pdf_of(const Workbook& workbook) {
+std::string pdf_of(const Workbook& workbook, const std::string& producer) {
     std::vector<PdfPage> pages;
     for (const auto& [sheet, printed] : printed_sheets(workbook)) {
         PdfPage page;
@@ -26,7 +26,7 @@ std::string pdf_of(const Workbook& workbook) {
         page.title = sheet->name();
         pages.push_back(page);
     }
-    return pdf_document(pages);
+    return pdf_document(pages, producer);
 }
 
 PictureSize pixels_of(const PrintedPage& page) {
@@ -45,8 +45,8 @@ bool paged_format(int32_t format) {
     return format == formats::kPdf || format == formats::kTiff || format == formats::kJpg || format == formats::kPng;
 }
 
-std::string paged_bytes(const Workbook& workbook, int32_t format) {
-    if (format == formats::kPdf) return pdf_of(workbook);
+std::string paged_bytes(const Workbook& workbook, int32_t format, const std::string& producer) {
+    if (format == formats::kPdf) return pdf_of(workbook, producer);
     if (format == formats::kTiff) return tiff_of(workbook);
     const PictureSize size = pixels_of(printed_page(*workbook.worksheets().get(workbook.worksheets().active_sheet_index())));
     return format == formats::kJpg ? white_jpeg(size.width, size.height) : white_png(size.width, size.height);

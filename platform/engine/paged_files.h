@@ -9,7 +9,8 @@ namespace engine {
 class Workbook;
 
 bool paged_format(int32_t format);
-// The file of a paged format (paged_format(format) holds).
-std::string paged_bytes(const Workbook& workbook, int32_t format);
+// The file of a paged format (paged_format(format) holds); a PDF names its
+// producer where one is given.
+std::string paged_bytes(const Workbook& workbook, int32_t format, const std::string& producer = "");
 
 }  // namespace engine

@@ -117,7 +117,8 @@ public:
         offsets_.push_back(out_.size());
         out_ += std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n";
     }
-    std::string finish() {
+    // The information dictionary, when the document has one: the last object.
+    std::string finish(bool with_information) {
         const size_t table = out_.size();
         out_ += "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
         for (size_t offset : offsets_) {
@@ -125,7 +126,10 @@ public:
             std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
             out_ += entry;
         }
-        out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+        const std::string information =
+            with_information ? " /Info " + std::to_string(offsets_.size()) + " 0 R" : std::string();
+        out_ += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R" + information +
+                " >>\nstartxref\n" +
                 std::to_string(table) + "\n%%EOF\n";
         return std::move(out_);
     }
@@ -139,7 +143,7 @@ private:
 
 // 1: the catalog, 2: the page tree, 3: the font; then each page and its
 // contents.
-std::string pdf_document(const std::vector<PdfPage>& pages) {
+std::string pdf_document(const std::vector<PdfPage>& pages, const std::string& producer) {
     for (const PdfPage& page : pages) check_page_size(page);
     Document document;
     std::string kids;
@@ -154,7 +158,8 @@ std::string pdf_document(const std::vector<PdfPage>& pages) {
         const std::string text = contents(page);
         document.add("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "endstream");
     }
-    return document.finish();
+    if (!producer.empty()) document.add("<< /Producer " + utf16_hex(producer) + " >>");
+    return document.finish(!producer.empty());
 }
 
 }  // namespace engine

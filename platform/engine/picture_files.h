@@ -15,9 +15,11 @@ namespace engine {
 inline constexpr int32_t kLargestSide = 65535;
 std::string white_png(int32_t width, int32_t height);
 // A JPEG's sides are at most kLargestJpegSide: its header holds 65535,
-// but readers refuse what lies above this.
+// but readers refuse what lies above this. Its quality is 1 (smallest
+// file) to 100 (best picture), or 0 for the writer's own; any other is an
+// ArgumentOutOfRangeException.
 inline constexpr int32_t kLargestJpegSide = 65500;
-std::string white_jpeg(int32_t width, int32_t height);
+std::string white_jpeg(int32_t width, int32_t height, int32_t quality = 0);
 struct PictureSize {
     int32_t width, height;
 };
@@ -40,7 +42,8 @@ struct PdfPage {
 // A page's sides are finite and 1 to kLargestPdfSide points, which every
 // reader opens; any other is an ArgumentOutOfRangeException, nothing written.
 inline constexpr double kSmallestPdfSide = 1, kLargestPdfSide = 14400;
-std::string pdf_document(const std::vector<PdfPage>& pages);
+// A producer, when not empty, is written into the document's information.
+std::string pdf_document(const std::vector<PdfPage>& pages, const std::string& producer = "");
 
 // Checks the size of a picture and writes nothing.
 void check_picture_size(int32_t width, int32_t height);

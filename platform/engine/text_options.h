@@ -29,6 +29,7 @@ struct TextSaveOptions {
     DelimitedLayout layout;    // the cells written and how lines end
     bool all_sheets = false;   // every sheet, one after another, not only the active one
     bool create_directory = false;  // a file's missing folders are made
+    std::string producer;           // a PDF's producer, none when empty
 };
 
 // The one character that splits fields: the options' separator (UTF-8),

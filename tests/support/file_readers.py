@@ -101,7 +101,7 @@ def read_jpeg(data):
     for _ in range(((width + 7) // 8) * ((height + 7) // 8)):
         dc += value(symbol(tables[0x00]))
         assert symbol(tables[0x10]) == 0  # the end of the block at once
-        levels.append(dc * quantum // 8 + 128)
+        levels.append(min(255, max(0, dc * quantum // 8 + 128)))  # clamped to the samples' range, as decoders do
     assert set(bits[at:]) <= {"1"} and len(bits) - at < 8  # padding only
     return width, height, levels
 

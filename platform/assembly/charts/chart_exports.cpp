@@ -44,13 +44,14 @@ Pixels chart_pixels(const ClrObject& chart) {
     return size;
 }
 
-std::string picture(const ClrObject& chart, Format format, double x_dpi = kScreenDpi, double y_dpi = kScreenDpi) {
+std::string picture(const ClrObject& chart, Format format, double x_dpi = kScreenDpi, double y_dpi = kScreenDpi,
+                    int32_t quality = 0) {
     const Pixels at = chart_pixels(chart);
     const int32_t width = engine::picture_side(at.width * x_dpi / kScreenDpi);
     const int32_t height = engine::picture_side(at.height * y_dpi / kScreenDpi);
     switch (format) {
         case Format::Png: return engine::white_png(width, height);
-        case Format::Jpeg: return engine::white_jpeg(width, height);
+        case Format::Jpeg: return engine::white_jpeg(width, height, quality);
         case Format::Tiff: return engine::white_tiff(width, height, 1);
     }
     refuse_format();
@@ -77,8 +78,12 @@ Format format_of_path(const std::string& path) {
     refuse_format();
 }
 
-// The image type and resolution of image-or-print options; none: PNG at
-// the screen's resolution.
+// What a chart's picture takes of image-or-print options: the image type,
+// the resolution and a JPEG's quality; none: PNG at the screen's resolution.
+using Drawn = api::Rendering::ImageOrPrintOptions;
+const std::vector<std::string> kPictureHonoured{kept<Drawn::get_ImageType>, kept<Drawn::get_HorizontalResolution>,
+                                                kept<Drawn::get_VerticalResolution>, kept<Drawn::get_Quality>};
+
 std::string picture_for_options(const ClrObject& chart, ClrHandle options) {
     using Options = api::Rendering::ImageOrPrintOptions;
     const ClrObject* chosen = options ? peek_object(options) : nullptr;
@@ -87,7 +92,8 @@ std::string picture_for_options(const ClrObject& chart, ClrHandle options) {
     const int64_t x = get_int(chosen, kept<Options::get_HorizontalResolution>);
     const int64_t y = get_int(chosen, kept<Options::get_VerticalResolution>);
     return picture(chart, type == 0 ? Format::Png : image_format(static_cast<int32_t>(type)),
-                   x > 0 ? static_cast<double>(x) : kScreenDpi, y > 0 ? static_cast<double>(y) : kScreenDpi);
+                   x > 0 ? static_cast<double>(x) : kScreenDpi, y > 0 ? static_cast<double>(y) : kScreenDpi,
+                   static_cast<int32_t>(get_int(chosen, kept<Options::get_Quality>)));
 }
 
 // Where one side of the chart's frame starts on its page.
@@ -183,8 +189,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Charts::Chart::ToImage_002, to_image_002>(),
     logged<api::Charts::Chart::ToImage_003, to_image_003>(),
     logged<api::Charts::Chart::ToImage_004, to_image_004>(),
-    logged<api::Charts::Chart::ToImage_005, to_image_005>(),
-    logged<api::Charts::Chart::ToImage_006, to_image_006>(),
+    logged<api::Charts::Chart::ToImage_005, to_image_005>(kPictureHonoured),
+    logged<api::Charts::Chart::ToImage_006, to_image_006>(kPictureHonoured),
     logged<api::Charts::Chart::ToPdf_000, to_pdf_000>(),
     logged<api::Charts::Chart::ToPdf_001, to_pdf_001>(),
     logged<api::Charts::Chart::ToPdf_002, to_pdf_002>(),

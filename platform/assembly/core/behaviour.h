@@ -47,6 +47,10 @@ struct SetValue {
     bool number;
     int64_t integer;
     double real;
+    // A child object made on a first read rather than set (its identity and
+    // type; 0 for any other value): what it holds was set through it.
+    uint64_t child = 0;
+    std::string child_type;
 };
 std::vector<SetValue> values_set(uint64_t id);
 
@@ -54,6 +58,9 @@ std::vector<SetValue> values_set(uint64_t id);
 // anything was set, where that is not zero: the generated rows register it
 // at load.
 void register_initial(const char* type_name, const char* property, double initial);
+// What a type's hand-written constructor sets a kept number to, which a new
+// object then reads instead.
+void register_constructed(const char* type_name, const char* property, double value);
 double initial_value(const std::string& type_name, const std::string& property);
 
 // How many (identity, property) values the stand-in keeps, for the tests of lifetimes.

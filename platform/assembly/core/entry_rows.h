@@ -21,6 +21,7 @@
 #include "boxed_values.h"
 #include "cast_entries.h"
 #include "list_capacity.h"
+#include "options_taken.h"
 #include "../rows/row_keys.h"
 
 namespace standin {
@@ -324,7 +325,7 @@ R method_result(P&... p) {
 struct Constructor {
     template <class Key, class Local, class R, class... P>
     static R answer(P... p) {
-        if (announce_row<Key>(p...)) return failure<R>();
+        if (announce_row<Key>(p...) || !options_held<Key>(p...)) return failure<R>();
         return construct_owned(Key::owner::name);
     }
 };

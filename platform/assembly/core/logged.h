@@ -15,6 +15,11 @@
 // A member whose failure answer is not the type's zero (-1 for "no row",
 // a status code) names it: `logged<Key, Work, -1>()`.
 //
+// A key whose entry point takes options or settings objects (its options[]
+// marks) has them held to what the behaviour declares it honours before the
+// work runs (options_taken.h): `logged<Key, Work>({kept<Options::get_X>, ...})`;
+// without a list it honours none of them.
+//
 // A property is kept under its key's name (`kept<Key>`), so that a behaviour
 // reads and writes what the generated rows of the same property keep.
 #pragma once
@@ -26,6 +31,7 @@
 #include "../generic/lists.h"
 #include "behaviour.h"
 #include "entry_rows.h"
+#include "options_taken.h"
 
 namespace standin {
 
@@ -80,7 +86,7 @@ struct Entry<Key, Work, R(A...), Failed...> {
             bool refused;
             if constexpr (std::is_same_v<Role, rows::StaticGetter>) refused = announce(Key::owner::delegate, Key::member);
             else refused = rows::announce_row<Key>(a...);
-            if (refused) return failed();
+            if (refused || !options_held<Key>(a...)) return failed();
             return guarded([&] { return Work(a...); });
         }
     }
@@ -95,7 +101,7 @@ struct Entry<Key, Work, R(A...), Failed...> {
         else if constexpr (std::is_same_v<Role, rows::Item>)
             refused = announce(Key::owner::delegate, Key::member, self, std::get<0>(std::tie(p...)));
         else refused = rows::announce_row<Key, 1>(self, p...);
-        if (refused) return failed();
+        if (refused || !options_held<Key>(p...)) return failed();
         using Self = typename FirstParameter<decltype(Work)>::type;
         if constexpr (std::is_same_v<Self, ElementList&>) {
             std::unique_ptr<ElementList> list = element_list_of(self);
@@ -114,6 +120,14 @@ struct Entry<Key, Work, R(A...), Failed...> {
 template <class Key, auto Work, auto... Failed>
 Behaviour logged() {
     return override<Key>(&logging::Entry<Key, Work, typename Key::type, Failed...>::call);
+}
+
+// The same, for a behaviour that honours these properties of the options
+// it takes.
+template <class Key, auto Work, auto... Failed>
+Behaviour logged(std::vector<std::string> honoured) {
+    declare_honoured<Key>(std::move(honoured));
+    return logged<Key, Work, Failed...>();
 }
 
 }  // namespace standin

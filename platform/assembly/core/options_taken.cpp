@@ -14,6 +14,7 @@ namespace {
 struct Initial {
     std::string type;
     double value;
+    bool constructed;  // set by the type's constructor, over what its getter reads unset
 };
 struct Initials {
     std::mutex mutex;
@@ -32,30 +33,19 @@ bool away_from_default(const std::string& type, const SetValue& value) {
     return set != initial_value(type, value.property);
 }
 
-}  // namespace
-
-void register_initial(const char* type_name, const char* property, double initial) {
-    std::lock_guard<std::mutex> lock(initials().mutex);
-    initials().by_property.emplace(property, Initial{type_name, initial});
+bool honoured(const TakenOptions& taken, const std::string& property) {
+    return std::find(taken.honoured.begin(), taken.honoured.end(), property) != taken.honoured.end();
 }
 
-double initial_value(const std::string& type_name, const std::string& property) {
-    std::lock_guard<std::mutex> lock(initials().mutex);
-    const auto [first, last] = initials().by_property.equal_range(property);
-    for (auto it = first; it != last; ++it)
-        if (is_assignable(type_name, it->second.type)) return it->second.value;
-    return 0;
-}
-
-bool options_taken(ClrHandle options, const TakenOptions& taken) {
-    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
-    if (!object) return true;
-    for (const SetValue& value : values_set(object->id)) {
-        const auto& honoured = taken.honoured;
-        if (std::find(honoured.begin(), honoured.end(), value.property) != honoured.end()) continue;
-        if (!away_from_default(object->type_name, value)) continue;
-        const std::string& type = object->type_name;
-        const std::string message = std::string("The stand-in's ") + taken.member + " does not do " +
+bool values_taken(uint64_t id, const std::string& type, const TakenOptions& taken) {
+    for (const SetValue& value : values_set(id)) {
+        if (honoured(taken, value.property)) continue;
+        if (value.child) {
+            if (!values_taken(value.child, value.child_type, taken)) return false;
+            continue;
+        }
+        if (!away_from_default(type, value)) continue;
+        const std::string message = "The stand-in's " + taken.member + " does not do " +
                                     type.substr(type.rfind('.') + 1) + "." + value.property + " away from its default.";
         raise_exception(engine::exception_types::kNotSupported, message.c_str());
         return false;
@@ -63,4 +53,67 @@ bool options_taken(ClrHandle options, const TakenOptions& taken) {
     return true;
 }
 
+}  // namespace
+
+void register_initial(const char* type_name, const char* property, double initial) {
+    std::lock_guard<std::mutex> lock(initials().mutex);
+    initials().by_property.emplace(property, Initial{type_name, initial, false});
+}
+
+void register_constructed(const char* type_name, const char* property, double value) {
+    std::lock_guard<std::mutex> lock(initials().mutex);
+    initials().by_property.emplace(property, Initial{type_name, value, true});
+}
+
+double initial_value(const std::string& type_name, const std::string& property) {
+    std::lock_guard<std::mutex> lock(initials().mutex);
+    // The most derived type's initial (a family's constructor sets its
+    // own), and of one type what its constructor set.
+    const Initial* best = nullptr;
+    const auto [first, last] = initials().by_property.equal_range(property);
+    for (auto it = first; it != last; ++it) {
+        const Initial& one = it->second;
+        if (!is_assignable(type_name, one.type)) continue;
+        const bool same = best && one.type == best->type;
+        if (!best || (same ? one.constructed : is_assignable(one.type, best->type))) best = &one;
+    }
+    return best ? best->value : 0;
+}
+
+namespace {
+struct Declared {
+    std::mutex mutex;
+    std::map<std::string, const TakenOptions*> by_entry;
+};
+Declared& declared() {
+    static Declared* kept = new Declared;  // filled while the units load, read until exit
+    return *kept;
+}
+}  // namespace
+
+void note_declared(const std::string& entry, const TakenOptions* taken) {
+    std::lock_guard<std::mutex> lock(declared().mutex);
+    declared().by_entry[entry] = taken;
+}
+
+bool options_taken(ClrHandle options, const TakenOptions& taken) {
+    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
+    return !object || values_taken(object->id, object->type_name, taken);
+}
+
 }  // namespace standin
+
+// Each entry point whose options were declared or held so far, with the
+// properties its behaviour honours: {"delegate class.member": [names]}.
+extern "C" __attribute__((visibility("default"))) const char* standin_declared_options() {
+    static std::string text;
+    std::lock_guard<std::mutex> lock(standin::declared().mutex);
+    text = "{";
+    for (const auto& [entry, taken] : standin::declared().by_entry) {
+        text += (text.size() > 1 ? ", \"" : "\"") + entry + "\": [";
+        for (size_t i = 0; i < taken->honoured.size(); ++i) text += (i ? ", \"" : "\"") + taken->honoured[i] + "\"";
+        text += "]";
+    }
+    text += "}";
+    return text.c_str();
+}

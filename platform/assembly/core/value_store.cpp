@@ -354,6 +354,8 @@ std::vector<SetValue> values_set(uint64_t id) {
         const bool held = !v.null_text || v.object || v.net_object || (v.given_child && v.child && v.child != UINT64_MAX) ||
                           v.array || !v.record.empty() || !v.null_bytes;
         if (v.numbered || held) out.push_back({name, v.numbered && !held, v.integer, v.real});
+        else if (v.child && v.child != UINT64_MAX && !v.given_child)
+            out.push_back({name, false, 0, 0.0, v.child, v.child_type});
     }
     return out;
 }

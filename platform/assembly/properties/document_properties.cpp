@@ -300,6 +300,13 @@ ClrHandle new_options(int32_t type) {
     return made;
 }
 
+// The metadata a file is opened for; the stand-in's files carry no
+// password, and metadata is never written, so a password or a key length
+// changes nothing.
+using Metadata = api::Metadata::MetadataOptions;
+const std::vector<std::string> kMetadataRead{kept<Metadata::get_MetadataType>, kept<Metadata::get_Password>,
+                                             kept<Metadata::get_KeyLength>};
+
 ClrHandle open_file(const PyStringArg* file, ClrHandle) {
     std::string path;
     if (!require_path(file, "fileName", path)) return nullptr;
@@ -372,8 +379,8 @@ struct Registrar {
             logged<api::Properties::CustomPropertyCollection::Add_000, sheet_add>(),
             logged<api::Properties::CustomProperty::set_Name, rename_sheet_property>(),
             override<api::Metadata::MetadataOptions::ctor_000>(new_options),
-            logged<api::Metadata::WorkbookMetadata::ctor_000, open_file>(),
-            logged<api::Metadata::WorkbookMetadata::ctor_001, open_stream>(),
+            logged<api::Metadata::WorkbookMetadata::ctor_000, open_file>(kMetadataRead),
+            logged<api::Metadata::WorkbookMetadata::ctor_001, open_stream>(kMetadataRead),
             logged<api::Metadata::WorkbookMetadata::Save_000, save<const PyStringArg*>>(),
             logged<api::Metadata::WorkbookMetadata::Save_001, save<const VariantArg*>>(),
         };

@@ -42,6 +42,7 @@ constexpr int64_t kScreenDpi = 96;
 // What a renderer took from its options and its pages, which it describes
 // no property of; each page's sides are kept under its index.
 constexpr PrivateSlot kImageType("ImageType");
+constexpr PrivateSlot kQuality("Quality");
 constexpr PrivateSlot kPageWidth("PageWidth");
 constexpr PrivateSlot kPageHeight("PageHeight");
 constexpr PrivateSlot kPageInches("PageInches");
@@ -71,6 +72,7 @@ void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& page
     ClrObject* chosen = options ? peek_object(options) : nullptr;
     set_int(&render, count_property, static_cast<int64_t>(pages.size()));
     set_int(&render, kImageType, chosen ? get_int(chosen, kept<Options::get_ImageType>) : 0);
+    set_int(&render, kQuality, chosen ? get_int(chosen, kept<Options::get_Quality>) : 0);
     const int64_t dpi[2] = {chosen ? get_int(chosen, kept<Options::get_HorizontalResolution>) : 0,
                             chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -84,6 +86,11 @@ void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& page
     }
     set_double(&render, kept<api::Rendering::SheetRender::get_PageScale>, 1.0);
 }
+
+// What a renderer or a preview takes of its options.
+using Drawn = api::Rendering::ImageOrPrintOptions;
+const std::vector<std::string> kLayoutHonoured{kept<Drawn::get_ImageType>, kept<Drawn::get_HorizontalResolution>,
+                                               kept<Drawn::get_VerticalResolution>, kept<Drawn::get_Quality>};
 
 // The generated constructor logs the call and makes the object; a null or
 // foreign sheet or workbook then fails the construction, leaving no handle.
@@ -138,7 +145,7 @@ std::string pages_file(const ClrObject& render, int32_t image_type, int32_t firs
         case kImagePng:
             return engine::white_png(widest, tall);
         case kImageJpeg:
-            return engine::white_jpeg(widest, tall);
+            return engine::white_jpeg(widest, tall, static_cast<int32_t>(get_int(&render, kQuality)));
         case kImageTiff:
             return engine::white_tiff(pages);
         default:
@@ -376,6 +383,10 @@ const std::vector<Behaviour> kEntries = {
 
 struct Registrar {
     Registrar() {
+        declare_honoured<api::Rendering::SheetRender::ctor_000>(kLayoutHonoured);
+        declare_honoured<api::Rendering::WorkbookRender::ctor_000>(kLayoutHonoured);
+        declare_honoured<api::Rendering::SheetPrintingPreview::ctor_000>(kLayoutHonoured);
+        declare_honoured<api::Rendering::WorkbookPrintingPreview::ctor_000>(kLayoutHonoured);
         register_behaviour(kEntries);
         add_release_hook(&forget_sub_entries);
     }

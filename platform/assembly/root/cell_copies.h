@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../../engine/formula_references.h"
 #include "../../engine/views.h"
@@ -17,6 +19,12 @@ namespace standin {
 // copies with every switch off, so one switched on raises
 // NotSupportedException naming it and `member`, and answers false.
 bool copy_options_done(ClrHandle options, const char* member);
+// The CopyOptions and PasteOptions properties that the copies read, which
+// they declare they take (options_taken.h) and refuse by value themselves.
+const std::vector<std::string>& copy_options_read();
+const std::vector<std::string>& paste_options_read();
+// Both, for a copy that takes both.
+std::vector<std::string> copy_and_paste_options_read();
 
 // A copy that would carry the cells' conditional formats and validation
 // rules along refuses, as `member`, when `area` of the grid has some: the

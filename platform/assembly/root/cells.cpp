@@ -3,7 +3,6 @@
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
 #include "../core/logged.h"
-#include "../core/options_taken.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
@@ -186,12 +185,10 @@ void set_formula_000(CellObject* object, const PyStringArg* f, const VariantArg*
 // is set, whichever the options ask for; add-in checks and custom functions
 // are not done.
 using ParseOptions = api::FormulaParseOptions;
-const TakenOptions kParseOptions{"Cell.SetFormula",
-                                 {kept<ParseOptions::get_R1C1Style>, kept<ParseOptions::get_LocaleDependent>,
-                                  kept<ParseOptions::get_Parse>}};
+const std::vector<std::string> kParseHonoured{kept<ParseOptions::get_R1C1Style>,
+                                              kept<ParseOptions::get_LocaleDependent>, kept<ParseOptions::get_Parse>};
 
 void set_formula_001(CellObject* object, const PyStringArg* f, ClrHandle options) {
-    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), nullptr); });
 }
@@ -200,7 +197,6 @@ void set_formula_002(CellObject* object, const PyStringArg* f, bool r1c1, bool, 
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1, v); });
 }
 void set_formula_003(CellObject* object, const PyStringArg* f, ClrHandle options, const VariantArg* v) {
-    if (!options_taken(options, kParseOptions)) return;
     std::string text = text_of(f).value_or("");
     write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), v); });
 }
@@ -249,9 +245,9 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Cell::set_FormulaLocal, set_formula_local>(),
     logged<api::Cell::GetFormula_000, get_formula_000>(),
     logged<api::Cell::SetFormula_000, set_formula_000>(),
-    logged<api::Cell::SetFormula_001, set_formula_001>(),
+    logged<api::Cell::SetFormula_001, set_formula_001>(kParseHonoured),
     logged<api::Cell::SetFormula_002, set_formula_002>(),
-    logged<api::Cell::SetFormula_003, set_formula_003>(),
+    logged<api::Cell::SetFormula_003, set_formula_003>(kParseHonoured),
     logged<api::Cell::Equals_000, cell_equals>(),
     logged<api::Cell::Copy_000, copy_cell>(),
 };

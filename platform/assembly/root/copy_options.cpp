@@ -23,6 +23,21 @@ bool refused(const std::string& kind, const char* name, const char* member) {
 
 }  // namespace
 
+const std::vector<std::string>& standin::copy_options_read() {
+    using Options = api::CopyOptions;
+    static const std::vector<std::string> read = {
+        kept<Options::get_KeepMacros>, kept<Options::get_ExtendToAdjacentRange>, kept<Options::get_CopyNames>,
+        kept<Options::get_CopyInvalidFormulasAsValues>, kept<Options::get_ColumnCharacterWidth>,
+        kept<Options::get_ReferToSheetWithSameName>, kept<Options::get_ReferToDestinationSheet>};
+    return read;
+}
+
+std::vector<std::string> standin::copy_and_paste_options_read() {
+    std::vector<std::string> both = copy_options_read();
+    both.insert(both.end(), paste_options_read().begin(), paste_options_read().end());
+    return both;
+}
+
 bool standin::copy_options_done(ClrHandle options, const char* member) {
     using Options = api::CopyOptions;
     static const std::pair<const char*, const char*> kSwitches[] = {

@@ -250,6 +250,15 @@ constexpr const char* kRefusedBlankOptions[] = {
     kept<api::DeleteBlankOptions::get_MergedVevadShrinkType>, kept<api::DeleteBlankOptions::get_StartIndex>,
     kept<api::DeleteBlankOptions::get_EndIndex>};
 
+// What a delete of blank lines reads of its options (the blank options'
+// settings refused above by value).
+std::vector<std::string> blank_options_read() {
+    std::vector<std::string> read{kept<api::DeleteOptions::get_UpdateReference>,
+                                  kept<api::DeleteBlankOptions::get_EmptyStringAsBlank>};
+    read.insert(read.end(), std::begin(kRefusedBlankOptions), std::end(kRefusedBlankOptions));
+    return read;
+}
+
 // Without options the references follow the deleted lines, as they do for
 // every other form without an update flag; DeleteOptions say whether they do.
 struct BlankRule {
@@ -345,7 +354,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::get_MaxColumn, extent<&engine::Vevad::max_column>>(),
     logged<api::Vevad::get_Count, count>(),
     logged<api::Vevad::InsertRows_000, insert_rows_000>(),
-    logged<api::Vevad::InsertRows_001, insert_rows_001>(),
+    logged<api::Vevad::InsertRows_001, insert_rows_001>(
+        {kept<api::InsertOptions::get_CopyFormatType>, kept<api::InsertOptions::get_UpdateReference>}),
     logged<api::Vevad::InsertRows_002, insert_rows_002>(),
     logged<api::Vevad::InsertRow_000, insert_row>(),
     logged<api::Vevad::DeleteRows_000, delete_rows_000>(),
@@ -360,9 +370,9 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::DeleteColumn_001, delete_column_001>(),
     logged<api::Vevad::DeleteColumns_000, delete_columns>(),
     logged<api::Vevad::CopyRows_000, copy_rows_000>(),
-    logged<api::Vevad::CopyRows_001, copy_rows_001>(),
-    logged<api::Vevad::CopyRows_002, copy_rows_002>(),
-    logged<api::Vevad::CopyColumns_000, copy_columns_000>(),
+    logged<api::Vevad::CopyRows_001, copy_rows_001>(copy_options_read()),
+    logged<api::Vevad::CopyRows_002, copy_rows_002>(copy_and_paste_options_read()),
+    logged<api::Vevad::CopyColumns_000, copy_columns_000>(paste_options_read()),
     logged<api::Vevad::CopyRow_000, copy_row>(),
     logged<api::Vevad::CopyColumns_001, copy_columns_001>(),
     logged<api::Vevad::CopyColumn_000, copy_column>(),
@@ -371,9 +381,9 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::Merge_002, merge_002>(),
     logged<api::Vevad::UnMerge_000, un_merge>(),
     logged<api::Vevad::DeleteBlankRows_000, delete_blank_rows_000>(),
-    logged<api::Vevad::DeleteBlankRows_001, delete_blank_rows_001>(),
+    logged<api::Vevad::DeleteBlankRows_001, delete_blank_rows_001>(blank_options_read()),
     logged<api::Vevad::DeleteBlankColumns_000, delete_blank_columns_000>(),
-    logged<api::Vevad::DeleteBlankColumns_001, delete_blank_columns_001>(),
+    logged<api::Vevad::DeleteBlankColumns_001, delete_blank_columns_001>(blank_options_read()),
     logged<api::Vevad::GetLastDataRow_000, get_last_data_row, -1>(),
     logged<api::Vevad::RemoveFormulas_000, remove_formulas>(),
 };

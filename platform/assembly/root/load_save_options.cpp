@@ -41,68 +41,43 @@ std::string separator_of(const ClrObject* object) {
     return unit ? text_of(std::u16string(1, unit)) : std::string();
 }
 
-// ---- what the engine does not do -----------------------------------------------------
-// The settings of the text road's options that would change what a load
-// reads or a save writes but that the engine does not do, with the value a
-// new options object holds: set to anything else, they make the load or
-// save refuse rather than answer as if they had been honoured. The settings
-// read above and in text_save_options work; the others change nothing in a
-// text file (names, charts, merged areas, passwords, memory, warnings).
-enum class Held { Integer, Real, Text, Given };
-struct Unsupported {
-    const char* type;      // where the property is declared
-    const char* property;
-    Held held;
-    int64_t value;         // the default: an integer, a real, 0 for null
-};
-constexpr Unsupported kUnsupported[] = {
-    {api::LoadOptions::name, kept<api::LoadOptions::get_LanguageCode>, Held::Integer, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_Region>, Held::Integer, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_StandardFont>, Held::Text, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_StandardFontSize>, Held::Real, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_InterruptMonitor>, Held::Given, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_LoadFilter>, Held::Given, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_LightVevadDataHandler>, Held::Given, 0},
-    {api::LoadOptions::name, kept<api::LoadOptions::get_AutoFilter>, Held::Integer, 0},
-    {api::AbstractTextLoadOptions::name, kept<api::AbstractTextLoadOptions::get_LoadStyleStrategy>, Held::Integer, 0},
-    {api::AbstractTextLoadOptions::name, kept<api::AbstractTextLoadOptions::get_KeepPrecision>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_IsMultiEncoded>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_PreferredParsers>, Held::Given, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HasTextQualifier>, Held::Integer, 1},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TextQualifier>, Held::Integer, u'"'},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TreatConsecutiveDelimitersAsOne>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_TreatQuotePrefixAsValue>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_ExtendToNextSheet>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HeaderRowsCount>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_HeaderColumnsCount>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_MaxRowCount>, Held::Integer, 0},
-    {api::TxtLoadOptions::name, kept<api::TxtLoadOptions::get_MaxColumnCount>, Held::Integer, 0},
-    {api::SaveOptions::name, kept<api::SaveOptions::get_ClearData>, Held::Integer, 0},
-    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_FormatStrategy>, Held::Integer, 0},
-    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_LightVevadDataProvider>, Held::Given, 0},
-    {api::TxtSaveOptions::name, kept<api::TxtSaveOptions::get_ExportQuotePrefix>, Held::Integer, 0},
-    // A workbook saved as pages is every sheet, one blank page each: what
-    // would choose, draw on, mark or lock the pages is not done.
-    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageIndex>, Held::Integer, 0},
-    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageCount>, Held::Integer, 0},
-    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_SheetSet>, Held::Given, 0},
-    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_DrawObjectEventHandler>, Held::Given, 0},
-    {api::PaginatedSaveOptions::name, kept<api::PaginatedSaveOptions::get_PageSavingCallback>, Held::Given, 0},
-    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Bookmark>, Held::Given, 0},
-    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_SecurityOptions>, Held::Given, 0},
-    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Watermark>, Held::Given, 0},
-    {api::PdfSaveOptions::name, kept<api::PdfSaveOptions::get_Compliance>, Held::Integer, 0},
-    {api::ImageSaveOptions::name, kept<api::ImageSaveOptions::get_StreamProvider>, Held::Given, 0},
-};
+// ---- what the loads and saves honour ------------------------------------------------
+// What a text load reads and what changes nothing in a text file (its
+// passwords, formulas parsed on opening, shapes, fonts, memory, warnings, a
+// formula kept as written): any other setting away from what a new object
+// reads makes the load refuse, naming it (options_taken.h).
+using Load = api::LoadOptions;
+const std::vector<std::string>& loads_honour() {
+    static const std::vector<std::string> honoured = {
+    kept<Load::get_LoadFormat>, kept<TextLoad::get_Encoding>, kept<TextLoad::get_ConvertNumericData>,
+    kept<TextLoad::get_ConvertDateTimeData>, kept<TxtLoad::get_Separator>, kept<TxtLoad::get_SeparatorString>,
+    kept<TxtLoad::get_HasFormula>,
+    // nothing of these is in a text file, or they steer no text load
+    kept<Load::get_Password>, kept<Load::get_ParsingFormulaOnOpen>, kept<Load::get_ParsingPivotCachedRecords>,
+    kept<Load::get_IgnoreNotPrinted>, kept<Load::get_CheckDataValid>, kept<Load::get_CheckExcelRestriction>,
+    kept<Load::get_KeepUnparsedData>, kept<Load::get_MemorySetting>, kept<Load::get_WarningCallback>,
+    kept<Load::get_AutoFitterOptions>, kept<Load::get_FontConfigs>, kept<Load::get_IgnoreUselessShapes>,
+    kept<Load::get_PreservePaddingSpacesInFormula>,
+    // its settings are not read: the default style of a loaded text is the workbook's own
+    kept<Load::get_DefaultStyleSettings>};
+    return honoured;
+}
 
-bool away_from_default(const ClrObject* object, const Unsupported& setting) {
-    switch (setting.held) {
-        case Held::Integer: return get_int(object, setting.property) != setting.value;
-        case Held::Real: return get_double(object, setting.property) != static_cast<double>(setting.value);
-        case Held::Text: return stored_text(object->id, setting.property).has_value();
-        case Held::Given: return holds_given(object, setting.property);
-    }
-    return false;
+// What a text save writes and what changes nothing in its file; a PDF's
+// producer is written into the document's information.
+using Save = api::SaveOptions;
+const std::vector<std::string>& saves_honour() {
+    static const std::vector<std::string> honoured = {
+    kept<Save::get_SaveFormat>, kept<Save::get_CreateDirectory>, kept<TxtSave::get_Separator>,
+    kept<TxtSave::get_SeparatorString>, kept<TxtSave::get_Encoding>, kept<TxtSave::get_AlwaysQuoted>,
+    kept<TxtSave::get_QuoteType>, kept<TxtSave::get_TrimLeadingBlankRowAndColumn>,
+    kept<TxtSave::get_TrimTailingBlankVevad>, kept<TxtSave::get_KeepSeparatorsForBlankRow>,
+    kept<TxtSave::get_ExportAllSheets>, kept<TxtSave::get_ExportArea>, kept<api::PdfSaveOptions::get_Producer>,
+    // nothing of these is in a text file or a page that holds no cell
+    kept<Save::get_CachedFileFolder>, kept<Save::get_ValidateMergedAreas>, kept<Save::get_MergeAreas>,
+    kept<Save::get_SortNames>, kept<Save::get_SortExternalNames>, kept<Save::get_RefreshChartCache>,
+    kept<Save::get_WarningCallback>, kept<Save::get_UpdateSmartArt>, kept<Save::get_EncryptDocumentProperties>};
+    return honoured;
 }
 
 // Where a TxtSaveOptions keeps the export area a script gave it.
@@ -119,19 +94,8 @@ std::optional<engine::CellArea> export_area(const ClrObject* object) {
 
 }  // namespace
 
-bool options_honoured(ClrHandle options) {
-    const ClrObject* object = options ? peek_object(options) : nullptr;  // read, not kept
-    if (!object) return true;
-    for (const Unsupported& setting : kUnsupported)
-        if (derives_from(object, setting.type) && away_from_default(object, setting)) {
-            const char* owner = std::strrchr(setting.type, '.') + 1;  // named without its namespace
-            const std::string message = std::string("The stand-in does not load or save text with ") + owner + "." +
-                                        setting.property + " away from its default.";
-            raise_exception(engine::exception_types::kNotSupported, message.c_str());
-            return false;
-        }
-    return true;
-}
+const std::vector<std::string>& load_honoured() { return loads_honour(); }
+const std::vector<std::string>& save_honoured() { return saves_honour(); }
 
 engine::TextLoadOptions text_load_options(ClrHandle options) {
     engine::TextLoadOptions out;
@@ -156,6 +120,8 @@ engine::TextSaveOptions text_save_options(ClrHandle options) {
     if (!object) return out;
     out.format = static_cast<int32_t>(get_int(object, kept<api::SaveOptions::get_SaveFormat>));
     out.create_directory = get_int(object, kept<api::SaveOptions::get_CreateDirectory>) != 0;
+    if (derives_from(object, api::PdfSaveOptions::name))
+        out.producer = text_property(object, kept<api::PdfSaveOptions::get_Producer>);
     if (derives_from(object, TxtSave::name)) {
         out.separator = separator_of<TxtSave>(object);
         out.encoding = text_property(object, kept<TxtSave::get_Encoding>);
@@ -430,8 +396,21 @@ const std::vector<Behaviour> kEntries = {
     logged<api::TxtSaveOptions::get_ExportArea, get_export_area>(),
 };
 
+// What a new options object reads is what its constructor set: the format
+// of its family and the defaults above, which the options a behaviour takes
+// are held to (options_taken.h).
+void constructed_initials() {
+    for (const OptionsType& type : kOptionsTypes) register_constructed(type.name, type.format_property, type.format);
+    for (const Default& d : kDefaults) register_constructed(d.type, d.property, d.value);
+    register_constructed(TextLoad::name, kept<TextLoad::get_ConvertNumericData>, 1);
+    register_constructed(TextLoad::name, kept<TextLoad::get_ConvertDateTimeData>, 1);
+    register_constructed(TxtLoad::name, kept<TxtLoad::get_Separator>, u',');
+    register_constructed(TxtSave::name, kept<TxtSave::get_Separator>, u',');
+}
+
 struct Registrar {
     Registrar() {
+        constructed_initials();
         std::vector<Behaviour> entries(kEntries);
         add_options_ctors(entries, std::make_index_sequence<kOptionsCount>());
         register_behaviour(entries);

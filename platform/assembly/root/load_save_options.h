@@ -2,15 +2,19 @@
 // saves read their format, separator, encoding and quoting from them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "../../engine/workbook_io.h"
 #include "../binding/standin.h"
 
 namespace standin {
 
-// False, with a NotSupportedException raised that names the setting, when
-// the options (null: none) hold a setting the engine's text loads and saves
-// do not do, set away from its default; the load or save then does nothing.
-bool options_honoured(ClrHandle options);
+// The properties of the load and save options that the workbook's loads
+// and saves honour (options_taken.h); the binding refuses any other one set
+// away from what a new object reads, and the load or save does nothing.
+const std::vector<std::string>& load_honoured();
+const std::vector<std::string>& save_honoured();
 // The settings of a load-options object; defaults for a null handle.
 engine::TextLoadOptions text_load_options(ClrHandle options);
 // The settings of a save-options object; defaults for a null handle.

@@ -58,6 +58,14 @@ constexpr const char* kRefusedPasteOptions[] = {
 
 }  // namespace
 
+const std::vector<std::string>& standin::paste_options_read() {
+    using Options = api::PasteOptions;
+    static const std::vector<std::string> read = {
+        kept<Options::get_PasteType>, kept<Options::get_SkipBlanks>, kept<Options::get_OnlyVisibleVevad>,
+        kept<Options::get_Transpose>, kept<Options::get_OperationType>, kept<Options::get_IgnoreLinksToOriginalFile>};
+    return read;
+}
+
 int64_t standin::paste_type_of(ClrHandle options, const char* member) {
     const ClrObject* given = options ? require_object(options) : nullptr;
     if (options && !given) throw PythonErrorPending{};  // raised already

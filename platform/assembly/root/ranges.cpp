@@ -321,7 +321,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Range::Get_000, get_cell>(),        logged<api::Range::GetCellOrNull_000, get_cell_or_null>(),
     logged<api::Range::GetOffset_000, get_offset>(), logged<api::Range::IsBlank_000, is_blank>(),
     logged<api::Range::IsIntersect_000, is_intersect>(), logged<api::Range::Intersect_000, intersect>(),
-    logged<api::Range::Copy_000, copy_000>(),       logged<api::Range::Copy_001, copy_001>(),
+    logged<api::Range::Copy_000, copy_000>(paste_options_read()),       logged<api::Range::Copy_001, copy_001>(),
     logged<api::Range::CopyData_000, copy_data>(),  logged<api::Range::Merge_000, merge>(),
     logged<api::Range::UnMerge_000, un_merge>(),    logged<api::Range::MoveTo_000, move_to>(),
 };

@@ -306,7 +306,7 @@ const std::vector<Behaviour> kEntries = {
     logged<api::WorksheetCollection::set_ActiveSheetName, set_active_name>(),
     logged<api::Worksheet::get_Name, get_name>(),
     logged<api::Worksheet::Copy_000, copy_sheet>(),
-    logged<api::Worksheet::Copy_001, copy_with_options>(),
+    logged<api::Worksheet::Copy_001, copy_with_options>(copy_options_read()),
     logged<api::Worksheet::set_Name, set_name>(),
     logged<api::Worksheet::get_Index, get_index>(),
     logged<api::Worksheet::get_Vevad, get_vevad>(),

@@ -3,7 +3,6 @@
 // combining workbooks, and its sheet list.
 #include "../core/behaviour.h"
 #include "../core/logged.h"
-#include "../core/options_taken.h"
 #include "load_save_options.h"
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
@@ -23,7 +22,7 @@ ClrHandle book_handle(std::unique_ptr<engine::Workbook> book) {
 // format from the file name or the text.
 ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
     std::string path;
-    if (!require_path(file, "file", path) || !options_honoured(options)) return nullptr;
+    if (!require_path(file, "file", path)) return nullptr;
     const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] { return book_handle(engine::open_text(path, settings)); });
 }
@@ -31,7 +30,7 @@ ClrHandle open_path(const PyStringArg* file, ClrHandle options = nullptr) {
 ClrHandle open_stream(const VariantArg* stream, ClrHandle options = nullptr) {
     ClrPyObject source = stream_of(stream);
     const PyRawioCallbacks* io = source ? PythonStream::callbacks() : nullptr;
-    if (!io || !options_honoured(options)) return nullptr;
+    if (!io) return nullptr;
     const engine::TextLoadOptions settings = text_load_options(options);
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
@@ -91,13 +90,13 @@ void save_001(BookObject* object, const PyStringArg* file) {
     save_path(object, file, in_format(engine::formats::kAuto));
 }
 void save_002(BookObject* object, const PyStringArg* file, ClrHandle options) {
-    if (options_honoured(options)) save_path(object, file, text_save_options(options));
+    save_path(object, file, text_save_options(options));
 }
 void save_003(BookObject* object, const VariantArg* stream, int32_t format) {
     save_stream(object, stream, in_format(format));
 }
 void save_004(BookObject* object, const VariantArg* stream, ClrHandle options) {
-    if (options_honoured(options)) save_stream(object, stream, text_save_options(options));
+    save_stream(object, stream, text_save_options(options));
 }
 
 // ---- replace -------------------------------------------------------------------
@@ -115,12 +114,11 @@ int32_t replace_000(BookObject* object, const PyStringArg* place_holder, const P
 }
 
 using Replacing = api::ReplaceOptions;
-const TakenOptions kReplaceOptions{"Workbook.Replace",
-                                   {kept<Replacing::get_CaseSensitive>, kept<Replacing::get_MatchEntireCellContents>,
-                                    kept<Replacing::get_RegexKey>}};
+const std::vector<std::string> kReplaceHonoured{kept<Replacing::get_CaseSensitive>,
+                                                kept<Replacing::get_MatchEntireCellContents>,
+                                                kept<Replacing::get_RegexKey>};
 
 int32_t replace_008(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value, ClrHandle options) {
-    if (!options_taken(options, kReplaceOptions)) return 0;
     const ClrObject* given = options ? peek_object(options) : nullptr;  // read, not kept
     engine::ReplaceRule rule;
     if (given) {
@@ -207,13 +205,14 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Workbook::get_FileName, get_file_name>(), logged<api::Workbook::set_FileName, set_file_name>(),
     logged<api::Workbook::ctor_000, ctor_000>(),   logged<api::Workbook::ctor_001, ctor_001>(),
     logged<api::Workbook::ctor_002, ctor_002>(),   logged<api::Workbook::ctor_003, ctor_003>(),
-    logged<api::Workbook::ctor_004, ctor_004>(),   logged<api::Workbook::ctor_005, ctor_005>(),
+    logged<api::Workbook::ctor_004, ctor_004>(load_honoured()),
+    logged<api::Workbook::ctor_005, ctor_005>(load_honoured()),
     logged<api::Workbook::Save_000, save_000>(),       logged<api::Workbook::Save_001, save_001>(),
-    logged<api::Workbook::Save_002, save_002>(),       logged<api::Workbook::Save_003, save_003>(),
-    logged<api::Workbook::Save_004, save_004>(),       logged<api::Workbook::get_Worksheets, get_worksheets>(),
+    logged<api::Workbook::Save_002, save_002>(save_honoured()),       logged<api::Workbook::Save_003, save_003>(),
+    logged<api::Workbook::Save_004, save_004>(save_honoured()),       logged<api::Workbook::get_Worksheets, get_worksheets>(),
     logged<api::Workbook::get_FileFormat, get_file_format>(), logged<api::Workbook::set_FileFormat, set_file_format>(),
-    logged<api::Workbook::Replace_000, replace_000>(),   logged<api::Workbook::Replace_008, replace_008>(),
-    logged<api::Workbook::Copy_000, copy_000>(),         logged<api::Workbook::Copy_001, copy_001>(),
+    logged<api::Workbook::Replace_000, replace_000>(),   logged<api::Workbook::Replace_008, replace_008>(kReplaceHonoured),
+    logged<api::Workbook::Copy_000, copy_000>(copy_options_read()),         logged<api::Workbook::Copy_001, copy_001>(),
     logged<api::Workbook::Combine_000, combine>(),
 };
 

@@ -21,6 +21,10 @@
 //       w  a new handle to the object of its value
 //       y  a new handle to its array    i  an object record of its value
 //       0  left unset
+//   options[] the same native parameters, one letter each: o for an options
+//             or settings object, which the binding holds to what the
+//             behaviour declares it honours before the behaviour runs, - for
+//             any other
 // and these marks, false unless the key says otherwise:
 //   object_member  a member every object has (ToString, Equals, ...), which
 //             answers as on any object: every other method refuses unless
@@ -77,6 +81,7 @@ struct Row {
     using kind = Kind;
     static constexpr const char* of = nullptr;
     static constexpr const char* params = nullptr;
+    static constexpr const char* options = nullptr;
     static constexpr bool object_member = false;
     static constexpr bool engine_result = false;
     static constexpr double initial = 0;

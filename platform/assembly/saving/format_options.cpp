@@ -51,7 +51,6 @@ ClrHandle ebook_ctor_000() { return ebook_options(kSaveEpub); }
 void convert(const PyStringArg* source, ClrHandle load_options, const PyStringArg* save_as, ClrHandle save_options) {
     std::string from, to;
     if (!require_path(source, "source", from) || !require_path(save_as, "saveAs", to)) return;
-    if (!options_honoured(load_options) || !options_honoured(save_options)) return;
     const engine::TextLoadOptions load = text_load_options(load_options);
     const engine::TextSaveOptions save = text_save_options(save_options);
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
@@ -71,18 +70,34 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
     });
 }
 
+// A conversion is a workbook's load and save in one call.
+std::vector<std::string> converts_honour() {
+    std::vector<std::string> honoured = load_honoured();
+    honoured.insert(honoured.end(), save_honoured().begin(), save_honoured().end());
+    return honoured;
+}
+
 const std::vector<Behaviour> kEntries = {
     logged<api::Numbers::NumbersLoadOptions::ctor_000, numbers_ctor>(),
     logged<api::Saving::SqlScriptSaveOptions::ctor_000, sql_ctor>(),
     logged<api::Saving::EbookSaveOptions::ctor_000, ebook_ctor_000>(),
     logged<api::Saving::EbookSaveOptions::ctor_001, ebook_options>(),
     logged<api::Utility::ConversionUtility::Convert_000, convert_000>(),
-    logged<api::Utility::ConversionUtility::Convert_001, convert>(),
+    logged<api::Utility::ConversionUtility::Convert_001, convert>(converts_honour()),
     logged<api::Ods::OdsCellFieldCollection::Add_000, cell_fields_add>(),
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        // What a new object of these families reads (options_taken.h).
+        register_constructed(api::Numbers::NumbersLoadOptions::name, kept<api::LoadOptions::get_LoadFormat>, kLoadNumbers);
+        register_constructed(api::Saving::SqlScriptSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>,
+                             kSaveSqlScript);
+        register_constructed(api::Saving::EbookSaveOptions::name, kept<api::SaveOptions::get_SaveFormat>, kSaveEpub);
+        register_constructed(api::Saving::EbookSaveOptions::name, kept<api::HtmlSaveOptions::get_ExportDataOptions>,
+                             kExportAllData);
+        register_behaviour(kEntries);
+    }
 } g_registrar;
 
 }  // namespace

@@ -352,7 +352,8 @@ struct Registrar {
             logged<ListObject::UpdateColumnName_000, update_column_name>(),
             logged<ListObject::set_DisplayName, set_display_name>(),
             logged<ListObject::ConvertToRange_000, convert_to_range_000>(),
-            logged<ListObject::ConvertToRange_001, convert_to_range_001>(),
+            logged<ListObject::ConvertToRange_001, convert_to_range_001>(
+                {kept<api::Tables::TableToRangeOptions::get_LastRow>}),
         };
         Lists<api::Tables::ListObjectCollection>::add_to(entries);
         Lists<api::Tables::ListColumnCollection>::add_to(entries);

@@ -16,7 +16,6 @@
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../core/logged.h"
-#include "../core/options_taken.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_utility.h"
@@ -101,19 +100,16 @@ std::string export_range(const engine::Range& range, const ExportSettings& setti
 
 using Export = api::Utility::ExportRangeToJsonOptions;
 using JsonSave = api::JsonSaveOptions;
-const TakenOptions kExportOptions{"JsonUtility.ExportRangeToJson",
-                                  {kept<Export::get_HasHeaderRow>, kept<Export::get_ExportAsString>,
-                                   kept<Export::get_ExportEmptyVevad>, kept<Export::get_Indent>}};
+const std::vector<std::string> kExportHonoured{kept<Export::get_HasHeaderRow>, kept<Export::get_ExportAsString>,
+                                               kept<Export::get_ExportEmptyVevad>, kept<Export::get_Indent>};
 // The save options' constructor records their format, which says nothing here.
-const TakenOptions kJsonSaveOptions{"JsonUtility.ExportRangeToJson",
-                                    {kept<JsonSave::get_HasHeaderRow>, kept<JsonSave::get_ExportAsString>,
-                                     kept<JsonSave::get_ExportEmptyVevad>, kept<JsonSave::get_Indent>,
-                                     kept<api::SaveOptions::get_SaveFormat>}};
+const std::vector<std::string> kJsonSaveHonoured{kept<JsonSave::get_HasHeaderRow>, kept<JsonSave::get_ExportAsString>,
+                                                 kept<JsonSave::get_ExportEmptyVevad>, kept<JsonSave::get_Indent>,
+                                                 kept<api::SaveOptions::get_SaveFormat>};
 
-template <const TakenOptions& Taken>
 ClrPyObject export_with(ClrHandle range, ClrHandle options) {
     RangeObject* object = target<RangeObject>(range);
-    if (!object || !options_taken(options, Taken)) return nullptr;
+    if (!object) return nullptr;
     const ExportSettings settings = export_settings(options);
     return answer<ClrPyObject>(nullptr, [&] {
         const engine::Range& area = object->range;
@@ -237,10 +233,9 @@ struct ImportSettings {
 };
 
 using Layout = api::Utility::JsonLayoutOptions;
-const TakenOptions kLayoutOptions{
-    "JsonUtility.ImportData",
-    {kept<Layout::get_IgnoreTitle>, kept<Layout::get_IgnoreNull>, kept<Layout::get_ConvertNumericOrDate>,
-     kept<Layout::get_NumberFormat>, kept<Layout::get_DateFormat>, kept<Layout::get_TitleStyle>}};
+const std::vector<std::string> kLayoutHonoured{kept<Layout::get_IgnoreTitle>,         kept<Layout::get_IgnoreNull>,
+                                               kept<Layout::get_ConvertNumericOrDate>, kept<Layout::get_NumberFormat>,
+                                               kept<Layout::get_DateFormat>,           kept<Layout::get_TitleStyle>};
 
 std::string text_setting(const ClrObject* object, const char* property) {
     std::u16string units;
@@ -346,7 +341,6 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
     if (!require_text(json, "json", text)) return nullptr;
     VevadObject* grid = target<VevadObject>(vevad);
     if (!grid) return nullptr;
-    if (!options_taken(option, kLayoutOptions)) return nullptr;
     const ImportSettings settings = import_settings(option ? object_of(option) : nullptr);
     return answer<ClrHandle>(nullptr, [&]() -> ClrHandle {
         const auto [rows, columns] = import_json(grid->sheet, grid->book, text, row, column, settings);
@@ -360,9 +354,9 @@ ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int
 }
 
 const std::vector<Behaviour> kEntries = {
-    logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with<kExportOptions>>(),
-    logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with<kJsonSaveOptions>>(),
-    logged<api::Utility::JsonUtility::ImportData_000, import_data>(),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_000, export_with>(kExportHonoured),
+    logged<api::Utility::JsonUtility::ExportRangeToJson_001, export_with>(kJsonSaveHonoured),
+    logged<api::Utility::JsonUtility::ImportData_000, import_data>(kLayoutHonoured),
 };
 
 struct Registrar {
