@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "printed_pages.h"
+
 namespace engine {
 
 class Workbook;
 
 bool paged_format(int32_t format);
-// The file of a paged format (paged_format(format) holds).
-std::string paged_bytes(const Workbook& workbook, int32_t format);
+// The file of a paged format (paged_format(format) holds), printed for `output`.
+std::string paged_bytes(const Workbook& workbook, int32_t format, const PrintedOutput& output);
 
 }  // namespace engine

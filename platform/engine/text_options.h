@@ -8,6 +8,7 @@
 #include <string>
 
 #include "delimited_text.h"
+#include "printed_pages.h"
 #include "workbook.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ struct TextSaveOptions {
     DelimitedLayout layout;    // the cells written and how lines end
     bool all_sheets = false;   // every sheet, one after another, not only the active one
     bool create_directory = false;  // a file's missing folders are made
+    PrintedOutput pages;            // what a save of pages prints (paged_files.h)
 };
 
 // The one character that splits fields: the options' separator (UTF-8),
