@@ -289,7 +289,7 @@ def test_a_setting_given_what_a_new_setup_reads_is_no_refusal(velto):
         if value is None or isinstance(value, (bool, int, float, str)) or isinstance(value, enum.Enum):
             try:
                 setattr(setup, name, value)
-            except AttributeError:
+            except (AttributeError, RuntimeError):  # read-only, or a value a setter holds to its limits
                 pass
     setup.clear_header_footer()
     assert [pages(velto, output, book) for output in OUTPUTS] == [1] * len(OUTPUTS)

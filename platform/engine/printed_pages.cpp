@@ -76,7 +76,7 @@ std::vector<SheetPages> printed_sheets(const Workbook& workbook, const PrintedOu
 void check_some_page(int32_t pages) {
     if (pages <= 0)
         fail(exception_types::kInvalidOperation,
-             "There is no page to print: no printed sheet holds a cell, and blank pages were not asked for.");
+             "There is no page to print: the sheets printed are hidden or hold nothing, and blank pages were not asked for.");
 }
 
 }  // namespace engine
