@@ -323,6 +323,8 @@ def three_sheets(velto):
     book = velto.Workbook()
     book.worksheets.add("Data (2)")
     book.worksheets.add("Übersicht")
+    for sheet in book.worksheets:  # a sheet without a cell prints no page
+        sheet.vevad.get("A1").put_value(1)
     return book
 
 

@@ -18,6 +18,13 @@ def renders(velto, source, kind="PNG"):
     return make(source, options)
 
 
+def filled(book):
+    """Each sheet with a cell to print: a sheet with none prints no page."""
+    for sheet in book.worksheets:
+        sheet.vevad.get("A1").put_value(1)
+    return book
+
+
 def saved(book, fmt):
     stream = io.BytesIO()
     book.save(stream, fmt)
@@ -29,7 +36,7 @@ def pixels(inches):
 
 
 def test_a_fresh_page_setup_reads_the_letter_portrait_page_it_prints(velto):
-    book = velto.Workbook()
+    book = filled(velto.Workbook())
     setup = book.worksheets[0].page_setup
     assert (setup.paper_size, setup.orientation) == (velto.PaperSizeType.PAPER_LETTER, velto.PageOrientationType.PORTRAIT)
     assert (setup.paper_width, setup.paper_height) == (8.5, 11.0)
@@ -53,6 +60,7 @@ PAPERS = [
 def test_a_page_has_its_sheets_paper_and_orientation_in_every_output(velto, setting, inches):
     book = velto.Workbook()
     book.worksheets.add()
+    filled(book)
     setting(velto, book.worksheets[1].page_setup)
     letter = (8.5, 11.0)
     # Saves of every page, and of the active sheet's page.
@@ -82,6 +90,7 @@ def test_a_hidden_sheet_is_not_printed_nor_counted(velto, hide):
     book.worksheets[0].name = "First"
     book.worksheets.add("Hidden")
     book.worksheets.add("Last")
+    filled(book)
     hide(velto, book.worksheets[1])
     assert [pdf_text(text) for _, text in read_pdf(saved(book, velto.SaveFormat.PDF))] == ["First", "Last"]
     assert read_picture(saved(book, velto.SaveFormat.TIFF)) == ("tiff", (816, 1056), (816, 1056))
@@ -107,7 +116,7 @@ NAMES = [("Sheet (1)", True), ("Données", True), ("Œuvre – 5 €", True), ("
 
 @pytest.mark.parametrize("name, held", NAMES, ids=[n for n, _ in NAMES])
 def test_a_sheet_name_is_printed_as_text_a_reader_extracts(velto, name, held):
-    book = velto.Workbook()
+    book = filled(velto.Workbook())
     book.worksheets[0].name = name
     (_, text), = read_pdf(saved(book, velto.SaveFormat.PDF))
     assert pdf_text(text) == name
@@ -122,7 +131,7 @@ def test_a_sheet_name_is_printed_as_text_a_reader_extracts(velto, name, held):
     ((float("inf"), 11.0), "A PDF page of inf x 792 points cannot be written"),
 ], ids=["at the limits", "too wide", "too short", "infinite"])
 def test_a_paper_that_no_reader_opens_refuses_the_pdf_save(velto, tmp_path, inches, error):
-    book = velto.Workbook()
+    book = filled(velto.Workbook())
     book.worksheets[0].page_setup.custom_paper_size(*inches)
     path = tmp_path / "book.pdf"
     if error is None:

@@ -281,6 +281,18 @@ def test_draw_takes_a_drawn_object_and_four_floats(r, velto, obtain, calls, prob
 
 
 # ---- renderers and previews ------------------------------------------------------------------------
+def printed(book):
+    """The workbook with a cell on every sheet: a sheet without one prints no page."""
+    for each in book.worksheets:
+        each.vevad.get("A1").put_value(1)
+    return book
+
+
+@pytest.fixture
+def sheet(book):
+    return printed(book).worksheets[0]
+
+
 def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, tmp_path):
     options = r.ImageOrPrintOptions()
     render = r.SheetRender(sheet, options)
@@ -307,7 +319,7 @@ def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, 
 
 
 def test_a_none_argument_reaches_the_first_overload_that_takes_it(r, sheet, velto, calls):
-    render, book = r.SheetRender(sheet, None), r.WorkbookRender(velto.Workbook(), None)
+    render, book = r.SheetRender(sheet, None), r.WorkbookRender(printed(velto.Workbook()), None)
     calls(*OWNERS)
     cases = [(render.to_image, (0, None), "call_000_ToImage", "fileName"),
              (render.to_tiff, (None,), "call_000_ToTiff", "stream"),
@@ -322,6 +334,7 @@ def test_a_none_argument_reaches_the_first_overload_that_takes_it(r, sheet, velt
 def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
     book = velto.Workbook()
     book.worksheets.add()
+    printed(book)
     options = r.ImageOrPrintOptions()
     options.image_type = velto.drawing.ImageType.JPEG
     render = r.WorkbookRender(book, options)
@@ -353,6 +366,7 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
 def test_rendered_pages_are_pictures_of_the_options_type_and_resolution(velto, r, settings, whole, one):
     book = velto.Workbook()
     book.worksheets.add()
+    printed(book)
     options = r.ImageOrPrintOptions()
     for name, value in settings.items():
         setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
@@ -427,7 +441,7 @@ def test_render_road_leaves_no_handle_or_reference(velto, r, sheet, standin):
         render.to_image(0, stream)
         render.get_page_size_inch(0)
         render.dispose()
-        r.WorkbookRender(velto.Workbook(), options).to_image(stream)
+        r.WorkbookRender(printed(velto.Workbook()), options).to_image(stream)
         render.__init__(sheet, options)  # a new .NET object; the old handle goes
     steady(standin, road)
 

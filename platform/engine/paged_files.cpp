@@ -1,7 +1,8 @@
-// A workbook saved as pages: a PDF with one page per printed sheet, each
-// naming its sheet, a TIFF with one white page per printed sheet, or the
-// active sheet's page as one white PNG or JPEG picture. Hidden sheets are
-// not printed; each page has its sheet's paper and orientation
+// A workbook saved as pages: a PDF with the pages of every printed sheet,
+// each naming its sheet, a TIFF with one white picture per page, or the
+// active sheet's first page as one white PNG or JPEG picture. Hidden sheets
+// are not printed, nor, unless the output asks for blank pages, sheets
+// without a cell; each page has its sheet's paper and orientation
 // (printed_pages.h), at 96 dots an inch in pictures.
 #include "paged_files.h"
 
@@ -9,7 +10,6 @@
 
 #include "errors.h"
 #include "picture_files.h"
-#include "printed_pages.h"
 #include "workbook.h"
 
 namespace engine {
@@ -17,15 +17,16 @@ namespace {
 
 constexpr double kPointsPerInch = 72, kDotsPerInch = 96;
 
-std::string pdf_of(const Workbook& workbook, const std::string& producer) {
+std::string pdf_of(const Workbook& workbook, const PrintedOutput& output, const std::string& producer) {
     std::vector<PdfPage> pages;
-    for (const auto& [sheet, printed] : printed_sheets(workbook)) {
+    for (const SheetPages& printed : printed_sheets(workbook, output)) {
         PdfPage page;
-        page.width = printed.width_inches * kPointsPerInch;
-        page.height = printed.height_inches * kPointsPerInch;
-        page.title = sheet->name();
-        pages.push_back(page);
+        page.width = printed.page.width_inches * kPointsPerInch;
+        page.height = printed.page.height_inches * kPointsPerInch;
+        page.title = printed.sheet->name();
+        pages.insert(pages.end(), static_cast<size_t>(printed.count), page);
     }
+    check_some_page(static_cast<int32_t>(pages.size()));
     return pdf_document(pages, producer);
 }
 
@@ -33,9 +34,11 @@ PictureSize pixels_of(const PrintedPage& page) {
     return {picture_side(page.width_inches * kDotsPerInch), picture_side(page.height_inches * kDotsPerInch)};
 }
 
-std::string tiff_of(const Workbook& workbook) {
+std::string tiff_of(const Workbook& workbook, const PrintedOutput& output) {
     std::vector<PictureSize> pages;
-    for (const auto& printed : printed_sheets(workbook)) pages.push_back(pixels_of(printed.second));
+    for (const SheetPages& printed : printed_sheets(workbook, output))
+        pages.insert(pages.end(), static_cast<size_t>(printed.count), pixels_of(printed.page));
+    check_some_page(static_cast<int32_t>(pages.size()));
     return white_tiff(pages);
 }
 
@@ -45,10 +48,14 @@ bool paged_format(int32_t format) {
     return format == formats::kPdf || format == formats::kTiff || format == formats::kJpg || format == formats::kPng;
 }
 
-std::string paged_bytes(const Workbook& workbook, int32_t format, const std::string& producer) {
-    if (format == formats::kPdf) return pdf_of(workbook, producer);
-    if (format == formats::kTiff) return tiff_of(workbook);
-    const PictureSize size = pixels_of(printed_page(*workbook.worksheets().get(workbook.worksheets().active_sheet_index())));
+std::string paged_bytes(const Workbook& workbook, int32_t format, const PrintedOutput& output,
+                        const std::string& producer) {
+    if (format == formats::kPdf) return pdf_of(workbook, output, producer);
+    if (format == formats::kTiff) return tiff_of(workbook, output);
+    const WorksheetCollection& sheets = workbook.worksheets();
+    const SheetPages active = sheet_pages(sheets.get(sheets.active_sheet_index()), output);
+    check_some_page(active.count);
+    const PictureSize size = pixels_of(active.page);
     return format == formats::kJpg ? white_jpeg(size.width, size.height) : white_png(size.width, size.height);
 }
 

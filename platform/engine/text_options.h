@@ -8,6 +8,7 @@
 #include <string>
 
 #include "delimited_text.h"
+#include "printed_pages.h"
 #include "workbook.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct TextSaveOptions {
     bool all_sheets = false;   // every sheet, one after another, not only the active one
     bool create_directory = false;  // a file's missing folders are made
     std::string producer;           // a PDF's producer, none when empty
+    PrintedOutput pages;            // what a save of pages prints (paged_files.h)
 };
 
 // The one character that splits fields: the options' separator (UTF-8),

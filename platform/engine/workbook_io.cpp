@@ -206,7 +206,7 @@ std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t 
 }
 
 std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const TextSaveOptions& options) {
-    if (paged_format(format)) return paged_bytes(workbook, format, options.producer);
+    if (paged_format(format)) return paged_bytes(workbook, format, options.pages, options.producer);
     if (!delimited(format)) not_available("Saving", format);
     const char separator = separator_for(options.separator, format);
     const WorksheetCollection& sheets = workbook.worksheets();

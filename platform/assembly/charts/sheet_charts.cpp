@@ -20,6 +20,7 @@
 #include "../generic/lists.h"
 #include "../root/cell_views.h"
 #include "chart_lists.h"
+#include "../../engine/printed_pages.h"
 #include "chart_places.h"
 #include "series_ranges.h"
 #include "keys/elements.h"
@@ -410,8 +411,17 @@ private:
     ChartsObject& object;
 };
 
+// A chart prints with its sheet: the list of a sheet that went, whose
+// address this one took, is not this sheet's.
+bool charts_drawn(const engine::Worksheet& sheet) {
+    std::lock_guard<std::mutex> lock(chart_lists().mutex);
+    const auto it = chart_lists().by_sheet.find(&sheet);
+    return it != chart_lists().by_sheet.end() && it->second.sheet.lock().get() == &sheet && !it->second.charts.empty();
+}
+
 struct Registrar {
     Registrar() {
+        engine::add_drawing_reader(charts_drawn);
         std::vector<Behaviour> entries(kEntries);
         Lists<api::Charts::ChartCollection>::add_to(entries);
         Lists<api::Charts::ChartCollection>::add_capacity_to(entries);

@@ -6,6 +6,7 @@
 // are made with. Every other property of these types keeps what was set,
 // and a method with none here is refused.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "../../engine/picture_files.h"
 #include "../../engine/printed_pages.h"
 #include "keys/elements.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_rendering.h"
 
 using namespace standin;
@@ -51,18 +53,34 @@ std::string page_slot(const PrivateSlot& slot, int32_t page, int side = 0) {
     return keyed_slot(slot, std::to_string(page) + (side ? "h" : "w"));
 }
 
-std::vector<engine::PrintedPage> pages_of(ClrHandle source, bool whole_book) {
-    std::vector<engine::PrintedPage> pages;
+// What each renderer prints of a sheet's page setup: its paper, turned as
+// the setup says; every other page setting is refused by name (the page
+// reader), since the engine lays out no cell. Blank pages are the options'.
+using Setup = api::PageSetup;
+const std::vector<std::string> kPaper = {kept<Setup::get_PaperSize>, kept<Setup::get_Orientation>,
+                                         kept<Setup::get_PaperWidth>, kept<Setup::get_PaperHeight>};
+
+engine::PrintedOutput printed_by(const char* member, ClrHandle options) {
+    const ClrObject* chosen = options ? peek_object(options) : nullptr;
+    const bool blank =
+        chosen && get_int(chosen, kept<api::Rendering::ImageOrPrintOptions::get_OutputBlankPageWhenNothingToPrint>) != 0;
+    return {member, kPaper, blank};
+}
+
+// Each page of the printed sheets, in order.
+std::vector<engine::PrintedPage> pages_of(ClrHandle source, bool whole_book, const engine::PrintedOutput& output) {
+    std::vector<engine::SheetPages> sheets;
     if (whole_book) {
         auto* book = target<BookObject>(source);
         if (!book) throw PythonErrorPending{};
-        for (const auto& printed : engine::printed_sheets(*book->book)) pages.push_back(printed.second);
-        return pages;
+        sheets = engine::printed_sheets(*book->book, output);
+    } else {
+        auto* sheet = target<SheetObject>(source);
+        if (!sheet) throw PythonErrorPending{};
+        sheets.push_back(engine::sheet_pages(sheet->sheet, output));
     }
-    auto* sheet = target<SheetObject>(source);
-    if (!sheet) throw PythonErrorPending{};
-    const engine::PrintedPage page = engine::printed_page(*sheet->sheet);
-    if (page.printed) pages.push_back(page);
+    std::vector<engine::PrintedPage> pages;
+    for (const engine::SheetPages& printed : sheets) pages.insert(pages.end(), static_cast<size_t>(printed.count), printed.page);
     return pages;
 }
 
@@ -90,19 +108,21 @@ void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& page
 // What a renderer or a preview takes of its options.
 using Drawn = api::Rendering::ImageOrPrintOptions;
 const std::vector<std::string> kLayoutHonoured{kept<Drawn::get_ImageType>, kept<Drawn::get_HorizontalResolution>,
-                                               kept<Drawn::get_VerticalResolution>, kept<Drawn::get_Quality>};
+                                               kept<Drawn::get_VerticalResolution>, kept<Drawn::get_Quality>,
+                                               kept<Drawn::get_OutputBlankPageWhenNothingToPrint>};
 
 // The generated constructor logs the call and makes the object; a null or
 // foreign sheet or workbook then fails the construction, leaving no handle.
 template <class Key, bool WholeBook>
 ClrHandle make_render(const char* parameter, const char* count_property, ClrHandle source, ClrHandle options) {
+    const engine::PrintedOutput output = printed_by(std::strrchr(Key::owner::name, '.') + 1, options);  // named without its namespace
     ClrHandle made = generated<Key>()(source, options);
     if (!made) return nullptr;
     bool ok = answer(false, [&] {
         if (!source)
             engine::fail(engine::exception_types::kArgumentNull,
                          std::string("Value cannot be null. (Parameter '") + parameter + "')");
-        keep_layout(*peek_object(made), pages_of(source, WholeBook), options, count_property);
+        keep_layout(*peek_object(made), pages_of(source, WholeBook, output), options, count_property);
         return true;
     });
     if (ok) return made;

@@ -64,7 +64,8 @@ const std::vector<std::string>& loads_honour() {
 }
 
 // What a text save writes and what changes nothing in its file; a PDF's
-// producer is written into the document's information.
+// producer is written into the document's information, and a save of pages
+// prints blank pages where asked.
 using Save = api::SaveOptions;
 const std::vector<std::string>& saves_honour() {
     static const std::vector<std::string> honoured = {
@@ -73,6 +74,8 @@ const std::vector<std::string>& saves_honour() {
     kept<TxtSave::get_QuoteType>, kept<TxtSave::get_TrimLeadingBlankRowAndColumn>,
     kept<TxtSave::get_TrimTailingBlankVevad>, kept<TxtSave::get_KeepSeparatorsForBlankRow>,
     kept<TxtSave::get_ExportAllSheets>, kept<TxtSave::get_ExportArea>, kept<api::PdfSaveOptions::get_Producer>,
+    // whether a sheet with nothing on it prints a page (saved_pages.cpp)
+    kept<api::PaginatedSaveOptions::get_OutputBlankPageWhenNothingToPrint>,
     // nothing of these is in a text file or a page that holds no cell
     kept<Save::get_CachedFileFolder>, kept<Save::get_ValidateMergedAreas>, kept<Save::get_MergeAreas>,
     kept<Save::get_SortNames>, kept<Save::get_SortExternalNames>, kept<Save::get_RefreshChartCache>,

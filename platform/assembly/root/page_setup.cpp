@@ -3,6 +3,9 @@
 // one read from it, a script parses into its commands, and the paper and
 // fit-to-pages calls set the properties they name; the zoom keeps the
 // sheet's limits. Sections are 0 (left), 1 (centre) and 2 (right).
+#include "page_setup.h"
+
+#include <iterator>
 #include <string>
 
 #include "../adapter/engine_objects.h"
@@ -21,6 +24,9 @@ using Setup = api::PageSetup;
 constexpr const char* kCommandType = api::HeaderFooterCommand::name;
 constexpr const char* kPictureType = api::Drawing::Picture::name;
 constexpr const char* kKinds[] = {"Header", "Footer", "EvenHeader", "EvenFooter", "FirstPageHeader", "FirstPageFooter"};
+// The member that sets each kind's script.
+constexpr const char* kSetters[] = {"SetHeader",     "SetFooter",          "SetEvenHeader",
+                                    "SetEvenFooter", "SetFirstPageHeader", "SetFirstPageFooter"};
 
 bool check_section(int32_t section) {
     if (section >= 0 && section <= 2) return true;
@@ -182,6 +188,24 @@ void custom_paper_size(ClrObject* object, double width, double height) {
     set_double(object, kept<Setup::get_PaperHeight>, height);
     set_int(object, kept<Setup::get_PaperSize>, 0);  // CUSTOM
 }
+
+}  // namespace
+
+const char* standin::shown_header_or_footer(uint64_t setup) {
+    for (int32_t section = 0; section <= 2 && setup; ++section) {
+        for (size_t kind = 0; kind < std::size(kKinds); ++kind) {
+            const std::optional<std::u16string> script = stored_text(setup, script_key(kKinds[kind], section).c_str());
+            if (script && !script->empty()) return kSetters[kind];
+        }
+        for (int page = 0; page < 3; ++page)
+            for (bool header : {true, false})
+                if (stored_int(setup, picture_key(page == 1, page == 2, header, section).c_str()))
+                    return page ? "SetPicture" : header ? "SetHeaderPicture" : "SetFooterPicture";
+    }
+    return nullptr;
+}
+
+namespace {
 
 const std::vector<Behaviour> kEntries = {
     logged<api::PageSetup::GetPicture_000, get_picture_000>(),

@@ -1,16 +1,14 @@
 // A page's paper: a standard size gives its width and height (in inches, as
 // a custom size is given) from the table of standard sizes below; a custom
 // size reads what custom_paper_size set. A standard size the table lacks is
-// refused when its dimensions are read. What a sheet prints is read here
-// too, for every save and renderer: nothing while it is hidden, else a page
-// of its paper, turned for landscape.
+// refused when its dimensions are read.
 #include <cstdint>
 #include <utility>
 
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "../core/stored_numbers.h"
-#include "../../engine/printed_pages.h"
+#include "paper_sizes.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -47,9 +45,9 @@ constexpr Paper kPapers[] = {
     mm(70, 105, 148),
 };
 
-// The width and height of a page setup's paper (a setup never read has
-// every default); a size without dimensions fails.
-std::pair<double, double> paper_of(uint64_t setup) {
+}  // namespace
+
+std::pair<double, double> standin::paper_of(uint64_t setup) {
     const int64_t size = stored_int_or(setup, kept<Setup::get_PaperSize>, Setup::get_PaperSize::initial);
     if (size == kCustom)
         return {stored_double_or(setup, kept<Setup::get_PaperWidth>, 0), stored_double_or(setup, kept<Setup::get_PaperHeight>, 0)};
@@ -57,6 +55,8 @@ std::pair<double, double> paper_of(uint64_t setup) {
         if (paper.size == size) return {paper.width, paper.height};
     engine::fail(engine::exception_types::kNotSupported, "The stand-in knows no dimensions of this paper size.");
 }
+
+namespace {
 
 // The width (0) or height (1) of the page's paper.
 template <int Side>
@@ -67,21 +67,6 @@ double paper_side(ClrObject* object) {
     });
 }
 
-constexpr int64_t kLandscape = 0, kVisible = 0;
-
-engine::PrintedPage printed(const engine::Worksheet& sheet) {
-    engine::PrintedPage page;
-    const uint64_t id = kept_sheet_identity(sheet.vevad());
-    if (!id) return page;
-    page.printed = stored_int(id, kept<api::Worksheet::get_VisibilityType>) == kVisible;
-    const uint64_t setup = stored_child(id, kept<api::Worksheet::get_PageSetup>);
-    const std::pair<double, double> paper = paper_of(setup);
-    const bool turned = stored_int_or(setup, kept<Setup::get_Orientation>, Setup::get_Orientation::initial) == kLandscape;
-    page.width_inches = turned ? paper.second : paper.first;
-    page.height_inches = turned ? paper.first : paper.second;
-    return page;
-}
-
 const std::vector<Behaviour> kEntries = {
     logged<Setup::get_PaperWidth, paper_side<0>>(),
     logged<Setup::get_PaperHeight, paper_side<1>>(),
@@ -90,7 +75,6 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
-        engine::set_page_reader(printed);
     }
 } g_registrar;
 

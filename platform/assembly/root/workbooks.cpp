@@ -4,6 +4,7 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "load_save_options.h"
+#include "saved_pages.h"
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
@@ -59,6 +60,13 @@ void save_stream(BookObject* object, const VariantArg* stream, const engine::Tex
 engine::TextSaveOptions in_format(int32_t format) {
     engine::TextSaveOptions settings;
     settings.format = format;
+    settings.pages = saved_pages(nullptr);
+    return settings;
+}
+
+engine::TextSaveOptions by_options(ClrHandle options) {
+    engine::TextSaveOptions settings = text_save_options(options);
+    settings.pages = saved_pages(options);
     return settings;
 }
 
@@ -90,13 +98,13 @@ void save_001(BookObject* object, const PyStringArg* file) {
     save_path(object, file, in_format(engine::formats::kAuto));
 }
 void save_002(BookObject* object, const PyStringArg* file, ClrHandle options) {
-    save_path(object, file, text_save_options(options));
+    save_path(object, file, by_options(options));
 }
 void save_003(BookObject* object, const VariantArg* stream, int32_t format) {
     save_stream(object, stream, in_format(format));
 }
 void save_004(BookObject* object, const VariantArg* stream, ClrHandle options) {
-    save_stream(object, stream, text_save_options(options));
+    save_stream(object, stream, by_options(options));
 }
 
 // ---- replace -------------------------------------------------------------------

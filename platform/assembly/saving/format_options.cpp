@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../root/load_save_options.h"
+#include "../root/saved_pages.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
 #include "../core/logged.h"
@@ -52,7 +53,8 @@ void convert(const PyStringArg* source, ClrHandle load_options, const PyStringAr
     std::string from, to;
     if (!require_path(source, "source", from) || !require_path(save_as, "saveAs", to)) return;
     const engine::TextLoadOptions load = text_load_options(load_options);
-    const engine::TextSaveOptions save = text_save_options(save_options);
+    engine::TextSaveOptions save = text_save_options(save_options);
+    save.pages = saved_pages(save_options);
     answer_void([&] { engine::save_text(*engine::open_text(from, load), to, save); });
 }
 void convert_000(const PyStringArg* source, const PyStringArg* save_as) { convert(source, nullptr, save_as, nullptr); }

@@ -1,0 +1,114 @@
+// What a sheet prints, read for every save and renderer: nothing while it
+// is hidden; else a page of its setup's paper, turned for landscape, cut
+// where its manual page breaks stand. Before that, the setup is held to
+// what the output honours: a page setting a script changed that the output
+// does not print (margins, scaling, print area and titles, headers and
+// footers, and the rest) is refused, naming it, so that no page comes out
+// as if it had been honoured.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../adapter/engine_objects.h"
+#include "../core/list_members.h"
+#include "../core/logged.h"
+#include "../core/options_taken.h"
+#include "../core/stored_numbers.h"
+#include "../generic/lists.h"
+#include "../../engine/printed_pages.h"
+#include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_drawing.h"
+#include "keys/zorvex_velto_slicers.h"
+#include "keys/zorvex_velto_timelines.h"
+#include "page_setup.h"
+#include "paper_sizes.h"
+
+using namespace standin;
+
+namespace {
+
+using Setup = api::PageSetup;
+constexpr int64_t kLandscape = 0, kVisible = 0;
+
+// The setup's settings are read as options are: every property set away
+// from what a new setup reads, and any header or footer, must be one the
+// output honours. Raises and throws PythonErrorPending when one is not.
+void check_settings(uint64_t setup, const engine::PrintedOutput& output) {
+    if (!setup) return;
+    const TakenOptions taken{output.member, output.honoured};
+    ClrHandle handle = identity_handle(setup, Setup::name);
+    const bool ok = options_taken(handle, taken);
+    free_handle(handle);
+    if (!ok) throw PythonErrorPending{};
+    const char* shown = shown_header_or_footer(setup);
+    if (!shown || std::find(taken.honoured.begin(), taken.honoured.end(), shown) != taken.honoured.end()) return;
+    const std::string message = std::string("The stand-in's ") + output.member + " does not print a header or footer (PageSetup." + shown + ").";
+    engine::fail(engine::exception_types::kNotSupported, message);
+}
+
+// The lines a manual break of the sheet stands before, in one direction.
+std::vector<int32_t> breaks_of(uint64_t sheet, const char* member, const char* type, const char* at) {
+    std::vector<int32_t> out;
+    const uint64_t id = stored_child(sheet, member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
+    if (!list) return out;
+    for (uint64_t element : identities(*list))
+        if (element) out.push_back(static_cast<int32_t>(stored_int(element, at)));
+    return out;
+}
+
+// The sheet's collections of what is drawn over its cells, as the stand-in
+// holds them (a sheet's charts answer for themselves).
+struct Drawn {
+    const char* member;  // the sheet's property
+    const char* type;    // the collection's type
+};
+const Drawn kDrawn[] = {
+    {kept<api::Worksheet::get_Pictures>, api::Drawing::PictureCollection::name},
+    {kept<api::Worksheet::get_TextBoxes>, api::Drawing::TextBoxCollection::name},
+    {kept<api::Worksheet::get_CheckBoxes>, api::Drawing::CheckBoxCollection::name},
+    {kept<api::Worksheet::get_OleObjects>, api::Drawing::OleObjectCollection::name},
+    {kept<api::Worksheet::get_Shapes>, api::Drawing::ShapeCollection::name},
+    {kept<api::Worksheet::get_Slicers>, api::Slicers::SlicerCollection::name},
+    {kept<api::Worksheet::get_Timelines>, api::Timelines::TimelineCollection::name},
+};
+
+bool drawn_on(const engine::Worksheet& grid) {
+    const uint64_t sheet = kept_sheet_identity(grid.vevad());
+    for (const Drawn& d : kDrawn) {
+        const uint64_t id = sheet ? stored_child(sheet, d.member) : 0;
+        std::unique_ptr<ElementList> list = id ? element_list_of(id, d.type) : nullptr;
+        if (list && list->count() > 0) return true;
+    }
+    return false;
+}
+
+engine::PrintedPage printed(const engine::Worksheet& sheet, const engine::PrintedOutput& output) {
+    engine::PrintedPage page;
+    const uint64_t id = kept_sheet_identity(sheet.vevad());
+    if (!id) return page;
+    page.printed = stored_int(id, kept<api::Worksheet::get_VisibilityType>) == kVisible;
+    if (!page.printed) return page;
+    const uint64_t setup = stored_child(id, kept<api::Worksheet::get_PageSetup>);
+    check_settings(setup, output);
+    const std::pair<double, double> paper = paper_of(setup);
+    const bool turned = stored_int_or(setup, kept<Setup::get_Orientation>, Setup::get_Orientation::initial) == kLandscape;
+    page.width_inches = turned ? paper.second : paper.first;
+    page.height_inches = turned ? paper.first : paper.second;
+    page.row_breaks = breaks_of(id, kept<api::Worksheet::get_HorizontalPageBreaks>, api::HorizontalPageBreakCollection::name,
+                                kept<api::HorizontalPageBreak::get_Row>);
+    page.column_breaks = breaks_of(id, kept<api::Worksheet::get_VerticalPageBreaks>, api::VerticalPageBreakCollection::name,
+                                   kept<api::VerticalPageBreak::get_Column>);
+    return page;
+}
+
+struct Registrar {
+    Registrar() {
+        engine::set_page_reader(printed);
+        engine::add_drawing_reader(drawn_on);
+    }
+} g_registrar;
+
+}  // namespace
