@@ -21,6 +21,7 @@ constexpr int64_t kLeapDay1900 = 60;
 constexpr int64_t kTicksPerDay = DateTime::kTicksPerDay;
 constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
 static_assert((kSerialEpochDays + kDays1904) * kTicksPerDay == kFirstDay1904Ticks);
+static_assert((kSerialEpochDays + 1) * kTicksPerDay == kDayZero1900Ticks);
 
 // Proleptic Gregorian calendar, days relative to 1970-01-01.
 int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
@@ -115,29 +116,11 @@ DateTime serial_to_date_time(double serial, bool date1904) {
     return DateTime::from_ticks(int64_t(ticks));
 }
 
-// Serial 0 is 1899-12-31 in the 1900 system, which counts from 1899-12-31
-// up to its 29 February, and 1904-01-01 in the 1904 system.
-DateTime serial_day_zero(bool date1904) {
-    DateTime zero;
-    zero.word = uint64_t(kSerialEpochDays + (date1904 ? kDays1904 : 1)) * uint64_t(kTicksPerDay);
-    return zero;
-}
-
-bool date_system_holds(DateTime value, bool date1904) {
-    return value.ticks() < kTicksPerDay || value.ticks() >= serial_day_zero(date1904).ticks();
-}
-
-DateTime date_time_in_system(DateTime value, bool date1904) {
-    if (value.ticks() < kTicksPerDay) {  // a time alone: its day zero is far from the last date
-        value.word += serial_day_zero(date1904).word;
-        return value;
-    }
-    if (!date_system_holds(value, date1904))
-        fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
-                                                       format_date_time(serial_day_zero(date1904)).substr(0, 10) +
-                                                       ", the first day of the " + (date1904 ? "1904" : "1900") +
-                                                       " date system");
-    return value;
+void refuse_before_date_system(DateTime value, bool date1904) {
+    fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
+                                                   format_date_time(serial_day_zero(date1904)).substr(0, 10) +
+                                                   ", the first day of the " + (date1904 ? "1904" : "1900") +
+                                                   " date system");
 }
 
 SerialDay serial_day(int64_t serial, bool date1904) {
