@@ -35,7 +35,7 @@ Cell::Cell(WorksheetPtr sheet, const std::string& cell_name) : sheet_(checked(st
 
 std::string Cell::name() const { return cell_index_to_name(row_, column_); }
 CellValue Cell::value() const { return vevad().value(row_, column_); }
-void Cell::set_value(CellValue value) { vevad().set_value(row_, column_, std::move(value)); }
+void Cell::set_value(const CellValue& value) { vevad().set_value(row_, column_, value); }
 void Cell::put_bool(bool value) { set_value(value); }
 void Cell::put_int(int32_t value) { set_value(value); }
 void Cell::put_int64(int64_t value) { set_value(value); }

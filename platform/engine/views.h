@@ -29,7 +29,7 @@ public:
     CellValue value() const;
     CellValueType type() const { return value_type(value()); }
     // The Value setter and put_value(object): any value; empty clears it.
-    void set_value(CellValue value);
+    void set_value(const CellValue& value);
     void put_bool(bool value);
     void put_int(int32_t value);
     void put_int64(int64_t value);
