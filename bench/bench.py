@@ -106,15 +106,22 @@ def call_loops():
         yield name, loops + [None] * (3 - len(loops)), goal
 
 
+def empty_step(count):
+    """Nanoseconds of one step of a loop that calls nothing: the loop's own
+    share of every timed call, which is part of neither call it compares."""
+    return per_call(timed_loop("pass", None, None, None, None), count)
+
+
 def print_calls(count):
-    print("Common calls, ns per call (best of 3 runs of %d calls)" % count)
+    step = empty_step(count)
+    print("Common calls, ns per call (best of 3 runs of %d calls), less %.1f ns of an empty loop step" % (count, step))
     print("  goals: within 1.5x the C-API function on the no-op entry point and a new wrapper, within 2x on")
     print("  put_value with every value type a cell holds; never slower than pybind11")
     header = "  %-52s %9s %9s %7s %9s %7s  %s"
     print(header % ("call", "module", "C-API", "x C-API", "pybind11", "x pyb11", "verdict"))
     for name, (ours, base, pyb), goal in call_loops():
-        mine, floor = per_call(ours, count), per_call(base, count)
-        theirs = per_call(pyb, count) if pyb else None
+        mine, floor = per_call(ours, count) - step, per_call(base, count) - step
+        theirs = per_call(pyb, count) - step if pyb else None
         verdicts = []
         if goal:
             verdicts.append("C-API goal (%gx) %s" % (goal, "met" if mine / floor <= goal else "missed"))

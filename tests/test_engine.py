@@ -185,7 +185,7 @@ def test_values_keep_their_kind(engine, literal, shown):
         ("12:30:15.5", "date:%d" % ticks(datetime.datetime(1899, 12, 31, 12, 30, 15, 500000))),
         ("12:00 AM", "date:%d" % ticks(datetime.datetime(1899, 12, 31))),
         ("13:00 PM", 'str:"13:00 PM"'),
-        ("24:00", 'str:"24:00"'),
+        ("24:00", "double:1"),  # hours of a whole day: the duration of one day
         ("12:3", 'str:"12:3"'),
     ],
 )

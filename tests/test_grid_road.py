@@ -731,6 +731,23 @@ CONVERTED = [
     ("31 Feb 2024", "IS_STRING", "31 Feb 2024"),
     ("31 Janu 2024", "IS_STRING", "31 Janu 2024"),
     ("31 Jan-2024", "IS_STRING", "31 Jan-2024"),
+    # The 29 February 1900 the 1900 system counts: no date-time holds it, so the cell keeps its serial.
+    ("1900-02-29", "IS_NUMERIC", 60.0),
+    ("2/29/1900 6:00", "IS_NUMERIC", 60.25),
+    ("2/29/1901", "IS_STRING", "2/29/1901"),
+    ("1899-12-31", "IS_STRING", "1899-12-31"),  # before the system's first day
+    ("1900-01-01", "IS_DATE_TIME", datetime.datetime(1900, 1, 1)),
+    # Hours past a day are a duration of that many days; a mixed fraction is its number.
+    ("25:00", "IS_NUMERIC", 25 / 24),
+    ("24:00", "IS_NUMERIC", 1.0),
+    ("100:30:15", "IS_NUMERIC", (100 * 3600 + 30 * 60 + 15) / 86400),
+    ("25:00 PM", "IS_STRING", "25:00 PM"),
+    ("25:60", "IS_STRING", "25:60"),
+    ("1 1/2", "IS_NUMERIC", 1.5),
+    ("-3 5/16", "IS_NUMERIC", -3.3125),
+    ("1 3/2", "IS_STRING", "1 3/2"),
+    ("1 1/0", "IS_STRING", "1 1/0"),
+    ("1  1/2", "IS_STRING", "1  1/2"),
 ]
 
 
@@ -756,6 +773,9 @@ STYLED = [
     ("1/31/2024 12:30", 22, "1/31/2024 12:30"),
     ("12:30", 20, "12:30"),
     ("12:30:15", 21, "12:30:15"),
+    ("2/29/1900", 14, "2/29/1900"),
+    ("29-Feb-1900", 15, "29-Feb-00"),
+    ("25:00", 46, "25:00:00"),
     ("1,234", 0, "1234"),
     ("text", 0, "text"),
 ]
@@ -776,6 +796,18 @@ def test_the_style_flag_gives_a_converted_value_its_format(velto, book, text, nu
         assert other.get_style().number == 0
 
 
+# A mixed fraction takes the fraction format of its denominator's digits;
+# the engine does not render fractions, so showing the cell says so.
+@pytest.mark.parametrize("text, value, number", [("1 1/2", 1.5, 12), ("3 5/16", 3.3125, 13)])
+def test_the_style_flag_gives_a_mixed_fraction_its_fraction_format(book, text, value, number):
+    cell = sheet(book).vevad.get("A1")
+    cell.put_value(text, True, True)
+    assert (cell.value, cell.get_style().number) == (value, number)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The engine does not render the number format "
+                                           r"'# \?+/\?+': fractions are not rendered"):
+        cell.string_value
+
+
 # Quotes keep a delimiter inside a field; they do not keep the field from converting.
 def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
     data = b'12%,"1,234.5",3/15/2023,12:30,1,"(100)","$1,234.50","31 Jan 2024",""\r\n'
@@ -791,6 +823,51 @@ def test_a_text_load_converts_its_fields_as_a_cell_does(velto):
     options.convert_date_time_data = False
     grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
     assert [grid.get(0, c).value for c in (1, 2, 7)] == ["1,234.5", "3/15/2023", "31 Jan 2024"]
+
+
+# The forms a spreadsheet converts beyond plain numbers and dates, by every
+# road that converts text: each reads a field as a cell's put_value does.
+TEXT_FORMS = ["2/29/1900", "25:00", "1 1/2", "1899-12-31"]
+FORMS_READ = [60.0, 25 / 24, 1.5, "1899-12-31"]
+FORM_ROADS = {
+    "put_value": lambda velto, grid: [grid.get(0, c).put_value(t, True) for c, t in enumerate(TEXT_FORMS)],
+    "range put_value": lambda velto, grid: [grid.create_range(0, c, 1, 1).put_value(t, True, False)
+                                            for c, t in enumerate(TEXT_FORMS)],
+    "json import": lambda velto, grid: velto.utility.JsonUtility.import_data(
+        "[[%s]]" % ", ".join('"%s"' % t for t in TEXT_FORMS), grid, 0, 0, json_converting(velto)),
+}
+
+
+def json_converting(velto):
+    layout = velto.utility.JsonLayoutOptions()
+    layout.convert_numeric_or_date = True
+    return layout
+
+
+@pytest.mark.parametrize("road", FORM_ROADS)
+@pytest.mark.parametrize("date1904", [False, True])
+def test_every_converting_road_reads_the_spreadsheet_s_text_forms(velto, book, road, date1904):
+    book.book.settings.date1904 = date1904
+    grid = sheet(book).vevad
+    FORM_ROADS[road](velto, grid)
+    read = ["2/29/1900"] + FORMS_READ[1:] if date1904 else FORMS_READ  # the 1904 system has no 1900
+    assert [grid.get(0, c).value for c in range(len(TEXT_FORMS))] == read
+
+
+@pytest.mark.parametrize("delimiter", [",", "\t"])
+def test_a_text_load_reads_the_text_forms_and_sorts_them_by_its_options(velto, delimiter):
+    data = (delimiter.join(TEXT_FORMS) + "\r\n").encode()
+    grid = velto.Workbook(io.BytesIO(data)).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(4)] == FORMS_READ
+    # Hours and the leap day are dates and times; the fraction is a number.
+    options = velto.TxtLoadOptions()
+    options.separator = delimiter
+    options.convert_numeric_data = False
+    grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(3)] == [60.0, 25 / 24, "1 1/2"]
+    options.convert_numeric_data, options.convert_date_time_data = True, False
+    grid = velto.Workbook(io.BytesIO(data), options).worksheets[0].vevad
+    assert [grid.get(0, c).value for c in range(3)] == ["2/29/1900", "25:00", 1.5]
 
 
 # The serial a date stores in each system, and the date it reads back from that serial.
@@ -861,8 +938,19 @@ SHOWN_DATES = [
     (False, "yyyy-mm-dd", 43860, "2020-01-30"),
     (False, "m/d/yyyy", 59, "2/28/1900"),
     (False, "m/d/yyyy", 60, "2/29/1900"),  # the day the 1900 system counts and no date-time holds
-    (False, "dddd d mmm yyyy h:mm", 60.75, "Thursday 29 Feb 1900 18:00"),
+    (False, "dddd d mmm yyyy h:mm", 60.75, "Wednesday 29 Feb 1900 18:00"),
     (False, "m/d/yyyy", 61, "3/1/1900"),
+    # Day 0 of January 1900, and the weekdays the 1900 system counts before
+    # March 1900 from a Sunday on serial 1, where the calendar had a Monday.
+    (False, "yyyy-mm-dd", 0, "1900-01-00"),
+    (False, "yyyy-mm-dd h:mm", datetime.time(6, 30), "1900-01-00 6:30"),
+    (False, "dddd", 1, "Sunday"),
+    (False, "dddd yyyy-mm-dd", datetime.datetime(1900, 1, 1), "Sunday 1900-01-01"),
+    (False, "ddd", 59, "Tue"),
+    (False, "dddd", 61, "Thursday"),
+    (False, "dddd", 45000, "Wednesday"),
+    (True, "dddd", 0, "Friday"),
+    (True, "dddd yyyy-mm-dd", datetime.datetime(2024, 1, 31), "Wednesday 2024-01-31"),
 ]
 
 
@@ -910,8 +998,8 @@ def test_a_date_before_the_first_day_of_the_date_system_is_refused(book, road, d
 
 
 @pytest.mark.parametrize("date1904, text, kept", [
-    (True, "1903-12-31", True), (True, "31-Dec-1903", True), (True, "1904-01-01", False),
-    (False, "1899-12-30", True), (False, "12/31/1899", False),
+    (True, "1903-12-31", True), (True, "31-Dec-1903", True), (True, "1904-01-01", False), (True, "2/29/1900", True),
+    (False, "1899-12-30", True), (False, "12/31/1899", True), (False, "1899-12-31", True), (False, "1/1/1900", False),
 ])
 def test_converted_text_of_a_date_the_system_cannot_hold_stays_text(book, date1904, text, kept):
     book.book.settings.date1904 = date1904

@@ -73,6 +73,19 @@ std::optional<CellValue> typed_number(std::string_view text, bool in_parentheses
     return std::nullopt;
 }
 
+// A written day as a cell keeps it: a date-time, or the serial number of the
+// 29 February 1900 that no date-time holds; nothing for a day the calendar
+// or the date system does not have.
+std::optional<CellValue> written_date_value(std::string_view text, bool date1904) {
+    const std::optional<WrittenDate> written = parse_written_date(text);
+    if (!written) return std::nullopt;
+    const std::optional<int64_t> serial = serial_of_day(written->year, written->month, written->day, date1904);
+    if (!serial) return std::nullopt;
+    if (!date_time_holds_serial(*serial, date1904))
+        return double(*serial) + double(written->time) / double(DateTime::kTicksPerDay);
+    return DateTime::from_ticks(serial_to_date_time(double(*serial), date1904).ticks() + written->time);
+}
+
 }  // namespace
 
 const char* cell_value_type_name(CellValueType type) {
@@ -108,15 +121,22 @@ const char* error_literal(std::string_view text) {
     return nullptr;
 }
 
-CellValue convert_text(const std::string& text, bool date1904) {
+CellValue convert_text(const std::string& text, bool date1904, bool values, bool dates) {
     const std::string_view trimmed = trim_spaces(text);
-    if (std::optional<CellValue> number = typed_number(trimmed)) return *number;
-    if (equals_ignoring_case(trimmed, "TRUE")) return true;
-    if (equals_ignoring_case(trimmed, "FALSE")) return false;
-    if (auto date = parse_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
-    if (auto date = parse_written_date_time(trimmed)) return date_system_holds(*date, date1904) ? CellValue(*date) : text;
-    if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(*time);
-    if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
+    if (values) {
+        if (std::optional<CellValue> number = typed_number(trimmed)) return *number;
+        if (std::optional<MixedFraction> fraction = parse_mixed_fraction(trimmed)) return fraction->value;
+        if (equals_ignoring_case(trimmed, "TRUE")) return true;
+        if (equals_ignoring_case(trimmed, "FALSE")) return false;
+    }
+    if (dates) {
+        if (std::optional<CellValue> date = written_date_value(trimmed, date1904)) return *date;
+        if (auto time = parse_time_of_day(trimmed)) return DateTime::from_ticks(*time);
+        // Hours past a day are a duration: the number of days, which no date-time stands for.
+        if (auto elapsed = parse_elapsed_time(trimmed)) return double(*elapsed) / double(DateTime::kTicksPerDay);
+    }
+    if (values)
+        if (const char* literal = error_literal(trimmed)) return ErrorValue{literal};
     return text;
 }
 

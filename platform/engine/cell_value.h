@@ -40,12 +40,16 @@ const char* error_literal(std::string_view text);
 // What text becomes when the caller asks for conversion, as a spreadsheet
 // converts what is typed into a cell: a number (also with group separators,
 // the culture's currency symbol before or after it, a percentage as its
-// fraction, negative in parentheses), TRUE or FALSE, a date-time (ISO and
-// the written forms, month names included; a date before the first day of
-// the date system stays text, as a spreadsheet keeps it), a time of day (a
-// date-time on 0001-01-01, which a cell puts on serial 0 of its date
-// system), an error literal, otherwise the text itself.
-CellValue convert_text(const std::string& text, bool date1904 = false);
+// fraction, negative in parentheses, a whole number and a proper fraction
+// as "1 1/2"), TRUE or FALSE, a date-time (the ISO and the written forms,
+// month names included; a date before the first day of the date system
+// stays text, as a spreadsheet keeps it, and 29 February 1900 is the serial
+// number 60, which no date-time holds), a time of day (a date-time on
+// 0001-01-01, which a cell puts on serial 0 of its date system), hours past
+// a day ("25:00") as the number of days they count, an error literal,
+// otherwise the text itself. Without `values` numbers, TRUE, FALSE and error
+// literals stay text; without `dates`, dates and times.
+CellValue convert_text(const std::string& text, bool date1904 = false, bool values = true, bool dates = true);
 
 // Typed reads. Numbers truncate toward zero into integers, booleans count as
 // 1 and 0, date-times as serial numbers of the date system, numeric text is

@@ -11,13 +11,17 @@ namespace {
 
 // Days between 0001-01-01 and 1970-01-01; between 0001-01-01 and
 // 1899-12-30, from which the 1900 system counts from 1 March 1900 on;
-// between the two systems' day zeros; and the serial of 1 March 1900.
+// between 1899-12-30 and the 1904 system's day zero; the serials of
+// 1 March 1900 and of the 29 February 1900 the 1900 system counts.
 constexpr int64_t kUnixEpochDays = 719162;
 constexpr int64_t kSerialEpochDays = 693593;
 constexpr int64_t kDays1904 = 1462;
-constexpr double kFirstMarch1900 = 61.0;
+constexpr int64_t kFirstMarch1900 = 61;
+constexpr int64_t kLeapDay1900 = 60;
 constexpr int64_t kTicksPerDay = DateTime::kTicksPerDay;
 constexpr int64_t kTicksPerSecond = DateTime::kTicksPerSecond;
+static_assert((kSerialEpochDays + kDays1904) * kTicksPerDay == kFirstDay1904Ticks);
+static_assert((kSerialEpochDays + 1) * kTicksPerDay == kDayZero1900Ticks);
 
 // Proleptic Gregorian calendar, days relative to 1970-01-01.
 int64_t days_from_civil(int64_t y, unsigned m, unsigned d) {
@@ -41,6 +45,10 @@ void civil_from_days(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
     m = mp < 10 ? mp + 3 : mp - 9;
     y += m <= 2;
 }
+
+// Up to 1 March 1900 the 1900 system counts one day more than the calendar,
+// its 29 February.
+bool before_march_1900(double serial, bool date1904) { return !date1904 && serial < double(kFirstMarch1900); }
 
 bool leap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -91,7 +99,7 @@ double date_time_to_serial(DateTime value, bool date1904) {
     const int64_t epoch = (kSerialEpochDays + (date1904 ? kDays1904 : 0)) * kTicksPerDay;
     const double serial = double(value.ticks() - epoch) / double(kTicksPerDay);
     // Before 1 March 1900 the 1900 system is one day behind: it counts a 29 February.
-    return !date1904 && serial < kFirstMarch1900 ? serial - 1.0 : serial;
+    return before_march_1900(serial, date1904) ? serial - 1.0 : serial;
 }
 
 DateTime serial_to_date_time(double serial, bool date1904) {
@@ -99,30 +107,46 @@ DateTime serial_to_date_time(double serial, bool date1904) {
     const double shift = date1904 ? double(kDays1904) : 0.0;
     if (!(serial + shift > -657435.0 && serial + shift < 2958466.0) || (date1904 && serial < 0.0))
         fail(exception_types::kArgument, "The number " + std::to_string(serial) + " is no valid date serial number");
-    if (!date1904 && serial >= kFirstMarch1900 - 1.0 && serial < kFirstMarch1900)
+    if (!date1904 && serial >= double(kLeapDay1900) && serial < double(kFirstMarch1900))
         fail(exception_types::kArgument, "The serial number " + format_general(serial) +
                                              " is 29 February 1900, a day the 1900 date system counts and no "
                                              "date-time holds");
-    const double days = !date1904 && serial < kFirstMarch1900 ? serial + 1.0 : serial + shift;
+    const double days = before_march_1900(serial, date1904) ? serial + 1.0 : serial + shift;
     const double ticks = std::round(days * double(kTicksPerDay)) + double(kSerialEpochDays * kTicksPerDay);
     return DateTime::from_ticks(int64_t(ticks));
 }
 
-DateTime serial_day_zero(bool date1904) { return serial_to_date_time(0.0, date1904); }
-
-bool date_system_holds(DateTime value, bool date1904) {
-    return value.ticks() < kTicksPerDay || value.ticks() >= serial_day_zero(date1904).ticks();
+void refuse_before_date_system(DateTime value, bool date1904) {
+    fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
+                                                   format_date_time(serial_day_zero(date1904)).substr(0, 10) +
+                                                   ", the first day of the " + (date1904 ? "1904" : "1900") +
+                                                   " date system");
 }
 
-DateTime date_time_in_system(DateTime value, bool date1904) {
-    const DateTime zero = serial_day_zero(date1904);
-    if (value.ticks() < kTicksPerDay) return DateTime::from_ticks(zero.ticks() + value.ticks(), value.kind_bits());
-    if (!date_system_holds(value, date1904))
-        fail(exception_types::kArgumentOutOfRange, "The date " + format_date_time(value).substr(0, 10) + " is before " +
-                                                       format_date_time(zero).substr(0, 10) + ", the first day of the " +
-                                                       (date1904 ? "1904" : "1900") + " date system");
-    return value;
+SerialDay serial_day(int64_t serial, bool date1904) {
+    // 1904-01-01 was a Friday; the 1900 system takes 1900-01-01 for a Sunday.
+    const int32_t weekday = int32_t((serial + (date1904 ? 5 : 6)) % 7);
+    if (!date1904 && serial == 0) return {1900, 1, 0, weekday};
+    if (!date1904 && serial == kLeapDay1900) return {1900, 2, 29, weekday};
+    const int64_t day_zero = date1904 ? kDays1904 : before_march_1900(double(serial), false) ? 1 : 0;
+    int64_t y;
+    unsigned m, d;
+    civil_from_days(kSerialEpochDays + day_zero + serial - kUnixEpochDays, y, m, d);
+    return {int32_t(y), int32_t(m), int32_t(d), weekday};
 }
+
+std::optional<int64_t> serial_of_day(int64_t year, int64_t month, int64_t day, bool date1904) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return std::nullopt;
+    if (!date1904 && year == 1900 && month == 2 && day == 29) return kLeapDay1900;
+    if (day > int64_t(days_in_month(year, unsigned(month)))) return std::nullopt;
+    int64_t serial = days_from_civil(year, unsigned(month), unsigned(day)) + kUnixEpochDays - kSerialEpochDays -
+                     (date1904 ? kDays1904 : 0);
+    if (before_march_1900(double(serial), date1904)) --serial;
+    if (serial < (date1904 ? 0 : 1)) return std::nullopt;
+    return serial;
+}
+
+bool date_time_holds_serial(int64_t serial, bool date1904) { return date1904 || serial != kLeapDay1900; }
 
 std::string format_date_time(DateTime value) {
     const int64_t ticks = value.ticks();

@@ -40,14 +40,55 @@ double date_time_to_serial(DateTime value, bool date1904 = false);
 // 1904 system, before 1904-01-01), and for the 29 February 1900 that no
 // date-time can hold.
 DateTime serial_to_date_time(double serial, bool date1904 = false);
+// Serial 0 of the system, the day a time without a date stands on:
+// 1899-12-31 in the 1900 system, which counts from there up to its
+// 29 February, and 1904-01-01 in the 1904 system. Read on every date a cell
+// keeps, so it is a constant, not a conversion.
+inline constexpr int64_t kDayZero1900Ticks = 693594LL * DateTime::kTicksPerDay;
+inline constexpr int64_t kFirstDay1904Ticks = 695055LL * DateTime::kTicksPerDay;
+inline DateTime serial_day_zero(bool date1904) {
+    DateTime zero;
+    zero.word = uint64_t(date1904 ? kFirstDay1904Ticks : kDayZero1900Ticks);
+    return zero;
+}
+// A date-time from 1904-01-01 on, which both systems hold as it is: a cell
+// need not read its date system to keep one.
+inline bool every_date_system_holds(DateTime value) { return value.ticks() >= kFirstDay1904Ticks; }
+// Whether date_time_in_system takes the date-time.
+inline bool date_system_holds(DateTime value, bool date1904) {
+    return value.ticks() < DateTime::kTicksPerDay || value.ticks() >= serial_day_zero(date1904).ticks();
+}
+// ArgumentOutOfRangeException for a date before the system's day zero.
+[[noreturn]] void refuse_before_date_system(DateTime value, bool date1904);
 // A date-time as a cell of the system keeps it: a time of day alone stands
 // on the system's day zero. ArgumentOutOfRangeException for a date before
 // that day, which the system has no serial for.
-DateTime date_time_in_system(DateTime value, bool date1904);
-// Whether date_time_in_system takes the date-time.
-bool date_system_holds(DateTime value, bool date1904);
-// Serial 0 of the system, the day a time without a date stands on.
-DateTime serial_day_zero(bool date1904);
+inline DateTime date_time_in_system(DateTime value, bool date1904) {
+    if (value.ticks() < DateTime::kTicksPerDay) {  // a time alone: its day zero is far from the last date
+        value.word += serial_day_zero(date1904).word;
+        return value;
+    }
+    if (!date_system_holds(value, date1904)) refuse_before_date_system(value, date1904);
+    return value;
+}
+
+// The calendar a spreadsheet shows a serial's day in, and the one road
+// between its days and serials that the formatter and converted text both
+// take: in the 1900 system serial 0 is day 0 of January 1900, 60 is
+// 29 February 1900 and the weekdays before 1 March 1900 follow that count
+// (serial 1 a Sunday), not the calendar's.
+struct SerialDay {
+    int32_t year, month, day;
+    int32_t weekday;  // 0 is a Sunday
+};
+// For a serial from 0 to 2958465, the last day, 9999-12-31.
+SerialDay serial_day(int64_t serial, bool date1904);
+// The serial of a written day, 29 February 1900 included in the 1900
+// system; nothing for a day the calendar does not have or one before the
+// system's first day, 1 January 1900 or 1904.
+std::optional<int64_t> serial_of_day(int64_t year, int64_t month, int64_t day, bool date1904);
+// Whether a date-time holds the day of the serial: all but 29 February 1900.
+bool date_time_holds_serial(int64_t serial, bool date1904);
 
 // "yyyy-mm-dd hh:mm:ss" with a seven-digit fraction when there is one.
 std::string format_date_time(DateTime value);

@@ -115,18 +115,8 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
     return out;
 }
 
-namespace {
-// A field as the conversions asked for read it; text otherwise.
-CellValue converted(const std::string& field, bool values, bool dates) {
-    if (!values && !dates) return field;
-    CellValue value = convert_text(field);
-    const bool date = std::holds_alternative<DateTime>(value);
-    const bool other = !date && !std::holds_alternative<std::string>(value);
-    return (date && !dates) || (other && !values) ? CellValue(field) : value;
-}
-}  // namespace
-
-ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates) {
+ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates,
+                           bool date1904) {
     ValueBlock rows;
     std::vector<CellValue> row;
     std::string field;
@@ -138,7 +128,7 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
         if (field.empty())
             quoted ? row.emplace_back(field) : row.emplace_back();
         else
-            row.push_back(converted(field, convert_values, convert_dates));
+            row.push_back(convert_text(field, date1904, convert_values, convert_dates));
         field.clear();
     };
     while (pos < n) {

@@ -49,8 +49,10 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
 // as it is (a file's byte-order mark is its reader's to drop). With
 // convert_values, fields, quoted or not, become numbers (int, then double),
 // TRUE/FALSE and error literals where they read as such (convert_text);
-// with convert_dates, date-times. An unclosed quote is a FormatException.
-ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates);
+// with convert_dates, dates and times, in the date system of the grid the
+// block goes into. An unclosed quote is a FormatException.
+ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates,
+                           bool date1904 = false);
 
 // '\t' when the first record holds more tabs than commas outside quoted
 // fields, else ','; a quoted field may span lines.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "date_time.h"
@@ -16,30 +15,12 @@ namespace {
 
 constexpr const char* kMonths[] = {"January", "February", "March", "April", "May", "June", "July",
                                    "August", "September", "October", "November", "December"};
-constexpr const char* kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+constexpr const char* kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string padded(int64_t value, int width) {
     std::string digits = std::to_string(value);
     if (int(digits.size()) < width) digits.insert(0, size_t(width) - digits.size(), '0');
     return digits;
-}
-
-// The calendar fields of a serial's day; weekday 0 is a Monday.
-struct Day {
-    int year, month, day, weekday;
-};
-Day day_of(int64_t days, bool date1904) {
-    // The 29 February 1900 of the 1900 system, which no date-time holds: the
-    // day after the 28th.
-    constexpr int64_t kLeapDay1900 = 60;
-    if (!date1904 && days == kLeapDay1900) {
-        Day before = day_of(kLeapDay1900 - 1, false);
-        return {before.year, before.month, before.day + 1, (before.weekday + 1) % 7};
-    }
-    const DateTime date = serial_to_date_time(double(days), date1904);
-    const std::string written = format_date_time(date);  // "yyyy-mm-dd ..."
-    return {std::atoi(written.substr(0, 4).c_str()), std::atoi(written.substr(5, 2).c_str()),
-            std::atoi(written.substr(8, 2).c_str()), int(date.ticks() / DateTime::kTicksPerDay % 7)};  // 0001-01-01 was a Monday
 }
 
 }  // namespace
@@ -58,7 +39,7 @@ std::string render_date(std::string_view code, const Section& section, double se
     const int64_t per_day = 86400 * per_second;
     const int64_t units = std::llround(serial * double(per_day));
     const int64_t days = units / per_day, rest = units % per_day;
-    const auto [year, month, day, weekday] = day_of(days, date1904);
+    const auto [year, month, day, weekday] = serial_day(days, date1904);
     const int64_t seconds = rest / per_second, hour = seconds / 3600, minute = seconds / 60 % 60, second = seconds % 60;
     const int64_t all_seconds = units / per_second;
     std::string out;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "ascii_case.h"
+
 namespace engine {
 namespace {
 
@@ -75,6 +77,19 @@ std::optional<ParsedNumber> parse_number(std::string_view text) {
     double d = std::strtod(copy.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(d)) return std::nullopt;  // too large to be a number: stays text
     return ParsedNumber(d);
+}
+
+std::optional<MixedFraction> parse_mixed_fraction(std::string_view text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    size_t pos = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    int64_t whole, numerator, denominator;
+    if (!read_digit_run(text, pos, 15, whole) || pos >= text.size() || text[pos++] != ' ') return std::nullopt;
+    if (!read_digit_run(text, pos, 9, numerator) || pos >= text.size() || text[pos++] != '/') return std::nullopt;
+    const size_t under = pos;
+    if (!read_digit_run(text, pos, 9, denominator) || pos != text.size()) return std::nullopt;
+    if (denominator == 0 || numerator >= denominator) return std::nullopt;
+    const double value = double(whole) + double(numerator) / double(denominator);
+    return MixedFraction{negative ? -value : value, int32_t(text.size() - under)};
 }
 
 std::optional<ParsedNumber> parse_grouped_number(std::string_view text) {

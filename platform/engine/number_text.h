@@ -26,5 +26,12 @@ std::optional<ParsedNumber> parse_number(std::string_view text);
 // The same with the digits before the point in groups of three split by
 // commas ("-1,234,567.5"); nothing without a comma or for groups of another size.
 std::optional<ParsedNumber> parse_grouped_number(std::string_view text);
+// A whole number, a blank and a proper fraction ("1 1/2", "-3 5/16"): its
+// value, and how many digits the denominator was written with.
+struct MixedFraction {
+    double value;
+    int32_t denominator_digits;
+};
+std::optional<MixedFraction> parse_mixed_fraction(std::string_view text);
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "date_system.h"
 #include "errors.h"
 #include "formula_syntax.h"
+#include "workbook.h"
 
 namespace engine {
 namespace {
@@ -39,7 +39,10 @@ CellValue Vevad::value(int32_t row, int32_t column) const {
     return cell ? cell->value : CellValue();
 }
 
-bool Vevad::uses_1904_dates() const { return sheet_ && engine::uses_1904_dates(*sheet_); }
+bool Vevad::uses_1904_dates() const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    return book && book->date1904();
+}
 
 void Vevad::check_dates_held(bool date1904) const {
     if (!date1904) return;  // the 1900 system holds every date a grid takes
@@ -54,7 +57,8 @@ CellValue Vevad::held(const CellValue& value) const {
 
 void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
-    if (std::holds_alternative<DateTime>(value)) value = held(value);
+    if (DateTime* date = std::get_if<DateTime>(&value); date && !every_date_system_holds(*date))
+        *date = date_time_in_system(*date, uses_1904_dates());
     const CellKey key{row, column};
     auto it = state_.cells.lower_bound(key);  // one search, also where a new cell goes
     if (it == state_.cells.end() || it->first != key) {

@@ -59,7 +59,9 @@ double Cell::double_value() const {
     return read_double(held->value, std::holds_alternative<DateTime>(held->value) && vevad().uses_1904_dates());
 }
 
-void Cell::put_date_time(uint64_t date_time_word) { set_value(DateTime::from_word(date_time_word)); }
+// Straight into the grid's value: the date path is a hot one, and a copy of
+// the value on the way would cost more than keeping it in its date system.
+void Cell::put_date_time(uint64_t date_time_word) { vevad().set_value(row_, column_, DateTime::from_word(date_time_word)); }
 
 const std::string& Cell::formula() const { return vevad().formula(row_, column_); }
 void Cell::set_formula(const std::string& formula) { vevad().set_formula(row_, column_, formula); }

@@ -305,7 +305,8 @@ std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
                      int32_t first_row, int32_t first_column) {
     const char delimiter = splitter_character(splitter);
-    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data));
+    vevad.write_block(first_row, first_column,
+                      parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data, vevad.uses_1904_dates()));
 }
 
 void import_csv_file(Vevad& vevad, const std::string& file_name, const std::string& splitter,
@@ -314,7 +315,8 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     check_row_index(first_row);
     check_column_index(first_column);
     const std::string text = text_of_file(read_text_file(file_name));
-    vevad.write_block(first_row, first_column, parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data));
+    vevad.write_block(first_row, first_column,
+                      parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data, vevad.uses_1904_dates()));
 }
 
 }  // namespace engine
