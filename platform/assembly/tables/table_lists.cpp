@@ -17,6 +17,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
+#include "../core/list_keys.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
@@ -234,6 +235,19 @@ int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringA
 
 // ---- what a table does to its area and grid -----------------------------------------
 
+// A header text names its column: a name another column has is refused.
+void check_header(const ClrObject& table, int32_t position, const engine::CellValue& header) {
+    const std::string text = engine::read_string(header);
+    ClrHandle columns = get_child(&table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
+    std::unique_ptr<ElementList> list = element_list_of(columns);
+    free_handle(columns);
+    const std::vector<uint64_t> held = list ? identities(*list) : std::vector<uint64_t>{};
+    if (text.empty() || position >= int32_t(held.size()) || !held[size_t(position)]) return;
+    ClrObject column(ListColumn::name);
+    column.id = held[size_t(position)];
+    check_key_text(column, kept<ListColumn::get_Name>, to_utf16(text));
+}
+
 // A value put at an offset from the table's first cell, which must lie in
 // the table; a header cell renames its column.
 void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -242,8 +256,9 @@ void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, cons
     if (row_offset < 0 || column_offset < 0 || row_offset >= area.row_count() || column_offset >= area.column_count())
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
     engine::CellValue cell = cell_value_of(value);
-    sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
     const bool headers = get_int(&table, kept<ListObject::get_ShowHeaderRow>) != 0;
+    if (headers && row_offset == 0) check_header(table, column_offset, cell);
+    sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
     if (headers && row_offset == 0) lay_out(table, sheet, area, headers);
 }
 void put_cell_value_000(ClrObject* table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -271,6 +286,7 @@ void set_display_name(ClrObject* table, const PyStringArg* name) {
     answer_void([&] {
         const Place place = place_of(table->id);
         check_name_free(tables_beside(collection_of(*table), place.book.lock()), table->id, text);
+        check_key_text(*table, kept<ListObject::get_DisplayName>, to_utf16(text));
         set_string(table, kept<ListObject::get_DisplayName>, name);
     });
 }
