@@ -94,12 +94,15 @@ def test_a_table_name_keeps_the_rules_of_a_defined_name(table, name):
 def test_a_column_name_another_column_has_in_any_case_is_refused(sheet, table):
     with pytest.raises(RuntimeError, match=TAKEN):
         table.list_columns[1].name = "item"
-    with pytest.raises(RuntimeError, match=TAKEN):
-        table.put_cell_value(0, 2, "QTY")
+    for write in (lambda: table.put_cell_value(0, 2, "QTY"), lambda: sheet.vevad.get(0, 2).put_value("qty"),
+                  lambda: setattr(sheet.vevad.get("C1"), "value", "Item")):
+        with pytest.raises(RuntimeError, match=TAKEN):
+            write()
     assert [c.name for c in table.list_columns] == ["Item", "Qty", "Price"]
     assert [sheet.vevad.get(0, c).value for c in range(3)] == ["Item", "Qty", "Price"]
     table.list_columns[1].name = "QTY"  # its own, in another case
-    assert [c.name for c in table.list_columns] == ["Item", "QTY", "Price"]
+    sheet.vevad.get("C1").put_value("Cost")
+    assert [c.name for c in table.list_columns] == ["Item", "QTY", "Cost"]
 
 
 VIEW = "is a view, which only the engine changes"

@@ -17,6 +17,7 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
+#include "../core/cell_writes.h"
 #include "../core/list_keys.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -248,6 +249,23 @@ void check_header(const ClrObject& table, int32_t position, const engine::CellVa
     check_key_text(column, kept<ListColumn::get_Name>, to_utf16(text));
 }
 
+// A header cell of a table of the cell's sheet, written by a script, names
+// its column as the table's own put does.
+void check_header_write(const engine::Cell& cell) {
+    const uint64_t sheet = kept_sheet_identity(cell.worksheet()->vevad());
+    const uint64_t tables = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
+    std::unique_ptr<ElementList> list = tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
+    for (uint64_t id : list ? identities(*list) : std::vector<uint64_t>{}) {
+        const engine::CellArea area = area_of_table(id);
+        if (!id || !stored_int(id, kept<ListObject::get_ShowHeaderRow>) || area.start_row != cell.row() ||
+            cell.column() < area.start_column || cell.column() > area.end_column)
+            continue;
+        ClrObject table(ListObject::name);
+        table.id = id;
+        check_header(table, cell.column() - area.start_column, cell.value());
+    }
+}
+
 // A value put at an offset from the table's first cell, which must lie in
 // the table; a header cell renames its column.
 void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -355,6 +373,7 @@ const char* uncopied_tables(const engine::Worksheet& source) {
 struct Registrar {
     Registrar() {
         add_sheet_copier({&uncopied_tables, nullptr});
+        add_cell_write_check(&check_header_write);
         std::vector<Behaviour> entries = {
             logged<ListObjectCollection::Add_000, add_table>(),
             logged<ListObjectCollection::Add_001, tables_add_001>(),
