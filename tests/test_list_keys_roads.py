@@ -123,3 +123,18 @@ def test_a_tables_columns_change_only_with_the_table(table, change):
     assert [c.name for c in table.list_columns] == ["Item", "Qty", "Price"]
     table.resize(0, 0, 2, 1, True)  # the table's own edit
     assert [c.name for c in table.list_columns] == ["Item", "Qty"]
+
+
+def test_a_filters_columns_change_only_with_the_filter_members(velto, book):
+    auto_filter = book.worksheets[0].auto_filter
+    auto_filter.add_filter(2, "x")
+    auto_filter.filter_top10(0, True, False, 3)
+    shown = lambda: [(c.field_index, c.filter_type.name) for c in auto_filter.filter_columns]
+    columns = auto_filter.filter_columns
+    for change in (columns.clear, columns.pop, lambda: columns.__delitem__(0), lambda: columns.__imul__(2),
+                   lambda: columns.append(columns[0]), columns.reverse):
+        with pytest.raises(RuntimeError, match=VIEW):
+            change()
+        assert shown() == [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]
+    auto_filter.remove_filter(2, "x")  # the filter's own edit
+    assert shown() == [(0, "TOP10")]
