@@ -110,6 +110,31 @@ def test_collection_classes_are_checked_against_the_element_table(tmp_path, tabl
     assert result.returncode == 1 and message in result.stderr, result.stderr
 
 
+NAMED = LIST_TYPES.replace("class B\n{\n}", "class B\n{\n    string Name { get; set; }\n}") % ("55555555", "A", "B")
+
+
+@pytest.mark.parametrize("rules, message", [
+    ("key A Name anycase  # a comment\ntwins A: a reason\n", None),
+    ("twins B: a reason\n", "B is no described typed collection"),
+    ("key A Missing case\n", "B has no property Missing"),
+    ("key A Name sometimes\n", "a key line is 'key <collection> <property>[+<property>] case|anycase [defined-name]'"),
+    ("view A\n", "a view line is 'view <collection>: <reason>'"),
+    ("keep A: a reason\n", "a line starts with 'twins', 'view' or 'key'"),
+], ids=["sound", "no typed collection", "no property", "no case rule", "no reason", "unknown word"])
+def test_the_list_table_is_checked_against_the_descriptions(tmp_path, rules, message):
+    generic = tmp_path / "api" / "generic"
+    generic.mkdir(parents=True)
+    (generic / "collections.elements").write_text(ELEMENTS)
+    (generic / "lists.tab").write_text(rules)
+    result = generate(tmp_path, NAMED)
+    if message is None:
+        assert result.returncode == 0, result.stderr
+        generated = (tmp_path / "out" / "standin" / "generic_collections.cpp").read_text()
+        assert '{"Zorvex.Velto.A", "a reason", nullptr, {"Name", nullptr}, {true, false}, true, false},' in generated
+        return
+    assert result.returncode == 1 and message in result.stderr, result.stderr
+
+
 HOLDER = "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n    int Count { get; set; }\n" \
          "    string Text { get; set; }\n}\n"
 

@@ -103,9 +103,47 @@ def extensions(velto, ws, n):
     return extensions, lambda: extensions.add()
 
 
+def pivot_tables(velto, ws, n):
+    for r, row in enumerate([["Region", "Sales"], ["N", 1], ["S", 2]]):
+        for c, value in enumerate(row):
+            ws.vevad.get(r, c).put_value(value)
+    return ws.pivot_tables, lambda: ws.pivot_tables.add(f"={ws.name}!$A$1:$B$3", f"E{n * 10}", f"PT{n}")
+
+
+def sparkline_groups(velto, ws, n):
+    groups = ws.sparkline_groups
+    return groups, lambda: groups.add(velto.charts.SparklineType.LINE, "A1:C1", False,
+                                      velto.CellArea.create_cell_area(n, 5, n, 5))
+
+
+def sparklines(velto, ws, n):
+    if not len(ws.sparkline_groups):
+        ws.sparkline_groups.add(velto.charts.SparklineType.LINE, "A1:C1", False, velto.CellArea.create_cell_area(0, 5, 0, 5))
+    lines = ws.sparkline_groups[0].sparkline_collection
+    return lines, lambda: lines.add("A2:C2", n, 6)
+
+
+def watches(velto, ws, n):
+    return ws.cell_watches, lambda: ws.cell_watches.add(n, 1)
+
+
+def scenarios(velto, ws, n):
+    return ws.scenarios, lambda: ws.scenarios.add(f"s{n}")
+
+
+def sort_keys(velto, ws, n):
+    sorter = ws.workbook.data_sorter
+    return sorter.keys, lambda: sorter.add_key(n, velto.SortOrder.ASCENDING)
+
+
+def edit_ranges(velto, ws, n):
+    return ws.allow_edit_ranges, lambda: ws.allow_edit_ranges.add(f"r{n}", n, 0, n, 1)
+
+
 FAMILIES = [comments, replies, links, validations, formats, row_breaks, column_breaks, shapes, text_boxes, tables,
-            sheet_properties, names, book_properties, modules, worksheets, charts, series, references, extensions]
-BOOK_WIDE = {names, book_properties, modules, worksheets, references, extensions}
+            sheet_properties, names, book_properties, modules, worksheets, charts, series, references, extensions,
+            pivot_tables, sparkline_groups, sparklines, watches, scenarios, sort_keys, edit_ranges]
+BOOK_WIDE = {names, book_properties, modules, worksheets, references, extensions, sort_keys}
 # The lists whose elements are only made by their add members, and what
 # they answer for an element held and for another's.
 MADE_HERE = {
@@ -278,10 +316,6 @@ def test_no_removal_leaves_only_hidden_sheets(book, remove):
 def dxfs(velto, ws, n):
     styles = ws.workbook.worksheets.dxfs
     return styles, lambda: styles.append(ws.workbook.create_style())
-
-
-def edit_ranges(velto, ws, n):
-    return ws.allow_edit_ranges, lambda: ws.allow_edit_ranges.add(f"r{n}", n, 0, n, 1)
 
 
 @pytest.mark.parametrize("family", [comments, replies, links, shapes, text_boxes, dxfs, edit_ranges],

@@ -286,11 +286,14 @@ H, V = "horizontal_page_breaks", "vertical_page_breaks"
 ])
 def test_add_picks_its_form_and_puts_a_break_with_its_bounds(velto, sheet, calls, which, args, kwargs, entry, bounds):
     breaks = getattr(sheet, which)
-    assert breaks.add(*args, **kwargs) == 0 and breaks.add(*args, **kwargs) == 1
+    assert breaks.add(*args, **kwargs) == 0
+    with pytest.raises(RuntimeError, match="the key of an element is unique in it"):
+        breaks.add(*args, **kwargs)  # a line keeps one break
     owner = "HorizontalPageBreakCollection" if which == H else "VerticalPageBreakCollection"
     shown = [a if isinstance(a, int) else repr(a) for a in list(args) + list(kwargs.values())]
     assert calls(*OWNERS) == [(owner, entry, [str(a) for a in shown])] * 2
-    added = getattr(sheet, which)[1]  # the sheet keeps them, whichever collection object asks
+    assert len(getattr(sheet, which)) == 1
+    added = getattr(sheet, which)[0]  # the sheet keeps it, whichever collection object asks
     names = ("row", "start_column", "end_column") if which == H else ("column", "start_row", "end_row")
     assert type(added) is (velto.HorizontalPageBreak if which == H else velto.VerticalPageBreak)
     assert tuple(getattr(added, n) for n in names) == bounds

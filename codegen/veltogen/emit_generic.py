@@ -10,6 +10,7 @@ generic/; this file only stamps the per-id names.
 import os
 import re
 
+from . import list_rules
 from .errors import DescriptionError
 
 TABLE = os.path.join("generic", "collections.elements")
@@ -97,8 +98,33 @@ def emit_module(api, rows):
     return "\n".join(out) + "\n"
 
 
+def c_text(text):
+    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"') if text is not None else "nullptr"
+
+
+def list_rule_rows(api):
+    """One row per collection type that the list table names (api/generic/lists.tab)."""
+    rules = getattr(api, "list_rules", None)
+    names = sorted(set(rules.twins) | set(rules.views) | set(rules.keys)) if rules else []
+    rows = []
+    for name in names:
+        t = api.by_full["Zorvex.Velto." + name]
+        key = rules.keys.get(name)
+        props = (key.properties if key else []) + [None, None]
+        texts = []
+        for prop in props[:2]:
+            found = next((p for p in list_rules.all_properties(t.list_element_type) if p.name == prop), None) if prop else None
+            texts.append("true" if found is not None and getattr(found.result, "name", None) == "string" else "false")
+        rows.append("    {%s, %s, %s, {%s, %s}, {%s, %s}, %s, %s}," % (
+            c_text(t.net_name), c_text(rules.twins.get(name)), c_text(rules.views.get(name)),
+            c_text(props[0]), c_text(props[1]), texts[0], texts[1],
+            "true" if key and key.ignore_case else "false", "true" if key and key.defined_name else "false"))
+    return rows or ['    {"", nullptr, nullptr, {nullptr, nullptr}, {false, false}, false, false},']
+
+
 def emit_standin(api, rows):
     out = ["// Generated from %s and the API descriptions; do not edit." % TABLE, "",
+           '#include "platform/assembly/generic/list_rules.h"',
            '#include "platform/assembly/generic/lists.h"', "",
            "namespace {", "",
            "const char* const kElementIds[] = {"]
@@ -108,11 +134,14 @@ def emit_standin(api, rows):
     collections = [t for t in api.types if getattr(t, "list_element", None)]
     out += ['    {"%s", "%s", "%s"},' % (t.net_name, t.list_element, t.list_element_type.net_name) for t in collections]
     out += ['    {"", "", ""},' for _ in range(0 if collections else 1)]
+    out += ["};", "", "const standin::ListRule kListRules[] = {"]
+    out += list_rule_rows(api)
     out += ["};", "",
             "struct Registrar {",
             "    Registrar() {",
             "        standin::register_generic_facades(kElementIds, sizeof kElementIds / sizeof kElementIds[0]);",
             "        standin::register_generic_collections(kCollections, sizeof kCollections / sizeof kCollections[0]);",
+            "        standin::register_list_rules(kListRules, sizeof kListRules / sizeof kListRules[0]);",
             "    }",
             "} g_registrar;", "", "}  // namespace"]
     return "\n".join(out) + "\n"

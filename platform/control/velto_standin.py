@@ -64,6 +64,7 @@ class _Assembly:
         lib.standin_new_element_list.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_list_ids.restype = ctypes.c_char_p
         lib.standin_list_ids.argtypes = [ctypes.c_void_p]
+        lib.standin_list_rules.restype = ctypes.c_char_p
         lib.standin_object_id.restype = ctypes.c_uint64
         lib.standin_object_id.argtypes = [ctypes.c_void_p]
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
@@ -260,6 +261,13 @@ def new_element_list(collection_type, count):
 def list_ids(handle):
     """The identities of the collection's elements in order, 0 for a null one."""
     return json.loads(_lib().standin_list_ids(handle).decode("utf-8"))
+
+
+def list_rules():
+    """The declared rules of the lists whose elements the stand-in holds, by
+    collection type: why one keeps .NET's own rule ("twins"), why one is a
+    view ("view"), and its elements' key properties ("key")."""
+    return json.loads(_lib().standin_list_rules().decode("utf-8"))
 
 
 def object_id(handle):

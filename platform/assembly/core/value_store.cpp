@@ -3,6 +3,7 @@
 #include "value_store.h"
 #include "stored_numbers.h"
 #include "given_values.h"
+#include "list_keys.h"
 
 #include <cstring>
 
@@ -105,7 +106,10 @@ int64_t stored_int(uint64_t id, const char* property) {
 }
 
 int64_t get_int(const ClrObject* object, const char* property) { return stored_int(object->id, property); }
-void set_int(const ClrObject* object, const char* property, int64_t value) { store_int(object->id, property, value); }
+// A key of the list that holds the object keeps its rule (list_keys.h).
+void set_int(const ClrObject* object, const char* property, int64_t value) {
+    if (key_number_allowed(*object, property, value)) store_int(object->id, property, value);
+}
 double get_double(const ClrObject* object, const char* property) {
     std::lock_guard<std::mutex> lock(world().mutex);
     return found(object, property).real;
@@ -160,6 +164,7 @@ ClrPyObject get_string(const ClrObject* object, const char* property) {
 }
 
 void set_string(const ClrObject* object, const char* property, const PyStringArg* value) {
+    if (!key_text_allowed(*object, property, value)) return;
     std::lock_guard<std::mutex> lock(world().mutex);
     Stored& stored = slot(object, property);
     stored.null_text = !value || value->length < 0;

@@ -1,25 +1,33 @@
-// The admission of elements into the lists of the admitting families: the
-// registered checks, the holder of every admitted element, and the one check
-// every road into such a list runs.
+// The admission of elements into the lists whose elements the stand-in
+// holds: the families' own checks, the holder of every admitted element,
+// and the one check every road into such a list runs.
 #include "admission.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace standin {
 
 namespace {
 
+struct Holder {
+    uint64_t collection = 0;
+    std::string type;
+};
 struct Admissions {
     std::mutex mutex;
     std::map<std::string, Admission> checks;  // .NET collection type name
-    std::map<uint64_t, uint64_t> holders;     // element identity: its admitting collection
+    std::map<uint64_t, Holder> holders;       // element identity: its admitting collection
 };
 // Never destroyed: collections may be released from exit-time destructors.
 Admissions& admissions() {
     static auto* a = new Admissions;
     return *a;
 }
+
+std::atomic<KeyCheck> g_key_check{nullptr};
 
 }  // namespace
 
@@ -29,10 +37,11 @@ void register_admission(const char* collection_type, Admission check) {
 }
 
 bool admission_of(const std::string& collection_type, Admission& check) {
+    const ListRule* rule = list_rule(collection_type);
+    if (rule && rule->twins) return false;
     std::lock_guard<std::mutex> lock(admissions().mutex);
     auto found = admissions().checks.find(collection_type);
-    if (found == admissions().checks.end()) return false;
-    check = found->second;
+    check = found == admissions().checks.end() ? nullptr : found->second;
     return true;
 }
 
@@ -44,18 +53,24 @@ bool admits(const std::string& collection_type) {
 uint64_t holder_of(uint64_t element) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     auto found = admissions().holders.find(element);
-    return found == admissions().holders.end() ? 0 : found->second;
+    return found == admissions().holders.end() ? 0 : found->second.collection;
 }
 
-void hold(uint64_t element, uint64_t collection) {
+std::string holder_type(uint64_t element) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
-    admissions().holders[element] = collection;
+    auto found = admissions().holders.find(element);
+    return found == admissions().holders.end() ? std::string() : found->second.type;
+}
+
+void hold(uint64_t element, uint64_t collection, const std::string& collection_type) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    admissions().holders[element] = Holder{collection, collection_type};
 }
 
 void release_hold(uint64_t element, uint64_t collection) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     auto held = admissions().holders.find(element);
-    if (held != admissions().holders.end() && held->second == collection) admissions().holders.erase(held);
+    if (held != admissions().holders.end() && held->second.collection == collection) admissions().holders.erase(held);
 }
 
 void forget_holder(uint64_t element) {
@@ -63,9 +78,12 @@ void forget_holder(uint64_t element) {
     admissions().holders.erase(element);
 }
 
-// An element stands in one list, once; then the family's own check.
-void admit(const ElementList& list, uint64_t collection, const ClrObject& element, int32_t replacing,
-           bool stands_here, Admission check) {
+void set_key_check(KeyCheck check) { g_key_check.store(check); }
+
+// An element stands in one list, once; then the family's own check, which
+// words the refusal of a key it keeps itself; then the declared key.
+void admit(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
+           int32_t replacing, bool stands_here, Admission check) {
     if (stands_here)
         engine::fail(engine::exception_types::kInvalidOperation,
                      "The " + element.type_name + " stands in this collection already; an element stands in one place only.");
@@ -74,6 +92,8 @@ void admit(const ElementList& list, uint64_t collection, const ClrObject& elemen
         engine::fail(engine::exception_types::kInvalidOperation,
                      "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
     if (check) check(list, collection, element, replacing);
+    const ListRule* rule = list_rule(collection_type);
+    if (KeyCheck keys = g_key_check.load(); rule && rule->key[0] && keys) keys(*rule, list, element, replacing);
 }
 
 }  // namespace standin

@@ -1,33 +1,43 @@
-// The one door into the lists of the admitting families: which collection
-// types check what comes in, and which collection holds each element they
-// admitted, so that an element stands in one such list only.
+// The one door into the lists whose elements the stand-in holds: which
+// collection types keep an element in one place, the family's own checks
+// and the declared keys, and which collection holds each element, so that
+// an element stands in one such list only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "list_rules.h"
 #include "lists.h"
 
 namespace standin {
 
-// Whether the lists of that collection type admit their elements; `check`
-// is then the family's own check (null: none).
+// Whether the lists of that collection type keep each element in one place
+// (all of them but those declared to keep .NET's own rule); `check` is then
+// the family's own check (null: none).
 bool admission_of(const std::string& collection_type, Admission& check);
 bool admits(const std::string& collection_type);
 
-// The element is held by that collection from now on.
-void hold(uint64_t element, uint64_t collection);
+// The element is held by that collection, of that .NET type, from now on.
+void hold(uint64_t element, uint64_t collection, const std::string& collection_type);
 // The element no longer goes with that collection; one held by another
 // stays held.
 void release_hold(uint64_t element, uint64_t collection);
 // The element is gone and is held by none.
 void forget_holder(uint64_t element);
+// The .NET type of the collection that holds the element, empty for none.
+std::string holder_type(uint64_t element);
+
+// The check of a declared key: refuses (engine::EngineError) an element
+// whose key another element of `list` has, but the one at `replacing`.
+using KeyCheck = void (*)(const ListRule& rule, const ElementList& list, const ClrObject& element, int32_t replacing);
+void set_key_check(KeyCheck check);
 
 // Refuses (engine::EngineError) an element that cannot come into the list of
 // `collection`: one it holds already (`stands_here`: at a position other
-// than the one it takes over), one another admitting list holds, or one the
-// family's `check` refuses.
-void admit(const ElementList& list, uint64_t collection, const ClrObject& element, int32_t replacing,
-           bool stands_here, Admission check);
+// than the one it takes over), one another admitting list holds, one the
+// family's `check` refuses, or one whose declared key is taken.
+void admit(const ElementList& list, uint64_t collection, const std::string& collection_type, const ClrObject& element,
+           int32_t replacing, bool stands_here, Admission check);
 
 }  // namespace standin

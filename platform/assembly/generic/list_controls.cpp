@@ -25,7 +25,7 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_
         ClrObject element(store->kind.element_type);
         store->items.push_back(PlainElement{element.id, store->kind.element_type});
         tie_identity(element.id, list->id);
-        if (admitting) hold(element.id, list->id);
+        if (admitting) hold(element.id, list->id, store->kind.collection_type);
     }
     return owned_handle(list);
 }
@@ -47,6 +47,13 @@ extern "C" __attribute__((visibility("default"))) const char* standin_list_ids(C
 extern "C" __attribute__((visibility("default"))) uint64_t standin_object_id(ClrHandle handle) {
     ClrObject* object = object_of(handle);
     return object ? object->id : 0;
+}
+
+// The declared rules of the lists, as JSON; the text stays valid until the next call.
+extern "C" __attribute__((visibility("default"))) const char* standin_list_rules() {
+    static std::string text;
+    text = list_rules_text();
+    return text.c_str();
 }
 
 extern "C" __attribute__((visibility("default"))) void standin_set_bulk_done(int32_t done) { set_bulk_done(done != 0); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "../binding/binding.h"
+#include "list_rules.h"
 #include "list_switches.h"
 
 namespace standin {
@@ -59,6 +60,15 @@ bool erase_all(ElementList& list) {
     return erase_checked(list, positions);
 }
 
+bool refuses_change(const ElementList& list) {
+    const std::string collection = list.collection_type();
+    const ListRule* rule = collection.empty() ? nullptr : list_rule(collection);
+    if (!rule || !rule->view) return false;
+    raise_exception(engine::exception_types::kNotSupported,
+                    ("The " + collection + " is a view, which only the engine changes: " + rule->view + ".").c_str());
+    return true;
+}
+
 constexpr const char* kListPrefix = fixed::classes::kListFacade;
 constexpr const char* kColPrefix = fixed::classes::kCollectionFacade;
 
@@ -66,8 +76,10 @@ constexpr const char* kColPrefix = fixed::classes::kCollectionFacade;
 // element id. Null when the member was told to throw or the handle is no
 // list (a .NET exception is then pending); `answered` when a one-shot answer
 // stands in for the call.
+// A member that `changes` the list is refused on a view, which only the
+// engine's own edits change.
 struct Call {
-    Call(const char* prefix, const char* member, ClrHandle self, std::vector<std::string> args) {
+    Call(const char* prefix, const char* member, ClrHandle self, std::vector<std::string> args, bool changes = false) {
         list = element_list_of(self);
         if (!list) return;
         std::string type = prefix + list->element_id();
@@ -77,6 +89,7 @@ struct Call {
             return;
         }
         answered = take_answer(type + "." + member, answer);
+        if (!answered && changes && refuses_change(*list)) list.reset();
     }
     explicit operator bool() const { return list && !answered; }
     std::unique_ptr<ElementList> list;
@@ -102,30 +115,30 @@ ClrHandle sq_get_item_nocheck(ClrHandle self, int32_t i) {
     return call.list->handle_at(i);
 }
 int32_t sq_set_item(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, fixed::list::SqSetItem::member, self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::SqSetItem::member, self, {show_int(i), show_handle(element)}, true);
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
     return call.list->put(i, element) ? 0 : kFailed;
 }
 void sq_set_item_nocheck(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, fixed::list::SqSetItemNoChek::member, self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::SqSetItemNoChek::member, self, {show_int(i), show_handle(element)}, true);
     if (call && check_position(*call.list, i)) call.list->put(i, element);
 }
 // Positions as Python's list.insert takes them.
 void insert(ClrHandle self, int32_t i, ClrHandle element) {
-    Call call(kListPrefix, fixed::list::Insert::member, self, {show_int(i), show_handle(element)});
+    Call call(kListPrefix, fixed::list::Insert::member, self, {show_int(i), show_handle(element)}, true);
     if (!call) return;
     int64_t n = call.list->count(), at = i < 0 ? std::max<int64_t>(0, i + n) : std::min<int64_t>(i, n);
     call.list->insert(static_cast<int32_t>(at), element);
 }
 int32_t remove_at(ClrHandle self, int32_t i) {
-    Call call(kListPrefix, fixed::list::RemoveAt::member, self, {show_int(i)});
+    Call call(kListPrefix, fixed::list::RemoveAt::member, self, {show_int(i)}, true);
     if (!call) return status_of(call);
     if (i < 0 || i >= call.list->count()) return 2;
     return call.list->erase(i) ? 0 : kFailed;
 }
 int32_t pop(ClrHandle self, int32_t argc, int32_t i, ClrHandle* out) {
-    Call call(kListPrefix, fixed::list::Pop::member, self, {show_int(argc), show_int(i)});
+    Call call(kListPrefix, fixed::list::Pop::member, self, {show_int(argc), show_int(i)}, true);
     if (!call) return status_of(call);
     int32_t n = call.list->count();
     if (n == 0) return 1;
@@ -151,7 +164,7 @@ bool append_all(ElementList& list, const std::vector<ClrHandle>& handles) {
 }
 template <class Key>
 int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* source) {
-    Call call(prefix, Key::member, self, {show(source)});
+    Call call(prefix, Key::member, self, {show(source)}, true);
     if (!call) return call.answered ? call.answer : 0;
     // Only another list is appended in one go; anything else is left to
     // the caller, element by element.
@@ -162,7 +175,7 @@ int32_t inplace_concat(const char* prefix, ClrHandle self, const VariantArg* sou
 }
 template <class Key>
 void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
-    Call call(prefix, Key::member, self, {show_int(times)});
+    Call call(prefix, Key::member, self, {show_int(times)}, true);
     if (!call) return;
     if (times <= 0) {
         erase_all(*call.list);
@@ -175,7 +188,7 @@ void inplace_repeat(const char* prefix, ClrHandle self, int32_t times) {
 int32_t list_inplace_concat(ClrHandle self, const VariantArg* source) { return inplace_concat<fixed::list::SqInplaceConcat>(kListPrefix, self, source); }
 void list_inplace_repeat(ClrHandle self, int32_t times) { inplace_repeat<fixed::list::SqInplaceRepeat>(kListPrefix, self, times); }
 int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, int32_t count, int32_t step) {
-    Call call(kListPrefix, fixed::list::MpSetItems::member, self, {show(source), show_int(start), show_int(count), show_int(step)});
+    Call call(kListPrefix, fixed::list::MpSetItems::member, self, {show(source), show_int(start), show_int(count), show_int(step)}, true);
     if (!call) return call.answered ? call.answer : 0;
     std::unique_ptr<ElementList> from = bulk_done() ? element_list_view(object_of(source->value)) : nullptr;
     if (!from) return 0;
@@ -200,7 +213,7 @@ int32_t mp_set_items(ClrHandle self, const VariantArg* source, int32_t start, in
     return 1;
 }
 void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step) {
-    Call call(kListPrefix, fixed::list::MpRemoveItems::member, self, {show_int(start), show_int(count), show_int(step)});
+    Call call(kListPrefix, fixed::list::MpRemoveItems::member, self, {show_int(start), show_int(count), show_int(step)}, true);
     if (!call) return;
     std::vector<int32_t> positions;
     for (int32_t k = 0; k < count; ++k) {
@@ -211,14 +224,14 @@ void mp_remove_items(ClrHandle self, int32_t start, int32_t count, int32_t step)
     erase_checked(*call.list, positions);
 }
 void reverse(ClrHandle self) {
-    Call call(kListPrefix, fixed::list::Reverse::member, self, {});
+    Call call(kListPrefix, fixed::list::Reverse::member, self, {}, true);
     if (!call) return;
     std::vector<int32_t> order(call.list->count());
     std::iota(order.rbegin(), order.rend(), 0);
     call.list->arrange(order);
 }
 void sort(ClrHandle self, int32_t reversed) {
-    Call call(kListPrefix, fixed::list::Sort::member, self, {show_int(reversed)});
+    Call call(kListPrefix, fixed::list::Sort::member, self, {show_int(reversed)}, true);
     if (!call) return;
     std::vector<int32_t> order(call.list->count());
     std::iota(order.begin(), order.end(), 0);
@@ -261,11 +274,11 @@ int32_t sq_length(ClrHandle self) {
     return call.list->count();
 }
 void add(ClrHandle self, ClrHandle element) {
-    Call call(kColPrefix, fixed::collection::Add::member, self, {show_handle(element)});
+    Call call(kColPrefix, fixed::collection::Add::member, self, {show_handle(element)}, true);
     if (call) call.list->insert(call.list->count(), element);
 }
 int32_t remove(ClrHandle self, ClrHandle element) {
-    Call call(kColPrefix, fixed::collection::Remove::member, self, {show_handle(element)});
+    Call call(kColPrefix, fixed::collection::Remove::member, self, {show_handle(element)}, true);
     if (!call) return call.answered ? call.answer : 0;
     for (int32_t i = 0; i < call.list->count(); ++i) {
         if (holds(*call.list, i, element)) {
@@ -275,7 +288,7 @@ int32_t remove(ClrHandle self, ClrHandle element) {
     return 0;
 }
 void clear(ClrHandle self) {
-    Call call(kColPrefix, fixed::collection::Clear::member, self, {});
+    Call call(kColPrefix, fixed::collection::Clear::member, self, {}, true);
     if (call) erase_all(*call.list);
 }
 int32_t sq_contains(ClrHandle self, ClrHandle element) {

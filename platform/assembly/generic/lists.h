@@ -21,6 +21,9 @@ public:
     virtual ~ElementList() = default;
     // The element id of the facades that serve this list.
     virtual std::string element_id() const = 0;
+    // The .NET type of the collection whose elements the stand-in holds
+    // here; empty for a list the engine answers.
+    virtual std::string collection_type() const { return {}; }
     virtual int32_t count() const = 0;
     // A new handle of the element at i, null for a null element.
     virtual ClrHandle handle_at(int32_t i) const = 0;

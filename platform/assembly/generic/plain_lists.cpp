@@ -50,7 +50,7 @@ void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
         if (element.id) tie_identity(element.id = copy(element.id), to);
     if (admits(copied.kind.collection_type))
         for (const PlainElement& element : copied.items)
-            if (element.id) hold(element.id, to);
+            if (element.id) hold(element.id, to, copied.kind.collection_type);
     std::lock_guard<std::mutex> lock(plain().mutex);
     plain().stores[to] = std::move(copied);
 }
@@ -68,6 +68,7 @@ public:
         admitting = admission_of(s.kind.collection_type, check);
     }
     std::string element_id() const override { return store.kind.element_id; }
+    std::string collection_type() const override { return store.kind.collection_type; }
     int32_t count() const override { return static_cast<int32_t>(store.items.size()); }
     ClrHandle handle_at(int32_t i) const override {
         const PlainElement& e = store.items[i];
@@ -130,12 +131,13 @@ private:
             return false;
         }
         if (admitting && !answer(false, [&] {
-                admit(*this, collection, *element, replacing, stands_here(element->id, replacing), check);
+                admit(*this, collection, store.kind.collection_type, *element, replacing, stands_here(element->id, replacing),
+                      check);
                 return true;
             }))
             return false;
         tie_object(element, collection);  // the list holds it now
-        if (admitting) hold(element->id, collection);
+        if (admitting) hold(element->id, collection, store.kind.collection_type);
         out.id = element->id;
         out.type_name = element->type_name;
         return true;

@@ -10,6 +10,7 @@
 
 #include "../../engine/views.h"
 #include "../adapter/engine_objects.h"
+#include "../core/list_keys.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "keys/zorvex_velto_tables.h"
@@ -56,7 +57,10 @@ ClrPyObject get_name(ClrObject* column) {
     return get_string(column, kept<ListColumn::get_Name>);
 }
 
+// A name another column of the table has, in any case, is refused before
+// the header cell is written.
 void set_name(ClrObject* column, const PyStringArg* name) {
+    if (!key_text_allowed(*column, kept<ListColumn::set_Name>, name)) return;
     std::optional<HeaderCell> header = header_of_column(column->id);
     std::optional<std::string> text = header ? text_of(name) : std::nullopt;
     engine::CellValue value = text ? engine::CellValue(*text) : engine::CellValue();

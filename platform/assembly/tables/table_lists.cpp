@@ -17,6 +17,8 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
+#include "../core/cell_writes.h"
+#include "../core/list_keys.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../core/list_members.h"
@@ -234,6 +236,36 @@ int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringA
 
 // ---- what a table does to its area and grid -----------------------------------------
 
+// A header text names its column: a name another column has is refused.
+void check_header(const ClrObject& table, int32_t position, const engine::CellValue& header) {
+    const std::string text = engine::read_string(header);
+    ClrHandle columns = get_child(&table, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
+    std::unique_ptr<ElementList> list = element_list_of(columns);
+    free_handle(columns);
+    const std::vector<uint64_t> held = list ? identities(*list) : std::vector<uint64_t>{};
+    if (text.empty() || position >= int32_t(held.size()) || !held[size_t(position)]) return;
+    ClrObject column(ListColumn::name);
+    column.id = held[size_t(position)];
+    check_key_text(column, kept<ListColumn::get_Name>, to_utf16(text));
+}
+
+// A header cell of a table of the cell's sheet, written by a script, names
+// its column as the table's own put does.
+void check_header_write(const engine::Cell& cell) {
+    const uint64_t sheet = kept_sheet_identity(cell.worksheet()->vevad());
+    const uint64_t tables = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
+    std::unique_ptr<ElementList> list = tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
+    for (uint64_t id : list ? identities(*list) : std::vector<uint64_t>{}) {
+        const engine::CellArea area = area_of_table(id);
+        if (!id || !stored_int(id, kept<ListObject::get_ShowHeaderRow>) || area.start_row != cell.row() ||
+            cell.column() < area.start_column || cell.column() > area.end_column)
+            continue;
+        ClrObject table(ListObject::name);
+        table.id = id;
+        check_header(table, cell.column() - area.start_column, cell.value());
+    }
+}
+
 // A value put at an offset from the table's first cell, which must lie in
 // the table; a header cell renames its column.
 void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -242,8 +274,9 @@ void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, cons
     if (row_offset < 0 || column_offset < 0 || row_offset >= area.row_count() || column_offset >= area.column_count())
         engine::fail(engine::exception_types::kArgumentOutOfRange, "The cell is outside the table.");
     engine::CellValue cell = cell_value_of(value);
-    sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
     const bool headers = get_int(&table, kept<ListObject::get_ShowHeaderRow>) != 0;
+    if (headers && row_offset == 0) check_header(table, column_offset, cell);
+    sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
     if (headers && row_offset == 0) lay_out(table, sheet, area, headers);
 }
 void put_cell_value_000(ClrObject* table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -271,6 +304,7 @@ void set_display_name(ClrObject* table, const PyStringArg* name) {
     answer_void([&] {
         const Place place = place_of(table->id);
         check_name_free(tables_beside(collection_of(*table), place.book.lock()), table->id, text);
+        check_key_text(*table, kept<ListObject::get_DisplayName>, to_utf16(text));
         set_string(table, kept<ListObject::get_DisplayName>, name);
     });
 }
@@ -339,6 +373,7 @@ const char* uncopied_tables(const engine::Worksheet& source) {
 struct Registrar {
     Registrar() {
         add_sheet_copier({&uncopied_tables, nullptr});
+        add_cell_write_check(&check_header_write);
         std::vector<Behaviour> entries = {
             logged<ListObjectCollection::Add_000, add_table>(),
             logged<ListObjectCollection::Add_001, tables_add_001>(),

@@ -1,0 +1,71 @@
+"""How the lists of the described collection classes keep their elements
+(api/generic/lists.tab). By default an element stands in one list, once;
+the table names the lists that keep .NET's own rule instead, the lists
+that show engine state, and the keys that no two elements of one list
+share."""
+import os
+
+from .errors import DescriptionError
+from .tables import table_lines
+
+TABLE = os.path.join("generic", "lists.tab")
+PREFIX = "Zorvex.Velto."
+CASES = ("case", "anycase")
+CHECKS = ("defined-name",)
+
+
+class Key:
+    def __init__(self, collection, properties, ignore_case, checks):
+        self.collection = collection  # name below Zorvex.Velto
+        self.properties = properties  # .NET property names of the element
+        self.ignore_case = ignore_case
+        self.defined_name = "defined-name" in checks
+
+
+class ListRules:
+    def __init__(self):
+        self.twins = {}  # collection name: reason
+        self.views = {}  # collection name: reason
+        self.keys = {}   # collection name: Key
+
+
+def load(api_root):
+    """The table of a set of descriptions; empty where it has none."""
+    rules = ListRules()
+    path = os.path.join(api_root, TABLE)
+    if not os.path.exists(path):
+        return rules
+    for where, (word, *rest) in table_lines(path):
+        if word in ("twins", "view"):
+            name, colon, reason = " ".join(rest).partition(":")
+            if not colon or not reason.strip() or len(name.split()) != 1:
+                raise DescriptionError(where, "a %s line is '%s <collection>: <reason>'" % (word, word))
+            (rules.twins if word == "twins" else rules.views)[name.strip()] = reason.strip()
+        elif word == "key":
+            if len(rest) < 3 or rest[2] not in CASES or any(c not in CHECKS for c in rest[3:]):
+                raise DescriptionError(where, "a key line is 'key <collection> <property>[+<property>] case|anycase [defined-name]'")
+            rules.keys[rest[0]] = Key(rest[0], rest[1].split("+"), rest[2] == "anycase", rest[3:])
+        else:
+            raise DescriptionError(where, "a line starts with 'twins', 'view' or 'key'")
+    return rules
+
+
+def attach(api, rules, where="api/" + TABLE):
+    """Checks that each named list is a described typed collection and each
+    key a property of its element type."""
+    for name in list(rules.twins) + list(rules.views) + list(rules.keys):
+        t = api.by_full.get(PREFIX + name)
+        if t is None or not getattr(t, "list_element", None):
+            raise DescriptionError(where, "%s is no described typed collection" % name)
+    for key in rules.keys.values():
+        element = api.by_full[PREFIX + key.collection].list_element_type
+        for prop in key.properties:
+            if not any(p.name == prop for p in all_properties(element)):
+                raise DescriptionError(where, "%s has no property %s" % (element.name, prop))
+    api.list_rules = rules
+
+
+def all_properties(t):
+    while t is not None and not isinstance(t, str):
+        yield from t.properties
+        t = getattr(t, "base", None)

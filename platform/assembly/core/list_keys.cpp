@@ -1,0 +1,138 @@
+// The keys of the lists read from the values their elements keep: a text
+// or a number per key property, compared as the list's rule says.
+#include "list_keys.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "../../engine/ascii_case.h"
+#include "../../engine/name_rules.h"
+#include "../adapter/engine_objects.h"
+#include "../generic/admission.h"
+
+namespace standin {
+
+namespace {
+
+struct Part {
+    std::optional<std::u16string> text;  // nullopt: a null text, which no key matches
+    int64_t number = 0;
+};
+using KeyValue = std::vector<Part>;
+
+// The element's key; `changed` (when given) reads `value` in place of what
+// the element keeps.
+KeyValue key_of(const ListRule& rule, uint64_t element, const char* changed, const Part* value) {
+    KeyValue key;
+    for (int k = 0; k < 2 && rule.key[k]; ++k) {
+        if (changed && std::strcmp(changed, rule.key[k]) == 0) key.push_back(*value);
+        else if (rule.key_is_text[k]) key.push_back({stored_text(element, rule.key[k]), 0});
+        else key.push_back({std::nullopt, stored_int(element, rule.key[k])});
+    }
+    return key;
+}
+
+bool same(const ListRule& rule, const KeyValue& a, const KeyValue& b) {
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (!rule.key_is_text[k]) {
+            if (a[k].number != b[k].number) return false;
+        } else if (!a[k].text || !b[k].text) {
+            return false;
+        } else if (rule.ignore_case ? !engine::equals_ignoring_case(text_of(*a[k].text), text_of(*b[k].text))
+                                    : *a[k].text != *b[k].text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string shown(const ListRule& rule, const KeyValue& key) {
+    std::string names, values;
+    for (size_t k = 0; k < key.size(); ++k) {
+        names += (k ? ", " : "") + std::string(rule.key[k]);
+        values += (k ? ", " : "") + (rule.key_is_text[k] ? "'" + text_of(key[k].text.value_or(u"")) + "'" : std::to_string(key[k].number));
+    }
+    return names + " " + values;
+}
+
+// A text key that follows the rules of a defined name keeps them.
+void check_naming(const ListRule& rule, const KeyValue& key) {
+    if (!rule.defined_name) return;
+    for (size_t k = 0; k < key.size(); ++k)
+        if (rule.key_is_text[k] && key[k].text) engine::validate_defined_name(text_of(*key[k].text));
+}
+
+// No element of the list but the one at `replacing`, or `self`, has the key.
+void check_free(const ListRule& rule, const ElementList& list, uint64_t self, const std::string& type, const KeyValue& key,
+                int32_t replacing) {
+    check_naming(rule, key);
+    for (int32_t i = 0; i < list.count(); ++i) {
+        if (i == replacing) continue;
+        ClrHandle at = list.handle_at(i);
+        const uint64_t other = at ? peek_object(at)->id : 0;
+        if (at) free_handle(at);
+        if (!other || other == self) continue;
+        if (same(rule, key_of(rule, other, nullptr, nullptr), key))
+            engine::fail(engine::exception_types::kArgument,
+                         "The collection already holds a " + type + " whose " + shown(rule, key) + "; the key of an element is unique in it.");
+    }
+}
+
+void check_entry(const ListRule& rule, const ElementList& list, const ClrObject& element, int32_t replacing) {
+    check_free(rule, list, element.id, element.type_name, key_of(rule, element.id, nullptr, nullptr), replacing);
+}
+
+// The rule of the list that holds the element, where the property is one
+// of its keys; null for none.
+const ListRule* keyed_by(const ClrObject& element, const char* property, std::string& type) {
+    if (!is_key_property(property)) return nullptr;
+    type = holder_type(element.id);
+    const ListRule* rule = type.empty() ? nullptr : list_rule(type);
+    if (!rule || !rule->key[0]) return nullptr;
+    if (std::strcmp(rule->key[0], property) != 0 && !(rule->key[1] && std::strcmp(rule->key[1], property) == 0)) return nullptr;
+    return rule;
+}
+
+void check_change(const ClrObject& element, const char* property, const Part& value) {
+    std::string type;
+    const ListRule* rule = keyed_by(element, property, type);
+    if (!rule) return;
+    std::unique_ptr<ElementList> list = element_list_of(holder_of(element.id), type.c_str());
+    if (list) check_free(*rule, *list, element.id, element.type_name, key_of(*rule, element.id, property, &value), -1);
+}
+
+bool allowed(const ClrObject& element, const char* property, const Part& value) {
+    std::string type;
+    if (!keyed_by(element, property, type)) return true;
+    return answer(false, [&] {
+        check_change(element, property, value);
+        return true;
+    });
+}
+
+struct Installed {
+    Installed() { set_key_check(&check_entry); }
+} g_installed;
+
+}  // namespace
+
+void check_key_text(const ClrObject& element, const char* property, const std::u16string& text) {
+    check_change(element, property, Part{text, 0});
+}
+void check_key_number(const ClrObject& element, const char* property, int64_t number) {
+    check_change(element, property, Part{std::nullopt, number});
+}
+
+bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text) {
+    std::string type;
+    if (!keyed_by(element, property, type)) return true;
+    std::optional<std::u16string> units;
+    if (text && text->length >= 0) units = units_of(text);
+    return allowed(element, property, Part{units, 0});
+}
+bool key_number_allowed(const ClrObject& element, const char* property, int64_t number) {
+    return allowed(element, property, Part{std::nullopt, number});
+}
+
+}  // namespace standin

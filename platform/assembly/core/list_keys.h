@@ -1,0 +1,25 @@
+// The declared keys of the lists (generic/list_rules.h): no two elements of
+// one list share one. Every road in checks it (the admission's key check,
+// installed here), and so does every change of a key property of an
+// element that a list holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "behaviour.h"
+
+namespace standin {
+
+// Refuses (engine::EngineError) the property's new value where it is a key
+// of the list that holds the element and another element there has the key
+// it would give, or where it breaks the key's naming rules.
+void check_key_text(const ClrObject& element, const char* property, const std::u16string& text);
+void check_key_number(const ClrObject& element, const char* property, int64_t number);
+
+// The same for the fallback setters, which answer no engine error: false
+// with the .NET exception raised.
+bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text);
+bool key_number_allowed(const ClrObject& element, const char* property, int64_t number);
+
+}  // namespace standin
