@@ -207,6 +207,15 @@ def test_linked_data_sources_are_held_by_a_reference_of_their_own(velto):
         options.linked_data_sources = 5
 
 
+def test_linked_data_sources_go_with_their_options(velto):
+    sources = [velto.Workbook()]
+    before = sys.getrefcount(sources)
+    options = velto.CalculationOptions()
+    options.linked_data_sources = sources
+    del options  # nothing replaced them: they go with the options themselves
+    assert sys.getrefcount(sources) == before
+
+
 def test_calculation_options_reach_the_calculation(velto, standin):
     wb, options = velto.Workbook(), velto.CalculationOptions()
     standin.clear_log()

@@ -2,9 +2,10 @@
 // calculation options are read during a later calculation, long after the
 // setter returned, so a Python list or sequence handed over is held by a
 // reference of its own (the module only lends it for the call) and released
-// when it is replaced. The stand-in keeps the sources of every options object
-// it has seen, as .NET keeps them while the options live.
+// when it is replaced. The stand-in keeps the sources of an options object
+// while the options live, as .NET does, and lets go of them with it.
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "../adapter/engine_objects.h"
@@ -23,14 +24,30 @@ struct Sources {
     std::string array_type;
 };
 
-std::map<uint64_t, Sources>& sources() {
-    static std::map<uint64_t, Sources> all;
-    return all;
+struct Held {
+    std::mutex mutex;
+    std::map<uint64_t, Sources> by_options;  // the options object's identity
+};
+// Never destroyed: options may be released from exit-time destructors.
+Held& held_sources() {
+    static auto* held = new Held;
+    return *held;
 }
 
-void release(Sources& held) {
+// The sources the options held until now, taken out of the store, so that
+// their Python reference is let go outside the lock.
+Sources take_sources(uint64_t options) {
+    Held& h = held_sources();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    auto found = h.by_options.find(options);
+    if (found == h.by_options.end()) return {};
+    Sources taken = found->second;
+    h.by_options.erase(found);
+    return taken;
+}
+
+void release(const Sources& held) {
     if (held.python) python().obj_api->xdec_ref(held.python);
-    held = Sources{};
 }
 
 void set_sources(ClrObject* object, const VariantArg* value) {
@@ -41,15 +58,25 @@ void set_sources(ClrObject* object, const VariantArg* value) {
     } else if (value && value->kind == 0 && value->value) {
         if (ClrObject* array = object_of(value->value)) next.array = array->id, next.array_type = array->type_name;
     }
-    Sources& held = sources()[object->id];
-    release(held);
-    held = next;
+    const Sources replaced = take_sources(object->id);
+    {
+        Held& h = held_sources();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        h.by_options[object->id] = next;
+    }
+    release(replaced);
 }
 
 // Reading a Python sequence back as a Workbook array needs the element
 // readers of the typed containers, which the stand-in does not have yet.
 ClrHandle get_sources(ClrObject* object) {
-    const Sources& held = sources()[object->id];
+    Sources held;
+    {
+        Held& h = held_sources();
+        std::lock_guard<std::mutex> lock(h.mutex);
+        auto found = h.by_options.find(object->id);
+        if (found != h.by_options.end()) held = found->second;
+    }
     if (held.python) {
         raise_exception(engine::exception_types::kNotSupported,
                         "The stand-in cannot read a Python sequence back as an array of workbooks.");
@@ -57,6 +84,8 @@ ClrHandle get_sources(ClrObject* object) {
     }
     return held.array ? handle_to(held.array, held.array_type) : nullptr;
 }
+
+void forget_sources(uint64_t options) { release(take_sources(options)); }
 
 // ---- the monitor of circular references -------------------------------------------
 // .NET walks the enumerator of the circular cells it is handed; a Python
@@ -86,7 +115,10 @@ const std::vector<Behaviour> kEntries = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        register_behaviour(kEntries);
+        add_release_hook(&forget_sources);
+    }
 } g_registrar;
 
 }  // namespace
