@@ -277,8 +277,6 @@ def test_every_page_setting_is_honoured_or_refused_by_name_in_every_output(velto
     # Every property of the setup a script can set is walked, but for the honoured ones all refuse.
     assert len(settings) >= 40 and walked["honoured"] == len(HONOURED) * len(OUTPUTS)
     assert walked["refused"] == (len(settings) - len(HONOURED)) * len(OUTPUTS)
-    print("page settings walked: %d, outputs: %d, honoured: %d, refused: %d"
-          % (len(settings), len(OUTPUTS), walked["honoured"], walked["refused"]))
 
 
 def test_a_setting_given_what_a_new_setup_reads_is_no_refusal(velto):

@@ -34,9 +34,6 @@ NOT_THE_MODULE = {
         "runs the generator in this process; the module is not involved",
     "tests/test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors":
         "the fuzz run is a child process; this process only waits for it",
-    "tests/test_printed_settings.py::test_every_page_setting_is_honoured_or_refused_by_name_in_every_output":
-        "grows by 2 a run whether it walks half its settings or all 50, while each setting's calls repeated in "
-        "every output leave the count flat: the growth comes with the run, not with the calls",
 }
 
 
