@@ -93,7 +93,12 @@ void admit(const ElementList& list, uint64_t collection, const std::string& coll
                      "The " + element.type_name + " belongs to another collection; add a new one to this collection instead.");
     if (check) check(list, collection, element, replacing);
     const ListRule* rule = list_rule(collection_type);
-    if (KeyCheck keys = g_key_check.load(); rule && rule->key[0] && keys) keys(*rule, list, element, replacing);
+    // A view takes only the engine's own edits, which name what they add apart
+    // from what is there (a table's next free ColumnN), so its keys are held
+    // where a script changes one, by a rename; checking each of a large
+    // edit's new elements against all the others would make it quadratic.
+    if (KeyCheck keys = g_key_check.load(); rule && rule->key[0] && !rule->view && keys)
+        keys(*rule, list, element, replacing);
 }
 
 }  // namespace standin
