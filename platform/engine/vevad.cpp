@@ -55,7 +55,9 @@ CellValue Vevad::held(const CellValue& value) const {
     return value;
 }
 
-void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
+// Inlined into both of its callers here: the unguarded write is the hot
+// path, and a call with the value passed on would cost a move of it.
+inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
     if (DateTime* date = std::get_if<DateTime>(&value); date && !every_date_system_holds(*date))
         *date = date_time_in_system(*date, uses_1904_dates());
@@ -71,6 +73,18 @@ void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
     }
     it->second.value = std::move(value);
     it->second.formula.clear();
+}
+
+void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
+    if (!guarded_.empty() && guards(row, column)) return put_guarded(row, column, std::move(value));
+    put(row, column, std::move(value));
+}
+
+void Vevad::put_guarded(int32_t row, int32_t column, CellValue value) {
+    const CellWrites writes{{row, column, value}};
+    ask_guards(writes);
+    put(row, column, std::move(value));
+    tell_guards(writes);
 }
 
 const std::string& Vevad::formula(int32_t row, int32_t column) const {
@@ -96,6 +110,7 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
 }
 
 void Vevad::clear_cell(int32_t row, int32_t column) {
+    if (!guarded_.empty() && guards(row, column)) return put_guarded(row, column, CellValue());
     check_cell(row, column);
     state_.cells.erase({row, column});
 }
@@ -177,6 +192,8 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
     for (const auto& line : block)
         for (const CellValue& value : line)
             if (std::holds_alternative<DateTime>(value)) held(value);  // refuses a date the system has no serial for
+    const CellWrites guarded = guarded_.empty() ? CellWrites() : block_writes(row, column, block);
+    ask_guards(guarded);
     // Everything that can refuse has been checked: the writes below go
     // straight into the grid, each row from one search of the map.
     CellMap& cells = state_.cells;
@@ -197,6 +214,7 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
             ++it;
         }
     }
+    tell_guards(guarded);
 }
 
 void Vevad::import_array(const std::vector<CellValue>& values, int32_t first_row, int32_t first_column,
@@ -214,8 +232,11 @@ void Vevad::import_array(const std::vector<CellValue>& values, int32_t first_row
 
 void Vevad::clear_contents(const CellArea& area) {
     validate_area(area);
+    const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(GridState(), {area});
+    ask_guards(guarded);
     for (auto it = state_.cells.lower_bound({area.start_row, 0}); it != state_.cells.end() && it->first.first <= area.end_row;)
         it = area.contains(it->first.first, it->first.second) ? state_.cells.erase(it) : std::next(it);
+    tell_guards(guarded);
 }
 
 void Vevad::clear_range(const CellArea& area) {
@@ -225,7 +246,7 @@ void Vevad::clear_range(const CellArea& area) {
 
 void Vevad::clear() {
     GridState empty;
-    state_.swap(empty);
+    commit(empty, guarded_);
 }
 
 // ---- merging --------------------------------------------------------------
@@ -263,7 +284,27 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
+// The guarded cells whose texts the replacer changes, with their new texts.
+CellWrites Vevad::replace_writes(const TextReplacer& replacer) const {
+    CellWrites writes;
+    for (const CellArea& area : guarded_)
+        for (auto it = state_.cells.lower_bound({area.start_row, area.start_column});
+             it != state_.cells.end() && it->first.first <= area.end_row; ++it) {
+            const std::string* text = std::get_if<std::string>(&it->second.value);
+            if (!text || !area.contains(it->first.first, it->first.second)) continue;
+            if (std::optional<std::string> out = replacer(*text))
+                writes.push_back({it->first.first, it->first.second, std::move(*out)});
+        }
+    return writes;
+}
+
+void Vevad::check_replace(const TextReplacer& replacer) const {
+    if (!guarded_.empty()) ask_guards(replace_writes(replacer));
+}
+
 int32_t Vevad::replace(const TextReplacer& replacer) {
+    const CellWrites guarded = guarded_.empty() ? CellWrites() : replace_writes(replacer);
+    ask_guards(guarded);
     int32_t changed = 0;
     for (auto& entry : state_.cells) {
         std::string* text = std::get_if<std::string>(&entry.second.value);
@@ -273,6 +314,7 @@ int32_t Vevad::replace(const TextReplacer& replacer) {
         *text = std::move(*out);
         ++changed;
     }
+    tell_guards(guarded);
     return changed;
 }
 

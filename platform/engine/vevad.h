@@ -16,6 +16,7 @@
 #include "cell_names.h"
 #include "cell_value.h"
 #include "formula_references.h"
+#include "guarded_cells.h"
 #include "line_sizes.h"
 #include "merged_areas.h"
 #include "text_replace.h"
@@ -190,6 +191,21 @@ public:
 
     // Replaces what the replacer finds in every text value; the number of cells changed.
     int32_t replace(const TextReplacer& replacer);
+    // What replace would refuse, asked before anything changes: a workbook
+    // asks every grid before any of them changes.
+    void check_replace(const TextReplacer& replacer) const;
+
+    // ---- guarded cells (guarded_cells.cpp) --------------------------------
+    // The areas whose writes the guards are shown (guarded_cells.h), as the
+    // layer that keeps rules over them last asked. They are the sheet's: a
+    // copy of the grid guards nothing, and an edit of the grid does not move
+    // them. Kept beside the grid's contents, so a layer that only reads the
+    // grid may renew them.
+    void guard(std::vector<CellArea> areas) const { guarded_ = std::move(areas); }
+    const std::vector<CellArea>& guarded() const { return guarded_; }
+    // The guards asked about writes that a road makes cell by cell, before
+    // the first of them, so that a refusal leaves every cell as it was.
+    void check_writes(const CellWrites& writes) const;
 
     // ---- the grid's collections -------------------------------------------
     // The areas of the ranges made on this grid or added to it, in order.
@@ -214,6 +230,21 @@ public:
 private:
     // A written date-time as the cell holds it under the date system.
     CellValue held(const CellValue& value) const;
+    // set_value and clear_cell past the guards.
+    void put(int32_t row, int32_t column, CellValue value);
+    void put_guarded(int32_t row, int32_t column, CellValue value);
+    bool guards(int32_t row, int32_t column) const;
+    // The guarded cells of a block written at (row, column), with their values.
+    CellWrites block_writes(int32_t row, int32_t column, const ValueBlock& block) const;
+    // The guarded cells inside the areas, as `next` holds them: what an edit
+    // that builds its new state and swaps it in writes there.
+    CellWrites state_writes(const GridState& next, const std::vector<CellArea>& areas) const;
+    CellWrites replace_writes(const TextReplacer& replacer) const;
+    // The guards asked (nothing to ask for no cells) and told.
+    void ask_guards(const CellWrites& writes) const;
+    void tell_guards(const CellWrites& writes) const;
+    // `next` swapped in once the guards took what it writes inside `areas`.
+    void commit(GridState& next, const std::vector<CellArea>& areas);
 
     friend class CellMoves;
     // A checked edit of lines (lines_edit, checked_range_edit) made. Given
@@ -228,6 +259,7 @@ private:
     GridState state_;
     std::vector<CellArea> ranges_;
     const Worksheet* sheet_;
+    mutable std::vector<CellArea> guarded_;
 };
 
 }  // namespace engine

@@ -81,18 +81,17 @@ void place_block(GridState& grid, const CellArea& destination, Block& block) {
 // merged areas), or only the area's values and formulas.
 enum class Lines { None, Rows, Columns, Contents };
 
-// Replaces `destination` of `target` with `source_area` of `source`; the
-// source is read completely before anything is written, so both may be the
-// same grid.
-void copy_block(GridState& target, const GridState& source, const CellArea& source_area, int32_t row,
-                int32_t column, Lines lines) {
+// Replaces the destination in `next`, a copy of the target's state, with
+// `source_area` of `source`, and answers the destination; the source is
+// read completely before anything is written, so both may be the same grid.
+CellArea copy_block(GridState& next, const GridState& source, const CellArea& source_area, int32_t row,
+                    int32_t column, Lines lines) {
     const CellArea destination = destination_of(source_area, row, column, "Copying");
     if (lines != Lines::Contents)
-        refuse_cut_merges(target.merges, destination, "Copying " + copy_text(source_area, destination));
+        refuse_cut_merges(next.merges, destination, "Copying " + copy_text(source_area, destination));
     Block block = lift_block(source, source_area, destination, true);
     if (lines == Lines::Contents) block.merges.clear();
 
-    GridState next = target;
     if (lines == Lines::Contents) {
         erase_in(next.cells, destination);
         for (auto& entry : block.cells) next.cells[entry.first] = std::move(entry.second);
@@ -104,7 +103,7 @@ void copy_block(GridState& target, const GridState& source, const CellArea& sour
     if (lines == Lines::Columns)
         next.columns.copy_from(source.columns, source_area.start_column, destination.start_column,
                                source_area.column_count());
-    target.swap(next);
+    return destination;
 }
 
 // Whether there are whole rows or columns to copy: none for a count of 0;
@@ -132,7 +131,8 @@ void Vevad::copy_rows(const Vevad& source, int32_t source_row_index, int32_t des
     check_row_index(destination_row_index, "Destination row");
     if (!lines_to_copy(source_row_index, row_number, kMaxRow, "rows", "row")) return;
     const CellArea area{source_row_index, 0, source_row_index + row_number - 1, kMaxColumn};
-    copy_block(state_, source.state_, area, destination_row_index, 0, Lines::Rows);
+    GridState next = state_;
+    commit(next, {copy_block(next, source.state_, area, destination_row_index, 0, Lines::Rows)});
 }
 
 void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32_t destination_column_index,
@@ -141,19 +141,23 @@ void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32
     check_column_index(destination_column_index, "Destination column");
     if (!lines_to_copy(source_column_index, column_number, kMaxColumn, "columns", "column")) return;
     const CellArea area{0, source_column_index, kMaxRow, source_column_index + column_number - 1};
-    copy_block(state_, source.state_, area, 0, destination_column_index, Lines::Columns);
+    GridState next = state_;
+    commit(next, {copy_block(next, source.state_, area, 0, destination_column_index, Lines::Columns)});
 }
 
 void Vevad::copy_range(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                        int32_t destination_column) {
     validate_area(source_area);
-    copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::None);
+    GridState next = state_;
+    commit(next, {copy_block(next, source.state_, source_area, destination_row, destination_column, Lines::None)});
 }
 
 void Vevad::copy_contents(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                           int32_t destination_column) {
     validate_area(source_area);
-    copy_block(state_, source.state_, source_area, destination_row, destination_column, Lines::Contents);
+    GridState next = state_;
+    commit(next,
+           {copy_block(next, source.state_, source_area, destination_row, destination_column, Lines::Contents)});
 }
 
 AreaMove Vevad::checked_move(const CellArea& source_area, int32_t destination_row, int32_t destination_column) {
@@ -182,8 +186,11 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
             if (!entry.second.formula.empty())
                 entry.second.formula = move_references(entry.second.formula, move, *references_of, true);
     }
+    const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(next, {source_area, destination});
+    ask_guards(guarded);
     state_.swap(next);
     area_move_observers.tell(*this, source_area, destination_row, destination_column);
+    tell_guards(guarded);
 }
 
 void add_area_move_observer(AreaMoveObserver observer) { area_move_observers.add(observer); }

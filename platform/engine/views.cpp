@@ -36,14 +36,16 @@ Cell::Cell(WorksheetPtr sheet, const std::string& cell_name) : sheet_(checked(st
 std::string Cell::name() const { return cell_index_to_name(row_, column_); }
 CellValue Cell::value() const { return vevad().value(row_, column_); }
 void Cell::set_value(const CellValue& value) { vevad().set_value(row_, column_, value); }
-void Cell::put_bool(bool value) { set_value(value); }
-void Cell::put_int(int32_t value) { set_value(value); }
-void Cell::put_int64(int64_t value) { set_value(value); }
-void Cell::put_double(double value) { set_value(value); }
-void Cell::put_null() { set_value(CellValue()); }
+// The typed writes hand the grid a value made in place: a write is a hot
+// path, and a copy of the value on the way costs as much as the write.
+void Cell::put_bool(bool value) { vevad().set_value(row_, column_, value); }
+void Cell::put_int(int32_t value) { vevad().set_value(row_, column_, value); }
+void Cell::put_int64(int64_t value) { vevad().set_value(row_, column_, value); }
+void Cell::put_double(double value) { vevad().set_value(row_, column_, value); }
+void Cell::put_null() { vevad().set_value(row_, column_, CellValue()); }
 
 void Cell::put_string(const std::string& value, bool is_converted) {
-    set_value(is_converted ? convert_text(value, vevad().uses_1904_dates()) : CellValue(value));
+    vevad().set_value(row_, column_, is_converted ? convert_text(value, vevad().uses_1904_dates()) : CellValue(value));
 }
 
 // Read in place: the typed reads are the hot ones, and a copy of the value

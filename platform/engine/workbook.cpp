@@ -288,7 +288,9 @@ void Workbook::copy(const Workbook& source) {
 
 void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }
 
+// Every sheet's guards take their cells' new texts before any sheet changes.
 int32_t Workbook::replace(const TextReplacer& replacer) {
+    for (int32_t i = 0; i < worksheets_.count(); ++i) worksheets_.get(i)->vevad().check_replace(replacer);
     int32_t changed = 0;
     for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->replace(replacer);
     return changed;

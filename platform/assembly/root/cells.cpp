@@ -2,7 +2,6 @@
 // writes and reads of its value, and its formula. A cell object is made
 // anew on every read; everything it answers is the engine's, so every road
 // to a cell agrees.
-#include "../core/cell_writes.h"
 #include "../core/logged.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
@@ -22,13 +21,13 @@ R on_cell(CellObject* object, R fallback, F&& operation) {
     return answer<R>(fallback, [&] { return operation(object->cell); });
 }
 
-// A value the families over the grid refuse there leaves the cell as it was.
+// A value the families over the grid refuse there (a table's header cell
+// naming a column as another is named) is refused by the grid's guards
+// before the cell changes, so nothing here keeps the value it held.
 template <class F>
 void write_cell(CellObject* object, F&& operation) {
     on_cell(object, 0, [&](engine::Cell& cell) {
-        const engine::CellValue before = cell.value();
         operation(cell);
-        check_written(cell, before);
         return 0;
     });
 }

@@ -64,6 +64,7 @@ void set_name(ClrObject* column, const PyStringArg* name) {
     std::optional<HeaderCell> header = header_of_column(column->id);
     std::optional<std::string> text = header ? text_of(name) : std::nullopt;
     engine::CellValue value = text ? engine::CellValue(*text) : engine::CellValue();
+    OwnHeaderWrites own;  // the key was checked above
     if (header && !done([&] { header->sheet->vevad().set_value(header->row, header->column, std::move(value)); }))
         return;
     set_string(column, kept<ListColumn::set_Name>, name);
@@ -111,6 +112,7 @@ std::u16string column_name(uint64_t column) {
 }
 
 void write_header(uint64_t table, int32_t sheet_column, const std::u16string& name) {
+    OwnHeaderWrites own;  // a name the table gives is one no column has
     if (std::optional<HeaderCell> header = header_of_table(table, sheet_column))
         header->sheet->vevad().set_value(header->row, header->column, text_of(name));
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
+#include "../../engine/vevad.h"
 #include "../../engine/workbook.h"
 #include "../generic/lists.h"
 
@@ -40,5 +42,35 @@ void write_header(uint64_t table, int32_t sheet_column, const std::u16string& na
 
 // Each of the table's columns linked at its position, in one pass.
 void link_columns(uint64_t table, const ElementList& columns);
+
+// The tables of the sheet of a grid, with their identities.
+std::vector<uint64_t> grid_tables(const engine::Vevad& grid);
+// The cells a table stands on, as it keeps them.
+engine::CellArea table_area(uint64_t table);
+// The table's columns named again from its header cells, as its own put
+// names them: a blank header cell takes the name a spreadsheet gives.
+void name_table_columns(uint64_t table);
+
+// The header rows of the tables of the grid's sheet, guarded by the grid
+// from now on (table_headers.cpp): what the tables' places are now, so every
+// change of a place renews them.
+void guard_header_rows(const engine::Vevad& grid);
+// One more table's header row, for a table on its way into the sheet's
+// tables.
+void guard_header_row(const engine::Vevad& grid, const engine::CellArea& table);
+
+// While one lives, the header cells the tables write themselves (names
+// they checked, or made to be free) pass the grid's guards unasked.
+class OwnHeaderWrites {
+public:
+    OwnHeaderWrites();
+    ~OwnHeaderWrites();
+    OwnHeaderWrites(const OwnHeaderWrites&) = delete;
+    OwnHeaderWrites& operator=(const OwnHeaderWrites&) = delete;
+    static bool active();
+
+private:
+    bool was_;
+};
 
 }  // namespace standin

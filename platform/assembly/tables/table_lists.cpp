@@ -17,7 +17,6 @@
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_values.h"
 #include "keys/zorvex_velto.h"
-#include "../core/cell_writes.h"
 #include "../core/list_keys.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -102,6 +101,7 @@ void name_columns(uint64_t table, const ElementList& columns, const engine::Work
     ColumnNames defaults;
     for (int32_t c = area.start_column; sheet && headers && c <= area.end_column; ++c)
         defaults.take(names[size_t(c - area.start_column)] = to_utf16(engine::Cell(sheet, area.start_row, c).string_value()));
+    OwnHeaderWrites own;  // each name given is one no other column has
     for (size_t k = 0; k < names.size(); ++k) {
         if (!names[k].empty()) continue;
         names[k] = defaults.at_position(int32_t(k) + 1);
@@ -200,6 +200,7 @@ void admit_table(const ElementList& list, uint64_t collection, const ClrObject& 
         if (other && other != table.id && area_of_table(other).intersects(area))
             engine::fail(engine::exception_types::kArgument,
                          "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(other) + "'.");
+    if (const engine::WorksheetPtr on = place_of(collection).sheet.lock()) guard_header_row(on->vevad(), area);
 }
 
 void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
@@ -218,11 +219,13 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
         check_free_area(collection->id, 0, area);
         const std::string name = unused_table_name(tables_beside(collection->id, place.book.lock()));
-        return append_new_element(self, ListObject::name, [&](ClrObject& table) {
+        const int32_t at = append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
             store_text(table.id, kept<ListObject::get_DisplayName>, to_utf16(name));
         });
+        if (engine::WorksheetPtr sheet = place.sheet.lock()) guard_header_rows(sheet->vevad());
+        return at;
     });
 }
 int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringArg* end, bool headers) {
@@ -249,23 +252,6 @@ void check_header(const ClrObject& table, int32_t position, const engine::CellVa
     check_key_text(column, kept<ListColumn::get_Name>, to_utf16(text));
 }
 
-// A header cell of a table of the cell's sheet, written by a script, names
-// its column as the table's own put does.
-void check_header_write(const engine::Cell& cell) {
-    const uint64_t sheet = kept_sheet_identity(cell.worksheet()->vevad());
-    const uint64_t tables = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
-    std::unique_ptr<ElementList> list = tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
-    for (uint64_t id : list ? identities(*list) : std::vector<uint64_t>{}) {
-        const engine::CellArea area = area_of_table(id);
-        if (!id || !stored_int(id, kept<ListObject::get_ShowHeaderRow>) || area.start_row != cell.row() ||
-            cell.column() < area.start_column || cell.column() > area.end_column)
-            continue;
-        ClrObject table(ListObject::name);
-        table.id = id;
-        check_header(table, cell.column() - area.start_column, cell.value());
-    }
-}
-
 // A value put at an offset from the table's first cell, which must lie in
 // the table; a header cell renames its column.
 void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, const VariantArg* value) {
@@ -276,6 +262,7 @@ void put_value(ClrObject& table, int32_t row_offset, int32_t column_offset, cons
     engine::CellValue cell = cell_value_of(value);
     const bool headers = get_int(&table, kept<ListObject::get_ShowHeaderRow>) != 0;
     if (headers && row_offset == 0) check_header(table, column_offset, cell);
+    OwnHeaderWrites own;  // checked above against the names the table keeps
     sheet->vevad().set_value(area.start_row + row_offset, area.start_column + column_offset, std::move(cell));
     if (headers && row_offset == 0) lay_out(table, sheet, area, headers);
 }
@@ -294,6 +281,7 @@ void resize(ClrObject* table, int32_t start_row, int32_t start_column, int32_t e
         engine::WorksheetPtr sheet = sheet_of(*table);
         check_free_area(collection_of(*table), table->id, area);
         lay_out(*table, sheet, area, headers);
+        guard_header_rows(sheet->vevad());
     });
 }
 
@@ -330,6 +318,7 @@ void to_range(ClrObject& table) {
         if (at) free_handle(at);
         if (same) {
             list->erase(i);
+            guard_header_rows(sheet->vevad());
             return;
         }
     }
@@ -373,7 +362,6 @@ const char* uncopied_tables(const engine::Worksheet& source) {
 struct Registrar {
     Registrar() {
         add_sheet_copier({&uncopied_tables, nullptr});
-        add_cell_write_check(&check_header_write);
         std::vector<Behaviour> entries = {
             logged<ListObjectCollection::Add_000, add_table>(),
             logged<ListObjectCollection::Add_001, tables_add_001>(),
@@ -417,6 +405,20 @@ engine::WorksheetPtr sheet_holding(uint64_t table) {
     return std::find(held.begin(), held.end(), table) == held.end() ? nullptr : place_of(table).sheet.lock();
 }
 
+void name_again(uint64_t table) {
+    const engine::WorksheetPtr sheet = place_of(table).sheet.lock();
+    ClrObject held(ListObject::name);
+    held.id = table;
+    ClrHandle columns = get_child(&held, kept<ListObject::get_ListColumns>, api::Tables::ListColumnCollection::name);
+    std::unique_ptr<ElementList> list = element_list_of(columns);
+    free_handle(columns);
+    if (list && sheet) name_columns(table, *list, sheet, area_of_table(table), true);
+}
+
 }  // namespace
 
 engine::WorksheetPtr standin::table_sheet(uint64_t table) { return sheet_holding(table); }
+
+engine::CellArea standin::table_area(uint64_t table) { return area_of_table(table); }
+
+void standin::name_table_columns(uint64_t table) { name_again(table); }

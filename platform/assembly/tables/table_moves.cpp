@@ -123,14 +123,7 @@ void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
         if (!edit.rows) follow_width(held[size_t(i)], area, *moved, edit);
         place_table(held[size_t(i)], *moved);
     }
-}
-
-// The tables of the sheet of a grid, with their identities.
-std::vector<uint64_t> tables_of(const engine::Vevad& grid) {
-    const uint64_t sheet = kept_sheet_identity(grid);
-    const uint64_t id = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
-    std::unique_ptr<ElementList> tables = id ? element_list_of(id, kTables) : nullptr;
-    return tables ? identities(*tables) : std::vector<uint64_t>{};
+    guard_header_rows(grid);
 }
 
 // The band of a range edit as a script names it: "rows 46:46", "columns A:C".
@@ -147,7 +140,7 @@ std::string band_text(const engine::LineEdit& edit) {
 // part, as cut and paste would part them.
 void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     const int64_t last = edit.rows ? engine::kMaxRow : engine::kMaxColumn;
-    for (uint64_t table : tables_of(grid)) {
+    for (uint64_t table : grid_tables(grid)) {
         if (!table) continue;
         const engine::CellArea area = area_of_table(table);
         const int32_t across_lo = edit.rows ? area.start_column : area.start_row;
@@ -168,7 +161,7 @@ void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
 // move would cut apart, or paste cells over, is left to a spreadsheet: the
 // move is refused.
 void check_move(const engine::Vevad& grid, const engine::CellArea& from, const engine::CellArea& to) {
-    for (uint64_t table : tables_of(grid)) {
+    for (uint64_t table : grid_tables(grid)) {
         const engine::CellArea area = table ? area_of_table(table) : engine::CellArea{};
         if (table && !from.contains(area) && (area.intersects(from) || area.intersects(to)))
             engine::fail(engine::exception_types::kNotSupported,
@@ -178,9 +171,10 @@ void check_move(const engine::Vevad& grid, const engine::CellArea& from, const e
 }
 
 void tables_follow_move(const engine::Vevad& grid, const engine::CellArea& from, int32_t row, int32_t column) {
-    for (uint64_t table : tables_of(grid))
+    for (uint64_t table : grid_tables(grid))
         if (table && from.contains(area_of_table(table)))
             place_table(table, area_of_table(table).offset(row - from.start_row, column - from.start_column));
+    guard_header_rows(grid);
 }
 
 struct Followers {

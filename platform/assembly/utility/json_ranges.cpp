@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -254,18 +255,28 @@ ImportSettings import_settings(const ClrObject* layout) {
     return out;
 }
 
-// A JSON text converts as the same text typed into a cell would, with the
-// formats the options give numbers and dates.
-void put(engine::Cell cell, const Json& item, const ImportSettings& settings, const BookPtr& book) {
-    if (std::holds_alternative<std::monostate>(item.value)) {
-        if (!settings.ignore_null) cell.put_null();
-        return;
+// What a value puts into its cell; nothing for a null the settings skip. A
+// JSON text converts as the same text typed into a cell would.
+std::optional<engine::CellValue> planned_value(const Json& item, const ImportSettings& settings, bool date1904) {
+    if (std::holds_alternative<std::monostate>(item.value))
+        return settings.ignore_null ? std::nullopt : std::optional<engine::CellValue>(engine::CellValue());
+    if (const bool* truth = std::get_if<bool>(&item.value)) return engine::CellValue(*truth);
+    if (const double* number = std::get_if<double>(&item.value)) {
+        if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0)
+            return engine::CellValue(static_cast<int32_t>(*number));
+        return engine::CellValue(*number);
     }
-    if (const bool* truth = std::get_if<bool>(&item.value)) cell.put_bool(*truth);
-    else if (const double* number = std::get_if<double>(&item.value)) {
-        if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0) cell.put_int(static_cast<int32_t>(*number));
-        else cell.put_double(*number);
-    } else if (const std::string* text = std::get_if<std::string>(&item.value)) cell.put_string(*text, settings.convert);
+    if (const std::string* text = std::get_if<std::string>(&item.value))
+        return settings.convert ? engine::convert_text(*text, date1904) : engine::CellValue(*text);
+    return std::nullopt;
+}
+
+// The value, with the formats the options give numbers and dates.
+void put(engine::Cell cell, const Json& item, const ImportSettings& settings, const BookPtr& book) {
+    std::optional<engine::CellValue> written = planned_value(item, settings, cell.worksheet()->vevad().uses_1904_dates());
+    if (!written) return;
+    cell.set_value(*written);
+    if (is_empty(*written)) return;
     const engine::CellValue value = cell.value();
     const bool date = std::holds_alternative<engine::DateTime>(value);
     const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
@@ -292,6 +303,45 @@ void refuse_nested(const JsonArray& rows) {
     }
 }
 
+// Each value of the rows at the cell it goes to, from `row` on: an array's
+// values side by side, an object's under their titles, a plain value alone.
+// Answers the row after the last and the widest array.
+template <class Place>
+std::pair<int32_t, int32_t> lay_out(const std::vector<std::string>& titles, const JsonArray& rows, int32_t row,
+                                    int32_t column, Place&& place) {
+    int32_t r = row, width = 0;
+    for (const Json& item : rows) {
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
+            for (size_t c = 0; c < cells->size(); ++c) place(r, column + static_cast<int32_t>(c), (*cells)[c]);
+            width = std::max(width, static_cast<int32_t>(cells->size()));
+        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
+            for (const auto& [key, value] : *members)
+                place(r, column + static_cast<int32_t>(std::find(titles.begin(), titles.end(), key) - titles.begin()), value);
+        } else {
+            place(r, column, item);
+            width = std::max(width, 1);
+        }
+        ++r;
+    }
+    return {r, width};
+}
+
+// The cells are written one by one, so what the sheet's guards hold to
+// rules (a table's header cells) is shown to them all before the first.
+void check_planned(const engine::Worksheet& sheet, const std::vector<std::string>& titles, const JsonArray& rows,
+                   int32_t row, int32_t column, const ImportSettings& settings) {
+    const engine::Vevad& grid = sheet.vevad();
+    engine::CellWrites planned;
+    const bool title_row = !titles.empty() && !settings.ignore_title;
+    for (size_t c = 0; title_row && c < titles.size(); ++c)
+        planned.push_back({row, column + static_cast<int32_t>(c), titles[c]});
+    lay_out(titles, rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const Json& item) {
+        if (std::optional<engine::CellValue> value = planned_value(item, settings, grid.uses_1904_dates()))
+            planned.push_back({r, c, std::move(*value)});
+    });
+    grid.check_writes(planned);
+}
+
 // The rows and columns written at (row, column).
 std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
@@ -308,32 +358,17 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
         if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
             for (const auto& [key, _] : *members)
                 if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
-    int32_t r = row, width = 0;
-    if (!titles.empty() && !settings.ignore_title) {
-        for (size_t c = 0; c < titles.size(); ++c) {
-            engine::Cell title(sheet, r, column + static_cast<int32_t>(c));
-            title.put_string(titles[c]);
-            if (settings.title_style) give_cell_style(title, book, settings.title_style);
-        }
-        ++r;
+    if (!sheet->vevad().guarded().empty()) check_planned(*sheet, titles, rows, row, column, settings);
+    const bool title_row = !titles.empty() && !settings.ignore_title;
+    for (size_t c = 0; title_row && c < titles.size(); ++c) {
+        engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
+        title.put_string(titles[c]);
+        if (settings.title_style) give_cell_style(title, book, settings.title_style);
     }
-    for (const Json& item : rows) {
-        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
-            for (size_t c = 0; c < cells->size(); ++c)
-                put(engine::Cell(sheet, r, column + static_cast<int32_t>(c)), (*cells)[c], settings, book);
-            width = std::max(width, static_cast<int32_t>(cells->size()));
-        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
-            for (const auto& [key, value] : *members) {
-                const auto place = std::find(titles.begin(), titles.end(), key) - titles.begin();
-                put(engine::Cell(sheet, r, column + static_cast<int32_t>(place)), value, settings, book);
-            }
-        } else {
-            put(engine::Cell(sheet, r, column), item, settings, book);
-            width = std::max(width, 1);
-        }
-        ++r;
-    }
-    return {r - row, std::max(width, static_cast<int32_t>(titles.size()))};
+    const auto [last, width] = lay_out(titles, rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const Json& item) {
+        put(engine::Cell(sheet, r, c), item, settings, book);
+    });
+    return {last - row, std::max(width, static_cast<int32_t>(titles.size()))};
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
