@@ -1,0 +1,132 @@
+"""The instructions of the common calls, counted by callgrind, against their
+bounds (bench/instruction_bounds.tab).
+
+One interpreter per tree runs under callgrind: each call in a loop of --few
+steps and in one of --many, each loop counted on its own; the difference
+over the extra steps is the cost of one loop step, and a step of the same
+loop that calls nothing is taken out of it. With PYTHONHASHSEED=0 the counts
+repeat to within an instruction or two. Instruction counts do not depend on the machine's load,
+so they can be checked where a wall-clock time cannot.
+
+    python3 bench/instructions.py --tree build/debian-3.11/tree [--tree NAME=OTHER ...] [--check]
+
+With several trees (each named by what stands before its "=", or by its path) the figures stand side by side (the first tree is the one
+checked); --check exits 1 when a call of the first tree costs more than its
+bound.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+BOUNDS = os.path.join(HERE, "instruction_bounds.tab")
+SETUP = ("import datetime\n"
+         "import zorvex.velto as velto\n"
+         "wb = velto.Workbook()\n"
+         "g = wb.worksheets[0].vevad\n"
+         "c = g.get(0, 0)\n"
+         "dt = datetime.datetime(2024, 5, 6, 7, 8, 9)\n")
+EMPTY = "pass"
+
+
+def read_bounds(path=BOUNDS):
+    """(call, bound) in the table's order."""
+    rows = []
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            call, bound = line.split("\t")[:2]
+            rows.append((call, int(bound)))
+    return rows
+
+
+def program(statements, few, many):
+    """Every statement's loop of `few` steps, then of `many`, each in a
+    function of its own and followed by a call of math.gcd, before whose C
+    function callgrind dumps its counts: each loop is counted on its own,
+    and the call's own cost falls out of the difference."""
+    lines = [SETUP, "import math\n"]
+    for k, statement in enumerate(statements):
+        lines.append("def loop_%d(steps, c=c, g=g, dt=dt):\n    for _ in range(steps):\n        %s\n" % (k, statement))
+    lines.append("math.gcd(6, 4)\n")
+    for k in range(len(statements)):
+        for steps in (few, many):
+            lines.append("loop_%d(%d)\nmath.gcd(6, 4)\n" % (k, steps))
+    return "".join(lines)
+
+
+def parts(tree, statements, few, many, python):
+    """The instructions of each dumped part of one run, in order."""
+    env = dict(os.environ, PYTHONHASHSEED="0", PYTHONDONTWRITEBYTECODE="1", PYTHONPATH=tree)
+    env.pop("ZVX_STANDIN_CALL_LOG", None)
+    with tempfile.TemporaryDirectory() as out:
+        done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(out, "cg"),
+                               "--dump-before=_PyLong_GCD", "--dump-instr=no", "--dump-line=no",
+                               python, "-c", program(statements, few, many)],
+                              env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0:
+            raise RuntimeError("the callgrind run failed:\n%s%s" % (done.stdout, done.stderr[-3000:]))
+        counts = {}
+        for name in os.listdir(out):
+            with open(os.path.join(out, name)) as dump:
+                text = dump.read()
+            part = re.search(r"^part: (\d+)", text, re.M) if name != "cg" else None
+            part = int(part.group(1)) if part else 1 << 30  # the undumped rest is the last part
+            total = re.search(r"^(?:totals|summary): (\d+)", text, re.M)
+            if total:
+                counts[part] = int(total.group(1))
+    return [counts[k] for k in sorted(counts)]
+
+
+def measure(trees, calls, few, many, python):
+    """{tree: {call: instructions per call less an empty loop step}}, the
+    trees counted side by side."""
+    statements = [EMPTY] + calls
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(trees)) as pool:
+        runs = dict(zip(trees, pool.map(lambda tree: parts(tree, statements, few, many, python), trees)))
+    figures = {}
+    for tree, counted in runs.items():
+        loops = counted[1:1 + 2 * len(statements)]  # the start-up's part first, the rest after the last loop last
+        step = {s: (loops[2 * i + 1] - loops[2 * i]) / (many - few) for i, s in enumerate(statements)}
+        figures[tree] = {s: step[s] - step[EMPTY] for s in calls}
+    return figures
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--tree", action="append", required=True, help="a package tree (build/<tag>/tree)")
+    parser.add_argument("--bounds", default=BOUNDS)
+    parser.add_argument("--few", type=int, default=2000)
+    parser.add_argument("--many", type=int, default=12000)
+    parser.add_argument("--python", default=sys.executable)
+    parser.add_argument("--check", action="store_true", help="exit 1 when a call of the first tree is past its bound")
+    args = parser.parse_args(argv)
+    bounds = read_bounds(args.bounds)
+    names = [t.split("=", 1)[0] if "=" in t else t for t in args.tree]
+    args.tree = [t.split("=", 1)[1] if "=" in t else t for t in args.tree]
+    figures = measure(args.tree, [call for call, _ in bounds], args.few, args.many, args.python)
+    print("instructions per call, less an empty loop step (%d calls less %d)" % (args.many, args.few))
+    print("  ".join(["%-22s" % "call"] + ["%12s" % name for name in names]
+                    + ["%8s" % "bound", "verdict"]))
+    past = []
+    for call, bound in bounds:
+        first = figures[args.tree[0]][call]
+        verdict = "within" if first <= bound else "PAST ITS BOUND"
+        if first > bound:
+            past.append(call)
+        print("  ".join(["%-22s" % call] + ["%12.0f" % figures[t][call] for t in args.tree]
+                        + ["%8d" % bound, verdict]))
+    if args.check and past:
+        print("past their bounds: " + ", ".join(past))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
