@@ -5,6 +5,7 @@ and VELTO_VARIANTS the test-only platform variants beside it (scripts/test.sh
 sets both). Start-up behaviour is tested in subprocesses, since the module
 starts only once per process.
 """
+import gc
 import importlib
 import os
 import sys
@@ -30,6 +31,15 @@ def pytest_configure(config):
     plugin = refleaks.plugin_from_environment()
     if plugin is not None:
         config.pluginmanager.register(plugin, "velto-refleaks")
+
+
+def pytest_collection_finish(session):
+    # What the collection made (the items, their parameters, the modules'
+    # tables) lives as long as the session. Out of the collector's sight,
+    # each full collection that a handle or leak check asks for costs what
+    # the tests made since, not the whole suite's items again.
+    gc.collect()
+    gc.freeze()
 
 
 @pytest.fixture
@@ -140,14 +150,17 @@ def entries(standin):
     return log
 
 
-@pytest.fixture(scope="module")
+@pytest.fixture(scope="session")
 def api():
-    """The API descriptions as the generator reads them. Read per module, not
-    per session: kept for the session, their many objects would be scanned
-    by every later collection."""
+    """The API descriptions as the generator reads them, read once. Their many
+    objects are then kept out of the collector's sight, or every later full
+    collection would scan them again."""
     from veltogen import model
 
-    return model.load(os.path.join(ROOT, "api"))
+    loaded = model.load(os.path.join(ROOT, "api"))
+    gc.collect()
+    gc.freeze()
+    return loaded
 
 
 # ---- the call log of the described types ------------------------------------------------
