@@ -26,14 +26,14 @@ list_trees >"$BUILD_ROOT/trees.txt"
 "$STAGE" "build: all trees" "$BUILD_ROOT/build.log" bash -c "source '$ROOT/scripts/common.sh'; build_trees <'$BUILD_ROOT/trees.txt'" &
 build_pid=$!
 
-# A suite's share of the cores follows its CPU time, measured with the
-# walks where they run: the debug interpreter is about three times slower
-# than a release one and runs each test five times, the sanitizer tree's is
+# A suite's share of the cores follows its measured CPU time: the debug
+# interpreter's, three times slower than a release one and running most
+# tests five times, costs about four release suites; the sanitizer tree's is
 # instrumented and runs the walks. Shares are rounded up, so the cores stay
 # busy to the end.
 weight() {
     case "$1" in
-        *-dbg) echo 9 ;;
+        *-dbg) echo 4 ;;
         *-sanitize) echo 3 ;;
         *) echo 1 ;;
     esac
