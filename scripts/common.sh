@@ -107,7 +107,14 @@ build_trees() {
         printf 'platform:\n'
         make_stage "build platform" "$PLATFORM_DIR.build.log" \
             "cmake -S $ROOT -B $PLATFORM_DIR -DPython3_EXECUTABLE=/usr/bin/python3 -DVELTO_PLATFORM_ONLY=ON -DVELTO_QUICK_GENERATED=${VELTO_QUICK:-ON} >$PLATFORM_DIR.configure.log 2>&1 || { cat $PLATFORM_DIR.configure.log; exit 1; }; \$(MAKE) -C $PLATFORM_DIR"
-        printf 'all: %s\n.PHONY: all platform %s\n' "${targets[*]}" "${targets[*]}"
+        # make starts the prerequisites in their order as job slots free up,
+        # and a started tree's recipe keeps its slot to the end: the sanitizer
+        # tree, the longest build, which waits for no platform, goes first,
+        # then the platform the others wait for, then the debug tree and
+        # Debian's release tree, whose suites are the longest.
+        printf 'all: %s\n.PHONY: all platform %s\n' "$(printf '%s\n' "${targets[@]}" | awk '
+            /-sanitize$/ { print 0, $0; next } /-dbg$/ { print 2, $0; next } /^debian-/ { print 3, $0; next } { print 4, $0 }
+            END { print 1, "platform" }' | sort -s -n -k1,1 | cut -d" " -f2 | tr '\n' ' ')" "${targets[*]}"
     } >"$mk"
     local status=0 log
     make --no-print-directory -f "$mk" -j "$JOBS" -k all || status=$?

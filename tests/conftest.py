@@ -5,6 +5,7 @@ and VELTO_VARIANTS the test-only platform variants beside it (scripts/test.sh
 sets both). Start-up behaviour is tested in subprocesses, since the module
 starts only once per process.
 """
+import gc
 import importlib
 import os
 import sys
@@ -30,6 +31,72 @@ def pytest_configure(config):
     plugin = refleaks.plugin_from_environment()
     if plugin is not None:
         config.pluginmanager.register(plugin, "velto-refleaks")
+
+
+def pytest_collection_finish(session):
+    # What the collection made (the items, their parameters, the modules'
+    # tables) lives as long as the session. Out of the collector's sight,
+    # each full collection that a handle or leak check asks for costs what
+    # the tests made since, not the whole suite's items again.
+    gc.collect()
+    gc.freeze()
+
+
+# ---- the walks over the descriptions ------------------------------------------------------
+# They walk every type, member, list or option the descriptions hold and
+# judge what the stand-in answers: its own rules, which are the same under
+# every interpreter, while each road of the module they pass through is a
+# road test's, run on every tree. CI runs them on one release tree and the
+# sanitizer tree and leaves them out elsewhere with VELTO_WALKS=0; a run by
+# hand runs them. A new test of that kind takes pytest.mark.walk, or, for a
+# whole file, a line here.
+WALKS = (
+    "test_fuzz.py::test_arbitrary_arguments_never_crash_nor_raise_system_errors",
+    "test_fresh_defaults.py::test_every_property_of_a_fresh_object_of_every_type_reads_a_value_of_its_kind",
+    "test_list_rules_walk.py",
+    "test_options_by_construction.py",
+    "test_printed_settings.py::test_every_page_setting_is_honoured_or_refused_by_name_in_every_output",
+    "test_property_walks.py",
+    "test_refusals.py::test_every_method_without_behaviour_refuses_after_logging",
+)
+_WALKED_FILES = {walk for walk in WALKS if "::" not in walk}
+
+
+def walks_left_out():
+    return os.environ.get("VELTO_WALKS", "1").strip() == "0"
+
+
+def pytest_ignore_collect(collection_path, config):
+    # A file that is all walks is not even imported: its module-level reading
+    # of the descriptions is a share of the collection.
+    if walks_left_out() and collection_path.name in _WALKED_FILES:
+        return True
+    return None
+
+
+def pytest_report_header(config):
+    if walks_left_out():
+        return "walks over the descriptions left out (VELTO_WALKS=0)"
+    return None
+
+
+def _is_walk(item):
+    path, _, rest = item.nodeid.partition("::")
+    name = os.path.basename(path)
+    return name in _WALKED_FILES or name + "::" + rest.split("[", 1)[0] in WALKS
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_collection_modifyitems(config, items):
+    # Marked before -m reads the marks, so that "-m walk" picks them by hand.
+    for item in items:
+        if _is_walk(item):
+            item.add_marker(pytest.mark.walk)
+    if walks_left_out():
+        left_out = [item for item in items if item.get_closest_marker("walk") is not None]
+        if left_out:
+            config.hook.pytest_deselected(items=left_out)
+            items[:] = [item for item in items if item.get_closest_marker("walk") is None]
 
 
 @pytest.fixture
@@ -140,14 +207,17 @@ def entries(standin):
     return log
 
 
-@pytest.fixture(scope="module")
+@pytest.fixture(scope="session")
 def api():
-    """The API descriptions as the generator reads them. Read per module, not
-    per session: kept for the session, their many objects would be scanned
-    by every later collection."""
+    """The API descriptions as the generator reads them, read once. Their many
+    objects are then kept out of the collector's sight, or every later full
+    collection would scan them again."""
     from veltogen import model
 
-    return model.load(os.path.join(ROOT, "api"))
+    loaded = model.load(os.path.join(ROOT, "api"))
+    gc.collect()
+    gc.freeze()
+    return loaded
 
 
 # ---- the call log of the described types ------------------------------------------------
