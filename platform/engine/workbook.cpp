@@ -66,6 +66,7 @@ void Worksheet::set_name(const std::string& name) {
     if (owner_) owner_->worksheets().check_unique(name, this);
     const std::string old_name = std::move(name_);
     name_ = name;
+    if (owner_) owner_->worksheets().renamed(old_name, *this);
     if (!owner_ || old_name == name) return;
     const WorksheetCollection& sheets = owner_->worksheets();
     for (int32_t i = 0; i < sheets.count(); ++i) rename_in_formulas(sheets.get(i)->vevad(), {{old_name, name}});
@@ -107,10 +108,33 @@ void WorksheetCollection::check_index(int32_t index) const {
                                                     std::to_string(count() - 1));
 }
 
+namespace {
+
+// Sheet names as same_sheet_name compares them.
+std::string name_key(const std::string& name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = char(c + 32);
+    return key;
+}
+
+}  // namespace
+
 void WorksheetCollection::check_unique(const std::string& name, const Worksheet* except) const {
-    for (const WorksheetPtr& sheet : sheets_)
-        if (sheet.get() != except && same_sheet_name(sheet->name_, name))
-            fail(exception_types::kArgument, "The workbook already has a sheet named '" + sheet->name_ + "'");
+    auto found = by_name_.find(name_key(name));
+    if (found != by_name_.end() && found->second != except)
+        fail(exception_types::kArgument, "The workbook already has a sheet named '" + found->second->name_ + "'");
+}
+
+void WorksheetCollection::renamed(const std::string& old_name, const Worksheet& sheet) {
+    auto old = by_name_.find(name_key(old_name));
+    if (old != by_name_.end() && old->second == &sheet) by_name_.erase(old);
+    by_name_[name_key(sheet.name_)] = &sheet;
+}
+
+void WorksheetCollection::index_names() {
+    by_name_.clear();
+    for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(name_key(sheet->name_), sheet.get());
 }
 
 WorksheetPtr WorksheetCollection::get(int32_t index) const {
@@ -124,9 +148,8 @@ WorksheetPtr WorksheetCollection::get(const std::string& sheet_name) const {
 }
 
 int32_t WorksheetCollection::index_of(const std::string& sheet_name) const {
-    for (size_t i = 0; i < sheets_.size(); ++i)
-        if (same_sheet_name(sheets_[i]->name_, sheet_name)) return int32_t(i);
-    return -1;
+    auto found = by_name_.find(name_key(sheet_name));
+    return found == by_name_.end() ? -1 : index_of(*found->second);
 }
 
 int32_t WorksheetCollection::index_of(const Worksheet& sheet) const {
@@ -139,13 +162,14 @@ WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
     auto sheet = std::make_shared<Worksheet>(std::move(name));
     sheets_.insert(sheets_.begin() + at, sheet);
     sheet->owner_ = &owner_;
+    by_name_.emplace(name_key(sheet->name_), sheet.get());
     return sheet;
 }
 
 int32_t WorksheetCollection::add() {
     for (int32_t n = count() + 1;; ++n) {
         std::string name = "Sheet" + std::to_string(n);
-        if (index_of(name) < 0) {
+        if (!by_name_.count(name_key(name))) {
             attach(std::move(name), count());
             return count() - 1;
         }
@@ -159,7 +183,7 @@ WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
 }
 
 std::string WorksheetCollection::free_copy_name(const std::string& base) const {
-    return unique_copy_name(base, [this](const std::string& name) { return index_of(name) >= 0; });
+    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(name_key(name)) > 0; });
 }
 
 int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
@@ -186,6 +210,7 @@ void WorksheetCollection::remove_at(int32_t index) {
         fail(exception_types::kInvalidOperation,
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
     sheets_[size_t(index)]->owner_ = nullptr;
+    by_name_.erase(name_key(sheets_[size_t(index)]->name_));
     sheets_.erase(sheets_.begin() + index);
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
 }
@@ -238,6 +263,7 @@ void WorksheetCollection::copy_from(const WorksheetCollection& source) {
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
     sheets_.swap(copies);
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
+    index_names();
     active_ = source.active_;
     for (size_t i = 0; i < sheets_.size(); ++i) copied(*source.sheets_[i], *sheets_[i]);
 }

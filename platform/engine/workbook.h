@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vevad.h"
@@ -119,10 +120,16 @@ private:
     void check_unique(const std::string& name, const Worksheet* except) const;
     std::string free_copy_name(const std::string& base) const;
     WorksheetPtr attach(std::string name, int32_t at);
+    // A sheet of the collection took a new name.
+    void renamed(const std::string& old_name, const Worksheet& sheet);
+    void index_names();
 
     Workbook& owner_;
     std::vector<WorksheetPtr> sheets_;
     int32_t active_ = 0;
+    // The sheets by their names in any case, kept by every road that adds,
+    // removes or renames one, so that a name is looked up without a walk.
+    std::unordered_map<std::string, const Worksheet*> by_name_;
 };
 
 // The file formats the engine reads and writes, by their FileFormatType,

@@ -2,7 +2,10 @@
 // or a number per key property, compared as the list's rule says.
 #include "list_keys.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -63,16 +66,48 @@ void check_naming(const ListRule& rule, const KeyValue& key) {
         if (rule.key_is_text[k] && key[k].text) engine::validate_defined_name(text_of(*key[k].text));
 }
 
+// The key as one text that keys the rule counts as one share; none where
+// a part is a null text, which matches nothing.
+std::optional<std::string> index_text(const ListRule& rule, const KeyValue& key) {
+    std::string out;
+    for (size_t k = 0; k < key.size(); ++k) {
+        out += '\x1e';
+        if (!rule.key_is_text[k]) out += std::to_string(key[k].number);
+        else if (!key[k].text) return std::nullopt;
+        else out += rule.ignore_case ? folded(*key[k].text) : text_of(*key[k].text);
+    }
+    return out;
+}
+
+// One index per rule, made on first use and kept for the process.
+const KeyIndex& index_of(const ListRule& rule) {
+    static std::mutex mutex;
+    static auto* made = new std::map<const ListRule*, KeyIndex>;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = made->find(&rule);
+    if (found == made->end())
+        found = made->emplace(&rule, KeyIndex{[&rule](uint64_t element) {
+                          return one_key(index_text(rule, key_of(rule, element, nullptr, nullptr)));
+                      }}).first;
+    return found->second;
+}
+
+uint64_t id_at(const ElementList& list, int32_t i) {
+    ClrHandle at = i >= 0 ? list.handle_at(i) : nullptr;
+    const uint64_t id = at ? peek_object(at)->id : 0;
+    if (at) free_handle(at);
+    return id;
+}
+
 // No element of the list but the one at `replacing`, or `self`, has the key.
 void check_free(const ListRule& rule, const ElementList& list, uint64_t self, const std::string& type, const KeyValue& key,
                 int32_t replacing) {
     check_naming(rule, key);
-    for (int32_t i = 0; i < list.count(); ++i) {
-        if (i == replacing) continue;
-        ClrHandle at = list.handle_at(i);
-        const uint64_t other = at ? peek_object(at)->id : 0;
-        if (at) free_handle(at);
-        if (!other || other == self) continue;
+    const std::optional<std::string> text = index_text(rule, key);
+    if (!text) return;
+    const uint64_t replaced = id_at(list, replacing);
+    for (uint64_t other : elements_keyed(list, index_of(rule), *text)) {
+        if (other == self || other == replaced) continue;
         if (same(rule, key_of(rule, other, nullptr, nullptr), key))
             engine::fail(engine::exception_types::kArgument,
                          "The collection already holds a " + type + " whose " + shown(rule, key) + "; the key of an element is unique in it.");
@@ -116,6 +151,20 @@ struct Installed {
 } g_installed;
 
 }  // namespace
+
+KeyIndex text_in_any_case(const char* property) {
+    return KeyIndex{[property](uint64_t element) -> std::vector<std::string> {
+        std::optional<std::u16string> text = stored_text(element, property);
+        return text ? std::vector<std::string>{folded(*text)} : std::vector<std::string>{};
+    }};
+}
+
+std::vector<uint64_t> elements_named(const ElementList& list, const KeyIndex& index, const std::u16string& text,
+                                     uint64_t self) {
+    std::vector<uint64_t> found = elements_keyed(list, index, folded(text));
+    found.erase(std::remove(found.begin(), found.end(), self), found.end());
+    return found;
+}
 
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text) {
     check_change(element, property, Part{text, 0});

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "../generic/lists.h"
 
 #include "behaviour.h"
 
@@ -21,5 +24,12 @@ void check_key_number(const ClrObject& element, const char* property, int64_t nu
 // with the .NET exception raised.
 bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text);
 bool key_number_allowed(const ClrObject& element, const char* property, int64_t number);
+
+// An index of elements by a text they keep, compared in any case (a name),
+// for a family's own key check; keep it for the life of the process.
+KeyIndex text_in_any_case(const char* property);
+// The elements of the list whose text is `text` in any case, `self` aside.
+std::vector<uint64_t> elements_named(const ElementList& list, const KeyIndex& index, const std::u16string& text,
+                                     uint64_t self);
 
 }  // namespace standin

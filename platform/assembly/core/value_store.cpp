@@ -4,6 +4,7 @@
 #include "stored_numbers.h"
 #include "given_values.h"
 #include "list_keys.h"
+#include "../generic/element_index.h"
 
 #include <cstring>
 
@@ -16,7 +17,9 @@ World& world() {
     return *w;
 }
 
+// A list's index of an element's keys reads them again after any store.
 Stored& slot(const ClrObject* object, const char* property) {
+    note_value_written(object->id);
     return world().values[{object->id, property}];
 }
 
@@ -88,6 +91,7 @@ std::optional<std::u16string> stored_text(uint64_t id, const char* property) {
 
 void store_text(uint64_t id, const char* property, const std::u16string& text) {
     std::lock_guard<std::mutex> lock(world().mutex);
+    note_value_written(id);
     Stored& stored = world().values[{id, property}];
     stored.null_text = false;
     stored.text = text;
@@ -95,6 +99,7 @@ void store_text(uint64_t id, const char* property, const std::u16string& text) {
 
 void store_int(uint64_t id, const char* property, int64_t value) {
     std::lock_guard<std::mutex> lock(world().mutex);
+    note_value_written(id);
     Stored& stored = world().values[{id, property}];
     stored.integer = value;
     stored.numbered = true;

@@ -24,6 +24,7 @@ extern "C" __attribute__((visibility("default"))) ClrHandle standin_new_element_
     for (int32_t i = 0; i < count; ++i) {
         ClrObject element(store->kind.element_type);
         store->items.push_back(PlainElement{element.id, store->kind.element_type});
+        store->index.added(element.id);
         tie_identity(element.id, list->id);
         if (admitting) hold(element.id, list->id, store->kind.collection_type);
     }

@@ -65,8 +65,11 @@ int32_t append_new_element(ClrHandle self, const char* element_type, const std::
     });
 }
 
+// A new element that the list refused, or whose fill failed, leaves nothing
+// behind: what was stored on it goes with it.
 int32_t append_constructed(ElementList& list, const std::string& type, const std::function<void(ClrObject*)>& fill) {
     ClrHandle element = construct(type);
+    const uint64_t id = object_of(element)->id;
     bool put = false;
     int32_t at = 0;
     try {
@@ -74,11 +77,15 @@ int32_t append_constructed(ElementList& list, const std::string& type, const std
         at = list.count();
         put = list.insert(at, element);
     } catch (...) {
-        free_handle(element);  // a fill that failed leaves no element behind
+        free_handle(element);
+        release_identity(id);
         throw;
     }
     free_handle(element);
-    if (!put) throw PythonErrorPending{};
+    if (!put) {
+        release_identity(id);
+        throw PythonErrorPending{};
+    }
     return at;
 }
 
@@ -89,6 +96,15 @@ int32_t append_identity(ElementList& list, uint64_t id, const std::string& type)
     free_handle(element);
     if (!put) throw PythonErrorPending{};
     return at;
+}
+
+int32_t append_new_identity(ElementList& list, uint64_t id, const std::string& type) {
+    try {
+        return append_identity(list, id, type);
+    } catch (...) {
+        release_identity(id);
+        throw;
+    }
 }
 
 }  // namespace standin

@@ -5,11 +5,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../adapter/engine_objects.h"
 #include "../binding/standin.h"
+#include "element_index.h"
 
 namespace standin {
 
@@ -49,6 +51,31 @@ public:
     virtual bool arrange(const std::vector<int32_t>& order) = 0;
     // What Sort orders by.
     virtual std::string sort_key(int32_t i) const = 0;
+    // The first position of the element, -1 where it stands nowhere.
+    virtual int32_t position_of(uint64_t element) const {
+        for (int32_t i = 0; i < count(); ++i) {
+            ClrHandle at = handle_at(i);
+            const ClrObject* object = at ? peek_object(at) : nullptr;
+            const bool found = object && object->id == element;
+            if (at) free_handle(at);
+            if (found) return i;
+        }
+        return -1;
+    }
+    // The elements under the key, where the list keeps an index of it
+    // (elements_keyed); none where it keeps none.
+    virtual std::optional<std::vector<uint64_t>> keyed(const KeyIndex& index, const std::string& key) const {
+        (void)index;
+        (void)key;
+        return std::nullopt;
+    }
+    // The same for free_numbered_key.
+    virtual std::optional<int32_t> free_number(const KeyIndex& index, const std::string& prefix, int32_t from) const {
+        (void)index;
+        (void)prefix;
+        (void)from;
+        return std::nullopt;
+    }
 };
 
 // What a family of lists checks before an element comes in, by whatever
@@ -122,6 +149,10 @@ std::unique_ptr<ElementList> element_list_of(uint64_t id, const char* type);
 // lists) appended to `list` as a `type`; its position. Throws
 // PythonErrorPending when the list refused it (the list has raised).
 int32_t append_identity(ElementList& list, uint64_t id, const std::string& type);
+
+// The same for an identity made for the element: refused, it is released
+// with what was stored on it.
+int32_t append_new_identity(ElementList& list, uint64_t id, const std::string& type);
 
 // Binds the facade members of every element id in the table.
 void register_generic_facades(const char* const* element_ids, size_t count);

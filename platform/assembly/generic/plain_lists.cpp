@@ -51,8 +51,11 @@ void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     if (admits(copied.kind.collection_type))
         for (const PlainElement& element : copied.items)
             if (element.id) hold(element.id, to, copied.kind.collection_type);
+    std::vector<uint64_t> ids;
+    for (const PlainElement& element : copied.items) ids.push_back(element.id);
     std::lock_guard<std::mutex> lock(plain().mutex);
-    plain().stores[to] = std::move(copied);
+    PlainStore& store = plain().stores[to] = std::move(copied);
+    store.index.reset(ids);
 }
 
 struct Lifetimes {
@@ -80,18 +83,23 @@ public:
     bool put(int32_t i, ClrHandle element) override {
         PlainElement e;
         if (!element_of(element, e, i)) return false;
-        let_go(std::exchange(store.items[i], e).id);
+        const uint64_t old = std::exchange(store.items[i], e).id;
+        store.index.added(e.id);
+        store.index.removed(old);
+        let_go(old);
         return true;
     }
     bool insert(int32_t i, ClrHandle element) override {
         PlainElement e;
         if (!element_of(element, e, -1)) return false;
         store.items.insert(store.items.begin() + i, e);
+        store.index.added(e.id);
         return true;
     }
     bool erase(int32_t i) override {
         const uint64_t gone = store.items[size_t(i)].id;
         store.items.erase(store.items.begin() + i);
+        store.index.removed(gone);
         let_go(gone);
         return true;
     }
@@ -99,10 +107,10 @@ public:
         std::vector<uint64_t> gone;
         for (auto it = store.items.end() - count; it != store.items.end(); ++it) gone.push_back(it->id);
         store.items.resize(store.items.size() - size_t(count));
-        std::unordered_set<uint64_t> left;  // an element left in the list, or let go already, is not let go again
-        for (const PlainElement& e : store.items) left.insert(e.id);
+        for (uint64_t id : gone) store.index.removed(id);
+        std::unordered_set<uint64_t> untied;  // an element left in the list, or let go already, is not let go again
         for (auto id = gone.rbegin(); id != gone.rend(); ++id)
-            if (*id && left.insert(*id).second) untie_identity(*id, collection);
+            if (*id && !store.index.stands(*id) && untied.insert(*id).second) untie_identity(*id, collection);
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
@@ -116,6 +124,18 @@ public:
         char key[24];
         std::snprintf(key, sizeof key, "%020llu", static_cast<unsigned long long>(store.items[i].id));
         return key;
+    }
+    int32_t position_of(uint64_t element) const override {
+        if (!store.index.stands(element)) return -1;
+        for (size_t k = 0; k < store.items.size(); ++k)
+            if (store.items[k].id == element) return static_cast<int32_t>(k);
+        return -1;
+    }
+    std::optional<int32_t> free_number(const KeyIndex& index, const std::string& prefix, int32_t from) const override {
+        return store.index.free_number(index, prefix, from);
+    }
+    std::optional<std::vector<uint64_t>> keyed(const KeyIndex& index, const std::string& key) const override {
+        return store.index.keyed(index, key);
     }
 
 private:
@@ -143,15 +163,12 @@ private:
         return true;
     }
     bool stands_here(uint64_t id, int32_t replacing) const {
-        for (int32_t k = 0; k < count(); ++k)
-            if (k != replacing && store.items[size_t(k)].id == id) return true;
-        return false;
+        const bool taken_over = replacing >= 0 && store.items[size_t(replacing)].id == id;
+        return store.index.stands(id, taken_over ? 1 : 0);
     }
     // An element that left its last place in the list no longer goes with it.
     void let_go(uint64_t id) {
-        if (!id) return;
-        for (const PlainElement& e : store.items)
-            if (e.id == id) return;
+        if (!id || store.index.stands(id)) return;
         if (admitting) release_hold(id, collection);
         untie_identity(id, collection);
     }

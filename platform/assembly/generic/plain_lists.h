@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "held_indexes.h"
 #include "lists.h"
 
 namespace standin {
@@ -25,6 +26,7 @@ struct PlainElement {
 struct PlainStore {
     CollectionKind kind;
     std::vector<PlainElement> items;
+    HeldIndexes index;  // of `items`, kept by every change of them
 };
 
 // The store of a collection object of a described kind, made empty on first

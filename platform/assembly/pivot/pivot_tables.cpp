@@ -145,7 +145,10 @@ int32_t add_table(ClrHandle self, const PyStringArg* table_name, Source source) 
     int32_t at = list->count();
     bool put = list->insert(at, made);
     free_handle(made);
-    if (!put) throw PythonErrorPending{};
+    if (!put) {
+        release_identity(id);  // a refused table keeps no name
+        throw PythonErrorPending{};
+    }
     Table fresh;
     fresh.id = id;
     fresh.data_source = std::move(source.data_source);

@@ -16,6 +16,7 @@
 #include "../../engine/ascii_case.h"
 #include "../../engine/date_time.h"
 #include "../adapter/engine_values.h"
+#include "../core/list_keys.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto_metadata.h"
@@ -147,11 +148,13 @@ ClrHandle add_element(ClrHandle self, const char* element_type, F&& fill) {
     if (!list) return nullptr;
     return answer<ClrHandle>(nullptr, [&] {
         ClrHandle element = construct(element_type);
+        const uint64_t id = object_of(element)->id;
         try {
             fill(*object_of(element));
             if (!list->insert(list->count(), element)) throw PythonErrorPending{};
         } catch (...) {
             free_handle(element);
+            release_identity(id);  // with what the fill stored on it
             throw;
         }
         return element;
@@ -173,11 +176,14 @@ int32_t position_named(ElementList& list, const char* property, const std::u16st
 // A custom property's name is its key, whatever its case: a second one of a
 // name is refused, by every road into the collection (the property `self`
 // aside).
+const KeyIndex& names_index(const char* name_property) {
+    static const KeyIndex document = text_in_any_case(kept<api::Properties::DocumentProperty::get_Name>);
+    static const KeyIndex sheet = text_in_any_case(kept<api::Properties::CustomProperty::get_Name>);
+    return name_property == kept<api::Properties::CustomProperty::get_Name> ? sheet : document;
+}
 void check_name_free(const ElementList& list, const char* name_property, const std::string& name, uint64_t self) {
-    for (uint64_t id : identities(list)) {
-        const std::optional<std::u16string> held = id && id != self ? stored_text(id, name_property) : std::nullopt;
-        if (held && engine::equals_ignoring_case(text_of(*held), name)) engine::fail(engine::exception_types::kArgument, "A property named '" + name + "' is already in the collection.");
-    }
+    if (!elements_named(list, names_index(name_property), to_utf16(name), self).empty())
+        engine::fail(engine::exception_types::kArgument, "A property named '" + name + "' is already in the collection.");
 }
 template <class NameKey>
 void admit_property(const ElementList& list, uint64_t, const ClrObject& property, int32_t) {

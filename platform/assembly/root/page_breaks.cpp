@@ -53,16 +53,11 @@ int32_t add_break(ClrHandle self, const Direction& d, int32_t at, int32_t start,
             engine::fail(engine::exception_types::kInvalidOperation,
                          "A sheet holds at most " + std::to_string(engine::limits::kPageBreaks.most) +
                              " manual page breaks in each direction.");
-        ClrHandle element = construct(d.element_type);
-        ClrObject* made = object_of(element);
-        set_int(made, d.at, at);
-        set_int(made, d.start, start);
-        set_int(made, d.end, end);
-        int32_t index = list->count();
-        bool put = list->insert(index, element);
-        free_handle(element);
-        if (!put) throw PythonErrorPending{};
-        return index;
+        return append_constructed(*list, d.element_type, [&](ClrObject* made) {
+            set_int(made, d.at, at);
+            set_int(made, d.start, start);
+            set_int(made, d.end, end);
+        });
     });
 }
 

@@ -19,13 +19,16 @@ using namespace standin::notes;
 
 namespace {
 
+std::string cell_key(int64_t row, int64_t column) { return std::to_string(row) + "," + std::to_string(column); }
+
+// A comment's cell, which a sheet's notes are searched by.
+const KeyIndex kCells{[](uint64_t comment) -> std::vector<std::string> {
+    return {cell_key(stored_int(comment, kept<api::Comment::get_Row>), stored_int(comment, kept<api::Comment::get_Column>))};
+}};
+
 // The position of the comment on that cell, or -1.
 int32_t comment_at(const ElementList& list, int32_t row, int32_t column) {
-    for (int32_t i = 0; i < list.count(); ++i) {
-        uint64_t id = id_at(list, i);
-        if (id && stored_int(id, kept<api::Comment::get_Row>) == row && stored_int(id, kept<api::Comment::get_Column>) == column) return i;
-    }
-    return -1;
+    return first_position(list, elements_keyed(list, kCells, cell_key(row, column)));
 }
 
 // A cell has one note: the check of every road into a sheet's notes.

@@ -38,7 +38,7 @@ uint64_t id_at(const ElementList& list, int32_t i) {
 }
 
 int32_t append(ElementList& list, uint64_t element, const char* type) {
-    return answer(-1, [&] { return append_identity(list, element, type); });
+    return answer(-1, [&] { return append_new_identity(list, element, type); });
 }
 
 void store_string(uint64_t id, const char* property, const PyStringArg* value) {

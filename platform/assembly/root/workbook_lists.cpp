@@ -15,6 +15,7 @@
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
 #include "../generic/lists.h"
+#include "../core/list_keys.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "defined_names.h"
@@ -99,27 +100,22 @@ void copy_book_lists(const BookPtr& source, const BookPtr& copy) {
     copy_collections(*source, copy, book_identity(copy), kNameCollectionType);
 }
 
-bool same_text_ignoring_case(const std::u16string& a, const std::u16string& b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char16_t x, char16_t y) {
-               return lower(x) == lower(y);
-           });
+// A name's text in any case, which the workbook's lists are searched by.
+const KeyIndex kNameTexts = text_in_any_case(kText);
+
+std::vector<uint64_t> names_with(const ElementList& list, const std::u16string& text, uint64_t self) {
+    return elements_named(list, kNameTexts, text, self);
 }
 
 // The position of the name with that text, or -1; the name `self` aside.
 int32_t find_name(const ElementList& list, const std::u16string& text, uint64_t self = 0) {
-    std::vector<uint64_t> ids = identities(list);
-    for (size_t i = 0; i < ids.size(); ++i) {
-        std::optional<std::u16string> own = ids[i] && ids[i] != self ? stored_text(ids[i], kText) : std::nullopt;
-        if (own && same_text_ignoring_case(*own, text)) return static_cast<int32_t>(i);
-    }
-    return -1;
+    return first_position(list, names_with(list, text, self));
 }
 
 // A workbook's name is one of its kind whatever its case: the check of every
 // road to a name, its add, a store into the list and a new text.
 void check_name_free(const ElementList& list, const std::u16string& text, uint64_t self) {
-    if (find_name(list, text, self) >= 0)
+    if (!names_with(list, text, self).empty())
         engine::fail(engine::exception_types::kArgument, "The name '" + text_of(text) + "' already exists.");
 }
 void admit_name(const ElementList& list, uint64_t, const ClrObject& name, int32_t) {
@@ -184,7 +180,7 @@ int32_t add_name(ElementList& list, const std::string& name) {
     uint64_t element = new_identity(kNameType);
     store_text(element, kText, units);
     store_int(element, kept<api::Name::get_IsVisible>, 1);  // a new name is shown
-    return append_identity(list, element, kNameType);
+    return append_new_identity(list, element, kNameType);
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
     std::unique_ptr<ElementList> list = element_list_of(self);
@@ -371,7 +367,7 @@ uint64_t cell_element(int32_t row, int32_t column, const char* name_property) {
     return element;
 }
 int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
-    return append_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
+    return append_new_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
 }
 int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
     std::unique_ptr<ElementList> list = element_list_of(self);
@@ -395,7 +391,7 @@ int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
     return answer(0, [&] {
         uint64_t element = new_identity(kScenarioType);
         store_text(element, kept<api::Scenario::get_Name>, to_utf16(text));
-        return append_identity(*list, element, kScenarioType);
+        return append_new_identity(*list, element, kScenarioType);
     });
 }
 int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringArg* value) {
@@ -405,7 +401,7 @@ int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringAr
         uint64_t element = cell_element<api::ScenarioInputCell>(row, column, kept<api::ScenarioInputCell::get_Name>);
         if (std::optional<std::string> text = text_of(value))
             store_text(element, kept<api::ScenarioInputCell::get_Value>, to_utf16(*text));
-        return append_identity(*list, element, kInputType);
+        return append_new_identity(*list, element, kInputType);
     });
 }
 

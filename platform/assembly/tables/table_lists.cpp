@@ -136,20 +136,22 @@ void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::
 }
 
 // ---- names and places ----------------------------------------------------------------
-// The tables of the collection and of every sheet of its workbook.
-std::vector<uint64_t> tables_beside(uint64_t collection, const BookPtr& book) {
-    std::vector<uint64_t> out;
-    auto take = [&](uint64_t list_id) {
-        std::unique_ptr<ElementList> tables = list_id ? element_list_of(list_id, ListObjectCollection::name) : nullptr;
-        if (!tables) return;
-        for (uint64_t table : identities(*tables))
-            if (table && std::find(out.begin(), out.end(), table) == out.end()) out.push_back(table);
+// The table lists of the collection and of every sheet of its workbook,
+// each once.
+using TableLists = std::vector<std::unique_ptr<ElementList>>;
+TableLists lists_beside(uint64_t collection, const BookPtr& book) {
+    std::vector<uint64_t> ids;
+    auto take = [&](uint64_t id) {
+        if (id && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
     };
     take(collection);
     for (int32_t i = 0; book && i < book->worksheets().count(); ++i) {
         const uint64_t sheet = kept_sheet_identity(book->worksheets().get(i)->vevad());
         take(sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0);
     }
+    TableLists out;
+    for (uint64_t id : ids)
+        if (std::unique_ptr<ElementList> tables = element_list_of(id, ListObjectCollection::name)) out.push_back(std::move(tables));
     return out;
 }
 
@@ -158,28 +160,90 @@ std::string name_of(uint64_t table) {
     return units ? text_of(*units) : std::string();
 }
 
+const KeyIndex kNames = text_in_any_case(kept<ListObject::get_DisplayName>);
+
 // A table's name is the workbook's: no other table has it, in any case.
-void check_name_free(const std::vector<uint64_t>& tables, uint64_t self, const std::string& name) {
-    for (uint64_t table : tables)
-        if (table != self && engine::equals_ignoring_case(name_of(table), name))
-            engine::fail(engine::exception_types::kArgument, "A table named '" + name + "' is already in the workbook.");
+void check_name_free(const ElementList& tables, uint64_t self, const std::string& name) {
+    if (!elements_named(tables, kNames, to_utf16(name), self).empty())
+        engine::fail(engine::exception_types::kArgument, "A table named '" + name + "' is already in the workbook.");
+}
+void check_name_free(const TableLists& lists, uint64_t self, const std::string& name) {
+    for (const auto& tables : lists) check_name_free(*tables, self, name);
 }
 
-std::string unused_table_name(const std::vector<uint64_t>& tables) {
-    for (int32_t n = 1;; ++n) {
-        const std::string name = "Table" + std::to_string(n);
-        bool taken = false;
-        for (uint64_t table : tables) taken = taken || engine::equals_ignoring_case(name_of(table), name);
-        if (!taken) return name;
+// The lowest TableN that no list has, each list asked from where the
+// others left it.
+std::string unused_table_name(const TableLists& lists) {
+    const std::string prefix = folded(std::string("Table"));
+    int32_t n = 1;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& tables : lists) {
+            const int32_t free = free_numbered_key(*tables, kNames, prefix, n);
+            moved = moved || free != n;
+            n = free;
+        }
     }
+    return "Table" + std::to_string(n);
+}
+
+// Where tables are found by their area: at levels of ever coarser parts of
+// the sheet (bands of rows by bands of columns), each table under the parts
+// of the finest level at which it covers a few, and under that level.
+constexpr int32_t kLevels = 7, kFewParts = 4, kMostLooked = 64;
+struct Parts {
+    int32_t top, bottom, left, right;
+    int64_t count() const { return int64_t(bottom - top + 1) * (right - left + 1); }
+};
+Parts parts_at(int32_t level, const engine::CellArea& area) {
+    const int32_t rows = 16 << (3 * level), columns = 4 << (3 * level);
+    return {area.start_row / rows, area.end_row / rows, area.start_column / columns, area.end_column / columns};
+}
+std::string part_key(int32_t level, int32_t row, int32_t column) {
+    return std::to_string(level) + ":" + std::to_string(row) + "," + std::to_string(column);
+}
+std::vector<std::string> parts_of(const engine::CellArea& area) {
+    int32_t level = 0;
+    while (level < kLevels - 1 && parts_at(level, area).count() > kFewParts) ++level;
+    const Parts p = parts_at(level, area);
+    std::vector<std::string> out{std::to_string(level)};
+    for (int32_t r = p.top; r <= p.bottom; ++r)
+        for (int32_t c = p.left; c <= p.right; ++c) out.push_back(part_key(level, r, c));
+    return out;
+}
+const KeyIndex kAreas{[](uint64_t table) { return parts_of(area_of_table(table)); }};
+
+// A table of the list, `self` aside, that has a cell of the area; 0 for none.
+// At a level where the area covers many parts, every table of that level
+// is looked at instead.
+uint64_t table_over(const ElementList& list, uint64_t self, const engine::CellArea& area) {
+    std::vector<uint64_t> near;
+    auto take = [&](const std::string& key) {
+        for (uint64_t table : elements_keyed(list, kAreas, key)) near.push_back(table);
+    };
+    for (int32_t level = 0; level < kLevels; ++level) {
+        const Parts p = parts_at(level, area);
+        if (p.count() > kMostLooked) {
+            take(std::to_string(level));
+            continue;
+        }
+        for (int32_t r = p.top; r <= p.bottom; ++r)
+            for (int32_t c = p.left; c <= p.right; ++c) take(part_key(level, r, c));
+    }
+    for (uint64_t table : near)
+        if (table && table != self && area_of_table(table).intersects(area)) return table;
+    return 0;
+}
+void check_area_free(const ElementList& list, uint64_t self, const engine::CellArea& area) {
+    if (const uint64_t table = table_over(list, self, area))
+        engine::fail(engine::exception_types::kArgument,
+                     "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(table) + "'.");
 }
 
 // The area may hold no cell of another table of the collection.
 void check_free_area(uint64_t collection, uint64_t self, const engine::CellArea& area) {
-    for (uint64_t table : tables_beside(collection, nullptr))
-        if (table != self && area_of_table(table).intersects(area))
-            engine::fail(engine::exception_types::kArgument,
-                         "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(table) + "'.");
+    if (std::unique_ptr<ElementList> tables = collection ? element_list_of(collection, ListObjectCollection::name) : nullptr)
+        check_area_free(*tables, self, area);
 }
 
 // Every road into a sheet's tables: the table stands on the collection's
@@ -190,16 +254,13 @@ void admit_table(const ElementList& list, uint64_t collection, const ClrObject& 
     if (sheet && sheet != place_of(collection).sheet.lock())
         engine::fail(engine::exception_types::kInvalidOperation,
                      "The table '" + name_of(table.id) + "' stands on another sheet; add a new one to this sheet instead.");
-    std::vector<uint64_t> beside = identities(list);
-    for (uint64_t other : tables_beside(0, place_of(table.id).book.lock()))
-        if (std::find(beside.begin(), beside.end(), other) == beside.end()) beside.push_back(other);
     const std::string name = name_of(table.id);
-    if (!name.empty()) check_name_free(beside, table.id, name);
+    if (!name.empty()) {
+        check_name_free(list, table.id, name);
+        check_name_free(lists_beside(0, place_of(table.id).book.lock()), table.id, name);
+    }
     const engine::CellArea area = area_of_table(table.id);
-    for (uint64_t other : identities(list))
-        if (other && other != table.id && area_of_table(other).intersects(area))
-            engine::fail(engine::exception_types::kArgument,
-                         "The table's area " + engine::area_name(area) + " overlaps the table '" + name_of(other) + "'.");
+    check_area_free(list, table.id, area);
     if (const engine::WorksheetPtr on = place_of(collection).sheet.lock()) guard_header_row(on->vevad(), area);
 }
 
@@ -218,7 +279,7 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         const Place place = place_of(collection->id);
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
         check_free_area(collection->id, 0, area);
-        const std::string name = unused_table_name(tables_beside(collection->id, place.book.lock()));
+        const std::string name = unused_table_name(lists_beside(collection->id, place.book.lock()));
         const int32_t at = append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
@@ -291,7 +352,7 @@ void set_display_name(ClrObject* table, const PyStringArg* name) {
     if (!require_text(name, "value", text)) return;
     answer_void([&] {
         const Place place = place_of(table->id);
-        check_name_free(tables_beside(collection_of(*table), place.book.lock()), table->id, text);
+        check_name_free(lists_beside(collection_of(*table), place.book.lock()), table->id, text);
         check_key_text(*table, kept<ListObject::get_DisplayName>, to_utf16(text));
         set_string(table, kept<ListObject::get_DisplayName>, name);
     });

@@ -11,6 +11,7 @@
 
 #include "../../engine/ascii_case.h"
 #include "../adapter/engine_objects.h"
+#include "../core/list_keys.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
@@ -63,12 +64,9 @@ bool validate_password(ClrObject* project, const PyStringArg* password) {
 // The check of every road to a module's name: its add, a store into the
 // list, a new name; the module `self` aside.
 void check_module_name_free(const ElementList& list, const std::u16string& name, uint64_t self) {
-    const std::string wanted = text_of(name);
-    for (uint64_t id : identities(list)) {
-        const std::optional<std::u16string> held = id && id != self ? stored_text(id, kept<api::Vba::VbaModule::get_Name>) : std::nullopt;
-        if (held && engine::equals_ignoring_case(text_of(*held), wanted))
-            engine::fail(engine::exception_types::kArgument, "A module named '" + wanted + "' is already in the project.");
-    }
+    static const KeyIndex names = text_in_any_case(kept<api::Vba::VbaModule::get_Name>);
+    if (!elements_named(list, names, name, self).empty())
+        engine::fail(engine::exception_types::kArgument, "A module named '" + text_of(name) + "' is already in the project.");
 }
 bool module_name_free(ClrHandle self, const std::u16string& name) {
     return Lists<api::Vba::VbaModuleCollection>::elements(object_of(self), [&](ElementList& list) {
