@@ -172,13 +172,18 @@ def test_a_text_runs_over_empty_cells_and_a_style_prints_only_its_number_format(
     grid.get("C1").put_value(5)
     ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
     assert len(text_objects(content)) == 2
-    style = book.create_style()
-    style.font.is_bold = True
-    grid.get("C1").set_style(style)
     path = tmp_path / "book.pdf"
-    with pytest.raises(RuntimeError, match=r"NotSupportedException\): .*Workbook.Save.*Font"):
-        book.save(str(path))
-    assert not path.exists()
+    bold, larger, other = book.create_style(), book.create_style(), book.create_style()
+    bold.font.is_bold = True
+    larger.font.size = 14
+    other.font.name = "Serif"
+    for style, named in [(bold, r"does not do Font\.IsBold away from its default"),
+                         (larger, r"does not print cell C1 on Sheet1: its font's size \(Font\.Size\)"),
+                         (other, r"does not print cell C1 on Sheet1: its font \(Font\.Name\)")]:
+        grid.get("C1").set_style(style)
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save " + named):
+            book.save(str(path))
+        assert not path.exists()
 
 
 def test_the_page_settings_are_refused_before_what_the_page_holds(velto):
