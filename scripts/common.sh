@@ -21,6 +21,7 @@ ensure_packages() {
     compgen -G "/usr/include/python3*d/pyconfig.h" >/dev/null || missing+=(python3-dbg)
     [ -f /usr/include/pybind11/pybind11.h ] || missing+=(pybind11-dev)
     command -v valgrind >/dev/null || missing+=(valgrind)
+    command -v pdftotext >/dev/null || missing+=(poppler-utils)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "installing: ${missing[*]}"
         if [ "$(id -u)" -ne 0 ]; then

@@ -9,7 +9,6 @@ import sys
 
 import pytest
 
-from support.file_readers import read_pdf, read_picture
 from support.refused import refusal, through_refusal
 
 from support.refcounts import steady
@@ -363,59 +362,56 @@ def out(tmp_path, monkeypatch):
 
 # The chart's cells are 320 x 200 pixels: its pictures are that size, its
 # PDF page 240 x 150 points.
-PNG_AT, JPEG_AT = ("png", 320, 200), ("jpeg", 320, 200)
+# A chart's picture and PDF are refused once their arguments are found sound,
+# since the engine lays out no chart: nothing is written.
+NOT_DRAWN = r"NotSupportedException\): The stand-in's Chart.To(Image|Pdf) does not print %s: the engine lays out no " \
+            r"chart or shape"
 
 
-def exported(data):
-    if not data.startswith(b"%PDF"):
-        return read_picture(data)
-    ((box, text),) = read_pdf(data)
-    frame = re.match(r"([\d.]+) ([\d.]+) ([\d.]+) ([\d.]+) re S\n", text).groups()
-    return "pdf", box, [float(x) for x in frame]
-
-
-@pytest.mark.parametrize("call, entry, head", [
-    (lambda v, c: c.to_image("c.png"), "call_000_ToImage", PNG_AT),
-    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.JPEG), "call_001_ToImage", JPEG_AT),
-    (lambda v, c: c.to_image("c.jpg", 80), "call_002_ToImage", JPEG_AT),
-    (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage", PNG_AT),
-    (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf", ("pdf", [0, 0, 240, 150], [0, 0, 240, 150])),
-    # a page of the desired size in inches, the chart's frame placed on it as asked
+@pytest.mark.parametrize("call, entry", [
+    (lambda v, c: c.to_image("c.png"), "call_000_ToImage"),
+    (lambda v, c: c.to_image("c.png", v.drawing.ImageType.JPEG), "call_001_ToImage"),
+    (lambda v, c: c.to_image("c.jpg", 80), "call_002_ToImage"),
+    (lambda v, c: c.to_image(image_file="c.png", options=None), "call_005_ToImage"),
+    (lambda v, c: c.to_pdf("c.pdf"), "call_000_ToPdf"),
     (lambda v, c: c.to_pdf("c.pdf", 100.0, 75.25, v.PageLayoutAlignmentType.CENTER, v.PageLayoutAlignmentType.TOP),
-     "call_001_ToPdf", ("pdf", [0, 0, 7200, 5418], [3480, 5268, 240, 150])),
+     "call_001_ToPdf"),
 ])
-def test_export_to_a_path_picks_its_overload_and_writes_the_file(velto, chart, calls, out, call, entry, head):
-    call(velto, chart)
+def test_export_to_a_path_picks_its_overload_and_is_refused_writing_nothing(velto, chart, calls, out, call, entry):
+    with pytest.raises(RuntimeError, match=NOT_DRAWN % "a chart"):
+        call(velto, chart)
     (logged,) = [(m, a) for o, m, a in calls(*OWNERS) if o == "Chart"]
     assert logged[0] == entry
-    written = [p for p in out.iterdir()]
-    assert len(written) == 1 and exported(written[0].read_bytes()) == head
+    assert list(out.iterdir()) == []
     if entry == "call_001_ToPdf":
         assert logged[1][1:3] == ["100", "75.25"]
 
 
-@pytest.mark.parametrize("call, entry, head", [
-    (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage", JPEG_AT),
-    (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage", PNG_AT),
+@pytest.mark.parametrize("call, entry", [
+    (lambda v, c, s: c.to_image(s, 80), "call_003_ToImage"),
+    (lambda v, c, s: c.to_image(stream=s, image_type=v.drawing.ImageType.PNG), "call_004_ToImage"),
     # a member of the image type reaches its own overload, not the JPEG quality before it
-    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage", PNG_AT),
-    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage", JPEG_AT),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.PNG), "call_004_ToImage"),
+    (lambda v, c, s: c.to_image(s, v.drawing.ImageType.JPEG), "call_004_ToImage"),
     # other enumerations' members, and the quality by name, are still integers there
-    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage", JPEG_AT),
-    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage", JPEG_AT),
-    (lambda v, c, s: c.to_image(s, None), "call_006_ToImage", PNG_AT),
-    (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf", ("pdf", [0, 0, 240, 150], [0, 0, 240, 150])),
-    # a page smaller than the chart: its frame shrinks to fit
+    (lambda v, c, s: c.to_image(s, v.PageLayoutAlignmentType.CENTER), "call_003_ToImage"),
+    (lambda v, c, s: c.to_image(s, jpeg_quality=v.drawing.ImageType.PNG), "call_003_ToImage"),
+    (lambda v, c, s: c.to_image(s, None), "call_006_ToImage"),
+    (lambda v, c, s: c.to_pdf(s), "call_002_ToPdf"),
     (lambda v, c, s: c.to_pdf(s, 1.5, 2.5, v.PageLayoutAlignmentType.LEFT, v.PageLayoutAlignmentType.BOTTOM),
-     "call_003_ToPdf", ("pdf", [0, 0, 108, 180], [0, 0, 108, 67.5])),
+     "call_003_ToPdf"),
 ])
-def test_export_to_a_python_stream_writes_through_it(velto, chart, calls, standin, call, entry, head):
+def test_export_to_a_python_stream_is_refused_writing_nothing_through_it(velto, chart, calls, standin, call, entry):
     stream = io.BytesIO()
-    call(velto, chart, stream)
+
+    def refused():
+        with pytest.raises(RuntimeError, match=NOT_DRAWN % "a chart"):
+            call(velto, chart, stream)
+    refused()
     assert [m for o, m, a in calls(*OWNERS) if o == "Chart"] == [entry]
-    assert exported(stream.getvalue()) == head
+    assert stream.getvalue() == b""
     before = sys.getrefcount(stream)
-    steady(standin, lambda: call(velto, chart, stream))
+    steady(standin, refused)
     assert sys.getrefcount(stream) == before
 
 
@@ -442,25 +438,19 @@ def test_none_is_no_file_name(velto, chart, calls, out):
 
 
 @pytest.mark.parametrize("settings, expected", [
-    ({}, PNG_AT),
-    ({"image_type": "JPEG", "horizontal_resolution": 192, "vertical_resolution": 48}, ("jpeg", 640, 100)),
-    ({"image_type": "TIFF"}, ("tiff", (320, 200))),
-    # rows of 258 equal pixels and one more; two rows
-    ({"horizontal_resolution": 78, "vertical_resolution": 1}, ("png", 260, 2)),
+    ({}, NOT_DRAWN % "a chart"),
+    ({"image_type": "JPEG", "horizontal_resolution": 192, "vertical_resolution": 48}, NOT_DRAWN % "a chart"),
+    ({"image_type": "TIFF"}, NOT_DRAWN % "a chart"),
     ({"horizontal_resolution": 2 ** 31 - 1}, r"ArgumentOutOfRangeException\): A picture of 65536 x 200 pixels cannot"),
 ])
-def test_export_with_options_takes_their_type_and_resolution(velto, chart, settings, expected):
+def test_export_with_options_checks_their_type_and_resolution_before_it_refuses(velto, chart, settings, expected):
     options = velto.rendering.ImageOrPrintOptions()
     for name, value in settings.items():
         setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
     stream = io.BytesIO()
-    if isinstance(expected, str):
-        with pytest.raises(RuntimeError, match=expected):
-            chart.to_image(stream, options)
-        assert stream.getvalue() == b""
-        return
-    chart.to_image(stream, options)
-    assert read_picture(stream.getvalue()) == expected
+    with pytest.raises(RuntimeError, match=expected):
+        chart.to_image(stream, options)
+    assert stream.getvalue() == b""
 
 
 @pytest.mark.parametrize("call, error", [

@@ -18,22 +18,29 @@ from test_file_roads import NODES, READER
 ROOTS = pathlib.Path(__file__).resolve().parent.parent / "platform"
 
 # (what, how it writes `path`): every road that writes a file of its own.
+# A picture is only of a blank page (the engine draws nothing into pixels),
+# which the options ask for; a document prints the cell.
 ROADS = [
-    ("workbook save", "book.save(path, velto.SaveFormat.PNG)"),
-    ("chart picture", "chart.to_image(path, velto.drawing.ImageType.PNG)"),
-    ("chart document", "chart.to_pdf(path)"),
-    ("sheet pages", "velto.rendering.SheetRender(sheet, velto.rendering.ImageOrPrintOptions()).to_image(0, path)"),
-    ("sheet pages as TIFF", "velto.rendering.SheetRender(sheet, velto.rendering.ImageOrPrintOptions()).to_tiff(path)"),
-    ("workbook pages", "velto.rendering.WorkbookRender(book, velto.rendering.ImageOrPrintOptions()).to_image(path)"),
+    ("workbook save", "book.save(path, blank_picture)"),
+    ("workbook document", "filled.save(path, velto.SaveFormat.PDF)"),
+    ("sheet pages", "velto.rendering.SheetRender(sheet, blank_pages).to_image(0, path)"),
+    ("sheet pages as TIFF", "velto.rendering.SheetRender(sheet, blank_pages).to_tiff(path)"),
+    ("workbook pages", "velto.rendering.WorkbookRender(book, blank_pages).to_image(path)"),
 ]
 ROAD_IDS = [name for name, _ in ROADS]
 
-# Sets up `book`, `sheet` and `chart`, and `write(path)` along one road.
+# Sets up `book` and `sheet` with nothing on them, `filled` with a cell, the
+# options, and `write(path)` along one road.
 SETUP = """
 import zorvex.velto as velto
 book = velto.Workbook()
 sheet = book.worksheets.get(0)
-chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.COLUMN, 2, 1, 12, 6))
+filled = velto.Workbook()
+filled.worksheets.get(0).vevad.get("A1").put_value("Total")
+blank_pages = velto.rendering.ImageOrPrintOptions()
+blank_pages.output_blank_page_when_nothing_to_print = True
+blank_picture = velto.ImageSaveOptions(velto.SaveFormat.PNG)
+blank_picture.image_or_print_options.output_blank_page_when_nothing_to_print = True
 def write(path):
     {road}
 """

@@ -35,18 +35,22 @@ def jpeg_of(velto, r, sheet, road, quality):
         options.quality = quality
     out = io.BytesIO()
     if road == "sheet":
-        r.SheetRender(sheet, options).to_image(0, out)
+        options.output_blank_page_when_nothing_to_print = True
+        r.SheetRender(velto.Workbook().worksheets[0], options).to_image(0, out)  # a blank page: white
     else:
         sheet.charts[sheet.charts.add(velto.charts.ChartType.COLUMN, 2, 1, 12, 6)].to_image(out, options)
     return out.getvalue()
 
 
-@pytest.mark.parametrize("road", ["sheet", "chart"])
-def test_a_jpeg_quality_scales_the_quantization_table(velto, r, sheet, road):
-    pictures = {q: jpeg_of(velto, r, sheet, road, q) for q in (None, 10, 50, 100)}
+def test_a_jpeg_quality_scales_the_quantization_table(velto, r, sheet):
+    pictures = {q: jpeg_of(velto, r, sheet, "sheet", q) for q in (None, 10, 50, 100)}
     assert {q: quantization(p) for q, p in pictures.items()} == {None: {8}, 10: {80}, 50: {16}, 100: {1}}
     sizes = {read_picture(p)[1:] for p in pictures.values()}
     assert len(sizes) == 1  # the same picture, only coded more or less finely
+
+
+@pytest.mark.parametrize("road", ["sheet", "chart"])
+def test_a_jpeg_quality_outside_0_to_100_is_refused(velto, r, sheet, road):
     for quality in (-1, 101):
         with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*quality of %d" % quality):
             jpeg_of(velto, r, sheet, road, quality)

@@ -324,14 +324,14 @@ def three_sheets(velto):
     book.worksheets.add("Data (2)")
     book.worksheets.add("Übersicht")
     for sheet in book.worksheets:  # a sheet without a cell prints no page
-        sheet.vevad.get("A1").put_value(1)
+        sheet.vevad.get("A1").put_value(sheet.name)
     return book
 
 
 @pytest.mark.parametrize("target, how", [
     ("book.pdf", None), ("book.bin", "PDF"), (None, "PDF"), ("book.bin", "options"), (None, "options"),
 ], ids=["by extension", "by format", "stream by format", "by options", "stream by options"])
-def test_a_pdf_save_has_a_page_per_sheet_naming_it(velto, three_sheets, tmp_path, target, how):
+def test_a_pdf_save_has_a_page_per_sheet_printing_its_cell(velto, three_sheets, tmp_path, target, how):
     stream = io.BytesIO()
     where = stream if target is None else str(tmp_path / target)
     if how is None:
@@ -354,17 +354,31 @@ def test_a_pdf_save_has_a_page_per_sheet_naming_it(velto, three_sheets, tmp_path
     (None, "options PNG", ("png", 816, 1056)),
     (None, "options", ("tiff",) + ((816, 1056),) * 3),  # image options stand for TIFF
 ])
-def test_a_picture_save_writes_the_pages_as_pictures(velto, three_sheets, tmp_path, target, how, expected):
+def test_a_picture_save_writes_blank_pages_and_refuses_pages_with_cells(velto, three_sheets, tmp_path, target, how,
+                                                                       expected):
     stream = io.BytesIO()
-    where = stream if target is None else str(tmp_path / target)
-    if how is None:
-        three_sheets.save(where)
-    elif how.startswith("options"):
-        format = how.split()[1:]
-        three_sheets.save(where, velto.ImageSaveOptions(*(getattr(velto.SaveFormat, f) for f in format)))
-    else:
-        three_sheets.save(where, getattr(velto.SaveFormat, how))
-    assert read_picture(stream.getvalue() if target is None else (tmp_path / target).read_bytes()) == expected
+
+    def save(book, blank=False):
+        where = stream if target is None else str(tmp_path / target)
+        if how is None:
+            book.save(where)
+        elif how.startswith("options"):
+            format = how.split()[1:]
+            options = velto.ImageSaveOptions(*(getattr(velto.SaveFormat, f) for f in format))
+            options.image_or_print_options.output_blank_page_when_nothing_to_print = blank
+            book.save(where, options)
+        else:
+            book.save(where, getattr(velto.SaveFormat, how))
+        return stream.getvalue() if target is None else (tmp_path / target).read_bytes()
+
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print the "
+                                           r"value of cell A1 on Sheet1 into a picture"):
+        save(three_sheets)
+    assert list(tmp_path.iterdir()) == [] and stream.getvalue() == b""
+    if how is not None and how.startswith("options"):  # only options ask for blank pages
+        for sheet in three_sheets.worksheets:
+            sheet.vevad.clear_contents(0, 0, 0, 0)
+        assert read_picture(save(three_sheets, blank=True)) == expected
 
 
 @pytest.mark.parametrize("name, make", [

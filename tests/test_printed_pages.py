@@ -1,7 +1,8 @@
 """What a workbook prints: a page per visible sheet, of its page setup's
-paper and orientation, in every save of pages and every renderer, with the
-sheet's name as text a reader extracts; read back by the suite's own
-readers of the files."""
+paper and orientation, in every save of pages and every renderer, its cell
+as text a reader extracts (a blank page its sheet's name); a picture only
+of a page that holds nothing, since the engine draws nothing into pixels.
+Read back by the suite's own readers of the files."""
 import io
 
 import pytest
@@ -19,9 +20,15 @@ def renders(velto, source, kind="PNG"):
 
 
 def filled(book):
-    """Each sheet with a cell to print: a sheet with none prints no page."""
+    """Each sheet with a cell to print, its name: a sheet with none prints no page."""
     for sheet in book.worksheets:
-        sheet.vevad.get("A1").put_value(1)
+        sheet.vevad.get("A1").put_value(sheet.name)
+    return book
+
+
+def emptied(book):
+    for sheet in book.worksheets:
+        sheet.vevad.clear_contents(0, 0, 0, 0)
     return book
 
 
@@ -29,6 +36,26 @@ def saved(book, fmt):
     stream = io.BytesIO()
     book.save(stream, fmt)
     return stream.getvalue()
+
+
+def blank_pages(velto, kind):
+    """Save options that print a sheet with nothing on it as a blank page."""
+    if kind == "PDF":
+        options = velto.PdfSaveOptions()
+        options.output_blank_page_when_nothing_to_print = True
+        return options
+    options = velto.ImageSaveOptions(getattr(velto.SaveFormat, kind))
+    options.image_or_print_options.output_blank_page_when_nothing_to_print = True
+    return options
+
+
+def refused(call, cell="A1", sheet="Sheet1"):
+    """The picture is refused, naming the cell, and nothing is written."""
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): .* does not print the value of cell %s on %s "
+                                           r"into a picture" % (cell, sheet)):
+        call(stream)
+    assert stream.getvalue() == b""
 
 
 def pixels(inches):
@@ -67,18 +94,24 @@ def test_a_page_has_its_sheets_paper_and_orientation_in_every_output(velto, sett
     boxes = [box for box, _ in read_pdf(saved(book, velto.SaveFormat.PDF))]
     assert boxes == [[0, 0, 612, 792], [0, 0, pytest.approx(inches[0] * 72, abs=0.005),
                                         pytest.approx(inches[1] * 72, abs=0.005)]]
-    assert read_picture(saved(book, velto.SaveFormat.TIFF)) == ("tiff", pixels(letter), pixels(inches))
     book.worksheets.active_sheet_index = 1
-    assert read_picture(saved(book, velto.SaveFormat.PNG)) == ("png",) + pixels(inches)
-    # The renderers report the size of the pages they write.
+    # The renderers report the size of the pages they would write.
     sheet_render, book_render = renders(velto, book.worksheets[1]), renders(velto, book, "TIFF")
     assert list(sheet_render.get_page_size_inch(0)) == pytest.approx(inches)
     assert [list(book_render.get_page_size_inch(i)) for i in range(2)] == [list(letter), pytest.approx(inches)]
-    page, pages = io.BytesIO(), io.BytesIO()
-    sheet_render.to_image(0, page)
-    book_render.to_image(pages)
+    # A picture of a page with a value is refused; of a blank page it is white.
+    refused(lambda s: book.save(s, velto.SaveFormat.TIFF))
+    refused(lambda s: book.save(s, velto.SaveFormat.PNG), sheet="Sheet2")
+    refused(lambda s: sheet_render.to_image(0, s), sheet="Sheet2")
+    refused(lambda s: book_render.to_image(s))
+    emptied(book)
+    assert read_picture(saved(book, blank_pages(velto, "TIFF"))) == ("tiff", pixels(letter), pixels(inches))
+    assert read_picture(saved(book, blank_pages(velto, "PNG"))) == ("png",) + pixels(inches)
+    options = velto.rendering.ImageOrPrintOptions()
+    options.output_blank_page_when_nothing_to_print = True
+    page = io.BytesIO()
+    velto.rendering.SheetRender(book.worksheets[1], options).to_image(0, page)
     assert read_picture(page.getvalue()) == ("png",) + pixels(inches)
-    assert read_picture(pages.getvalue()) == ("tiff", pixels(letter), pixels(inches))
 
 
 @pytest.mark.parametrize("hide", [
@@ -93,12 +126,10 @@ def test_a_hidden_sheet_is_not_printed_nor_counted(velto, hide):
     filled(book)
     hide(velto, book.worksheets[1])
     assert [pdf_text(text) for _, text in read_pdf(saved(book, velto.SaveFormat.PDF))] == ["First", "Last"]
-    assert read_picture(saved(book, velto.SaveFormat.TIFF)) == ("tiff", (816, 1056), (816, 1056))
+    refused(lambda s: book.save(s, velto.SaveFormat.TIFF), sheet="First")
     render = renders(velto, book)
     assert render.page_count == 2
-    whole = io.BytesIO()
-    render.to_image(whole)
-    assert read_picture(whole.getvalue()) == ("png", 816, 2112)
+    refused(lambda s: render.to_image(s), sheet="First")
     assert velto.rendering.WorkbookPrintingPreview(book, None).evaluated_page_count == 2
     hidden = renders(velto, book.worksheets[1])
     assert hidden.page_count == 0
@@ -116,9 +147,9 @@ NAMES = [("Sheet (1)", True), ("Données", True), ("Œuvre – 5 €", True), ("
 
 @pytest.mark.parametrize("name, held", NAMES, ids=[n for n, _ in NAMES])
 def test_a_sheet_name_is_printed_as_text_a_reader_extracts(velto, name, held):
-    book = filled(velto.Workbook())
+    book = velto.Workbook()
     book.worksheets[0].name = name
-    (_, text), = read_pdf(saved(book, velto.SaveFormat.PDF))
+    (_, text), = read_pdf(saved(book, blank_pages(velto, "PDF")))  # a blank page stands for its sheet
     assert pdf_text(text) == name
     assert ("/ActualText" in text) is not held
     assert all(ord(c) < 0x80 for c in text)  # every other byte escaped
@@ -131,14 +162,14 @@ def test_a_sheet_name_is_printed_as_text_a_reader_extracts(velto, name, held):
     ((float("inf"), 11.0), "A PDF page of inf x 792 points cannot be written"),
 ], ids=["at the limits", "too wide", "too short", "infinite"])
 def test_a_paper_that_no_reader_opens_refuses_the_pdf_save(velto, tmp_path, inches, error):
-    book = filled(velto.Workbook())
+    book = velto.Workbook()  # blank: a cell would run off a page one point high
     book.worksheets[0].page_setup.custom_paper_size(*inches)
     path = tmp_path / "book.pdf"
     if error is None:
-        book.save(str(path))
+        book.save(str(path), blank_pages(velto, "PDF"))
         (box, _), = read_pdf(path.read_bytes())
         assert box == [0, 0, 14400, pytest.approx(1)]
         return
     with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): " + error):
-        book.save(str(path))
+        book.save(str(path), blank_pages(velto, "PDF"))
     assert not path.exists()

@@ -3,7 +3,8 @@ pages and every renderer alike: the paper and orientation, and the pages
 that the manual breaks cut the used cells into. Every other page setting a
 script changed is refused, naming it, with nothing written; a sheet with
 nothing to print prints no page unless the output's options ask for blank
-pages."""
+pages. A picture save of pages that hold something is refused (the engine
+draws nothing into pixels), though a renderer still counts them."""
 import enum
 import io
 import re
@@ -14,6 +15,12 @@ from support.file_readers import read_pdf, read_picture
 
 PNG = b"\x89PNG\r\n\x1a\n"
 OUTPUTS = ["PDF save", "TIFF save", "PNG save", "JPEG save", "SheetRender", "WorkbookRender"]
+PICTURE_SAVES = ("TIFF save", "PNG save", "JPEG save")
+
+
+def printed(output, count=1):
+    """What pages() answers for pages that hold a value: a picture save refuses."""
+    return "refused" if output in PICTURE_SAVES else count
 
 
 def filled(velto, sheets=1, cells="A1:B20"):
@@ -53,7 +60,14 @@ def pages(velto, output, book, blank=False):
         assert velto.rendering.WorkbookPrintingPreview(book, options).evaluated_page_count == render.page_count
         return render.page_count
     stream = io.BytesIO()
-    book.save(stream, options)
+    try:
+        book.save(stream, options)
+    except RuntimeError as error:
+        # what the pages hold, refused by name; a page setting is refused otherwise
+        if not re.search(r"NotSupportedException\): The stand-in's Workbook.Save does not print [^(]*: ", str(error)):
+            raise
+        assert stream.getvalue() == b""
+        return "refused"
     if output == "PDF save":
         return len(read_pdf(stream.getvalue()))
     picture = read_picture(stream.getvalue())
@@ -101,9 +115,10 @@ def test_manual_breaks_cut_the_pages_of_every_output(velto, cells, rows, columns
     for cell in columns:
         sheet.vertical_page_breaks.add(cell)
     counts = {output: pages(velto, output, book) for output in OUTPUTS}
-    assert counts == {output: 1 if output in ("PNG save", "JPEG save") else expected for output in OUTPUTS}
-    titles = [text for _, text in read_pdf(save_bytes(book, velto.SaveFormat.PDF))]
-    assert len(set(titles)) == 1  # every page names its sheet
+    assert counts == {output: printed(output, expected) for output in OUTPUTS}
+    texts = [text for _, text in read_pdf(save_bytes(book, velto.SaveFormat.PDF))]
+    filled_range = sheet.vevad.create_range(cells)
+    assert sum(text.count(" Tj") for text in texts) == filled_range.row_count * filled_range.column_count
     # The pages all have the sheet's paper.
     sheet.page_setup.orientation = velto.PageOrientationType.LANDSCAPE
     render = velto.rendering.WorkbookRender(book, None)
@@ -120,7 +135,7 @@ def test_a_second_sheets_breaks_add_to_the_workbooks_pages(velto):
     book = filled(velto, sheets=2)
     book.worksheets[1].horizontal_page_breaks.add(10)
     book.worksheets.active_sheet_index = 1
-    assert [pages(velto, output, book) for output in OUTPUTS] == [3, 3, 1, 1, 1, 3]
+    assert [pages(velto, output, book) for output in OUTPUTS] == [3, "refused", "refused", "refused", 1, 3]
     # A break moves with its row: the rows above it deleted, it goes above the cells.
     book.worksheets[1].vevad.delete_rows(0, 10)
     assert pages(velto, "WorkbookRender", book) == 2
@@ -146,7 +161,7 @@ def test_a_header_or_footer_is_refused_since_it_is_not_printed(velto, output, gi
     # Taken away again, or left empty, it shows nothing, and the page prints.
     book.worksheets[0].page_setup.clear_header_footer()
     book.worksheets[0].page_setup.set_header(0, "")
-    assert pages(velto, output, book) == 1
+    assert pages(velto, output, book) == printed(output)
 
 
 def test_a_hidden_sheets_page_setup_is_not_read(velto):
@@ -159,7 +174,7 @@ def test_a_hidden_sheets_page_setup_is_not_read(velto):
 # ---- blank pages -----------------------------------------------------------------------------
 # (output, pages without blank ones, with them): the first sheet, the active
 # one, is empty, the second filled.
-BLANKS = [("PDF save", 1, 2), ("TIFF save", 1, 2), ("WorkbookRender", 1, 2), ("SheetRender", 0, 1),
+BLANKS = [("PDF save", 1, 2), ("TIFF save", "refused", "refused"), ("WorkbookRender", 1, 2), ("SheetRender", 0, 1),
           ("PNG save", None, 1), ("JPEG save", None, 1)]
 
 
@@ -182,7 +197,8 @@ def test_an_empty_sheet_prints_no_page_unless_blank_pages_are_asked_for(velto, o
 def test_a_sheet_with_something_drawn_on_it_prints_though_it_has_no_cell(velto, draw):
     book = velto.Workbook()
     draw(velto, book.worksheets[0])
-    assert [pages(velto, output, book) for output in OUTPUTS] == [1] * len(OUTPUTS)
+    # The renderers count its page; a save refuses what it cannot draw.
+    assert [pages(velto, output, book) for output in OUTPUTS] == ["refused"] * 4 + [1, 1]
 
 
 @pytest.mark.parametrize("output", ["PDF save", "TIFF save", "PNG save"])
@@ -268,7 +284,7 @@ def test_every_page_setting_is_honoured_or_refused_by_name_in_every_output(velto
             book = filled(velto)
             give(book.worksheets[0].page_setup)
             if name in HONOURED:
-                assert pages(velto, output, book) == 1, (name, output)
+                assert pages(velto, output, book) == printed(output), (name, output)
                 walked["honoured"] += 1
                 continue
             assert pattern, name
@@ -290,4 +306,4 @@ def test_a_setting_given_what_a_new_setup_reads_is_no_refusal(velto):
             except (AttributeError, RuntimeError):  # read-only, or a value a setter holds to its limits
                 pass
     setup.clear_header_footer()
-    assert [pages(velto, output, book) for output in OUTPUTS] == [1] * len(OUTPUTS)
+    assert [pages(velto, output, book) for output in OUTPUTS] == [printed(output) for output in OUTPUTS]

@@ -293,9 +293,17 @@ def sheet(book):
     return printed(book).worksheets[0]
 
 
-def test_sheet_render_writes_pages_to_files_and_python_streams(r, sheet, calls, tmp_path):
+def blank_pages(r):
+    """Options that print a sheet with nothing on it as a white page: the
+    engine draws nothing into pixels, so only such a page is a picture."""
     options = r.ImageOrPrintOptions()
-    render = r.SheetRender(sheet, options)
+    options.output_blank_page_when_nothing_to_print = True
+    return options
+
+
+def test_sheet_render_writes_pages_to_files_and_python_streams(velto, r, calls, tmp_path):
+    options = blank_pages(r)
+    render = r.SheetRender(velto.Workbook().worksheets[0], options)
     assert (render.page_count, render.page_scale) == (1, 1.0) and type(render.page_scale) is float
     path, stream = tmp_path / "page.png", io.BytesIO()
     calls(*OWNERS)
@@ -334,8 +342,7 @@ def test_a_none_argument_reaches_the_first_overload_that_takes_it(r, sheet, velt
 def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
     book = velto.Workbook()
     book.worksheets.add()
-    printed(book)
-    options = r.ImageOrPrintOptions()
+    options = blank_pages(r)
     options.image_type = velto.drawing.ImageType.JPEG
     render = r.WorkbookRender(book, options)
     assert render.page_count == 2
@@ -354,6 +361,7 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
         render.get_page_size_inch(-1)
     assert r.WorkbookPrintingPreview(book, options).evaluated_page_count == 2
+    printed(book)  # without options, only a sheet that holds something prints
     assert r.SheetPrintingPreview(sheet=book.worksheets.get(0), options=None).evaluated_page_count == 1
 
 
@@ -366,8 +374,7 @@ def test_workbook_render_takes_every_page_or_one(velto, r, calls, tmp_path):
 def test_rendered_pages_are_pictures_of_the_options_type_and_resolution(velto, r, settings, whole, one):
     book = velto.Workbook()
     book.worksheets.add()
-    printed(book)
-    options = r.ImageOrPrintOptions()
+    options = blank_pages(r)
     for name, value in settings.items():
         setattr(options, name, getattr(velto.drawing.ImageType, value) if name == "image_type" else value)
     render, sheet = r.WorkbookRender(book, options), r.SheetRender(book.worksheets[1], options)
@@ -384,8 +391,9 @@ def test_rendered_pages_are_pictures_of_the_options_type_and_resolution(velto, r
     ("JPEG", 5955, r"ArgumentOutOfRangeException\): A JPEG picture of 50618 x 65505 pixels cannot be written"),
     ("JPEG", 5958, r"ArgumentOutOfRangeException\): A picture of 50643 x 65536 pixels cannot be drawn"),
 ], ids=["jpeg above its limit", "beyond every format"])
-def test_a_picture_side_that_readers_refuse_is_refused(velto, r, sheet, kind, dpi, error):
-    options = r.ImageOrPrintOptions()
+def test_a_picture_side_that_readers_refuse_is_refused(velto, r, kind, dpi, error):
+    sheet = velto.Workbook().worksheets[0]
+    options = blank_pages(r)
     options.image_type = getattr(velto.drawing.ImageType, kind)
     options.horizontal_resolution = options.vertical_resolution = dpi
     stream = io.BytesIO()
@@ -395,8 +403,9 @@ def test_a_picture_side_that_readers_refuse_is_refused(velto, r, sheet, kind, dp
 
 
 @pytest.mark.parametrize("kind", ["EMF", "SVG", "BMP"])
-def test_a_picture_type_the_stand_in_does_not_draw_is_refused(velto, r, sheet, kind, tmp_path):
-    options = r.ImageOrPrintOptions()
+def test_a_picture_type_the_stand_in_does_not_draw_is_refused(velto, r, kind, tmp_path):
+    sheet = velto.Workbook().worksheets[0]
+    options = blank_pages(r)
     options.image_type = getattr(velto.drawing.ImageType, kind)
     path = tmp_path / "page"
     with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in renders pages as PNG, JPEG or TIFF only"):
@@ -433,15 +442,18 @@ def test_renderers_are_made_from_a_sheet_or_workbook_and_options_only(velto, r, 
 
 
 def test_render_road_leaves_no_handle_or_reference(velto, r, sheet, standin):
-    options = r.ImageOrPrintOptions()
+    options = blank_pages(r)
     stream = io.BytesIO()
+    blank = velto.Workbook()
 
     def road():
-        render = r.SheetRender(sheet, options)
+        render = r.SheetRender(blank.worksheets[0], options)
         render.to_image(0, stream)
         render.get_page_size_inch(0)
         render.dispose()
-        r.WorkbookRender(printed(velto.Workbook()), options).to_image(stream)
+        refused = r.WorkbookRender(printed(velto.Workbook()), options)
+        with pytest.raises(RuntimeError, match="into a picture"):
+            refused.to_image(stream)
         render.__init__(sheet, options)  # a new .NET object; the old handle goes
     steady(standin, road)
 

@@ -99,15 +99,20 @@ std::string scan(uint32_t blocks, int white_dc) {
 
 }  // namespace
 
-std::string white_jpeg(int32_t width, int32_t height, int32_t quality) {
+void check_jpeg(int32_t width, int32_t height, int32_t quality) {
     check_picture_size(width, height);
-    const int quantum = quantum_of(quality);
-    // Rounded up: a decoder clamps what lies above white, never below it.
-    const int white_dc = (kWhiteLevel + quantum - 1) / quantum;
+    quantum_of(quality);
     if (width > kLargestJpegSide || height > kLargestJpegSide)
         fail(exception_types::kArgumentOutOfRange, "A JPEG picture of " + std::to_string(width) + " x " +
                                                        std::to_string(height) + " pixels cannot be written: its sides are at most " +
                                                        std::to_string(kLargestJpegSide) + " pixels.");
+}
+
+std::string white_jpeg(int32_t width, int32_t height, int32_t quality) {
+    check_jpeg(width, height, quality);
+    const int quantum = quantum_of(quality);
+    // Rounded up: a decoder clamps what lies above white, never below it.
+    const int white_dc = (kWhiteLevel + quantum - 1) / quantum;
     std::string out("\xFF\xD8", 2);
     segment(out, 0xE0, std::string("JFIF\0\x01\x01\x00\x00\x01\x00\x01\x00\x00", 14));
     segment(out, 0xDB, std::string(1, '\0') + std::string(64, static_cast<char>(quantum)));

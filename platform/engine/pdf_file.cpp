@@ -1,9 +1,10 @@
-// A PDF 1.4 document of one page per entry, each showing its title in a
-// standard font, with the cross-reference table that readers seek through.
-// The font is read in WinAnsiEncoding, which holds Western European text; a
-// title with characters beyond it is shown with those as '?' and carries
-// its whole text, UTF-16 with a byte-order mark, as the text that readers
-// extract and search, so that no byte of it is read in another encoding.
+// A PDF 1.4 document of one page per entry, each showing its texts in a
+// standard font, one text object apiece, with the cross-reference table that
+// readers seek through. The font is read in WinAnsiEncoding, which holds
+// Western European text; a text with characters beyond it is shown with
+// those as '?' and carries its whole text, UTF-16 with a byte-order mark,
+// as the text that readers extract and search, so that no byte of it is
+// read in another encoding.
 #include <cmath>
 #include <cstdio>
 
@@ -82,32 +83,27 @@ std::string literal(const std::string& text) {
     return out + ")";
 }
 
-std::string contents(const PdfPage& page) {
-    std::string text;
-    if (page.frame[2] > 0)
-        text += number(page.frame[0]) + " " + number(page.frame[1]) + " " + number(page.frame[2]) + " " +
-                number(page.frame[3]) + " re S\n";
-    if (page.title.empty()) return text;
-    const double top = page.height > 36 ? page.height - 36 : page.height / 2;
-    const ShownText title = shown(page.title);
-    const std::string show =
-        "BT /F1 12 Tf " + number(page.width > 72 ? 36 : 0) + " " + number(top) + " Td " + literal(title.bytes) + " Tj ET";
-    if (title.whole) return text + show + "\n";
-    return text + "/Span << /ActualText " + utf16_hex(page.title) + " >> BDC " + show + " EMC\n";
-}
-
 std::string side_text(double points) {
     char text[40];
     std::snprintf(text, sizeof text, "%g", points);
     return text;
 }
 
-void check_page_size(const PdfPage& page) {
-    for (double side : {page.width, page.height})
-        if (!std::isfinite(side) || side < kSmallestPdfSide || side > kLargestPdfSide)
-            fail(exception_types::kArgumentOutOfRange,
-                 "A PDF page of " + side_text(page.width) + " x " + side_text(page.height) +
-                     " points cannot be written: its sides are 1 to 14400 points.");
+// One text object; y is the baseline from the page's bottom.
+std::string shown_at(const std::string& utf8, double size, double x, double y) {
+    const ShownText text = shown(utf8);
+    const std::string show = "BT /F1 " + side_text(size) + " Tf " + number(x) + " " + number(y) + " Td " +
+                             literal(text.bytes) + " Tj ET";
+    if (text.whole) return show + "\n";
+    return "/Span << /ActualText " + utf16_hex(utf8) + " >> BDC " + show + " EMC\n";
+}
+
+std::string contents(const PdfPage& page) {
+    std::string text;
+    if (!page.title.empty())
+        text += shown_at(page.title, 12, page.width > 72 ? 36 : 0, page.height > 36 ? page.height - 36 : page.height / 2);
+    for (const PdfText& placed : page.texts) text += shown_at(placed.text, placed.size, placed.x, page.height - placed.y);
+    return text;
 }
 
 class Document {
@@ -139,12 +135,33 @@ private:
     std::vector<size_t> offsets_;
 };
 
+// The information's entries, each as UTF-16 with its byte-order mark in
+// hex, which no parenthesis, backslash or byte of another encoding breaks.
+std::string information_of(const PdfInformation& information) {
+    const std::pair<const char*, const std::string*> entries[] = {
+        {"Title", &information.title},     {"Author", &information.author},     {"Subject", &information.subject},
+        {"Keywords", &information.keywords}, {"Producer", &information.producer},
+    };
+    std::string out;
+    for (const auto& [key, value] : entries)
+        if (!value->empty()) out += std::string(out.empty() ? "" : " ") + "/" + key + " " + utf16_hex(*value);
+    return out;
+}
+
 }  // namespace
+
+void check_pdf_page(const PdfPage& page) {
+    for (double side : {page.width, page.height})
+        if (!std::isfinite(side) || side < kSmallestPdfSide || side > kLargestPdfSide)
+            fail(exception_types::kArgumentOutOfRange,
+                 "A PDF page of " + side_text(page.width) + " x " + side_text(page.height) +
+                     " points cannot be written: its sides are 1 to 14400 points.");
+}
 
 // 1: the catalog, 2: the page tree, 3: the font; then each page and its
 // contents.
-std::string pdf_document(const std::vector<PdfPage>& pages, const std::string& producer) {
-    for (const PdfPage& page : pages) check_page_size(page);
+std::string pdf_document(const std::vector<PdfPage>& pages, const PdfInformation& information) {
+    for (const PdfPage& page : pages) check_pdf_page(page);
     Document document;
     std::string kids;
     for (size_t i = 0; i < pages.size(); ++i) kids += (i ? " " : "") + std::to_string(4 + 2 * i) + " 0 R";
@@ -158,8 +175,9 @@ std::string pdf_document(const std::vector<PdfPage>& pages, const std::string& p
         const std::string text = contents(page);
         document.add("<< /Length " + std::to_string(text.size()) + " >>\nstream\n" + text + "endstream");
     }
-    if (!producer.empty()) document.add("<< /Producer " + utf16_hex(producer) + " >>");
-    return document.finish(!producer.empty());
+    const std::string entries = information_of(information);
+    if (!entries.empty()) document.add("<< " + entries + " >>");
+    return document.finish(!entries.empty());
 }
 
 }  // namespace engine

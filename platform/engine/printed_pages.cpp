@@ -4,12 +4,14 @@
 #include <mutex>
 #include <set>
 
+#include "cell_names.h"
 #include "errors.h"
 
 namespace engine {
 namespace {
 
 std::atomic<PageReader> g_reader{nullptr};
+std::atomic<TextReader> g_text_reader{nullptr};
 
 struct DrawingReaders {
     std::mutex mutex;
@@ -20,15 +22,17 @@ DrawingReaders& drawing_readers() {
     return *kept;
 }
 
-bool drawn_on(const Worksheet& sheet) {
+std::string drawn_on(const Worksheet& sheet) {
     std::vector<DrawingReader> readers;
     {
         std::lock_guard<std::mutex> lock(drawing_readers().mutex);
         readers = drawing_readers().all;
     }
-    for (DrawingReader reader : readers)
-        if (reader(sheet)) return true;
-    return false;
+    for (DrawingReader reader : readers) {
+        std::string drawn = reader(sheet);
+        if (!drawn.empty()) return drawn;
+    }
+    return {};
 }
 
 // The parts that the breaks inside (first, last] cut that span into; a
@@ -38,6 +42,18 @@ int32_t parts(const std::vector<int32_t>& breaks, int32_t first, int32_t last) {
     for (int32_t at : breaks)
         if (at > first && at <= last) inside.insert(at);
     return static_cast<int32_t>(inside.size()) + 1;
+}
+
+// Where each part starts: `first`, then every break inside (first, last].
+std::vector<int32_t> starts(const std::vector<int32_t>& breaks, int32_t first, int32_t last) {
+    std::set<int32_t> inside{first};
+    for (int32_t at : breaks)
+        if (at > first && at <= last) inside.insert(at);
+    return {inside.begin(), inside.end()};
+}
+
+std::string cell_of(const Worksheet& sheet, int32_t row, int32_t column) {
+    return "the value of cell " + cell_index_to_name(row, column) + " on " + sheet.name();
 }
 
 }  // namespace
@@ -51,11 +67,12 @@ void add_drawing_reader(DrawingReader reader) {
 
 SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output) {
     const PageReader reader = g_reader.load();
-    SheetPages out{sheet, reader ? reader(*sheet, output) : PrintedPage{}, 0};
+    SheetPages out{sheet, reader ? reader(*sheet, output) : PrintedPage{}, 0, {}};
     if (!out.page.printed) return out;
+    out.drawn = drawn_on(*sheet);
     const std::optional<CellArea> used = sheet->vevad().used_range();
     if (!used) {
-        out.count = output.blank_pages || drawn_on(*sheet) ? 1 : 0;
+        out.count = output.blank_pages || !out.drawn.empty() ? 1 : 0;
         return out;
     }
     out.count = parts(out.page.row_breaks, used->start_row, used->end_row) *
@@ -71,6 +88,50 @@ std::vector<SheetPages> printed_sheets(const Workbook& workbook, const PrintedOu
         if (pages.count > 0) out.push_back(std::move(pages));
     }
     return out;
+}
+
+std::vector<CellArea> page_areas(const SheetPages& pages) {
+    std::vector<CellArea> out;
+    const std::optional<CellArea> used = pages.count > 0 ? pages.sheet->vevad().used_range() : std::nullopt;
+    if (!used) return out;
+    const std::vector<int32_t> rows = starts(pages.page.row_breaks, used->start_row, used->end_row);
+    const std::vector<int32_t> columns = starts(pages.page.column_breaks, used->start_column, used->end_column);
+    for (size_t c = 0; c < columns.size(); ++c)
+        for (size_t r = 0; r < rows.size(); ++r)
+            out.push_back(CellArea{rows[r], columns[c], r + 1 < rows.size() ? rows[r + 1] - 1 : used->end_row,
+                                   c + 1 < columns.size() ? columns[c + 1] - 1 : used->end_column});
+    return out;
+}
+
+void set_text_reader(TextReader reader) { g_text_reader.store(reader); }
+
+std::vector<PlacedText> page_texts(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
+                                   const PrintedOutput& output) {
+    const TextReader reader = g_text_reader.load();
+    if (reader) return reader(sheet, area, page, output);
+    for (const auto& [key, data] : sheet->vevad().cells())
+        if (area.contains(key.first, key.second) && !data.empty())
+            refuse_unprinted(output, cell_of(*sheet, key.first, key.second), "no reader says how the cell shows itself");
+    return {};
+}
+
+std::string unprinted_message(const PrintedOutput& output, const std::string& what, const char* why) {
+    return std::string("The stand-in's ") + output.member + " does not print " + what + ": " + why + ".";
+}
+
+void refuse_unprinted(const PrintedOutput& output, const std::string& what, const char* why) {
+    fail(exception_types::kNotSupported, unprinted_message(output, what, why));
+}
+
+std::string drawn_in_picture(const SheetPages& pages, const CellArea* area) {
+    if (!pages.drawn.empty()) return pages.drawn + " on " + pages.sheet->name();
+    const CellMap& cells = pages.sheet->vevad().cells();
+    // Cells are kept in row order: only the rows of the page are walked.
+    for (auto it = area ? cells.lower_bound({area->start_row, area->start_column}) : cells.begin();
+         it != cells.end() && (!area || it->first.first <= area->end_row); ++it)
+        if ((!area || area->contains(it->first.first, it->first.second)) && !it->second.empty())
+            return cell_of(*pages.sheet, it->first.first, it->first.second);
+    return {};
 }
 
 void check_some_page(int32_t pages) {

@@ -4,7 +4,9 @@
 // do answer through the reader set here, so that saves and renderers print
 // the same pages. The engine lays out no cell: a sheet's pages are the
 // parts its manual breaks cut its used range into, with no break of its own;
-// a sheet with no cell but something drawn on it prints one page.
+// a sheet with no cell but something drawn on it prints one page. What a
+// page shows of its cells is placed by the text reader set here, which
+// knows how each cell shows itself.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +39,10 @@ struct PrintedPage {
 using PageReader = PrintedPage (*)(const Worksheet& sheet, const PrintedOutput& output);
 void set_page_reader(PageReader reader);
 
-// Whether a family that draws over a sheet's cells (charts, shapes) holds
-// something on this sheet: such a sheet prints though it holds no cell.
-using DrawingReader = bool (*)(const Worksheet& sheet);
+// What a family that draws over a sheet's cells (charts, shapes) holds on
+// this sheet, as a message names it ("a chart"), empty for nothing: such a
+// sheet prints though it holds no cell.
+using DrawingReader = std::string (*)(const Worksheet& sheet);
 void add_drawing_reader(DrawingReader reader);
 
 // A printed sheet, its page and how many pages it prints (0: nothing).
@@ -47,7 +50,39 @@ struct SheetPages {
     WorksheetPtr sheet;
     PrintedPage page;
     int32_t count = 0;
+    std::string drawn;  // what is drawn on it (DrawingReader), empty for nothing
 };
+
+// The cells of each of the sheet's pages, in print order (down, then over);
+// none for a sheet that prints no cell.
+std::vector<CellArea> page_areas(const SheetPages& pages);
+
+// A cell's shown text on a page, at its place: x from the page's left
+// edge to where the text starts, y from the page's top down to its
+// baseline, both in points, in the standard font at `size` points.
+struct PlacedText {
+    double x = 0, y = 0, size = 0;
+    std::string text;  // UTF-8
+};
+// The texts of a page's cells; fails, naming the cell, with the .NET
+// exception raised where a text cannot be placed without a layout of its
+// own (one that would run off its page or over another cell's).
+using TextReader = std::vector<PlacedText> (*)(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
+                                               const PrintedOutput& output);
+void set_text_reader(TextReader reader);
+std::vector<PlacedText> page_texts(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
+                                   const PrintedOutput& output);
+
+// Fails with a NotSupportedException naming what the output does not print
+// (`what`) and why; the message, for an output that refuses later.
+[[noreturn]] void refuse_unprinted(const PrintedOutput& output, const std::string& what, const char* why);
+std::string unprinted_message(const PrintedOutput& output, const std::string& what, const char* why);
+// Why a picture of a page that holds what is named (drawn_in_picture) is refused.
+inline constexpr char kNoPixels[] = "the engine draws nothing into pixels";
+// What a picture of the page would have to draw, as refuse_unprinted
+// names it: something drawn on the sheet, else the first cell holding a
+// value; empty for a page that a white picture shows as it is.
+std::string drawn_in_picture(const SheetPages& pages, const CellArea* area);
 
 SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output);
 // The sheets of a workbook that print a page, in order.

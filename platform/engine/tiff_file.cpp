@@ -1,5 +1,7 @@
-// A TIFF of 8-bit grey pages, one image file directory each, whose rows are
-// packed as runs (PackBits): a white row is two bytes per 128 pixels.
+// A TIFF of 8-bit grey pages, one image file directory each, whose pixels
+// are stored as they are: no compression is asked for by a new options
+// object, and none other is written.
+#include "errors.h"
 #include "picture_files.h"
 
 namespace engine {
@@ -9,21 +11,8 @@ void put(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-std::string packed_rows(uint32_t width, uint32_t height) {
-    std::string row;
-    for (uint32_t left = width; left > 0;) {
-        const uint32_t run = left > 128 ? 128 : left;
-        if (run == 1) {
-            row += std::string("\x00\xFF", 2);  // one literal byte
-        } else {
-            row.push_back(static_cast<char>(257 - run));  // the next byte, run times
-            row.push_back('\xFF');
-        }
-        left -= run;
-    }
-    std::string all;
-    for (uint32_t y = 0; y < height; ++y) all += row;
-    return all;
+std::string white_rows(uint32_t width, uint32_t height) {
+    return std::string(static_cast<size_t>(width) * height, '\xFF');
 }
 
 struct Entry {
@@ -40,15 +29,22 @@ std::string white_tiff(int32_t width, int32_t height, int32_t pages) {
 }
 
 std::string white_tiff(const std::vector<PictureSize>& sizes) {
-    for (const PictureSize& size : sizes) check_picture_size(size.width, size.height);
+    uint64_t bytes = 8;
+    for (const PictureSize& size : sizes) {
+        check_picture_size(size.width, size.height);
+        bytes += 2 + 12 * 9 + 4 + static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height);
+    }
+    // Its offsets are 32-bit: a file past them is one no reader finds its pages in.
+    if (bytes > 0xFFFFFFFFull)
+        fail(exception_types::kArgumentOutOfRange, "A TIFF of these pages cannot be written: its pixels pass 4 GiB.");
     const size_t pages = sizes.size();
     std::string out("II*\0", 4);
     put(out, 8, 4);  // the first directory follows at once
     for (size_t page = 0; page < pages; ++page) {
         const uint32_t w = static_cast<uint32_t>(sizes[page].width), h = static_cast<uint32_t>(sizes[page].height);
-        const std::string strip = packed_rows(w, h);
+        const std::string strip = white_rows(w, h);
         const Entry entries[] = {
-            {256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 32773}, {262, 3, 1},
+            {256, 4, w}, {257, 4, h}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
             {273, 4, 0}, {277, 3, 1}, {278, 4, h}, {279, 4, static_cast<uint32_t>(strip.size())},
         };
         const uint32_t count = sizeof entries / sizeof entries[0];

@@ -107,7 +107,7 @@ def read_jpeg(data):
 
 
 def read_tiff(data):
-    """[(width, height, pixels)]: the pages of a grey TIFF."""
+    """[(width, height, pixels)]: the pages of an uncompressed grey TIFF."""
     assert data[:4] == b"II*\x00"
     (at,) = struct.unpack("<I", data[4:8])
     pages = []
@@ -118,18 +118,10 @@ def read_tiff(data):
             tag, kind, n, value = struct.unpack("<HHII", data[at + 2 + 12 * i:at + 14 + 12 * i])
             tags[tag] = value & 0xFFFF if kind == 3 else value
         (at,) = struct.unpack("<I", data[at + 2 + 12 * count:at + 6 + 12 * count])
-        strip = data[tags[273]:tags[273] + tags[279]]
-        pixels, i = bytearray(), 0
-        assert tags[259] == 32773 and tags[258] == 8 and tags[262] == 1
-        while i < len(strip):
-            n = strip[i] if strip[i] < 128 else strip[i] - 256
-            if n >= 0:
-                pixels += strip[i + 1:i + 2 + n]
-                i += 2 + n
-            else:
-                pixels += strip[i + 1:i + 2] * (1 - n)
-                i += 2
-        assert len(pixels) == tags[256] * tags[257]
+        pixels = data[tags[273]:tags[273] + tags[279]]
+        # uncompressed, as a new options object asks for
+        assert tags[259] == 1 and tags[258] == 8 and tags[262] == 1
+        assert len(pixels) == tags[279] == tags[256] * tags[257]
         pages.append((tags[256], tags[257], bytes(pixels)))
     return pages
 

@@ -413,10 +413,11 @@ private:
 
 // A chart prints with its sheet: the list of a sheet that went, whose
 // address this one took, is not this sheet's.
-bool charts_drawn(const engine::Worksheet& sheet) {
+std::string charts_drawn(const engine::Worksheet& sheet) {
     std::lock_guard<std::mutex> lock(chart_lists().mutex);
     const auto it = chart_lists().by_sheet.find(&sheet);
-    return it != chart_lists().by_sheet.end() && it->second.sheet.lock().get() == &sheet && !it->second.charts.empty();
+    const bool drawn = it != chart_lists().by_sheet.end() && it->second.sheet.lock().get() == &sheet && !it->second.charts.empty();
+    return drawn ? "a chart" : "";
 }
 
 struct Registrar {

@@ -1,5 +1,7 @@
 // Rendering as a script sees it: sheet and workbook renderers that write
-// their pages as white pictures to a path or through a Python stream, the page
+// their pages as white pictures to a path or through a Python stream (a
+// page that holds a value, a chart or a shape is refused, since the engine
+// draws nothing into pixels), the page
 // counts of renderers and previews, sheet sets whose index and name arrays
 // are read (and checked) while they are made, the child entries a bookmark
 // keeps, and the name, size, text, font and image that fonts and watermarks
@@ -48,6 +50,8 @@ constexpr PrivateSlot kQuality("Quality");
 constexpr PrivateSlot kPageWidth("PageWidth");
 constexpr PrivateSlot kPageHeight("PageHeight");
 constexpr PrivateSlot kPageInches("PageInches");
+// Why a page's picture is refused, as it was laid out; none: it is white.
+constexpr PrivateSlot kPageRefused("PageRefused");
 
 std::string page_slot(const PrivateSlot& slot, int32_t page, int side = 0) {
     return keyed_slot(slot, std::to_string(page) + (side ? "h" : "w"));
@@ -67,8 +71,14 @@ engine::PrintedOutput printed_by(const char* member, ClrHandle options) {
     return {member, kPaper, blank};
 }
 
-// Each page of the printed sheets, in order.
-std::vector<engine::PrintedPage> pages_of(ClrHandle source, bool whole_book, const engine::PrintedOutput& output) {
+struct LaidOut {
+    engine::PrintedPage page;
+    std::string refused;  // why its picture is refused, empty for a white one
+};
+
+// Each page of the printed sheets, in order, with what its picture would
+// have to draw; the page settings of every sheet are checked first.
+std::vector<LaidOut> pages_of(ClrHandle source, bool whole_book, const engine::PrintedOutput& output) {
     std::vector<engine::SheetPages> sheets;
     if (whole_book) {
         auto* book = target<BookObject>(source);
@@ -79,12 +89,24 @@ std::vector<engine::PrintedPage> pages_of(ClrHandle source, bool whole_book, con
         if (!sheet) throw PythonErrorPending{};
         sheets.push_back(engine::sheet_pages(sheet->sheet, output));
     }
-    std::vector<engine::PrintedPage> pages;
-    for (const engine::SheetPages& printed : sheets) pages.insert(pages.end(), static_cast<size_t>(printed.count), printed.page);
+    std::vector<LaidOut> pages;
+    for (const engine::SheetPages& printed : sheets) {
+        const std::vector<engine::CellArea> areas = engine::page_areas(printed);
+        for (int32_t i = 0; i < printed.count; ++i) {
+            const std::string held = engine::drawn_in_picture(printed, areas.empty() ? nullptr : &areas[static_cast<size_t>(i)]);
+            pages.push_back({printed.page, held.empty() ? held : engine::unprinted_message(output, held + " into a picture", engine::kNoPixels)});
+        }
+    }
     return pages;
 }
 
-void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& pages, ClrHandle options,
+void keep_text(ClrObject& render, const std::string& slot, const std::string& utf8) {
+    std::u16string text = to_utf16(utf8);
+    const PyStringArg arg{static_cast<int32_t>(text.size()), 2, text.data()};
+    set_string(&render, slot.c_str(), &arg);
+}
+
+void keep_layout(ClrObject& render, const std::vector<LaidOut>& pages, ClrHandle options,
                  const char* count_property) {
     using Options = api::Rendering::ImageOrPrintOptions;
     ClrObject* chosen = options ? peek_object(options) : nullptr;
@@ -95,7 +117,8 @@ void keep_layout(ClrObject& render, const std::vector<engine::PrintedPage>& page
                             chosen ? get_int(chosen, kept<Options::get_VerticalResolution>) : 0};
     for (size_t i = 0; i < pages.size(); ++i) {
         const int32_t page = static_cast<int32_t>(i);
-        const double inches[2] = {pages[i].width_inches, pages[i].height_inches};
+        const double inches[2] = {pages[i].page.width_inches, pages[i].page.height_inches};
+        if (!pages[i].refused.empty()) keep_text(render, keyed_slot(kPageRefused, std::to_string(page)), pages[i].refused);
         for (int side = 0; side < 2; ++side) {
             set_double(&render, page_slot(kPageInches, page, side).c_str(), inches[side]);
             set_int(&render, page_slot(side ? kPageHeight : kPageWidth, page).c_str(),
@@ -153,6 +176,9 @@ std::string pages_file(const ClrObject& render, int32_t image_type, int32_t firs
     int32_t widest = 0;
     int64_t all = 0;
     for (int32_t page = first; page <= last; ++page) {
+        std::u16string refused;
+        if (get_text(&render, keyed_slot(kPageRefused, std::to_string(page)).c_str(), refused) && !refused.empty())
+            engine::fail(engine::exception_types::kNotSupported, text_of(refused));
         const engine::PictureSize size{static_cast<int32_t>(get_int(&render, page_slot(kPageWidth, page).c_str())),
                                        static_cast<int32_t>(get_int(&render, page_slot(kPageHeight, page).c_str()))};
         widest = std::max(widest, size.width);
@@ -190,12 +216,20 @@ std::string payload_of(const ClrObject& render, int32_t page, bool tiff) {
 }
 
 // The payload goes to a path or through a stream; what refuses it, or the
-// page, becomes its .NET exception.
+// page, becomes its .NET exception. A null path or stream is refused
+// before the page is looked at, as .NET checks its arguments first.
 void to_file(const ClrObject& render, const PyStringArg* file, const char* parameter, int32_t page, bool tiff) {
-    answer_void([&] { write_file(file, parameter, payload_of(render, page, tiff)); });
+    answer_void([&] {
+        std::string path;
+        if (!require_path(file, parameter, path)) throw PythonErrorPending{};
+        write_file(file, parameter, payload_of(render, page, tiff));
+    });
 }
 void to_stream(const ClrObject& render, const VariantArg* stream, int32_t page, bool tiff) {
-    answer_void([&] { write_stream(stream, payload_of(render, page, tiff)); });
+    answer_void([&] {
+        if (!stream_of(stream)) throw PythonErrorPending{};
+        write_stream(stream, payload_of(render, page, tiff));
+    });
 }
 
 void sheet_to_file(ClrObject* r, int32_t page, const PyStringArg* file) { to_file(*r, file, "fileName", page, false); }

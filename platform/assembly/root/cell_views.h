@@ -20,7 +20,8 @@ uint64_t shown_style(const engine::Cell& cell);
 std::set<uint64_t> styles_in(const engine::Worksheet& sheet, const engine::CellArea& area);
 
 // The room the rows (or columns) [first, first + count) of a grid take, in
-// pixels: hidden lines none (ranges.cpp).
+// points or pixels: hidden lines none (ranges.cpp).
+double lines_in_points(const engine::Vevad& grid, bool rows, int32_t first, int32_t count);
 int32_t lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count);
 
 }  // namespace standin

@@ -64,25 +64,26 @@ std::vector<int32_t> breaks_of(uint64_t sheet, const char* member, const char* t
 struct Drawn {
     const char* member;  // the sheet's property
     const char* type;    // the collection's type
+    const char* named;   // what one of its elements is, as a refusal names it
 };
 const Drawn kDrawn[] = {
-    {kept<api::Worksheet::get_Pictures>, api::Drawing::PictureCollection::name},
-    {kept<api::Worksheet::get_TextBoxes>, api::Drawing::TextBoxCollection::name},
-    {kept<api::Worksheet::get_CheckBoxes>, api::Drawing::CheckBoxCollection::name},
-    {kept<api::Worksheet::get_OleObjects>, api::Drawing::OleObjectCollection::name},
-    {kept<api::Worksheet::get_Shapes>, api::Drawing::ShapeCollection::name},
-    {kept<api::Worksheet::get_Slicers>, api::Slicers::SlicerCollection::name},
-    {kept<api::Worksheet::get_Timelines>, api::Timelines::TimelineCollection::name},
+    {kept<api::Worksheet::get_Pictures>, api::Drawing::PictureCollection::name, "a picture"},
+    {kept<api::Worksheet::get_TextBoxes>, api::Drawing::TextBoxCollection::name, "a text box"},
+    {kept<api::Worksheet::get_CheckBoxes>, api::Drawing::CheckBoxCollection::name, "a check box"},
+    {kept<api::Worksheet::get_OleObjects>, api::Drawing::OleObjectCollection::name, "an OLE object"},
+    {kept<api::Worksheet::get_Shapes>, api::Drawing::ShapeCollection::name, "a shape"},
+    {kept<api::Worksheet::get_Slicers>, api::Slicers::SlicerCollection::name, "a slicer"},
+    {kept<api::Worksheet::get_Timelines>, api::Timelines::TimelineCollection::name, "a timeline"},
 };
 
-bool drawn_on(const engine::Worksheet& grid) {
+std::string drawn_on(const engine::Worksheet& grid) {
     const uint64_t sheet = kept_sheet_identity(grid.vevad());
     for (const Drawn& d : kDrawn) {
         const uint64_t id = sheet ? stored_child(sheet, d.member) : 0;
         std::unique_ptr<ElementList> list = id ? element_list_of(id, d.type) : nullptr;
-        if (list && list->count() > 0) return true;
+        if (list && list->count() > 0) return d.named;
     }
-    return false;
+    return {};
 }
 
 engine::PrintedPage printed(const engine::Worksheet& sheet, const engine::PrintedOutput& output) {

@@ -344,7 +344,10 @@ void standin::copy_cells(const engine::Range& from, engine::Range to, const char
     copy_anchored(*from.worksheet(), from.area(), *to.worksheet(), down, across);
 }
 
+double standin::lines_in_points(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
+    return rows ? extent(grid.rows(), first, count, row_points) : extent(grid.columns(), first, count, column_points);
+}
+
 int32_t standin::lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
-    const double points = rows ? extent(grid.rows(), first, count, row_points) : extent(grid.columns(), first, count, column_points);
-    return static_cast<int32_t>(std::lround(points * 4.0 / 3.0));
+    return static_cast<int32_t>(std::lround(lines_in_points(grid, rows, first, count) * 4.0 / 3.0));
 }

@@ -22,8 +22,6 @@ namespace {
 constexpr const char* kStyleType = api::Style::name;
 constexpr const char* kFontType = api::Font::name;
 // The default font of a new workbook, and the name of its default style.
-constexpr char16_t kDefaultFontName[] = u"Sans";
-constexpr int32_t kDefaultFontSize = 11;
 constexpr char16_t kDefaultStyleName[] = u"Normal";
 // What the workbook keeps of the styles it made: their number, and each as
 // a child named with its index.

@@ -9,6 +9,11 @@
 
 namespace standin {
 
+// The font a workbook's default style is given, which a printed page's
+// standard font stands for.
+inline constexpr char16_t kDefaultFontName[] = u"Sans";
+inline constexpr int32_t kDefaultFontSize = 11;
+
 // A new style that is a copy of the workbook's default style (its font
 // above all): what a cell without a style of its own answers.
 uint64_t copy_of_default_style(uint64_t book);

@@ -1,0 +1,306 @@
+"""What a page prints of its sheet: a PDF page shows each cell's shown text
+at its cell's place, read back by a PDF reader's own text extraction; what
+the engine cannot lay out or draw (a chart, a shape, a text that would run
+over another or off its page, any picture of a page that holds something)
+is refused by name with nothing written, while page counts and sizes still
+answer. The document's properties name it in the PDF's information."""
+import io
+import re
+import shutil
+import subprocess
+
+import pytest
+
+from support.file_readers import read_pdf, read_picture, read_tiff
+
+needs_poppler = pytest.mark.skipif(shutil.which("pdftotext") is None,
+                                   reason="pdftotext and pdfinfo (poppler-utils) are not installed")
+
+
+def saved(book, fmt_or_options):
+    stream = io.BytesIO()
+    book.save(stream, fmt_or_options)
+    return stream.getvalue()
+
+
+def poppler(tool, data, tmp_path, *args):
+    path = tmp_path / "book.pdf"
+    path.write_bytes(data)
+    return subprocess.run([tool, *args, str(path), "-"] if tool == "pdftotext" else [tool, *args, str(path)],
+                          check=True, capture_output=True).stdout.decode("utf-8")
+
+
+def words(data, tmp_path):
+    """{text: (left, top, right, bottom)} of each word pdftotext finds, in points."""
+    found = {}
+    for match in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
+                             poppler("pdftotext", data, tmp_path, "-bbox")):
+        found[match.group(5)] = tuple(float(match.group(i)) for i in range(1, 5))
+    return found
+
+
+def text_objects(content):
+    return re.findall(r"BT .*? ET", content)
+
+
+# ---- what a PDF page prints --------------------------------------------------------------------
+@needs_poppler
+def test_a_pdf_page_prints_each_cells_shown_text_where_its_cell_stands(velto, tmp_path):
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    grid = sheet.vevad
+    grid.get("A1").put_value("Revenue")
+    grid.get("B1").put_value(1234)
+    grid.get("A2").put_value("Share")
+    share = grid.get("B2")
+    share.put_value(0.25)
+    style = book.create_style()
+    style.custom = "0.0%"
+    share.set_style(style)
+    grid.get("C3").put_value(True)
+    data = saved(book, velto.SaveFormat.PDF)
+    ((box, content),) = read_pdf(data)
+    assert len(text_objects(content)) == 5  # one per cell, and no sheet name
+    assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Revenue", "1234", "Share", "25.0%", "TRUE"]
+    at = words(data, tmp_path)
+    # 64-pixel columns of 48 points, rows of 15: text from its cell's left
+    # edge, numbers to its right edge, a truth value in its middle.
+    assert at["Revenue"][0] == pytest.approx(2, abs=0.5) and at["Revenue"][3] <= 15.5
+    assert at["1234"][2] == pytest.approx(94, abs=0.5)
+    assert at["25.0%"][2] == pytest.approx(94, abs=0.5) and 15 <= at["25.0%"][1] < at["25.0%"][3] <= 30.5
+    assert (at["TRUE"][0] + at["TRUE"][2]) / 2 == pytest.approx(120, abs=0.5) and at["TRUE"][1] >= 30
+    # Wider columns and a taller row move the cells after them.
+    grid.set_column_width(0, 20.0)
+    grid.set_row_height(0, 40.0)
+    moved = words(saved(book, velto.SaveFormat.PDF), tmp_path)
+    assert moved["1234"][2] == pytest.approx(at["1234"][2] + 145 * 0.75 - 48, abs=0.5)  # 145 pixels
+    assert moved["Share"][1] == pytest.approx(at["Share"][1] + 25, abs=0.5)
+
+
+@needs_poppler
+def test_each_page_the_breaks_cut_prints_its_own_cells_from_its_corner(velto, tmp_path):
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    for cell, value in [("A1", "North"), ("A3", "South"), ("C1", "East"), ("C3", "West")]:
+        sheet.vevad.get(cell).put_value(value)
+    sheet.horizontal_page_breaks.add("A3")
+    sheet.vertical_page_breaks.add("C1")
+    data = saved(book, velto.SaveFormat.PDF)
+    pages = poppler("pdftotext", data, tmp_path).split("\f")
+    assert [p.split() for p in pages if p.strip()] == [["North"], ["South"], ["East"], ["West"]]  # down, then over
+    assert len(read_pdf(data)) == 4
+    last = words(data, tmp_path)
+    assert last["West"][0] == pytest.approx(2, abs=0.5) and last["West"][3] <= 15.5
+
+
+@needs_poppler
+@pytest.mark.parametrize("text", ["Größe (netto) 5 €", "a\\b", "Данные", "数据 é"],
+                         ids=["win ansi", "backslash", "cyrillic", "cjk"])
+def test_a_text_beyond_ascii_reads_back_whole(velto, tmp_path, text):
+    book = velto.Workbook()
+    book.worksheets[0].vevad.set_column_width(0, 60.0)
+    book.worksheets[0].vevad.get("A1").put_value(text)
+    data = saved(book, velto.SaveFormat.PDF)
+    assert poppler("pdftotext", data, tmp_path).strip() == text
+    ((_, content),) = read_pdf(data)
+    assert all(ord(c) < 0x80 for c in content)  # every other byte escaped
+
+
+def test_a_hidden_column_prints_none_of_its_cells(velto):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("Shown")
+    grid.get("B1").put_value("Hidden")
+    grid.hide_column(1)
+    ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
+    assert len(text_objects(content)) == 1 and "(Shown)" in content
+
+
+# ---- what it refuses ---------------------------------------------------------------------------
+def _cells(*pairs):
+    def fill(velto, book):
+        for cell, value in pairs:
+            book.worksheets[0].vevad.get(cell).put_value(value)
+    return fill
+
+
+def _then(first, second):
+    return lambda v, b: (first(v, b), second(v, b))
+
+
+# (what the sheet is given, the refusal's text after "does not print ")
+UNPRINTED = [
+    (_then(_cells(("A1", 1)), lambda v, b: b.worksheets[0].charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6)),
+     "a chart on Sheet1: the engine lays out no chart or shape"),
+    (lambda v, b: b.worksheets[0].shapes.add_rectangle(1, 0, 1, 0, 100, 100),
+     "a shape on Sheet1: the engine lays out no chart or shape"),
+    (_cells(("A1", "A long heading"), ("B1", 5)),
+     "cell A1 on Sheet1: its text would run over cell B1, and the engine cuts no text short"),
+    # a page starts at its sheet's first used row and column
+    (_cells(("A1", "x"), ("M1", "Far right")), "cell M1 on Sheet1: it would run off its page"),
+    (_cells(("A1", "x"), ("A60", "Far down")), "cell A60 on Sheet1: it would run off its page"),
+    (_cells(("A1", 123456789012)), "cell A1 on Sheet1: its number is wider than its cell"),
+    (_cells(("A1", "two\nlines")), "cell A1 on Sheet1: its text runs onto more lines than one"),
+    (lambda v, b: setattr(b.worksheets[0].vevad.get("B2"), "formula", "=1+1"),
+     "cell B2 on Sheet1: it holds a formula with no value, and no formula is calculated"),
+    (_then(_cells(("A1", "x")), lambda v, b: b.worksheets[0].vevad.set_row_height(0, 6.0)),
+     "cell A1 on Sheet1: its row is lower than its text"),
+]
+
+
+@pytest.mark.parametrize("give, message", UNPRINTED,
+                         ids=["chart", "shape", "over a neighbour", "off the side", "off the bottom", "wide number",
+                              "two lines", "formula", "low row"])
+def test_a_pdf_the_engine_cannot_lay_out_is_refused_with_nothing_written(velto, tmp_path, give, message):
+    book = velto.Workbook()
+    give(velto, book)
+    path = tmp_path / "book.pdf"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print "
+                                           + re.escape(message)):
+        book.save(str(path))
+    assert not path.exists()
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match="NotSupportedException"):
+        book.save(stream, velto.SaveFormat.PDF)
+    assert stream.getvalue() == b""
+
+
+def test_a_text_runs_over_empty_cells_and_a_style_prints_only_its_number_format(velto, tmp_path):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("A long heading")  # over B1, which holds nothing
+    grid.get("C1").put_value(5)
+    ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
+    assert len(text_objects(content)) == 2
+    path = tmp_path / "book.pdf"
+    bold, larger, other = book.create_style(), book.create_style(), book.create_style()
+    bold.font.is_bold = True
+    larger.font.size = 14
+    other.font.name = "Serif"
+    for style, named in [(bold, r"does not do Font\.IsBold away from its default"),
+                         (larger, r"does not print cell C1 on Sheet1: its font's size \(Font\.Size\)"),
+                         (other, r"does not print cell C1 on Sheet1: its font \(Font\.Name\)")]:
+        grid.get("C1").set_style(style)
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save " + named):
+            book.save(str(path))
+        assert not path.exists()
+
+
+def test_the_page_settings_are_refused_before_what_the_page_holds(velto):
+    book = velto.Workbook()
+    book.worksheets.add("Second")
+    book.worksheets[0].charts.add(velto.charts.ChartType.COLUMN, 2, 1, 12, 6)
+    book.worksheets[1].vevad.get("A1").put_value("x")
+    book.worksheets[1].page_setup.left_margin = 3.0
+    for fmt in (velto.SaveFormat.PDF, velto.SaveFormat.TIFF):
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): .*LeftMargin"):
+            saved(book, fmt)
+
+
+# ---- pictures --------------------------------------------------------------------------------
+def _picture_save(kind):
+    def save(velto, book, stream):
+        book.save(stream, getattr(velto.SaveFormat, kind))
+    return save
+
+
+def _render(make, *args):
+    def draw(velto, book, stream):
+        options = velto.rendering.ImageOrPrintOptions()
+        source = book if make == "WorkbookRender" else book.worksheets[0]
+        render = getattr(velto.rendering, make)(source, options)
+        assert render.page_count == 1 and list(render.get_page_size_inch(0)) == [8.5, 11.0]
+        getattr(render, args[0])(*args[1:], stream)
+    return draw
+
+
+PICTURES = [("PNG save", _picture_save("PNG")), ("JPEG save", _picture_save("JPG")),
+            ("TIFF save", _picture_save("TIFF")), ("SheetRender page", _render("SheetRender", "to_image", 0)),
+            ("SheetRender TIFF", _render("SheetRender", "to_tiff")),
+            ("WorkbookRender", _render("WorkbookRender", "to_image")),
+            ("WorkbookRender page", _render("WorkbookRender", "to_image", 0))]
+HELD = [(_cells(("B2", "Revenue")), "the value of cell B2 on Sheet1"),
+        (lambda v, b: b.worksheets[0].charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6), "a chart on Sheet1"),
+        (lambda v, b: b.worksheets[0].shapes.add_rectangle(1, 0, 1, 0, 100, 100), "a shape on Sheet1")]
+
+
+@pytest.mark.parametrize("output, draw", PICTURES, ids=[p[0] for p in PICTURES])
+@pytest.mark.parametrize("give, held", HELD, ids=["value", "chart", "shape"])
+def test_a_picture_of_a_page_that_holds_something_is_refused_and_writes_nothing(velto, output, draw, give, held):
+    book = velto.Workbook()
+    give(velto, book)
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's \w+(\.Save)? does not print "
+                                           + re.escape(held) + " into a picture: the engine draws nothing into pixels"):
+        draw(velto, book, stream)
+    assert stream.getvalue() == b""
+
+
+def test_a_picture_of_a_page_the_breaks_leave_empty_is_white(velto):
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    sheet.vevad.get("A1").put_value("Top")
+    sheet.vevad.get("C5").put_value("Bottom")
+    sheet.horizontal_page_breaks.add("A3")
+    render = velto.rendering.SheetRender(sheet, velto.rendering.ImageOrPrintOptions())
+    assert render.page_count == 2
+    empty_corner = velto.Workbook()
+    empty_corner.worksheets[0].vevad.get("C1").put_value("Right")
+    empty_corner.worksheets[0].vevad.get("A5").put_value("Low")
+    empty_corner.worksheets[0].vertical_page_breaks.add("C1")
+    empty_corner.worksheets[0].horizontal_page_breaks.add("A3")
+    pages = velto.rendering.SheetRender(empty_corner.worksheets[0], velto.rendering.ImageOrPrintOptions())
+    # Down, then over: A1:B2 holds nothing, A3:B5 holds A5, C1:C2 holds C1.
+    assert pages.page_count == 4
+    first, second = io.BytesIO(), io.BytesIO()
+    pages.to_image(0, first)
+    assert read_picture(first.getvalue()) == ("png", 816, 1056)
+    with pytest.raises(RuntimeError, match="does not print the value of cell A5 on Sheet1 into a picture"):
+        pages.to_image(1, second)
+    assert second.getvalue() == b""
+    with pytest.raises(RuntimeError, match="does not print the value of cell A1 on Sheet1 into a picture"):
+        render.to_image(0, io.BytesIO())
+
+
+def test_a_tiff_without_compression_is_written_uncompressed(velto):
+    none = velto.rendering.TiffCompression.COMPRESSION_NONE
+    book = velto.Workbook()
+    options = velto.ImageSaveOptions(velto.SaveFormat.TIFF)
+    options.image_or_print_options.output_blank_page_when_nothing_to_print = True
+    options.image_or_print_options.tiff_compression = none
+    render_options = velto.rendering.ImageOrPrintOptions()
+    assert render_options.tiff_compression == none  # what a new options object reads
+    render_options.output_blank_page_when_nothing_to_print = True
+    render_options.image_type = velto.drawing.ImageType.TIFF
+    streams = [io.BytesIO(), io.BytesIO()]
+    render = velto.rendering.SheetRender(book.worksheets[0], render_options)
+    render.to_image(0, streams[0])
+    render.to_tiff(streams[1])
+    for data in [saved(book, options)] + [s.getvalue() for s in streams]:
+        ((width, height, pixels),) = read_tiff(data)
+        assert (width, height) == (816, 1056) and set(pixels) == {255}
+        assert len(data) > width * height  # each pixel stored as it is
+
+
+# ---- the document's information ------------------------------------------------------------------
+@needs_poppler
+def test_a_pdf_carries_the_documents_title_author_subject_and_keywords(velto, tmp_path):
+    book = velto.Workbook()
+    book.worksheets[0].vevad.get("A1").put_value(1)
+    plain = poppler("pdfinfo", saved(book, velto.SaveFormat.PDF), tmp_path)
+    assert not re.search(r"^(Title|Author|Subject|Keywords|Producer):", plain, re.M)
+    properties = book.built_in_document_properties
+    properties.title = "Q3 (draft) \\ final"
+    properties.author = "Zoë Ångström"
+    properties.subject = "数据"
+    properties.keywords = "revenue, (2026)"
+    options = velto.PdfSaveOptions()
+    options.producer = "Reports)"
+    info = poppler("pdfinfo", saved(book, options), tmp_path)
+    held = dict(re.findall(r"^(Title|Author|Subject|Keywords|Producer):\s+(.*)$", info, re.M))
+    assert held == {"Title": "Q3 (draft) \\ final", "Author": "Zoë Ångström", "Subject": "数据",
+                    "Keywords": "revenue, (2026)", "Producer": "Reports)"}
+    # One property left unset is left out.
+    properties.subject = None
+    again = poppler("pdfinfo", saved(book, velto.SaveFormat.PDF), tmp_path)
+    assert "Subject:" not in again and "Title:" in again
