@@ -104,14 +104,15 @@ def settings(velto):
     return velto.Workbook().settings
 
 
-@pytest.mark.parametrize("name, value", [
-    ("window_left", 2.5), ("window_height_cm", -1.25), ("number_decimal_separator", ","),
-    ("number_group_separator", "\u00a0"),
+@pytest.mark.parametrize("owner, name, value", [
+    ("settings", "window_left", 2.5), ("settings", "window_height_cm", -1.25), ("text load", "separator", ","),
+    ("text load", "text_qualifier", "\u00a0"),
 ])
-def test_settings_properties_keep_what_was_set(settings, name, value):
-    setattr(settings, name, value)
-    assert getattr(settings, name) == value
-    assert type(getattr(settings, name)) is type(value)
+def test_settings_properties_keep_what_was_set(velto, settings, owner, name, value):
+    target = settings if owner == "settings" else velto.TxtLoadOptions()
+    setattr(target, name, value)
+    assert getattr(target, name) == value
+    assert type(getattr(target, name)) is type(value)
 
 
 @pytest.mark.parametrize("name, value, message", [

@@ -1,5 +1,6 @@
 """Broken descriptions stop the generator with the file and line of the fault."""
 import os
+import re
 import subprocess
 import sys
 import textwrap
@@ -171,3 +172,26 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
     assert marked.returncode == 0, marked.stderr
     keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
     assert "member[] = \"get_M\", net_name[] = \"M\"; static constexpr double initial = 2.0; };" in keys
+
+
+@pytest.mark.parametrize("table, message", [
+    ("refused A Count: a reason\ninert A M Text: a reason  # a comment\n", None),
+    ("inert A M: a reason\n", "A: Count, Text not classed"),
+    ("inert A M Count Text Missing: a reason\n", "A has no settable property Missing"),
+    ("inert Z M: a reason\n", "Z is not a described type"),
+    ("inert A M Count Text: a reason\nshown A M: a reason\n", "A.M is classed already"),
+    ("inert A M Count Text\n", "a line is 'shown|inert|refused|refused-where-taken <Type> <Property>...: <reason>'"),
+    ("kept A M Count Text: a reason\n", "a line is 'shown|inert|refused|refused-where-taken"),
+], ids=["sound", "unclassed", "no property", "no type", "classed twice", "no reason", "unknown class"])
+def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, table, message):
+    (tmp_path / "api" / "generic").mkdir(parents=True)
+    (tmp_path / "api" / "generic" / "properties.tab").write_text(table)
+    result = generate(tmp_path, GOOD_ENUM + HOLDER)
+    if message is not None:
+        assert result.returncode == 1 and message in result.stderr, result.stderr
+        return
+    assert result.returncode == 0, result.stderr
+    keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+    # Only the refused property's setter refuses.
+    setters = dict(re.findall(r"struct (set_\w+) : rows::Set<[^;]*;[^}]*?((?:static constexpr bool refused = true; )?)}", keys))
+    assert setters == {"set_M": "", "set_Count": "static constexpr bool refused = true; ", "set_Text": ""}

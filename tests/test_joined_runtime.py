@@ -94,9 +94,9 @@ def test_wrapped_result_works_as_the_generated_type(velto, standin, write_tpo):
     book = write_tpo(standin.new_object("Zorvex.Velto.Workbook"), next(_ids))
     settings = book.settings
     assert settings == book.settings  # two handles of one .NET object
-    settings.number_decimal_separator = ","
+    settings.author = "Ann"
     settings.window_left = 1.5
-    assert (book.settings.number_decimal_separator, book.settings.window_left) == (",", 1.5)
+    assert (book.settings.author, book.settings.window_left) == ("Ann", 1.5)
 
 
 def test_interface_result_comes_back_as_the_interface(velto, standin, write_tpo):

@@ -285,15 +285,15 @@ def test_a_deleted_enumeration_keeps_serving_its_conversions(run):
 import gc
 import zorvex.velto as velto
 import zorvex.velto.tables as tables
-members = tables.TotalsCalculation
-del tables.TotalsCalculation, members
+members = tables.TableStyleType
+del tables.TableStyleType, members
 gc.collect()
-column = velto.Workbook().worksheets.get(0).list_objects
-column.add(0, 0, 1, 1, True)
-column = column[0].list_columns[0]
-value = column.totals_calculation
-column.totals_calculation = type(value).SUM
-print(column.totals_calculation.name, type(value).__module__, type(value)(3).name)
+table = velto.Workbook().worksheets.get(0).list_objects
+table.add(0, 0, 1, 1, True)
+table = table[0]
+value = table.table_style_type
+table.table_style_type = type(value).TABLE_STYLE_LIGHT2
+print(table.table_style_type.name, type(value).__module__, type(value)(3).name)
 """)
     assert result.returncode == 0, result
-    assert result.lines == ["SUM zorvex.velto.tables COUNT_NUMS"]
+    assert result.lines == ["TABLE_STYLE_LIGHT2 zorvex.velto.tables TABLE_STYLE_LIGHT3"]

@@ -176,16 +176,20 @@ def test_members_the_stand_in_does_not_do_are_refused_once_logged(objects, calls
     assert calls.of(owner) == [(entry, args)]
 
 
-def test_paper_size_keeps_what_was_set_and_refuses_plain_integers(velto, objects, calls):
+def test_paper_size_is_refused_away_from_its_default_and_refuses_plain_integers(velto, objects, calls):
     settings = objects["WorkbookSettings"]
     # the stand-in gives 0 until something is set
     assert settings.paper_size is velto.PaperSizeType.CUSTOM
-    settings.paper_size = velto.PaperSizeType.PAPER_A4
-    assert settings.paper_size is velto.PaperSizeType.PAPER_A4
+    # New sheets would print on it, and theirs read letter: logged, refused.
+    with pytest.raises(RuntimeError, match="does not do WorkbookSettings.PaperSize away from its default"):
+        settings.paper_size = velto.PaperSizeType.PAPER_A4
+    settings.paper_size = velto.PaperSizeType.CUSTOM
+    assert settings.paper_size is velto.PaperSizeType.CUSTOM
     with pytest.raises(TypeError) as info:
         settings.paper_size = 9
     assert str(info.value) == "can't build PaperSizeType value from 'int'"
-    assert calls.of("WorkbookSettings") == [("get_PaperSize", []), ("set_PaperSize", ["9"]), ("get_PaperSize", [])]
+    assert calls.of("WorkbookSettings") == [("get_PaperSize", []), ("set_PaperSize", ["9"]), ("set_PaperSize", ["0"]),
+                                            ("get_PaperSize", [])]
 
 
 def test_paper_sizes_cover_their_published_ranges(velto):

@@ -543,9 +543,11 @@ def test_table_to_range_options_are_made_kept_and_made_anew(mods, made, entries,
 def test_column_members_and_their_refusals(made, mods, entries):
     column = made("tables.ListColumn")
     T = mods.tables
-    column.totals_calculation = T.TotalsCalculation.SUM
+    # No totals row is laid out: the call is logged, and refused by name.
+    with pytest.raises(RuntimeError, match="does not do ListColumn.TotalsCalculation away from its default"):
+        column.totals_calculation = T.TotalsCalculation.SUM
     column.name = None
-    assert column.totals_calculation is T.TotalsCalculation.SUM and column.name is None
+    assert column.totals_calculation is T.TotalsCalculation.NONE and column.name is None
     assert through_refusal(column.get_custom_totals_row_formula, is_local=False, is_r1c1=True) is None
     through_refusal(column.set_custom_calculated_formula, "=[@A]*2", False, True)
     through_refusal(column.set_data_style, None)

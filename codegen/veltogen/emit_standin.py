@@ -8,6 +8,7 @@ from .errors import DescriptionError
 from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS
 from .options import is_options
+from .properties import refuses_setter
 
 
 def record(kind):
@@ -158,9 +159,12 @@ def rows_of(t):
             row.initial = initial(row, m)
             rows.append(row)
         elif role in ("set", "setsa"):
-            rows.append(valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,
-                               m.setter_kind, "void", self_param + [native_arg(m.setter_kind)],
-                               logged(m.setter_kind, m.name), m.name))
+            row = valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,
+                         m.setter_kind, "void", self_param + [native_arg(m.setter_kind)],
+                         logged(m.setter_kind, m.name), m.name)
+            if refuses_setter(t, m):
+                row.marks.append("refused")
+            rows.append(row)
         elif role == "sq_item":
             gives_class = isinstance(m.result, ClassType)
             rows.append(Row(entry.name, "Indexer", "Child" if gives_class else "Variant", "int32_t",

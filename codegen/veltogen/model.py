@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import casts, defaults, elements, kinds, list_rules, modelled
+from . import casts, defaults, elements, kinds, list_rules, modelled, properties
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -381,6 +381,7 @@ def load(api_root):
     modelled.attach(api, modelled.load(api_root))
     defaults.attach(api, defaults.load(api_root))
     list_rules.attach(api, list_rules.load(api_root))
+    properties.attach(api, properties.load(api_root))
     return api
 
 

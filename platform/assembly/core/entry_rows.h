@@ -22,6 +22,7 @@
 #include "cast_entries.h"
 #include "list_capacity.h"
 #include "options_taken.h"
+#include "refused_properties.h"
 #include "../rows/row_keys.h"
 
 namespace standin {
@@ -386,6 +387,7 @@ struct Setter {
         if (announce_row<Key, 1>(self, value)) return;
         ClrObject* object = require_object(self);
         if (!object) return;
+        if (!refused_setter_takes<Key>(object, value)) return;
         if constexpr (is_capacity(Key::net_name) && std::is_same_v<V, int32_t>)
             if (!capacity_taken(object, value)) return;
         Key::kind::store(object, Key::net_name, Key::of, value);

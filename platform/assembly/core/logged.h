@@ -32,6 +32,7 @@
 #include "behaviour.h"
 #include "entry_rows.h"
 #include "options_taken.h"
+#include "refused_properties.h"
 
 namespace standin {
 
@@ -102,6 +103,12 @@ struct Entry<Key, Work, R(A...), Failed...> {
             refused = announce(Key::owner::delegate, Key::member, self, std::get<0>(std::tie(p...)));
         else refused = rows::announce_row<Key, 1>(self, p...);
         if (refused || !options_held<Key>(p...)) return failed();
+        // A hand-written setter of a property classed refused takes no more
+        // than the generated one would.
+        if constexpr (std::is_same_v<Role, rows::Setter> && Key::refused) {
+            const ClrObject* object = require_object(self);
+            if (!object || !refused_setter_takes<Key>(object, p...)) return failed();
+        }
         using Self = typename FirstParameter<decltype(Work)>::type;
         if constexpr (std::is_same_v<Self, ElementList&>) {
             std::unique_ptr<ElementList> list = element_list_of(self);

@@ -32,6 +32,9 @@
 //   engine_result  the result stands for the engine's state (a cell, a
 //             range, a sheet, ...), which the fallback behaviour has none
 //             of: it refuses rather than hand out a blank object
+//   refused   a setter of a property whose effect the engine does not show
+//             (api/generic/properties.tab): it takes only what a new object
+//             reads, and refuses any other value by name
 // and `initial`, 0 unless the key says otherwise: what a getter of a kept
 // number, flag or enumeration reads before anything was set
 #pragma once
@@ -84,6 +87,7 @@ struct Row {
     static constexpr const char* options = nullptr;
     static constexpr bool object_member = false;
     static constexpr bool engine_result = false;
+    static constexpr bool refused = false;
     static constexpr double initial = 0;
 };
 
