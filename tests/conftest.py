@@ -56,6 +56,7 @@ WALKS = (
     "test_list_rules_walk.py",
     "test_options_by_construction.py",
     "test_printed_settings.py::test_every_page_setting_is_honoured_or_refused_by_name_in_every_output",
+    "test_property_classes.py::test_every_classed_property_does_what_its_class_says",
     "test_property_walks.py",
     "test_refusals.py::test_every_method_without_behaviour_refuses_after_logging",
 )
