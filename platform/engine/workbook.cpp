@@ -185,6 +185,7 @@ void WorksheetCollection::remove_at(int32_t index) {
     if (count() == 1)
         fail(exception_types::kInvalidOperation,
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
+    forget_references_to(*sheets_[size_t(index)]);
     sheets_[size_t(index)]->owner_ = nullptr;
     sheets_.erase(sheets_.begin() + index);
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
