@@ -177,3 +177,29 @@ def test_whole_lines_that_cannot_be_read_are_refused_and_change_nothing(velto, t
             road(velto, table, chart)
     steady(standin, refused)
     assert len(table.charts) == 1 and chart.get_chart_data_range() == "A1:C4" and series_of(chart) == before
+
+
+# ---- points follow the values through every edit ----------------------------------------------------
+@pytest.mark.parametrize("edit, values, count", [
+    (lambda v, s: s.vevad.insert_rows(2, 2), "=Sheet1!$B$2:$B$7", 6),
+    (lambda v, s: s.vevad.delete_rows(2, 1), "=Sheet1!$B$2:$B$4", 3),
+    (lambda v, s: s.vevad.delete_range(2, 1, 3, 1, v.ShiftType.UP), "=Sheet1!$B$2:$B$3", 2),
+    (lambda v, s: s.vevad.insert_range(v.CellArea.create_cell_area(4, 1, 4, 1), v.ShiftType.DOWN), "=Sheet1!$B$2:$B$6", 5),
+    (lambda v, s: s.vevad.move_range(v.CellArea.create_cell_area(0, 1, 5, 1), 0, 3), "=Sheet1!$D$2:$D$5", 4),
+    (lambda v, s: setattr(s, "name", "Raw Data"), "='Raw Data'!$B$2:$B$5", 4),
+    (lambda v, s: s.vevad.insert_rows(2, 2, False), "=Sheet1!$B$2:$B$5", 4),  # references asked to stay
+], ids=["rows inserted", "a row deleted", "cells deleted", "cells inserted", "moved", "renamed", "staying"])
+def test_a_series_has_a_point_per_value_after_every_edit(velto, sheet, edit, values, count):
+    chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.LINE, 10, 5, 20, 10))
+    series = chart.n_series[chart.n_series.add("=Sheet1!$B$2:$B$5", True)]
+    assert (series.points.count, series.count_of_data_values) == (4, 4)
+    edit(velto, sheet)
+    assert (series.values, series.points.count, series.count_of_data_values) == (values, count, count)
+    assert [type(p) for p in series.points] == [velto.charts.ChartPoint] * count
+
+
+def test_a_series_whose_cells_all_go_has_no_points(velto, sheet):
+    chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.LINE, 10, 5, 20, 10))
+    series = chart.n_series[chart.n_series.add("=Sheet1!$B$2:$B$5", True)]
+    sheet.vevad.delete_rows(1, 4)
+    assert (series.points.count, series.count_of_data_values) == (0, 0)

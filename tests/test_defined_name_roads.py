@@ -160,6 +160,66 @@ def test_a_quoted_sheet_name_reads_back_as_its_sheet(velto):
     assert (found.worksheet.name, found.address) == ("FY2024", "B2:C3")
 
 
+# ---- a removed sheet: what refers to it reads #REF! ----------------------------------------------
+def _book_using_data(velto):
+    """Sheet1 and its rules, a name and a chart refer to Data; a sheet of
+    that name is the one thing that could revive them."""
+    book = velto.Workbook()
+    sheet, data = book.worksheets.get(0), book.worksheets.add("Data")
+    sheet.vevad.get("A1").formula = "=Data!A1*2"
+    sheet.vevad.get("A2").formula = "='Data'!$B$2+SUM(data!A:A)"
+    # text, other sheets, names that only start like it, another workbook's sheet
+    sheet.vevad.get("A3").formula = '="Data!A1"&DataX!A1&Sheet1!B1&Data&[Book2]Data!A1'
+    data.vevad.get("C1").formula = "=Data!A1+A2"  # goes with its sheet as it is
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = "=Data!$A$1:$A$3"
+    rules = sheet.conditional_formattings[sheet.conditional_formattings.add()]
+    rules.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.BETWEEN, "=Data!$A$1", "=Sheet1!$B$1")
+    sheet.validations[sheet.validations.add(velto.CellArea.create_cell_area(0, 0, 0, 0))].formula1 = "=MAX(Data!A1,1)"
+    chart = sheet.charts.get(sheet.charts.add(velto.charts.ChartType.COLUMN, 6, 0, 20, 6))
+    chart.n_series.add("=Data!$B$2:$B$5", True)
+    return book, data
+
+
+def _refs(book):
+    sheet = book.worksheets.get(0)
+    rule, check, series = sheet.conditional_formattings[0][0], sheet.validations[0], sheet.charts[0].n_series[0]
+    return ([sheet.vevad.get(a).formula for a in ("A1", "A2", "A3")], book.worksheets.names[0].refers_to,
+            (rule.formula1, rule.formula2), check.formula1, (series.values, series.points.count, series.count_of_data_values))
+
+
+@pytest.mark.parametrize("remove", [
+    lambda sheets: sheets.remove_at("Data"),
+    lambda sheets: sheets.remove_by_name("Data"),
+    lambda sheets: sheets.remove_by_index(1),
+    lambda sheets: sheets.__delitem__(1),
+], ids=["remove_at", "by name", "by index", "del"])
+def test_a_removed_sheet_leaves_ref_errors_that_a_new_sheet_does_not_revive(velto, remove):
+    book, data = _book_using_data(velto)
+    remove(book.worksheets)
+    removed = _refs(book)
+    assert removed == (
+        ["=#REF!A1*2", "=#REF!$B$2+SUM(#REF!A:A)", '="Data!A1"&DataX!A1&Sheet1!B1&Data&[Book2]Data!A1'],
+        "=#REF!$A$1:$A$3", ("=#REF!$A$1", "=Sheet1!$B$1"), "=MAX(#REF!A1,1)", ("=#REF!$B$2:$B$5", 0, 0))
+    assert data.vevad.get("C1").formula == "=Data!A1+A2"
+    book.worksheets.add("Data").vevad.get("A1").put_value(7)
+    assert _refs(book) == removed and book.worksheets.get_range_by_name("Total") is None
+
+
+@pytest.mark.parametrize("span", ["=SUM(Sheet1:Data!A1)", "=SUM('Data:Sheet1'!A1)"])
+@pytest.mark.parametrize("holder", [
+    lambda book, text: setattr(book.worksheets.get(0).vevad.get("B9"), "formula", text),
+    lambda book, text: setattr(book.worksheets.names[book.worksheets.names.add("Span")], "refers_to", text),
+], ids=["cell", "name"])
+def test_a_removal_that_a_reference_cannot_follow_changes_nothing(velto, holder, span):
+    book, _ = _book_using_data(velto)
+    holder(book, span)
+    before = _refs(book)
+    with pytest.raises(RuntimeError, match="NotSupportedException.*span sheets"):
+        book.worksheets.remove_at("Data")
+    assert _refs(book) == before and [s.name for s in book.worksheets] == ["Sheet1", "Data"]
+
+
 # ---- a renamed name: what uses it follows --------------------------------------------------------
 def _named_book(velto):
     book = velto.Workbook()

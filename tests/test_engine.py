@@ -738,7 +738,9 @@ def test_streams_round_trip_too(engine, fmt):
         ("int:7", "7"),
         ("double:0.1", "0.1"),
         ("double:1e300", "1E+300"),
-        ("double:0.30000000000000004", "0.30000000000000004"),
+        # a number as a cell shows it: fifteen digits, and no sign on zero
+        ("double:0.30000000000000004", "0.3"),
+        ("double:-0.0", "0"),
         ("bool:true", "TRUE"),
         ("error:#N/A", "#N/A"),
         ("date:%d" % ticks(datetime.datetime(2000, 1, 2, 3, 4, 5)), "2000-01-02 03:04:05"),

@@ -262,6 +262,58 @@ def test_awkward_text_reads_back_as_written(velto, tmp_path, road, fmt, text):
     assert again.get(0, 2).value is None and again.get(2, 0).value is None
 
 
+# A number is written as its cell shows it: (value, built-in number, custom
+# format, the field written). A field is quoted only where its text holds a
+# delimiter.
+SHOWN = [
+    (0.1 + 0.2, 0, None, "0.3"),
+    (-0.0, 0, None, "0"),
+    (2 ** 40, 0, None, "1099511627776"),
+    (1e-7, 0, None, "1E-07"),
+    (1234.5, 4, None, '"1,234.50"'),
+    (0.1, 10, None, "10.00%"),
+    (45000, 14, None, "3/15/2023"),
+    (-2, 0, '0.00;(0.00);"nil"', "(2.00)"),
+    (True, 4, None, "TRUE"),
+    ("0.30000000000000004", 4, None, '"0.30000000000000004"'),  # text stays itself
+]
+
+
+def shown_book(velto):
+    book = velto.Workbook()
+    for c, (value, number, custom, _) in enumerate(SHOWN):
+        cell = sheet_of(book).get(0, c)
+        if number or custom:
+            style = cell.get_style()
+            style.number = number
+            if custom is not None:
+                style.custom = custom
+            cell.set_style(style)
+        cell.put_value(value)
+    return book
+
+
+@pytest.mark.parametrize("fmt, separator", [("CSV", ","), ("TSV", "\t")])
+def test_a_text_save_writes_a_number_as_its_cell_shows_it(velto, fmt, separator):
+    book, out = shown_book(velto), io.BytesIO()
+    book.save(out, getattr(velto.SaveFormat, fmt))
+    assert out.getvalue().decode() == separator.join(field for *_, field in SHOWN) + "\r\n"
+    grid = sheet_of(book)
+    assert [grid.get(0, c).string_value for c in range(len(SHOWN))] == [f.strip('"') for *_, f in SHOWN]
+
+
+def test_every_quoting_writes_what_the_cells_show(velto):
+    book = shown_book(velto)
+    for quoting, first, money in [("ALWAYS", '"0.3"', '"1,234.50"'), ("MINIMUM", "0.3", '"1,234.50"'),
+                                  ("NEVER", "0.3", "1,234.50")]:
+        saving = velto.TxtSaveOptions(velto.SaveFormat.CSV)
+        saving.quote_type = getattr(velto.TxtValueQuoteType, quoting)
+        out = io.BytesIO()
+        book.save(out, saving)
+        fields = out.getvalue().decode()
+        assert fields.startswith(first + ",") and "," + money + "," in fields
+
+
 def test_a_single_column_keeps_the_other_delimiter(velto):
     out = io.BytesIO()
     book_with(velto, [["a,b"], ["c,d"]]).save(out, velto.SaveFormat.TSV)

@@ -153,6 +153,19 @@ def test_a_range_exports_as_json_through_either_options_type(velto, utility, gri
     steady(standin, lambda: (export(area, options), export(area, json_options)))
 
 
+def test_numbers_exported_as_text_say_what_their_cells_show(velto, utility, grid):
+    grid.get("D1").put_value(0.1 + 0.2)
+    styled = grid.get("E1")
+    style = styled.get_style()
+    style.number = 4
+    styled.set_style(style)
+    styled.put_value(1234.5)
+    options = velto.JsonSaveOptions()
+    options.export_as_string = True
+    assert utility.JsonUtility.export_range_to_json(grid.create_range("D1:E1"), options) == '[["0.3","1,234.50"]]'
+    assert utility.JsonUtility.export_range_to_json(grid.create_range("D1:E1"), None) == "[[0.3,1234.5]]"
+
+
 def test_a_range_with_a_formula_that_holds_no_value_is_refused_as_json(utility, grid):
     export = utility.JsonUtility.export_range_to_json
     grid.get("C2").formula = "=B2*2"

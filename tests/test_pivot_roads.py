@@ -425,6 +425,39 @@ def test_each_data_field_is_a_field_of_its_own(table, pivot, velto):
     assert table.data_fields.count == 0 and second.function is functions.AVERAGE
 
 
+@pytest.mark.parametrize("function, shown", [
+    ("SUM", "Sum of Sales"), ("COUNT", "Count of Sales"), ("AVERAGE", "Average of Sales"), ("MAX", "Max of Sales"),
+    ("MIN", "Min of Sales"), ("PRODUCT", "Product of Sales"), ("STD_DEV", "StdDev of Sales"),
+    ("STD_DEVP", "StdDevp of Sales"), ("VAR", "Var of Sales"), ("VARP", "Varp of Sales"),
+    ("DISTINCT_COUNT", "Distinct Count of Sales"),
+])
+def test_a_data_field_shows_its_summary_of_its_field(table, pivot, velto, function, shown):
+    table.add_field_to_area(pivot.PivotFieldType.DATA, "Sales")
+    field = table.data_fields[0]
+    assert field.display_name == "Sum of Sales"  # a new data field sums
+    field.function = getattr(velto.ConsolidationFunction, function)
+    assert field.display_name == shown
+
+
+def test_a_data_field_caption_follows_its_field_until_one_is_set(table, pivot, velto):
+    table.add_field_to_area(pivot.PivotFieldType.DATA, "Sales")
+    field, base = table.data_fields[0], table.base_fields[2]
+    base.name = "Amount"
+    assert field.display_name == "Sum of Amount"
+    field.display_name = "Takings"
+    field.function = velto.ConsolidationFunction.MAX
+    assert field.display_name == "Takings" and base.display_name is None
+
+
+def test_a_caption_the_stand_in_cannot_vouch_for_is_refused(table, pivot, velto):
+    table.add_field_to_area(pivot.PivotFieldType.DATA, "Sales")
+    field = table.data_fields[0]
+    field.function = velto.ConsolidationFunction.COUNT_NUMS
+    with pytest.raises(RuntimeError, match="NotSupportedException.*PivotField.DisplayName"):
+        field.display_name
+    assert field.function is velto.ConsolidationFunction.COUNT_NUMS
+
+
 def test_an_area_collection_places_and_clears_its_own_fields(table, pivot):
     kind = pivot.PivotFieldType
     rows = table.row_fields

@@ -17,8 +17,10 @@ bool starts_with_mark(const std::string& text) {
 // that has to guess the delimiter finds only the one that splits fields; a
 // leading U+FEFF is quoted so that it cannot pass for a file's byte-order
 // mark. The minimum quoting keeps only what the delimiter, a quote, a line
-// break and that mark would otherwise break or lose.
-bool needs_quotes(const std::string& text, char delimiter, int32_t rule) {
+// break and that mark would otherwise break or lose. A number's text
+// (`typed`) reads back as a number wherever it stays whole, so the normal
+// quoting keeps it whole and no more.
+bool needs_quotes(const std::string& text, char delimiter, int32_t rule, bool typed) {
     switch (rule) {
         case quoting::kAlways: return true;
         case quoting::kNever: return false;
@@ -26,23 +28,19 @@ bool needs_quotes(const std::string& text, char delimiter, int32_t rule) {
             return text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) != std::string::npos ||
                    starts_with_mark(text);
         default:
-            if (text.empty() || text.front() == ' ' || text.back() == ' ') return true;
+            if (!typed && text.empty()) return true;
+            if (!text.empty() && (text.front() == ' ' || text.back() == ' ')) return true;
             if (text.find_first_of(std::string{delimiter, ',', '\t', '"', '\r', '\n'}) != std::string::npos)
                 return true;
             if (starts_with_mark(text)) return true;
-            return !std::holds_alternative<std::string>(convert_text(text));
+            return !typed && !std::holds_alternative<std::string>(convert_text(text));
     }
 }
 
-// Only text needs quotes to read back as itself; the quoting that always
-// quotes quotes every value.
-void append_field(std::string& out, const CellValue& value, char delimiter, int32_t rule) {
-    if (is_empty(value)) return;
-    const bool text = std::holds_alternative<std::string>(value);
-    const std::string shown = text                                   ? std::get<std::string>(value)
-                              : std::holds_alternative<double>(value) ? format_round_trip(std::get<double>(value))
-                                                                      : read_string(value);
-    if (!(text ? needs_quotes(shown, delimiter, rule) : rule == quoting::kAlways)) {
+// Only text needs quotes to read back as itself; a value of another kind
+// is written as its cell shows it, whole.
+void append_field(std::string& out, const CellValue& value, const std::string& shown, char delimiter, int32_t rule) {
+    if (!needs_quotes(shown, delimiter, rule, !std::holds_alternative<std::string>(value))) {
         out += shown;
         return;
     }
@@ -70,7 +68,7 @@ void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::st
 }
 
 std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter, int32_t quote_rule,
-                            const DelimitedLayout& layout) {
+                            const DelimitedLayout& layout, const ShownField& shown_field) {
     std::string out;
     CellArea shown{0, 0, vevad.max_data_row(), vevad.max_data_column()};
     if (layout.area) {
@@ -106,7 +104,11 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
         for (int32_t column = shown.start_column; column <= last; ++column) {
             if (column > shown.start_column) out += delimiter;
             if (it != end && it->first.second == column) {
-                append_field(out, it->second.value, delimiter, quote_rule);
+                const CellValue& value = it->second.value;
+                if (const std::string* text = std::get_if<std::string>(&value))
+                    append_field(out, value, *text, delimiter, quote_rule);
+                else if (!is_empty(value))
+                    append_field(out, value, shown_field ? shown_field(row, column, value) : read_string(value), delimiter, quote_rule);
                 ++it;
             }
         }

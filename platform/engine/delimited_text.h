@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,11 +40,20 @@ struct DelimitedLayout {
 // first such cell of the sheet `sheet_name`.
 void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name);
 
+// The text a field writes for a value that is no text, the value of the cell
+// (row, column): what the cell shows (shown_values.h). Unset, the value's
+// own text.
+using ShownField = std::function<std::string(int32_t row, int32_t column, const CellValue& value)>;
+
 // The rectangle from A1 (or the area's first cell) to the last data cell
 // (inside the area), one line per row, "\r\n" after each; refused for a
-// formula cell in it that holds no value (refuse_uncalculated).
+// formula cell in it that holds no value (refuse_uncalculated). A number is
+// written as `shown_field` gives it, quoted only where its text would split the
+// field (or where every field is quoted): the text a format makes of it
+// reads back as what it shows.
 std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter,
-                            int32_t quote_rule = quoting::kNormal, const DelimitedLayout& layout = {});
+                            int32_t quote_rule = quoting::kNormal, const DelimitedLayout& layout = {},
+                            const ShownField& shown_field = nullptr);
 
 // Rows of fields. Lines may end with "\r\n", "\n" or "\r"; the text is taken
 // as it is (a file's byte-order mark is its reader's to drop). With

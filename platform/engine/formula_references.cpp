@@ -132,6 +132,7 @@ std::string edited_references(const std::string& text, const ReferenceEdit& edit
         case ReferenceEdit::Kind::Move: return move_references(text, edit.move, sheet, on_sheet);
         case ReferenceEdit::Kind::Rename: return rename_sheet_references(text, edit.old_name, sheet);
         case ReferenceEdit::Kind::Name: return rename_name_references(text, edit.old_name, edit.new_name);
+        case ReferenceEdit::Kind::Removal: return removed_sheet_references(text, sheet, on_sheet);
     }
     return text;
 }

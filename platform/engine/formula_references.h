@@ -97,12 +97,19 @@ std::string move_references(const std::string& formula, const AreaMove& move, co
 // counts, whatever sheet it names.
 std::string copied_references(const std::string& formula, int32_t rows, int32_t columns);
 
+// `formula` with the qualifier of each reference to the sheet named `sheet`,
+// which its workbook no longer holds, written #REF! ("=#REF!A1*2"); one on
+// that sheet itself (`on_sheet`) goes with it as it is. A reference that
+// spans sheets from or to it is a NotSupportedException.
+std::string removed_sheet_references(const std::string& formula, const std::string& sheet, bool on_sheet);
+
 // One edit that moves what refers to the cells of a sheet: lines (rows or
 // columns, whole or a band of them) inserted or deleted, a block of cells
-// moved, or the sheet renamed; or one that renames a defined name of the
-// sheet's workbook, which every formula that uses it follows.
+// moved, or the sheet renamed or removed (told while it still stands in its
+// workbook); or one that renames a defined name of the sheet's workbook,
+// which every formula that uses it follows.
 struct ReferenceEdit {
-    enum class Kind { Lines, Move, Rename, Name };
+    enum class Kind { Lines, Move, Rename, Name, Removal };
     Kind kind = Kind::Lines;
     LineEdit lines{};
     AreaMove move{};
@@ -114,6 +121,7 @@ struct ReferenceEdit {
     static ReferenceEdit of_rename(std::string old_name) {
         return ReferenceEdit{Kind::Rename, {}, {}, std::move(old_name), {}};
     }
+    static ReferenceEdit of_removal() { return ReferenceEdit{Kind::Removal, {}, {}, {}, {}}; }
     static ReferenceEdit of_name(std::string old_name, std::string new_name) {
         return ReferenceEdit{Kind::Name, {}, {}, std::move(old_name), std::move(new_name)};
     }
@@ -134,6 +142,12 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
 inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, const std::function<void()>& edit_grid) {
     edit_updating_references(sheet, ReferenceEdit::of_lines(edit), edit_grid);
 }
+
+// `sheet` is about to leave its workbook: the references to it in the
+// formulas of the workbook's other sheets, and in whatever keeps references
+// beside them (told as a Removal of it), become #REF!. A formula that cannot
+// follow refuses before anything changes.
+void forget_references_to(Worksheet& sheet);
 
 // Each formula of `grid` becomes what `rewrite` makes of it (which never
 // throws), written back only where it changed.

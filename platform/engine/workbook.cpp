@@ -209,6 +209,7 @@ void WorksheetCollection::remove_at(int32_t index) {
     if (count() == 1)
         fail(exception_types::kInvalidOperation,
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
+    forget_references_to(*sheets_[size_t(index)]);
     sheets_[size_t(index)]->owner_ = nullptr;
     by_name_.erase(name_key(sheets_[size_t(index)]->name_));
     sheets_.erase(sheets_.begin() + index);

@@ -19,8 +19,10 @@
 #include "errors.h"
 #include "paged_files.h"
 #include "save_target.h"
+#include "shown_values.h"
 #include "formula_syntax.h"
 #include "utf8_text.h"
+#include "views.h"
 #include "workbook.h"
 
 namespace engine {
@@ -213,7 +215,8 @@ std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const Te
     std::string text;
     for (int32_t i = options.all_sheets ? 0 : sheets.active_sheet_index(); i < sheets.count(); ++i) {
         const WorksheetPtr sheet = sheets.get(i);
-        text += write_delimited(sheet->vevad(), sheet->name(), separator, options.quoting, options.layout);
+        text += write_delimited(sheet->vevad(), sheet->name(), separator, options.quoting, options.layout,
+                                [&](int32_t row, int32_t column, const CellValue&) { return shown_text(Cell(sheet, row, column)); });
         if (!options.all_sheets) break;
     }
     return encode_text(text, options.encoding);

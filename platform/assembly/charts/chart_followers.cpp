@@ -1,6 +1,7 @@
 // A sheet's charts follow what is done to the sheet: their data references
 // move with its edited cells, and copies of the sheet or of its cells take
 // copies of the charts along.
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "../root/anchored_copies.h"
 #include "../root/kept_references.h"
 #include "chart_lists.h"
+#include "series_ranges.h"
 #include "keys/zorvex_velto_charts.h"
 #include "keys/zorvex_velto_drawing.h"
 
@@ -79,6 +81,7 @@ void series_follow_edit(const engine::Worksheet& edited, const engine::Reference
             rewrite_reference(id, property, [&](const std::string& text) {
                 return engine::edited_references(text, edit, sheet, h.on_sheet);
             });
+            if (std::strcmp(property, kept<api::Charts::Series::get_Values>) == 0) recount_points(id);
         });
 }
 

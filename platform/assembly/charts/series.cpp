@@ -25,13 +25,27 @@ using api::Charts::TrendlineCollection;
 // The points of a series, one per index, made on first read.
 constexpr PrivateSlot kPoint("Point");
 
-void set_values(const ClrObject& series, const PyStringArg* values) {
-    set_string(&series, kept<Series::set_Values>, values);
-    const std::optional<std::string> text = text_of(values);
+void count_points(const ClrObject& series, const std::optional<std::string>& values) {
     ClrHandle points = get_child(&series, kept<Series::get_Points>, ChartPointCollection::name);
     if (ClrObject* p = object_of(points))
-        set_int(p, kept<ChartPointCollection::get_Count>, text ? value_count(*text) : 0);
+        set_int(p, kept<ChartPointCollection::get_Count>, values ? value_count(*values) : 0);
     free_handle(points);
+}
+
+void set_values(const ClrObject& series, const PyStringArg* values) {
+    set_string(&series, kept<Series::set_Values>, values);
+    count_points(series, text_of(values));
+}
+
+// The values a series plots are its points.
+int32_t count_of_data_values(ClrObject* series) {
+    return answer(0, [&] {
+        ClrHandle points = get_child(series, kept<Series::get_Points>, ChartPointCollection::name);
+        const ClrObject* p = object_of(points);
+        const int64_t count = p ? get_int(p, kept<ChartPointCollection::get_Count>) : 0;
+        free_handle(points);
+        return static_cast<int32_t>(count);
+    });
 }
 
 template <class F>
@@ -101,6 +115,7 @@ int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
 
 const std::vector<Behaviour> kEntries = {
     logged<Series::set_Values, series_set_values>(),
+    logged<Series::get_CountOfDataValues, count_of_data_values>(),
     logged<Series::set_XValues, set_reference_text<Series::set_XValues>>(),
     logged<Series::set_BubbleSizes, set_reference_text<Series::set_BubbleSizes>>(),
     logged<Series::set_Name, series_set_name>(),
@@ -117,6 +132,13 @@ const std::vector<Behaviour> kEntries = {
 }  // namespace
 
 namespace standin {
+
+void recount_points(uint64_t series) {
+    ClrObject object(Series::name);
+    object.id = series;
+    const std::optional<std::u16string> values = stored_text(series, kept<Series::get_Values>);
+    count_points(object, values ? std::optional<std::string>(text_of(*values)) : std::nullopt);
+}
 
 int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts) {
     int32_t first = list.count();

@@ -197,9 +197,10 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
 }
 
 int64_t value_count(const std::string& reference) {
+    // A reference whose cells or sheet went plots nothing.
+    if (reference.empty() || reference.find("#REF!") != std::string::npos) return 0;
     if (const std::optional<Block> block = block_of(reference))
         return int64_t(block->cells.row_count()) * block->cells.column_count();
-    if (reference.empty()) return 0;
     return 1 + std::count(reference.begin(), reference.end(), ',');
 }
 

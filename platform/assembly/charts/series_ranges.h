@@ -30,6 +30,10 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
 // block, else the values of a list.
 int64_t value_count(const std::string& reference);
 
+// A series has a point per value of its data reference as it reads now:
+// told again whenever something other than its setter rewrites it.
+void recount_points(uint64_t series);
+
 class ElementList;
 // The series of `parts` appended to a series collection's list; the position
 // of the first.

@@ -1,10 +1,13 @@
 // What a pivot field of a built table tells of itself answers from the
 // table: how many items it has and which came from the source, where it
-// stands in its area, its name as the table finds it, its base index, and
-// which of its items (or their details) are hidden, the same flags the
-// items show. A field of no table the stand-in built keeps the generic
-// answers.
+// stands in its area, its name as the table finds it, a data field's
+// caption, its base index, and which of its items (or their details) are
+// hidden, the same flags the items show. A field of no table the stand-in
+// built keeps the generic answers.
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "../core/logged.h"
 #include "pivot_state.h"
@@ -80,6 +83,35 @@ void rename(ClrObject* field, const PyStringArg* value) {
     });
 }
 
+// ---- a data field's caption ----------------------------------------------------------------
+// What a spreadsheet calls each summary, by ConsolidationFunction value.
+// COUNT_NUMS is left out: the caption it takes is not one the stand-in can
+// vouch for, so it is refused rather than guessed.
+constexpr const char* kSummaryNames[] = {"Sum", "Count", "Average", "Max", "Min", "Product", nullptr,
+                                         "StdDev", "StdDevp", "Var", "Varp", "Distinct Count"};
+
+// A data field shows its summary of its base field ("Sum of Qty"), following
+// the function and the base field's name as they change, until a caption of
+// its own is set; every other field keeps what was set.
+ClrPyObject display_name(ClrObject* field) {
+    return answer<ClrPyObject>(nullptr, [&] {
+        if (!stored_text(field->id, kept<PivotField::get_DisplayName>)) {
+            std::optional<std::string> shown = field_view<std::optional<std::string>>(field, [&](Table& t, size_t base) -> std::optional<std::string> {
+                if (data_place(t, field->id) < 0) return std::nullopt;
+                const int64_t function = get_int(field, kept<PivotField::get_Function>);
+                const bool named = function >= 0 && function < int64_t(std::size(kSummaryNames)) && kSummaryNames[function];
+                if (!named)
+                    engine::fail(engine::exception_types::kNotSupported,
+                                 "The stand-in does not do PivotField.DisplayName for a data field summarised by "
+                                 "ConsolidationFunction value " + std::to_string(function) + ".");
+                return std::string(kSummaryNames[function]) + " of " + t.names[base];
+            }, [](ClrObject*) { return std::optional<std::string>(); });
+            if (shown) return py_text(*shown);
+        }
+        return get_string(field, kept<PivotField::get_DisplayName>);
+    });
+}
+
 // ---- hidden items and details -------------------------------------------------------------
 uint64_t item_at(const Table& t, size_t base, int32_t index) {
     const std::vector<uint64_t>& items = t.item_ids[base];
@@ -144,6 +176,7 @@ const std::vector<Behaviour> kEntries = {
     logged<PivotField::get_Position, position>(),
     logged<PivotField::get_OriginalItems, original_items>(),
     logged<PivotField::set_Name, rename>(),
+    logged<PivotField::get_DisplayName, display_name>(),
     logged<PivotField::HideItem_000, hide_at>(),
     logged<PivotField::HideItem_001, hide_named>(),
     logged<PivotField::IsHiddenItem_000, is_hidden>(),

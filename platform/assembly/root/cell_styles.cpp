@@ -20,6 +20,7 @@
 #include "../adapter/engine_objects.h"
 #include "../../engine/date_system.h"
 #include "../../engine/number_format.h"
+#include "../../engine/shown_values.h"
 #include "number_formats.h"
 #include "cell_copies.h"
 #include "cell_views.h"
@@ -234,8 +235,13 @@ void give_format(const engine::Cell& cell, const BookPtr& book, int32_t number, 
 
 void give_copy(const engine::Cell& cell, const BookPtr& book, uint64_t style) { keep_style(cell, copy_state(style), book); }
 
+std::string text_of_cell(const engine::Cell& cell) { return standin::shown_text(cell); }
+
 struct FormatGiver {
-    FormatGiver() { set_format_givers(give_format, give_copy); }
+    FormatGiver() {
+        set_format_givers(give_format, give_copy);
+        engine::set_shown_text(text_of_cell);
+    }
 } g_format_giver;
 
 // ---- a cell's style ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
 #include "cell_copies.h"
+#include "sheet_removals.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 
@@ -75,10 +76,12 @@ void check_visible_left(const engine::WorksheetCollection& sheets, const std::ve
 
 // The sheet at `index` leaves the workbook, and what it keeps goes with it
 // unless a handle still holds the sheet; a removal that would leave only
-// hidden sheets is refused, as hiding the last visible one is.
+// hidden sheets is refused, as hiding the last visible one is. What refers
+// to it reads #REF! from then on.
 void remove_sheet(const SheetsObject& object, int32_t index) {
     if (object.sheets().count() > 1) check_visible_left(object.sheets(), {index});
     engine::WorksheetPtr sheet = object.sheets().get(index);
+    if (object.sheets().count() > 1) check_references_follow_removal(object.book, *sheet);
     object.sheets().remove_at(index);
     sheet_left(object.book, sheet);
 }

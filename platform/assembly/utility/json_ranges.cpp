@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "../../engine/shown_values.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -55,7 +56,9 @@ std::string json_value(const engine::Cell& cell, bool as_string) {
     const engine::CellValue value = cell.value();
     if (std::holds_alternative<std::monostate>(value)) return std::string();
     const std::string text = cell.string_value();
-    if (as_string || std::holds_alternative<std::string>(value)) return quoted(text);
+    if (std::holds_alternative<std::string>(value)) return quoted(text);
+    // A value exported as text says what its cell shows, as a text save does.
+    if (as_string) return quoted(engine::shown_text(cell));
     if (const bool* truth = std::get_if<bool>(&value)) return *truth ? "true" : "false";
     if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
         std::holds_alternative<double>(value))
