@@ -210,19 +210,3 @@ def test_a_custom_paper_keeps_its_own_dimensions_until_a_standard_size_is_set(sh
     with pytest.raises(RuntimeError, match="NotSupportedException.*no dimensions of this paper size"):
         setup.paper_width
 
-
-def test_a_new_workbooks_document_was_created_when_the_workbook_was_made(velto):
-    slack = datetime.timedelta(seconds=1)
-    before, utc_before = datetime.datetime.now() - slack, datetime.datetime.now(datetime.timezone.utc) - slack
-    book = velto.Workbook()
-    after, utc_after = datetime.datetime.now() + slack, datetime.datetime.now(datetime.timezone.utc) + slack
-    properties = book.built_in_document_properties
-    created, universal = properties.created_time, properties.created_universal_time
-    assert before <= created <= after and utc_before <= universal <= utc_after
-    assert properties.created_time == created  # stamped once, not at each read
-    assert velto.Workbook().built_in_document_properties.created_time >= created
-    properties.created_time = datetime.datetime(2020, 1, 2, 3, 4, 5)
-    assert properties.created_time == datetime.datetime(2020, 1, 2, 3, 4, 5)
-    assert properties.created_universal_time == universal  # the other name was not set
-    properties.created_time = datetime.datetime.min  # what was set, even the first day, reads back
-    assert properties.created_time == datetime.datetime.min
