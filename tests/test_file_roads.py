@@ -17,8 +17,11 @@ def sheet_of(book):
     return book.worksheets.get(0).vevad
 
 
-def book_with(velto, rows):
+def book_with(velto, rows, whole=False):
+    """A workbook of those rows; `whole`: it keeps a text longer than a
+    spreadsheet's cell holds, its restriction check off."""
     book = velto.Workbook()
+    book.settings.check_excel_restriction = not whole
     grid = sheet_of(book)
     for r, row in enumerate(rows):
         for c, value in enumerate(row):
@@ -96,7 +99,7 @@ def test_a_save_writes_a_file_with_other_names_in_place(velto, tmp_path):
     # Longer than before, through a link to the other name.
     link = tmp_path / "latest.csv"
     link.symlink_to(other)
-    book_with(velto, [["x" * 70000]]).save(str(link))
+    book_with(velto, [["x" * 70000]], whole=True).save(str(link))
     assert target.read_bytes() == b"x" * 70000 + b"\r\n"
     assert sorted(os.listdir(tmp_path)) == ["book.csv", "latest.csv", "other.csv"]
 
@@ -169,7 +172,7 @@ sys.stdout.buffer.write(data)
 def test_a_save_onto_a_pipe_reaches_its_reader(velto, tmp_path):
     target = tmp_path / "pipe.csv"
     os.mkfifo(target)
-    book = book_with(velto, [["x" * 70000], [1]])  # more than a pipe holds at once
+    book = book_with(velto, [["x" * 70000], [1]], whole=True)  # more than a pipe holds at once
     reader = subprocess.Popen([sys.executable, "-c", READER, str(target)], stdout=subprocess.PIPE)
     try:
         assert reader.stdout.readline() == b"ready\n"

@@ -1,6 +1,7 @@
 """What a fresh object reads before anything is set: a member of each
 enumeration, the defaults a spreadsheet starts with, and a value type that
 reads back what was set."""
+import datetime
 import importlib
 
 import pytest
@@ -14,9 +15,40 @@ def python_class(t):
     return getattr(importlib.import_module(t.module.name), t.name)
 
 
+def blank(value):
+    """A value no spreadsheet stamps on an object it makes: the NUL character
+    or the first day of the calendar."""
+    if isinstance(value, datetime.datetime):
+        return value.replace(tzinfo=None) == datetime.datetime.min
+    return value == "\x00"
+
+
+def blank_when_constructed(t, m):
+    """Whether the property still reads blank on an object its constructor
+    made, which sets what the bare object of the walk lacks."""
+    try:
+        return blank(getattr(python_class(t)(), m.python))
+    except (TypeError, RuntimeError):  # no constructor without arguments
+        return True
+
+
+def stamped_as_a_spreadsheet(t):
+    """The types of the modelled families (api/modelled.tab), and the
+    settings every workbook holds."""
+    return t.modelled or t.name == "WorkbookSettings"
+
+
+# Where a new object of a family has nothing to stamp: a signature's time
+# is what it is made with, a pivot table is never refreshed (none is laid
+# out), and a PDF is dated only as a script asks.
+STAMPS_NONE = {("DigitalSignature", "SignTime"), ("PivotTable", "RefreshDate"), ("PdfSaveOptions", "CreatedTime")}
+
+
 def test_every_property_of_a_fresh_object_of_every_type_reads_a_value_of_its_kind(api, probe, standin):
     """No property of a new object reads a number its enumeration has no
-    member for; each enumeration property reads one of its members."""
+    member for; each enumeration property reads one of its members; none of
+    the modelled families reads a blank character or date where a
+    spreadsheet stamps one."""
     wrong, read = [], 0
     for t in api.types:
         if not isinstance(t, ClassType) or not t.properties or t.kind == "static class":
@@ -34,6 +66,9 @@ def test_every_property_of_a_fresh_object_of_every_type_reads_a_value_of_its_kin
                 continue  # refused: an engine object with nothing behind it
             read += 1
             if isinstance(m.result, EnumType) and not isinstance(value, python_class(m.result)):
+                wrong.append((t.name, m.name, repr(value)))
+            stamped = stamped_as_a_spreadsheet(t) and (t.name, m.name) not in STAMPS_NONE
+            if stamped and blank(value) and blank_when_constructed(t, m):
                 wrong.append((t.name, m.name, repr(value)))
     assert wrong == []
     assert read > 2500
@@ -67,6 +102,9 @@ DEFAULTS = [
     ("top ten of a rule", lambda v, s: fresh_rule(v, s, v.FormatConditionType.TOP10).top10, "rank", 10, 5),
     ("data bar values", lambda v, s: fresh_rule(v, s, v.FormatConditionType.DATA_BAR).data_bar, "show_value",
      True, False),
+    ("decimal separator", lambda v, s: v.Workbook().settings, "number_decimal_separator", ".", ","),
+    ("group separator", lambda v, s: v.Workbook().settings, "number_group_separator", ",", "."),
+    ("cell text check", lambda v, s: v.Workbook().settings, "check_excel_restriction", True, False),
 ]
 
 
@@ -171,3 +209,4 @@ def test_a_custom_paper_keeps_its_own_dimensions_until_a_standard_size_is_set(sh
     setup.paper_size = velto.PaperSizeType.PAPER_B3  # a size whose dimensions the stand-in does not know
     with pytest.raises(RuntimeError, match="NotSupportedException.*no dimensions of this paper size"):
         setup.paper_width
+

@@ -137,7 +137,7 @@ def test_the_list_table_is_checked_against_the_descriptions(tmp_path, rules, mes
 
 
 HOLDER = "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n    int Count { get; set; }\n" \
-         "    string Text { get; set; }\n}\n"
+         "    string Text { get; set; }\n    char Mark { get; set; }\n}\n"
 
 
 @pytest.mark.parametrize("table, enum, message", [
@@ -147,6 +147,9 @@ HOLDER = "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n    in
     ("A.Count many\n", GOOD_ENUM, "many is no value a property starts with"),
     ("A.Text 5\n", GOOD_ENUM, "only a kept number, flag or enumeration starts with a value"),
     ("A.M\n", GOOD_ENUM, "a line is '<Type>.<Property> <value>'"),
+    ("A.Count '.'\n", GOOD_ENUM, "'.': only a character property starts with a character"),
+    ("A.Mark '..'\n", GOOD_ENUM, "'..' is not one character of 16 bits"),
+    ("A.Mark '\U0001F600'\n", GOOD_ENUM, "is not one character of 16 bits"),
 ])
 def test_what_a_property_starts_with_is_checked(tmp_path, table, enum, message):
     (tmp_path / "api").mkdir()
@@ -157,7 +160,7 @@ def test_what_a_property_starts_with_is_checked(tmp_path, table, enum, message):
 
 def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumeration(tmp_path):
     (tmp_path / "api").mkdir()
-    (tmp_path / "api" / "defaults.tab").write_text("A.Count 7  # a comment\n")
+    (tmp_path / "api" / "defaults.tab").write_text("A.Count 7  # a comment\nA.Mark ','\n")
     two = GOOD_ENUM.replace("ON = 1,", "ON = 1,\n    OFF = 2,")
     result = generate(tmp_path, two + HOLDER)
     assert result.returncode == 0, result.stderr
@@ -168,6 +171,7 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
     assert "static constexpr char member[] = \"get_Count\", net_name[] = \"Count\"; static constexpr double initial = 7.0; };" \
         in keys
     assert "member[] = \"get_Text\", net_name[] = \"Text\"; };" in keys
+    assert "member[] = \"get_Mark\", net_name[] = \"Mark\"; static constexpr double initial = 44.0; };" in keys
     marked = generate(tmp_path, two.replace("]", ", default=OFF]", 1) + HOLDER)
     assert marked.returncode == 0, marked.stderr
     keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))

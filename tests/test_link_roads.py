@@ -63,6 +63,49 @@ def test_a_hyperlink_keeps_its_texts_and_deletes_itself(velto, sheet, standin, c
                              sheet.hyperlinks[-1].delete()))
 
 
+# ---- what a link shows: the text of its first cell ----------------------------------------------
+def test_a_link_shows_the_text_its_first_cell_shows(velto, book, sheet, tmp_path):
+    grid = sheet.vevad
+    grid.get("B2").put_value("Annual report")
+    grid.get("C3").put_value(1234.5)
+    style = grid.get("C3").get_style()
+    style.custom = "#,##0.00"
+    grid.get("C3").set_style(style)
+    links = sheet.hyperlinks
+    links.add("B2", 1, 1, "https://example.org/report")
+    links.add("C3", 1, 1, "https://example.org/figures")
+    links.add("A1", 2, 2, "https://example.org")
+    report, figures, site = links
+    assert (report.text_to_display, figures.text_to_display, site.text_to_display) == ("Annual report", "1,234.50", None)
+    site.text_to_display = "Example site"
+    assert (grid.get("A1").value, site.text_to_display) == ("Example site", "Example site")
+    book.save(str(tmp_path / "links.csv"), velto.SaveFormat.CSV)
+    assert (tmp_path / "links.csv").read_text().splitlines()[0].startswith("Example site")
+    grid.get("B2").put_value("Annual report 2024")  # the cell's own write is what the link shows
+    grid.insert_rows(0, 1)  # and the link goes with its cell
+    assert (report.text_to_display, grid.get("B3").value) == ("Annual report 2024", "Annual report 2024")
+    site.text_to_display = None
+    assert grid.get("A2").value is None and site.text_to_display is None
+    site.text_to_display = "kept"
+    site.delete()  # no sheet holds it: it reads what it was last given
+    grid.get("A2").put_value("changed")
+    assert site.text_to_display == "kept"
+
+
+@pytest.mark.parametrize("add", [
+    lambda s, text: s.hyperlinks.add("B2", "C3", "https://example.org", text, "a tip"),
+    lambda s, text: s.vevad.create_range("B2:C3").add_hyperlink("https://example.org", text, "a tip"),
+], ids=["collection", "range"])
+def test_a_link_added_with_a_text_writes_it_into_its_cell_or_adds_nothing(book, sheet, add):
+    add(sheet, "Example")
+    assert (sheet.vevad.get("B2").value, sheet.hyperlinks[0].text_to_display) == ("Example", "Example")
+    sheet.hyperlinks[0].delete()
+    sheet.vevad.get("B2").put_value("before")
+    with pytest.raises(RuntimeError, match="VevadException.*B2 holds at most 32767 characters"):
+        add(sheet, "x" * 32768)  # more than a cell holds
+    assert (len(sheet.hyperlinks), sheet.vevad.get("B2").value) == (0, "before")
+
+
 # ---- external links -----------------------------------------------------------------------
 def test_external_links_are_added_read_by_position_and_iterated(velto, book, calls, standin):
     links = book.worksheets.external_links

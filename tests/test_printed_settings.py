@@ -307,3 +307,19 @@ def test_a_setting_given_what_a_new_setup_reads_is_no_refusal(velto):
                 pass
     setup.clear_header_footer()
     assert [pages(velto, output, book) for output in OUTPUTS] == [printed(output) for output in OUTPUTS]
+
+
+@pytest.mark.parametrize("name, kind, fresh, away", [
+    ("print_comments", "PrintCommentsType", "PRINT_NO_COMMENTS", "PRINT_IN_PLACE"),
+    ("print_errors", "PrintErrorsType", "PRINT_ERRORS_DISPLAYED", "PRINT_ERRORS_BLANK"),
+])
+def test_a_new_setup_prints_as_a_new_spreadsheet_and_every_output_takes_that(velto, name, kind, fresh, away):
+    book = filled(velto)
+    setup = book.worksheets[0].page_setup
+    members = getattr(velto, kind)
+    assert getattr(setup, name) is members[fresh]
+    setattr(setup, name, members[fresh])  # set as a script would, to what it reads
+    assert [pages(velto, output, book) for output in OUTPUTS] == [printed(output) for output in OUTPUTS]
+    setattr(setup, name, members[away])
+    for output in OUTPUTS:
+        refused(velto, output, book, r"PageSetup\.%s away from its default" % name.title().replace("_", ""))

@@ -770,3 +770,77 @@ def test_two_names_of_one_shape_state_read_the_same(sheet, write, read, values, 
         write(shape, value)
         got.append(read(sheet.shapes[0]))  # through another handle
     assert got == seen
+
+
+# ---- where a shape reaches, over the grid's sizes ------------------------------------------------
+def far_line(sizes, at):
+    """The line the pixel `at` from the sheet's edge falls in, given each
+    line's size in pixels."""
+    start = 0
+    for line, size in enumerate(sizes):
+        if start + size > at:
+            return line
+        start += size
+    raise AssertionError("beyond the lines measured")
+
+
+def line_sizes(grid, rows, count=40):
+    """The room each line takes in pixels: a hidden one none."""
+    if rows:
+        return [0 if grid.is_row_hidden(i) else grid.get_row_height_pixel(i) for i in range(count)]
+    return [0 if grid.is_column_hidden(i) else grid.get_column_width_pixel(i) for i in range(count)]
+
+
+def reach(grid, shape):
+    """(x, y, lower-right row, lower-right column) as the grid's sizes make them."""
+    rows, columns = line_sizes(grid, True), line_sizes(grid, False)
+    x = sum(columns[:shape.upper_left_column]) + shape.left
+    y = sum(rows[:shape.upper_left_row]) + shape.top
+    return x, y, far_line(rows, y + shape.height), far_line(columns, x + shape.width)
+
+
+@pytest.mark.parametrize("add", [
+    lambda s: s.shapes.add_picture(1, 1, io.BytesIO(_png(200, 100)), 100, 100),
+    lambda s: s.pictures[s.pictures.add(1, 1, io.BytesIO(_png(200, 100)))],
+    lambda s: s.shapes.add_rectangle(1, 7, 1, 30, 100, 200),  # offsets inside B2
+], ids=["picture", "picture list", "rectangle"])
+def test_a_shapes_lower_right_cell_and_distance_follow_the_grid(sheet, add):
+    grid = sheet.vevad
+    shape = add(sheet)
+    got = lambda: (shape.x, shape.y, shape.lower_right_row, shape.lower_right_column)
+    assert got() == reach(grid, shape) and shape.lower_right_column > 1 and shape.y > 0
+    assert (shape.left_to_corner, shape.top_to_corner) == got()[:2]
+    size = (shape.width, shape.height)
+    for change in (lambda: grid.set_row_height_pixel(1, 60),  # the shape's own row
+                   lambda: grid.set_row_height_pixel(0, 45),  # a row above it
+                   lambda: grid.set_column_width_pixel(0, 100),
+                   lambda: grid.set_column_width_pixel(3, 5),  # a column under it
+                   lambda: grid.hide_row(2)):
+        before = got()
+        change()
+        assert got() == reach(grid, shape) and got() != before
+    assert (shape.width, shape.height) == size  # a shape keeps its size in pixels
+
+
+def test_setting_where_a_shape_reaches_moves_or_sizes_it(sheet):
+    grid = sheet.vevad
+    grid.set_column_width_pixel(2, 90)
+    shape = sheet.shapes.add_picture(1, 1, io.BytesIO(_png(200, 100)), 100, 100)
+    columns = line_sizes(grid, False)
+    shape.x = sum(columns[:2]) + 36  # 36 pixels into column C
+    assert (shape.upper_left_column, shape.left, shape.x) == (2, 36, sum(columns[:2]) + 36)
+    shape.lower_right_column = 6
+    assert shape.lower_right_column == 6 and shape.x + shape.width == sum(line_sizes(grid, False)[:6])
+    shape.y = 0
+    assert (shape.upper_left_row, shape.top, shape.y) == (0, 0, 0)
+    shape.lower_right_row = 3
+    assert (shape.lower_right_row, shape.height) == (3, sum(line_sizes(grid, True)[:3]))
+    before = (shape.width, shape.height, shape.lower_right_row, shape.lower_right_column)
+    shape.x = sum(columns[:4]) + 38
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*LowerRightColumn stands before its upper-left"):
+        shape.lower_right_column = 1
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        shape.x = -1
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*LowerRightRow"):
+        shape.lower_right_row = 1048576
+    assert (shape.width, shape.height, shape.upper_left_column, shape.left) == before[:2] + (4, 38)

@@ -354,3 +354,58 @@ def test_worksheet_reaches_its_workbook_and_grid(velto, objects):
     assert ws.vevad is not ws.vevad and ws.vevad == ws.vevad
     with ws as same:
         assert same is ws
+
+
+# ---- the length of a cell's text -------------------------------------------------------------
+LONGEST = 32767  # UTF-16 units a spreadsheet's cell holds
+# (how a script writes a cell's text)
+TEXT_WRITES = [
+    ("put_value", lambda grid, text: grid.get("B2").put_value(text)),
+    ("value", lambda grid, text: setattr(grid.get("B2"), "value", text)),
+    ("range", lambda grid, text: setattr(grid.create_range("B2:C2"), "value", text)),
+    ("link", lambda grid, text: grid.create_range("B2").add_hyperlink("https://example.org", text, None)),
+]
+# (text, whether a cell holds it): counted in UTF-16 units, a pair for a
+# character beyond 16 bits, not in bytes or in characters
+TEXTS = [
+    ("x" * LONGEST, True),
+    ("x" * (LONGEST + 1), False),
+    ("\u00e9" * LONGEST, True),           # two bytes each, one unit
+    ("\U0001F600" * (LONGEST // 2), True),
+    ("\U0001F600" * (LONGEST // 2) + "xx", False),
+]
+
+
+@pytest.mark.parametrize("write", [w[1] for w in TEXT_WRITES], ids=[w[0] for w in TEXT_WRITES])
+@pytest.mark.parametrize("text, held", TEXTS, ids=["longest", "one more", "two-byte", "pairs", "pairs and more"])
+def test_the_settings_check_holds_a_cells_text_to_a_spreadsheets_length(velto, write, text, held):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    assert book.settings.check_excel_restriction is True  # as a new spreadsheet checks
+    grid.get("B2").put_value("before")
+    if held:
+        write(grid, text)
+        assert grid.get("B2").value == text
+        return
+    with pytest.raises(RuntimeError, match=r"VevadException\): Cell B2 holds at most 32767 characters; the text has "):
+        write(grid, text)
+    assert (grid.get("B2").value, grid.get("C2").value, len(book.worksheets[0].hyperlinks)) == ("before", None, 0)
+
+
+@pytest.mark.parametrize("write", [w[1] for w in TEXT_WRITES], ids=[w[0] for w in TEXT_WRITES])
+def test_with_the_check_off_a_long_text_is_kept_whole(velto, write, tmp_path):
+    book = velto.Workbook()
+    book.settings.check_excel_restriction = False
+    grid = book.worksheets[0].vevad
+    write(grid, "y" * 40000)
+    assert grid.get("B2").value == "y" * 40000 and book.settings.check_excel_restriction is False
+    copy = velto.Workbook()
+    copy.copy(book)  # the copy takes the setting with the cells
+    assert copy.settings.check_excel_restriction is False
+    # A file is read whole; the check holds the writes that follow.
+    book.save(str(tmp_path / "long.csv"), velto.SaveFormat.CSV)
+    loaded = velto.Workbook(str(tmp_path / "long.csv"))
+    assert loaded.worksheets[0].vevad.get("B2").value == "y" * 40000
+    assert loaded.settings.check_excel_restriction is True
+    with pytest.raises(RuntimeError, match="VevadException"):
+        loaded.worksheets[0].vevad.get("A1").put_value("y" * 40000)

@@ -43,8 +43,25 @@ def enum_initial(kind):
     return 0 if 0 in values or kind.base == "IntFlag" else values[0]
 
 
+def character(where, kind, text):
+    """A character written between single quotes ('.'), as its UTF-16 unit;
+    None for any other text. Only a character property takes one, so that a
+    quoted word never stands for a number by accident."""
+    if len(text) < 2 or text[0] != "'" or text[-1] != "'":
+        return None
+    inner = text[1:-1]
+    if getattr(kind, "name", None) != "char":
+        raise DescriptionError(where, "%s: only a character property starts with a character" % text)
+    if len(inner) != 1 or ord(inner) > 0xFFFF:
+        raise DescriptionError(where, "%s is not one character of 16 bits" % text)
+    return ord(inner)
+
+
 def given(where, kind, text):
     """A value of the table as the property's kind has it."""
+    unit = character(where, kind, text)
+    if unit is not None:
+        return unit
     if is_enum(kind):
         members = dict(kind.members)
         if text not in members:

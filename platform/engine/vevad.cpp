@@ -55,10 +55,22 @@ CellValue Vevad::held(const CellValue& value) const {
     return value;
 }
 
+void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column) const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    if (!book || !book->checks_cell_text()) return;
+    int64_t units = 0;  // a lead byte of four stands for a surrogate pair
+    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    if (units <= limits::kCellTextLength.most) return;
+    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " +
+                                      std::to_string(limits::kCellTextLength.most) + " characters; the text has " +
+                                      std::to_string(units) + ".");
+}
+
 // Inlined into both of its callers here: the unguarded write is the hot
 // path, and a call with the value passed on would cost a move of it.
 inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
+    check_text_held(value, row, column);
     if (DateTime* date = std::get_if<DateTime>(&value); date && !every_date_system_holds(*date))
         *date = date_time_in_system(*date, uses_1904_dates());
     const CellKey key{row, column};
@@ -189,9 +201,12 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
         fail(exception_types::kArgumentOutOfRange,
              "A block of " + std::to_string(block.size()) + " rows and " + std::to_string(widest) +
                  " columns at " + cell_index_to_name(row, column) + " goes beyond the sheet");
-    for (const auto& line : block)
-        for (const CellValue& value : line)
+    for (size_t r = 0; r < block.size(); ++r)
+        for (size_t c = 0; c < block[r].size(); ++c) {
+            const CellValue& value = block[r][c];
             if (std::holds_alternative<DateTime>(value)) held(value);  // refuses a date the system has no serial for
+            check_text_held(value, row + int32_t(r), column + int32_t(c));
+        }
     const CellWrites guarded = guarded_.empty() ? CellWrites() : block_writes(row, column, block);
     ask_guards(guarded);
     // Everything that can refuse has been checked: the writes below go

@@ -19,6 +19,7 @@
 #include "guarded_cells.h"
 #include "line_sizes.h"
 #include "merged_areas.h"
+#include "sheet_limits.h"
 #include "text_replace.h"
 
 namespace engine {
@@ -245,6 +246,15 @@ private:
     void tell_guards(const CellWrites& writes) const;
     // `next` swapped in once the guards took what it writes inside `areas`.
     void commit(GridState& next, const std::vector<CellArea>& areas);
+    // Refuses a text longer than a cell holds while the workbook checks
+    // it. A write pays one length compare: UTF-8 never has fewer bytes than
+    // UTF-16 units, so only a text of more bytes than the limit is measured
+    // and the workbook asked.
+    void check_text_held(const CellValue& value, int32_t row, int32_t column) const {
+        const std::string* text = std::get_if<std::string>(&value);
+        if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column);
+    }
+    void check_long_text(const std::string& text, int32_t row, int32_t column) const;
 
     friend class CellMoves;
     // A checked edit of lines (lines_edit, checked_range_edit) made. Given

@@ -309,6 +309,7 @@ Workbook::~Workbook() {
 void Workbook::copy(const Workbook& source) {
     if (&source == this) return;
     date1904_ = source.date1904_;  // before the cells, whose dates it then holds
+    checks_cell_text_ = source.checks_cell_text_;
     worksheets_.copy_from(source.worksheets_);
     file_format_ = source.file_format_;
 }

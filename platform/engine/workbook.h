@@ -169,6 +169,10 @@ public:
     // (date_system.h converts through it).
     bool date1904() const { return date1904_; }
     void set_date1904(bool date1904) { date1904_ = date1904; }
+    // Whether a cell's text is held to a spreadsheet's own length
+    // (limits::kCellTextLength), as a new workbook is; off, any text is kept whole.
+    bool checks_cell_text() const { return checks_cell_text_; }
+    void set_checks_cell_text(bool checks) { checks_cell_text_ = checks; }
 
     void copy(const Workbook& source);
     void combine(const Workbook& second);
@@ -188,6 +192,7 @@ private:
     int32_t file_format_ = formats::kXlsx;
     std::string file_name_;
     bool date1904_ = false;
+    bool checks_cell_text_ = true;
 };
 
 }  // namespace engine

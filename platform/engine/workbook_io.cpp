@@ -202,7 +202,11 @@ std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t 
     auto workbook = std::make_unique<Workbook>(format);
     WorksheetPtr sheet = workbook->worksheets().get(0);
     if (sheet_name != sheet->name()) sheet->set_name(sheet_name);
+    // A file is read whole: the settings' check of a cell's text holds the
+    // writes that follow, not what the file already held.
+    workbook->set_checks_cell_text(false);
     sheet->vevad().write_block(0, 0, block);
+    workbook->set_checks_cell_text(true);
     if (options.formulas) keep_formulas(sheet->vevad(), block);
     return workbook;
 }

@@ -1,7 +1,8 @@
 // A shape's corners are cells of the sheet: whichever road sets one (its
 // own property or a factory's argument) takes only a row or column the
 // sheet has, so that no shape is kept at a place no edit of the grid can
-// reach.
+// reach. The lower-right corner's setters, which size the shape too, are
+// in shape_extents.cpp.
 #include <cstring>
 
 #include "../core/logged.h"
@@ -30,8 +31,6 @@ struct Registrar {
         register_behaviour({
             logged<Shape::set_UpperLeftRow, set_corner<Shape::set_UpperLeftRow>>(),
             logged<Shape::set_UpperLeftColumn, set_corner<Shape::set_UpperLeftColumn>>(),
-            logged<Shape::set_LowerRightRow, set_corner<Shape::set_LowerRightRow>>(),
-            logged<Shape::set_LowerRightColumn, set_corner<Shape::set_LowerRightColumn>>(),
         });
     }
 } g_registrar;

@@ -1,6 +1,8 @@
 // The hyperlinks of a sheet. A range adds its hyperlinks to its sheet's
 // collection and finds there those over its cells; a hyperlink remembers
-// its collection so that it can delete itself.
+// its collection so that it can delete itself. What a link shows is the
+// text of its first cell, so its text to display reads and writes that
+// cell: a sheet shows nothing else for it.
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -10,10 +12,14 @@
 
 #include "sheet_notes.h"
 #include "../../engine/cell_names.h"
+#include "../adapter/engine_texts.h"
+#include "../adapter/engine_values.h"
+#include "../core/cell_writes.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/facades.h"
 #include "keys/elements.h"
+#include "cell_views.h"
 #include "sheet_collections.h"
 
 using namespace standin;
@@ -32,6 +38,34 @@ TargetMode mode_of(const std::string& address) {
     return kFilePath;
 }
 
+// The first cell of the link's area on the sheet whose collection holds
+// it; nothing for a link no sheet holds.
+std::optional<engine::Cell> shown_cell(uint64_t link) {
+    uint64_t owner = 0;
+    engine::CellArea area;
+    {
+        std::lock_guard<std::mutex> lock(link_places().mutex);
+        auto found = link_places().owners.find(link);
+        if (found == link_places().owners.end()) return std::nullopt;
+        owner = found->second;
+        area = link_places().areas[link];
+    }
+    engine::WorksheetPtr sheet = sheet_of_collection<api::Worksheet::get_Hyperlinks>(owner);
+    if (!sheet) return std::nullopt;
+    return engine::Cell(sheet, area.start_row, area.start_column);
+}
+
+// The cell takes the text (None empties it), or keeps what it held when a
+// family over the grid refuses it there.
+void show_text(engine::Cell& cell, const std::optional<std::string>& text) {
+    const engine::CellValue before = cell.value();
+    if (text)
+        cell.put_string(*text);
+    else
+        cell.put_null();
+    check_written(cell, before);
+}
+
 int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg* address, const PyStringArg* text,
                  const PyStringArg* tip) {
     std::unique_ptr<ElementList> list = elements_of(self);
@@ -42,6 +76,12 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
         engine::check_column_index(area.start_column);
         if (area.end_row < area.start_row || area.end_column < area.start_column)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
+        // Written first: a text its cell refuses adds no link.
+        if (std::optional<std::string> shown = text_of(text))
+            if (engine::WorksheetPtr sheet = sheet_of_collection<api::Worksheet::get_Hyperlinks>(object_of(self)->id)) {
+                engine::Cell cell(sheet, area.start_row, area.start_column);
+                show_text(cell, shown);
+            }
         uint64_t link = new_identity(kLinkType);
         store_text(link, kept<api::Hyperlink::get_Address>, to_utf16(target));
         store_string(link, kept<api::Hyperlink::get_TextToDisplay>, text);
@@ -86,6 +126,22 @@ int32_t links_add_names(ClrHandle self, const PyStringArg* start, const PyString
     std::optional<engine::CellArea> area = answer<std::optional<engine::CellArea>>(
         std::nullopt, [&] { return std::optional(engine::area_from_names(first, last)); });
     return area ? add_link(self, *area, address, text, tip) : 0;
+}
+
+// A link no sheet holds reads the text it was last given.
+ClrPyObject link_text(ClrObject* link) {
+    return answer<ClrPyObject>(nullptr, [&] {
+        std::optional<engine::Cell> cell = shown_cell(link->id);
+        if (!cell) return get_string(link, kept<api::Hyperlink::get_TextToDisplay>);
+        return cell->type() == engine::CellValueType::IsNull ? none() : py_text(shown_text(*cell));
+    });
+}
+void link_set_text(ClrObject* link, const PyStringArg* value) {
+    answer_void([&] {
+        std::optional<engine::Cell> cell = shown_cell(link->id);
+        if (cell) show_text(*cell, text_of(value));
+        set_string(link, kept<api::Hyperlink::get_TextToDisplay>, value);  // what it reads once no sheet holds it
+    });
 }
 
 ClrHandle link_area(ClrObject* link) {
@@ -152,6 +208,8 @@ const std::vector<Behaviour> kEntries = {
     logged<api::HyperlinkCollection::Add_001, links_add_name>(),
     logged<api::HyperlinkCollection::Add_002, links_add_names>(),
     logged<api::Hyperlink::get_Area, link_area>(),
+    logged<api::Hyperlink::get_TextToDisplay, link_text>(),
+    logged<api::Hyperlink::set_TextToDisplay, link_set_text>(),
     logged<api::Hyperlink::Delete_000, link_delete>(),
 };
 

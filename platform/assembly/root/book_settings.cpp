@@ -1,6 +1,8 @@
-// A workbook's settings object says which date system its serial numbers
-// follow, and the engine workbook keeps it: the one setting that its cells,
-// its number formats and its imports read when a date converts.
+// The settings a workbook's cells obey live on the engine workbook, so the
+// settings object reads and writes them there: the date system its serial
+// numbers follow (read by its cells, number formats and imports when a date
+// converts), and whether a cell's text is held to a spreadsheet's own length
+// (asked by every write). Settings of no workbook keep them themselves.
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
@@ -10,6 +12,7 @@ using namespace standin;
 namespace {
 
 using Settings = api::WorkbookSettings;
+using GetChecks = Settings::get_CheckExcelRestriction;
 
 // The engine workbook whose settings these are, found through the root the
 // settings go with; null for settings of no workbook.
@@ -27,9 +30,20 @@ void set_date1904(ClrObject* settings, bool value) {
     set_int(settings, kept<Settings::get_Date1904>, value);
 }
 
+bool get_checks(ClrObject* settings) {
+    if (BookPtr book = book_of(settings)) return book->checks_cell_text();
+    return get_int_or(settings, kept<GetChecks>, GetChecks::initial) != 0;
+}
+void set_checks(ClrObject* settings, bool value) {
+    if (BookPtr book = book_of(settings)) return book->set_checks_cell_text(value);
+    set_int(settings, kept<GetChecks>, value);
+}
+
 const std::vector<Behaviour> kEntries = {
     logged<Settings::get_Date1904, get_date1904>(),
     logged<Settings::set_Date1904, set_date1904>(),
+    logged<GetChecks, get_checks>(),
+    logged<Settings::set_CheckExcelRestriction, set_checks>(),
 };
 
 struct Registrar {
