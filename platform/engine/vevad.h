@@ -101,7 +101,6 @@ public:
     // The text must start with '='; an empty text removes the formula. The
     // cell keeps its value: formulas are kept, not calculated.
     void set_formula(int32_t row, int32_t column, const std::string& formula);
-    void clear_cell(int32_t row, int32_t column);
     size_t count() const { return state_.cells.size(); }
 
     // ---- extent (-1 when there is nothing) -------------------------------
