@@ -540,10 +540,7 @@ PyObject* fn_gn_ilist_sq_inplace_concat(const PyTypedElement& e, PyObject* self,
 
 PyObject* fn_gn_ilist_sq_inplace_repeat(const PyTypedElement& e, PyObject* self, Py_ssize_t count) {
     if (fn_refuse_disposed(self)) return nullptr;
-    if (!fn_fits_int32(count)) {
-        PyErr_Format(PyExc_OverflowError, "the value of 'count' (%zi) is out of the INT32 range", count);
-        return nullptr;
-    }
+    if (!fn_check_int32(count, "the value of 'count'")) return nullptr;
     e.list().sq_inplace_repeat(handle_of(self), static_cast<int32_t>(count));
     if (PyErr_Occurred()) return nullptr;
     Py_INCREF(self);

@@ -126,7 +126,7 @@ FIXED_SIDES = {
                '    Host() : PyHostClassBase("Zorvex.Skeinor.Generic.SiApiCntList_00000000") { bind_fixed<KEY>(slot); }\n'
                "    RESULT (*slot)(ClrHandle, int32_t, ClrHandle) = nullptr;\n"
                "};\n"),
-    "standin": ('#include "platform/assembly/binding/standin.h"\n'
+    "standin": ('#include "platform/assembly/binding/registry.h"\n'
                 "RESULT function(ClrHandle, int32_t, ClrHandle);\n"
                 'standin::MemberEntry entry = standin::fixed_entry<KEY>("T", function);\n'),
 }

@@ -1,7 +1,8 @@
 // What other layers register with the engine to be asked before an edit is
 // made (a check, which may refuse it with an EngineError) or told once it was
 // made or an object ends (an observer, which never throws): one registry for
-// every kind, each kind an instance of its own.
+// every kind, each kind an instance of its own. The stand-in's own
+// registries of hooks, copiers and keepers are instances too.
 #pragma once
 
 #include <cstdlib>
@@ -25,6 +26,10 @@ public:
     void tell(Args&&... args) const {
         for (int i = 0; i < count_; ++i) listeners_[i](args...);
     }
+
+    // For a registry whose entries are records, or whose walk may stop early.
+    const Listener* begin() const { return listeners_; }
+    const Listener* end() const { return listeners_ + count_; }
 
 private:
     Listener listeners_[Capacity] = {};

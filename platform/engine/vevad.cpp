@@ -121,12 +121,6 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
     if (it->second.empty()) state_.cells.erase(it);
 }
 
-void Vevad::clear_cell(int32_t row, int32_t column) {
-    if (!guarded_.empty() && guards(row, column)) return put_guarded(row, column, CellValue());
-    check_cell(row, column);
-    state_.cells.erase({row, column});
-}
-
 // ---- extent ---------------------------------------------------------------
 
 int32_t Vevad::min_data_row() const { return state_.cells.empty() ? -1 : state_.cells.begin()->first.first; }

@@ -103,7 +103,6 @@ public:
     // The text must start with '='; an empty text removes the formula. The
     // cell keeps its value: formulas are kept, not calculated.
     void set_formula(int32_t row, int32_t column, const std::string& formula);
-    void clear_cell(int32_t row, int32_t column);
     size_t count() const { return state_.cells.size(); }
 
     // ---- extent (-1 when there is nothing) -------------------------------
@@ -231,7 +230,7 @@ public:
 private:
     // A written date-time as the cell holds it under the date system.
     CellValue held(const CellValue& value) const;
-    // set_value and clear_cell past the guards.
+    // set_value past the guards.
     void put(int32_t row, int32_t column, CellValue value);
     void put_guarded(int32_t row, int32_t column, CellValue value);
     bool guards(int32_t row, int32_t column) const;

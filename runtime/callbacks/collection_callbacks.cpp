@@ -6,6 +6,7 @@
 
 #include "../core/callback_lock.h"
 #include "../core/identifiers.h"
+#include "../core/int32_range.h"
 #include "../core/method_status.h"
 #include "../objects/object_args.h"
 
@@ -16,10 +17,7 @@ PyObject* py(ClrPyObject object) { return static_cast<PyObject*>(object); }
 // .NET counts in 32 bits: a longer collection is refused, not truncated.
 int32_t length_as_int32(Py_ssize_t length) {
     if (length < 0) return -1;
-    if (length > INT32_MAX) {
-        PyErr_Format(PyExc_OverflowError, "the value of 'length' (%zi) is out of the INT32 range", length);
-        return -1;
-    }
+    if (!fn_check_int32(length, "the value of 'length'")) return -1;
     return static_cast<int32_t>(length);
 }
 

@@ -7,6 +7,7 @@
 #include "../core/callback_lock.h"
 #include "collection_callbacks.h"
 #include "../core/identifiers.h"
+#include "../core/int32_range.h"
 #include "../objects/object_args.h"
 
 namespace {
@@ -85,10 +86,7 @@ extern "C" int32_t fn_clbk_olist_index_of(ClrPyObject list, ClrPyObject value) {
     bool converted = fn_conv_py_obj_to_ssize_t(result, &index);
     Py_DECREF(result);
     if (!converted) return -2;
-    if (index > INT32_MAX || index < INT32_MIN) {
-        PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
-        return -2;
-    }
+    if (!fn_check_int32(index, "the index")) return -2;
     return static_cast<int32_t>(index);
 }
 

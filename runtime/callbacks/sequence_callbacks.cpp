@@ -2,6 +2,7 @@
 #include <Python.h>
 
 #include "../core/callback_lock.h"
+#include "../core/int32_range.h"
 #include "collection_callbacks.h"
 #include "../objects/object_args.h"
 
@@ -66,9 +67,6 @@ extern "C" int32_t fn_clbk_oseq_index_of(ClrPyObject sequence, ClrPyObject value
     PyCallbackLock lock;
     Py_ssize_t found = scan(py(sequence), py(value), false);
     Py_XDECREF(py(value));
-    if (found > INT32_MAX) {
-        PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", found);
-        return -2;
-    }
+    if (!fn_check_int32(found, "the index")) return -2;
     return static_cast<int32_t>(found);
 }

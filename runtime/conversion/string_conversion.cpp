@@ -5,6 +5,7 @@
 
 #include "../core/callback_lock.h"
 #include "../core/identifiers.h"
+#include "../core/int32_range.h"
 
 namespace {
 
@@ -51,13 +52,7 @@ PyObject* encode_utf16(PyObject* object) {
 
 }  // namespace
 
-int fn_check_clr_string_length(Py_ssize_t length) {
-    if (length > INT32_MAX) {
-        PyErr_Format(PyExc_OverflowError, "the string length (%zd) is out of the INT32 range", length);
-        return 0;
-    }
-    return 1;
-}
+int fn_check_clr_string_length(Py_ssize_t length) { return fn_check_int32(length, "the string length") ? 1 : 0; }
 
 int fn_conv_py_string_to_clr_string_value(PyObject* text, PyStringArg* out) {
     if (!make_ready(text)) return 0;

@@ -305,10 +305,7 @@ PyObject* fn_list_inplace_concat(const PyListKind& k, PyObject* self, PyObject* 
 }
 
 PyObject* fn_list_inplace_repeat(const PyListKind& k, PyObject* self, Py_ssize_t count) {
-    if (count < INT32_MIN || count > INT32_MAX) {
-        PyErr_Format(PyExc_OverflowError, "the value of 'count' (%zi) is out of the INT32 range", count);
-        return nullptr;
-    }
+    if (!fn_check_int32(count, "the value of 'count'")) return nullptr;
     members(k).sq_inplacerepeat(fn_handle_of(self), static_cast<int32_t>(count));
     if (PyErr_Occurred()) return nullptr;
     Py_INCREF(self);

@@ -76,12 +76,6 @@ bool convert(PyObject* value, VariantArg* record) {
 
 }  // namespace
 
-bool fn_check_index_int32(Py_ssize_t index) {
-    if (fn_fits_int32(index)) return true;
-    PyErr_Format(PyExc_OverflowError, "the index (%zi) is out of the INT32 range", index);
-    return false;
-}
-
 Py_ssize_t fn_list_length(const PyListKind& k, PyObject* self) {
     int32_t length = PyInteropHost::get(k.length).list.sq_length(fn_handle_of(self));
     if (PyErr_Occurred()) return -1;

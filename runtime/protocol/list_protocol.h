@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "../core/int32_range.h"
 #include "../interop/interop_hosts.h"
 
 struct PyListKind {
@@ -49,7 +50,6 @@ PyObject* fn_list_sort(const PyListKind& k, PyObject* self, PyObject* args, PyOb
 PyObject* fn_list_reverse(const PyListKind& k, PyObject* self);
 PyObject* fn_list_copy(const PyListKind& k, PyObject* self);
 
-// The 32-bit test of every index and count that crosses to .NET; the check
-// raises OverflowError naming the index.
-inline bool fn_fits_int32(Py_ssize_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
-bool fn_check_index_int32(Py_ssize_t index);
+// The 32-bit test of every index that crosses to .NET; OverflowError naming
+// the index where it does not fit.
+inline bool fn_check_index_int32(Py_ssize_t index) { return fn_check_int32(index, "the index"); }

@@ -1,31 +1,19 @@
 // The copiers of what is kept beside sheets and workbooks.
 #include "engine_copies.h"
 
-#include <mutex>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "../../engine/listeners.h"
 
 namespace standin {
 
 namespace {
 
-struct Copiers {
-    std::mutex mutex;
-    std::vector<SheetCopier> sheets;
-    std::vector<BookCopier> books;
-};
-// Never destroyed: sheets may be copied from exit-time destructors.
-Copiers& copiers() {
-    static auto* c = new Copiers;
-    return *c;
-}
-
-template <class Copier>
-std::vector<Copier> all(std::vector<Copier> Copiers::*which) {
-    std::lock_guard<std::mutex> lock(copiers().mutex);
-    return copiers().*which;
-}
+// Filled by static registrars; never torn down, since sheets may be copied
+// from exit-time destructors.
+engine::Listeners<SheetCopier> g_sheet_copiers;
+engine::Listeners<BookCopier> g_book_copiers;
 
 thread_local const CopiedNames* t_names = nullptr;
 
@@ -34,7 +22,7 @@ void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy
     if (&source == &copy) return;
     const CopiedNames names{source.name(), copy.name()};
     const CopiedNames* outer = std::exchange(t_names, names.source != names.copy ? &names : nullptr);
-    for (const SheetCopier& copier : all(&Copiers::sheets))
+    for (const SheetCopier& copier : g_sheet_copiers)
         if (copier.copy) copier.copy(source, copy);
     t_names = outer;
 }
@@ -55,24 +43,18 @@ bool refused(const char* member, const char* what, const char* of) {
 
 const CopiedNames* names_of_sheet_copy() { return t_names; }
 
-void add_sheet_copier(SheetCopier copier) {
-    std::lock_guard<std::mutex> lock(copiers().mutex);
-    copiers().sheets.push_back(copier);
-}
+void add_sheet_copier(SheetCopier copier) { g_sheet_copiers.add(copier); }
 
-void add_book_copier(BookCopier copier) {
-    std::lock_guard<std::mutex> lock(copiers().mutex);
-    copiers().books.push_back(copier);
-}
+void add_book_copier(BookCopier copier) { g_book_copiers.add(copier); }
 
 bool sheet_copy_allowed(const engine::Worksheet& source, const char* member) {
-    for (const SheetCopier& copier : all(&Copiers::sheets))
+    for (const SheetCopier& copier : g_sheet_copiers)
         if (copier.refusal && refused(member, copier.refusal(source), "sheet")) return false;
     return true;
 }
 
 bool book_copy_allowed(const BookPtr& source, const char* member) {
-    for (const BookCopier& copier : all(&Copiers::books))
+    for (const BookCopier& copier : g_book_copiers)
         if (copier.refusal && refused(member, copier.refusal(source), "workbook")) return false;
     for (int32_t i = 0; i < source->worksheets().count(); ++i)
         if (!sheet_copy_allowed(*source->worksheets().get(i), member)) return false;
@@ -81,7 +63,7 @@ bool book_copy_allowed(const BookPtr& source, const char* member) {
 
 void copy_book_keeping(const BookPtr& source, const BookPtr& copy) {
     if (source == copy) return;
-    for (const BookCopier& copier : all(&Copiers::books))
+    for (const BookCopier& copier : g_book_copiers)
         if (copier.copy) copier.copy(source, copy);
 }
 

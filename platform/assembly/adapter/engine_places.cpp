@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../engine/listeners.h"
 #include "../binding/binding.h"
 #include "../binding/standin.h"
 
@@ -77,22 +78,12 @@ BookPtr share_book(std::unique_ptr<engine::Workbook> book) { return BookPtr(book
 
 namespace {
 
-struct Keepers {
-    std::mutex mutex;
-    std::vector<PlaceKeeper> all;
-};
-Keepers& keepers() {
-    static auto* k = new Keepers;  // sheets may go in exit-time destructors
-    return *k;
-}
-
-std::vector<PlaceKeeper> all_keepers() {
-    std::lock_guard<std::mutex> lock(keepers().mutex);
-    return keepers().all;
-}
+// Filled by static registrars; never torn down, since sheets may go in
+// exit-time destructors.
+engine::Listeners<PlaceKeeper> g_keepers;
 
 void place_gone(const void* place) {
-    for (const PlaceKeeper& keeper : all_keepers()) keeper.forget(place);
+    for (const PlaceKeeper& keeper : g_keepers) keeper.forget(place);
 }
 
 // The identities of a place go with it, not at the next sweep: the sheet's,
@@ -121,14 +112,11 @@ struct PlaceEnds {
 
 }  // namespace
 
-void add_place_keeper(PlaceKeeper keeper) {
-    std::lock_guard<std::mutex> lock(keepers().mutex);
-    keepers().all.push_back(keeper);
-}
+void add_place_keeper(PlaceKeeper keeper) { g_keepers.add(keeper); }
 
 size_t kept_places() {
     size_t place_count = 0;
-    for (const PlaceKeeper& keeper : all_keepers()) place_count += keeper.count();
+    for (const PlaceKeeper& keeper : g_keepers) place_count += keeper.count();
     return place_count;
 }
 

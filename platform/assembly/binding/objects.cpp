@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../../engine/listeners.h"
 #include "standin.h"
 
 namespace standin {
@@ -60,7 +61,6 @@ struct Table {
     // by the million) needs no search.
     uint64_t highest_tied = 0;
     std::unordered_map<uint64_t, std::unordered_set<uint64_t>> tied;  // by the identity they are tied to
-    std::vector<ReleaseHook> hooks;
     std::atomic<bool> releasing{true};
 };
 
@@ -69,6 +69,10 @@ Table& table() {
     static Table* t = new Table;
     return *t;
 }
+
+// What keeps state beside an identity lets go of it here; every family
+// registers one at load.
+engine::Listeners<ReleaseHook, 64> g_release_hooks;
 
 std::atomic<uint64_t> g_next_id{1};
 
@@ -420,13 +424,7 @@ void release_identity(uint64_t id) {
     }
     std::vector<uint64_t> now{id}, next, loose;
     while (!now.empty() && t.releasing.load(std::memory_order_acquire)) {
-        std::vector<ReleaseHook> hooks;
-        {
-            std::lock_guard<std::mutex> lock(t.mutex);
-            hooks = t.hooks;
-        }
-        for (uint64_t released_id : now)
-            for (ReleaseHook hook : hooks) hook(released_id);
+        for (uint64_t released_id : now) g_release_hooks.tell(released_id);
         Anchors anchors;  // those no handle holds end outside the lock, releasing theirs
         {
             std::lock_guard<std::mutex> lock(t.mutex);
@@ -446,11 +444,7 @@ int64_t tied_identities() {
     return static_cast<int64_t>(t.ties.size());
 }
 
-void add_release_hook(ReleaseHook hook) {
-    Table& t = table();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    t.hooks.push_back(hook);
-}
+void add_release_hook(ReleaseHook hook) { g_release_hooks.add(hook); }
 
 void end_releases() { table().releasing.store(false, std::memory_order_release); }
 

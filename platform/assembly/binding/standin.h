@@ -157,40 +157,4 @@ std::string json_escape(const std::string& text);
 // The type is one of engine::exception_types.
 void raise_exception(const char* type_name, const char* message);
 
-// ---- entry points, the call log and steering -----------------------------
-// Logs the call; true when the member was told to throw now (it has raised
-// and the caller returns its default result).
-bool enter(const char* type_name, const char* member, std::vector<std::string> args = {});
-// Whether a call is worth announcing: the log is on, or some member was told
-// to throw. Callers test it first, so that a quiet call builds no arguments.
-bool call_watched();
-
-struct MemberEntry {
-    const char* type_name;
-    const char* member;
-    void* function;
-};
-void register_members(const MemberEntry* entries, size_t count);
-// The entry of a fixed entry point of one class (abi/fixed_entries.h): its
-// member name and the function's type come from the key the module binds by.
-template <class Key>
-MemberEntry fixed_entry(const char* type_name, typename Key::type* function) {
-    return {type_name, Key::member, reinterpret_cast<void*>(function)};
-}
-// A fixed entry point's call, logged under its key's member (enter): handles
-// and records shown by what they refer to, numbers as they are.
-inline std::string fixed_shown(ClrHandle handle) { return describe_handle(handle); }
-inline std::string fixed_shown(const VariantArg* value) { return value ? describe_handle(value->value) : "null"; }
-inline std::string fixed_shown(int64_t value) { return std::to_string(value); }
-template <class Key, class... V>
-bool fixed_refused(const char* type_name, V... shown) {
-    return call_watched() && enter(type_name, Key::member, {fixed_shown(shown)...});
-}
-// The generated entry point of "delegate class.member"; hand-written code
-// reaches it through its typed key (generated<Key>() in behaviour.h).
-void* generated_member(const char* type_name, const char* member);
-
-// Status returned for a member the assembly does not have.
-constexpr int32_t kMissingMemberStatus = -2146233069;
-
 }  // namespace standin

@@ -169,9 +169,6 @@ std::vector<uint64_t> elements_named(const ElementList& list, const KeyIndex& in
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text) {
     check_change(element, property, Part{text, 0});
 }
-void check_key_number(const ClrObject& element, const char* property, int64_t number) {
-    check_change(element, property, Part{std::nullopt, number});
-}
 
 bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text) {
     std::string type;

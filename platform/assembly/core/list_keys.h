@@ -18,7 +18,6 @@ namespace standin {
 // of the list that holds the element and another element there has the key
 // it would give, or where it breaks the key's naming rules.
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text);
-void check_key_number(const ClrObject& element, const char* property, int64_t number);
 
 // The same for the fallback setters, which answer no engine error: false
 // with the .NET exception raised.

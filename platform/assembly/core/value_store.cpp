@@ -2,7 +2,6 @@
 // it was set, and let go when the last holder of its identity goes.
 #include "value_store.h"
 #include "stored_numbers.h"
-#include "given_values.h"
 #include "list_keys.h"
 #include "../generic/element_index.h"
 
@@ -291,12 +290,6 @@ void set_child(const ClrObject* object, const char* property, ClrHandle value) {
         stored.given_child = target.id != 0;
     }
     held.let_go();
-}
-
-bool holds_given(const ClrObject* object, const char* property) {
-    std::lock_guard<std::mutex> lock(world().mutex);
-    auto it = world().values.find({object->id, property});
-    return it != world().values.end() && ((it->second.given_child && it->second.child != UINT64_MAX) || it->second.array);
 }
 
 void get_color(const ClrObject* object, const char* property, ShlColorObject* out) {

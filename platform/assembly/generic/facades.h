@@ -7,6 +7,8 @@
 #include <string>
 #include <type_traits>
 
+#include "../binding/call_log.h"
+#include "../binding/registry.h"
 #include "elements.h"
 
 namespace standin {

@@ -3,6 +3,9 @@
 // SiApiEnumerable, SiApiEnumerator and SiApiDisposable.
 #include "collections.h"
 
+#include "../binding/call_log.h"
+#include "../binding/registry.h"
+
 #include <algorithm>
 
 namespace standin {

@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "../binding/call_log.h"
+#include "../binding/registry.h"
 #include "../binding/standin.h"
 
 using namespace standin;

@@ -1,6 +1,9 @@
 // Zorvex.Skeinor.Interop.SiApiStream over the stand-in's memory streams.
 #include "memory_stream.h"
 
+#include "../binding/call_log.h"
+#include "../binding/registry.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>

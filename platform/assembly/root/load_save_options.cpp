@@ -12,7 +12,6 @@
 
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
-#include "../core/given_values.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "keys/zorvex_velto.h"

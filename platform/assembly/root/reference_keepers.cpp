@@ -4,6 +4,7 @@
 // and follows the sheet's new name, through the engine's one hook for
 // reference edits.
 #include "../../engine/line_moves.h"
+#include "../../engine/listeners.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
@@ -98,10 +99,7 @@ void sheet_settings_follow(const engine::Worksheet& edited, const engine::Refere
     }
 }
 
-std::vector<KeptReferenceReader>& readers() {
-    static auto* all = new std::vector<KeptReferenceReader>;
-    return *all;
-}
+engine::Listeners<KeptReferenceReader> g_readers;  // filled by static registrars
 
 void read_sheet_settings(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
     const uint64_t id = kept_sheet_identity(sheet.vevad());
@@ -120,8 +118,6 @@ struct Followers {
 
 }  // namespace
 
-void standin::add_kept_reference_reader(KeptReferenceReader reader) { readers().push_back(reader); }
+void standin::add_kept_reference_reader(KeptReferenceReader reader) { g_readers.add(reader); }
 
-void standin::each_kept_reference(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
-    for (KeptReferenceReader reader : readers()) reader(sheet, visit);
-}
+void standin::each_kept_reference(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) { g_readers.tell(sheet, visit); }
