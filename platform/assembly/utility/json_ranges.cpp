@@ -9,9 +9,11 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
+#include "../../engine/cell_bounds.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -292,9 +294,86 @@ void refuse_nested(const JsonArray& rows) {
     }
 }
 
+// The text is measured before it is read into values: each value but the
+// first follows a comma outside the texts, and each takes a cell, so a text
+// of more values than one call writes is refused before it is held twice.
+void measure_json(const std::string& text) {
+    int64_t values = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') ++values;
+        else if (text[i] == '"')
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+    }
+    if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
+}
+
+// Whatever writes the cells refuses, the area is put back as it was.
+template <class Write>
+void writing_whole(engine::Vevad& grid, int32_t row, int32_t column, int64_t rows, int64_t columns, Write&& write) {
+    engine::check_block(row, column, rows, columns, "Importing");
+    if (rows == 0 || columns == 0) return write();
+    const engine::CellArea area{row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1};
+    const engine::CellMap saved = engine::cells_in(grid, area);
+    try {
+        write();
+    } catch (...) {
+        engine::restore_cells(grid, area, saved);
+        throw;
+    }
+}
+
+// The keys of the rows' objects, each once, by the order they are first
+// met, with each key's column: looked up, not searched, so that objects of
+// many keys read in time linear in them.
+struct Titles {
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int32_t> places;
+};
+Titles titles_of(const JsonArray& rows) {
+    Titles out;
+    for (const Json& item : rows)
+        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
+            for (const auto& [key, _] : *members)
+                if (out.places.emplace(key, static_cast<int32_t>(out.keys.size())).second) out.keys.push_back(key);
+    return out;
+}
+
+// The widest row, the titles counted as one.
+int64_t width_of(const JsonArray& rows, const Titles& titles) {
+    int64_t widest = static_cast<int64_t>(titles.keys.size());
+    for (const Json& item : rows)
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) widest = std::max<int64_t>(widest, cells->size());
+        else if (!std::holds_alternative<JsonObject>(item.value)) widest = std::max<int64_t>(widest, 1);
+    return widest;
+}
+
+struct Target {
+    engine::WorksheetPtr sheet;
+    const BookPtr& book;
+    const ImportSettings& settings;
+};
+
+// Each row from `row`, an object's members under their titles.
+void write_rows(const Target& to, const JsonArray& rows, const Titles& titles, int32_t row, int32_t column) {
+    for (const Json& item : rows) {
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
+            for (size_t c = 0; c < cells->size(); ++c)
+                put(engine::Cell(to.sheet, row, column + static_cast<int32_t>(c)), (*cells)[c], to.settings, to.book);
+        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
+            for (const auto& [key, value] : *members)
+                put(engine::Cell(to.sheet, row, column + titles.places.at(key)), value, to.settings, to.book);
+        } else {
+            put(engine::Cell(to.sheet, row, column), item, to.settings, to.book);
+        }
+        ++row;
+    }
+}
+
 // The rows and columns written at (row, column).
 std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
+    measure_json(text);
     Parser parser{text};
     Json root = parser.value();
     parser.space();
@@ -303,37 +382,19 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
     if (JsonArray* items = std::get_if<JsonArray>(&root.value)) rows = std::move(*items);
     else rows.push_back(std::move(root));
     refuse_nested(rows);
-    std::vector<std::string> titles;
-    for (const Json& item : rows)
-        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
-            for (const auto& [key, _] : *members)
-                if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
-    int32_t r = row, width = 0;
-    if (!titles.empty() && !settings.ignore_title) {
-        for (size_t c = 0; c < titles.size(); ++c) {
-            engine::Cell title(sheet, r, column + static_cast<int32_t>(c));
-            title.put_string(titles[c]);
-            if (settings.title_style) give_cell_style(title, book, settings.title_style);
-        }
-        ++r;
-    }
-    for (const Json& item : rows) {
-        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
-            for (size_t c = 0; c < cells->size(); ++c)
-                put(engine::Cell(sheet, r, column + static_cast<int32_t>(c)), (*cells)[c], settings, book);
-            width = std::max(width, static_cast<int32_t>(cells->size()));
-        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
-            for (const auto& [key, value] : *members) {
-                const auto place = std::find(titles.begin(), titles.end(), key) - titles.begin();
-                put(engine::Cell(sheet, r, column + static_cast<int32_t>(place)), value, settings, book);
+    const Titles titles = titles_of(rows);
+    const bool title_row = !titles.keys.empty() && !settings.ignore_title;
+    const int64_t height = static_cast<int64_t>(rows.size()) + title_row, width = width_of(rows, titles);
+    writing_whole(sheet->vevad(), row, column, height, width, [&] {
+        if (title_row)
+            for (size_t c = 0; c < titles.keys.size(); ++c) {
+                engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
+                title.put_string(titles.keys[c]);
+                if (settings.title_style) give_cell_style(title, book, settings.title_style);
             }
-        } else {
-            put(engine::Cell(sheet, r, column), item, settings, book);
-            width = std::max(width, 1);
-        }
-        ++r;
-    }
-    return {r - row, std::max(width, static_cast<int32_t>(titles.size()))};
+        write_rows(Target{sheet, book, settings}, rows, titles, row + title_row, column);
+    });
+    return {static_cast<int32_t>(height), static_cast<int32_t>(width)};
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {
