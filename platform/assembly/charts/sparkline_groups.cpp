@@ -103,7 +103,7 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
                            const engine::WorksheetPtr& own) {
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
-    engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
+    engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
     size_t bang = text.rfind('!');
     std::string sheet = bang == std::string::npos ? "" : text.substr(0, bang + 1);
     std::string address = text.substr(bang == std::string::npos ? 0 : bang + 1);
@@ -230,7 +230,7 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     std::string text;
     if (!require_text(data_range, "dataRange", text)) return 0;
     return answer(0, [&] {
-        engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
+        engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
         engine::validate_area({row, column, row, column});
         return append_new_element(self, Sparkline::name, [&](ClrObject& line) { fill_line(line, text, row, column); });
     });
