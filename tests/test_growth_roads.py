@@ -1,6 +1,7 @@
 """Roads whose work grows with what they walk: importing a JSON object of
-many keys. Each grows at most five times for four times the elements: the
-ratio of two sizes on this machine, the best of a few runs of each."""
+many keys, renaming each sheet of a workbook of many sheets. Each grows at
+most five times for four times the elements: the ratio of two sizes on
+this machine, the best of a few runs of each."""
 import json
 
 import pytest
@@ -19,8 +20,17 @@ def importing_keys(velto, count):
     return lambda: velto.utility.JsonUtility.import_data(text, grid, 0, 0, layout)
 
 
+def renaming_sheets(velto, count):
+    sheets = velto.Workbook().worksheets
+    for _ in range(count - 1):
+        sheets.add()
+    listed = [sheets[i] for i in range(count)]
+    return lambda: [setattr(sheet, "name", "Renamed %d" % i) for i, sheet in enumerate(listed)]
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
+    "each sheet renamed": (renaming_sheets, 125),
 }
 
 

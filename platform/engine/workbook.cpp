@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ascii_case.h"
 #include "date_system.h"
 #include "errors.h"
 #include "listeners.h"
@@ -67,8 +68,12 @@ void Worksheet::set_name(const std::string& name) {
     const std::string old_name = std::move(name_);
     name_ = name;
     if (!owner_ || old_name == name) return;
+    owner_->worksheets().index_name(old_name, -1);
+    owner_->worksheets().index_name(name, +1);
     const WorksheetCollection& sheets = owner_->worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) rename_in_formulas(sheets.get(i)->vevad(), {{old_name, name}});
+    const SheetRenames renames{{old_name, name}};  // made once: most grids have nothing to rename
+    for (const WorksheetPtr& sheet : sheets.sheets_)
+        if (!sheet->vevad().cells().empty()) rename_in_formulas(sheet->vevad(), renames);
     notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
@@ -108,9 +113,16 @@ void WorksheetCollection::check_index(int32_t index) const {
 }
 
 void WorksheetCollection::check_unique(const std::string& name, const Worksheet* except) const {
+    const auto taken = names_.find(upper_ascii(name));
+    if (taken == names_.end() || taken->second - int32_t(except && same_sheet_name(except->name_, name)) <= 0) return;
     for (const WorksheetPtr& sheet : sheets_)
         if (sheet.get() != except && same_sheet_name(sheet->name_, name))
             fail(exception_types::kArgument, "The workbook already has a sheet named '" + sheet->name_ + "'");
+}
+
+void WorksheetCollection::index_name(const std::string& name, int delta) {
+    auto [entry, made] = names_.try_emplace(upper_ascii(name), 0);
+    if ((entry->second += delta) <= 0) names_.erase(entry);
 }
 
 WorksheetPtr WorksheetCollection::get(int32_t index) const {
@@ -138,6 +150,7 @@ int32_t WorksheetCollection::index_of(const Worksheet& sheet) const {
 WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
     auto sheet = std::make_shared<Worksheet>(std::move(name));
     sheets_.insert(sheets_.begin() + at, sheet);
+    index_name(sheet->name_, +1);
     sheet->owner_ = &owner_;
     return sheet;
 }
@@ -186,6 +199,7 @@ void WorksheetCollection::remove_at(int32_t index) {
         fail(exception_types::kInvalidOperation,
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
     sheets_[size_t(index)]->owner_ = nullptr;
+    index_name(sheets_[size_t(index)]->name_, -1);
     sheets_.erase(sheets_.begin() + index);
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
 }
@@ -237,7 +251,11 @@ void WorksheetCollection::copy_from(const WorksheetCollection& source) {
     }
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
     sheets_.swap(copies);
-    for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
+    names_.clear();
+    for (const WorksheetPtr& sheet : sheets_) {
+        sheet->owner_ = &owner_;
+        index_name(sheet->name_, +1);
+    }
     active_ = source.active_;
     for (size_t i = 0; i < sheets_.size(); ++i) copied(*source.sheets_[i], *sheets_[i]);
 }

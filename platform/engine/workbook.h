@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vevad.h"
@@ -119,9 +120,13 @@ private:
     void check_unique(const std::string& name, const Worksheet* except) const;
     std::string free_copy_name(const std::string& base) const;
     WorksheetPtr attach(std::string name, int32_t at);
+    void index_name(const std::string& name, int delta);
 
     Workbook& owner_;
     std::vector<WorksheetPtr> sheets_;
+    // How many sheets take each name, letters in one case: a new name is
+    // checked by one look-up, as renaming each of many sheets asks.
+    std::unordered_map<std::string, int32_t> names_;
     int32_t active_ = 0;
 };
 

@@ -66,6 +66,7 @@ ClrHandle sheet_groups(ClrHandle self) {
     const auto* sheet = dynamic_cast<SheetObject*>(peek_object(self));
     const ClrObject* groups = made ? peek_object(made) : nullptr;
     if (sheet && groups) {
+        note_reference_keeper(*sheet->sheet);
         std::lock_guard<std::mutex> lock(group_sheets().mutex);
         group_sheets().by_sheet[sheet->sheet.get()] = {sheet->sheet, groups->id};
     }
@@ -257,7 +258,7 @@ std::optional<engine::CellPosition> moved_place(engine::CellPosition cell, const
 // cells: both move with the cells, and the data follows a renamed sheet,
 // whenever the formulas of cells do.
 void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+    for (const engine::Worksheet* keeper : keepers_beside(edited)) {
         const uint64_t sheet = kept_sheet_identity(keeper->vevad());
         const uint64_t groups_id = sheet ? stored_child(sheet, kept<api::Worksheet::get_SparklineGroups>) : 0;
         std::unique_ptr<ElementList> groups = groups_id ? element_list_of(groups_id, SparklineGroupCollection::name) : nullptr;

@@ -9,6 +9,7 @@
 
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
+#include "kept_references.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -55,6 +56,7 @@ void forget_sheet_collections(const void* place) {
 
 // The entry of the sheet's collection, the sheet's grid noted; under the mutex.
 Kept& entry_of(const engine::Worksheet& sheet, const std::string& member) {
+    note_reference_keeper(sheet);  // its validations and conditional formats keep formulas
     sheet_collections().sheet_of_grid[&sheet.vevad()] = &sheet;
     sheet_collections().grid_of_sheet[&sheet] = &sheet.vevad();
     return sheet_collections().ids[{&sheet, member}];
