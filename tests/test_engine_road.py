@@ -212,6 +212,43 @@ def test_renaming_keeps_names_unique_and_valid(book, new_name, error):
         assert sheets.get(0).name == new_name
 
 
+def _other_book(velto, name):
+    other = velto.Workbook()
+    other.worksheets[0].name = name
+    return other
+
+
+# The names a workbook's sheets take, through every road that changes them,
+# as a rename and an add see them.
+@pytest.mark.parametrize("change, act, error", [
+    (lambda v, wb: None, lambda wb: setattr(wb.worksheets[0], "name", "SHEET1"), None),
+    (lambda v, wb: setattr(wb.worksheets[1], "name", "Data"), lambda wb: setattr(wb.worksheets[0], "name", "sheet2"), None),
+    (lambda v, wb: setattr(wb.worksheets[1], "name", "Data"), lambda wb: setattr(wb.worksheets[0], "name", "DATA"),
+     "already has a sheet named 'Data'"),
+    (lambda v, wb: wb.worksheets.remove_by_name("Sheet2"), lambda wb: setattr(wb.worksheets[0], "name", "SHEET2"), None),
+    (lambda v, wb: wb.worksheets.add_copy(0), lambda wb: setattr(wb.worksheets[1], "name", "sheet1 (2)"),
+     "already has a sheet named 'Sheet1 \\(2\\)'"),
+    (lambda v, wb: wb.copy(_other_book(v, "Other")), lambda wb: wb.worksheets.add("Sheet2"), None),
+    (lambda v, wb: wb.copy(_other_book(v, "Other")), lambda wb: wb.worksheets.add("other"),
+     "already has a sheet named 'Other'"),
+    (lambda v, wb: wb.combine(_other_book(v, "Extra")), lambda wb: setattr(wb.worksheets[0], "name", "extra"),
+     "already has a sheet named 'Extra'"),
+], ids=["its own in another case", "a renamed sheet's old name", "a renamed sheet's new name", "a removed sheet's",
+        "a copy's", "a copied workbook's dropped one", "a copied workbook's", "a combined workbook's"])
+def test_a_sheet_name_is_taken_while_a_sheet_has_it(velto, change, act, error):
+    wb = velto.Workbook()
+    wb.worksheets.add()
+    change(velto, wb)
+    names = [s.name for s in wb.worksheets]
+    if error is None:
+        act(wb)
+        assert [s.name for s in wb.worksheets] != names
+        return
+    with pytest.raises(RuntimeError, match=error):
+        act(wb)
+    assert [s.name for s in wb.worksheets] == names
+
+
 @pytest.mark.parametrize("change, visible, visibility", [
     (lambda v, s: None, True, "VISIBLE"),                                   # a new sheet shows
     (lambda v, s: setattr(s, "is_visible", False), False, "HIDDEN"),

@@ -317,3 +317,69 @@ def test_the_zoom_of_the_sheet_and_the_printed_page_keeps_10_to_400(sheet, holde
     for taken in (10, 400):
         target.zoom = taken
         assert target.zoom == taken
+
+
+# ---- imports whole or not at all -----------------------------------------------------
+LAST_ROW, LAST_COLUMN = 1048575, 16383
+
+# Each writes from its first cell on the sheet and runs off it.
+IMPORTS_OFF_THE_SHEET = {
+    "rows past the last": ("[[1],[2],[3]]", LAST_ROW - 1, 0, "3 rows and 1 columns at A1048575"),
+    "columns past the last": ("[[1, 2, 3]]", 0, LAST_COLUMN - 1, "1 rows and 3 columns at XFC1"),
+    "titles past the last column": ('[{"a": 1}, {"b": 2}, {"c": 3}]', 5, LAST_COLUMN - 1, "4 rows and 3 columns at XFC6"),
+    "a title row on the last row": ('[{"a": 1}]', LAST_ROW, 0, "2 rows and 1 columns at A1048576"),
+}
+
+
+@pytest.mark.parametrize("text, row, column, block", list(IMPORTS_OFF_THE_SHEET.values()), ids=list(IMPORTS_OFF_THE_SHEET))
+def test_an_import_that_runs_off_the_sheet_writes_nothing(velto, sheet, text, row, column, block):
+    grid = sheet.vevad
+    grid.get(row, column).put_value("kept")
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): A block of %s goes beyond the sheet$" % block):
+        velto.utility.JsonUtility.import_data(text, grid, row, column, velto.utility.JsonLayoutOptions())
+    assert grid.get(row, column).value == "kept"
+    assert (grid.max_data_row, grid.max_data_column) == (row, column)
+
+
+def test_an_import_that_ends_on_the_sheet_s_edges_is_taken(velto, sheet):
+    grid = sheet.vevad
+    written = velto.utility.JsonUtility.import_data('[{"a": 1, "b": 2}]', grid, LAST_ROW - 1, LAST_COLUMN - 1,
+                                                    velto.utility.JsonLayoutOptions())
+    assert list(written) == [2, 2]
+    assert [[grid.get(r, c).value for c in (LAST_COLUMN - 1, LAST_COLUMN)] for r in (LAST_ROW - 1, LAST_ROW)] == \
+        [["a", "b"], [1, 2]]
+
+
+# 611 rows of 16,384 values are 10,010,624 cells: the JSON import and the
+# loads refuse them as a range's value does, before they build them.
+IMPORTS_PAST_THE_BOUND = """
+import io, json, resource
+import zorvex.velto as velto
+resource.setrlimit(resource.RLIMIT_AS, (3 << 30, resource.RLIM_INFINITY))
+rows, width = 611, 16384
+grid = velto.Workbook().worksheets.get(0).vevad
+json_text = "[" + ",".join(["[" + ",".join(["1"] * width) + "]"] * rows) + "]"
+def delimited(separator):
+    return ("\\n".join([separator.join(["1"] * width)] * rows)).encode()
+outcome = []
+for attempt in (lambda: velto.utility.JsonUtility.import_data(json_text, grid, 0, 0, velto.utility.JsonLayoutOptions()),
+                lambda: velto.Workbook(io.BytesIO(delimited(",")), velto.TxtLoadOptions(velto.LoadFormat.CSV)),
+                lambda: velto.Workbook(io.BytesIO(delimited("\\t")), velto.TxtLoadOptions(velto.LoadFormat.TSV))):
+    try:
+        attempt()
+        outcome.append(None)
+    except (RuntimeError, MemoryError) as e:
+        outcome.append(str(e))
+outcome.append(grid.max_data_row)
+print(json.dumps(outcome))
+"""
+
+
+@under_an_address_limit
+def test_an_import_beyond_what_one_call_writes_is_refused_before_it_builds(run):
+    *errors, written = outcome_of(run, IMPORTS_PAST_THE_BOUND)
+    bound = r" the 10010624 cells of the (JSON|delimited) text is more than the stand-in holds in one call: at most 10000000 cells"
+    assert re.fullmatch(r"Proxy error\(System\.ArgumentException\): Importing" + bound, errors[0]), errors
+    for error in errors[1:]:
+        assert error and re.fullmatch(r"Proxy error\(System\.ArgumentException\): Reading" + bound, error), errors
+    assert written == -1

@@ -37,11 +37,7 @@ def classed():
                 yield name, p, props[p.name].klass
 
 
-# Classed shown for a behaviour another change brings.
-PENDING = {("Pivot.PivotField", "DisplayName")}
-CASES = [pytest.param(name, p, klass, marks=[pytest.mark.xfail(reason="its behaviour comes with another change")]
-                      if (name, p.name) in PENDING else [], id="%s.%s-%s" % (name, p.name, klass))
-         for name, p, klass in classed()]
+CASES = [pytest.param(name, p, klass, id="%s.%s-%s" % (name, p.name, klass)) for name, p, klass in classed()]
 OPTIONS = {t.net_name[len(PREFIX):] for t in taking.options_types(API).values()}
 
 

@@ -201,6 +201,30 @@ def test_editable_ranges_behave_as_a_list_of_ranges(velto, sheet, calls, standin
     steady(standin, lambda: (sheet.allow_edit_ranges.add("x", 1, 1, 1, 1), sheet.allow_edit_ranges.pop().get_areas()))
 
 
+# An edit range's area is read as a validation's is: on the sheet, and not
+# ending before it starts; a refused one leaves the ranges as they were.
+@pytest.mark.parametrize("corners, fault", [
+    ((5, 5, 2, 2), "ends before it starts"),
+    ((5, 5, 5, 2), "ends before it starts"),
+    ((0, 0, 1048576, 0), "goes beyond the sheet"),
+    ((-1, 0, 3, 3), "goes beyond the sheet"),
+], ids=["both backwards", "columns backwards", "past the last row", "before the first row"])
+@pytest.mark.parametrize("road", [
+    lambda ranges, corners: ranges.add("x", *corners),
+    lambda ranges, corners: ranges[0].add_area(*corners),
+], ids=["added", "area added"])
+def test_an_edit_range_s_area_is_read_as_a_validation_s(velto, sheet, corners, fault, road):
+    ranges = sheet.allow_edit_ranges
+    ranges.add("kept", 1, 1, 2, 2)
+    message = r"ArgumentException\): The area .* %s$" % fault
+    with pytest.raises(RuntimeError, match=message):
+        sheet.validations.add(velto.CellArea.create_cell_area(*corners))
+    with pytest.raises(RuntimeError, match=message):
+        road(ranges, corners)
+    assert [(r.name, [(a.start_row, a.start_column, a.end_row, a.end_column) for a in r.get_areas()])
+            for r in sheet.allow_edit_ranges] == [("kept", [(1, 1, 2, 2)])]
+
+
 # ---- write protection ---------------------------------------------------------------------
 def test_write_protection_is_made_from_python_and_checks_its_password(velto, book_settings_protection, standin,
                                                                      calls):

@@ -436,3 +436,28 @@ def test_a_range_copy_over_what_it_does_not_take_refuses_it(velto, sheet, keep, 
     with pytest.raises(RuntimeError, match="NotSupportedException.*" + family):
         grid.create_range("E1:F2").copy(grid.create_range("A1:B2"))
     assert grid.get("E1").value is None
+
+
+# A rename reads only the sheets that keep such texts: a copy keeps what
+# its source kept without having read the place it is kept in, and still
+# follows a rename of the sheet its texts name.
+KEPT_TEXTS = {
+    "validation": (_validation, lambda s: s.validations[0].formula1),
+    "series": (_series, lambda s: s.charts[0].n_series[0].values),
+    "sparkline": (_sparkline, lambda s: s.sparkline_groups[0].sparkline_collection[0].data_range),
+    "print area": (_print_area, lambda s: s.page_setup.print_area),
+}
+
+
+@pytest.mark.parametrize("keep, read", list(KEPT_TEXTS.values()), ids=list(KEPT_TEXTS))
+@pytest.mark.parametrize("road", ["add_copy", "Workbook.copy", "Workbook.combine"])
+def test_a_copys_kept_texts_follow_a_rename_of_the_sheet_they_name(velto, road, keep, read):
+    book = velto.Workbook()
+    book.worksheets.add("Data")
+    keep(velto, book.worksheets[0])
+    before = read(book.worksheets[0])
+    into = ROADS[road][0](velto, book)
+    copied = ROADS[road][1](book, into).name
+    gc.collect()  # nothing of the copy's is held from Python when the rename comes
+    into.worksheets.get("Data").name = "Facts"
+    assert "Data!" in before and read(into.worksheets.get(copied)) == before.replace("Data!", "Facts!")

@@ -62,6 +62,7 @@ ROADS = {
     "cell formula with its value": lambda v, s, text: s.vevad.get("D1").set_formula(text, 3),
     "name": lambda v, s, text: setattr(s.workbook.worksheets.names[0], "refers_to", text),
     "name in either notation": lambda v, s, text: s.workbook.worksheets.names[0].set_refers_to(text, False, False),
+    "name in R1C1": lambda v, s, text: setattr(s.workbook.worksheets.names[0], "r1c1_refers_to", text),
     "rule formula": lambda v, s, text: setattr(s.conditional_formattings[0][0], "formula1", text),
     "rule second formula": lambda v, s, text: setattr(s.conditional_formattings[0][0], "formula2", text),
     "rule added": add_rule,
@@ -95,6 +96,25 @@ def test_a_table_reference_is_refused_where_it_is_given_and_changes_nothing(velt
     before = held(priced)
     charts = len(priced.charts)
     with pytest.raises(RuntimeError, match=REFUSED % re.escape(reference)):
+        ROADS[road](velto, priced, text)
+    assert held(priced) == before and len(priced.charts) == charts
+
+
+# A text that keeps references beside the cells is read as a cell reads its
+# formula: what a cell refuses, every holder refuses, and keeps nothing.
+@pytest.mark.parametrize("road", list(ROADS))
+@pytest.mark.parametrize("text, fault", [
+    ("=SUM((A1", "parentheses are not closed"),
+    ("=SUM(A1", "a parenthesis is not closed"),
+    ('="abc', "a text's quote is not closed"),
+    ("=A1+", "an operator has nothing after it"),
+    ("=SUM(A1))", "a closing parenthesis has no opening one"),
+], ids=["parentheses", "parenthesis", "quote", "operator", "closing"])
+def test_a_formula_a_cell_refuses_is_refused_by_every_holder(velto, priced, road, text, fault):
+    before = held(priced)
+    charts = len(priced.charts)
+    with pytest.raises(RuntimeError, match=r"Exception\): Invalid formula %s (in cell D1|given to .*): %s\.$"
+                                           % (re.escape(text), re.escape(fault))):
         ROADS[road](velto, priced, text)
     assert held(priced) == before and len(priced.charts) == charts
 

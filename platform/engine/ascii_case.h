@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -30,5 +31,8 @@ inline bool read_digit_run(std::string_view text, size_t& pos, size_t most, int6
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b);
+// The text with its ASCII letters in upper case: one key for every text
+// that equals_ignoring_case takes for the same.
+std::string upper_ascii(std::string_view text);
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cell_bounds.h"
 #include "errors.h"
 #include "number_text.h"
+#include "sheet_limits.h"
 #include "utf8_text.h"
 
 namespace engine {
@@ -124,6 +126,14 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
     std::string field;
     size_t line = 1, pos = 0;
     const size_t n = text.size();
+    // The block's extent is measured as it grows, so that a text of more
+    // cells than one call writes is refused before it is held whole.
+    size_t widest = 0;
+    auto measure = [&](size_t width) {
+        widest = std::max(widest, width);
+        const int64_t cells = int64_t(rows.size() + 1) * int64_t(widest);
+        if (!limits::kCellsPerCall.holds(cells)) check_cells_per_call(cells, "Reading", "the delimited text");
+    };
     // Quotes only keep delimiters and line breaks inside a field: a quoted
     // "1,234.5" converts as the same text typed into a cell would.
     auto end_field = [&](bool quoted) {
@@ -132,6 +142,7 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
         else
             row.push_back(convert_text(field, date1904, convert_values, convert_dates));
         field.clear();
+        measure(row.size());
     };
     while (pos < n) {
         bool quoted = false;
@@ -175,6 +186,7 @@ ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_v
             if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ++pos;
             ++pos;
             ++line;
+            measure(1);
             rows.emplace_back(1);
         }
     }

@@ -52,6 +52,7 @@ bool r1c1_lead(std::string_view token) {
 
 std::optional<std::string> formula_fault(std::string_view formula) {
     int depth = 0;
+    size_t last = 0;  // the last character that is not a space, a quote's end for a quoted part
     for (size_t i = 0; i < formula.size(); ++i) {
         const char c = formula[i];
         if (c == '"' || c == '\'') {
@@ -64,8 +65,12 @@ std::optional<std::string> formula_fault(std::string_view formula) {
         } else if (c == ')' && --depth < 0) {
             return std::string("a closing parenthesis has no opening one");
         }
+        if (c != ' ') last = i;
     }
     if (depth > 0) return std::string(depth == 1 ? "a parenthesis is" : "parentheses are") + " not closed";
+    // The leading '=' is the formula's mark, not an operator.
+    if (last > 0 && std::string_view("+-*/^&=<>").find(formula[last]) != std::string_view::npos)
+        return std::string("an operator has nothing after it");
     return std::nullopt;
 }
 
@@ -107,6 +112,13 @@ void refuse_table_references(const std::string& text, const std::string& holder)
         fail(exception_types::kNotSupported, "The stand-in does not read the table reference " + *reference + " in '" +
                                                  text + "' given to " + holder +
                                                  ": references to tables are not kept; nothing was changed.");
+}
+
+void refuse_unread_formula(const std::string& text, const std::string& holder) {
+    if (!text.empty() && text.front() == '=')
+        if (std::optional<std::string> fault = formula_fault(text))
+            fail(exception_types::kVevad, "Invalid formula " + text + " given to " + holder + ": " + *fault + ".");
+    refuse_table_references(text, holder);
 }
 
 }  // namespace engine

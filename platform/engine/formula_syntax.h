@@ -1,6 +1,7 @@
 // What a formula's text must be before a cell takes it: its parentheses
 // balanced and its quotes closed, outside the texts and sheet names they
-// quote, and no reference to a table, which the engine does not read.
+// quote, no operator left without what follows it, and no reference to a
+// table, which the engine does not read.
 #pragma once
 
 #include <optional>
@@ -28,5 +29,12 @@ std::optional<std::string> table_reference(std::string_view formula);
 // reads no tables, so nothing that moves or renames references could
 // follow one, and what holds it would silently go stale.
 void refuse_table_references(const std::string& text, const std::string& holder);
+
+// Refuses a text of references given to `holder` ("Name.RefersTo") that a
+// cell would refuse as its formula: one starting with '=' that does not
+// read as a whole, and one that refers to a table. What keeps references
+// beside the cells reads them as the cells do, so an edit that moves or
+// renames references meets no text it cannot follow.
+void refuse_unread_formula(const std::string& text, const std::string& holder);
 
 }  // namespace engine

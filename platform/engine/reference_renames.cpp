@@ -29,7 +29,30 @@ std::string rename_sheet_references(const std::string& formula, const std::strin
     return rename_sheet_references(formula, SheetRenames{{old_name, new_name}});
 }
 
+namespace {
+// Whether `part` occurs in `text`, ASCII letters compared without regard
+// to case, as names are.
+bool contains_ignoring_case(std::string_view text, std::string_view part) {
+    for (size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (equals_ignoring_case(text.substr(i, part.size()), part)) return true;
+    return false;
+}
+
+// Whether the formula may name the sheet: as it is, or quoted with its
+// apostrophes doubled. A text that cannot, as most cannot, is not read
+// token by token on every rename.
+bool may_name_sheet(const std::string& formula, const std::string& name) {
+    if (formula.find('!') == std::string::npos) return false;
+    if (contains_ignoring_case(formula, name)) return true;
+    if (name.find('\'') == std::string::npos) return false;
+    const std::string quoted = quoted_sheet_name(name);
+    return contains_ignoring_case(formula, std::string_view(quoted).substr(1, quoted.size() - 2));
+}
+}  // namespace
+
 std::string rename_sheet_references(const std::string& formula, const SheetRenames& renames) {
+    if (std::none_of(renames.begin(), renames.end(), [&](const auto& r) { return may_name_sheet(formula, r.first); }))
+        return formula;
     auto renamed = [&](const std::string& name) -> const std::string* {
         for (const auto& [from, to] : renames)
             if (same_sheet_name(name, from)) return &to;
@@ -63,7 +86,7 @@ bool continues_name(char c) { return continues_token(c) || c == '\\' || c == '?'
 
 std::string rename_name_references(const std::string& formula, const std::string& old_name,
                                    const std::string& new_name) {
-    if (formula.empty() || formula[0] != '=') return formula;
+    if (formula.empty() || formula[0] != '=' || !contains_ignoring_case(formula, old_name)) return formula;
     std::string out;
     bool qualified = false;  // the token follows a sheet's '!'
     for (size_t i = 0; i < formula.size();) {

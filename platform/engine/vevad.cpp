@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "cell_bounds.h"
 #include "errors.h"
 #include "formula_syntax.h"
 #include "workbook.h"
@@ -188,13 +189,9 @@ int32_t Vevad::last_data_row(int32_t column) const {
 // ---- writing blocks -------------------------------------------------------
 
 void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
-    check_cell(row, column);
     size_t widest = 0;
     for (const auto& line : block) widest = std::max(widest, line.size());
-    if (int64_t(row) + int64_t(block.size()) - 1 > kMaxRow || int64_t(column) + int64_t(widest) - 1 > kMaxColumn)
-        fail(exception_types::kArgumentOutOfRange,
-             "A block of " + std::to_string(block.size()) + " rows and " + std::to_string(widest) +
-                 " columns at " + cell_index_to_name(row, column) + " goes beyond the sheet");
+    check_block(row, column, int64_t(block.size()), int64_t(widest), "Writing");
     for (size_t r = 0; r < block.size(); ++r)
         for (size_t c = 0; c < block[r].size(); ++c) {
             const CellValue& value = block[r][c];

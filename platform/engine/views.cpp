@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cell_bounds.h"
 #include "cell_moves.h"
 #include "errors.h"
 #include "workbook.h"
@@ -131,11 +132,7 @@ void Range::set_value(const CellValue& value) {
 }
 
 void Range::check_cells_per_call(const char* doing) const {
-    const int64_t cells = int64_t(row_count()) * column_count();
-    if (!limits::kCellsPerCall.holds(cells))
-        fail(exception_types::kArgument, std::string(doing) + " the " + std::to_string(cells) + " cells of " + address() +
-                                             " is more than the stand-in holds in one call: at most " +
-                                             std::to_string(limits::kCellsPerCall.most) + " cells");
+    engine::check_cells_per_call(int64_t(row_count()) * column_count(), doing, address());
 }
 
 bool Range::is_blank() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ascii_case.h"
 #include "date_system.h"
 #include "errors.h"
 #include "listeners.h"
@@ -69,7 +70,9 @@ void Worksheet::set_name(const std::string& name) {
     if (owner_) owner_->worksheets().renamed(old_name, *this);
     if (!owner_ || old_name == name) return;
     const WorksheetCollection& sheets = owner_->worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) rename_in_formulas(sheets.get(i)->vevad(), {{old_name, name}});
+    const SheetRenames renames{{old_name, name}};  // made once: most grids have nothing to rename
+    for (const WorksheetPtr& sheet : sheets.sheets_)
+        if (!sheet->vevad().cells().empty()) rename_in_formulas(sheet->vevad(), renames);
     notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
@@ -108,34 +111,23 @@ void WorksheetCollection::check_index(int32_t index) const {
                                                     std::to_string(count() - 1));
 }
 
-namespace {
-
-// Sheet names as same_sheet_name compares them.
-std::string name_key(const std::string& name) {
-    std::string key(name);
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return key;
-}
-
-}  // namespace
-
 void WorksheetCollection::check_unique(const std::string& name, const Worksheet* except) const {
-    auto found = by_name_.find(name_key(name));
+    auto found = by_name_.find(upper_ascii(name));
     if (found != by_name_.end() && found->second != except)
         fail(exception_types::kArgument, "The workbook already has a sheet named '" + found->second->name_ + "'");
 }
 
 void WorksheetCollection::renamed(const std::string& old_name, const Worksheet& sheet) {
-    auto old = by_name_.find(name_key(old_name));
+    auto old = by_name_.find(upper_ascii(old_name));
     if (old != by_name_.end() && old->second == &sheet) by_name_.erase(old);
-    by_name_[name_key(sheet.name_)] = &sheet;
+    by_name_[upper_ascii(sheet.name_)] = &sheet;
 }
 
 void WorksheetCollection::index_names() {
     by_name_.clear();
-    for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(name_key(sheet->name_), sheet.get());
+    for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(upper_ascii(sheet->name_), sheet.get());
 }
+
 
 WorksheetPtr WorksheetCollection::get(int32_t index) const {
     check_index(index);
@@ -148,7 +140,7 @@ WorksheetPtr WorksheetCollection::get(const std::string& sheet_name) const {
 }
 
 int32_t WorksheetCollection::index_of(const std::string& sheet_name) const {
-    auto found = by_name_.find(name_key(sheet_name));
+    auto found = by_name_.find(upper_ascii(sheet_name));
     return found == by_name_.end() ? -1 : index_of(*found->second);
 }
 
@@ -162,14 +154,14 @@ WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
     auto sheet = std::make_shared<Worksheet>(std::move(name));
     sheets_.insert(sheets_.begin() + at, sheet);
     sheet->owner_ = &owner_;
-    by_name_.emplace(name_key(sheet->name_), sheet.get());
+    by_name_.emplace(upper_ascii(sheet->name_), sheet.get());
     return sheet;
 }
 
 int32_t WorksheetCollection::add() {
     for (int32_t n = count() + 1;; ++n) {
         std::string name = "Sheet" + std::to_string(n);
-        if (!by_name_.count(name_key(name))) {
+        if (!by_name_.count(upper_ascii(name))) {
             attach(std::move(name), count());
             return count() - 1;
         }
@@ -183,7 +175,7 @@ WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
 }
 
 std::string WorksheetCollection::free_copy_name(const std::string& base) const {
-    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(name_key(name)) > 0; });
+    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(upper_ascii(name)) > 0; });
 }
 
 int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
@@ -211,7 +203,7 @@ void WorksheetCollection::remove_at(int32_t index) {
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
     forget_references_to(*sheets_[size_t(index)]);
     sheets_[size_t(index)]->owner_ = nullptr;
-    by_name_.erase(name_key(sheets_[size_t(index)]->name_));
+    by_name_.erase(upper_ascii(sheets_[size_t(index)]->name_));
     sheets_.erase(sheets_.begin() + index);
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,15 @@ struct Lasting {
     std::mutex mutex;
     std::map<std::pair<const void*, int>, std::pair<std::weak_ptr<const void>, uint64_t>> ids;
     size_t swept_at = 64;
+    // The sheet of each grid whose sheet has an identity, and back: what a
+    // grid's sheet keeps is found by one look-up, not by a walk of every
+    // place, which every sheet of a workbook asks for on every rename.
+    struct GridSheet {
+        std::weak_ptr<const void> sheet;
+        uint64_t id = 0;
+    };
+    std::unordered_map<const engine::Vevad*, GridSheet> sheet_of_grid;
+    std::unordered_map<const void*, const engine::Vevad*> grid_of_sheet;
 };
 Lasting& lasting() {
     static auto* lasting = new Lasting;  // handles may be released from exit-time destructors
@@ -92,6 +102,10 @@ void forget_place_identities(const void* place) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
     for (int kind : {2, kSheetKind, 4}) l.ids.erase({place, kind});
+    if (auto grid = l.grid_of_sheet.find(place); grid != l.grid_of_sheet.end()) {
+        l.sheet_of_grid.erase(grid->second);
+        l.grid_of_sheet.erase(grid);
+    }
     for (SheetCollection kind : {SheetCollection::rows, SheetCollection::columns, SheetCollection::ranges, SheetCollection::charts})
         l.ids.erase({place, sheet_collection_place_kind(kind)});
 }
@@ -123,17 +137,24 @@ size_t kept_places() {
 uint64_t kept_sheet_identity(const engine::Vevad& grid) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
-    for (const auto& [key, entry] : l.ids) {
-        if (key.second != kSheetKind) continue;
-        auto sheet = std::static_pointer_cast<const engine::Worksheet>(entry.first.lock());
-        if (sheet && &sheet->vevad() == &grid) return entry.second;
-    }
-    return 0;
+    const auto found = l.sheet_of_grid.find(&grid);
+    if (found == l.sheet_of_grid.end()) return 0;
+    // A sheet gone, or one whose grid only shares the address, has none.
+    auto sheet = std::static_pointer_cast<const engine::Worksheet>(found->second.sheet.lock());
+    return sheet && &sheet->vevad() == &grid ? found->second.id : 0;
 }
 
 uint64_t sheet_identity(const engine::WorksheetPtr& sheet, const BookPtr* book, uint64_t fresh) {
     bool made = false;
     const uint64_t id = place_identity(sheet, kSheetKind, fresh, made);
+    {
+        Lasting& l = lasting();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        // Every identity a sheet's place gets is made here, so this stays
+        // the one its place holds.
+        l.sheet_of_grid[&sheet->vevad()] = {sheet, id};
+        l.grid_of_sheet[sheet.get()] = &sheet->vevad();
+    }
     // A sheet met first without its workbook (a copy being made) is tied
     // when it is met with it; one taken out of it is not tied again.
     if (book && sheet->workbook() == book->get()) tie_identity(id, book_identity(*book));

@@ -67,7 +67,7 @@ void series_set_values(ClrObject* series, const PyStringArg* values) {
 void series_set_name(ClrObject* series, const PyStringArg* name) {
     answer_void([&] {
         const std::optional<std::string> text = text_of(name);
-        if (text && !text->empty() && text->front() == '=') engine::refuse_table_references(*text, member_name<Series::set_Name>());
+        if (text && !text->empty() && text->front() == '=') engine::refuse_unread_formula(*text, member_name<Series::set_Name>());
         set_string(series, kept<Series::set_Name>, name);
     });
 }

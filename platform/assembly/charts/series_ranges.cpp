@@ -158,7 +158,7 @@ bool list_of_values(const std::string& reference) {
 
 std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
                                      const engine::Worksheet* sheet) {
-    engine::refuse_table_references(reference, "a chart's data");
+    engine::refuse_unread_formula(reference, "a chart's data");
     const std::optional<Block> block = block_of(reference);
     if (!block) {
         if (!list_of_values(reference)) unreadable(reference, "it names no cells of a sheet and lists no values");

@@ -66,6 +66,7 @@ ClrHandle sheet_groups(ClrHandle self) {
     const auto* sheet = dynamic_cast<SheetObject*>(peek_object(self));
     const ClrObject* groups = made ? peek_object(made) : nullptr;
     if (sheet && groups) {
+        note_reference_keeper(*sheet->sheet);
         std::lock_guard<std::mutex> lock(group_sheets().mutex);
         group_sheets().by_sheet[sheet->sheet.get()] = {sheet->sheet, groups->id};
     }
@@ -103,7 +104,7 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
                            const engine::WorksheetPtr& own) {
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
-    engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
+    engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
     size_t bang = text.rfind('!');
     std::string sheet = bang == std::string::npos ? "" : text.substr(0, bang + 1);
     std::string address = text.substr(bang == std::string::npos ? 0 : bang + 1);
@@ -230,7 +231,7 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     std::string text;
     if (!require_text(data_range, "dataRange", text)) return 0;
     return answer(0, [&] {
-        engine::refuse_table_references(text, member_name<Sparkline::set_DataRange>());
+        engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
         engine::validate_area({row, column, row, column});
         return append_new_element(self, Sparkline::name, [&](ClrObject& line) { fill_line(line, text, row, column); });
     });
@@ -257,7 +258,7 @@ std::optional<engine::CellPosition> moved_place(engine::CellPosition cell, const
 // cells: both move with the cells, and the data follows a renamed sheet,
 // whenever the formulas of cells do.
 void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+    for (const engine::Worksheet* keeper : keepers_beside(edited)) {
         const uint64_t sheet = kept_sheet_identity(keeper->vevad());
         const uint64_t groups_id = sheet ? stored_child(sheet, kept<api::Worksheet::get_SparklineGroups>) : 0;
         std::unique_ptr<ElementList> groups = groups_id ? element_list_of(groups_id, SparklineGroupCollection::name) : nullptr;

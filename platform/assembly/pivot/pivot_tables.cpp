@@ -389,6 +389,7 @@ void sources_follow_edit(const engine::Worksheet& edited, const engine::Referenc
         for (const auto& [id, where] : state().sheets)
             if (engine::WorksheetPtr sheet = where.second.lock()) collections.emplace_back(id, std::move(sheet));
     }
+    if (collections.empty()) return;  // as most workbooks have none, no sheet is listed
     const std::vector<const engine::Worksheet*> beside = sheets_beside(edited);
     for (const auto& [id, sheet] : collections) {
         if (std::find(beside.begin(), beside.end(), sheet.get()) == beside.end()) continue;

@@ -39,19 +39,24 @@ void forget(uint64_t id) {
     range_places().areas.erase(id);
 }
 
+// An area is read as every list of areas reads it: on the sheet, and not
+// ending before it starts.
+engine::CellArea checked_area(int32_t sr, int32_t sc, int32_t er, int32_t ec) {
+    const engine::CellArea area = engine::CellArea::create(sr, sc, er, ec);
+    engine::validate_area(area);
+    return area;
+}
+
 int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
     std::unique_ptr<ElementList> list = elements_of(self);
     if (!list) return 0;
     return answer(0, [&] {
-        engine::check_row_index(sr);
-        engine::check_column_index(sc);
-        engine::check_row_index(er);
-        engine::check_column_index(ec);
+        const engine::CellArea area = checked_area(sr, sc, er, ec);
         uint64_t range = new_identity(kRangeType);
         store_string(range, kept<api::ProtectedRange::get_Name>, name);
         {
             std::lock_guard<std::mutex> lock(range_places().mutex);
-            range_places().areas[range] = {engine::CellArea::create(sr, sc, er, ec)};
+            range_places().areas[range] = {area};
         }
         return append(*list, range, kRangeType);
     });
@@ -71,12 +76,9 @@ ClrHandle range_cell_area(ClrObject* range) {
 
 void range_add_area(ClrObject* range, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
     answer_void([&] {
-        engine::check_row_index(sr);
-        engine::check_column_index(sc);
-        engine::check_row_index(er);
-        engine::check_column_index(ec);
+        const engine::CellArea area = checked_area(sr, sc, er, ec);
         std::lock_guard<std::mutex> lock(range_places().mutex);
-        range_places().areas[range->id].push_back(engine::CellArea::create(sr, sc, er, ec));
+        range_places().areas[range->id].push_back(area);
     });
 }
 

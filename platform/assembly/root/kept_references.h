@@ -25,6 +25,13 @@ void retarget_copied_reference(uint64_t id, const char* property);
 // The sheets whose kept references an edit of `edited` may move: those of
 // its workbook, or itself alone once detached (reference_keepers.cpp).
 std::vector<const engine::Worksheet*> sheets_beside(const engine::Worksheet& edited);
+// Of those, the ones that may keep a reference text beside their cells,
+// and `edited` itself: an edit reads only these, not every sheet of a
+// workbook, so that renaming each of many sheets stays linear. A family
+// notes a sheet (note_reference_keeper) where it first gives it a place
+// for such a text; a copy of a noted sheet is noted too.
+std::vector<const engine::Worksheet*> keepers_beside(const engine::Worksheet& edited);
+void note_reference_keeper(const engine::Worksheet& sheet);
 // A text of references kept beside the sheet `keeper` as it reads after
 // `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
 // Nothing when it does not change, or when it cannot be moved faithfully:

@@ -3,6 +3,9 @@
 // Each moves with the cells it names whenever the formulas' references do,
 // and follows the sheet's new name, through the engine's one hook for
 // reference edits.
+#include <mutex>
+#include <unordered_set>
+
 #include "../../engine/line_moves.h"
 #include "../../engine/listeners.h"
 #include "../adapter/engine_objects.h"
@@ -19,6 +22,31 @@ std::vector<const engine::Worksheet*> standin::sheets_beside(const engine::Works
     if (!book) return {&edited};
     std::vector<const engine::Worksheet*> out;
     for (int32_t i = 0; i < book->worksheets().count(); ++i) out.push_back(book->worksheets().get(i).get());
+    return out;
+}
+
+namespace {
+struct Keepers {
+    std::mutex mutex;
+    std::unordered_set<const engine::Worksheet*> sheets;  // each left when its sheet ends
+};
+Keepers& keepers() {
+    static auto* k = new Keepers;  // sheets may end in exit-time destructors
+    return *k;
+}
+}  // namespace
+
+void standin::note_reference_keeper(const engine::Worksheet& sheet) {
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    keepers().sheets.insert(&sheet);
+}
+
+std::vector<const engine::Worksheet*> standin::keepers_beside(const engine::Worksheet& edited) {
+    const engine::Workbook* book = edited.workbook();
+    std::vector<const engine::Worksheet*> out{&edited};
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    for (const engine::Worksheet* sheet : keepers().sheets)
+        if (sheet != &edited && book && sheet->workbook() == book) out.push_back(sheet);
     return out;
 }
 
@@ -87,7 +115,7 @@ constexpr const char* kPrintRanges[] = {kept<api::PageSetup::get_PrintArea>, kep
                                         kept<api::PageSetup::get_PrintTitleColumns>};
 
 void sheet_settings_follow(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    for (const engine::Worksheet* keeper : sheets_beside(edited)) {
+    for (const engine::Worksheet* keeper : keepers_beside(edited)) {
         const uint64_t sheet = kept_sheet_identity(keeper->vevad());
         if (!sheet) continue;
         const uint64_t setup = stored_child(sheet, kept<api::Worksheet::get_PageSetup>);
@@ -109,10 +137,34 @@ void read_sheet_settings(const engine::Worksheet& sheet, const KeptReferenceVisi
     if (const uint64_t filter = stored_child(id, kept<api::Worksheet::get_AutoFilter>)) visit(filter, kept<api::AutoFilter::get_Range>);
 }
 
+// The page setup and the filter are where a sheet keeps its print ranges
+// and its filter's range: a sheet that has read either may keep them.
+template <class Getter>
+ClrHandle noted_keeper(ClrHandle self) {
+    ClrHandle made = generated<Getter>()(self);
+    if (const auto* sheet = dynamic_cast<SheetObject*>(peek_object(self)); sheet && made) note_reference_keeper(*sheet->sheet);
+    return made;
+}
+
+// A copy keeps copies of what its source keeps, whichever road made it.
+void copy_noted(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    if (keepers().sheets.count(&source)) keepers().sheets.insert(&copy);
+}
+
+void sheet_gone(const engine::Worksheet& sheet) {
+    std::lock_guard<std::mutex> lock(keepers().mutex);
+    keepers().sheets.erase(&sheet);
+}
+
 struct Followers {
     Followers() {
         engine::add_reference_edit_observer(sheet_settings_follow);
+        engine::add_sheet_copy_observer(copy_noted);
+        engine::add_sheet_end_observer(sheet_gone);
         add_kept_reference_reader(read_sheet_settings);
+        register_behaviour({override<api::Worksheet::get_PageSetup>(noted_keeper<api::Worksheet::get_PageSetup>),
+                            override<api::Worksheet::get_AutoFilter>(noted_keeper<api::Worksheet::get_AutoFilter>)});
     }
 } g_followers;
 

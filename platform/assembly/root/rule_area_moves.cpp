@@ -139,7 +139,7 @@ void each_rule_formula(const engine::Worksheet& sheet, const KeptReferenceVisit&
 // The rules' formulas move with the cells they name (and follow a renamed
 // sheet) whenever the formulas of cells do.
 void formulas_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
-    for (const engine::Worksheet* keeper : sheets_beside(edited))
+    for (const engine::Worksheet* keeper : keepers_beside(edited))
         each_rule_formula(*keeper, [&](uint64_t rule, const char* formula) {
             edit_kept_text(rule, formula, edit, edited, *keeper);
         });

@@ -9,6 +9,7 @@
 
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
+#include "kept_references.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -28,6 +29,11 @@ struct Kept {
 struct SheetCollections {
     std::mutex mutex;
     std::map<std::pair<const engine::Worksheet*, std::string>, Kept> ids;
+    // The sheet of each grid that has entries: a grid's collections are
+    // found by one look-up, not by a walk of every sheet's, which every
+    // sheet of a workbook asks for on every rename.
+    std::map<const engine::Vevad*, const engine::Worksheet*> sheet_of_grid;
+    std::map<const void*, const engine::Vevad*> grid_of_sheet;
 };
 SheetCollections& sheet_collections() {
     static auto* s = new SheetCollections;
@@ -41,6 +47,19 @@ void forget_sheet_collections(const void* place) {
     auto& ids = sheet_collections().ids;
     const auto* sheet = static_cast<const engine::Worksheet*>(place);
     for (auto it = ids.lower_bound({sheet, std::string()}); it != ids.end() && it->first.first == sheet;) it = ids.erase(it);
+    auto& grids = sheet_collections().grid_of_sheet;
+    if (auto grid = grids.find(place); grid != grids.end()) {
+        sheet_collections().sheet_of_grid.erase(grid->second);
+        grids.erase(grid);
+    }
+}
+
+// The entry of the sheet's collection, the sheet's grid noted; under the mutex.
+Kept& entry_of(const engine::Worksheet& sheet, const std::string& member) {
+    note_reference_keeper(sheet);  // its validations and conditional formats keep formulas
+    sheet_collections().sheet_of_grid[&sheet.vevad()] = &sheet;
+    sheet_collections().grid_of_sheet[&sheet] = &sheet.vevad();
+    return sheet_collections().ids[{&sheet, member}];
 }
 size_t sheets_with_collections() {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
@@ -75,7 +94,7 @@ void copy_sheet_collections(const engine::Worksheet& source, const engine::Works
         const uint64_t copied = copy_tied_state(entry.id);
         tie_identity(copied, sheet);
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-        sheet_collections().ids[{&copy, member}] = {target, copied, entry.property};
+        entry_of(copy, member) = {target, copied, entry.property};
     }
 }
 
@@ -104,7 +123,7 @@ ClrHandle kept_per_sheet(SheetGetter getter, ClrHandle self, ClrHandle made) {
     ClrObject* collection = object_of(made);
     if (!sheet || !collection) return made;
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    Kept& entry = sheet_collections().ids[{sheet->sheet.get(), getter.member}];
+    Kept& entry = entry_of(*sheet->sheet, getter.member);
     if (entry.sheet.expired()) {
         entry = {sheet->sheet, collection->id, getter.property};
         tie_identity(collection->id, sheet->id);  // the collection goes with its sheet
@@ -121,7 +140,7 @@ uint64_t per_sheet_id(SheetGetter getter, ClrHandle self, const char* type_name)
 
 uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, SheetGetter getter, const char* type_name) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    Kept& entry = sheet_collections().ids[{sheet.get(), getter.member}];
+    Kept& entry = entry_of(*sheet, getter.member);
     if (entry.sheet.expired()) {
         entry = {sheet, ClrObject(type_name).id, getter.property};
         tie_identity(entry.id, sheet_identity(sheet, nullptr));
@@ -131,12 +150,12 @@ uint64_t sheet_collection_id(const engine::WorksheetPtr& sheet, SheetGetter gett
 
 uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
     std::lock_guard<std::mutex> lock(sheet_collections().mutex);
-    for (const auto& [key, entry] : sheet_collections().ids) {
-        if (key.second != member) continue;
-        engine::WorksheetPtr sheet = entry.sheet.lock();
-        if (sheet && &sheet->vevad() == &grid) return entry.id;
-    }
-    return 0;
+    const auto of_grid = sheet_collections().sheet_of_grid.find(&grid);
+    if (of_grid == sheet_collections().sheet_of_grid.end()) return 0;
+    const auto found = sheet_collections().ids.find({of_grid->second, member});
+    if (found == sheet_collections().ids.end()) return 0;
+    engine::WorksheetPtr sheet = found->second.sheet.lock();
+    return sheet && &sheet->vevad() == &grid ? found->second.id : 0;
 }
 
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection) {

@@ -14,7 +14,6 @@
 #include "../../engine/cell_names.h"
 #include "../adapter/engine_texts.h"
 #include "../adapter/engine_values.h"
-#include "../core/cell_writes.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/facades.h"
@@ -55,15 +54,13 @@ std::optional<engine::Cell> shown_cell(uint64_t link) {
     return engine::Cell(sheet, area.start_row, area.start_column);
 }
 
-// The cell takes the text (None empties it), or keeps what it held when a
-// family over the grid refuses it there.
+// The cell takes the text (None empties it); where the grid's guards refuse
+// it there (a table's header), the write changes nothing.
 void show_text(engine::Cell& cell, const std::optional<std::string>& text) {
-    const engine::CellValue before = cell.value();
     if (text)
         cell.put_string(*text);
     else
         cell.put_null();
-    check_written(cell, before);
 }
 
 int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg* address, const PyStringArg* text,

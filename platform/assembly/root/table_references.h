@@ -1,8 +1,9 @@
 // The texts of references that families keep beside a sheet's cells (a
-// defined name's, a rule's, a validation's, a chart's data): the engine
-// reads no tables, so a text that refers to one is refused where it is
-// given, before anything keeps it, as a cell's formula is; no edit that
-// moves or renames references could follow it.
+// defined name's, a rule's, a validation's, a chart's data) are read as a
+// cell's formula is, where they are given, before anything keeps them: one
+// that does not read as a whole, or refers to a table (the engine reads
+// none), is refused; no edit that moves or renames references could follow
+// it.
 #pragma once
 
 #include <optional>
@@ -20,9 +21,10 @@ std::string member_name() {
     return type.substr(type.rfind('.') + 1) + "." + Key::net_name;
 }
 
-// Refuses the text (a null one passes) when it refers to a table.
+// Refuses the text (a null one passes) that a cell would refuse as its
+// formula, or that refers to a table.
 inline void check_reference_text(const PyStringArg* value, const std::string& holder) {
-    if (std::optional<std::string> text = text_of(value)) engine::refuse_table_references(*text, holder);
+    if (std::optional<std::string> text = text_of(value)) engine::refuse_unread_formula(*text, holder);
 }
 
 // The setter of a string property that keeps a text of references.

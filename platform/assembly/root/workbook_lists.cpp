@@ -328,13 +328,14 @@ std::unique_ptr<ElementList> standin::defined_names(const BookPtr& book) { retur
 
 int32_t standin::find_defined_name(const ElementList& names, const std::u16string& text) { return find_name(names, text); }
 
+// The list that holds the name is known to the list it stands in: the
+// workbook is found among the workbooks, not by a walk of every name of
+// each, which every rename of many names asks for.
 BookPtr standin::book_of_defined_name(uint64_t name) {
-    for (const auto& [key, entry] : kept_collections<engine::Workbook>()) {
-        BookPtr book = key.second == kNameCollectionType ? entry.owner.lock() : nullptr;
-        if (!book) continue;
-        std::vector<uint64_t> ids = identities(*element_list_of(entry.id, kNameCollectionType));
-        if (std::find(ids.begin(), ids.end(), name) != ids.end()) return book;
-    }
+    const uint64_t list = name ? holder_of(name) : 0;
+    if (!list) return nullptr;
+    for (const auto& [key, entry] : kept_collections<engine::Workbook>())
+        if (entry.id == list && key.second == kNameCollectionType) return entry.owner.lock();
     return nullptr;
 }
 

@@ -10,10 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 #include "../../engine/shown_values.h"
+#include "../../engine/cell_bounds.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -306,38 +308,85 @@ void refuse_nested(const JsonArray& rows) {
     }
 }
 
+// The text is measured before it is read into values: each value but the
+// first follows a comma outside the texts, and each takes a cell, so a text
+// of more values than one call writes is refused before it is held twice.
+void measure_json(const std::string& text) {
+    int64_t values = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') ++values;
+        else if (text[i] == '"')
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+    }
+    if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
+}
+
+// Whatever writes the cells refuses, the area is put back as it was.
+template <class Write>
+void writing_whole(engine::Vevad& grid, int32_t row, int32_t column, int64_t rows, int64_t columns, Write&& write) {
+    engine::check_block(row, column, rows, columns, "Importing");
+    if (rows == 0 || columns == 0) return write();
+    const engine::CellArea area{row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1};
+    const engine::CellMap saved = engine::cells_in(grid, area);
+    try {
+        write();
+    } catch (...) {
+        engine::restore_cells(grid, area, saved);
+        throw;
+    }
+}
+
+// The keys of the rows' objects, each once, by the order they are first
+// met, with each key's column: looked up, not searched, so that objects of
+// many keys read in time linear in them.
+struct Titles {
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int32_t> places;
+};
+Titles titles_of(const JsonArray& rows) {
+    Titles out;
+    for (const Json& item : rows)
+        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
+            for (const auto& [key, _] : *members)
+                if (out.places.emplace(key, static_cast<int32_t>(out.keys.size())).second) out.keys.push_back(key);
+    return out;
+}
+
+// The widest row, the titles counted as one.
+int64_t width_of(const JsonArray& rows, const Titles& titles) {
+    int64_t widest = static_cast<int64_t>(titles.keys.size());
+    for (const Json& item : rows)
+        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) widest = std::max<int64_t>(widest, cells->size());
+        else if (!std::holds_alternative<JsonObject>(item.value)) widest = std::max<int64_t>(widest, 1);
+    return widest;
+}
+
 // Each value of the rows at the cell it goes to, from `row` on: an array's
 // values side by side, an object's under their titles, a plain value alone.
-// Answers the row after the last and the widest array.
 template <class Place>
-std::pair<int32_t, int32_t> lay_out(const std::vector<std::string>& titles, const JsonArray& rows, int32_t row,
-                                    int32_t column, Place&& place) {
-    int32_t r = row, width = 0;
+void lay_out(const Titles& titles, const JsonArray& rows, int32_t row, int32_t column, Place&& place) {
     for (const Json& item : rows) {
         if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
-            for (size_t c = 0; c < cells->size(); ++c) place(r, column + static_cast<int32_t>(c), (*cells)[c]);
-            width = std::max(width, static_cast<int32_t>(cells->size()));
+            for (size_t c = 0; c < cells->size(); ++c) place(row, column + static_cast<int32_t>(c), (*cells)[c]);
         } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
-            for (const auto& [key, value] : *members)
-                place(r, column + static_cast<int32_t>(std::find(titles.begin(), titles.end(), key) - titles.begin()), value);
+            for (const auto& [key, value] : *members) place(row, column + titles.places.at(key), value);
         } else {
-            place(r, column, item);
-            width = std::max(width, 1);
+            place(row, column, item);
         }
-        ++r;
+        ++row;
     }
-    return {r, width};
 }
 
 // The cells are written one by one, so what the sheet's guards hold to
 // rules (a table's header cells) is shown to them all before the first.
-void check_planned(const engine::Worksheet& sheet, const std::vector<std::string>& titles, const JsonArray& rows,
-                   int32_t row, int32_t column, const ImportSettings& settings) {
+void check_planned(const engine::Worksheet& sheet, const Titles& titles, const JsonArray& rows, int32_t row,
+                   int32_t column, const ImportSettings& settings) {
     const engine::Vevad& grid = sheet.vevad();
     engine::CellWrites planned;
-    const bool title_row = !titles.empty() && !settings.ignore_title;
-    for (size_t c = 0; title_row && c < titles.size(); ++c)
-        planned.push_back({row, column + static_cast<int32_t>(c), titles[c]});
+    const bool title_row = !titles.keys.empty() && !settings.ignore_title;
+    for (size_t c = 0; title_row && c < titles.keys.size(); ++c)
+        planned.push_back({row, column + static_cast<int32_t>(c), titles.keys[c]});
     lay_out(titles, rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const Json& item) {
         if (std::optional<engine::CellValue> value = planned_value(item, settings, grid.uses_1904_dates()))
             planned.push_back({r, c, std::move(*value)});
@@ -348,6 +397,7 @@ void check_planned(const engine::Worksheet& sheet, const std::vector<std::string
 // The rows and columns written at (row, column).
 std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
+    measure_json(text);
     Parser parser{text};
     Json root = parser.value();
     parser.space();
@@ -356,22 +406,23 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
     if (JsonArray* items = std::get_if<JsonArray>(&root.value)) rows = std::move(*items);
     else rows.push_back(std::move(root));
     refuse_nested(rows);
-    std::vector<std::string> titles;
-    for (const Json& item : rows)
-        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
-            for (const auto& [key, _] : *members)
-                if (std::find(titles.begin(), titles.end(), key) == titles.end()) titles.push_back(key);
+    const Titles titles = titles_of(rows);
+    const bool title_row = !titles.keys.empty() && !settings.ignore_title;
+    const int64_t height = static_cast<int64_t>(rows.size()) + title_row, width = width_of(rows, titles);
+    engine::check_block(row, column, height, width, "Importing");
     if (!sheet->vevad().guarded().empty()) check_planned(*sheet, titles, rows, row, column, settings);
-    const bool title_row = !titles.empty() && !settings.ignore_title;
-    for (size_t c = 0; title_row && c < titles.size(); ++c) {
-        engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
-        title.put_string(titles[c]);
-        if (settings.title_style) give_cell_style(title, book, settings.title_style);
-    }
-    const auto [last, width] = lay_out(titles, rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const Json& item) {
-        put(engine::Cell(sheet, r, c), item, settings, book);
+    writing_whole(sheet->vevad(), row, column, height, width, [&] {
+        if (title_row)
+            for (size_t c = 0; c < titles.keys.size(); ++c) {
+                engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
+                title.put_string(titles.keys[c]);
+                if (settings.title_style) give_cell_style(title, book, settings.title_style);
+            }
+        lay_out(titles, rows, row + title_row, column, [&](int32_t r, int32_t c, const Json& item) {
+            put(engine::Cell(sheet, r, c), item, settings, book);
+        });
     });
-    return {last - row, std::max(width, static_cast<int32_t>(titles.size()))};
+    return {static_cast<int32_t>(height), static_cast<int32_t>(width)};
 }
 
 ClrHandle import_data(const PyStringArg* json, ClrHandle vevad, int32_t row, int32_t column, ClrHandle option) {

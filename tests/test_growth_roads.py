@@ -1,0 +1,41 @@
+"""Roads whose work grows with what they walk: importing a JSON object of
+many keys, renaming each sheet of a workbook of many sheets. Each grows at
+most five times for four times the elements: the ratio of two sizes on
+this machine, the best of a few runs of each."""
+import json
+
+import pytest
+
+from support.growth import growth, timed_tree
+
+pytestmark = timed_tree
+
+MOST = 5.0  # for four times the elements
+
+
+def importing_keys(velto, count):
+    grid = velto.Workbook().worksheets[0].vevad
+    text = json.dumps([{"key %d" % i: i for i in range(count)}])
+    layout = velto.utility.JsonLayoutOptions()
+    return lambda: velto.utility.JsonUtility.import_data(text, grid, 0, 0, layout)
+
+
+def renaming_sheets(velto, count):
+    sheets = velto.Workbook().worksheets
+    for _ in range(count - 1):
+        sheets.add()
+    listed = [sheets[i] for i in range(count)]
+    return lambda: [setattr(sheet, "name", "Renamed %d" % i) for i, sheet in enumerate(listed)]
+
+
+ROADS = {
+    "an object's keys imported": (importing_keys, 1000),
+    "each sheet renamed": (renaming_sheets, 125),
+}
+
+
+@pytest.mark.parametrize("road, small", list(ROADS.values()), ids=list(ROADS))
+def test_the_road_grows_with_its_elements_not_their_square(velto, road, small):
+    ratio = growth(lambda count: road(velto, count), small, 4 * small)
+    assert ratio <= MOST, "%.1f times the time for 4 times the elements" % ratio
+
