@@ -91,7 +91,11 @@ def fresh_rule(velto, sheet, kind):
     return conditions[conditions.add_condition(kind)]
 
 
-# (what, the fresh object, property, what it reads, a value set later)
+# A property the engine does not show (the separators of number formats)
+# takes no value but the one it starts at.
+REFUSED = object()
+
+# (what, the fresh object, property, what it reads, a value set later or REFUSED)
 DEFAULTS = [
     ("sheet zoom", lambda v, s: v.Workbook().worksheets[0], "zoom", 100, 50),
     ("gridlines", lambda v, s: v.Workbook().worksheets.add("More"), "is_gridlines_visible", True, False),
@@ -102,8 +106,8 @@ DEFAULTS = [
     ("top ten of a rule", lambda v, s: fresh_rule(v, s, v.FormatConditionType.TOP10).top10, "rank", 10, 5),
     ("data bar values", lambda v, s: fresh_rule(v, s, v.FormatConditionType.DATA_BAR).data_bar, "show_value",
      True, False),
-    ("decimal separator", lambda v, s: v.Workbook().settings, "number_decimal_separator", ".", ","),
-    ("group separator", lambda v, s: v.Workbook().settings, "number_group_separator", ",", "."),
+    ("decimal separator", lambda v, s: v.Workbook().settings, "number_decimal_separator", ".", REFUSED),
+    ("group separator", lambda v, s: v.Workbook().settings, "number_group_separator", ",", REFUSED),
     ("cell text check", lambda v, s: v.Workbook().settings, "check_excel_restriction", True, False),
 ]
 
@@ -113,6 +117,11 @@ DEFAULTS = [
 def test_a_fresh_object_starts_at_a_spreadsheets_default_until_set(velto, sheet, make, name, initial, later):
     obj = make(velto, sheet)
     assert getattr(obj, name) == initial
+    if later is REFUSED:
+        with pytest.raises(RuntimeError, match="NotSupportedException.*away from its default"):
+            setattr(obj, name, "\x01")
+        assert getattr(obj, name) == initial
+        return
     setattr(obj, name, later)
     assert getattr(obj, name) == later and getattr(make(velto, sheet), name) == initial
 

@@ -179,11 +179,11 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
 
 
 @pytest.mark.parametrize("table, message", [
-    ("refused A Count: a reason\ninert A M Text: a reason  # a comment\n", None),
-    ("inert A M: a reason\n", "A: Count, Text not classed"),
-    ("inert A M Count Text Missing: a reason\n", "A has no settable property Missing"),
+    ("refused A Count: a reason\ninert A M Text Mark: a reason  # a comment\n", None),
+    ("inert A M: a reason\n", "A: Count, Mark, Text not classed"),
+    ("inert A M Count Text Mark Missing: a reason\n", "A has no settable property Missing"),
     ("inert Z M: a reason\n", "Z is not a described type"),
-    ("inert A M Count Text: a reason\nshown A M: a reason\n", "A.M is classed already"),
+    ("inert A M Count Text Mark: a reason\nshown A M: a reason\n", "A.M is classed already"),
     ("inert A M Count Text\n", "a line is 'shown|inert|refused|refused-where-taken <Type> <Property>...: <reason>'"),
     ("kept A M Count Text: a reason\n", "a line is 'shown|inert|refused|refused-where-taken"),
 ], ids=["sound", "unclassed", "no property", "no type", "classed twice", "no reason", "unknown class"])
@@ -198,4 +198,4 @@ def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, tab
     keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
     # Only the refused property's setter refuses.
     setters = dict(re.findall(r"struct (set_\w+) : rows::Set<[^;]*;[^}]*?((?:static constexpr bool refused = true; )?)}", keys))
-    assert setters == {"set_M": "", "set_Count": "static constexpr bool refused = true; ", "set_Text": ""}
+    assert setters == {"set_M": "", "set_Count": "static constexpr bool refused = true; ", "set_Text": "", "set_Mark": ""}

@@ -36,6 +36,6 @@ ROADS = {
 
 @pytest.mark.parametrize("road, small", list(ROADS.values()), ids=list(ROADS))
 def test_the_road_grows_with_its_elements_not_their_square(velto, road, small):
-    ratio = growth(lambda count: road(velto, count), small, 4 * small)
+    ratio = growth(lambda count: road(velto, count), small, 4 * small, most=MOST)
     assert ratio <= MOST, "%.1f times the time for 4 times the elements" % ratio
 

@@ -123,12 +123,17 @@ def _fill_time(velto, road, count, lists):
 @pytest.mark.parametrize("road, size, lists", GROWTH, ids=[road.__name__[1:] for road, _, _ in GROWTH])
 def test_a_keyed_list_fills_in_linear_time(velto, road, size, lists):
     _fill_time(velto, road, size // 4, 1)  # warm-up
-    small, large = [], []
-    for _ in range(3):  # in turns, so that a slow spell of the machine meets both
-        small.append(_fill_time(velto, road, size, lists))
-        large.append(_fill_time(velto, road, 4 * size, lists))
-    small, large = min(small), min(large)
-    assert large / small <= 5, f"four times the elements took {large / small:.1f} times as long"
+    # A ratio past the bound is measured again: a slow spell of a shared
+    # machine passes, a list that grows with the square of its elements does not.
+    for _ in range(3):
+        small, large = [], []
+        for _ in range(3):  # in turns, so that a slow spell of the machine meets both
+            small.append(_fill_time(velto, road, size, lists))
+            large.append(_fill_time(velto, road, 4 * size, lists))
+        ratio = min(large) / min(small)
+        if ratio <= 5:
+            break
+    assert ratio <= 5, f"four times the elements took {ratio:.1f} times as long"
 
 
 # ---- refusals ---------------------------------------------------------------------

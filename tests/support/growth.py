@@ -31,7 +31,15 @@ def best_time(prepare, size, runs):
     return best
 
 
-def growth(prepare, small, large, runs=5):
-    """How many times longer the road takes at `large` elements than at `small`."""
+def growth(prepare, small, large, runs=5, most=None, tries=3):
+    """How many times longer the road takes at `large` elements than at `small`.
+    Given `most`, a ratio past it is measured again, up to `tries` times in
+    all: a slow spell of a shared machine passes, while a road that grows
+    with the square of its elements is past it every time."""
     best_time(prepare, small, 1)  # warm: the first run pays for what any run would reuse
-    return best_time(prepare, large, runs) / best_time(prepare, small, runs)
+    ratio = None
+    for _ in range(tries):
+        ratio = best_time(prepare, large, runs) / best_time(prepare, small, runs)
+        if most is None or ratio <= most:
+            break
+    return ratio

@@ -280,13 +280,12 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
         check_free_area(collection->id, 0, area);
         const std::string name = unused_table_name(lists_beside(collection->id, place.book.lock()));
-        const int32_t at = append_new_element(self, ListObject::name, [&](ClrObject& table) {
+        // Its admission into the list guards its header row.
+        return append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
             store_text(table.id, kept<ListObject::get_DisplayName>, to_utf16(name));
         });
-        if (engine::WorksheetPtr sheet = place.sheet.lock()) guard_header_rows(sheet->vevad());
-        return at;
     });
 }
 int32_t tables_add_001(ClrHandle self, const PyStringArg* start, const PyStringArg* end, bool headers) {
