@@ -191,6 +191,23 @@ def test_built_in_properties_keep_each_kind(book, props, entries):
     assert built_in.capacity == len(built_in)
 
 
+def test_a_new_workbook_was_created_when_it_was_made_until_set(velto):
+    # The wall clock a document shows and the moment in UTC, each read from
+    # the one moment the workbook was made; neither is the blank minimum.
+    before = datetime.datetime.now(UTC)
+    book = velto.Workbook()
+    after = datetime.datetime.now(UTC)
+    built_in = book.built_in_document_properties
+    universal = built_in.created_universal_time
+    assert universal.tzinfo is UTC and before - datetime.timedelta(milliseconds=1) <= universal <= after
+    local = built_in.created_time
+    assert local.tzinfo is None and local == universal.astimezone().replace(tzinfo=None)
+    assert len(built_in) == 0  # read, not stamped into the collection
+    built_in.created_time = datetime.datetime(2020, 5, 6, 7, 8, 9)
+    assert built_in.created_time == datetime.datetime(2020, 5, 6, 7, 8, 9)
+    assert velto.Workbook().built_in_document_properties.created_time >= local
+
+
 @pytest.mark.parametrize("name, entry, value, other", [
     ("author", "Author", "Ann", "Bob"),
     ("title", "Title", None, "T"),

@@ -1,7 +1,9 @@
 #include "date_time.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "errors.h"
 #include "number_text.h"
@@ -92,6 +94,24 @@ DateTime DateTime::from_ticks(int64_t ticks, int32_t kind_bits) {
         fail(exception_types::kArgumentOutOfRange,
              "Ticks " + std::to_string(ticks) + " are outside the dates 0001-01-01 to 9999-12-31");
     return from_word(uint64_t(ticks) | (uint64_t(kind_bits & 3) << 62));
+}
+
+namespace {
+constexpr int64_t kUnixEpochTicks = kUnixEpochDays * DateTime::kTicksPerDay;  // where the system clock counts from
+}  // namespace
+
+DateTime utc_now() {
+    const auto since = std::chrono::system_clock::now().time_since_epoch();
+    const int64_t ticks = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * 10;
+    return DateTime::from_ticks(kUnixEpochTicks + ticks, int32_t(DateTimeKind::Utc));
+}
+
+DateTime wall_clock_of(DateTime utc) {
+    const int64_t ticks = utc.ticks();
+    const std::time_t seconds = std::time_t((ticks - kUnixEpochTicks) / DateTime::kTicksPerSecond);
+    std::tm local{};
+    if (!localtime_r(&seconds, &local)) return DateTime::from_ticks(ticks);
+    return DateTime::from_ticks(ticks + int64_t(local.tm_gmtoff) * DateTime::kTicksPerSecond);
 }
 
 double date_time_to_serial(DateTime value, bool date1904) {

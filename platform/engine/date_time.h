@@ -29,6 +29,11 @@ struct DateTime {
     static DateTime from_ticks(int64_t ticks, int32_t kind_bits = 0);
 };
 
+// The moment now in UTC (kind Utc), and a UTC moment on this machine's wall
+// clock (kind Unspecified, as a local time reads without its zone).
+DateTime utc_now();
+DateTime wall_clock_of(DateTime utc);
+
 // Spreadsheet serial numbers: days, the fraction the time. In the 1900
 // system 1 is 1900-01-01 and 60 the 29 February 1900 that the system counts
 // and the calendar never had, so from 61 on a serial counts from 1899-12-30

@@ -171,6 +171,10 @@ public:
     void set_date1904(bool date1904) { date1904_ = date1904; }
     // Whether a cell's text is held to a spreadsheet's own length
     // (limits::kCellTextLength), as a new workbook is; off, any text is kept whole.
+    // The moment the workbook was made (UTC), which its document's
+    // creation time reads until one is set.
+    DateTime created() const { return created_; }
+
     bool checks_cell_text() const { return checks_cell_text_; }
     void set_checks_cell_text(bool checks) { checks_cell_text_ = checks; }
 
@@ -193,6 +197,7 @@ private:
     std::string file_name_;
     bool date1904_ = false;
     bool checks_cell_text_ = true;
+    DateTime created_ = utc_now();
 };
 
 }  // namespace engine

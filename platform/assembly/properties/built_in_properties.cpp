@@ -3,13 +3,15 @@
 // (the property's .NET name, "Author") into the collection, or gives the
 // entry there its new value, and reading it reads the entry, so that what
 // is set through either view reads back through the other. A property
-// never set has no entry and reads as the empty value of its kind.
+// never set has no entry and reads as the empty value of its kind, but for
+// the creation time, which reads the moment the workbook was made.
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "../../engine/date_time.h"
+#include "../adapter/engine_places.h"
 #include "../adapter/engine_values.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
@@ -118,6 +120,23 @@ void set_date_property(ClrHandle self, ClrDateTimeArg value) {
     write_entry<Get>(self, engine::DateTime::from_word(static_cast<uint64_t>(value)));
 }
 
+// The engine workbook of the collection; null for one of no workbook.
+BookPtr book_of(ClrHandle self) {
+    const std::shared_ptr<const void> root = handle_anchor(peek_object(self)->id);
+    return placed_book(static_cast<const engine::Workbook*>(root.get()));
+}
+
+// Read as the workbook's wall clock (a local time) or as UTC.
+template <bool Universal>
+void get_created(ClrHandle self, ClrDateTimeValue* out) {
+    using Get = std::conditional_t<Universal, B::get_CreatedUniversalTime, B::get_CreatedTime>;
+    out->ticks = 0;
+    auto kept_entry = [&](ClrObject* entry) { return property_to_date_time(entry, out), true; };
+    if (read_entry<Get>(self, [] { return false; }, kept_entry)) return;
+    if (BookPtr book = book_of(self))
+        out->ticks = int64_t(Universal ? book->created().word : engine::wall_clock_of(book->created()).word);
+}
+
 template <class Get, class Set>
 void add(std::vector<Behaviour>& out) {
     using G = typename Get::type;
@@ -154,8 +173,10 @@ struct Registrar {
         add<B::get_ContentStatus, B::set_ContentStatus>(entries);
         add<B::get_Company, B::set_Company>(entries);
         add<B::get_HyperlinkBase, B::set_HyperlinkBase>(entries);
-        add<B::get_CreatedTime, B::set_CreatedTime>(entries);
-        add<B::get_CreatedUniversalTime, B::set_CreatedUniversalTime>(entries);
+        entries.push_back(logged<B::get_CreatedTime, get_created<false>>());
+        entries.push_back(logged<B::set_CreatedTime, set_date_property<B::get_CreatedTime>>());
+        entries.push_back(logged<B::get_CreatedUniversalTime, get_created<true>>());
+        entries.push_back(logged<B::set_CreatedUniversalTime, set_date_property<B::get_CreatedUniversalTime>>());
         add<B::get_Keywords, B::set_Keywords>(entries);
         add<B::get_LastPrinted, B::set_LastPrinted>(entries);
         add<B::get_LastPrintedUniversalTime, B::set_LastPrintedUniversalTime>(entries);
