@@ -254,6 +254,32 @@ def test_formulas_rules_and_names_follow_a_renamed_name(velto):
     assert _uses(book)[:5] == before[:5] and book.worksheets.names[1].text == "Net"
 
 
+def test_a_renamed_name_is_found_in_texts_written_by_any_road(velto):
+    # What uses a name is looked up, not read anew at each rename: a text
+    # given since, by its setter, by its R1C1 form, by a copy, or moved by a
+    # rename, is found under the names it holds now and under no other.
+    book = velto.Workbook()
+    names = book.worksheets.names
+    for text in ("Rate", "Fee", "Uses"):
+        names.add(text)
+    uses = names.get("Uses")
+    uses.refers_to = "=Rate*2"
+    uses.refers_to = "=fee+1"
+    names.get("Rate").text = "Price"  # no longer used by Uses
+    assert uses.refers_to == "=fee+1"
+    names.get("Fee").text = "Charge"
+    assert uses.refers_to == "=Charge+1"
+    names.get("Charge").text = "Levy"  # under the text a rename wrote
+    assert uses.refers_to == "=Levy+1"
+    uses.r1c1_refers_to = "=Price*R1C1"
+    names.get("Price").text = "Cost"
+    assert uses.refers_to == "=Cost*$A$1"
+    copy = velto.Workbook()
+    copy.copy(book)
+    copy.worksheets.names.get("Cost").text = "Outlay"
+    assert (copy.worksheets.names.get("Uses").refers_to, uses.refers_to) == ("=Outlay*$A$1", "=Cost*$A$1")
+
+
 @pytest.mark.parametrize("text, error", [
     ("1Rate", "VevadException"),
     ("Sheet1!Local", "NotSupportedException"),

@@ -1,5 +1,6 @@
 """Roads whose work grows with what they walk: importing a JSON object of
-many keys, renaming each sheet of a workbook of many sheets. Each grows at
+many keys, renaming each sheet of a workbook of many sheets, renaming each
+defined name of a workbook of many, half of which use another. Each grows at
 most five times for four times the elements: the ratio of two sizes on
 this machine, the best of a few runs of each."""
 import json
@@ -28,9 +29,19 @@ def renaming_sheets(velto, count):
     return lambda: [setattr(sheet, "name", "Renamed %d" % i) for i, sheet in enumerate(listed)]
 
 
+def renaming_names(velto, count):
+    names = velto.Workbook().worksheets.names
+    for i in range(count):
+        name = names[names.add("Name_%d" % i)]
+        name.refers_to = "=Name_%d*2" % (i - 1) if i % 2 else "=Sheet1!$A$%d" % (i + 1)
+    listed = [names[i] for i in range(count)]
+    return lambda: [setattr(name, "text", "Renamed_%d" % i) for i, name in enumerate(listed)]
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
+    "each defined name renamed": (renaming_names, 150),
 }
 
 

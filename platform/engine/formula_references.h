@@ -74,6 +74,10 @@ std::string rename_sheet_references(const std::string& formula, const SheetRenam
 // they are. A text without its '=' is no formula and stays.
 std::string rename_name_references(const std::string& formula, const std::string& old_name,
                                    const std::string& new_name);
+// Every run of the characters a defined name is made of in `formula`, each
+// once: a use of a defined name that rename_name_references rewrites is one
+// of them, so a formula without the name among them needs no rewriting.
+std::vector<std::string> name_words(const std::string& formula);
 
 // A block of cells cut from `from` and pasted with its first cell at (row,
 // column) of the same sheet.

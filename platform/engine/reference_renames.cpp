@@ -84,6 +84,23 @@ namespace {
 bool continues_name(char c) { return continues_token(c) || c == '\\' || c == '?'; }
 }  // namespace
 
+std::vector<std::string> name_words(const std::string& formula) {
+    std::vector<std::string> words;
+    for (size_t i = 0; i < formula.size();) {
+        if (!continues_name(formula[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < formula.size() && continues_name(formula[end])) ++end;
+        words.push_back(formula.substr(i, end - i));
+        i = end;
+    }
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}
+
 std::string rename_name_references(const std::string& formula, const std::string& old_name,
                                    const std::string& new_name) {
     if (formula.empty() || formula[0] != '=' || !contains_ignoring_case(formula, old_name)) return formula;

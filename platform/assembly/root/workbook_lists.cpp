@@ -277,12 +277,30 @@ void set_range_name(RangeObject* range, const PyStringArg* value) {
     });
 }
 
-// Each defined name's reference text becomes what `change` makes of it; a
-// change that refuses (a reference it cannot move faithfully) leaves it.
+// The words of a name's reference text that a defined name could be, in
+// any case: a rename of one rewrites only the names whose text holds it,
+// found through the list's index rather than by reading every text.
+const KeyIndex kNameWords{[](uint64_t id) {
+    std::vector<std::string> words;
+    if (const std::optional<std::string> text = id ? refers_to_of(id) : std::nullopt)
+        for (const std::string& word : engine::name_words(*text)) words.push_back(folded(word));
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    return words;
+}};
+
+// The names an edit may change: for a renamed defined name those whose text
+// holds it, for any other edit every one.
+std::vector<uint64_t> names_edited(const ElementList& names, const engine::ReferenceEdit& edit) {
+    if (edit.kind == engine::ReferenceEdit::Kind::Name) return elements_keyed(names, kNameWords, folded(edit.old_name));
+    return identities(names);
+}
+
+// Each of the defined names' reference texts becomes what `change` makes of
+// it; a change that refuses (a reference it cannot move faithfully) leaves it.
 template <class F>
-void rewrite_names(const BookPtr& book, F&& change) {
-    std::unique_ptr<ElementList> names = names_of(book);
-    for (uint64_t id : identities(*names)) {
+void rewrite_names(const std::vector<uint64_t>& ids, F&& change) {
+    for (uint64_t id : ids) {
         std::optional<std::string> text = id ? refers_to_of(id) : std::nullopt;
         if (!text || text->empty()) continue;
         try {
@@ -313,7 +331,7 @@ std::pair<BookPtr, engine::WorksheetPtr> named_book_of(Is&& is_the_sheet) {
 void names_follow_edit(const engine::Worksheet& edited, const engine::ReferenceEdit& edit) {
     auto [book, sheet] = named_book_of([&](const engine::Worksheet& s) { return &s == &edited; });
     if (book)
-        rewrite_names(book, [&, &sheet = sheet](const std::string& text) {
+        rewrite_names(names_edited(*names_of(book), edit), [&, &sheet = sheet](const std::string& text) {
             return engine::edited_references(text, edit, sheet->name(), false);
         });
 }
