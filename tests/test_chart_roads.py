@@ -257,7 +257,12 @@ def test_the_chart_s_place_is_its_shape_s(velto, sheet, charts):
     # rows of 20 and columns of 64 pixels but for those set
     assert place_of(chart) == (10, 5, 20, 10, 0, 0, 0, 0, 0, 0, 4 * 64 + 145, 200, 4 * 64, 9 * 20 + 40)
     assert (chart.chart_object.width_pt, chart.chart_object.height_pt) == (192.0, 165.0)
-    chart.chart_object.upper_delta_x = 7
+    # An offset within a corner cell would move the chart, which the engine
+    # does not work out: refused, the place as it was.
+    placed = place_of(chart)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException.*Shape\.UpperDeltaX away from its default"):
+        chart.chart_object.upper_delta_x = 7
+    assert place_of(chart) == placed
     chart.move(1, 1, 3, 4)
     assert place_of(chart) == (1, 1, 3, 4, 0, 0, 0, 0, 0, 0, 64, 20, 64 + 145 + 64, 40)
     size = chart.actual_chart_size
