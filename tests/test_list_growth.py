@@ -3,20 +3,11 @@ long its list is (timed as a ratio between two sizes on a release build),
 and an add or rename the list refuses keeps nothing, neither a stored value
 nor a handle, however often it is refused."""
 import gc
-import os
-import sys
 import time
 
 import pytest
 
-from support.processes import TREE
-
-
-def _instrumented():
-    # A debug interpreter, a sanitizer tree or a preloaded sanitizer: their
-    # costs are not a release build's.
-    return (hasattr(sys, "gettotalrefcount") or "sanitize" in os.path.basename(TREE.rstrip("/"))
-            or "asan" in os.environ.get("LD_PRELOAD", ""))
+from support.growth import timed_tree
 
 
 def pivot_source(ws):
@@ -119,7 +110,7 @@ def _fill_time(velto, road, count, lists):
     return spent
 
 
-@pytest.mark.skipif(_instrumented(), reason="growth is timed on a release build")
+@timed_tree
 @pytest.mark.parametrize("road, size, lists", GROWTH, ids=[road.__name__[1:] for road, _, _ in GROWTH])
 def test_a_keyed_list_fills_in_linear_time(velto, road, size, lists):
     _fill_time(velto, road, size // 4, 1)  # warm-up
