@@ -65,6 +65,33 @@ def test_a_rename_into_a_taken_key_is_refused_and_its_own_in_another_case_is_fre
     assert [getattr(e, attr) for e in lst] == ["Inputs", "TOTALS"]
 
 
+def references_of(book, *names):
+    refs = book.vba_project.references
+    for n, name in enumerate(names):
+        refs.add_registered_reference(name, "*\\G{0002043%d}#2.0#0#%s.tlb#%s" % (n, name, name))
+    return refs
+
+
+# A copy gives the reference its source's name: a project's second
+# reference named alike, in any case, from its own list or another's.
+@pytest.mark.parametrize("copy, names", [
+    (lambda refs, velto: refs[1].copy(refs[0]), None),
+    (lambda refs, velto: refs[1].copy(references_of(velto.Workbook(), "STDOLE")[0]), None),
+    (lambda refs, velto: refs[0].copy(refs[0]), ["stdole", "other"]),
+    (lambda refs, velto: refs[1].copy(references_of(velto.Workbook(), "Office")[0]), ["stdole", "Office"]),
+], ids=["a listmate", "another project's, in another case", "onto itself", "under a free name"])
+def test_a_reference_copied_onto_another_keeps_the_names_apart(velto, book, copy, names):
+    refs = references_of(book, "stdole", "other")
+    before = [(r.name, r.libid) for r in refs]
+    if names is None:
+        with pytest.raises(RuntimeError, match=TAKEN):
+            copy(refs, velto)
+        assert [(r.name, r.libid) for r in refs] == before
+    else:
+        copy(refs, velto)
+        assert [r.name for r in refs] == names
+
+
 def test_a_row_break_or_a_watch_moved_onto_another_is_refused(book):
     ws = book.worksheets[0]
     ws.cell_watches.add(1, 1)

@@ -167,3 +167,74 @@ def test_a_view_refuses_every_changing_road(lists, t):
         with pytest.raises(RuntimeError, match=VIEW):
             change()
         assert ids(lst) == before, road
+
+
+def copy_members(t):
+    """The members that copy another element of the list's element type
+    onto one, its key among what they take."""
+    element = t.list_element_type
+    kinds, owner = set(), element
+    while owner is not None and not isinstance(owner, str):
+        kinds.add(owner)
+        owner = owner.base
+    owner = element
+    while owner is not None and not isinstance(owner, str):
+        for m in owner.methods:
+            if m.name == "Copy" and not m.static and len(m.params) == 1 and m.params[0].kind in kinds:
+                yield m
+        owner = owner.base
+
+
+COPIES = [(t, m) for t in KEYED for m in copy_members(t)]
+
+
+def readable(element, t):
+    """What a script reads of the element: its properties, or the error."""
+    out = {}
+    for p in rules_table.all_properties(t.list_element_type):
+        if p.readable and not p.params:
+            try:
+                out[p.python] = getattr(element, p.python)
+            except Exception as error:
+                out[p.python] = type(error)
+    return out
+
+
+def test_the_walk_meets_copies_of_keyed_elements():
+    assert COPIES
+
+
+# Each: what is copied onto what, given two lists whose first elements hold
+# the key and whose second ones hold none, and whether the copy is taken: a
+# copy gives its target the key of its source, as a rename would.
+COPY_ROADS = [
+    ("a listmate's taken key", lambda lst, other, free: (lst[1], lst[0]), False),
+    ("a free element under the taken key", lambda lst, other, free: (lst[1], free), False),
+    ("another list's element under the key", lambda lst, other, free: (lst[1], other[0]), False),
+    ("an element onto itself", lambda lst, other, free: (lst[0], lst[0]), True),
+    ("a listmate onto an element of no list", lambda lst, other, free: (free, lst[0]), True),
+    ("into a list where the key is free", lambda lst, other, free: (other[0], lst[0]), True),
+]
+
+
+@pytest.mark.parametrize("road, pick, taken", COPY_ROADS, ids=[r[0] for r in COPY_ROADS])
+@pytest.mark.parametrize("t, m", COPIES, ids=["%s.%s" % (name_of(t), m.name) for t, m in COPIES])
+def test_a_copy_onto_a_keyed_element_keeps_the_key_free(lists, give, standin, t, m, road, pick, taken):
+    (lst, other), ids = lists(t)
+    ignore_case = RULES.keys[name_of(t)].ignore_case
+    give(lst[0], key_parts(t, 0))
+    give(other[0], key_parts(t, 1 if ignore_case else 0))
+    free = other.pop(1)
+    give(free, key_parts(t, 1 if ignore_case else 0))
+    target, source = pick(lst, other, free)
+    before = [readable(e, t) for e in (lst[0], lst[1], other[0], free)]
+    shown = [ids(lst), ids(other)]
+    hand_written = "%s.%s" % (m.owner.delegate, m.entries[0]) in standin.hand_written()
+    if taken and hand_written:
+        getattr(target, m.python)(source)
+        assert readable(target, t) == readable(source, t), road
+    else:
+        with pytest.raises(RuntimeError, match=TAKEN if hand_written else "NotSupportedException"):
+            getattr(target, m.python)(source)
+        assert [readable(e, t) for e in (lst[0], lst[1], other[0], free)] == before, road
+    assert [ids(lst), ids(other)] == shown

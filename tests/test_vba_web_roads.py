@@ -111,7 +111,7 @@ def test_modules_are_added_by_kind_and_removed_by_name(book, v, entries, probe, 
                              modules.remove_by_name("Tmp")))
 
 
-def test_references_are_added_with_the_texts_of_their_kind(book, v, standin):
+def test_references_are_added_with_the_texts_of_their_kind(velto, book, v, standin):
     references = book.vba_project.references
     assert references.add_registered_reference("stdole", "*\\G{00020430}#2.0#0") == 0
     assert references.add_control_refrernce(name="Forms", libid="a", twiddledlibid="b", extended_libid="c") == 1
@@ -122,18 +122,24 @@ def test_references_are_added_with_the_texts_of_their_kind(book, v, standin):
                    (v.VbaProjectReferenceType.PROJECT, "Other", "abs", None, None, None)]
     with pytest.raises(TypeError):
         references.add_control_refrernce("Forms", "a", "b")
-    # A reference takes over the kind and texts of another, and stays itself.
-    references[2].copy(source=references[1])
-    assert [(x.type, x.name, x.libid, x.twiddledlibid, x.extended_libid, x.relative_libid) for x in references][2] == got[1]
-    assert references[2] != references[1] and len(references) == 3
+    # A reference takes over the kind and texts of another, and stays itself;
+    # its name stays apart from its listmates' (another project's reference
+    # is copied here).
+    elsewhere = velto.Workbook().vba_project.references
+    elsewhere.add_control_refrernce(name="Tools", libid="a", twiddledlibid="b", extended_libid="c")
+    elsewhere.add_registered_reference("spare", "y")
+    references[2].copy(source=elsewhere[0])
+    assert [(x.type, x.name, x.libid, x.twiddledlibid, x.extended_libid, x.relative_libid) for x in references][2] == (
+        v.VbaProjectReferenceType.CONTROL, "Tools", "a", "b", "c", None)
+    assert references[2] != elsewhere[0] and len(references) == 3 and len(elsewhere) == 2
     references[2].relative_libid = "kept"
-    assert references[1].relative_libid is None
+    assert elsewhere[0].relative_libid is None
     with pytest.raises(RuntimeError, match=r"ArgumentNullException\): Value cannot be null. \(Parameter 'source'\)"):
         references[2].copy(None)
     with pytest.raises(TypeError, match="^can't build VbaProjectReference value from 'int'$"):
         references[2].copy(5)
     assert v.VbaProjectReferenceType(2) is v.VbaProjectReferenceType.PROJECT
-    steady(standin, lambda: (references.add_registered_reference("x", "y"), references[3].copy(references[0]), references.pop()))
+    steady(standin, lambda: (references.add_registered_reference("x", "y"), references[3].copy(elsewhere[1]), references.pop()))
 
 
 # ---- web extensions -------------------------------------------------------------------------------

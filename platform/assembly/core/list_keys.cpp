@@ -24,14 +24,28 @@ struct Part {
 };
 using KeyValue = std::vector<Part>;
 
+// The k-th part of the key as the identity keeps it.
+Part part_of(const ListRule& rule, int k, uint64_t id) {
+    if (rule.key_is_text[k]) return {stored_text(id, rule.key[k]), 0};
+    return {std::nullopt, stored_int(id, rule.key[k])};
+}
+
 // The element's key; `changed` (when given) reads `value` in place of what
 // the element keeps.
 KeyValue key_of(const ListRule& rule, uint64_t element, const char* changed, const Part* value) {
     KeyValue key;
+    for (int k = 0; k < 2 && rule.key[k]; ++k)
+        key.push_back(changed && std::strcmp(changed, rule.key[k]) == 0 ? *value : part_of(rule, k, element));
+    return key;
+}
+
+// The key the element would have once `properties` of `from` are copied
+// onto it.
+KeyValue copied_key(const ListRule& rule, uint64_t element, uint64_t from, const std::vector<std::string>& properties) {
+    KeyValue key;
     for (int k = 0; k < 2 && rule.key[k]; ++k) {
-        if (changed && std::strcmp(changed, rule.key[k]) == 0) key.push_back(*value);
-        else if (rule.key_is_text[k]) key.push_back({stored_text(element, rule.key[k]), 0});
-        else key.push_back({std::nullopt, stored_int(element, rule.key[k])});
+        const bool copied = std::find(properties.begin(), properties.end(), rule.key[k]) != properties.end();
+        key.push_back(part_of(rule, k, copied ? from : element));
     }
     return key;
 }
@@ -129,12 +143,17 @@ const ListRule* keyed_by(const ClrObject& element, const char* property, std::st
     return rule;
 }
 
+// The key the element would have, checked against the list that holds it.
+template <class Key>
+void check_held(const ClrObject& element, const ListRule& rule, const std::string& type, Key&& key) {
+    std::unique_ptr<ElementList> list = element_list_of(holder_of(element.id), type.c_str());
+    if (list) check_free(rule, *list, element.id, element.type_name, key(), -1);
+}
+
 void check_change(const ClrObject& element, const char* property, const Part& value) {
     std::string type;
-    const ListRule* rule = keyed_by(element, property, type);
-    if (!rule) return;
-    std::unique_ptr<ElementList> list = element_list_of(holder_of(element.id), type.c_str());
-    if (list) check_free(*rule, *list, element.id, element.type_name, key_of(*rule, element.id, property, &value), -1);
+    if (const ListRule* rule = keyed_by(element, property, type))
+        check_held(element, *rule, type, [&] { return key_of(*rule, element.id, property, &value); });
 }
 
 bool allowed(const ClrObject& element, const char* property, const Part& value) {
@@ -164,6 +183,14 @@ std::vector<uint64_t> elements_named(const ElementList& list, const KeyIndex& in
     std::vector<uint64_t> found = elements_keyed(list, index, folded(text));
     found.erase(std::remove(found.begin(), found.end(), self), found.end());
     return found;
+}
+
+void copy_keyed_properties(uint64_t from, const ClrObject& element, const std::vector<std::string>& properties) {
+    const std::string type = holder_type(element.id);
+    const ListRule* rule = type.empty() ? nullptr : list_rule(type);
+    if (rule && rule->key[0])
+        check_held(element, *rule, type, [&] { return copied_key(*rule, element.id, from, properties); });
+    copy_properties(from, element.id, properties);
 }
 
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text) {

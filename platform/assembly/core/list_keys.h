@@ -19,6 +19,12 @@ namespace standin {
 // it would give, or where it breaks the key's naming rules.
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text);
 
+// Copies `properties` of `from` onto the element (copy_properties) once the
+// key they give it is free in the list that holds it: a copy is a rename of
+// every key property it takes. Refuses (engine::EngineError) with nothing
+// changed otherwise.
+void copy_keyed_properties(uint64_t from, const ClrObject& element, const std::vector<std::string>& properties);
+
 // The same for the fallback setters, which answer no engine error: false
 // with the .NET exception raised.
 bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text);

@@ -160,7 +160,8 @@ void copy_reference(ClrObject* reference, ClrHandle source) {
         raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'source')");
         return;
     }
-    if (ClrObject* from = require_object(source)) copy_properties(from->id, reference->id, kReferenceContent);
+    if (ClrObject* from = require_object(source))
+        answer_void([&] { copy_keyed_properties(from->id, *reference, kReferenceContent); });
 }
 
 struct Registrar {
