@@ -5,6 +5,7 @@ side, and the handles it leaves behind."""
 import datetime
 import gc
 import os
+import re
 import sys
 
 import pytest
@@ -246,6 +247,31 @@ def test_the_title_style_styles_the_title_row_only(velto, utility, grid):
         True, True, False, False]
     style.font.is_bold = False  # the cells keep a copy
     assert grid.get(9, 0).get_style().font.is_bold
+
+
+# Only JSON's numbers are numbers: what C's reader would also take (words,
+# hexadecimals, signs, bare points, leading zeros) is bad input, named with its
+# place, and the row's earlier value is not written either.
+@pytest.mark.parametrize("word, what", [
+    ("nan", "no JSON value"), ("NaN", "no JSON value"), ("inf", "no JSON value"), ("-Infinity", "no JSON value"),
+    ("0x10", "no JSON value"), ("+5", "no JSON value"), (".5", "no JSON value"), ("5.", "no JSON value"),
+    ("00012", "no JSON value"), ("-", "no JSON value"), ("1e", "no JSON value"), ("1.5e+", "no JSON value"),
+    ("1e400", "a number beyond what a cell holds"),
+])
+def test_a_number_json_does_not_write_is_refused_by_its_text_and_place(utility, grid, word, what):
+    with pytest.raises(RuntimeError, match=r"FormatException\): The JSON text has '%s' at position 5, which is %s\.$"
+                       % (re.escape(word), what)):
+        utility.JsonUtility.import_data("[[1, %s]]" % word, grid, 9, 0, None)
+    assert [grid.get(9, column).value for column in (0, 1)] == [None, None]
+
+
+@pytest.mark.parametrize("text, value", [
+    ("-0", 0), ("0", 0), ("1e5", 100000), ("1.5E-3", 0.0015), ("0.25", 0.25), ("-12.5e+1", -125), ("10E0", 10),
+    ("1e-400", 0),
+])
+def test_json_numbers_import_as_numbers(utility, grid, text, value):
+    assert list(utility.JsonUtility.import_data("[[%s,\n%s ]]" % (text, text), grid, 9, 0, None)) == [1, 2]
+    assert [grid.get(9, column).value for column in (0, 1)] == [value, value]
 
 
 # Well-formed JSON the import does not lay out is unsupported, not bad input,

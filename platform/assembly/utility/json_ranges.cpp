@@ -220,12 +220,44 @@ struct Parser {
         if (word("true")) return {true};
         if (word("false")) return {false};
         if (word("null")) return {};
-        const char* start = text.c_str() + at;
-        char* end = nullptr;
-        const double number = std::strtod(start, &end);
-        if (end == start) refuse("The JSON text has no value at position " + std::to_string(at) + ".");
-        at += static_cast<size_t>(end - start);
-        return {number};
+        return {number()};
+    }
+
+    // Only JSON's own numbers: a word such as NaN or inf, a hexadecimal, a
+    // plus sign, a bare point or a leading zero would otherwise be read by
+    // strtod as the number it means to C.
+    double number() {
+        const size_t start = at;
+        size_t end = start;
+        auto digits = [&] {
+            const size_t from = end;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            return end > from;
+        };
+        if (end < text.size() && text[end] == '-') ++end;
+        bool read = end < text.size() && text[end] == '0' ? (++end, true) : digits();
+        if (read && end < text.size() && text[end] == '.') read = (++end, digits());
+        if (read && end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+            ++end;
+            if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+            read = digits();
+        }
+        if (!read || (end < text.size() && !ends_value(text[end]))) refuse_word(start, "no JSON value");
+        const double value = std::strtod(text.c_str() + start, nullptr);
+        if (!std::isfinite(value)) refuse_word(start, "a number beyond what a cell holds");
+        at = end;
+        return value;
+    }
+    static bool ends_value(char c) { return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    // Names the text that stands at `start`, up to where a value would end.
+    [[noreturn]] void refuse_word(size_t start, const char* what) {
+        size_t end = start;
+        while (end < text.size() && !ends_value(text[end]) &&
+               (end - start < 32 || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80))  // whole characters
+            ++end;
+        if (end == start) refuse("The JSON text has no value at position " + std::to_string(start) + ".");
+        refuse("The JSON text has '" + text.substr(start, end - start) + "' at position " + std::to_string(start) +
+               ", which is " + what + ".");
     }
 };
 
