@@ -449,6 +449,54 @@ def test_a_data_field_caption_follows_its_field_until_one_is_set(table, pivot, v
     assert field.display_name == "Takings" and base.display_name is None
 
 
+def test_summaries_of_one_field_are_numbered_apart_by_the_next_free_caption(table, pivot, velto):
+    data = pivot.PivotFieldType.DATA
+    for _ in range(3):
+        table.add_field_to_area(data, "Sales")
+    fields = table.data_fields
+    assert [f.display_name for f in fields] == ["Sum of Sales", "Sum of Sales2", "Sum of Sales3"]
+    table.remove_field(data, fields[1])
+    table.add_field_to_area(data, "Sales")
+    fields[0].function = velto.ConsolidationFunction.AVERAGE
+    table.add_field_to_area(data, "Sales")
+    assert [f.display_name for f in table.data_fields] == [
+        "Average of Sales", "Sum of Sales3", "Sum of Sales2", "Sum of Sales"]
+    table.base_fields[2].name = "Amount"  # each follows, and they stay apart
+    fields[1].display_name = "SUM OF AMOUNT3"  # its own, in another case
+    assert [f.display_name for f in table.data_fields] == [
+        "Average of Amount", "SUM OF AMOUNT3", "Sum of Amount2", "Sum of Amount"]
+
+
+@pytest.fixture
+def summaries(table, pivot):
+    """Two summaries of Sales and one of Item in the data area."""
+    for name in ("Sales", "Sales", "Item"):
+        table.add_field_to_area(pivot.PivotFieldType.DATA, name)
+    return table, list(table.data_fields)
+
+
+# Each: what is set first, and the change after which two data fields would
+# show one caption.
+@pytest.mark.parametrize("given, change", [
+    ([], lambda t, f, v: setattr(f[1], "display_name", "sum of SALES")),
+    ([(0, "Takings")], lambda t, f, v: setattr(f[1], "display_name", "TAKINGS")),
+    ([(0, "Average of Sales2")], lambda t, f, v: setattr(f[1], "function", v.ConsolidationFunction.AVERAGE)),
+    ([(0, "Sum of Goods")], lambda t, f, v: setattr(t.base_fields[1], "name", "Goods")),
+    ([(0, "Total"), (1, "Sum of Sales")], lambda t, f, v: setattr(f[0], "display_name", None)),
+], ids=["a caption another shows", "a caption another was given", "another summary", "a base field renamed",
+        "a caption taken away"])
+def test_a_change_into_another_data_field_s_caption_is_refused_with_nothing_changed(summaries, velto, given, change):
+    table, fields = summaries
+    for at, caption in given:
+        fields[at].display_name = caption
+    def state():
+        return ([(f.display_name, f.function) for f in table.data_fields], [f.name for f in table.base_fields])
+    before = state()
+    with pytest.raises(RuntimeError, match="ArgumentException.*already has a data field named"):
+        change(table, fields, velto)
+    assert state() == before
+
+
 def test_a_caption_the_stand_in_cannot_vouch_for_is_refused(table, pivot, velto):
     table.add_field_to_area(pivot.PivotFieldType.DATA, "Sales")
     field = table.data_fields[0]

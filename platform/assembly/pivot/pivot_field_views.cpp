@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../core/logged.h"
+#include "pivot_captions.h"
 #include "pivot_state.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -76,6 +77,10 @@ void rename(ClrObject* field, const PyStringArg* value) {
             for (size_t i = 0; i < t.names.size(); ++i)
                 if (i != base && t.names[i] == name)
                     engine::fail(engine::exception_types::kArgument, "The pivot table already has a field named '" + name + "'.");
+            CaptionChange change;  // the summaries of the field show its new name
+            change.base = base;
+            change.base_name = name;
+            check_captions_apart(t, change);
             t.names[base] = name;
             store_text(t.field_ids[base], kept<PivotField::set_Name>, to_utf16(name));
             return 0;
@@ -84,32 +89,51 @@ void rename(ClrObject* field, const PyStringArg* value) {
 }
 
 // ---- a data field's caption ----------------------------------------------------------------
-// What a spreadsheet calls each summary, by ConsolidationFunction value.
-// COUNT_NUMS is left out: the caption it takes is not one the stand-in can
-// vouch for, so it is refused rather than guessed.
-constexpr const char* kSummaryNames[] = {"Sum", "Count", "Average", "Max", "Min", "Product", nullptr,
-                                         "StdDev", "StdDevp", "Var", "Varp", "Distinct Count"};
-
-// A data field shows its summary of its base field ("Sum of Qty"), following
-// the function and the base field's name as they change, until a caption of
-// its own is set; every other field keeps what was set.
+// A data field shows its caption, following its function and its base
+// field's name until one is set; every other field keeps what was set.
 ClrPyObject display_name(ClrObject* field) {
     return answer<ClrPyObject>(nullptr, [&] {
-        if (!stored_text(field->id, kept<PivotField::get_DisplayName>)) {
-            std::optional<std::string> shown = field_view<std::optional<std::string>>(field, [&](Table& t, size_t base) -> std::optional<std::string> {
-                if (data_place(t, field->id) < 0) return std::nullopt;
-                const int64_t function = get_int(field, kept<PivotField::get_Function>);
-                const bool named = function >= 0 && function < int64_t(std::size(kSummaryNames)) && kSummaryNames[function];
-                if (!named)
-                    engine::fail(engine::exception_types::kNotSupported,
-                                 "The stand-in does not do PivotField.DisplayName for a data field summarised by "
-                                 "ConsolidationFunction value " + std::to_string(function) + ".");
-                return std::string(kSummaryNames[function]) + " of " + t.names[base];
-            }, [](ClrObject*) { return std::optional<std::string>(); });
-            if (shown) return py_text(*shown);
-        }
-        return get_string(field, kept<PivotField::get_DisplayName>);
+        std::optional<std::string> shown = field_view<std::optional<std::string>>(field, [&](Table& t, size_t) -> std::optional<std::string> {
+            const int32_t place = data_place(t, field->id);
+            if (place < 0) return std::nullopt;
+            return shown_caption(t, size_t(place));
+        }, [](ClrObject*) { return std::optional<std::string>(); });
+        return shown ? py_text(*shown) : get_string(field, kept<PivotField::get_DisplayName>);
     });
+}
+
+// Runs `check` on the table and place of a data field before `set` keeps
+// the value; a field elsewhere keeps it unchecked.
+template <class Check, class Set>
+void set_on_data_field(ClrObject* field, Check&& check, Set&& set) {
+    answer_void([&] {
+        field_view<int>(field, [&](Table& t, size_t) {
+            if (const int32_t place = data_place(t, field->id); place >= 0) check(t, size_t(place));
+            return 0;
+        }, [](ClrObject*) { return 0; });
+        set();
+    });
+}
+
+// A data field's caption is its name among the table's data fields.
+void set_display_name(ClrObject* field, const PyStringArg* value) {
+    set_on_data_field(field, [&](Table& t, size_t place) {
+        CaptionChange change;
+        change.place = place;
+        change.sets_caption = true;
+        change.caption = text_of(value);
+        check_captions_apart(t, change);
+    }, [&] { set_string(field, kept<PivotField::set_DisplayName>, value); });
+}
+
+// Another summary renames a data field that shows its summary.
+void set_function(ClrObject* field, int32_t function) {
+    set_on_data_field(field, [&](Table& t, size_t place) {
+        CaptionChange change;
+        change.place = place;
+        change.function = function;
+        check_captions_apart(t, change);
+    }, [&] { set_int(field, kept<PivotField::set_Function>, function); });
 }
 
 // ---- hidden items and details -------------------------------------------------------------
@@ -177,6 +201,8 @@ const std::vector<Behaviour> kEntries = {
     logged<PivotField::get_OriginalItems, original_items>(),
     logged<PivotField::set_Name, rename>(),
     logged<PivotField::get_DisplayName, display_name>(),
+    logged<PivotField::set_DisplayName, set_display_name>(),
+    logged<PivotField::set_Function, set_function>(),
     logged<PivotField::HideItem_000, hide_at>(),
     logged<PivotField::HideItem_001, hide_named>(),
     logged<PivotField::IsHiddenItem_000, is_hidden>(),

@@ -8,6 +8,7 @@
 #include "../core/logged.h"
 #include "keys/zorvex_velto_pivot.h"
 #include "keys/elements.h"
+#include "pivot_captions.h"
 
 namespace standin::pivot {
 
@@ -145,6 +146,7 @@ int32_t place(Table& t, int32_t area, int32_t base) {
         tie_identity(field, t.id);
         t.data_ids.push_back(field);
         state().fields[field] = {t.id, size_t(base)};
+        number_caption(t, t.data_ids.size() - 1);
     }
     return static_cast<int32_t>(in.size()) - 1;
 }
