@@ -43,6 +43,11 @@ def text_objects(content):
     return re.findall(r"BT .*? ET", content)
 
 
+# A new sheet's page prints its cells inside margins of 0.7 inches at the
+# left and 0.75 at the top: the corner they are placed from, in points.
+LEFT, TOP = 0.7 * 72, 0.75 * 72
+
+
 # ---- what a PDF page prints --------------------------------------------------------------------
 @needs_poppler
 def test_a_pdf_page_prints_each_cells_shown_text_where_its_cell_stands(velto, tmp_path):
@@ -63,12 +68,13 @@ def test_a_pdf_page_prints_each_cells_shown_text_where_its_cell_stands(velto, tm
     assert len(text_objects(content)) == 5  # one per cell, and no sheet name
     assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Revenue", "1234", "Share", "25.0%", "TRUE"]
     at = words(data, tmp_path)
-    # 64-pixel columns of 48 points, rows of 15: text from its cell's left
-    # edge, numbers to its right edge, a truth value in its middle.
-    assert at["Revenue"][0] == pytest.approx(2, abs=0.5) and at["Revenue"][3] <= 15.5
-    assert at["1234"][2] == pytest.approx(94, abs=0.5)
-    assert at["25.0%"][2] == pytest.approx(94, abs=0.5) and 15 <= at["25.0%"][1] < at["25.0%"][3] <= 30.5
-    assert (at["TRUE"][0] + at["TRUE"][2]) / 2 == pytest.approx(120, abs=0.5) and at["TRUE"][1] >= 30
+    # 64-pixel columns of 48 points, rows of 15, from the margins' corner:
+    # text from its cell's left edge, numbers to its right edge, a truth
+    # value in its middle.
+    assert at["Revenue"][0] == pytest.approx(LEFT + 2, abs=0.5) and TOP <= at["Revenue"][1] < at["Revenue"][3] <= TOP + 15.5
+    assert at["1234"][2] == pytest.approx(LEFT + 94, abs=0.5)
+    assert at["25.0%"][2] == pytest.approx(LEFT + 94, abs=0.5) and TOP + 15 <= at["25.0%"][1] < at["25.0%"][3] <= TOP + 30.5
+    assert (at["TRUE"][0] + at["TRUE"][2]) / 2 == pytest.approx(LEFT + 120, abs=0.5) and at["TRUE"][1] >= TOP + 30
     # Wider columns and a taller row move the cells after them.
     grid.set_column_width(0, 20.0)
     grid.set_row_height(0, 40.0)
@@ -90,7 +96,7 @@ def test_each_page_the_breaks_cut_prints_its_own_cells_from_its_corner(velto, tm
     assert [p.split() for p in pages if p.strip()] == [["North"], ["South"], ["East"], ["West"]]  # down, then over
     assert len(read_pdf(data)) == 4
     last = words(data, tmp_path)
-    assert last["West"][0] == pytest.approx(2, abs=0.5) and last["West"][3] <= 15.5
+    assert last["West"][0] == pytest.approx(LEFT + 2, abs=0.5) and TOP <= last["West"][1] < last["West"][3] <= TOP + 15.5
 
 
 @needs_poppler
@@ -104,6 +110,37 @@ def test_a_text_beyond_ascii_reads_back_whole(velto, tmp_path, text):
     assert poppler("pdftotext", data, tmp_path).strip() == text
     ((_, content),) = read_pdf(data)
     assert all(ord(c) < 0x80 for c in content)  # every other byte escaped
+
+
+# (the cell beside A1, its text, whether it prints): K45 is the last cell of
+# 48-point columns and 15-point rows inside the margins of a letter page,
+# 511.2 by 684 points, for a text of up to 29 points.
+INSIDE_MARGINS = [
+    ("K45", "End", True),
+    ("K46", "End", False),     # its row ends at 690 points
+    ("K45", "Ending", False),  # its text, from 482 points, ends at 516
+    ("L1", "x", False),        # its column starts at 528
+]
+
+
+@needs_poppler
+@pytest.mark.parametrize("cell, text, inside", INSIDE_MARGINS, ids=["last cell", "a row below", "wider", "a column right"])
+def test_a_new_sheets_page_prints_its_cells_inside_its_margins(velto, tmp_path, cell, text, inside):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("Top")
+    grid.get(cell).put_value(text)
+    path = tmp_path / "book.pdf"
+    if not inside:
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print cell "
+                                               + cell + " on Sheet1: it would run off its page"):
+            book.save(str(path))
+        assert not path.exists()
+        return
+    at = words(saved(book, velto.SaveFormat.PDF), tmp_path)
+    assert at["Top"][0] == pytest.approx(LEFT + 2, abs=0.5) and TOP <= at["Top"][1] < at["Top"][3] <= TOP + 15.5
+    assert at[text][0] == pytest.approx(LEFT + 480 + 2, abs=0.5)
+    assert TOP + 660 <= at[text][1] < at[text][3] <= TOP + 675
 
 
 def test_a_hidden_column_prints_none_of_its_cells(velto):

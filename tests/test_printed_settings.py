@@ -323,3 +323,71 @@ def test_a_new_setup_prints_as_a_new_spreadsheet_and_every_output_takes_that(vel
     setattr(setup, name, members[away])
     for output in OUTPUTS:
         refused(velto, output, book, r"PageSetup\.%s away from its default" % name.title().replace("_", ""))
+
+
+# ---- what a new setup reads ------------------------------------------------------------------
+# A new sheet's margins in inches, kept in centimetres (to the thousandth);
+# it prints at 100 per cent, numbering its pages from the first.
+NEW_MARGINS = {"top": 0.75, "bottom": 0.75, "left": 0.7, "right": 0.7, "header": 0.3, "footer": 0.3}
+NEW_FLAGS = ("is_percent_scale", "is_auto_first_page_number")
+NEW_SETUP = {**{side + "_margin_inch": inches for side, inches in NEW_MARGINS.items()},
+             **{side + "_margin": round(inches * 2.54, 3) for side, inches in NEW_MARGINS.items()},
+             **{flag: True for flag in NEW_FLAGS}}
+
+
+def reads(setup):
+    return {name: getattr(setup, name) for name in NEW_SETUP}
+
+
+def _loaded(velto, book):
+    stream = io.BytesIO()
+    book.save(stream, velto.SaveFormat.CSV)
+    return velto.Workbook(io.BytesIO(stream.getvalue()), velto.TxtLoadOptions(velto.LoadFormat.CSV))
+
+
+def _copied_book(velto, book):
+    copy = velto.Workbook()
+    copy.copy(book)
+    return copy
+
+
+def _copied_sheet(velto, book):
+    other = velto.Workbook()
+    other.worksheets[0].copy(book.worksheets[0])
+    return other
+
+
+# Every road to a sheet's setup that nothing was set on: (the sheet's book, the sheet).
+NEW_SHEETS = {
+    "new workbook": lambda v, b: (b, 0),
+    "added sheet": lambda v, b: (b, b.worksheets.add()),
+    "sheet's copy": lambda v, b: (b, b.worksheets.add_copy(0)),
+    "copied into another book": lambda v, b: (_copied_sheet(v, b), 0),
+    "copied workbook": lambda v, b: (_copied_book(v, b), 0),
+    "loaded workbook": lambda v, b: (_loaded(v, b), 0),
+}
+
+
+@pytest.mark.parametrize("road", NEW_SHEETS, ids=list(NEW_SHEETS))
+def test_a_new_setup_reads_a_new_spreadsheets_margins_in_every_unit_and_its_flags(velto, road):
+    book, index = NEW_SHEETS[road](velto, filled(velto))
+    assert reads(book.worksheets[index].page_setup) == NEW_SETUP
+
+
+@pytest.mark.parametrize("output", OUTPUTS)
+def test_what_a_new_setup_reads_set_again_in_either_unit_stays_one_value_every_output_takes(velto, output):
+    book = filled(velto)
+    setup = book.worksheets[0].page_setup
+    # Inches after centimetres and the other way round: each pair stays the one value a new setup reads.
+    for side in NEW_MARGINS:
+        setattr(setup, side + "_margin", NEW_SETUP[side + "_margin"])
+        setattr(setup, side + "_margin_inch", NEW_MARGINS[side])
+    for flag in NEW_FLAGS:
+        setattr(setup, flag, True)
+    assert reads(setup) == NEW_SETUP
+    assert pages(velto, output, book) == printed(output)
+    for side, inches in NEW_MARGINS.items():
+        setattr(setup, side + "_margin_inch", inches + 0.1)
+        refused(velto, output, book, r"PageSetup\.%sMargin away from its default" % side.title())
+        setattr(setup, side + "_margin_inch", inches)
+    assert pages(velto, output, book) == printed(output)

@@ -1,11 +1,11 @@
 #include "printed_pages.h"
 
 #include <atomic>
-#include <mutex>
 #include <set>
 
 #include "cell_names.h"
 #include "errors.h"
+#include "listeners.h"
 
 namespace engine {
 namespace {
@@ -13,22 +13,10 @@ namespace {
 std::atomic<PageReader> g_reader{nullptr};
 std::atomic<TextReader> g_text_reader{nullptr};
 
-struct DrawingReaders {
-    std::mutex mutex;
-    std::vector<DrawingReader> all;
-};
-DrawingReaders& drawing_readers() {
-    static auto* kept = new DrawingReaders;  // filled while the units load, read until exit
-    return *kept;
-}
+Listeners<DrawingReader> drawing_readers;  // filled by static registrars
 
 std::string drawn_on(const Worksheet& sheet) {
-    std::vector<DrawingReader> readers;
-    {
-        std::lock_guard<std::mutex> lock(drawing_readers().mutex);
-        readers = drawing_readers().all;
-    }
-    for (DrawingReader reader : readers) {
+    for (DrawingReader reader : drawing_readers) {
         std::string drawn = reader(sheet);
         if (!drawn.empty()) return drawn;
     }
@@ -60,10 +48,7 @@ std::string cell_of(const Worksheet& sheet, int32_t row, int32_t column) {
 
 void set_page_reader(PageReader reader) { g_reader.store(reader); }
 
-void add_drawing_reader(DrawingReader reader) {
-    std::lock_guard<std::mutex> lock(drawing_readers().mutex);
-    drawing_readers().all.push_back(reader);
-}
+void add_drawing_reader(DrawingReader reader) { drawing_readers.add(reader); }
 
 SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output) {
     const PageReader reader = g_reader.load();

@@ -26,10 +26,16 @@ struct PrintedOutput {
     bool blank_pages = false;          // a sheet with nothing to print prints one blank page
 };
 
+// How far in from each edge of its paper a page prints its cells, in inches.
+struct PageMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct PrintedPage {
     bool printed = true;
     double width_inches = 8.5;  // letter, portrait, until a reader says otherwise
     double height_inches = 11;
+    PageMargins margins;        // none until a reader says otherwise
     std::vector<int32_t> row_breaks;     // a page starts at each of these rows
     std::vector<int32_t> column_breaks;  // and at each of these columns
 };
@@ -59,14 +65,15 @@ std::vector<CellArea> page_areas(const SheetPages& pages);
 
 // A cell's shown text on a page, at its place: x from the page's left
 // edge to where the text starts, y from the page's top down to its
-// baseline, both in points, in the standard font at `size` points.
+// baseline, both in points and inside the page's margins, in the standard
+// font at `size` points.
 struct PlacedText {
     double x = 0, y = 0, size = 0;
     std::string text;  // UTF-8
 };
 // The texts of a page's cells; fails, naming the cell, with the .NET
 // exception raised where a text cannot be placed without a layout of its
-// own (one that would run off its page or over another cell's).
+// own (one that would run past its page's margins or over another cell's).
 using TextReader = std::vector<PlacedText> (*)(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
                                                const PrintedOutput& output);
 void set_text_reader(TextReader reader);

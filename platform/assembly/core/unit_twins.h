@@ -46,14 +46,24 @@ struct UnitTwin {
     using Value = typename TwinGetter<typename Get::type>::value;
     static constexpr bool kWhole = std::is_integral_v<typename TwinGetter<typename BaseGet::type>::value>;
 
+    // What a new object reads, given in either unit, is the one value: the
+    // table of defaults names it in both (api/defaults.tab).
+    static constexpr double kInitialsApart = Get::initial * per_unit - BaseGet::initial;
+    static_assert(kInitialsApart < 1e-9 && kInitialsApart > -1e-9, "a twin's default is not its base's in its unit");
+
     static Value get(ClrObject* object) {
-        const double base = kWhole ? double(get_int(object, kept<BaseGet>)) : get_double(object, kept<BaseGet>);
+        const double base = kWhole ? double(get_int_or(object, kept<BaseGet>, BaseGet::initial))
+                                   : get_double_or(object, kept<BaseGet>, BaseGet::initial);
         if constexpr (std::is_integral_v<Value>) return Value(std::lround(base / per_unit));
         else return base / per_unit;
     }
-    // A base kept in whole units takes the nearest one.
+    // A base kept in whole units takes the nearest one. The twin's default
+    // keeps the base's own rather than its product in the base's unit,
+    // which may differ from it in the last digit (0.7 inches are
+    // 1.7779999999999998 centimetres), so that what a new object reads,
+    // set again in either unit, is no change to the outputs that refuse one.
     static void set(ClrObject* object, typename TwinSetter<typename Set::type>::value value) {
-        const double base = double(value) * per_unit;
+        const double base = double(value) == Get::initial ? BaseGet::initial : double(value) * per_unit;
         if constexpr (kWhole) {
             if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
                 return raise_exception(engine::exception_types::kArgumentOutOfRange, "The size is out of range. (Parameter 'value')");

@@ -1,7 +1,7 @@
 // What a printed page shows of its cells: each value's shown text, in the
 // standard font, at its cell's place, which the sheet's column widths and
-// row heights give from the page's top left corner (a new setup's margins
-// read 0, and the page reader refuses any other). Text reads from its
+// row heights give from the top left corner inside the page's margins (a
+// new setup's: the page reader refuses any other). Text reads from its
 // cell's left edge, numbers and dates end at its right edge, truth values
 // and errors stand in its middle, as a sheet shows them. The engine lays
 // out nothing more: a text that would run over a cell holding a value, off
@@ -30,6 +30,7 @@ namespace {
 constexpr double kFontSize = kDefaultFontSize;
 constexpr double kPadding = 2;      // between a cell's edge and its text
 constexpr double kDescent = 0.21;   // below the baseline, per point of the font
+constexpr double kPointsPerInch = 72;
 
 // The standard font's advance widths, in thousandths of its size, of the
 // characters ' ' to '~'; any other is measured as the widest, so that a
@@ -131,9 +132,12 @@ engine::PlacedText placed(const PrintedCell& at, const std::string& text, engine
     } else {
         check_run(at, left, x + width);
     }
-    if (x + width > page.width_inches * 72 || top + height > page.height_inches * 72)
+    const engine::PageMargins& margins = page.margins;
+    if (x + width > (page.width_inches - margins.left - margins.right) * kPointsPerInch ||
+        top + height > (page.height_inches - margins.top - margins.bottom) * kPointsPerInch)
         at.refuse("it would run off its page, which the engine cuts only at manual page breaks");
-    return {x, top + height - kFontSize * kDescent - 1, kFontSize, text};
+    return {margins.left * kPointsPerInch + x, margins.top * kPointsPerInch + top + height - kFontSize * kDescent - 1,
+            kFontSize, text};
 }
 
 std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, const engine::CellArea& area,

@@ -22,6 +22,7 @@
 #include "keys/zorvex_velto_drawing.h"
 #include "keys/zorvex_velto_slicers.h"
 #include "keys/zorvex_velto_timelines.h"
+#include "page_margins.h"
 #include "page_setup.h"
 #include "paper_sizes.h"
 
@@ -98,6 +99,7 @@ engine::PrintedPage printed(const engine::Worksheet& sheet, const engine::Printe
     const bool turned = stored_int_or(setup, kept<Setup::get_Orientation>, Setup::get_Orientation::initial) == kLandscape;
     page.width_inches = turned ? paper.second : paper.first;
     page.height_inches = turned ? paper.first : paper.second;
+    page.margins = margins_of(setup);
     page.row_breaks = breaks_of(id, kept<api::Worksheet::get_HorizontalPageBreaks>, api::HorizontalPageBreakCollection::name,
                                 kept<api::HorizontalPageBreak::get_Row>);
     page.column_breaks = breaks_of(id, kept<api::Worksheet::get_VerticalPageBreaks>, api::VerticalPageBreakCollection::name,
