@@ -341,6 +341,17 @@ def test_an_import_that_runs_off_the_sheet_writes_nothing(velto, sheet, text, ro
     assert (grid.max_data_row, grid.max_data_column) == (row, column)
 
 
+# A value a cell refuses once the rows before it are written (a text longer
+# than a cell holds) leaves those cells as they were too.
+def test_an_import_that_a_cell_refuses_part_way_writes_nothing(velto, sheet):
+    grid = sheet.vevad
+    grid.get("A1").put_value("kept")
+    text = json.dumps([{"title": "new", "other": 1}, {"title": "x" * 40000}])
+    with pytest.raises(RuntimeError, match=r"VevadException\): Cell A3 holds at most 32767 characters"):
+        velto.utility.JsonUtility.import_data(text, grid, 0, 0, velto.utility.JsonLayoutOptions())
+    assert [[grid.get(r, c).value for c in range(2)] for r in range(3)] == [["kept", None], [None, None], [None, None]]
+
+
 def test_an_import_that_ends_on_the_sheet_s_edges_is_taken(velto, sheet):
     grid = sheet.vevad
     written = velto.utility.JsonUtility.import_data('[{"a": 1, "b": 2}]', grid, LAST_ROW - 1, LAST_COLUMN - 1,

@@ -24,22 +24,14 @@ void check_block(int32_t row, int32_t column, int64_t rows, int64_t columns, con
                              area_name({row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1}));
 }
 
-CellMap cells_in(const Vevad& grid, const CellArea& area) {
+// A write that goes cell by cell is made on a copy, so that the grid takes
+// it as every edit does (commit): all of it once the guards took it.
+void Vevad::write_whole(const CellArea& area, const std::function<void(Vevad& copy)>& write) {
     validate_area(area);
-    const CellMap& cells = grid.cells();
-    CellMap out;
-    for (auto it = cells.lower_bound({area.start_row, 0}); it != cells.end() && it->first.first <= area.end_row; ++it)
-        if (area.contains(it->first.first, it->first.second)) out.insert(out.end(), *it);
-    return out;
-}
-
-// What was there was taken by the grid once: it takes it again.
-void restore_cells(Vevad& grid, const CellArea& area, const CellMap& saved) {
-    grid.clear_contents(area);
-    for (const auto& [key, cell] : saved) {
-        grid.set_value(key.first, key.second, cell.value);
-        if (!cell.formula.empty()) grid.set_formula(key.first, key.second, cell.formula);
-    }
+    Vevad copy(sheet_);
+    copy.state_ = state_;
+    write(copy);
+    commit(copy.state_, {area});
 }
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 // What one call may write at once, checked before it writes a cell: the
 // place of its whole block on the sheet and its number of cells against the
-// stand-in's bound (limits::kCellsPerCall, the one a range's value reads),
-// and the cells of an area, kept to be put back by a write that fails part
-// way.
+// stand-in's bound (limits::kCellsPerCall, the one a range's value reads).
 #pragma once
 
 #include <cstdint>
@@ -21,9 +19,5 @@ void check_cells_per_call(int64_t cells, const std::string& doing, const std::st
 // column): ArgumentOutOfRangeException when it leaves the sheet, the bound
 // above when it holds more cells than one call writes.
 void check_block(int32_t row, int32_t column, int64_t rows, int64_t columns, const char* doing);
-
-// The cells of the area as they are, and the area put back to them.
-CellMap cells_in(const Vevad& grid, const CellArea& area);
-void restore_cells(Vevad& grid, const CellArea& area, const CellMap& saved);
 
 }  // namespace engine

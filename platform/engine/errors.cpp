@@ -9,4 +9,10 @@ EngineError::EngineError(std::string type_name, const std::string& message)
 
 void fail(const char* type_name, const std::string& message) { throw EngineError(type_name, message); }
 
+void fail_out_of_range(const char* parameter, const char* text) {
+    std::string message = text;
+    if (parameter) message += std::string(" (Parameter '") + parameter + "')";
+    fail(exception_types::kArgumentOutOfRange, message);
+}
+
 }  // namespace engine

@@ -43,4 +43,12 @@ private:
 
 [[noreturn]] void fail(const char* type_name, const std::string& message);
 
+// .NET's ArgumentOutOfRangeException naming the parameter (none for a null
+// one): by default in the words of a collection's index or count, as
+// List<T> checks them, else in the exception's own.
+inline constexpr const char* kOutsideCollection =
+    "Index was out of range. Must be non-negative and less than the size of the collection.";
+inline constexpr const char* kOutsideValidValues = "Specified argument was out of the range of valid values.";
+[[noreturn]] void fail_out_of_range(const char* parameter, const char* text = kOutsideCollection);
+
 }  // namespace engine

@@ -10,21 +10,6 @@ namespace engine {
 
 namespace {
 
-// The end of the quoted part that starts at i (a doubled quote stands for
-// itself): the index of its closing quote, or the text's size.
-size_t end_of_quote(std::string_view text, size_t i) {
-    const char quote = text[i];
-    for (size_t j = i + 1; j < text.size(); ++j) {
-        if (text[j] != quote) continue;
-        if (j + 1 < text.size() && text[j + 1] == quote) {
-            ++j;
-            continue;
-        }
-        return j;
-    }
-    return text.size();
-}
-
 // The bracket that closes the one at i, brackets nested and "'" escaping
 // the character after it; the text's size when none does.
 size_t closing_bracket(std::string_view text, size_t i) {
@@ -51,22 +36,19 @@ bool r1c1_lead(std::string_view token) {
 }  // namespace
 
 std::optional<std::string> formula_fault(std::string_view formula) {
+    using namespace reference_text;
     int depth = 0;
     size_t last = 0;  // the last character that is not a space, a quote's end for a quoted part
-    for (size_t i = 0; i < formula.size(); ++i) {
-        const char c = formula[i];
-        if (c == '"' || c == '\'') {
-            const size_t end = end_of_quote(formula, i);
-            if (end >= formula.size())
-                return std::string(c == '"' ? "a text's quote" : "a sheet name's quote") + " is not closed";
-            i = end;
-        } else if (c == '(') {
-            ++depth;
-        } else if (c == ')' && --depth < 0) {
-            return std::string("a closing parenthesis has no opening one");
-        }
-        if (c != ' ') last = i;
-    }
+    std::optional<std::string> fault;
+    walk_tokens(formula, [&](const Token& t) {
+        const char c = formula[t.begin];
+        if (!t.closed) fault = std::string(c == '"' ? "a text's quote" : "a sheet name's quote") + " is not closed";
+        else if (t.kind == Token::Kind::Other && c == '(') ++depth;
+        else if (t.kind == Token::Kind::Other && c == ')' && --depth < 0) fault = "a closing parenthesis has no opening one";
+        if (c != ' ') last = t.end - 1;
+        return fault ? std::string::npos : t.end;
+    });
+    if (fault) return fault;
     if (depth > 0) return std::string(depth == 1 ? "a parenthesis is" : "parentheses are") + " not closed";
     // The leading '=' is the formula's mark, not an operator.
     if (last > 0 && std::string_view("+-*/^&=<>").find(formula[last]) != std::string_view::npos)
@@ -79,32 +61,23 @@ void refuse_formula(const std::string& formula, const std::string& cell_name, co
 }
 
 std::optional<std::string> table_reference(std::string_view formula) {
-    using reference_text::continues_token;
-    for (size_t i = 0; i < formula.size(); ++i) {
-        if (formula[i] == '"' || formula[i] == '\'') {
-            i = end_of_quote(formula, i);
-            continue;
-        }
-        if (formula[i] != '[') continue;
-        size_t start = i;
+    using namespace reference_text;
+    std::optional<std::string> found;
+    walk_tokens(formula, [&](const Token& t) {
+        if (t.kind != Token::Kind::Other || formula[t.begin] != '[') return t.end;
+        size_t start = t.begin;
         while (start > 0 && continues_token(formula[start - 1])) --start;
-        const std::string_view lead = formula.substr(start, i - start);
-        const size_t end = closing_bracket(formula, i);
-        if (r1c1_lead(lead)) {
-            i = end;
-            continue;
-        }
+        const std::string_view lead = formula.substr(start, t.begin - start);
+        const size_t end = closing_bracket(formula, t.begin);
+        if (r1c1_lead(lead)) return end + 1;
         if (lead.empty()) {  // a workbook's name before what it holds
-            size_t next = end + 1;
-            while (next < formula.size() && continues_token(formula[next])) ++next;
-            if (next < formula.size() && formula[next] == '!') {
-                i = end;
-                continue;
-            }
+            const size_t next = end_of_word(formula, end + 1);
+            if (next < formula.size() && formula[next] == '!') return end + 1;
         }
-        return std::string(formula.substr(start, std::min(end + 1, formula.size()) - start));
-    }
-    return std::nullopt;
+        found = std::string(formula.substr(start, std::min(end + 1, formula.size()) - start));
+        return std::string::npos;
+    });
+    return found;
 }
 
 void refuse_table_references(const std::string& text, const std::string& holder) {

@@ -25,10 +25,9 @@ void check_jpeg(int32_t width, int32_t height, int32_t quality);
 struct PictureSize {
     int32_t width, height;
 };
-// One white page of each size, in order; `pages` pages of one size. The
-// pixels are stored as they are, uncompressed.
+// One white page of each size, in order. The pixels are stored as they
+// are, uncompressed.
 std::string white_tiff(const std::vector<PictureSize>& pages);
-std::string white_tiff(int32_t width, int32_t height, int32_t pages);
 
 // A text shown on a page (UTF-8): written in the font's WinAnsi encoding
 // where that holds it, else also as the text that readers extract. x is

@@ -1,7 +1,6 @@
 // References to a removed sheet. A spreadsheet writes #REF! where the sheet
 // was named and keeps the cells after it, so that nothing revives them once
 // another sheet takes the name.
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,16 +15,18 @@ using namespace reference_text;
 
 namespace {
 
-// The end of the token that starts at i.
-size_t end_of_token(const std::string& formula, size_t i) {
-    while (i < formula.size() && continues_token(formula[i])) ++i;
-    return i;
-}
-
 void refuse_span(const std::string& first, const std::string& last, const std::string& sheet,
                  const std::string& formula) {
     if (same_sheet_name(first, sheet) || same_sheet_name(last, sheet))
         cannot("references that span sheets", formula);
+}
+
+// The end of another workbook's name in brackets and the sheet name after
+// it: the sheet it names is not this workbook's.
+size_t end_of_other_book(const std::string& formula, size_t i) {
+    const size_t end = end_of_brackets(formula, i);
+    if (end < formula.size() && formula[end] == '\'') return token_at(formula, end).end;
+    return end_of_word(formula, end);
 }
 
 }  // namespace
@@ -33,42 +34,24 @@ void refuse_span(const std::string& first, const std::string& last, const std::s
 std::string removed_sheet_references(const std::string& formula, const std::string& sheet, bool on_sheet) {
     if (on_sheet) return formula;  // what the removed sheet holds goes with it as it is
     std::string out;
-    for (size_t i = 0; i < formula.size();) {
-        const char c = formula[i];
-        size_t end = i + 1;
-        std::string name;
-        if (c == '"') {
-            end = end_of_text(formula, i);
-        } else if (c == '[') {  // another workbook: the sheet it names is not this workbook's
-            end = formula.find(']', i);
-            end = end == std::string::npos ? formula.size() : end + 1;
-            if (end < formula.size() && formula[end] == '\'') {
-                std::string other;
-                end = std::min(end_of_quoted(formula, end, other) + 1, formula.size());
-            } else {
-                end = end_of_token(formula, end);
-            }
-        } else if (c == '\'') {
-            end = std::min(end_of_quoted(formula, i, name) + 1, formula.size());
-            if (const size_t colon = name.find(':'); colon != std::string::npos && end < formula.size() && formula[end] == '!')
-                refuse_span(name.substr(0, colon), name.substr(colon + 1), sheet, formula);
-        } else if (continues_token(c) && !(i > 0 && continues_token(formula[i - 1]))) {
-            end = end_of_token(formula, i);
-            name = formula.substr(i, end - i);
-            if (end < formula.size() && formula[end] == ':') {
-                const size_t last = end_of_token(formula, end + 1);
-                if (last < formula.size() && formula[last] == '!')
-                    refuse_span(name, formula.substr(end + 1, last - end - 1), sheet, formula);
-            }
+    walk_tokens(formula, [&](const Token& t) {
+        if (t.kind == Token::Kind::Other && formula[t.begin] == '[') {
+            const size_t end = end_of_other_book(formula, t.begin);
+            out.append(formula, t.begin, end - t.begin);
+            return end;
         }
-        if (!name.empty() && end < formula.size() && formula[end] == '!' && same_sheet_name(name, sheet)) {
+        const std::string name = qualifies(formula, t) ? name_of(formula, t) : std::string();
+        if (const size_t colon = name.find(':'); colon != std::string::npos)
+            refuse_span(name.substr(0, colon), name.substr(colon + 1), sheet, formula);
+        if (const size_t last = end_of_sheet_span(formula, t); last != std::string::npos)
+            refuse_span(name_of(formula, t), formula.substr(t.end + 1, last - t.end - 1), sheet, formula);
+        if (!name.empty() && same_sheet_name(name, sheet)) {
             out += "#REF!";
-            i = end + 1;
-            continue;
+            return t.end + 1;
         }
-        out.append(formula, i, end - i);
-        i = end;
-    }
+        out.append(formula, t.begin, t.end - t.begin);
+        return t.end;
+    });
     return out;
 }
 

@@ -59,23 +59,12 @@ std::string rename_sheet_references(const std::string& formula, const SheetRenam
         return nullptr;
     };
     std::string out;
-    for (size_t i = 0; i < formula.size();) {
-        const char c = formula[i];
-        size_t end = i + 1;
-        std::string name;
-        if (c == '"') {
-            end = end_of_text(formula, i);
-        } else if (c == '\'') {
-            end = std::min(end_of_quoted(formula, i, name) + 1, formula.size());
-        } else if (continues_token(c) && !(i > 0 && continues_token(formula[i - 1]))) {
-            while (end < formula.size() && continues_token(formula[end])) ++end;
-            name = formula.substr(i, end - i);
-        }
-        const bool qualifier = !name.empty() && end < formula.size() && formula[end] == '!';
-        const std::string* to = qualifier ? renamed(name) : nullptr;
-        out += to ? quoted_sheet_name(*to) : formula.substr(i, end - i);
-        i = end;
-    }
+    walk_tokens(formula, [&](const Token& t) {
+        const std::string* to = qualifies(formula, t) ? renamed(name_of(formula, t)) : nullptr;
+        if (to) out += quoted_sheet_name(*to);
+        else out.append(formula, t.begin, t.end - t.begin);
+        return t.end;
+    });
     return out;
 }
 
@@ -106,34 +95,24 @@ std::string rename_name_references(const std::string& formula, const std::string
     if (formula.empty() || formula[0] != '=' || !contains_ignoring_case(formula, old_name)) return formula;
     std::string out;
     bool qualified = false;  // the token follows a sheet's '!'
-    for (size_t i = 0; i < formula.size();) {
-        const char c = formula[i];
-        size_t end = i + 1;
-        if (c == '"') {
-            end = end_of_text(formula, i);
-        } else if (c == '\'') {
-            std::string ignored;
-            end = std::min(end_of_quoted(formula, i, ignored) + 1, formula.size());
-        } else if (c == '[') {  // another workbook, or a table's column: no defined name of this one
-            end = formula.find(']', i);
-            end = end == std::string::npos ? formula.size() : end + 1;
-        } else if (continues_name(c)) {
-            while (end < formula.size() && continues_name(formula[end])) ++end;
-            const bool sheet = end < formula.size() && (formula[end] == '!' || formula[end] == '(');
-            if (!qualified && !sheet && equals_ignoring_case(formula.substr(i, end - i), old_name)) {
+    walk_tokens(
+        formula,
+        [&](const Token& t) {
+            // Another workbook's name, or a table's column: no defined name of this one.
+            size_t end =
+                t.kind == Token::Kind::Other && formula[t.begin] == '[' ? end_of_brackets(formula, t.begin) : t.end;
+            const bool sheet_or_function = end < formula.size() && (formula[end] == '!' || formula[end] == '(');
+            if (t.kind == Token::Kind::Word && !qualified && !sheet_or_function &&
+                equals_ignoring_case(std::string_view(formula).substr(t.begin, end - t.begin), old_name)) {
                 out += new_name;
-                i = end;
-                continue;
+                return end;
             }
-        }
-        out.append(formula, i, end - i);
-        qualified = end < formula.size() && formula[end] == '!';
-        if (qualified) {
-            out += '!';
-            ++end;
-        }
-        i = end;
-    }
+            out.append(formula, t.begin, end - t.begin);
+            qualified = end < formula.size() && formula[end] == '!';
+            if (qualified) out += formula[end++];
+            return end;
+        },
+        continues_name);
     return out;
 }
 

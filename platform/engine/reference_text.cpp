@@ -103,81 +103,86 @@ void write_reference(std::string& out, const std::optional<Reference>& next, con
     if (next->last) out += ":" + written(*next->last, *ref.last);
 }
 
-size_t end_of_text(const std::string& formula, size_t i) {
-    size_t j = i + 1;
-    while (j < formula.size() && !(formula[j] == '"' && (j + 1 >= formula.size() || formula[j + 1] != '"')))
-        j += formula[j] == '"' ? 2 : 1;
-    return std::min(j + 1, formula.size());
+namespace {
+
+// The index of the quote that closes the one at i (a doubled quote stands
+// for itself), or the text's size when none does.
+size_t closing_quote(std::string_view text, size_t i) {
+    const char quote = text[i];
+    for (size_t j = i + 1; j < text.size(); ++j) {
+        if (text[j] != quote) continue;
+        if (j + 1 < text.size() && text[j + 1] == quote) {
+            ++j;
+            continue;
+        }
+        return j;
+    }
+    return text.size();
 }
 
-size_t end_of_quoted(const std::string& formula, size_t i, std::string& name) {
-    size_t j = i + 1;
-    for (; j < formula.size(); ++j) {
-        if (formula[j] != '\'') {
-            name += formula[j];
-        } else if (j + 1 < formula.size() && formula[j + 1] == '\'') {
-            name += '\'';
-            ++j;
-        } else {
-            break;
-        }
+}  // namespace
+
+Token token_at(std::string_view formula, size_t i, Continues continues) {
+    const char c = formula[i];
+    if (c == '"' || c == '\'') {
+        const size_t close = closing_quote(formula, i);
+        const bool closed = close < formula.size();
+        return {c == '"' ? Token::Kind::Text : Token::Kind::Quoted, i, closed ? close + 1 : close, closed};
     }
-    return j;
+    if (!continues(c) || (i > 0 && continues(formula[i - 1]))) return {Token::Kind::Other, i, i + 1, true};
+    size_t end = i + 1;
+    while (end < formula.size() && continues(formula[end])) ++end;
+    return {Token::Kind::Word, i, end, true};
+}
+
+std::string name_of(std::string_view formula, const Token& t) {
+    if (t.kind != Token::Kind::Quoted) return std::string(formula.substr(t.begin, t.end - t.begin));
+    std::string name;
+    const size_t last = t.closed ? t.end - 1 : t.end;
+    for (size_t j = t.begin + 1; j < last; ++j) {
+        name += formula[j];
+        if (formula[j] == '\'') ++j;  // the second of a doubled one
+    }
+    return name;
+}
+
+size_t end_of_word(std::string_view formula, size_t i) {
+    while (i < formula.size() && continues_token(formula[i])) ++i;
+    return i;
+}
+
+size_t end_of_brackets(std::string_view formula, size_t i) {
+    const size_t close = formula.find(']', i);
+    return close == std::string_view::npos ? formula.size() : close + 1;
+}
+
+size_t end_of_sheet_span(std::string_view formula, const Token& word) {
+    if (word.kind != Token::Kind::Word || word.end >= formula.size() || formula[word.end] != ':') return std::string::npos;
+    const size_t last = end_of_word(formula, word.end + 1);
+    return last < formula.size() && formula[last] == '!' ? last : std::string::npos;
 }
 
 std::string walk_references(const std::string& formula, const std::string& sheet, bool unqualified_on_sheet,
                             const char* done, const ReferenceAt& reference_at) {
     std::string out;
-    size_t i = 0;
-    while (i < formula.size()) {
-        const char c = formula[i];
-        if (c == '"') {
-            const size_t j = end_of_text(formula, i);
-            out.append(formula, i, j - i);
-            i = j;
-            continue;
+    walk_tokens(formula, [&](const Token& t) {
+        if (t.kind == Token::Kind::Other && formula[t.begin] == '[')
+            cannot("references to other workbooks or to tables are not kept", formula, done);
+        if (qualifies(formula, t)) {
+            const std::string name = name_of(formula, t);
+            if (name.find(':') != std::string::npos) cannot("references that span sheets", formula, done);
+            out.append(formula, t.begin, t.end + 1 - t.begin);
+            const size_t after = reference_at(t.end + 1, same_sheet_name(name, sheet), out);
+            return after == std::string::npos ? t.end + 1 : after;
         }
-        if (c == '[') cannot("references to other workbooks or to tables are not kept", formula, done);
-        if (c == '\'') {
-            std::string name;
-            const size_t j = end_of_quoted(formula, i, name);
-            if (j + 1 < formula.size() && formula[j + 1] == '!') {
-                if (name.find(':') != std::string::npos) cannot("references that span sheets", formula, done);
-                out.append(formula, i, j + 2 - i);
-                const size_t end = reference_at(j + 2, same_sheet_name(name, sheet), out);
-                i = end == std::string::npos ? j + 2 : end;
-                continue;
-            }
-            out.append(formula, i, std::min(j + 1, formula.size()) - i);
-            i = j + 1;
-            continue;
+        if (t.kind == Token::Kind::Word) {
+            if (end_of_sheet_span(formula, t) != std::string::npos) cannot("references that span sheets", formula, done);
+            const size_t after = reference_at(t.begin, unqualified_on_sheet, out);
+            if (after != std::string::npos) return after;
         }
-        if (!continues_token(c) || (i > 0 && continues_token(formula[i - 1]))) {
-            out += c;
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < formula.size() && continues_token(formula[end])) ++end;
-        if (end < formula.size() && formula[end] == '!') {  // an unquoted sheet name
-            out.append(formula, i, end + 1 - i);
-            const size_t after = reference_at(end + 1, same_sheet_name(formula.substr(i, end - i), sheet), out);
-            i = after == std::string::npos ? end + 1 : after;
-            continue;
-        }
-        if (end < formula.size() && formula[end] == ':') {
-            size_t next = end + 1;
-            while (next < formula.size() && continues_token(formula[next])) ++next;
-            if (next < formula.size() && formula[next] == '!') cannot("references that span sheets", formula, done);
-        }
-        const size_t after = reference_at(i, unqualified_on_sheet, out);
-        if (after != std::string::npos) {
-            i = after;
-            continue;
-        }
-        out.append(formula, i, end - i);
-        i = end;
-    }
+        out.append(formula, t.begin, t.end - t.begin);
+        return t.end;
+    });
     return out;
 }
 
@@ -190,18 +195,13 @@ std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text)
     size_t i = !text.empty() && text[0] == '=' ? 1 : 0;
     while (i < text.size()) {
         ReferredArea area;
-        if (text[i] == '\'') {
-            const size_t j = end_of_quoted(text, i, area.sheet);
-            if (j + 1 >= text.size() || text[j + 1] != '!' || area.sheet.empty()) return std::nullopt;
-            i = j + 2;
-        } else {
-            size_t end = i;
-            while (end < text.size() && continues_token(text[end])) ++end;
-            if (end < text.size() && text[end] == '!') {
-                area.sheet = text.substr(i, end - i);
-                if (area.sheet.empty()) return std::nullopt;
-                i = end + 1;
-            }
+        const Token t = token_at(text, i);
+        if (qualifies(text, t)) {
+            area.sheet = name_of(text, t);
+            if (area.sheet.empty()) return std::nullopt;
+            i = t.end + 1;
+        } else if (t.kind == Token::Kind::Quoted) {
+            return std::nullopt;
         }
         std::optional<Reference> ref = parse_reference(text, i);
         if (!ref) return std::nullopt;

@@ -1,14 +1,16 @@
 // Reading and writing the A1 references of formula text, shared by what
-// moves them, converts them and renames what they name: the parts of a
-// reference, the text literals and quoted sheet names a walk steps over,
-// and the walk that hands each place where a reference may start to its
-// caller (reference_text.cpp).
+// moves them, converts them, renames what they name and checks a formula's
+// syntax: the parts of a reference, the one walk over a formula's tokens
+// (its text literals, quoted sheet names, words and the rest), and the walk
+// that hands each place where a reference may start to its caller
+// (reference_text.cpp).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ascii_case.h"
 #include "cell_area.h"
@@ -77,13 +79,49 @@ void write_reference(std::string& out, const std::optional<Reference>& next, con
 // The cells a reference covers; a whole row or column spans the sheet.
 CellArea area_of(const Reference& ref);
 
-// The end of the text literal that starts at i (with "" for a quote): the
-// index after its closing quote.
-size_t end_of_text(const std::string& formula, size_t i);
+// One token of formula text, [begin, end): a text literal ("a ""b""") or a
+// quoted name ('My sheet', '' for an apostrophe), each through its closing
+// quote where it has one; a word, a run of what continues a token (or of
+// what the walk is told continues one); or any other single character.
+struct Token {
+    enum class Kind { Text, Quoted, Word, Other };
+    Kind kind;
+    size_t begin, end;
+    bool closed;  // a text or quoted name has its closing quote
+};
+using Continues = bool (*)(char c);
 
-// The quoted sheet name that starts at i (with '' for an apostrophe) into
-// `name`; the index of its closing quote.
-size_t end_of_quoted(const std::string& formula, size_t i, std::string& name);
+// The token that starts at i. A word starts only where the character
+// before it does not continue one: anywhere else it is an Other.
+Token token_at(std::string_view formula, size_t i, Continues continues = continues_token);
+
+// Whether a word or quoted name qualifies what follows it as a sheet's
+// (Sheet1!A1, 'My sheet'!A1).
+inline bool qualifies(std::string_view formula, const Token& t) {
+    return (t.kind == Token::Kind::Word || t.kind == Token::Kind::Quoted) && t.end < formula.size() &&
+           formula[t.end] == '!';
+}
+
+// The name a word or quoted name stands for, its quotes taken off.
+std::string name_of(std::string_view formula, const Token& t);
+
+// The end of the run of what continues a token from i on.
+size_t end_of_word(std::string_view formula, size_t i);
+
+// The index after the first ']' from the '[' at i on (a workbook's name in
+// brackets), the text's size when there is none.
+size_t end_of_brackets(std::string_view formula, size_t i);
+
+// The '!' after the last sheet of the span a word starts ("Sheet1:Sheet3!"),
+// npos when it starts none.
+size_t end_of_sheet_span(std::string_view formula, const Token& word);
+
+// The one walk over formula text: hands each token to `step`, which answers
+// where the walk goes on (the token's end to go on after it, npos to stop).
+template <class Step>
+void walk_tokens(std::string_view formula, Step&& step, Continues continues = continues_token) {
+    for (size_t i = 0; i < formula.size();) i = step(token_at(formula, i, continues));
+}
 
 // Copies `formula`, text literals as they are, and hands each place where a
 // reference may start to `reference_at(j, on_sheet, out)`: it appends the

@@ -23,11 +23,6 @@ struct Entry {
 
 }  // namespace
 
-std::string white_tiff(int32_t width, int32_t height, int32_t pages) {
-    check_picture_size(width, height);
-    return white_tiff(std::vector<PictureSize>(static_cast<size_t>(pages > 0 ? pages : 0), PictureSize{width, height}));
-}
-
 std::string white_tiff(const std::vector<PictureSize>& sizes) {
     uint64_t bytes = 8;
     for (const PictureSize& size : sizes) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -125,6 +126,10 @@ public:
     // differ in length. Empty values clear their cells.
     void write_block(int32_t row, int32_t column, const ValueBlock& block);
     void import_array(const std::vector<CellValue>& values, int32_t first_row, int32_t first_column, bool is_vertical);
+    // What `write` writes into a copy of this grid that follows its sheet,
+    // taken inside `area` as one edit (cell_bounds.cpp): where `write`
+    // throws, nothing changed.
+    void write_whole(const CellArea& area, const std::function<void(Vevad& copy)>& write);
 
     // ---- clearing --------------------------------------------------------
     void clear_contents(const CellArea& area);

@@ -41,7 +41,6 @@ void Cell::set_value(const CellValue& value) { vevad().set_value(row_, column_, 
 // path, and a copy of the value on the way costs as much as the write.
 void Cell::put_bool(bool value) { vevad().set_value(row_, column_, value); }
 void Cell::put_int(int32_t value) { vevad().set_value(row_, column_, value); }
-void Cell::put_int64(int64_t value) { vevad().set_value(row_, column_, value); }
 void Cell::put_double(double value) { vevad().set_value(row_, column_, value); }
 void Cell::put_null() { vevad().set_value(row_, column_, CellValue()); }
 

@@ -32,7 +32,6 @@ public:
     void set_value(const CellValue& value);
     void put_bool(bool value);
     void put_int(int32_t value);
-    void put_int64(int64_t value);
     void put_double(double value);
     // With is_converted, numeric, boolean, date and error text become those
     // values (convert_text); a time of day stands on serial 0 of the date system.

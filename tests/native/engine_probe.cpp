@@ -295,7 +295,7 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              else if (kind == "str") cell.put_string(text);
              else if (kind == "conv") cell.put_string(text, true);
              else if (kind == "int") cell.put_int(to_i32(text));
-             else if (kind == "int64") cell.put_int64(to_int(text));
+             else if (kind == "int64") cell.set_value(to_int(text));
              else if (kind == "double") cell.put_double(std::strtod(text.c_str(), nullptr));
              else if (kind == "bool") cell.put_bool(text == "true");
              else if (kind == "date") cell.put_date_time(std::strtoull(text.c_str(), nullptr, 10));

@@ -6,12 +6,6 @@
 
 namespace standin {
 
-[[noreturn]] void fail_out_of_range(const char* parameter) {
-    std::string text = "Index was out of range. Must be non-negative and less than the size of the collection.";
-    if (parameter) text += std::string(" (Parameter '") + parameter + "')";
-    engine::fail(engine::exception_types::kArgumentOutOfRange, text);
-}
-
 int32_t search_identities(const std::vector<uint64_t>& ids, ClrHandle item, SearchForm form, int32_t index,
                           int32_t count) {
     // In 64 bits: the counts an overload works out from the caller's index

@@ -9,9 +9,9 @@
 
 namespace standin {
 
-// Fails with List<T>'s ArgumentOutOfRange for that parameter (none named
-// for a null one).
-[[noreturn]] void fail_out_of_range(const char* parameter);
+// List<T>'s ArgumentOutOfRange for that parameter, for the behaviours that
+// check their indexes as it does.
+using engine::fail_out_of_range;
 
 // Which of the arguments an overload has; the others follow from the size.
 enum class SearchForm { kIndex, kIndexCount, kNothingBackwards, kIndexBackwards, kIndexCountBackwards };

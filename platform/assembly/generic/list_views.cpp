@@ -1,9 +1,7 @@
 // How any object is seen as a list of elements: the adapters of the engine's
 // collections first, then the plain lists; and the ways the behaviours add
 // elements to whichever list that is.
-#include <mutex>
-#include <utility>
-
+#include "../../engine/listeners.h"
 #include "../binding/binding.h"
 #include "lists.h"
 
@@ -11,29 +9,17 @@ namespace standin {
 
 namespace {
 
-std::mutex& adapters_mutex() {
-    static auto* m = new std::mutex;
-    return *m;
-}
-std::vector<ElementListAdapter>& adapters() {
-    static auto* a = new std::vector<ElementListAdapter>;
-    return *a;
-}
+// Filled by static registrars.
+engine::Listeners<ElementListAdapter> g_adapters;
 
 }  // namespace
 
-void register_element_list_adapter(ElementListAdapter adapter) {
-    std::lock_guard<std::mutex> lock(adapters_mutex());
-    adapters().push_back(std::move(adapter));
-}
+void register_element_list_adapter(ElementListAdapter adapter) { g_adapters.add(adapter); }
 
 std::unique_ptr<ElementList> element_list_view(ClrObject* object) {
     if (!object) return nullptr;
-    {
-        std::lock_guard<std::mutex> lock(adapters_mutex());
-        for (const auto& adapter : adapters())
-            if (auto list = adapter(object)) return list;
-    }
+    for (ElementListAdapter adapter : g_adapters)
+        if (auto list = adapter(object)) return list;
     return plain_list_of(object);
 }
 

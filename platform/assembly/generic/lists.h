@@ -104,7 +104,7 @@ bool done(F&& operation) {
 }
 
 // A view of the object behind a handle as a list, or null when it is none.
-using ElementListAdapter = std::function<std::unique_ptr<ElementList>(ClrObject*)>;
+using ElementListAdapter = std::unique_ptr<ElementList> (*)(ClrObject*);
 void register_element_list_adapter(ElementListAdapter adapter);
 // The object seen as a list (an engine collection or one holding its own
 // elements), or null when it is none; raises nothing.

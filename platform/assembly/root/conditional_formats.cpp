@@ -90,7 +90,7 @@ void remove_condition(ClrHandle self, int32_t index) {
     answer_void([&] {
         std::lock_guard<std::mutex> lock(rule_state().mutex);
         auto& rules = rule_state().conditions[*id];
-        if (index < 0 || size_t(index) >= rules.size()) out_of_range("index");
+        if (index < 0 || size_t(index) >= rules.size()) engine::fail_out_of_range("index");
         rules.erase(rules.begin() + index);
     });
 }

@@ -26,12 +26,6 @@ RuleState& rule_state() {
     return *s;
 }
 
-[[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail(engine::exception_types::kArgumentOutOfRange,
-                 std::string("Index was out of range. Must be non-negative and less than the size of the collection. (Parameter '") +
-                     parameter + "')");
-}
-
 std::optional<uint64_t> identity(ClrHandle self) {
     ClrObject* object = require_object(self);
     if (!object) return std::nullopt;
@@ -66,7 +60,8 @@ int32_t add_area(ClrHandle self, const VariantArg* area) {
 ClrHandle area_at(ClrHandle self, int32_t index) {
     std::optional<engine::CellArea> found = on_areas(self, std::optional<engine::CellArea>{},
                                                      [&](std::vector<engine::CellArea>& areas) {
-                                                         if (index < 0 || size_t(index) >= areas.size()) out_of_range("index");
+                                                         if (index < 0 || size_t(index) >= areas.size())
+                                                             engine::fail_out_of_range("index");
                                                          return std::optional<engine::CellArea>(areas[size_t(index)]);
                                                      });
     return found ? new_handle(new CellAreaObject(*found)) : nullptr;
@@ -76,7 +71,7 @@ int32_t area_count(ClrHandle self) {
 }
 void remove_area_at(ClrHandle self, int32_t index) {
     on_areas(self, 0, [&](std::vector<engine::CellArea>& areas) {
-        if (index < 0 || size_t(index) >= areas.size()) out_of_range("index");
+        if (index < 0 || size_t(index) >= areas.size()) engine::fail_out_of_range("index");
         areas.erase(areas.begin() + index);
         return 0;
     });

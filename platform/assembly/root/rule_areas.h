@@ -24,8 +24,6 @@ struct RuleState {
 };
 RuleState& rule_state();
 
-[[noreturn]] void out_of_range(const char* parameter);
-
 // The identity of the object a member was called on, or nullopt with the
 // .NET exception raised.
 std::optional<uint64_t> identity(ClrHandle self);

@@ -308,13 +308,15 @@ std::optional<engine::CellValue> planned_value(const Json& item, const ImportSet
     return std::nullopt;
 }
 
-// The value, with the formats the options give numbers and dates.
-void put(engine::Cell cell, const Json& item, const ImportSettings& settings, const BookPtr& book) {
-    std::optional<engine::CellValue> written = planned_value(item, settings, cell.worksheet()->vevad().uses_1904_dates());
+// The value, written into `cells` at the cell, with the formats the options
+// give numbers and dates.
+void put(engine::Vevad& cells, const engine::Cell& cell, const Json& item, const ImportSettings& settings,
+         const BookPtr& book) {
+    std::optional<engine::CellValue> written = planned_value(item, settings, cells.uses_1904_dates());
     if (!written) return;
-    cell.set_value(*written);
+    cells.set_value(cell.row(), cell.column(), *written);
     if (is_empty(*written)) return;
-    const engine::CellValue value = cell.value();
+    const engine::CellValue value = cells.value(cell.row(), cell.column());
     const bool date = std::holds_alternative<engine::DateTime>(value);
     const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
                         std::holds_alternative<double>(value);
@@ -354,19 +356,12 @@ void measure_json(const std::string& text) {
     if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
 }
 
-// Whatever writes the cells refuses, the area is put back as it was.
+// Whatever writes the cells refuses, the grid is as it was.
 template <class Write>
 void writing_whole(engine::Vevad& grid, int32_t row, int32_t column, int64_t rows, int64_t columns, Write&& write) {
     engine::check_block(row, column, rows, columns, "Importing");
-    if (rows == 0 || columns == 0) return write();
-    const engine::CellArea area{row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1};
-    const engine::CellMap saved = engine::cells_in(grid, area);
-    try {
-        write();
-    } catch (...) {
-        engine::restore_cells(grid, area, saved);
-        throw;
-    }
+    if (rows == 0 || columns == 0) return write(grid);
+    grid.write_whole({row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1}, write);
 }
 
 // The keys of the rows' objects, each once, by the order they are first
@@ -443,15 +438,15 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
     const int64_t height = static_cast<int64_t>(rows.size()) + title_row, width = width_of(rows, titles);
     engine::check_block(row, column, height, width, "Importing");
     if (!sheet->vevad().guarded().empty()) check_planned(*sheet, titles, rows, row, column, settings);
-    writing_whole(sheet->vevad(), row, column, height, width, [&] {
+    writing_whole(sheet->vevad(), row, column, height, width, [&](engine::Vevad& cells) {
         if (title_row)
             for (size_t c = 0; c < titles.keys.size(); ++c) {
-                engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
-                title.put_string(titles.keys[c]);
+                const engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
+                cells.set_value(title.row(), title.column(), titles.keys[c]);
                 if (settings.title_style) give_cell_style(title, book, settings.title_style);
             }
         lay_out(titles, rows, row + title_row, column, [&](int32_t r, int32_t c, const Json& item) {
-            put(engine::Cell(sheet, r, c), item, settings, book);
+            put(cells, engine::Cell(sheet, r, c), item, settings, book);
         });
     });
     return {static_cast<int32_t>(height), static_cast<int32_t>(width)};

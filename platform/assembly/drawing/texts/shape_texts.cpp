@@ -33,11 +33,6 @@ std::u16string units(const PyStringArg* value) {
     return text ? to_utf16(*text) : std::u16string();
 }
 
-[[noreturn]] void out_of_range(const char* parameter) {
-    engine::fail(engine::exception_types::kArgumentOutOfRange,
-                 std::string("Specified argument was out of the range of valid values. (Parameter '") + parameter + "')");
-}
-
 // The longest text the stand-in keeps: a text that appends itself again
 // and again would otherwise double until memory runs out.
 constexpr size_t kLongestText = size_t(1) << 16;
@@ -75,8 +70,9 @@ void set_shape_text(ClrObject* shape, const PyStringArg* value) {
 }
 
 void check_span(const std::u16string& text, int32_t index, int32_t count) {
-    if (index < 0 || size_t(index) > text.size()) out_of_range("index");
-    if (count < 0 || size_t(count) > text.size() - size_t(index)) out_of_range("count");
+    if (index < 0 || size_t(index) > text.size()) engine::fail_out_of_range("index", engine::kOutsideValidValues);
+    if (count < 0 || size_t(count) > text.size() - size_t(index))
+        engine::fail_out_of_range("count", engine::kOutsideValidValues);
 }
 
 void replace_span(ClrObject* body, int32_t index, int32_t count, const PyStringArg* with) {
