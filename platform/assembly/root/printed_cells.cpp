@@ -80,8 +80,9 @@ void check_font(uint64_t style, const PrintedCell& at) {
     if (!font) return;
     const int64_t size = stored_int(font, kept<api::Font::get_Size>);
     const double doubled = stored_double_or(font, kept<api::Font::get_DoubleSize>, 0);
-    if ((size != 0 && size != kFontSize) || (doubled != 0 && doubled != kFontSize))
-        at.refuse("its font's size (Font.Size) is not the standard font's, which the page prints");
+    if (size != 0 && size != kFontSize) at.refuse("its font's size (Font.Size) is not the standard font's, which the page prints");
+    if (doubled != 0 && doubled != kFontSize)
+        at.refuse("its font's size (Font.DoubleSize) is not the standard font's, which the page prints");
     const std::optional<std::u16string> name = stored_text(font, kept<api::Font::get_Name>);
     if (name && *name != kDefaultFontName) at.refuse("its font (Font.Name) is not the standard font, which the page prints");
 }
