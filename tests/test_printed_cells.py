@@ -214,13 +214,130 @@ def test_a_text_runs_over_empty_cells_and_a_style_prints_only_its_number_format(
     bold.font.is_bold = True
     larger.font.size = 14
     other.font.name = "Serif"
-    for style, named in [(bold, r"does not do Font\.IsBold away from its default"),
+    for style, named in [(bold, r"does not print cell C1 on Sheet1: its style holds Font\.IsBold away from its "
+                                r"default"),
                          (larger, r"does not print cell C1 on Sheet1: its font's size \(Font\.Size\)"),
                          (other, r"does not print cell C1 on Sheet1: its font \(Font\.Name\)")]:
         grid.get("C1").set_style(style)
         with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save " + named):
             book.save(str(path))
         assert not path.exists()
+
+
+def _styled(code):
+    def give(velto, book):
+        cell = book.worksheets[0].vevad.get("A1")
+        cell.put_value(-5)
+        style = book.create_style()
+        style.custom = code
+        cell.set_style(style)
+    return give
+
+
+def _merged(value, rows, columns):
+    def give(velto, book):
+        grid = book.worksheets[0].vevad
+        grid.get("A1").put_value(value)
+        grid.merge(0, 0, rows, columns)
+    return give
+
+
+def _ruled(change):
+    """A rule over A1 that applies to its 0.5, with `change` made to its style."""
+    def give(velto, book):
+        sheet = book.worksheets[0]
+        sheet.vevad.get("A1").put_value(0.5)
+        formats = sheet.conditional_formattings
+        rules = formats[formats.add()]
+        rules.add_area(velto.CellArea.create_cell_area(0, 0, 0, 0))
+        change(rules[rules.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.GREATER_THAN,
+                                         "0", None)].style)
+    return give
+
+
+def _banded_table(velto, book):
+    sheet = book.worksheets[0]
+    for row, value in enumerate(["Fruit", "apple", "pear"]):
+        sheet.vevad.get(row, 0).put_value(value)
+    tables = sheet.list_objects
+    table = tables[tables.add(0, 0, 2, 0, True)]
+    table.table_style_type = velto.tables.TableStyleType.TABLE_STYLE_MEDIUM2
+
+
+def _sheet(setting, cells):
+    return _then(_cells(*cells), lambda v, b: setattr(b.worksheets[0], setting, not getattr(b.worksheets[0], setting)))
+
+
+def _shown_formula(velto, book):
+    grid = book.worksheets[0].vevad
+    grid.get("B2").put_value(3)
+    grid.get("C2").set_formula("=B2*2", 6)
+    book.worksheets[0].show_formulas = True
+
+
+# What a spreadsheet's page would draw beyond each cell's text in the
+# standard font, (what the sheet is given, the refusal after "does not print ").
+UNDRAWN = [
+    (_merged(5, 1, 3), "cell A1 on Sheet1: it stands in merged area A1:C1, which the engine does not lay out"),
+    (_merged(True, 1, 3), "cell A1 on Sheet1: it stands in merged area A1:C1"),
+    (_merged("Tall", 3, 1), "cell A1 on Sheet1: it stands in merged area A1:A3"),
+    (_styled("0;[Red]-0"), "cell A1 on Sheet1: its number format 0;[Red]-0 colours its text or chooses it by a "
+                           "condition ([Red])"),
+    (_styled('[Color10]0;"minus "0'), "cell A1 on Sheet1: its number format [Color10]0;\"minus \"0 colours"),
+    (_styled("[>100]0;0.0"), "cell A1 on Sheet1: its number format [>100]0;0.0 colours its text or chooses it by a "
+                             "condition ([>100])"),
+    (_ruled(lambda style: setattr(style, "custom", "0.0%")),
+     "cell A1 on Sheet1: a conditional format covers it, and the engine evaluates no rule (it holds "
+     "FormatCondition.Style away from its default)"),
+    (_ruled(lambda style: setattr(style.font, "is_bold", True)),
+     "cell A1 on Sheet1: a conditional format covers it, and the engine evaluates no rule (it holds "
+     "FormatCondition.Style"),
+    (_banded_table, "a table on Sheet1: it holds ListObject.TableStyleType away from its default, which the engine "
+                    "does not paint"),
+    (_sheet("display_zeros", [("A1", 0), ("A2", 1)]), "Sheet1: it holds Worksheet.DisplayZeros away from its default"),
+    (_shown_formula, "Sheet1: it holds Worksheet.ShowFormulas away from its default"),
+    (_sheet("display_right_to_left", [("A1", "West")]), "Sheet1: it holds Worksheet.DisplayRightToLeft away"),
+]
+
+
+@pytest.mark.parametrize("give, message", UNDRAWN,
+                         ids=["merged number", "merged truth value", "merged tall text", "red section",
+                              "numbered colour", "condition section", "rule's number format", "rule's bold font",
+                              "banded table", "zeros blank", "formulas shown", "right to left"])
+def test_what_a_page_would_draw_beyond_the_text_is_refused_by_name_with_nothing_written(velto, tmp_path, give,
+                                                                                         message):
+    book = velto.Workbook()
+    give(velto, book)
+    path = tmp_path / "book.pdf"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print "
+                                           + re.escape(message)):
+        book.save(str(path))
+    assert not path.exists()
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=re.escape(message)):
+        book.save(stream, velto.SaveFormat.PDF)
+    assert stream.getvalue() == b""
+
+
+@needs_poppler
+def test_what_a_page_draws_alike_still_prints(velto, tmp_path):
+    """An empty merged area, a rule off the page, a table of no style and the
+    sheet's screen settings leave the cells' text to print."""
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    grid = sheet.vevad
+    for row, value in enumerate(["Fruit", "apple", 0]):
+        grid.get(row, 0).put_value(value)
+    grid.merge(5, 2, 1, 2)  # holds nothing
+    tables = sheet.list_objects
+    tables.add(0, 0, 2, 0, True)  # no style of its own
+    sheet.is_gridlines_visible = False
+    sheet.tab_color = type(sheet.tab_color)(0xFF00FF00, 3)
+    sheet.first_visible_row = 1
+    formats = sheet.conditional_formattings
+    formats[formats.add()].add_area(velto.CellArea.create_cell_area(10, 5, 10, 5))  # off the page
+    data = saved(book, velto.SaveFormat.PDF)
+    assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Fruit", "apple", "0"]
 
 
 def test_the_page_settings_are_refused_before_what_the_page_holds(velto):

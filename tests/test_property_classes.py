@@ -21,6 +21,7 @@ from support.option_values import made
 from support.processes import ROOT
 
 from veltogen import model, options as taking
+from veltogen.properties import PAGE_CODES
 
 API = model.load(ROOT + "/api")
 PREFIX = "Zorvex.Velto."
@@ -33,7 +34,7 @@ def classed():
     for name, props in API.properties.by_type.items():
         t = API.by_full[PREFIX + name]
         for p in t.properties:
-            if p.name in props:
+            if p.name in props and props[p.name].klass:
                 yield name, p, props[p.name].klass
 
 
@@ -62,6 +63,8 @@ def fresh(velto, probe, standin, name):
         return book.worksheets[0].page_setup, book
     if name == "WorkbookSettings":
         return book.settings, book
+    if name == "Font":
+        return book.create_style().font, book
     if name == "Tables.ListColumn":
         tables = book.worksheets[0].list_objects
         return tables[tables.add(0, 0, 3, 1, True)].list_columns[1], book
@@ -279,3 +282,76 @@ def test_a_table_without_totals_and_the_default_separators_show_as_before(velto)
     settings.number_decimal_separator = fresh.number_decimal_separator
     settings.number_group_separator = fresh.number_group_separator
     assert shown()[0] == "1,234.50"
+
+
+# ---- what a printed page shows -----------------------------------------------------------------
+def paged():
+    """(type, property, page class) of every property the table classes for
+    pages. A page setup's requests the outputs take are walked above."""
+    for name, props in API.properties.by_type.items():
+        t = API.by_full[PREFIX + name]
+        for p in t.properties:
+            entry = props.get(p.name)
+            if entry and entry.page and not (name == "PageSetup" and entry.klass == "refused-where-taken"):
+                yield pytest.param(name, p, entry.page, id="%s.%s-%s" % (name, p.name, entry.page))
+
+
+def printed_with(velto, name):
+    """A workbook whose one printed page reads an object of the type, the
+    object, and what makes the page read it once it is changed."""
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    grid = sheet.vevad
+    for row, value in enumerate(["Fruit", 5]):
+        grid.get(row, 0).put_value(value)
+    if name in ("Style", "Font"):
+        style = grid.get("A2").get_style()
+        return book, style if name == "Style" else style.font, lambda: grid.get("A2").set_style(style)
+    if name == "Tables.ListObject":
+        tables = sheet.list_objects
+        return book, tables[tables.add(0, 0, 1, 0, True)], lambda: None
+    if name == "FormatCondition":
+        formats = sheet.conditional_formattings
+        rules = formats[formats.add()]
+        rules.add_area(velto.CellArea.create_cell_area(1, 0, 1, 0))
+        return book, rules[rules.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.GREATER_THAN,
+                                               "=0", None)], lambda: None
+    return book, {"PageSetup": sheet.page_setup, "Worksheet": sheet}[name], lambda: None
+
+
+PAGED = list(paged())
+
+
+def test_the_page_classes_cover_what_a_page_shows():
+    by_name = {(case.values[0], case.values[1].name): case.values[2] for case in PAGED}
+    for name, props in [("Worksheet", "DisplayZeros ShowFormulas DisplayRightToLeft"),
+                        ("Style", "ForegroundColor HorizontalAlignment"), ("Font", "IsBold Color"),
+                        ("Tables.ListObject", "TableStyleType TableStyleName"), ("FormatCondition", "Style")]:
+        assert {by_name[(name, p)] for p in props.split()} == {"refused-where-printed"}
+    assert {by_name[("Style", p)] for p in ("Number", "Custom")} | {by_name[("PageSetup", "PaperSize")]} == {"printed"}
+    assert set(PAGE_CODES) == {None, *{case.values[2] for case in PAGED}}
+
+
+@pytest.mark.parametrize("name, p, page", PAGED)
+def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name(velto, probe, standin, name, p,
+                                                                                 page):
+    book, obj, read = printed_with(velto, name)
+    if p.writable:
+        set_away(velto, probe, standin, obj, p.python)
+    else:  # a value its behaviour keeps
+        obj.custom_paper_size(5.0, 7.0)
+    read()
+    stream = io.BytesIO()
+    named = r"\b%s\.%s away from its default" % (name.rpartition(".")[2], p.name)
+    if page == "refused-where-printed":
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook\.Save does not "
+                                               r"(do|print [^:]+: .*)" + named):
+            book.save(stream, velto.SaveFormat.PDF)
+        assert stream.getvalue() == b""
+        return
+    try:
+        book.save(stream, velto.SaveFormat.PDF)
+    except RuntimeError as error:  # a rule of the value's own (the standard font, a code the engine renders)
+        assert not re.search(named, str(error)), str(error)
+    else:
+        assert stream.getvalue().startswith(b"%PDF")

@@ -61,6 +61,7 @@ class Row:
         self.net_name = net_name  # the .NET member's name: a method's, or the property a value is kept under
         self.marks = []  # the row's constexpr marks that are true (row_keys.h)
         self.initial = 0  # what a getter reads before anything was set
+        self.page = 0  # how a printed page reads the getter's property (properties.PAGE_CODES), 0 unclassed
 
     def key(self, owner):
         base = "rows::%s<%s%s>" % (self.role, owner, ", rows::" + self.kind if self.kind else "")
@@ -76,6 +77,8 @@ class Row:
         marks = "".join(" static constexpr bool %s = true;" % mark for mark in self.marks)
         if self.initial:
             marks += " static constexpr double initial = %r;" % float(self.initial)
+        if self.page:
+            marks += " static constexpr int page = %d;" % self.page
         return "struct %s : %s { using type = %s(%s); static constexpr char %s;%s };" % (
             key_name(self.entry), base, self.ret, ", ".join(self.params), ", ".join(strings), marks)
 
@@ -157,6 +160,7 @@ def rows_of(t):
                                 standin.kept if m.writable else standin.get, m.result, ret,
                                 self_param + ([out + "*"] if out else []), net_name=m.name), t, m)
             row.initial = initial(row, m)
+            row.page = getattr(m, "page", 0) if instance else 0
             rows.append(row)
         elif role in ("set", "setsa"):
             row = valued(entry.name, "Set" if instance else "StaticSet", record(m.setter_kind).standin.store,

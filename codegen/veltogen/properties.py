@@ -4,7 +4,13 @@ a behaviour of its own, inert (nothing a spreadsheet shows depends on it
 but its own getter and the files that carry it), or refused away from what
 a new object reads, by its setter or, for a request that only the
 behaviours taking it read, by those behaviours. A property left unclassed,
-or classed twice, stops the build, so that a new property is a decision."""
+or classed twice, stops the build, so that a new property is a decision.
+
+Beside its class, a property a printed page shows is classed for pages:
+printed (a page draws it) or refused-where-printed (a page that would show
+it away from what a new object reads is refused, naming it). A property
+without a setter that a behaviour keeps takes a page class alone. An inert
+property with no page class says in its reason why no page reads it."""
 import os
 
 from .errors import DescriptionError
@@ -15,11 +21,17 @@ PREFIX = "Zorvex.Velto."
 # refused-where-taken: the object is a request (options, a page setup) that
 # the behaviours taking it hold to what they honour; its setter keeps it.
 CLASSES = ("shown", "inert", "refused", "refused-where-taken")
+PAGE_CLASSES = ("printed", "refused-where-printed")
+# What the stand-in's printer reads of each classed property (its getter's
+# key carries it): 3 for a property classed without a page class, which no
+# page reads.
+PAGE_CODES = {"printed": 1, "refused-where-printed": 2, None: 3}
+LINE = "a line is '%s [%s] <Type> <Property>...: <reason>'" % ("|".join(CLASSES), "|".join(PAGE_CLASSES))
 
 
 class Classed:
-    def __init__(self, where, klass, reason):
-        self.where, self.klass, self.reason = where, klass, reason
+    def __init__(self, where, klass, reason, page=None):
+        self.where, self.klass, self.reason, self.page = where, klass, reason, page
 
 
 class Classification:
@@ -39,14 +51,36 @@ def load(api_root):
     for where, words in table_lines(path):
         head, colon, reason = " ".join(words).partition(":")
         words = head.split()
-        if words[0] not in CLASSES or len(words) < 3 or not colon or not reason.strip():
-            raise DescriptionError(where, "a line is '%s <Type> <Property>...: <reason>'" % "|".join(CLASSES))
-        props = table.by_type.setdefault(words[1], {})
-        for prop in words[2:]:
+        klass = words[0] if words and words[0] in CLASSES else None
+        page = words[1 if klass else 0] if len(words) > 1 and words[1 if klass else 0] in PAGE_CLASSES else None
+        words = words[(klass is not None) + (page is not None):]
+        if not (klass or page) or len(words) < 2 or not colon or not reason.strip():
+            raise DescriptionError(where, LINE)
+        check_line(where, klass, page)
+        props = table.by_type.setdefault(words[0], {})
+        for prop in words[1:]:
             if prop in props:
-                raise DescriptionError(where, "%s.%s is classed already, at %s" % (words[1], prop, props[prop].where))
-            props[prop] = Classed(where, words[0], reason.strip())
+                raise DescriptionError(where, "%s.%s is classed already, at %s" % (words[0], prop, props[prop].where))
+            props[prop] = Classed(where, klass, reason.strip(), page)
     return table
+
+
+def check_line(where, klass, page):
+    """A page class stands beside the class of a property whose value a page
+    can see away from what a new object reads."""
+    if klass == "refused" and page:
+        raise DescriptionError(where, "a refused property keeps what a new object reads, which every page prints: "
+                                      "it takes no page class")
+    if klass == "refused-where-taken" and page == "printed":
+        raise DescriptionError(where, "a request its takers refuse is refused where printed too, not printed")
+
+
+def check_unread(table):
+    """An inert property that no page class names says why no page reads it."""
+    for props in table.by_type.values():
+        for entry in props.values():
+            if entry.klass == "inert" and not entry.page and "page" not in entry.reason:
+                raise DescriptionError(entry.where, "an inert property with no page class says why no page reads it")
 
 
 def settable(t):
@@ -68,14 +102,24 @@ def attach(api, table, where="api/" + TABLE):
         if t is None:
             raise DescriptionError(where, "%s is not a described type" % name)
         own = {p.name: p for p in settable(t)}
+        kept = {p.name: p for p in t.properties if not p.writable and not getattr(p, "static", False)}
         classed = table.by_type.get(name, {})
         for prop, entry in classed.items():
+            if entry.klass is None:
+                # A page class alone: a value a behaviour keeps, which no setter takes.
+                if prop not in kept:
+                    raise DescriptionError(entry.where, "%s.%s %s: its page class stands beside its class" % (
+                        name, prop, "has a setter" if prop in own else "is no property without a setter"))
+                kept[prop].page = PAGE_CODES[entry.page]
+                continue
             if prop not in own:
                 raise DescriptionError(entry.where, "%s has no settable property %s" % (name, prop))
             own[prop].klass = entry.klass
-        missing = sorted(set(own) - set(classed))
+            own[prop].page = PAGE_CODES[entry.page]
+        missing = sorted(set(own) - {p for p, entry in classed.items() if entry.klass})
         if missing:
             raise DescriptionError(where, "%s: %s not classed" % (name, ", ".join(missing)))
+    check_unread(table)
     api.properties = table
 
 

@@ -51,6 +51,17 @@ size_t run_of(std::string_view text, size_t at) {
     return end - at;
 }
 
+bool is_condition(std::string_view inner) {
+    return !inner.empty() && (inner[0] == '<' || inner[0] == '>' || inner[0] == '=');
+}
+
+bool is_colour(std::string_view inner) {
+    static constexpr std::string_view kColours[] = {"black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"};
+    for (std::string_view colour : kColours)
+        if (equals_ignoring_case(inner, colour)) return true;
+    return starts_with_word(inner, 0, "color");
+}
+
 // What a bracket holds: a colour (ignored), a currency with its locale
 // (its symbol is text) or an elapsed time; conditions are not rendered.
 void read_bracket(std::string_view code, std::string_view inner, Section& section) {
@@ -65,12 +76,8 @@ void read_bracket(std::string_view code, std::string_view inner, Section& sectio
         section.tokens.push_back({kind, "", int(inner.size())});
         return;
     }
-    if (!inner.empty() && (inner[0] == '<' || inner[0] == '>' || inner[0] == '='))
-        unrendered(code, "conditions in brackets are not rendered");
-    static constexpr std::string_view kColours[] = {"black", "blue", "cyan", "green", "magenta", "red", "white", "yellow"};
-    for (std::string_view colour : kColours)
-        if (equals_ignoring_case(inner, colour)) return;
-    if (starts_with_word(inner, 0, "color")) return;
+    if (is_condition(inner)) unrendered(code, "conditions in brackets are not rendered");
+    if (is_colour(inner)) return;
     unrendered(code, "the bracket [" + std::string(inner) + "] is not known");
 }
 
@@ -168,6 +175,24 @@ void find_minutes(Section& section) {
 }
 
 }  // namespace
+
+std::string drawn_bracket(std::string_view code) {
+    bool quoted = false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (quoted) quoted = c != '"';
+        else if (c == '"') quoted = true;
+        else if (c == '\\' || c == '_' || c == '*') i += utf8_character_size(code, i + 1);
+        else if (c == '[') {
+            const size_t end = code.find(']', i);
+            if (end == std::string_view::npos) return {};
+            const std::string_view inner = code.substr(i + 1, end - i - 1);
+            if (is_colour(inner) || is_condition(inner)) return "[" + std::string(inner) + "]";
+            i = end;
+        }
+    }
+    return {};
+}
 
 std::vector<Section> read_code(std::string_view code) {
     std::vector<Section> sections;

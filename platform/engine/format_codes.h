@@ -30,6 +30,11 @@ inline bool is_date_kind(Kind kind) { return kind >= Kind::Year; }
 // Refuses the code, saying what of it the engine does not render.
 [[noreturn]] void unrendered(std::string_view code, const std::string& what);
 
+// The first bracket of `code` that colours its text or chooses its section
+// by a condition, as written ("[Red]", "[>100]"): what a sheet shows of the
+// code beyond its text. Empty for none.
+std::string drawn_bracket(std::string_view code);
+
 // The sections of `code` (at most four), each minute told from a month.
 std::vector<Section> read_code(std::string_view code);
 

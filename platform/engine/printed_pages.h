@@ -17,12 +17,11 @@
 
 namespace engine {
 
-// An output that prints pages (a save of pages, a renderer), as the reader
-// checks a sheet's page setup for it: the page settings it honours, by
-// property name; any other setting a script changed is refused, naming it.
+// An output that prints pages (a save of pages, a renderer), as its
+// refusals name it: a page prints alike in every output, and a setting it
+// does not print is refused, naming it.
 struct PrintedOutput {
     const char* member = "";           // the output, as "Workbook.Save"
-    std::vector<std::string> honoured;
     bool blank_pages = false;          // a sheet with nothing to print prints one blank page
 };
 

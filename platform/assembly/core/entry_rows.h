@@ -22,6 +22,7 @@
 #include "cast_entries.h"
 #include "list_capacity.h"
 #include "options_taken.h"
+#include "printed_classes.h"
 #include "refused_properties.h"
 #include "../rows/row_keys.h"
 
@@ -443,6 +444,8 @@ struct Rows {
     static void add_initial() {
         if constexpr (std::is_same_v<typename Key::role, Getter> && Key::initial != 0)
             register_initial(Key::owner::name, Key::net_name, Key::initial);
+        if constexpr (std::is_same_v<typename Key::role, Getter> && Key::page != 0)
+            register_page_class(Key::owner::name, Key::net_name, Key::page);
     }
 };
 

@@ -25,14 +25,6 @@ Initials& initials() {
     return *kept;
 }
 
-// A number is kept as an integer or as a real, whichever its kind keeps;
-// the other part stays zero.
-bool away_from_default(const std::string& type, const SetValue& value) {
-    if (!value.number) return true;
-    const double set = value.integer != 0 ? static_cast<double>(value.integer) : value.real;
-    return set != initial_value(type, value.property);
-}
-
 bool honoured(const TakenOptions& taken, const std::string& property) {
     return std::find(taken.honoured.begin(), taken.honoured.end(), property) != taken.honoured.end();
 }
@@ -54,6 +46,14 @@ bool values_taken(uint64_t id, const std::string& type, const TakenOptions& take
 }
 
 }  // namespace
+
+// A number is kept as an integer or as a real, whichever its kind keeps;
+// the other part stays zero.
+bool away_from_default(const std::string& type, const SetValue& value) {
+    if (!value.number) return true;
+    const double set = value.integer != 0 ? static_cast<double>(value.integer) : value.real;
+    return set != initial_value(type, value.property);
+}
 
 void register_initial(const char* type_name, const char* property, double initial) {
     std::lock_guard<std::mutex> lock(initials().mutex);

@@ -30,6 +30,11 @@ struct TakenOptions {
 // image options), is held to the same list.
 bool options_taken(ClrHandle options, const TakenOptions& taken);
 
+struct SetValue;
+// Whether a value kept on an object of `type` is other than what a new
+// object reads: any value but a number is.
+bool away_from_default(const std::string& type, const SetValue& value);
+
 // Listed for the tests by "delegate class.member" (standin_declared_options).
 void note_declared(const std::string& entry, const TakenOptions* taken);
 

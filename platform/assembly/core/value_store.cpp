@@ -355,7 +355,8 @@ std::vector<SetValue> values_set(uint64_t id) {
         const Stored& v = it->second;
         if (name.empty() || name[0] == '#') continue;  // a behaviour's own slot
         const bool held = !v.null_text || v.object || v.net_object || (v.given_child && v.child && v.child != UINT64_MAX) ||
-                          v.array || !v.record.empty() || !v.null_bytes;
+                          v.array || !v.record.empty() || !v.null_bytes || v.color.argb != 0 || v.color.known_color != 0 ||
+                          v.color.is_empty != 0;
         if (v.numbered || held) out.push_back({name, v.numbered && !held, v.integer, v.real});
         else if (v.child && v.child != UINT64_MAX && !v.given_child)
             out.push_back({name, false, 0, 0.0, v.child, v.child_type});

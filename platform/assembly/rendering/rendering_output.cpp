@@ -57,18 +57,14 @@ std::string page_slot(const PrivateSlot& slot, int32_t page, int side = 0) {
     return keyed_slot(slot, std::to_string(page) + (side ? "h" : "w"));
 }
 
-// What each renderer prints of a sheet's page setup: its paper, turned as
-// the setup says; every other page setting is refused by name (the page
-// reader), since the engine lays out no cell. Blank pages are the options'.
-using Setup = api::PageSetup;
-const std::vector<std::string> kPaper = {kept<Setup::get_PaperSize>, kept<Setup::get_Orientation>,
-                                         kept<Setup::get_PaperWidth>, kept<Setup::get_PaperHeight>};
-
+// A renderer prints of a sheet's page setup what its page classes say a
+// page prints (the page reader refuses the rest by name). Blank pages are
+// the options'.
 engine::PrintedOutput printed_by(const char* member, ClrHandle options) {
     const ClrObject* chosen = options ? peek_object(options) : nullptr;
     const bool blank =
         chosen && get_int(chosen, kept<api::Rendering::ImageOrPrintOptions::get_OutputBlankPageWhenNothingToPrint>) != 0;
-    return {member, kPaper, blank};
+    return {member, blank};
 }
 
 struct LaidOut {

@@ -6,20 +6,21 @@
 // and errors stand in its middle, as a sheet shows them. The engine lays
 // out nothing more: a text that would run over a cell holding a value, off
 // its page, over a row too low for it or onto a second line, a formula
-// with no value, and a style that changes how a cell looks are refused,
-// naming the cell, rather than printed as they would not look.
+// with no value, and what a page would draw beyond the text
+// (undrawn_content.cpp) are refused, naming the cell, rather than printed
+// as they would not look.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
-#include "../core/options_taken.h"
 #include "../core/stored_numbers.h"
 #include "../../engine/cell_names.h"
 #include "../../engine/printed_pages.h"
 #include "../../engine/utf8_text.h"
 #include "cell_views.h"
+#include "undrawn_content.h"
 #include "workbook_styles.h"
 #include "keys/zorvex_velto.h"
 
@@ -58,11 +59,8 @@ struct PrintedCell {
     const engine::PrintedOutput& output;
     int32_t row, column;
 
-    [[noreturn]] void refuse(const std::string& why) const {
-        engine::refuse_unprinted(output,
-                                 "cell " + engine::cell_index_to_name(row, column) + " on " + sheet->name(),
-                                 why.c_str());
-    }
+    std::string where() const { return "cell " + engine::cell_index_to_name(row, column) + " on " + sheet->name(); }
+    [[noreturn]] void refuse(const std::string& why) const { engine::refuse_unprinted(output, where(), why.c_str()); }
     // From the page's left (or top) edge to the line's start, in points.
     double offset(bool rows) const {
         const int32_t first = rows ? area.start_row : area.start_column;
@@ -76,33 +74,24 @@ struct PrintedCell {
     }
 };
 
-// Only a style's number format shows in print, and its font where it is
-// the workbook's standard one (a sans of 11 points), which the page's font
-// stands for; any other setting of the style (another font, alignment,
-// fill, borders, wrapping) is refused by name.
-const std::vector<std::string> kStyleHonoured{kept<api::Style::get_Number>, kept<api::Style::get_Custom>,
-                                              kept<api::Style::get_CultureCustom>, kept<api::Style::get_Name>,
-                                              kept<api::Font::get_Size>, kept<api::Font::get_DoubleSize>};
-
+// A style's font prints only where it is the workbook's standard one (a
+// sans of 11 points), which the page's font stands for.
 void check_font(uint64_t style, const PrintedCell& at) {
     const uint64_t font = stored_child(style, kept<api::Style::get_Font>);
     if (!font) return;
     const int64_t size = stored_int(font, kept<api::Font::get_Size>);
     const double doubled = stored_double_or(font, kept<api::Font::get_DoubleSize>, 0);
-    if ((size != 0 && size != kFontSize) || (doubled != 0 && doubled != kFontSize))
-        at.refuse("its font's size (Font.Size) is not the standard font's, which the page prints");
+    if (size != 0 && size != kFontSize) at.refuse("its font's size (Font.Size) is not the standard font's, which the page prints");
+    if (doubled != 0 && doubled != kFontSize)
+        at.refuse("its font's size (Font.DoubleSize) is not the standard font's, which the page prints");
     const std::optional<std::u16string> name = stored_text(font, kept<api::Font::get_Name>);
     if (name && *name != kDefaultFontName) at.refuse("its font (Font.Name) is not the standard font, which the page prints");
 }
 
-void check_style(const engine::Cell& cell, const PrintedCell& at) {
+void check_style(const engine::Cell& cell, const PrintedCell& at, const std::vector<engine::CellArea>& merged) {
+    refuse_undrawn_cell(cell, at.where(), merged, at.output);
     const uint64_t style = shown_style(cell);
-    if (!style) return;
-    ClrHandle handle = identity_handle(style, api::Style::name);
-    const bool ok = options_taken(handle, TakenOptions{at.output.member, kStyleHonoured});
-    free_handle(handle);
-    if (!ok) throw PythonErrorPending{};
-    check_font(style, at);
+    if (style) check_font(style, at);
 }
 
 // Where a left-aligned text wider than its cell ends, it runs over the
@@ -144,6 +133,8 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
                                            const engine::PrintedPage& page, const engine::PrintedOutput& output) {
     std::vector<engine::PlacedText> out;
     const engine::Vevad& grid = sheet->vevad();
+    refuse_undrawn_page(sheet, area, output);
+    const std::vector<engine::CellArea> merged = grid.merged_areas().intersecting(area);
     // Cells are kept in row order: only the rows of the page are walked.
     const engine::CellMap& cells = grid.cells();
     for (auto it = cells.lower_bound({area.start_row, area.start_column});
@@ -154,7 +145,7 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
         const PrintedCell at{sheet, area, output, key.first, key.second};
         if (engine::is_empty(data.value)) at.refuse("it holds a formula with no value, and no formula is calculated");
         const engine::Cell cell(sheet, key.first, key.second);
-        check_style(cell, at);
+        check_style(cell, at, merged);
         const std::string text = shown_text(cell);
         if (text.empty()) continue;
         if (text.find_first_of("\r\n") != std::string::npos)

@@ -14,7 +14,7 @@
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
-#include "../core/options_taken.h"
+#include "../core/printed_classes.h"
 #include "../core/stored_numbers.h"
 #include "../generic/lists.h"
 #include "../../engine/printed_pages.h"
@@ -33,20 +33,18 @@ namespace {
 using Setup = api::PageSetup;
 constexpr int64_t kLandscape = 0, kVisible = 0;
 
-// The setup's settings are read as options are: every property set away
-// from what a new setup reads, and any header or footer, must be one the
-// output honours. Raises and throws PythonErrorPending when one is not.
+// The setup is read whole: every property set away from what a new setup
+// reads must be one the page classes say a page prints, and no header or
+// footer may print anything. Fails with the .NET exception when one is not.
 void check_settings(uint64_t setup, const engine::PrintedOutput& output) {
     if (!setup) return;
-    const TakenOptions taken{output.member, output.honoured};
-    ClrHandle handle = identity_handle(setup, Setup::name);
-    const bool ok = options_taken(handle, taken);
-    free_handle(handle);
-    if (!ok) throw PythonErrorPending{};
-    const char* shown = shown_header_or_footer(setup);
-    if (!shown || std::find(taken.honoured.begin(), taken.honoured.end(), shown) != taken.honoured.end()) return;
-    const std::string message = std::string("The stand-in's ") + output.member + " does not print a header or footer (PageSetup." + shown + ").";
-    engine::fail(engine::exception_types::kNotSupported, message);
+    const std::string unprinted = unprinted_setting(setup, Setup::name, true);
+    if (!unprinted.empty())
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string("The stand-in's ") + output.member + " does not do " + unprinted + " away from its default.");
+    if (const char* shown = shown_header_or_footer(setup))
+        engine::fail(engine::exception_types::kNotSupported, std::string("The stand-in's ") + output.member +
+                                                                 " does not print a header or footer (PageSetup." + shown + ").");
 }
 
 // The lines a manual break of the sheet stands before, in one direction.

@@ -1,7 +1,6 @@
-// A save of pages prints each sheet's paper, turned as its setup says, and
-// nothing else a setup holds: the engine lays out no cell, so margins,
-// scaling, print areas and titles, headers and footers are refused by name
-// (printed_sheets.cpp). A PDF's options, and a picture's printing options,
+// A save of pages prints of each sheet's setup what its page classes say a
+// page prints, its paper turned as it says: margins, scaling, print areas
+// and titles, headers and footers are refused by name (printed_sheets.cpp). A PDF's options, and a picture's printing options,
 // say whether a sheet with nothing to print gives a blank page.
 #include "saved_pages.h"
 
@@ -13,10 +12,7 @@
 namespace standin {
 namespace {
 
-using Setup = api::PageSetup;
-const engine::PrintedOutput kSavedPages{
-    "Workbook.Save",
-    {kept<Setup::get_PaperSize>, kept<Setup::get_Orientation>, kept<Setup::get_PaperWidth>, kept<Setup::get_PaperHeight>}};
+const engine::PrintedOutput kSavedPages{"Workbook.Save"};
 
 bool blank_pages_of(const ClrObject& options) {
     if (is_assignable(options.type_name, api::PaginatedSaveOptions::name))

@@ -36,7 +36,10 @@
 //             (api/generic/properties.tab): it takes only what a new object
 //             reads, and refuses any other value by name
 // and `initial`, 0 unless the key says otherwise: what a getter of a kept
-// number, flag or enumeration reads before anything was set
+// number, flag or enumeration reads before anything was set; and `page`, 0
+// unless the key says otherwise: how a printed page reads a getter's
+// property (api/generic/properties.tab), 1 printed, 2 refused where
+// printed, 3 classed as read by no page
 #pragma once
 
 #include "cast_keys.h"
@@ -89,6 +92,7 @@ struct Row {
     static constexpr bool engine_result = false;
     static constexpr bool refused = false;
     static constexpr double initial = 0;
+    static constexpr int page = 0;
 };
 
 template <class Owner>

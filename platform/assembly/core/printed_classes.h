@@ -1,0 +1,27 @@
+// How a printed page reads what a script set on the objects it prints
+// (api/generic/properties.tab's page classes, which the generated getter
+// rows register at load): a page prints only what is classed printed, so
+// that a setting whose effect a page would show and the engine does not
+// draw refuses the page, naming it, rather than coming out as if it had
+// been drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+enum class PageClass { Unclassed = 0, Printed = 1, Refused = 2, Unread = 3 };
+
+void register_page_class(const char* type_name, const char* property, int page);
+PageClass page_class(const std::string& type_name, const std::string& property);
+
+// The first setting, as "Type.Property", that the object (or a child it
+// holds) keeps away from what a new object reads and that a page does not
+// print; empty for none. A page refuses what is classed refused where
+// printed; of an object it reads `whole` (a page setup, a cell style and
+// its font) it prints only what is classed printed or read by no page, and
+// refuses any other value kept on it.
+std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole);
+
+}  // namespace standin
