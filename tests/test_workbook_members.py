@@ -457,6 +457,14 @@ def test_no_road_gives_a_cell_a_longer_text_than_it_holds_and_a_refusal_changes_
     assert first_cells(book) == before and len(book.worksheets) == 2
 
 
+def test_a_replace_measures_its_new_texts_in_utf16_units(velto):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("y" * 20000)
+    assert book.replace("y", "\u00e9") == 1  # two bytes each, one unit
+    assert grid.get("A1").value == "\u00e9" * 20000
+
+
 FORMULA_LONGEST = 8192  # the characters of a formula a spreadsheet's cell takes
 
 
