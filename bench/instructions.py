@@ -46,12 +46,12 @@ def read_bounds(path=BOUNDS):
     return rows
 
 
-def program(statements, few, many):
+def program(statements, few, many, setup=SETUP):
     """Every statement's loop of `few` steps, then of `many`, each in a
     function of its own and followed by a call of math.gcd, before whose C
     function callgrind dumps its counts: each loop is counted on its own,
     and the call's own cost falls out of the difference."""
-    lines = [SETUP, "import math\n"]
+    lines = [setup, "import math\n"]
     for k, statement in enumerate(statements):
         lines.append("def loop_%d(steps, c=c, g=g, dt=dt):\n    for _ in range(steps):\n        %s\n" % (k, statement))
     lines.append("math.gcd(6, 4)\n")
@@ -61,14 +61,14 @@ def program(statements, few, many):
     return "".join(lines)
 
 
-def parts(tree, statements, few, many, python):
+def parts(tree, statements, few, many, python, setup=SETUP):
     """The instructions of each dumped part of one run, in order."""
     env = dict(os.environ, PYTHONHASHSEED="0", PYTHONDONTWRITEBYTECODE="1", PYTHONPATH=tree)
     env.pop("ZVX_STANDIN_CALL_LOG", None)
     with tempfile.TemporaryDirectory() as out:
         done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(out, "cg"),
                                "--dump-before=_PyLong_GCD", "--dump-instr=no", "--dump-line=no",
-                               python, "-c", program(statements, few, many)],
+                               python, "-c", program(statements, few, many, setup)],
                               env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         if done.returncode != 0:
             raise RuntimeError("the callgrind run failed:\n%s%s" % (done.stdout, done.stderr[-3000:]))
@@ -84,12 +84,13 @@ def parts(tree, statements, few, many, python):
     return [counts[k] for k in sorted(counts)]
 
 
-def measure(trees, calls, few, many, python):
+def measure(trees, calls, few, many, python, setup=SETUP):
     """{tree: {call: instructions per call less an empty loop step}}, the
-    trees counted side by side."""
+    trees counted side by side; `setup` (SETUP and more) may name c, g and
+    dt otherwise."""
     statements = [EMPTY] + calls
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(trees)) as pool:
-        runs = dict(zip(trees, pool.map(lambda tree: parts(tree, statements, few, many, python), trees)))
+        runs = dict(zip(trees, pool.map(lambda tree: parts(tree, statements, few, many, python, setup), trees)))
     figures = {}
     for tree, counted in runs.items():
         loops = counted[1:1 + 2 * len(statements)]  # the start-up's part first, the rest after the last loop last

@@ -1,6 +1,9 @@
 """Roads whose work grows with what they walk: importing a JSON object of
 many keys, renaming each sheet of a workbook of many sheets, renaming each
-defined name of a workbook of many, half of which use another. Each grows at
+defined name of a workbook of many, half of which use another, writing a
+cell of each of many tables (a header cell, which the tables guard, or a
+data cell beside the guarded rows), importing a header row of many
+columns into a table as wide. Each grows at
 most five times for four times the elements: the ratio of two sizes on
 this machine, the best of a few runs of each."""
 import json
@@ -38,10 +41,45 @@ def renaming_names(velto, count):
     return lambda: [setattr(name, "text", "Renamed_%d" % i) for i, name in enumerate(listed)]
 
 
+def tables_of_two_columns(sheet, count):
+    """`count` tables of two columns and a data row, 40 across: the first
+    cell of each, as (row, column)."""
+    grid, firsts = sheet.vevad, []
+    for k in range(count):
+        row, column = 3 * (k // 40), 3 * (k % 40)
+        for c, text in enumerate("ab"):
+            grid.get(row, column + c).put_value(text)
+        sheet.list_objects.add(row, column, row + 1, column + 1, True)
+        firsts.append((row, column))
+    return grid, firsts
+
+
+def writing_a_header_of_each_table(velto, count):
+    grid, firsts = tables_of_two_columns(velto.Workbook().worksheets[0], count)
+    cells = [grid.get(row, column) for row, column in firsts]
+    return lambda: [cell.put_value("h%d" % k) for k, cell in enumerate(cells)]
+
+
+def writing_a_data_cell_of_each_table(velto, count):
+    grid, firsts = tables_of_two_columns(velto.Workbook().worksheets[0], count)
+    cells = [grid.get(row + 1, column) for row, column in firsts]
+    return lambda: [cell.put_value(k) for k, cell in enumerate(cells)]
+
+
+def importing_a_wide_header_row(velto, count):
+    sheet = velto.Workbook().worksheets[0]
+    sheet.list_objects.add(0, 0, 1, count - 1, True)
+    texts = ["Title %d" % i for i in range(count)]
+    return lambda: sheet.vevad.import_array(texts, 0, 0, False)
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
     "each defined name renamed": (renaming_names, 150),
+    "a header cell of each table written": (writing_a_header_of_each_table, 200),
+    "a data cell of each table written": (writing_a_data_cell_of_each_table, 2000),
+    "a wide header row imported": (importing_a_wide_header_row, 1000),
 }
 
 

@@ -1,6 +1,7 @@
 """The common calls stay within the instructions bench/instruction_bounds.tab
 allows them, counted by callgrind on Debian's python3 tree (bench/instructions.py).
 A count, unlike a time, does not move with the machine's load."""
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -11,10 +12,43 @@ import pytest
 from support.processes import ROOT, TREE
 
 
-def test_the_common_calls_stay_within_their_instruction_bounds():
+def skip_uncounted_trees():
     if os.path.basename(os.path.dirname(TREE)) != "debian-3.11":
         pytest.skip("the bounds are counted on Debian's python3 tree (debian-3.11)")
     if not shutil.which("valgrind"):
         pytest.skip("valgrind is not installed: scripts/common.sh's ensure_packages installs it")
+
+
+def test_the_common_calls_stay_within_their_instruction_bounds():
+    skip_uncounted_trees()
     done = subprocess.run([sys.executable, os.path.join(ROOT, "bench", "instructions.py"), "--tree", TREE, "--check"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
     assert done.returncode == 0, done.stdout
+
+
+# The same cells on both sheets, a thousand tables over them on one: the
+# tables guard their header rows, and a write away from them costs no more
+# than a lookup of its place among them.
+TABLED = """
+grid_cells = [(3 * (k // 40), 3 * (k % 40)) for k in range(1000)]
+for row, column in grid_cells:
+    for (r, col), value in [((row, column), "a"), ((row, column + 1), "b"), ((row + 1, column), 1), ((row + 1, column + 1), 2)]:
+        g.get(r, col).put_value(value)
+    if TABLES:
+        wb.worksheets[0].list_objects.add(row, column, row + 1, column + 1, True)
+c = g.get(3000, 5)
+"""
+MOST_ABOVE = 1.10
+
+
+def test_a_write_away_from_a_thousand_tables_costs_what_one_on_a_sheet_without_them_does():
+    skip_uncounted_trees()
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    try:
+        import instructions
+    finally:
+        sys.path.pop(0)
+    calls = ["c.put_value(7)"]
+    setups = [instructions.SETUP + "TABLES = %s\n" % tables + TABLED for tables in (False, True)]
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        plain, tabled = pool.map(lambda setup: instructions.measure([TREE], calls, 2000, 12000, sys.executable, setup)[TREE][calls[0]], setups)
+    assert tabled <= MOST_ABOVE * plain, "%.0f instructions a write beside a thousand tables, %.0f without them" % (tabled, plain)

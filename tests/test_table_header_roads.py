@@ -121,3 +121,36 @@ def test_the_guard_follows_the_table(velto, sheet, table):
     table.convert_to_range()
     grid.create_range("A3:B3").value = [["q", "Q"]]  # a plain range takes any texts
     assert [grid.get(2, c).value for c in range(3)] == ["q", "Q", "c"]
+
+
+# Deleting the header row makes the table's first data row its header row,
+# on every road that deletes it: texts that would give two columns one
+# name are refused with nothing changed, free ones name the columns, and a
+# blank takes the name the table's put gives.
+HEADER_DELETIONS = {
+    "delete_row": lambda v, g: g.delete_row(0),
+    "delete_rows": lambda v, g: g.delete_rows(0, 1, True),
+    "delete_range up": lambda v, g: g.delete_range(0, 0, 0, 2, v.ShiftType.UP),
+}
+
+
+@pytest.mark.parametrize("road", list(HEADER_DELETIONS))
+@pytest.mark.parametrize("row, named", [
+    (("dup", "DUP", "x"), None),
+    (("p", "P", None), None),
+    (("p", "q", "r"), ["p", "q", "r"]),
+    (("p", None, "b"), ["p", "Column2", "b"]),
+], ids=["dup DUP", "p P blank", "free", "a blank and a name the row deleted"])
+def test_the_row_that_becomes_the_header_row_names_the_columns(velto, sheet, table, road, row, named):
+    grid = sheet.vevad
+    for c, text in enumerate(row):
+        grid.get(1, c).put_value(text)
+    if named is None:
+        before = cells(grid)
+        with pytest.raises(RuntimeError, match=TAKEN):
+            HEADER_DELETIONS[road](velto, grid)
+        assert cells(grid) == before and names(table) == ["a", "b", "c"]
+        return
+    HEADER_DELETIONS[road](velto, grid)
+    assert [grid.get(0, c).value for c in range(3)] == named == names(table)
+    assert (table.start_row, table.end_row) == (0, 2)

@@ -409,3 +409,101 @@ def test_with_the_check_off_a_long_text_is_kept_whole(velto, write, tmp_path):
     assert loaded.settings.check_excel_restriction is True
     with pytest.raises(RuntimeError, match="VevadException"):
         loaded.worksheets[0].vevad.get("A1").put_value("y" * 40000)
+
+
+def unchecked_book(velto, text=None, formula=None):
+    """A workbook whose check is off, its first sheet's B2 holding the text
+    or the formula."""
+    book = velto.Workbook()
+    book.settings.check_excel_restriction = False
+    cell = book.worksheets[0].vevad.get("B2")
+    if text is not None:
+        cell.put_value(text)
+    if formula is not None:
+        cell.formula = formula
+    return book
+
+
+def first_cells(book):
+    return [[sheet.vevad.get(r, c).value for r in range(3) for c in range(3)] for sheet in book.worksheets]
+
+
+# Every road that gives a cell a text, the roads that bring it from where
+# the check was off included: the first sheet's A1 holds "y", the second
+# sheet's 20,000 of them, which a replace of "y" by "yy" would double.
+LONG_TEXT_ROADS = {
+    "replace": lambda v, wb, g: wb.replace("y", "yy"),
+    "put_value": lambda v, wb, g: g.get("B2").put_value("y" * 40000),
+    "range value": lambda v, wb, g: setattr(g.create_range("B2:C2"), "value", [["z", "y" * 40000]]),
+    "import_array": lambda v, wb, g: g.import_array(["z", "y" * 40000], 1, 1, False),
+    "JSON import": lambda v, wb, g: v.utility.JsonUtility.import_data(
+        '[["z", "%s"]]' % ("y" * 40000), g, 1, 1, v.utility.JsonLayoutOptions()),
+    "range copy": lambda v, wb, g: g.create_range("B2").copy(
+        unchecked_book(v, "y" * 40000).worksheets[0].vevad.create_range("B2")),
+    "copy_row": lambda v, wb, g: g.copy_row(unchecked_book(v, "y" * 40000).worksheets[0].vevad, 1, 1),
+    "sheet copy": lambda v, wb, g: wb.worksheets[0].copy(unchecked_book(v, "y" * 40000).worksheets[0]),
+    "combine": lambda v, wb, g: wb.combine(unchecked_book(v, "y" * 40000)),
+}
+
+
+@pytest.mark.parametrize("road", list(LONG_TEXT_ROADS))
+def test_no_road_gives_a_cell_a_longer_text_than_it_holds_and_a_refusal_changes_no_cell(velto, road):
+    book = velto.Workbook()
+    book.worksheets[0].vevad.get("A1").put_value("y")
+    book.worksheets[book.worksheets.add()].vevad.get("A1").put_value("y" * 20000)
+    before = first_cells(book)
+    with pytest.raises(RuntimeError, match=r"VevadException\): Cell [A-C][1-3] holds at most 32767 characters; the text has 40000\."):
+        LONG_TEXT_ROADS[road](velto, book, book.worksheets[0].vevad)
+    assert first_cells(book) == before and len(book.worksheets) == 2
+
+
+def test_a_replace_measures_its_new_texts_in_utf16_units(velto):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("y" * 20000)
+    assert book.replace("y", "\u00e9") == 1  # two bytes each, one unit
+    assert grid.get("A1").value == "\u00e9" * 20000
+
+
+FORMULA_LONGEST = 8192  # the characters of a formula a spreadsheet's cell takes
+
+
+def formula_of(length):
+    """A sum of ones of that many characters, its "=" included."""
+    return "=" + "1+" * ((length - 2) // 2) + "1" * (1 + length % 2)
+
+
+# Every road that gives a cell a formula: a script's setters, and the copies
+# from a workbook that did not check it.
+FORMULA_ROADS = {
+    "formula": lambda v, wb, g, f: setattr(g.get("B2"), "formula", f),
+    "formula_local": lambda v, wb, g, f: setattr(g.get("B2"), "formula_local", f),
+    "set_formula": lambda v, wb, g, f: g.get("B2").set_formula(f, None),
+    "range copy": lambda v, wb, g, f: g.create_range("B2").copy(unchecked_book(v, formula=f).worksheets[0].vevad.create_range("B2")),
+    "copy_row": lambda v, wb, g, f: g.copy_row(unchecked_book(v, formula=f).worksheets[0].vevad, 1, 1),
+    "sheet copy": lambda v, wb, g, f: wb.worksheets[0].copy(unchecked_book(v, formula=f).worksheets[0]),
+}
+
+
+@pytest.mark.parametrize("road", list(FORMULA_ROADS))
+@pytest.mark.parametrize("length, checked, taken", [
+    (FORMULA_LONGEST, True, True),
+    (FORMULA_LONGEST + 1, True, False),
+    (10000, True, False),
+    (10000, False, True),
+], ids=["longest", "one more", "10,000", "10,000 unchecked"])
+def test_a_formula_longer_than_a_cell_takes_is_refused_while_the_check_is_on(velto, road, length, checked, taken):
+    book = velto.Workbook()
+    book.settings.check_excel_restriction = checked
+    grid = book.worksheets[0].vevad
+    grid.get("B2").put_value("before")
+    formula = formula_of(length)
+    assert len(formula) == length
+    if taken:
+        FORMULA_ROADS[road](velto, book, grid, formula)
+        assert len(grid.get("B2").formula) == length
+        return
+    with pytest.raises(RuntimeError, match=r"VevadException\): Cell B2 holds a formula of at most 8192 characters; "
+                                           r"the formula has %d\." % length):
+        FORMULA_ROADS[road](velto, book, grid, formula)
+    assert (grid.get("B2").value, grid.get("B2").formula, grid.get("A1").value) == ("before", "", None)

@@ -5,7 +5,10 @@
 // (formulas of every sheet, and through the reference edit observers the
 // names, print settings, rules and whatever else keeps references), unless
 // the caller asked that references stay. What is kept beside the grid by
-// cell position (styles, notes, links) moves with its cells either way.
+// cell position (styles, notes, links) moves with its cells either way, and
+// may refuse an edit first through the grid's line edit and area move checks
+// (vevad.h): a table refuses a deletion whose rows would give its header row
+// two names alike, as a write into that row is refused.
 #pragma once
 
 #include <cstdint>

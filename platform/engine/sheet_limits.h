@@ -31,6 +31,7 @@ inline constexpr Limit kSheetNameLength{"length of a sheet name", 1, 31};
 inline constexpr Limit kNameLength{"length of a defined name", 1, 255};
 // In UTF-16 units; held only while the workbook's settings check it.
 inline constexpr Limit kCellTextLength{"length of a cell's text", 0, 32767};
+inline constexpr Limit kFormulaLength{"length of a cell's formula", 0, 8192};
 // The stand-in's own bounds: a call that would build more cells than this
 // at once, or read JSON nested deeper, is refused before it allocates or
 // recurses, so that hostile input cannot exhaust memory or the stack.

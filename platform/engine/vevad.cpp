@@ -56,17 +56,6 @@ CellValue Vevad::held(const CellValue& value) const {
     return value;
 }
 
-void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column) const {
-    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
-    if (!book || !book->checks_cell_text()) return;
-    int64_t units = 0;  // a lead byte of four stands for a surrogate pair
-    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
-    if (units <= limits::kCellTextLength.most) return;
-    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " +
-                                      std::to_string(limits::kCellTextLength.most) + " characters; the text has " +
-                                      std::to_string(units) + ".");
-}
-
 // Inlined into both of its callers here: the unguarded write is the hot
 // path, and a call with the value passed on would cost a move of it.
 inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t column, CellValue value) {
@@ -89,12 +78,12 @@ inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t colum
 }
 
 void Vevad::set_value(int32_t row, int32_t column, CellValue value) {
-    if (!guarded_.empty() && guards(row, column)) return put_guarded(row, column, std::move(value));
+    if (const GuardedArea* guarded = guarded_.at(row, column)) return put_guarded(row, column, std::move(value), guarded->owner);
     put(row, column, std::move(value));
 }
 
-void Vevad::put_guarded(int32_t row, int32_t column, CellValue value) {
-    const CellWrites writes{{row, column, value}};
+void Vevad::put_guarded(int32_t row, int32_t column, CellValue value, uint64_t owner) {
+    const CellWrites writes{{row, column, value, owner}};
     ask_guards(writes);
     put(row, column, std::move(value));
     tell_guards(writes);
@@ -252,7 +241,7 @@ void Vevad::clear_range(const CellArea& area) {
 
 void Vevad::clear() {
     GridState empty;
-    commit(empty, guarded_);
+    commit(empty, {CellArea{0, 0, kMaxRow, kMaxColumn}});
 }
 
 // ---- merging --------------------------------------------------------------
@@ -290,38 +279,27 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
-// The guarded cells whose texts the replacer changes, with their new texts.
-CellWrites Vevad::replace_writes(const TextReplacer& replacer) const {
-    CellWrites writes;
-    for (const CellArea& area : guarded_)
-        for (auto it = state_.cells.lower_bound({area.start_row, area.start_column});
-             it != state_.cells.end() && it->first.first <= area.end_row; ++it) {
-            const std::string* text = std::get_if<std::string>(&it->second.value);
-            if (!text || !area.contains(it->first.first, it->first.second)) continue;
-            if (std::optional<std::string> out = replacer(*text))
-                writes.push_back({it->first.first, it->first.second, std::move(*out)});
-        }
-    return writes;
-}
-
-void Vevad::check_replace(const TextReplacer& replacer) const {
-    if (!guarded_.empty()) ask_guards(replace_writes(replacer));
-}
-
-int32_t Vevad::replace(const TextReplacer& replacer) {
-    const CellWrites guarded = guarded_.empty() ? CellWrites() : replace_writes(replacer);
-    ask_guards(guarded);
-    int32_t changed = 0;
-    for (auto& entry : state_.cells) {
-        std::string* text = std::get_if<std::string>(&entry.second.value);
-        if (!text) continue;
-        std::optional<std::string> out = replacer(*text);
+// Every new text is measured as a written one is, and the guarded cells
+// among them are shown to the guards.
+Vevad::ReplacePlan Vevad::plan_replace(const TextReplacer& replacer) const {
+    ReplacePlan plan;
+    for (const auto& [key, cell] : state_.cells) {
+        const std::string* text = std::get_if<std::string>(&cell.value);
+        std::optional<std::string> out = text ? replacer(*text) : std::nullopt;
         if (!out) continue;
-        *text = std::move(*out);
-        ++changed;
+        check_text_held(*out, key.first, key.second);
+        if (const GuardedArea* guarded = guarded_.at(key.first, key.second))
+            plan.guarded.push_back({key.first, key.second, *out, guarded->owner});
+        plan.texts.emplace_back(key, std::move(*out));
     }
-    tell_guards(guarded);
-    return changed;
+    ask_guards(plan.guarded);
+    return plan;
+}
+
+int32_t Vevad::replace(ReplacePlan plan) {
+    for (auto& [key, text] : plan.texts) std::get<std::string>(state_.cells.find(key)->second.value) = std::move(text);
+    tell_guards(plan.guarded);
+    return int32_t(plan.texts.size());
 }
 
 }  // namespace engine

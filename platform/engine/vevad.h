@@ -194,11 +194,16 @@ public:
     LineSizes& columns() { return state_.columns; }
     const LineSizes& columns() const { return state_.columns; }
 
-    // Replaces what the replacer finds in every text value; the number of cells changed.
-    int32_t replace(const TextReplacer& replacer);
-    // What replace would refuse, asked before anything changes: a workbook
-    // asks every grid before any of them changes.
-    void check_replace(const TextReplacer& replacer) const;
+    // What the replacer finds in every text value replaced: the new texts
+    // are worked out and checked (a cell text's length, the guards) before
+    // anything changes, so that a workbook plans every grid before any of
+    // them changes. The planned texts put in: the number of cells changed.
+    struct ReplacePlan {
+        std::vector<std::pair<CellKey, std::string>> texts;
+        CellWrites guarded;
+    };
+    ReplacePlan plan_replace(const TextReplacer& replacer) const;
+    int32_t replace(ReplacePlan plan);
 
     // ---- guarded cells (guarded_cells.cpp) --------------------------------
     // The areas whose writes the guards are shown (guarded_cells.h), as the
@@ -206,8 +211,9 @@ public:
     // copy of the grid guards nothing, and an edit of the grid does not move
     // them. Kept beside the grid's contents, so a layer that only reads the
     // grid may renew them.
-    void guard(std::vector<CellArea> areas) const { guarded_ = std::move(areas); }
-    const std::vector<CellArea>& guarded() const { return guarded_; }
+    void guard(std::vector<GuardedArea> areas) const { guarded_.assign(std::move(areas)); }
+    void guard_more(const GuardedArea& area) const { guarded_.add(area); }
+    const GuardedAreas& guarded() const { return guarded_; }
     // The guards asked about writes that a road makes cell by cell, before
     // the first of them, so that a refusal leaves every cell as it was.
     void check_writes(const CellWrites& writes) const;
@@ -231,34 +237,47 @@ public:
     // holds is one the date system cannot hold: what a copy of the grid into
     // a workbook of that system checks before anything changes.
     void check_dates_held(bool date1904) const;
+    // The same for a text or formula longer than a workbook that checks
+    // them holds, for a copy of the grid into a workbook that does.
+    void check_lengths_held(bool checked) const;
+    // A formula that a script gives a cell (engine::Cell), measured as the
+    // roads that copy formulas measure them; the rewrites of references
+    // that follow an edit or a rename are not refused half-way.
+    void check_formula_held(const std::string& formula, int32_t row, int32_t column) const {
+        if (formula.size() > size_t(limits::kFormulaLength.most)) check_long_text(formula, row, column, true);
+    }
 
 private:
     // A written date-time as the cell holds it under the date system.
     CellValue held(const CellValue& value) const;
     // set_value past the guards.
     void put(int32_t row, int32_t column, CellValue value);
-    void put_guarded(int32_t row, int32_t column, CellValue value);
-    bool guards(int32_t row, int32_t column) const;
+    void put_guarded(int32_t row, int32_t column, CellValue value, uint64_t owner);
     // The guarded cells of a block written at (row, column), with their values.
     CellWrites block_writes(int32_t row, int32_t column, const ValueBlock& block) const;
     // The guarded cells inside the areas, as `next` holds them: what an edit
     // that builds its new state and swaps it in writes there.
     CellWrites state_writes(const GridState& next, const std::vector<CellArea>& areas) const;
-    CellWrites replace_writes(const TextReplacer& replacer) const;
     // The guards asked (nothing to ask for no cells) and told.
     void ask_guards(const CellWrites& writes) const;
     void tell_guards(const CellWrites& writes) const;
     // `next` swapped in once the guards took what it writes inside `areas`.
     void commit(GridState& next, const std::vector<CellArea>& areas);
-    // Refuses a text longer than a cell holds while the workbook checks
-    // it. A write pays one length compare: UTF-8 never has fewer bytes than
-    // UTF-16 units, so only a text of more bytes than the limit is measured
-    // and the workbook asked.
+    // The restriction check of the workbook's settings (held_lengths.cpp):
+    // while the workbook checks them, a text longer than a cell holds is
+    // refused on every road that gives a cell a text, and a formula longer
+    // than a cell takes on every road that gives it a formula. A write pays
+    // one length compare: UTF-8 never has fewer bytes than UTF-16 units, so
+    // only a text of more bytes than the limit is measured and the workbook
+    // asked.
     void check_text_held(const CellValue& value, int32_t row, int32_t column) const {
         const std::string* text = std::get_if<std::string>(&value);
-        if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column);
+        if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column, false);
     }
-    void check_long_text(const std::string& text, int32_t row, int32_t column) const;
+    void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
+    // The texts and formulas that `next` holds inside the areas, which a
+    // copy brings there.
+    void check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const;
 
     friend class CellMoves;
     // A checked edit of lines (lines_edit, checked_range_edit) made. Given
@@ -273,7 +292,7 @@ private:
     GridState state_;
     std::vector<CellArea> ranges_;
     const Worksheet* sheet_;
-    mutable std::vector<CellArea> guarded_;
+    mutable GuardedAreas guarded_;
 };
 
 }  // namespace engine

@@ -66,7 +66,10 @@ double Cell::double_value() const {
 void Cell::put_date_time(uint64_t date_time_word) { vevad().set_value(row_, column_, DateTime::from_word(date_time_word)); }
 
 const std::string& Cell::formula() const { return vevad().formula(row_, column_); }
-void Cell::set_formula(const std::string& formula) { vevad().set_formula(row_, column_, formula); }
+void Cell::set_formula(const std::string& formula) {
+    vevad().check_formula_held(formula, row_, column_);
+    vevad().set_formula(row_, column_, formula);
+}
 
 bool Cell::is_merged() const { return vevad().merged_areas().containing(row_, column_).has_value(); }
 

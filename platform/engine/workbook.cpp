@@ -88,6 +88,7 @@ void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(ob
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
     source.vevad_.check_dates_held(uses_1904_dates(*this));
+    source.vevad_.check_lengths_held(owner_ && owner_->checks_cell_text());
     Vevad copied_grid = source.vevad_;
     name_the_copy(copied_grid, source.name_, name_);
     std::swap(vevad_, copied_grid);
@@ -270,7 +271,10 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     auto is_taken = [&](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
     };
-    for (const WorksheetPtr& sheet : sources) sheet->vevad_.check_dates_held(owner_.date1904());
+    for (const WorksheetPtr& sheet : sources) {
+        sheet->vevad_.check_dates_held(owner_.date1904());
+        sheet->vevad_.check_lengths_held(owner_.checks_cell_text());
+    }
     SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
         std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
@@ -308,11 +312,12 @@ void Workbook::copy(const Workbook& source) {
 
 void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }
 
-// Every sheet's guards take their cells' new texts before any sheet changes.
+// Every sheet's new texts are checked before any sheet changes.
 int32_t Workbook::replace(const TextReplacer& replacer) {
-    for (int32_t i = 0; i < worksheets_.count(); ++i) worksheets_.get(i)->vevad().check_replace(replacer);
+    std::vector<Vevad::ReplacePlan> plans;
+    for (int32_t i = 0; i < worksheets_.count(); ++i) plans.push_back(worksheets_.get(i)->vevad().plan_replace(replacer));
     int32_t changed = 0;
-    for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->replace(replacer);
+    for (int32_t i = 0; i < worksheets_.count(); ++i) changed += worksheets_.get(i)->vevad().replace(std::move(plans[size_t(i)]));
     return changed;
 }
 

@@ -38,7 +38,6 @@ public:
     // Takes the cells, merged areas and sizes of `source` (of any workbook).
     void copy(const Worksheet& source);
     void move_to(int32_t index);
-    int32_t replace(const TextReplacer& replacer) { return vevad_.replace(replacer); }
 
 private:
     friend class WorksheetCollection;

@@ -43,8 +43,10 @@ void write_header(uint64_t table, int32_t sheet_column, const std::u16string& na
 // Each of the table's columns linked at its position, in one pass.
 void link_columns(uint64_t table, const ElementList& columns);
 
-// The tables of the sheet of a grid, with their identities.
+// The tables of the sheet of a grid, with their identities, and the
+// identity of the sheet's collection of them (0 for none).
 std::vector<uint64_t> grid_tables(const engine::Vevad& grid);
+uint64_t sheet_tables_of(const engine::Vevad& grid);
 // The cells a table stands on, as it keeps them.
 engine::CellArea table_area(uint64_t table);
 // The table's columns named again from its header cells, as its own put
@@ -56,8 +58,12 @@ void name_table_columns(uint64_t table);
 // change of a place renews them.
 void guard_header_rows(const engine::Vevad& grid);
 // One more table's header row, for a table on its way into the sheet's
-// tables.
-void guard_header_row(const engine::Vevad& grid, const engine::CellArea& table);
+// tables, standing on `area`.
+void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area);
+// What a table's header row would show once the writes (all in that row)
+// are made: a written text that another column's name would match, in any
+// case, is refused (ArgumentException), whichever road writes it.
+void check_header_names(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes);
 
 // While one lives, the header cells the tables write themselves (names
 // they checked, or made to be free) pass the grid's guards unasked.

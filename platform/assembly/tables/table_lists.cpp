@@ -261,7 +261,7 @@ void admit_table(const ElementList& list, uint64_t collection, const ClrObject& 
     }
     const engine::CellArea area = area_of_table(table.id);
     check_area_free(list, table.id, area);
-    if (const engine::WorksheetPtr on = place_of(collection).sheet.lock()) guard_header_row(on->vevad(), area);
+    if (const engine::WorksheetPtr on = place_of(collection).sheet.lock()) guard_header_row(on->vevad(), table.id, area);
 }
 
 void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {

@@ -106,12 +106,40 @@ void follow_width(uint64_t table, const engine::CellArea& from, const engine::Ce
     insert_columns(table, *columns, at, change, to.start_column);
 }
 
+// Whether the edit deletes the table's header row and keeps some of its
+// rows: the first of those is its header row from then on.
+bool header_deleted(uint64_t table, const engine::CellArea& area, const engine::LineEdit& edit) {
+    return edit.rows && edit.count < 0 && area.start_row >= edit.at && area.start_row < edit.at - edit.count &&
+           edit.at - edit.count <= area.end_row && area.start_column >= edit.band_lo && area.end_column <= edit.band_hi &&
+           stored_int(table, kept<ListObject::get_ShowHeaderRow>);
+}
+
+// The row that takes the place of a deleted header row names the columns as
+// a write of its texts into the header row would.
+void check_new_header(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area, const engine::LineEdit& edit) {
+    engine::CellWrites writes;
+    for (int32_t c = area.start_column; c <= area.end_column; ++c)
+        writes.push_back({area.start_row, c, grid.value(edit.at - edit.count, c), table});
+    check_header_names(grid, table, writes);
+}
+
+// A table whose header row went takes its names from its new one, and a
+// blank cell there the name a spreadsheet gives.
+void name_new_headers(const std::vector<uint64_t>& tables) {
+    try {
+        for (uint64_t table : tables) name_table_columns(table);
+    } catch (...) {
+        // a table the sheet no longer holds has nothing to name
+    }
+}
+
 void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
     const uint64_t sheet = kept_sheet_identity(grid);
     const uint64_t id = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
     std::unique_ptr<ElementList> tables = id ? element_list_of(id, kTables) : nullptr;
     if (!tables) return;
     const std::vector<uint64_t> held = identities(*tables);
+    std::vector<uint64_t> new_headers;
     for (int32_t i = static_cast<int32_t>(held.size()) - 1; i >= 0; --i) {
         if (!held[size_t(i)]) continue;
         const engine::CellArea area = area_of_table(held[size_t(i)]);
@@ -121,9 +149,11 @@ void tables_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
             continue;
         }
         if (!edit.rows) follow_width(held[size_t(i)], area, *moved, edit);
+        if (header_deleted(held[size_t(i)], area, edit)) new_headers.push_back(held[size_t(i)]);
         place_table(held[size_t(i)], *moved);
     }
     guard_header_rows(grid);
+    name_new_headers(new_headers);
 }
 
 // The band of a range edit as a script names it: "rows 46:46", "columns A:C".
@@ -154,6 +184,7 @@ void check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
         if (edit.count > 0 && int64_t(end) + edit.count > last)
             engine::fail(engine::exception_types::kInvalidOperation,
                          engine::edit_words(edit) + " would push the table at " + engine::area_name(area) + " off the sheet");
+        if (header_deleted(table, area, edit)) check_new_header(grid, table, area, edit);
     }
 }
 

@@ -1,0 +1,58 @@
+#include "guarded_areas.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int64_t GuardedAreas::parts_of(const CellArea& area) {
+    const int64_t bands = int64_t(area.end_column >> kBandShift) - (area.start_column >> kBandShift) + 1;
+    return (int64_t(area.end_row) - area.start_row + 1) * bands;
+}
+
+void GuardedAreas::file(uint32_t k) {
+    const CellArea& area = areas_[k].area;
+    if (parts_of(area) > kMostParts) return wide_.push_back(k);
+    for (int32_t r = area.start_row; r <= area.end_row; ++r)
+        for (int32_t b = area.start_column >> kBandShift; b <= area.end_column >> kBandShift; ++b)
+            parts_[part(r, b)].push_back(k);
+}
+
+void GuardedAreas::assign(std::vector<GuardedArea> areas) {
+    areas_ = std::move(areas);
+    parts_.clear();
+    wide_.clear();
+    for (uint32_t k = 0; k < areas_.size(); ++k) file(k);
+}
+
+void GuardedAreas::add(const GuardedArea& area) {
+    areas_.push_back(area);
+    file(uint32_t(areas_.size() - 1));
+}
+
+// An area of fewer parts than there are guarded areas is looked up part by
+// part; a larger one tries every guarded area, which costs no more.
+std::vector<const GuardedArea*> GuardedAreas::meeting(const CellArea& area) const {
+    std::vector<uint32_t> found;
+    if (parts_of(area) > int64_t(areas_.size())) {
+        for (uint32_t k = 0; k < areas_.size(); ++k)
+            if (areas_[k].area.intersects(area)) found.push_back(k);
+    } else {
+        for (uint32_t k : wide_)
+            if (areas_[k].area.intersects(area)) found.push_back(k);
+        for (int32_t r = area.start_row; r <= area.end_row; ++r)
+            for (int32_t b = area.start_column >> kBandShift; b <= area.end_column >> kBandShift; ++b) {
+                auto listed = parts_.find(part(r, b));
+                if (listed == parts_.end()) continue;
+                for (uint32_t k : listed->second)
+                    if (areas_[k].area.intersects(area)) found.push_back(k);
+            }
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    std::vector<const GuardedArea*> out;
+    out.reserve(found.size());
+    for (uint32_t k : found) out.push_back(&areas_[k]);
+    return out;
+}
+
+}  // namespace engine

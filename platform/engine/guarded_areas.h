@@ -1,0 +1,57 @@
+// The areas a grid guards, found by row and column rather than tried one by
+// one: each area is filed under the parts of the sheet it covers (a row by
+// a band of columns), so a write asks one hashed lookup however many areas
+// there are, and a write away from them all costs that lookup alone.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "cell_area.h"
+
+namespace engine {
+
+// A guarded area and the identity of what asked for it (a table, for its
+// header row), so that a guard learns whose cells a write reaches without
+// looking at any other.
+struct GuardedArea {
+    CellArea area;
+    uint64_t owner = 0;
+};
+
+class GuardedAreas {
+public:
+    bool empty() const { return areas_.empty(); }
+    const std::vector<GuardedArea>& areas() const { return areas_; }
+    void assign(std::vector<GuardedArea> areas);
+    void add(const GuardedArea& area);
+
+    // The area that holds the cell, null for none.
+    const GuardedArea* at(int32_t row, int32_t column) const {
+        if (areas_.empty()) return nullptr;
+        for (uint32_t k : wide_)
+            if (areas_[k].area.contains(row, column)) return &areas_[k];
+        auto found = parts_.find(part(row, column >> kBandShift));
+        if (found == parts_.end()) return nullptr;
+        for (uint32_t k : found->second)
+            if (areas_[k].area.contains(row, column)) return &areas_[k];
+        return nullptr;
+    }
+    // The areas that have a cell of `area`, each once, in the order they
+    // were guarded.
+    std::vector<const GuardedArea*> meeting(const CellArea& area) const;
+
+private:
+    static constexpr int32_t kBandShift = 6;  // 64 columns a part
+    static constexpr int64_t kMostParts = 256;  // a whole row of the sheet
+    static uint64_t part(int32_t row, int32_t band) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(band); }
+    static int64_t parts_of(const CellArea& area);
+    void file(uint32_t k);
+
+    std::vector<GuardedArea> areas_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> parts_;
+    std::vector<uint32_t> wide_;  // areas over more parts than kMostParts, tried one by one
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The lengths a cell holds while the workbook's settings check them: its
+// text, and the formula it takes, counted in UTF-16 units as a spreadsheet
+// counts them. Every road that gives a cell a text or a formula asks here
+// before anything changes: the writes, a replace, a copy from a grid or a
+// workbook that did not check them.
+#include "errors.h"
+#include "vevad.h"
+#include "workbook.h"
+
+namespace engine {
+namespace {
+
+// A lead byte of four stands for a surrogate pair.
+int64_t utf16_units(const std::string& text) {
+    int64_t units = 0;
+    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
+    const Limit& limit = formula ? limits::kFormulaLength : limits::kCellTextLength;
+    const int64_t units = utf16_units(text);
+    if (units <= limit.most) return;
+    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds " + (formula ? "a formula of " : "") +
+                                      "at most " + std::to_string(limit.most) + " characters; the " +
+                                      (formula ? "formula" : "text") + " has " + std::to_string(units) + ".");
+}
+
+void check_cell(const CellKey& key, const CellData& cell) {
+    const std::string* text = std::get_if<std::string>(&cell.value);
+    if (text && text->size() > size_t(limits::kCellTextLength.most)) check_length(*text, key.first, key.second, false);
+    if (cell.formula.size() > size_t(limits::kFormulaLength.most)) check_length(cell.formula, key.first, key.second, true);
+}
+
+}  // namespace
+
+void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    if (book && book->checks_cell_text()) check_length(text, row, column, formula);
+}
+
+void Vevad::check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    if (!book || !book->checks_cell_text()) return;
+    for (const CellArea& area : areas)
+        for (auto it = next.cells.lower_bound({area.start_row, area.start_column});
+             it != next.cells.end() && it->first.first <= area.end_row; ++it)
+            if (area.contains(it->first.first, it->first.second)) check_cell(it->first, it->second);
+}
+
+void Vevad::check_lengths_held(bool checked) const {
+    if (!checked) return;
+    for (const auto& [key, cell] : state_.cells) check_cell(key, cell);
+}
+
+}  // namespace engine
