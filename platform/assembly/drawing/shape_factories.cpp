@@ -63,16 +63,27 @@ inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
 template <class T>
 void take(Args&, T) {}
 
-// Each int argument goes into the property its factory names for it.
-void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const Places& places) {
+// Each int argument with the property its factory names for it.
+std::vector<PlaceValue> places_given(const std::vector<int64_t>& ints, const Places& places) {
+    std::vector<PlaceValue> given;
     for (size_t k = size_t(places.skipped); k < ints.size() && k < size_t(places.skipped + places.count); ++k)
-        set_int(&shape, places.names[k - size_t(places.skipped)], ints[k]);
+        given.push_back({places.names[k - size_t(places.skipped)], ints[k]});
+    return given;
 }
 
-// Fails unless every corner the arguments give lies on the sheet.
-void check_places(const std::vector<int64_t>& ints, const Places& places) {
-    for (size_t k = size_t(places.skipped); k < ints.size() && k < size_t(places.skipped + places.count); ++k)
-        check_corner(places.names[k - size_t(places.skipped)], ints[k]);
+void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const Places& places) {
+    for (const PlaceValue& p : places_given(ints, places)) set_int(&shape, p.property, p.value);
+}
+
+// Fails unless the new shape stands on the sheet of the collection `self`
+// names: a copy as large as its source.
+void check_places(ClrHandle self, const Factory& factory, const Args& args) {
+    std::vector<PlaceValue> given = places_given(args.ints, factory.places);
+    const ClrObject* source = factory.rule == KindRule::LikeSource && !args.handles.empty() ? peek_object(args.handles[0]) : nullptr;
+    if (source)
+        for (const char* size : {kept<S::get_Width>, kept<S::get_Height>}) given.push_back({size, get_int(source, size)});
+    const ClrObject* collection = peek_object(self);
+    check_new_place(collection ? collection->id : 0, given);
 }
 
 // A copy made by AddCopy takes its source's settings (name, size, text,
@@ -197,7 +208,7 @@ struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
         ClrHandle made = generated<Key>()(self, a...);
         Args args;
         (take(args, a), ...);
-        if (made && !done([&] { check_places(args.ints, factory.places); })) {
+        if (made && !done([&] { check_places(self, factory, args); })) {
             free_handle(made);
             return nullptr;
         }
@@ -214,6 +225,8 @@ int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t h
     return answer(0, [&] {
         auto list = element_list_of(object);
         if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds text boxes only to a collection it holds.");
+        check_new_place(object->id, {{kept<S::set_UpperLeftRow>, row}, {kept<S::set_UpperLeftColumn>, column},
+                                     {kept<S::set_Height>, height}, {kept<S::set_Width>, width}});
         ClrHandle box = construct(D::TextBox::name);
         ClrObject* o = object_of(box);
         set_int(o, kept<S::set_UpperLeftRow>, row);
