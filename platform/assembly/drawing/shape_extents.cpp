@@ -73,20 +73,38 @@ struct Span {
 using PlaceRead = std::function<int64_t(const char* property)>;
 Span span_of(const Axis& axis, const PlaceRead& read) { return {read(axis.first_line), read(axis.offset), read(axis.size)}; }
 
-// The shape's edges lie within the sheet's lines, its far edge at the
-// sheet's end at most. `named` names the value refused; where it is empty,
-// the offset or the size that takes the shape off the sheet.
-void check_span(const engine::Vevad& grid, const Axis& axis, const Span& span, std::string named) {
+// How far the sheet's lines reach, and whether the shape's edge lies
+// within them and its far edge at their end at most.
+struct Reach {
+    int64_t room;
+    bool near_on, far_on;
+};
+Reach reach_of(const engine::Vevad& grid, const Axis& axis, const Span& span) {
     const int64_t room = lines_in_pixels(grid, axis.rows, 0, int32_t(axis.lines.most + 1));
-    const bool placed = axis.lines.holds(span.line);
-    const int64_t near = placed ? lines_in_pixels(grid, axis.rows, 0, int32_t(span.line)) + span.offset : room + 1;
+    if (!axis.lines.holds(span.line)) return {room, false, false};
+    const int64_t near = lines_in_pixels(grid, axis.rows, 0, int32_t(span.line)) + span.offset;
     const bool near_on = near >= 0 && near <= room;
-    if (near_on && near + std::max<int64_t>(span.size, 0) <= room) return;
+    return {room, near_on, near_on && near + std::max<int64_t>(span.size, 0) <= room};
+}
+
+// `named` names the value refused; where it is empty, the offset or the
+// size that takes the shape off the sheet.
+void check_span(const engine::Vevad& grid, const Axis& axis, const Span& span, std::string named) {
+    const Reach reach = reach_of(grid, axis, span);
+    if (reach.far_on) return;
     if (named.empty())
-        named = near_on ? axis.size + (" " + std::to_string(span.size)) : axis.offset + (" " + std::to_string(span.offset));
+        named = reach.near_on ? axis.size + (" " + std::to_string(span.size)) : axis.offset + (" " + std::to_string(span.offset));
     engine::fail(engine::exception_types::kArgumentOutOfRange,
                  "The shape's " + named + " would take it off the sheet, whose " + (axis.rows ? "rows" : "columns") +
-                     " span 0 to " + std::to_string(room) + " pixels. (Parameter 'value')");
+                     " span 0 to " + std::to_string(reach.room) + " pixels. (Parameter 'value')");
+}
+
+PlaceRead read_of(const std::vector<PlaceValue>& places) {
+    return [&places](const char* property) {
+        for (const PlaceValue& p : places)
+            if (std::strcmp(p.property, property) == 0) return p.value;
+        return int64_t(0);
+    };
 }
 
 template <const Axis& A, class Stored>
@@ -181,12 +199,13 @@ void check_new_place(uint64_t collection, const std::vector<PlaceValue>& places)
     for (const PlaceValue& p : places) check_corner(p.property, p.value);
     engine::WorksheetPtr sheet = sheet_of_shapes(shapes_behind(collection));
     if (!sheet) return;
-    const PlaceRead read = [&](const char* property) {
-        for (const PlaceValue& p : places)
-            if (std::strcmp(p.property, property) == 0) return p.value;
-        return int64_t(0);
-    };
-    for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read), {});
+    for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read_of(places)), {});
+}
+
+bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places) {
+    for (const Axis* axis : {&kDown, &kAcross})
+        if (!reach_of(grid, *axis, span_of(*axis, read_of(places))).far_on) return false;
+    return true;
 }
 
 }  // namespace standin

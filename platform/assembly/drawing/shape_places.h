@@ -65,6 +65,9 @@ struct PlaceValue {
     int64_t value;
 };
 void check_new_place(uint64_t collection, const std::vector<PlaceValue>& places);
+// Whether a shape placed so (the others at 0; its corner cells the grid's)
+// stands on that grid.
+bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places);
 
 // picture_images.cpp: the header of the picture's data.
 std::optional<ImageHeader> picture_header(const ClrObject& picture);
