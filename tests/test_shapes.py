@@ -901,15 +901,28 @@ NEW_OFF_THE_SHEET = {
     "a text box too wide": (lambda s: s.text_boxes.add(0, 16383, 10, 65), "Width 65"),
     "a check box too high": (lambda s: s.check_boxes.add(1048575, 0, 30, 10), "Height 30"),
     "a copy as wide as its source": (lambda s: s.shapes.add_copy(s.shapes[0], 0, 0, 16383, 10), "Width 60"),
+    "a picture as wide as its image": (lambda s: s.pictures.add(0, 16383, io.BytesIO(_png(65, 10))), "Width 65"),
+    "a picture scaled past the last row": (lambda s: s.shapes.add_picture(1048575, 0, io.BytesIO(_png(10, 11)), 100, 200),
+                                           "Height 22"),
 }
 
 
 @pytest.mark.parametrize("road, named", list(NEW_OFF_THE_SHEET.values()), ids=list(NEW_OFF_THE_SHEET))
-def test_a_new_shape_off_the_sheet_is_refused_and_not_kept(sheet, placed, road, named):
-    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's %s would take it off the "
-                                           r"sheet" % named):
-        road(sheet)
-    assert len(sheet.shapes) == 1
+def test_a_new_shape_off_the_sheet_is_refused_and_not_kept(standin, sheet, placed, road, named):
+    def kept():
+        gc.collect()
+        return standin.live_handles(), standin.stored_values()
+
+    def refused():
+        with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's %s would take it off the "
+                                               r"sheet" % named):
+            road(sheet)
+
+    refused()  # the first refusal makes what any would reuse
+    before = kept()
+    for _ in range(5):
+        refused()
+    assert kept() == before and len(sheet.shapes) == 1
 
 
 def test_a_shape_may_reach_the_sheet_s_far_edges(sheet, placed):

@@ -95,6 +95,14 @@ void take_settings(const ClrObject& source, const ClrObject& copy, const Places&
     copy_all_properties(source.id, copy.id, own);
 }
 
+// A new shape that is not kept goes with what was stored on it.
+ClrHandle discard(ClrHandle made) {
+    const uint64_t id = object_of(made)->id;
+    free_handle(made);
+    release_identity(id);
+    return nullptr;
+}
+
 // Adds a new shape to the collection it was made in: one of the real kind,
 // not yet in any group.
 ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Args& args) {
@@ -106,7 +114,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         shape->type_name = kind_of_auto_shape(args.ints[0]);
     ClrObject* source = factory.rule == KindRule::LikeSource && !args.handles.empty() ? object_of(args.handles[0]) : nullptr;
     if (source && holds_members(source->id)) {
-        free_handle(made);
+        discard(made);
         raise_exception(engine::exception_types::kNotSupported,
                         "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
         return nullptr;
@@ -118,10 +126,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     set_int(shape, kept<S::get_AutoShapeType>, geometry);
     if (factory.stream >= 0) {
         std::vector<uint8_t> bytes;
-        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) {
-            free_handle(made);
-            return nullptr;
-        }
+        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) return discard(made);
         PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
         set_bytes(shape, kept<D::Picture::get_Data>, &data);
     }
@@ -132,14 +137,13 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     set_int(shape, kept<S::get_MsoDrawingType>, drawing_type_of(shape->type_name));
     set_child(shape, kept<S::get_Group>, nullptr);
     ClrObject* collection = object_of(self);
-    if (factory.picture != Factory::NoPicture)
-        size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
+    if (factory.picture != Factory::NoPicture && !done([&] {
+            size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
+        }))
+        return discard(made);
     number_new_shape(*shape, collection->id);
     auto list = element_list_of(collection);
-    if (list && !list->insert(list->count(), made)) {
-        free_handle(made);
-        return nullptr;
-    }
+    if (list && !list->insert(list->count(), made)) return discard(made);
     if (factory.rule == KindRule::LikeSource && !args.handles.empty())
         if (const ClrObject* source = peek_object(args.handles[0])) take_settings(*source, *shape, factory.places);
     return made;
@@ -208,10 +212,7 @@ struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
         ClrHandle made = generated<Key>()(self, a...);
         Args args;
         (take(args, a), ...);
-        if (made && !done([&] { check_places(self, factory, args); })) {
-            free_handle(made);
-            return nullptr;
-        }
+        if (made && !done([&] { check_places(self, factory, args); })) return discard(made);
         return keep(self, made, factory, args);
     }
 };

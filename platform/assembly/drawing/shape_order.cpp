@@ -154,8 +154,14 @@ void size_new_picture(const ClrObject& picture, uint64_t collection, bool corner
         }
     }
     constexpr int64_t kLargest = 2147483647;  // a size is kept in 32 bits
-    set_int(&picture, kept<Shape::set_Width>, std::clamp<int64_t>(width, 0, kLargest));
-    set_int(&picture, kept<Shape::set_Height>, std::clamp<int64_t>(height, 0, kLargest));
+    width = std::clamp<int64_t>(width, 0, kLargest);
+    height = std::clamp<int64_t>(height, 0, kLargest);
+    std::vector<PlaceValue> places = {{kept<Shape::set_Width>, width}, {kept<Shape::set_Height>, height}};
+    for (const char* own : {kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept<Shape::get_UpperLeftColumn>, kept<Shape::get_Left>})
+        places.push_back({own, get_int(&picture, own)});
+    check_new_place(collection, places);
+    set_int(&picture, kept<Shape::set_Width>, width);
+    set_int(&picture, kept<Shape::set_Height>, height);
 }
 
 }  // namespace standin

@@ -74,7 +74,8 @@ std::optional<ImageHeader> picture_header(const ClrObject& picture);
 
 // shape_order.cpp: the size in pixels of a new picture of the collection:
 // with a lower-right corner, the cells' from its upper-left one; otherwise
-// its image's, scaled by the percentages when `scaled`.
+// its image's, scaled by the percentages when `scaled`. Fails as
+// check_new_place does where that size would take it off the sheet.
 void size_new_picture(const ClrObject& picture, uint64_t collection, bool corners, bool scaled);
 
 }  // namespace standin
