@@ -98,7 +98,9 @@ def test_a_copied_chart_goes_its_own_way(velto, drawn):
     (lambda s: s.shapes[0].__setattr__("lower_right_row", 9),
      lambda v, g, t: t.get(1048570, 1).copy(g.get(2, 1)),
      r"ArgumentOutOfRangeException\): Cell\.Copy: a shape copied with the cells would stand off the sheet"),
-], ids=["group in lines", "group in a range", "chart off the sheet", "shape off the sheet"])
+    (lambda s: None, lambda v, g, t: t.copy_row(g, 2, 1048575),  # 30 pixels high in the last row of 20
+     r"ArgumentOutOfRangeException\): Vevad\.CopyRow: a shape copied with the cells would stand off the sheet"),
+], ids=["group in lines", "group in a range", "chart off the sheet", "shape off the sheet", "shape past the last row"])
 @pytest.mark.parametrize("other", [False, True], ids=["same sheet", "other sheet"])
 def test_a_copy_that_cannot_carry_its_drawings_changes_nothing(velto, drawn, prepare, copy, error, other):
     source = drawn.book.worksheets[0]

@@ -3,9 +3,10 @@ many keys, renaming each sheet of a workbook of many sheets, renaming each
 defined name of a workbook of many, half of which use another, writing a
 cell of each of many tables (a header cell, which the tables guard, or a
 data cell beside the guarded rows), importing a header row of many
-columns into a table as wide. Each grows at
-most five times for four times the elements: the ratio of two sizes on
-this machine, the best of a few runs of each."""
+columns into a table as wide, reading a shape's place below many sized
+rows or right of many sized columns, and reading the place of each of many
+shapes. Each grows at most five times for four times the elements: the
+ratio of two sizes on this machine, the best of a few runs of each."""
 import json
 
 import pytest
@@ -73,6 +74,27 @@ def importing_a_wide_header_row(velto, count):
     return lambda: sheet.vevad.import_array(texts, 0, 0, False)
 
 
+def reading_a_place_past_sized_lines(rows):
+    """Reading a shape's y below `count` sized rows, or its x right of as
+    many sized columns, `count` times."""
+    def prepare(velto, count):
+        sheet = velto.Workbook().worksheets[0]
+        size = sheet.vevad.set_row_height_pixel if rows else sheet.vevad.set_column_width_pixel
+        for line in range(count):
+            size(line, 10 + line % 30)
+        shape = sheet.shapes.add_rectangle(*((count, 3, 0, 0) if rows else (0, 0, count, 3)), 20, 20)
+        return lambda: [shape.y if rows else shape.x for _ in range(count)]
+    return prepare
+
+
+def reading_y_of_each_shape(velto, count):
+    sheet = velto.Workbook().worksheets[0]
+    for k in range(count):
+        sheet.shapes.add_rectangle(k, 0, k % 50, 0, 20, 20)
+    shapes = [sheet.shapes[k] for k in range(count)]
+    return lambda: [shape.y for shape in shapes]
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
@@ -80,6 +102,9 @@ ROADS = {
     "a header cell of each table written": (writing_a_header_of_each_table, 200),
     "a data cell of each table written": (writing_a_data_cell_of_each_table, 2000),
     "a wide header row imported": (importing_a_wide_header_row, 1000),
+    "a shape's y read below sized rows": (reading_a_place_past_sized_lines(True), 500),
+    "a shape's x read right of sized columns": (reading_a_place_past_sized_lines(False), 500),
+    "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),
 }
 
 

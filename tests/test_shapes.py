@@ -844,3 +844,92 @@ def test_setting_where_a_shape_reaches_moves_or_sizes_it(sheet):
     with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*LowerRightRow"):
         shape.lower_right_row = 1048576
     assert (shape.width, shape.height, shape.upper_left_column, shape.left) == before[:2] + (4, 38)
+
+
+# ---- a shape stands on its sheet -----------------------------------------------------------------
+# The sheet spans 16384 columns of 64 pixels and 1048576 rows of 20 but
+# for those set; a place or size that would take a shape past either end
+# is refused, by every road that places or sizes one, with nothing changed.
+SHEET_WIDTH, SHEET_HEIGHT = 16384 * 64, 1048576 * 20
+M = 2**31 - 1
+
+
+def place_of(shape):
+    return (shape.x, shape.y, shape.upper_left_row, shape.upper_left_column, shape.top, shape.left,
+            shape.width, shape.height, shape.lower_right_row, shape.lower_right_column)
+
+
+@pytest.fixture
+def placed(sheet):
+    """A rectangle 60 wide and 20 high, 7 and 5 pixels into B2."""
+    return sheet.shapes.add_rectangle(1, 5, 1, 7, 20, 60)
+
+
+OFF_THE_SHEET = {
+    "x": (lambda s: setattr(s, "x", M), "X 2147483647", "columns"),
+    "y": (lambda s: setattr(s, "y", M), "Y 2147483647", "rows"),
+    "left to corner": (lambda s: setattr(s, "left_to_corner", M), "LeftToCorner 2147483647", "columns"),
+    "top to corner": (lambda s: setattr(s, "top_to_corner", M), "TopToCorner 2147483647", "rows"),
+    "x: the far edge a pixel past": (lambda s: setattr(s, "x", SHEET_WIDTH - 59), "X 1048517", "columns"),
+    "left": (lambda s: setattr(s, "left", M), "Left 2147483647", "columns"),
+    "top": (lambda s: setattr(s, "top", M), "Top 2147483647", "rows"),
+    "left before the first column": (lambda s: setattr(s, "left", -65), "Left -65", "columns"),
+    "width": (lambda s: setattr(s, "width", SHEET_WIDTH), "Width 1048576", "columns"),
+    "height": (lambda s: setattr(s, "height", M), "Height 2147483647", "rows"),
+    "width in inches": (lambda s: setattr(s, "width_inch", 20000.0), "WidthInch 20000", "columns"),
+    "height in points": (lambda s: setattr(s, "height_pt", 2e7), "HeightPt 20000000", "rows"),
+    "left in centimetres": (lambda s: setattr(s, "left_cm", 30000.0), "LeftCM 30000", "columns"),
+    "top in inches": (lambda s: setattr(s, "top_inch", 300000.0), "TopInch 300000", "rows"),
+    "the last row, too high for it": (lambda s: setattr(s, "upper_left_row", 1048575), "UpperLeftRow 1048575", "rows"),
+    "the last column, too wide for it": (lambda s: setattr(s, "upper_left_column", 16383), "UpperLeftColumn 16383",
+                                         "columns"),
+}
+
+
+@pytest.mark.parametrize("road, named, lines", list(OFF_THE_SHEET.values()), ids=list(OFF_THE_SHEET))
+def test_a_place_off_the_sheet_is_refused_with_the_shape_where_it_was(placed, road, named, lines):
+    before = place_of(placed)
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's %s would take it off the "
+                                           r"sheet, whose %s span 0 to \d+ pixels" % (named, lines)):
+        road(placed)
+    assert place_of(placed) == before
+
+
+NEW_OFF_THE_SHEET = {
+    "too high for the last row": (lambda s: s.shapes.add_rectangle(1048575, 0, 0, 0, 21, 30), "Height 21"),
+    "an offset past the last column": (lambda s: s.shapes.add_oval(0, 0, 16383, 65, 0, 0), "Left 65"),
+    "a text box too wide": (lambda s: s.text_boxes.add(0, 16383, 10, 65), "Width 65"),
+    "a check box too high": (lambda s: s.check_boxes.add(1048575, 0, 30, 10), "Height 30"),
+    "a copy as wide as its source": (lambda s: s.shapes.add_copy(s.shapes[0], 0, 0, 16383, 10), "Width 60"),
+    "a picture as wide as its image": (lambda s: s.pictures.add(0, 16383, io.BytesIO(_png(65, 10))), "Width 65"),
+    "a picture scaled past the last row": (lambda s: s.shapes.add_picture(1048575, 0, io.BytesIO(_png(10, 11)), 100, 200),
+                                           "Height 22"),
+}
+
+
+@pytest.mark.parametrize("road, named", list(NEW_OFF_THE_SHEET.values()), ids=list(NEW_OFF_THE_SHEET))
+def test_a_new_shape_off_the_sheet_is_refused_and_not_kept(standin, sheet, placed, road, named):
+    def kept():
+        gc.collect()
+        return standin.live_handles(), standin.stored_values()
+
+    def refused():
+        with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's %s would take it off the "
+                                               r"sheet" % named):
+            road(sheet)
+
+    refused()  # the first refusal makes what any would reuse
+    before = kept()
+    for _ in range(5):
+        refused()
+    assert kept() == before and len(sheet.shapes) == 1
+
+
+def test_a_shape_may_reach_the_sheet_s_far_edges(sheet, placed):
+    placed.x, placed.y = SHEET_WIDTH - 60, SHEET_HEIGHT - 20
+    assert place_of(placed) == (SHEET_WIDTH - 60, SHEET_HEIGHT - 20, 1048575, 16383, 0, 4, 60, 20, 1048575, 16383)
+    last = sheet.shapes.add_rectangle(1048575, 0, 16383, 0, 20, 64)
+    assert (last.x + last.width, last.y + last.height) == (SHEET_WIDTH, SHEET_HEIGHT)
+    sheet.vevad.set_column_width_pixel(16383, 100)  # a wider last column takes a wider shape
+    placed.width = 96
+    assert placed.x + placed.width == SHEET_WIDTH + 36

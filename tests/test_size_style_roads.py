@@ -149,6 +149,43 @@ def test_sizes_move_with_inserted_rows(grid):
     assert (grid.get_row_height(1), grid.get_row_height(3)) == (15.0, 30.0)
 
 
+# Where a line starts is the room of the lines before it, however its
+# sizes came to be: each road that sizes, hides, moves or copies lines
+# leaves the same starts as the sizes one by one.
+@pytest.mark.parametrize("edit", [
+    lambda g: g.set_row_height(4, 40.5),
+    lambda g: g.set_column_width_pixel(3, 101),
+    lambda g: (g.hide_row(2), g.unhide_row(5, 25.0)),
+    lambda g: (g.hide_column(1), g.unhide_column(4, 3.0)),
+    lambda g: g.insert_rows(2, 3),
+    lambda g: g.delete_rows(1, 2, True),
+    lambda g: g.insert_columns(0, 2),
+    lambda g: g.delete_columns(2, 1, True),
+    lambda g: g.copy_rows(g, 0, 6, 4),
+    lambda g: g.copy_columns(g, 1, 6, 3),
+    lambda g: g.rows.remove_at(1),
+    lambda g: g.rows.clear(),
+    lambda g: setattr(g, "standard_height", 21.0),
+    lambda g: setattr(g, "standard_width", 4.0),
+    lambda g: g.group_rows(6, 8, True),
+], ids=["row height", "column width", "rows hidden and shown", "columns hidden and shown", "rows inserted",
+        "rows deleted", "columns inserted", "columns deleted", "rows copied", "columns copied", "a row removed",
+        "the rows cleared", "standard height", "standard width", "rows grouped hidden"])
+def test_a_line_starts_after_the_room_of_the_lines_before_it(grid, edit):
+    grid.set_row_height(1, 30.0)
+    grid.set_row_height(3, 20.25)
+    grid.hide_row(5)
+    grid.set_column_width(2, 20.0)
+    grid.hide_column(4)
+    edit(grid)
+    heights = [grid.get_view_row_height(i) for i in range(12)]
+    widths = [grid.get_view_column_width_pixel(i) * 0.75 for i in range(12)]
+    tops = [grid.create_range(i, 0, 1, 1).top for i in range(12)]
+    lefts = [grid.create_range(0, i, 1, 1).left for i in range(12)]
+    assert tops == pytest.approx([sum(heights[:i]) for i in range(12)])
+    assert lefts == pytest.approx([sum(widths[:i]) for i in range(12)])
+
+
 # ---- range styles ------------------------------------------------------------------------------
 def bold_style(velto, number=None):
     style = velto.Workbook().create_style()

@@ -9,9 +9,34 @@
 
 namespace engine {
 
+double row_points(double points) { return points; }
+double column_points(double characters) { return characters <= 0 ? 0.0 : std::floor(characters * 7.0 + 5.0 + 0.5) * 0.75; }
+
 LineSizes::LineSizes(double standard_size, double max_size, int32_t last_index, const char* line,
-                     const char* measure, const char* unit)
-    : standard_(standard_size), max_(max_size), last_(last_index), line_(line), measure_(measure), unit_(unit) {}
+                     const char* measure, const char* unit, Points points)
+    : sums_(last_index), points_(points), standard_(standard_size), max_(max_size), last_(last_index), line_(line),
+      measure_(measure), unit_(unit) {}
+
+// A line of its own size or hidden takes its own room; any other the
+// standard one, which the sums leave out so that a new standard size needs
+// no new sums.
+void LineSizes::sum_line(int32_t index) {
+    auto it = lines_.find(index);
+    const bool own = it != lines_.end() && (it->second.hidden || it->second.size >= 0);
+    sums_.put(index, own ? std::optional<double>(it->second.hidden ? 0.0 : points_(it->second.size)) : std::nullopt);
+}
+
+void LineSizes::sum_all() {
+    sums_.clear();
+    for (const auto& entry : lines_) sum_line(entry.first);
+}
+
+double LineSizes::room(int32_t first, int32_t count) const {
+    const double standard = points_(standard_);
+    if (count <= 0) return standard * count;
+    const LineSums::Sum own = sums_.within(first, int32_t(std::min<int64_t>(int64_t(first) + count, INT32_MAX)));
+    return standard * (count - own.lines) + own.room;
+}
 
 void LineSizes::check_index(int32_t index) const {
     if (index < 0 || index > last_)
@@ -49,6 +74,7 @@ void LineSizes::set_size(int32_t index, double size) {
     check_index(index);
     check_size(size);
     lines_[index].size = size;
+    sum_line(index);
 }
 
 bool LineSizes::hidden(int32_t index) const { return info(index).hidden; }
@@ -97,7 +123,9 @@ std::optional<std::pair<int32_t, int32_t>> LineSizes::group_of(int32_t index) co
 void LineSizes::clear_lines(int32_t first, int32_t last) {
     check_index(first);
     check_index(last);
-    lines_.erase(lines_.lower_bound(first), lines_.upper_bound(last));
+    const auto from = lines_.lower_bound(first), to = lines_.upper_bound(last);
+    for (auto it = from; it != to; ++it) sums_.put(it->first, std::nullopt);
+    lines_.erase(from, to);
 }
 
 bool LineSizes::has_own(int32_t index) const {
@@ -120,6 +148,7 @@ void LineSizes::shift(int32_t at, int32_t count) {
         if (target >= 0 && target <= last_) moved.emplace(int32_t(target), info);  // past the end: dropped
     }
     lines_.swap(moved);
+    sum_all();
 }
 
 void LineSizes::copy_from(const LineSizes& source, int32_t source_index, int32_t destination, int32_t count) {
@@ -129,6 +158,7 @@ void LineSizes::copy_from(const LineSizes& source, int32_t source_index, int32_t
          it != source.lines_.end() && it->first < int64_t(source_index) + count; ++it)
         copied[destination + (it->first - source_index)] = it->second;
     lines_.swap(copied);
+    sum_all();
 }
 
 }  // namespace engine

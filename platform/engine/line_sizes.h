@@ -9,7 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "line_sums.h"
+
 namespace engine {
+
+// The room in points a line of a size takes: a row's height is in points, a
+// column's width in characters, 7 pixels a character and 5 of padding.
+double row_points(double points);
+double column_points(double characters);
 
 struct LineInfo {
     double size = -1.0;  // below zero: the standard size
@@ -22,9 +29,11 @@ struct LineInfo {
 class LineSizes {
 public:
     // For messages: `line` is "Row" or "Column", `measure` "height" or
-    // "width", `unit` the size's unit ("points", "characters").
+    // "width", `unit` the size's unit ("points", "characters"); `points` the
+    // room a line of a size takes.
+    using Points = double (*)(double size);
     LineSizes(double standard_size, double max_size, int32_t last_index, const char* line, const char* measure,
-              const char* unit);
+              const char* unit, Points points);
 
     double standard_size() const { return standard_; }
     int32_t last_index() const { return last_; }
@@ -50,6 +59,10 @@ public:
     // last); nothing for a line in no group.
     std::optional<std::pair<int32_t, int32_t>> group_of(int32_t index) const;
 
+    // The room the lines [first, first + count) take, in points: a hidden
+    // line none.
+    double room(int32_t first, int32_t count) const;
+
     // Lines [first, last] back to the standard size and no outline.
     void clear_lines(int32_t first, int32_t last);
 
@@ -74,9 +87,16 @@ private:
     void set(int32_t index, V LineInfo::*setting, V value) {
         check_index(index);
         lines_[index].*setting = value;
+        sum_line(index);
     }
+    // The sums take what line `index` keeps now; all lines, after an edit of
+    // many.
+    void sum_line(int32_t index);
+    void sum_all();
 
     std::map<int32_t, LineInfo> lines_;
+    LineSums sums_;
+    Points points_;
     double standard_;
     double max_;
     int32_t last_;

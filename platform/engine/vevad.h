@@ -42,8 +42,8 @@ using ValueBlock = std::vector<std::vector<CellValue>>;  // rows of values
 struct GridState {
     CellMap cells;
     MergedAreas merges;
-    LineSizes rows{15.0, double(limits::kRowHeight.most), kMaxRow, "Row", "height", "points"};
-    LineSizes columns{8.43, double(limits::kColumnWidth.most), kMaxColumn, "Column", "width", "characters"};
+    LineSizes rows{15.0, double(limits::kRowHeight.most), kMaxRow, "Row", "height", "points", row_points};
+    LineSizes columns{8.43, double(limits::kColumnWidth.most), kMaxColumn, "Column", "width", "characters", column_points};
 
     void swap(GridState& other) noexcept;
 };

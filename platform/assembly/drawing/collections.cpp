@@ -30,25 +30,20 @@ ClrHandle sheet_check_boxes(ClrHandle self) {
     return per_sheet_kind<api::Worksheet::get_CheckBoxes>(self, api::Drawing::CheckBox::name);
 }
 
-struct Placed {
-    const char* name;
-    int64_t value;
-};
-
 // How a new picture takes its size.
 enum class Sized { Given, ByCorners, ByImage, ByScale };
 
 // Makes the object, lets `fill` give it what it was made from, and appends it
 // to the collection: its position, or -1 with the .NET exception raised.
 template <class Fill>
-int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, std::initializer_list<Placed> placed, Fill&& fill,
+int32_t append_new(ClrObject* collection, const char* type_name, int32_t drawing_type, const std::vector<PlaceValue>& placed, Fill&& fill,
                    Sized sized = Sized::Given) {
     return answer(-1, [&] {
         auto list = element_list_of(collection);
         if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds only to a collection it holds.");
-        for (const Placed& p : placed) check_corner(p.name, p.value);
+        check_new_place(collection->id, placed);
         return append_constructed(*list, type_name, [&](ClrObject* object) {
-            for (const Placed& p : placed) set_int(object, p.name, p.value);
+            for (const PlaceValue& p : placed) set_int(object, p.property, p.value);
             set_int(object, kept<Shape::get_MsoDrawingType>, drawing_type);
             set_int(object, kept<Shape::set_Placement>, 1);  // PlacementType.MOVE: it moves with its cells
             if (!fill(object)) throw PythonErrorPending{};

@@ -6,12 +6,18 @@
 // shape was placed; a shape keeps its size in pixels. Setting the distance
 // moves the shape, setting a lower-right cell sizes it to reach that cell.
 // A shape no sheet holds (in a chart or a group) keeps what was set.
-#include <memory>
+//
+// A shape stands on its sheet: every road that places or sizes it refuses
+// a place whose edges would fall before the sheet's first or past its last
+// row or column, as its corner cells are, so that what it reads back is a
+// place the grid has.
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "../../engine/sheet_limits.h"
 #include "../core/logged.h"
-#include "../generic/lists.h"
 #include "../root/cell_views.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"
@@ -21,20 +27,6 @@ using namespace standin;
 namespace {
 
 using Shape = api::Drawing::Shape;
-constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
-
-engine::WorksheetPtr sheet_holding(uint64_t shape) {
-    for (uint64_t id : sheet_shape_collections()) {
-        std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
-        for (int32_t i = 0; list && i < list->count(); ++i) {
-            ClrHandle h = list->handle_at(i);
-            const bool found = h && object_of(h)->id == shape;
-            if (h) free_handle(h);
-            if (found) return sheet_of_shapes(id);
-        }
-    }
-    return nullptr;
-}
 
 // One direction of the grid: rows (down) or columns (across), with the
 // shape's properties that stand for it.
@@ -67,10 +59,58 @@ int32_t line_at(const engine::Vevad& grid, const Axis& axis, int64_t at) {
     return int32_t(low);
 }
 
+bool on_axis(const Axis& axis, const char* property) {
+    for (const char* own : {axis.first_line, axis.offset, axis.size})
+        if (std::strcmp(own, property) == 0) return true;
+    return false;
+}
+
+// Where a shape stands along one axis: its first line, its offset in that
+// line and its size, in pixels.
+struct Span {
+    int64_t line, offset, size;
+};
+using PlaceRead = std::function<int64_t(const char* property)>;
+Span span_of(const Axis& axis, const PlaceRead& read) { return {read(axis.first_line), read(axis.offset), read(axis.size)}; }
+
+// How far the sheet's lines reach, and whether the shape's edge lies
+// within them and its far edge at their end at most.
+struct Reach {
+    int64_t room;
+    bool near_on, far_on;
+};
+Reach reach_of(const engine::Vevad& grid, const Axis& axis, const Span& span) {
+    const int64_t room = lines_in_pixels(grid, axis.rows, 0, int32_t(axis.lines.most + 1));
+    if (!axis.lines.holds(span.line)) return {room, false, false};
+    const int64_t near = lines_in_pixels(grid, axis.rows, 0, int32_t(span.line)) + span.offset;
+    const bool near_on = near >= 0 && near <= room;
+    return {room, near_on, near_on && near + std::max<int64_t>(span.size, 0) <= room};
+}
+
+// `named` names the value refused; where it is empty, the offset or the
+// size that takes the shape off the sheet.
+void check_span(const engine::Vevad& grid, const Axis& axis, const Span& span, std::string named) {
+    const Reach reach = reach_of(grid, axis, span);
+    if (reach.far_on) return;
+    if (named.empty())
+        named = reach.near_on ? axis.size + (" " + std::to_string(span.size)) : axis.offset + (" " + std::to_string(span.offset));
+    engine::fail(engine::exception_types::kArgumentOutOfRange,
+                 "The shape's " + named + " would take it off the sheet, whose " + (axis.rows ? "rows" : "columns") +
+                     " span 0 to " + std::to_string(reach.room) + " pixels. (Parameter 'value')");
+}
+
+PlaceRead read_of(const std::vector<PlaceValue>& places) {
+    return [&places](const char* property) {
+        for (const PlaceValue& p : places)
+            if (std::strcmp(p.property, property) == 0) return p.value;
+        return int64_t(0);
+    };
+}
+
 template <const Axis& A, class Stored>
 int32_t get_distance(ClrObject* shape) {
     return answer(0, [&] {
-        engine::WorksheetPtr sheet = sheet_holding(shape->id);
+        engine::WorksheetPtr sheet = shape_holder(shape->id).sheet;
         if (!sheet) return int32_t(get_int(shape, kept<Stored>));
         return int32_t(distance(sheet->vevad(), A, *shape));
     });
@@ -80,22 +120,24 @@ int32_t get_distance(ClrObject* shape) {
 template <const Axis& A, class Stored>
 void set_distance(ClrObject* shape, int32_t value) {
     answer_void([&] {
-        engine::WorksheetPtr sheet = sheet_holding(shape->id);
+        engine::WorksheetPtr sheet = shape_holder(shape->id).sheet;
         if (!sheet) return set_int(shape, kept<Stored>, value);
         if (value < 0)
             engine::fail(engine::exception_types::kArgumentOutOfRange,
                          "A shape stands at 0 pixels or more from the sheet's edge. (Parameter 'value')");
         const engine::Vevad& grid = sheet->vevad();
         const int32_t line = line_at(grid, A, value);
+        const int64_t offset = value - lines_in_pixels(grid, A.rows, 0, line);
+        check_span(grid, A, {line, offset, get_int(shape, A.size)}, std::string(kept<Stored>) + " " + std::to_string(value));
         set_int(shape, A.first_line, line);
-        set_int(shape, A.offset, value - lines_in_pixels(grid, A.rows, 0, line));
+        set_int(shape, A.offset, offset);
     });
 }
 
 template <const Axis& A, class Stored>
 int32_t get_far_line(ClrObject* shape) {
     return answer(0, [&] {
-        engine::WorksheetPtr sheet = sheet_holding(shape->id);
+        engine::WorksheetPtr sheet = shape_holder(shape->id).sheet;
         if (!sheet) return int32_t(get_int(shape, kept<Stored>));
         const engine::Vevad& grid = sheet->vevad();
         return line_at(grid, A, distance(grid, A, *shape) + get_int(shape, A.size));
@@ -108,7 +150,7 @@ template <const Axis& A, class Stored>
 void set_far_line(ClrObject* shape, int32_t value) {
     answer_void([&] {
         check_corner(kept<Stored>, value);
-        engine::WorksheetPtr sheet = sheet_holding(shape->id);
+        engine::WorksheetPtr sheet = shape_holder(shape->id).sheet;
         if (sheet) {
             const engine::Vevad& grid = sheet->vevad();
             const int64_t size = lines_in_pixels(grid, A.rows, 0, value) - distance(grid, A, *shape);
@@ -141,3 +183,29 @@ struct Registrar {
 } g_registrar;
 
 }  // namespace
+
+namespace standin {
+
+void check_on_sheet(const ClrObject& shape, const char* property, int64_t value, const std::string& given) {
+    engine::WorksheetPtr sheet = shape_holder(shape.id).sheet;
+    if (!sheet) return;
+    const PlaceRead read = [&](const char* p) { return std::strcmp(p, property) == 0 ? value : get_int(&shape, p); };
+    const std::string named = given.empty() ? std::string(property) + " " + std::to_string(value) : given;
+    for (const Axis* axis : {&kDown, &kAcross})
+        if (on_axis(*axis, property)) check_span(sheet->vevad(), *axis, span_of(*axis, read), named);
+}
+
+void check_new_place(uint64_t collection, const std::vector<PlaceValue>& places) {
+    for (const PlaceValue& p : places) check_corner(p.property, p.value);
+    engine::WorksheetPtr sheet = sheet_of_shapes(shapes_behind(collection));
+    if (!sheet) return;
+    for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read_of(places)), {});
+}
+
+bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places) {
+    for (const Axis* axis : {&kDown, &kAcross})
+        if (!reach_of(grid, *axis, span_of(*axis, read_of(places))).far_on) return false;
+    return true;
+}
+
+}  // namespace standin

@@ -63,16 +63,27 @@ inline void take(Args& a, ClrHandle v) { a.handles.push_back(v); }
 template <class T>
 void take(Args&, T) {}
 
-// Each int argument goes into the property its factory names for it.
-void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const Places& places) {
+// Each int argument with the property its factory names for it.
+std::vector<PlaceValue> places_given(const std::vector<int64_t>& ints, const Places& places) {
+    std::vector<PlaceValue> given;
     for (size_t k = size_t(places.skipped); k < ints.size() && k < size_t(places.skipped + places.count); ++k)
-        set_int(&shape, places.names[k - size_t(places.skipped)], ints[k]);
+        given.push_back({places.names[k - size_t(places.skipped)], ints[k]});
+    return given;
 }
 
-// Fails unless every corner the arguments give lies on the sheet.
-void check_places(const std::vector<int64_t>& ints, const Places& places) {
-    for (size_t k = size_t(places.skipped); k < ints.size() && k < size_t(places.skipped + places.count); ++k)
-        check_corner(places.names[k - size_t(places.skipped)], ints[k]);
+void set_places(const ClrObject& shape, const std::vector<int64_t>& ints, const Places& places) {
+    for (const PlaceValue& p : places_given(ints, places)) set_int(&shape, p.property, p.value);
+}
+
+// Fails unless the new shape stands on the sheet of the collection `self`
+// names: a copy as large as its source.
+void check_places(ClrHandle self, const Factory& factory, const Args& args) {
+    std::vector<PlaceValue> given = places_given(args.ints, factory.places);
+    const ClrObject* source = factory.rule == KindRule::LikeSource && !args.handles.empty() ? peek_object(args.handles[0]) : nullptr;
+    if (source)
+        for (const char* size : {kept<S::get_Width>, kept<S::get_Height>}) given.push_back({size, get_int(source, size)});
+    const ClrObject* collection = peek_object(self);
+    check_new_place(collection ? collection->id : 0, given);
 }
 
 // A copy made by AddCopy takes its source's settings (name, size, text,
@@ -82,6 +93,14 @@ void take_settings(const ClrObject& source, const ClrObject& copy, const Places&
     std::vector<std::string> own = {kept<S::get_Group>, kept<S::set_Placement>};
     own.insert(own.end(), places.names, places.names + places.count);
     copy_all_properties(source.id, copy.id, own);
+}
+
+// A new shape that is not kept goes with what was stored on it.
+ClrHandle discard(ClrHandle made) {
+    const uint64_t id = object_of(made)->id;
+    free_handle(made);
+    release_identity(id);
+    return nullptr;
 }
 
 // Adds a new shape to the collection it was made in: one of the real kind,
@@ -95,7 +114,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
         shape->type_name = kind_of_auto_shape(args.ints[0]);
     ClrObject* source = factory.rule == KindRule::LikeSource && !args.handles.empty() ? object_of(args.handles[0]) : nullptr;
     if (source && holds_members(source->id)) {
-        free_handle(made);
+        discard(made);
         raise_exception(engine::exception_types::kNotSupported,
                         "The stand-in does not copy a group's members (ShapeCollection.AddCopy); nothing was copied.");
         return nullptr;
@@ -107,10 +126,7 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     set_int(shape, kept<S::get_AutoShapeType>, geometry);
     if (factory.stream >= 0) {
         std::vector<uint8_t> bytes;
-        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) {
-            free_handle(made);
-            return nullptr;
-        }
+        if (!read_picture(args.collections[size_t(factory.stream)], bytes)) return discard(made);
         PyBytesArg data{0, static_cast<int32_t>(bytes.size()), bytes.data()};
         set_bytes(shape, kept<D::Picture::get_Data>, &data);
     }
@@ -121,14 +137,13 @@ ClrHandle keep(ClrHandle self, ClrHandle made, const Factory& factory, const Arg
     set_int(shape, kept<S::get_MsoDrawingType>, drawing_type_of(shape->type_name));
     set_child(shape, kept<S::get_Group>, nullptr);
     ClrObject* collection = object_of(self);
-    if (factory.picture != Factory::NoPicture)
-        size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
+    if (factory.picture != Factory::NoPicture && !done([&] {
+            size_new_picture(*shape, collection->id, factory.picture == Factory::ByCorners, factory.picture == Factory::ByScale);
+        }))
+        return discard(made);
     number_new_shape(*shape, collection->id);
     auto list = element_list_of(collection);
-    if (list && !list->insert(list->count(), made)) {
-        free_handle(made);
-        return nullptr;
-    }
+    if (list && !list->insert(list->count(), made)) return discard(made);
     if (factory.rule == KindRule::LikeSource && !args.handles.empty())
         if (const ClrObject* source = peek_object(args.handles[0])) take_settings(*source, *shape, factory.places);
     return made;
@@ -197,10 +212,7 @@ struct Make<Key, I, ClrHandle(ClrHandle, A...)> {
         ClrHandle made = generated<Key>()(self, a...);
         Args args;
         (take(args, a), ...);
-        if (made && !done([&] { check_places(args.ints, factory.places); })) {
-            free_handle(made);
-            return nullptr;
-        }
+        if (made && !done([&] { check_places(self, factory, args); })) return discard(made);
         return keep(self, made, factory, args);
     }
 };
@@ -214,6 +226,8 @@ int32_t text_boxes_add(ClrObject* object, int32_t row, int32_t column, int32_t h
     return answer(0, [&] {
         auto list = element_list_of(object);
         if (!list) engine::fail(engine::exception_types::kNotSupported, "The stand-in adds text boxes only to a collection it holds.");
+        check_new_place(object->id, {{kept<S::set_UpperLeftRow>, row}, {kept<S::set_UpperLeftColumn>, column},
+                                     {kept<S::set_Height>, height}, {kept<S::set_Width>, width}});
         ClrHandle box = construct(D::TextBox::name);
         ClrObject* o = object_of(box);
         set_int(o, kept<S::set_UpperLeftRow>, row);

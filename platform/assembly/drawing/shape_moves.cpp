@@ -105,7 +105,17 @@ std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::
 
 bool lower_right_set(const Anchored& a) { return a.corners[2] != 0 || a.corners[3] != 0; }
 
-void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet&,
+// The copy stands where its source does from the copy's first cell, as
+// large as its source, on the target's grid.
+bool copy_stands_on(const Anchored& a, const engine::Worksheet& target, int32_t rows, int32_t columns) {
+    std::vector<PlaceValue> places = {{kept<Shape::get_UpperLeftRow>, a.corners[0] + rows},
+                                      {kept<Shape::get_UpperLeftColumn>, a.corners[1] + columns}};
+    for (const char* own : {kept<Shape::get_Top>, kept<Shape::get_Left>, kept<Shape::get_Height>, kept<Shape::get_Width>})
+        places.push_back({own, stored_int(a.id, own)});
+    return stands_on(target.vevad(), places);
+}
+
+void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
                         int32_t rows, int32_t columns, const char* member) {
     for (const Anchored& a : anchored_in(source, area)) {
         if (!group_members_of(a.id).empty())
@@ -113,7 +123,7 @@ void check_shape_copies(const engine::Worksheet& source, const engine::CellArea&
                          std::string(member) + ": the stand-in does not copy a group's members with the cells; nothing was copied.");
         const int64_t row = (lower_right_set(a) ? a.corners[2] : a.corners[0]) + rows;
         const int64_t column = (lower_right_set(a) ? a.corners[3] : a.corners[1]) + columns;
-        if (row > engine::kMaxRow || column > engine::kMaxColumn)
+        if (row > engine::kMaxRow || column > engine::kMaxColumn || !copy_stands_on(a, target, rows, columns))
             engine::fail(engine::exception_types::kArgumentOutOfRange,
                          std::string(member) + ": a shape copied with the cells would stand off the sheet; nothing was copied.");
     }

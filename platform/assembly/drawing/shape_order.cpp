@@ -1,11 +1,12 @@
-// The numbers and the stacking order of a sheet's shapes. Each shape a
-// sheet's collection gains takes the next number of the sheet, so no two
-// shapes there share one. Its place in the stacking order is its place in
-// the collection that holds it, from 1 at the back: setting it moves the
-// shape there, and bringing it to the front or the back moves it to the
-// end or the start. A group's members stand in the group's order, which
-// the stand-in does not change. A shape's type is its auto-shape type, and
-// a new picture takes the size of its cells or of its image.
+// What holds a shape, and the numbers and the stacking order of a sheet's
+// shapes. Each shape a sheet's collection gains takes the next number of
+// the sheet, so no two shapes there share one. Its place in the stacking
+// order is its place in the collection that holds it, from 1 at the back:
+// setting it moves the shape there, and bringing it to the front or the
+// back moves it to the end or the start. A group's members stand in the
+// group's order, which the stand-in does not change. A shape's type is its
+// auto-shape type, and a new picture takes the size of its cells or of its
+// image.
 #include <algorithm>
 #include <memory>
 #include <optional>
@@ -42,26 +43,20 @@ int64_t highest_number(const std::vector<uint64_t>& shapes) {
     return highest;
 }
 
-// Where a shape stands: the sheet's collection (or the group) that holds
-// it and its position there.
-struct Holder {
-    uint64_t collection = 0;
-    uint64_t group = 0;
+// A shape's position among those its holder holds, and how many there are.
+struct Order {
     int32_t at = -1;
     int32_t count = 0;
 };
 
-Holder holder_of(uint64_t shape) {
-    for (uint64_t id : sheet_shape_collections()) {
-        std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
-        for (int32_t i = 0; list && i < list->count(); ++i)
-            if (id_at(*list, i) == shape) return {id, 0, i, list->count()};
+Order order_of(uint64_t shape, const ShapeHolder& holder) {
+    if (holder.collection) {
+        std::unique_ptr<ElementList> list = element_list_of(holder.collection, kShapes);
+        return list ? Order{list->position_of(shape), list->count()} : Order{};
     }
-    if (uint64_t group = stored_child(shape, kept<Shape::get_Group>)) {
-        std::vector<ShapeIdentity> members = group_members_of(group);
-        for (size_t i = 0; i < members.size(); ++i)
-            if (members[i].first == shape) return {0, group, int32_t(i), int32_t(members.size())};
-    }
+    const std::vector<ShapeIdentity> members = group_members_of(holder.group);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (members[i].first == shape) return {int32_t(i), int32_t(members.size())};
     return {};
 }
 
@@ -71,24 +66,25 @@ Holder holder_of(uint64_t shape) {
 
 int32_t z_order(ClrObject* shape) {
     return answer(0, [&] {
-        Holder holder = holder_of(shape->id);
-        if (holder.at < 0) unordered();
-        return holder.at + 1;
+        const Order order = order_of(shape->id, shape_holder(shape->id));
+        if (order.at < 0) unordered();
+        return order.at + 1;
     });
 }
 
 void move_to(const ClrObject& shape, int32_t position) {
-    Holder holder = holder_of(shape.id);
-    if (holder.at < 0) unordered();
+    const ShapeHolder holder = shape_holder(shape.id);
+    const Order order = order_of(shape.id, holder);
+    if (order.at < 0) unordered();
     if (!holder.collection)
         engine::fail(engine::exception_types::kNotSupported, "The stand-in does not change the order of a group's members.");
-    if (position < 1 || position > holder.count)
+    if (position < 1 || position > order.count)
         engine::fail(engine::exception_types::kArgumentOutOfRange,
                      "The position must be between 1 and the number of shapes. (Parameter 'value')");
-    if (position - 1 == holder.at) return;
+    if (position - 1 == order.at) return;
     std::unique_ptr<ElementList> list = element_list_of(holder.collection, kShapes);
-    ClrHandle moved = list->handle_at(holder.at);
-    const bool done = list->erase(holder.at) && list->insert(position - 1, moved);
+    ClrHandle moved = list->handle_at(order.at);
+    const bool done = list->erase(order.at) && list->insert(position - 1, moved);
     free_handle(moved);
     if (!done) throw PythonErrorPending{};
 }
@@ -100,8 +96,8 @@ void set_z_order(ClrObject* shape, int32_t position) {
 // Above zero to the front, below zero to the back.
 void to_front_or_back(ClrObject* shape, int32_t orders) {
     answer_void([&] {
-        Holder holder = holder_of(shape->id);
-        if (orders != 0) move_to(*shape, orders > 0 ? holder.count : 1);
+        const Order order = order_of(shape->id, shape_holder(shape->id));
+        if (orders != 0) move_to(*shape, orders > 0 ? order.count : 1);
     });
 }
 
@@ -121,6 +117,16 @@ struct Registrar {
 }  // namespace
 
 namespace standin {
+
+// The admitting list that holds a shape is found in one look-up, where
+// walking every sheet's shapes made each read of a shape's place grow with
+// all the shapes of the workbook.
+ShapeHolder shape_holder(uint64_t shape) {
+    if (const uint64_t collection = holder_of(shape))
+        if (engine::WorksheetPtr sheet = sheet_of_shapes(collection)) return {collection, 0, sheet};
+    if (const uint64_t group = stored_child(shape, kept<Shape::get_Group>)) return {0, group, nullptr};
+    return {};
+}
 
 void number_new_shape(const ClrObject& shape, uint64_t collection) {
     std::vector<uint64_t> shapes;
@@ -148,8 +154,14 @@ void size_new_picture(const ClrObject& picture, uint64_t collection, bool corner
         }
     }
     constexpr int64_t kLargest = 2147483647;  // a size is kept in 32 bits
-    set_int(&picture, kept<Shape::set_Width>, std::clamp<int64_t>(width, 0, kLargest));
-    set_int(&picture, kept<Shape::set_Height>, std::clamp<int64_t>(height, 0, kLargest));
+    width = std::clamp<int64_t>(width, 0, kLargest);
+    height = std::clamp<int64_t>(height, 0, kLargest);
+    std::vector<PlaceValue> places = {{kept<Shape::set_Width>, width}, {kept<Shape::set_Height>, height}};
+    for (const char* own : {kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept<Shape::get_UpperLeftColumn>, kept<Shape::get_Left>})
+        places.push_back({own, get_int(&picture, own)});
+    check_new_place(collection, places);
+    set_int(&picture, kept<Shape::set_Width>, width);
+    set_int(&picture, kept<Shape::set_Height>, height);
 }
 
 }  // namespace standin

@@ -110,6 +110,4 @@ engine::WorksheetPtr sheet_of_shapes(uint64_t collection) {
     return sheet_of_collection<api::Worksheet::get_Shapes>(collection);
 }
 
-std::vector<uint64_t> sheet_shape_collections() { return live_sheet_collections<api::Worksheet::get_Shapes>(); }
-
 }  // namespace standin

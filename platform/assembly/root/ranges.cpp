@@ -215,45 +215,28 @@ ClrHandle current_region(RangeObject* object) {
 }
 
 // ---- size in points -----------------------------------------------------------
-// A hidden line takes no room; a column is 7 pixels a character plus 5 of
-// padding, a pixel 3/4 of a point.
-double column_points(double characters) { return characters <= 0 ? 0.0 : std::floor(characters * 7.0 + 5.0 + 0.5) * 0.75; }
-double row_points(double points) { return points; }
-
-// The room the lines [first, first + count) take, in points: the standard
-// size for each, corrected for the lines that have a size or visibility of
-// their own.
-template <class Points>
-double extent(const engine::LineSizes& lines, int32_t first, int32_t count, Points&& points) {
-    double total = points(lines.standard_size()) * count;
-    for (int32_t line : lines.set_lines()) {
-        if (line < first || line >= first + count) continue;
-        total += (lines.hidden(line) ? 0.0 : points(lines.size(line))) - points(lines.standard_size());
-    }
-    return total;
-}
 template <class F>
 double measure(RangeObject* object, F&& f) {
     return on_range(object, 0.0, [&](RangeObject& r) { return f(r.range, r.range.worksheet()->vevad()); });
 }
 double left(RangeObject* object) {
     return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
-        return extent(g.columns(), 0, r.first_column(), column_points);
+        return g.columns().room(0, r.first_column());
     });
 }
 double top(RangeObject* object) {
     return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
-        return extent(g.rows(), 0, r.first_row(), row_points);
+        return g.rows().room(0, r.first_row());
     });
 }
 double width(RangeObject* object) {
     return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
-        return extent(g.columns(), r.first_column(), r.column_count(), column_points);
+        return g.columns().room(r.first_column(), r.column_count());
     });
 }
 double height(RangeObject* object) {
     return measure(object, [](const engine::Range& r, const engine::Vevad& g) {
-        return extent(g.rows(), r.first_row(), r.row_count(), row_points);
+        return g.rows().room(r.first_row(), r.row_count());
     });
 }
 
@@ -345,7 +328,7 @@ void standin::copy_cells(const engine::Range& from, engine::Range to, const char
 }
 
 double standin::lines_in_points(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
-    return rows ? extent(grid.rows(), first, count, row_points) : extent(grid.columns(), first, count, column_points);
+    return (rows ? grid.rows() : grid.columns()).room(first, count);
 }
 
 int32_t standin::lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
