@@ -135,6 +135,73 @@ def test_a_chart_added_over_whole_lines_has_series_of_their_cells_in_use(velto, 
     assert len(chart.n_series) == 0 and len(empty.charts) == 1
 
 
+# A series' data text reads alike by every road that sets it: whole lines
+# stand for their cells in use, as the collection's add reads them, and the
+# points are those cells.
+@pytest.mark.parametrize("text, vertical, kept, count", [
+    ("=Sheet1!$B:$B", True, "=Sheet1!$B$1:$B$4", 4),
+    ("3:3", False, "A3:C3", 3),
+    ("B2:B3", True, "B2:B3", 2),
+    ("{1,2,3}", True, "{1,2,3}", 3),
+], ids=["column", "row", "block", "values"])
+def test_a_series_data_text_reads_alike_on_every_road_that_sets_it(velto, table, text, vertical, kept, count):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.LINE, 6, 0, 20, 6))
+    added = chart.n_series[chart.n_series.add(text, vertical)]
+    given = chart.n_series[chart.n_series.add("7", True)]
+    given.values = text
+    for series in (added, given):
+        assert (series.values, series.points.count, series.count_of_data_values) == (kept, count, count)
+    given.x_values, given.bubble_sizes = text, text
+    chart.n_series.category_data = text
+    assert (given.x_values, given.bubble_sizes, chart.n_series.category_data) == (kept, kept, kept)
+
+
+# What add refuses, every other road that sets a data text refuses too, and
+# changes nothing.
+SETTERS = {
+    "values": lambda chart, text: setattr(chart.n_series[0], "values", text),
+    "x values": lambda chart, text: setattr(chart.n_series[0], "x_values", text),
+    "bubble sizes": lambda chart, text: setattr(chart.n_series[0], "bubble_sizes", text),
+    "category data": lambda chart, text: setattr(chart.n_series, "category_data", text),
+}
+
+
+@pytest.mark.parametrize("road", SETTERS)
+@pytest.mark.parametrize("text, message", [
+    ("Gone!A:C", r"The cells in use of the data range Gone!A:C cannot be read: it names no sheet of the workbook\.$"),
+    ("Gone!A1:A3", r"The data range Gone!A1:A3 cannot be read: it names no sheet of the workbook\.$"),
+    ("North", r"The data range North cannot be read: it names no cells of a sheet and lists no values\.$"),
+], ids=["lines of no sheet", "cells of no sheet", "no cells"])
+def test_a_data_text_add_refuses_is_refused_by_every_setter(velto, table, standin, road, text, message):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.COLUMN, "A1:C4", True, 6, 0, 20, 6))
+    with pytest.raises(RuntimeError, match=r"ArgumentException\): " + message):
+        chart.n_series.add(text, True)
+    before = (series_of(chart), [s.bubble_sizes for s in chart.n_series], chart.n_series.category_data)
+
+    def refused():
+        with pytest.raises(RuntimeError, match=r"ArgumentException\): " + message):
+            SETTERS[road](chart, text)
+    steady(standin, refused)
+    assert (series_of(chart), [s.bubble_sizes for s in chart.n_series], chart.n_series.category_data) == before
+
+
+# A collection's category data is the x values of every series in it, those
+# added after it included, until a series is given its own.
+def test_category_data_is_every_series_x_values(velto, table):
+    chart = table.charts.get(table.charts.add(velto.charts.ChartType.LINE, 6, 0, 20, 6))
+    series = chart.n_series
+    series.add("B2:C4", True)
+    series.category_data = "=Sheet1!$A$2:$A$4"
+    series.add("1,2,3", True)
+    series.add(None, True)
+    assert [s.x_values for s in series] == ["=Sheet1!$A$2:$A$4"] * 4
+    series[1].x_values = "D2:D4"
+    series.add("B2:B4", True, True)  # categories of its own: none in its cells, so the collection's
+    assert [s.x_values for s in series] == ["=Sheet1!$A$2:$A$4", "D2:D4"] + ["=Sheet1!$A$2:$A$4"] * 3
+    series.category_data = None
+    assert [s.x_values for s in series] == [None] * 5
+
+
 # A number in a header cell names its series as the cell shows it, where
 # reading it as text once failed after the chart had changed.
 @pytest.fixture

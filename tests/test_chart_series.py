@@ -124,9 +124,9 @@ def test_series_references_follow_the_sheet_they_name(velto, book):
     series.add("B2:B5", True)         # no sheet: the chart's own
     series.add("{1,2,3}", True)
     series.add("='Sheet1'!C4", True)
+    series.category_data = "=Sheet1!A2:A5"  # every series' x values, until one is given its own
     series[1].x_values = "Sheet1!A2:A5"
     series[2].bubble_sizes = "=Sheet1!Q1:R1"  # a range cut by the moved cells stays as it was
-    series.category_data = "=Sheet1!A2:A5"
     data.vevad.insert_range(velto.CellArea.create_cell_area(1, 0, 1, 16), velto.ShiftType.DOWN)
     # the first series is the chart's data range's own
     assert [s.values for s in series] == ["A1:A3", "=Sheet1!$B$3:$B$6", "B2:B5", "{1,2,3}", "='Sheet1'!C5"]

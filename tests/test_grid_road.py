@@ -1054,6 +1054,34 @@ def test_a_time_of_day_is_the_fraction_of_a_day_on_the_system_s_day_zero(velto, 
     assert velto.VevadHelper.get_double_from_date_time(moment, date1904) == pytest.approx(fraction, abs=1e-12)
 
 
+# A time typed alone stands on the system's day zero, and every view of the
+# cell names that day as a date format shows its serial: 1900-01-00 in the
+# 1900 system, where the .NET value of serial 0 is 1899-12-31. Its number is
+# the time's fraction of a day, exactly.
+@pytest.mark.parametrize("date1904, value_day, shown_day", [
+    (False, datetime.date(1899, 12, 31), "1900-01-00"),
+    (True, datetime.date(1904, 1, 1), "1904-01-01"),
+], ids=["1900", "1904"])
+@pytest.mark.parametrize("typed, hour, minute", [("18:00", 18, 0), ("6:30 PM", 18, 30), ("0:15", 0, 15)])
+def test_a_time_typed_alone_names_one_day_in_every_view(velto, book, date1904, value_day, shown_day, typed, hour,
+                                                         minute):
+    book.book.settings.date1904 = date1904
+    cell = sheet(book).vevad.get("A1")
+    cell.put_value(typed, True)
+    shown = "%s %02d:%02d:00" % (shown_day, hour, minute)
+    assert cell.value == datetime.datetime.combine(value_day, datetime.time(hour, minute))
+    assert cell.double_value == (hour * 60 + minute) / 1440
+    assert cell.string_value == cell.get_string_value(velto.CellValueFormatStrategy.NONE) == shown
+    for save_format, end in ((velto.SaveFormat.CSV, "\r\n"), (velto.SaveFormat.TSV, "\r\n")):
+        saved = io.BytesIO()
+        book.book.save(saved, save_format)
+        assert saved.getvalue().decode() == shown + end
+    style = cell.get_style()
+    style.custom = "yyyy-mm-dd hh:mm:ss"
+    cell.set_style(style)
+    assert cell.string_value == shown
+
+
 # ---- formulas that do not read as a whole -----------------------------------------------------
 FORMULA_ROADS = {
     "formula": lambda cell, text: setattr(cell, "formula", text),

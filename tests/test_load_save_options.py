@@ -468,7 +468,7 @@ NOT_DONE = [
     ("TxtLoadOptions", "max_row_count", lambda v: 10, "TxtLoadOptions.MaxRowCount"),
     ("TxtLoadOptions", "max_column_count", lambda v: 10, "TxtLoadOptions.MaxColumnCount"),
     ("TxtSaveOptions", "clear_data", lambda v: True, "SaveOptions.ClearData"),
-    ("TxtSaveOptions", "format_strategy", lambda v: v.CellValueFormatStrategy.CELL_STYLE,
+    ("TxtSaveOptions", "format_strategy", lambda v: v.CellValueFormatStrategy.NONE,
      "TxtSaveOptions.FormatStrategy"),
     ("TxtSaveOptions", "export_quote_prefix", lambda v: True, "TxtSaveOptions.ExportQuotePrefix"),
     ("TxtSaveOptions", "light_vevad_data_provider", "LightVevadDataProvider", "TxtSaveOptions.LightVevadDataProvider"),

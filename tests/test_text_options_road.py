@@ -146,6 +146,43 @@ def test_a_separator_string_wins_over_the_separator(velto, book):
         book.save(io.BytesIO(), opts)
 
 
+# A text save writes what each cell shows through its number format, which
+# is what a new TxtSaveOptions' format strategy says; the strategies it does
+# not follow (the value alone, what a window displays) are refused by name,
+# with nothing written.
+@pytest.fixture
+def percent(velto):
+    wb = velto.Workbook()
+    cell = wb.worksheets.get(0).vevad.get("A1")
+    cell.put_value(0.5)
+    style = cell.get_style()
+    style.custom = "0.00%"
+    cell.set_style(style)
+    return wb
+
+
+@pytest.mark.parametrize("make", [lambda v: v.TxtSaveOptions(), lambda v: v.TxtSaveOptions(v.SaveFormat.TSV)],
+                         ids=["csv", "tsv"])
+def test_a_text_save_s_format_strategy_says_what_it_writes(velto, percent, make):
+    opts = make(velto)
+    assert opts.format_strategy == velto.CellValueFormatStrategy.CELL_STYLE
+    opts.format_strategy = velto.CellValueFormatStrategy.CELL_STYLE
+    stream = io.BytesIO()
+    percent.save(stream, opts)
+    assert stream.getvalue() == b"50.00%\r\n"
+
+
+@pytest.mark.parametrize("strategy", ["NONE", "DISPLAY_STYLE", "DISPLAY_STRING"])
+def test_a_format_strategy_a_text_save_does_not_follow_is_refused(velto, percent, tmp_path, strategy):
+    opts = velto.TxtSaveOptions()
+    opts.format_strategy = velto.CellValueFormatStrategy[strategy]
+    path = tmp_path / "out.csv"
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not do "
+                                           r"TxtSaveOptions.FormatStrategy away from its default\.$"):
+        percent.save(str(path), opts)
+    assert not path.exists()
+
+
 def test_text_an_encoding_cannot_hold_fails_the_save(velto, tmp_path):
     wb = velto.Workbook()
     wb.worksheets.get(0).vevad.get("A1").value = "\u20ac"

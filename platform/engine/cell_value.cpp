@@ -201,7 +201,7 @@ DateTime read_date_time(const CellValue& value, bool date1904) {
     cannot_read(value, "a date-time");
 }
 
-std::string read_string(const CellValue& value) {
+std::string read_string(const CellValue& value, bool date1904) {
     switch (value.index()) {
         case 0: return std::string();
         case 1: return std::get<std::string>(value);
@@ -209,7 +209,7 @@ std::string read_string(const CellValue& value) {
         case 3: return std::to_string(std::get<int64_t>(value));
         case 4: return format_general(std::get<double>(value));
         case 5: return std::get<bool>(value) ? "TRUE" : "FALSE";
-        case 6: return format_date_time(std::get<DateTime>(value));
+        case 6: return format_serial_date_time(std::get<DateTime>(value), date1904);
         case 7: return std::get<ErrorValue>(value).code;
     }
     return std::string();

@@ -60,7 +60,8 @@ double read_double(const CellValue& value, bool date1904 = false);
 bool read_bool(const CellValue& value);
 DateTime read_date_time(const CellValue& value, bool date1904 = false);
 // How the cell shows the value: numbers in general format, TRUE/FALSE,
-// date-times as yyyy-mm-dd hh:mm:ss, errors as their literal, "" when empty.
-std::string read_string(const CellValue& value);
+// date-times as yyyy-mm-dd hh:mm:ss of their serial's day in the date
+// system (format_serial_date_time), errors as their literal, "" when empty.
+std::string read_string(const CellValue& value, bool date1904 = false);
 
 }  // namespace engine

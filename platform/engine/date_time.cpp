@@ -114,12 +114,35 @@ DateTime wall_clock_of(DateTime utc) {
     return DateTime::from_ticks(ticks + int64_t(local.tm_gmtoff) * DateTime::kTicksPerSecond);
 }
 
+namespace {
+
+// The serial of the day that many days after 0001-01-01 began. Counted in
+// whole days, so that the time of day adds its fraction to an exact number:
+// a time on day zero is its fraction alone, as a time typed alone reads.
+int64_t serial_of_days(int64_t days, bool date1904) {
+    const int64_t serial = days - kSerialEpochDays - (date1904 ? kDays1904 : 0);
+    // Before 1 March 1900 the 1900 system is one day behind: it counts a 29 February.
+    return before_march_1900(double(serial), date1904) ? serial - 1 : serial;
+}
+
+// "yyyy-mm-dd hh:mm:ss" with a seven-digit fraction when there is one; the
+// day as given (day 0 of January 1900 included), the time from its ticks.
+std::string written_date_time(int64_t y, unsigned m, unsigned d, int64_t time_ticks) {
+    const int64_t seconds = time_ticks / kTicksPerSecond;
+    const int64_t fraction = time_ticks % kTicksPerSecond;
+    char buffer[64];
+    int n = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", (long long)y, m, d,
+                          (long long)(seconds / 3600), (long long)(seconds / 60 % 60), (long long)(seconds % 60));
+    if (fraction != 0) std::snprintf(buffer + n, sizeof buffer - size_t(n), ".%07lld", (long long)fraction);
+    return buffer;
+}
+
+}  // namespace
+
 double date_time_to_serial(DateTime value, bool date1904) {
     if (value.ticks() < kTicksPerDay) return double(value.ticks()) / double(kTicksPerDay);
-    const int64_t epoch = (kSerialEpochDays + (date1904 ? kDays1904 : 0)) * kTicksPerDay;
-    const double serial = double(value.ticks() - epoch) / double(kTicksPerDay);
-    // Before 1 March 1900 the 1900 system is one day behind: it counts a 29 February.
-    return before_march_1900(serial, date1904) ? serial - 1.0 : serial;
+    const int64_t days = value.ticks() / kTicksPerDay;
+    return double(serial_of_days(days, date1904)) + double(value.ticks() % kTicksPerDay) / double(kTicksPerDay);
 }
 
 DateTime serial_to_date_time(double serial, bool date1904) {
@@ -170,18 +193,17 @@ bool date_time_holds_serial(int64_t serial, bool date1904) { return date1904 || 
 
 std::string format_date_time(DateTime value) {
     const int64_t ticks = value.ticks();
-    const int64_t days = ticks / kTicksPerDay;
-    int64_t rest = ticks % kTicksPerDay;
     int64_t y;
     unsigned m, d;
-    civil_from_days(days - kUnixEpochDays, y, m, d);
-    const int64_t seconds = rest / kTicksPerSecond;
-    const int64_t fraction = rest % kTicksPerSecond;
-    char buffer[64];
-    int n = std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld", (long long)y, m, d,
-                          (long long)(seconds / 3600), (long long)(seconds / 60 % 60), (long long)(seconds % 60));
-    if (fraction != 0) std::snprintf(buffer + n, sizeof buffer - size_t(n), ".%07lld", (long long)fraction);
-    return buffer;
+    civil_from_days(ticks / kTicksPerDay - kUnixEpochDays, y, m, d);
+    return written_date_time(y, m, d, ticks % kTicksPerDay);
+}
+
+std::string format_serial_date_time(DateTime value, bool date1904) {
+    const int64_t serial = serial_of_days(value.ticks() / kTicksPerDay, date1904);
+    if (value.ticks() < kTicksPerDay || serial < 0) return format_date_time(value);
+    const SerialDay day = serial_day(serial, date1904);
+    return written_date_time(day.year, unsigned(day.month), unsigned(day.day), value.ticks() % kTicksPerDay);
 }
 
 std::optional<DateTime> parse_date_time(std::string_view text) {

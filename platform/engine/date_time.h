@@ -97,6 +97,11 @@ bool date_time_holds_serial(int64_t serial, bool date1904);
 
 // "yyyy-mm-dd hh:mm:ss" with a seven-digit fraction when there is one.
 std::string format_date_time(DateTime value);
+// The same as a cell of the system shows the date-time: its day is its
+// serial's (serial_day), as a date format shows it, so a time alone on the
+// 1900 system's day zero shows 1900-01-00; a date-time the system has no
+// serial for shows its calendar day.
+std::string format_serial_date_time(DateTime value, bool date1904);
 // Reads what format_date_time writes, and a bare "yyyy-mm-dd"; the kind is
 // unspecified. Nothing for any other text.
 std::optional<DateTime> parse_date_time(std::string_view text);

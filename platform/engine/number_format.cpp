@@ -111,7 +111,7 @@ std::string format_value(const CellValue& value, std::string_view code, bool dat
         case CellValueType::IsNumeric:
             return general ? read_string(value) : render(code, sections, read_double(value), date1904);
         case CellValueType::IsDateTime:
-            return general ? read_string(value)
+            return general ? read_string(value, date1904)
                            : render(code, sections, date_time_to_serial(read_date_time(value), date1904), date1904);
         case CellValueType::IsString: return render_text(sections, read_string(value));
         default: return read_string(value);

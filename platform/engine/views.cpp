@@ -60,6 +60,11 @@ double Cell::double_value() const {
     if (!held) return 0.0;
     return read_double(held->value, std::holds_alternative<DateTime>(held->value) && vevad().uses_1904_dates());
 }
+std::string Cell::string_value() const {
+    const CellData* held = vevad().find(row_, column_);
+    if (!held) return std::string();
+    return read_string(held->value, std::holds_alternative<DateTime>(held->value) && vevad().uses_1904_dates());
+}
 
 // Straight into the grid's value: the date path is a hot one, and a copy of
 // the value on the way would cost more than keeping it in its date system.

@@ -46,7 +46,7 @@ public:
     double double_value() const;
     float float_value() const { return float(double_value()); }
     bool bool_value() const { return read_bool(value()); }
-    std::string string_value() const { return read_string(value()); }
+    std::string string_value() const;
     DateTime date_time_value() const { return read_date_time(value(), vevad().uses_1904_dates()); }
     bool is_numeric_value() const { return type() == CellValueType::IsNumeric; }
     bool is_error_value() const { return type() == CellValueType::IsError; }

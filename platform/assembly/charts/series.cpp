@@ -4,6 +4,7 @@
 // series per column or row, and a series has one point for each value of
 // its data reference ("1,2,3" has three, "B1:B12" twelve).
 #include "../adapter/engine_objects.h"
+#include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
@@ -25,16 +26,10 @@ using api::Charts::TrendlineCollection;
 // The points of a series, one per index, made on first read.
 constexpr PrivateSlot kPoint("Point");
 
-void count_points(const ClrObject& series, const std::optional<std::string>& values) {
+void count_points(const ClrObject& series, int64_t count) {
     ClrHandle points = get_child(&series, kept<Series::get_Points>, ChartPointCollection::name);
-    if (ClrObject* p = object_of(points))
-        set_int(p, kept<ChartPointCollection::get_Count>, values ? value_count(*values) : 0);
+    if (ClrObject* p = object_of(points)) set_int(p, kept<ChartPointCollection::get_Count>, count);
     free_handle(points);
-}
-
-void set_values(const ClrObject& series, const PyStringArg* values) {
-    set_string(&series, kept<Series::set_Values>, values);
-    count_points(series, text_of(values));
 }
 
 // The values a series plots are its points.
@@ -55,10 +50,66 @@ void with_text(const std::string& text, F&& use) {
     use(&arg);
 }
 
+// A text set on one of these properties, kept as the series reads it.
+void keep_text(const ClrObject& object, const char* property, const std::optional<std::string>& text) {
+    if (!text) return set_string(&object, property, nullptr);
+    with_text(*text, [&](const PyStringArg* arg) { set_string(&object, property, arg); });
+}
+
+// The sheet a data text of a series collection names: through the chart
+// that holds the collection; none where no chart does.
+engine::WorksheetPtr sheet_of_text(uint64_t collection, const std::string& text) {
+    const ChartPlace place = collection ? place_of_series_list(collection) : ChartPlace{};
+    return sheet_named_by(text, place.book.get(), place.sheet);
+}
+
+// A data text given to a series or its collection (null: none), read as
+// add reads it, or refused as the member named.
+std::optional<SeriesData> read_data(const PyStringArg* value, uint64_t collection, const std::string& member) {
+    check_reference_text(value, member);
+    const std::optional<std::string> text = text_of(value);
+    if (!text) return std::nullopt;
+    return series_data(*text, sheet_of_text(collection, *text).get());
+}
+
+std::optional<std::string> text_in(const std::optional<SeriesData>& data) {
+    return data ? std::optional<std::string>(data->text) : std::nullopt;
+}
+
 void series_set_values(ClrObject* series, const PyStringArg* values) {
     answer_void([&] {
-        check_reference_text(values, member_name<Series::set_Values>());
-        set_values(*series, values);
+        const std::optional<SeriesData> data = read_data(values, holder_of(series->id), member_name<Series::set_Values>());
+        keep_text(*series, kept<Series::set_Values>, text_in(data));
+        count_points(*series, data ? data->count : 0);
+    });
+}
+
+// The x values and bubble sizes of a series.
+template <class Key>
+void series_set_data(ClrObject* series, const PyStringArg* value) {
+    answer_void([&] {
+        keep_text(*series, kept<Key>, text_in(read_data(value, holder_of(series->id), member_name<Key>())));
+    });
+}
+
+// The category data of a collection is the x values of every series in it,
+// those added later included.
+std::optional<std::string> category_data_of(uint64_t collection) {
+    const std::optional<std::u16string> text = stored_text(collection, kept<SeriesCollection::get_CategoryData>);
+    return text ? std::optional<std::string>(text_of(*text)) : std::nullopt;
+}
+
+void set_category_data(ClrObject* collection, const PyStringArg* value) {
+    answer_void([&] {
+        const std::optional<std::string> text =
+            text_in(read_data(value, collection->id, member_name<SeriesCollection::set_CategoryData>()));
+        keep_text(*collection, kept<SeriesCollection::set_CategoryData>, text);
+        const std::unique_ptr<ElementList> list = element_list_of(collection);
+        for (uint64_t id : list ? identities(*list) : std::vector<uint64_t>{}) {
+            ClrObject series(Series::name);
+            series.id = id;
+            if (id) keep_text(series, kept<Series::set_XValues>, text);
+        }
     });
 }
 
@@ -73,16 +124,25 @@ void series_set_name(ClrObject* series, const PyStringArg* name) {
 }
 
 // The series of the data reference, labelled from the cells of the chart's
-// book when asked to.
+// book when asked to; a series with no categories of its own takes the
+// collection's category data.
 int32_t add_series(ClrHandle self, const PyStringArg* area, bool vertical, bool labels) {
+    const ClrObject* collection = peek_object(self);
+    const uint64_t id = collection ? collection->id : 0;
     const std::optional<std::string> text = text_of(area);
-    if (!text) return append_new_element(self, Series::name, [&](ClrObject& series) { set_values(series, area); });
+    if (!text)
+        return append_new_element(self, Series::name, [&](ClrObject& series) {
+            keep_text(series, kept<Series::set_Values>, std::nullopt);
+            count_points(series, 0);
+            if (const std::optional<std::string> categories = category_data_of(id))
+                keep_text(series, kept<Series::set_XValues>, categories);
+        });
     return answer(0, [&] {
-        const ClrObject* collection = peek_object(self);
-        const ChartPlace place = collection ? place_of_series_list(collection->id) : ChartPlace{};
-        const engine::WorksheetPtr sheet = sheet_named_by(*text, place.book.get(), place.sheet);
         // Read before anything is added: a range that cannot be read adds nothing.
-        const std::vector<SeriesPart> parts = series_parts(*text, vertical, labels, sheet.get());
+        std::vector<SeriesPart> parts = series_parts(*text, vertical, labels, sheet_of_text(id, *text).get());
+        const std::optional<std::string> categories = category_data_of(id);
+        for (SeriesPart& part : parts)
+            if (part.categories.empty() && categories) part.categories = *categories;
         std::unique_ptr<ElementList> list = element_list_of(self);
         if (!list) throw PythonErrorPending{};
         return parts.empty() ? list->count() : append_series(*list, parts);
@@ -116,10 +176,10 @@ int32_t point_item(ClrObject* points, int32_t index, ClrHandle* element) {
 const std::vector<Behaviour> kEntries = {
     logged<Series::set_Values, series_set_values>(),
     logged<Series::get_CountOfDataValues, count_of_data_values>(),
-    logged<Series::set_XValues, set_reference_text<Series::set_XValues>>(),
-    logged<Series::set_BubbleSizes, set_reference_text<Series::set_BubbleSizes>>(),
+    logged<Series::set_XValues, series_set_data<Series::set_XValues>>(),
+    logged<Series::set_BubbleSizes, series_set_data<Series::set_BubbleSizes>>(),
     logged<Series::set_Name, series_set_name>(),
-    logged<SeriesCollection::set_CategoryData, set_reference_text<SeriesCollection::set_CategoryData>>(),
+    logged<SeriesCollection::set_CategoryData, set_category_data>(),
     logged<SeriesCollection::set_SecondCategoryData, set_reference_text<SeriesCollection::set_SecondCategoryData>>(),
     logged<SeriesCollection::Add_000, series_add>(),
     logged<SeriesCollection::Add_001, series_add_labelled>(),
@@ -137,18 +197,20 @@ void recount_points(uint64_t series) {
     ClrObject object(Series::name);
     object.id = series;
     const std::optional<std::u16string> values = stored_text(series, kept<Series::get_Values>);
-    count_points(object, values ? std::optional<std::string>(text_of(*values)) : std::nullopt);
+    const std::string text = values ? text_of(*values) : std::string();
+    // Only whole lines read their sheet, which takes a search of the charts.
+    const engine::WorksheetPtr sheet = names_whole_lines(text) ? sheet_of_text(holder_of(series), text) : nullptr;
+    count_points(object, value_count(text, sheet.get()));
 }
 
 int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts) {
     int32_t first = list.count();
     for (const SeriesPart& part : parts)
         append_constructed(list, Series::name, [&](ClrObject* series) {
-            with_text(part.values, [&](const PyStringArg* text) { set_values(*series, text); });
-            if (!part.categories.empty())
-                with_text(part.categories, [&](const PyStringArg* text) { set_string(series, kept<Series::set_XValues>, text); });
-            if (part.name)
-                with_text(*part.name, [&](const PyStringArg* text) { set_string(series, kept<Series::set_Name>, text); });
+            keep_text(*series, kept<Series::set_Values>, part.values);
+            count_points(*series, part.count);
+            if (!part.categories.empty()) keep_text(*series, kept<Series::set_XValues>, part.categories);
+            if (part.name) keep_text(*series, kept<Series::set_Name>, *part.name);
         });
     return first;
 }

@@ -154,24 +154,40 @@ bool list_of_values(const std::string& reference) {
     engine::fail(engine::exception_types::kArgument, "The data range " + reference + " cannot be read: " + why + ".");
 }
 
-}  // namespace
-
-std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
-                                     const engine::Worksheet* sheet) {
+// The block a data text names, with its cells in use, once the text is
+// read as a chart's data; nothing for a list of values.
+struct ReadBlock {
+    Block block;
+    std::optional<engine::CellArea> in_use;
+};
+std::optional<ReadBlock> read_reference(const std::string& reference, const engine::Worksheet* sheet) {
     engine::refuse_unread_formula(reference, "a chart's data");
     const std::optional<Block> block = block_of(reference);
     if (!block) {
         if (!list_of_values(reference)) unreadable(reference, "it names no cells of a sheet and lists no values");
-        return {SeriesPart{reference, "", std::nullopt}};
+        return std::nullopt;
     }
-    const std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
+    std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
     if (!sheet && block->sheet.find('!') != std::string::npos) unreadable(reference, "it names no sheet of the workbook");
-    if (!in_use) return {};
-    const engine::CellArea& a = *in_use;
+    return ReadBlock{*block, in_use};
+}
+
+int64_t cell_count(const engine::CellArea& area) { return int64_t(area.row_count()) * area.column_count(); }
+int64_t list_count(const std::string& reference) { return 1 + std::count(reference.begin(), reference.end(), ','); }
+
+}  // namespace
+
+std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
+                                     const engine::Worksheet* sheet) {
+    const std::optional<ReadBlock> read = read_reference(reference, sheet);
+    if (!read) return {SeriesPart{reference, "", std::nullopt, list_count(reference)}};
+    if (!read->in_use) return {};
+    const Block* block = &read->block;
+    const engine::CellArea& a = *read->in_use;
     const bool rows = a.row_count() > 1, columns = a.column_count() > 1;
-    const bool read = labels && sheet;
-    const bool header_row = read && rows && line_of_text(sheet, true, a.start_row, a.start_column + columns, a.end_column);
-    const bool header_column = read && columns && line_of_text(sheet, false, a.start_column, a.start_row + rows, a.end_row);
+    const bool labelled = labels && sheet;
+    const bool header_row = labelled && rows && line_of_text(sheet, true, a.start_row, a.start_column + columns, a.end_column);
+    const bool header_column = labelled && columns && line_of_text(sheet, false, a.start_column, a.start_row + rows, a.end_row);
     const engine::CellArea data{a.start_row + header_row, a.start_column + header_column, a.end_row, a.end_column};
     std::vector<SeriesPart> parts;
     const int32_t count = vertical ? data.column_count() : data.row_count();
@@ -191,17 +207,33 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
         }
         // A series of the whole block keeps the reference as it was written.
         part.values = values == block->cells ? reference : name_of(*block, values);
+        part.count = cell_count(values);
         parts.push_back(std::move(part));
     }
     return parts;
 }
 
-int64_t value_count(const std::string& reference) {
+SeriesData series_data(const std::string& reference, const engine::Worksheet* sheet) {
+    const std::optional<ReadBlock> read = read_reference(reference, sheet);
+    if (!read) return {reference, list_count(reference)};
+    if (!read->in_use) return {reference, 0};
+    const engine::CellArea& a = *read->in_use;
+    return {a == read->block.cells ? reference : name_of(read->block, a), cell_count(a)};
+}
+
+int64_t value_count(const std::string& reference, const engine::Worksheet* sheet) {
     // A reference whose cells or sheet went plots nothing.
     if (reference.empty() || reference.find("#REF!") != std::string::npos) return 0;
-    if (const std::optional<Block> block = block_of(reference))
-        return int64_t(block->cells.row_count()) * block->cells.column_count();
-    return 1 + std::count(reference.begin(), reference.end(), ',');
+    const std::optional<Block> block = block_of(reference);
+    if (!block) return list_count(reference);
+    if (!whole_lines(block->cells)) return cell_count(block->cells);
+    const std::optional<engine::CellArea> in_use = sheet ? cells_in_use(block->cells, sheet, reference) : std::nullopt;
+    return in_use ? cell_count(*in_use) : 0;
+}
+
+bool names_whole_lines(const std::string& reference) {
+    const std::optional<Block> block = block_of(reference);
+    return block && whole_lines(block->cells);
 }
 
 engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,

@@ -16,6 +16,7 @@ struct SeriesPart {
     std::string values;                 // as the series keeps it
     std::string categories;             // empty: none
     std::optional<std::string> name;    // from a header cell's text
+    int64_t count = 0;                  // the values it plots
 };
 
 // `vertical`: one series per column, else one per row. With `labels`, a
@@ -26,9 +27,25 @@ struct SeriesPart {
 std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical, bool labels,
                                      const engine::Worksheet* sheet);
 
-// The number of values a series' data reference holds: the cells of a
-// block, else the values of a list.
-int64_t value_count(const std::string& reference);
+// What a series keeps of a data text given to it, by whatever road (its
+// collection's add, its values, x values or bubble sizes, its collection's
+// category data), read as add reads it: whole rows or columns stand for
+// their cells in use on `sheet` (the reference's own), and a text that
+// names no cells and lists no values is refused, as are whole lines of no
+// sheet and a block of a sheet the book does not have.
+struct SeriesData {
+    std::string text;  // as the series keeps it
+    int64_t count;     // the values it plots
+};
+SeriesData series_data(const std::string& reference, const engine::Worksheet* sheet);
+
+// The number of values a series' data reference holds as it reads now: the
+// cells of a block (of whole lines, those in use on `sheet`, none without
+// one), else the values of a list.
+int64_t value_count(const std::string& reference, const engine::Worksheet* sheet);
+// Whether the reference is a block of whole rows or columns, which alone
+// reads a sheet to be counted.
+bool names_whole_lines(const std::string& reference);
 
 // A series has a point per value of its data reference as it reads now:
 // told again whenever something other than its setter rewrites it.
