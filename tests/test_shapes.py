@@ -933,3 +933,137 @@ def test_a_shape_may_reach_the_sheet_s_far_edges(sheet, placed):
     sheet.vevad.set_column_width_pixel(16383, 100)  # a wider last column takes a wider shape
     placed.width = 96
     assert placed.x + placed.width == SHEET_WIDTH + 36
+
+
+# ---- the grid's edits leave every shape on the sheet ----------------------------------------------
+# Row 1048573 is 40 pixels high and column 16381 100 wide: the shape fills
+# the sheet's last three rows and columns to their far edges, so that any
+# edit that moves or shrinks a line it stands on, or pushes it further,
+# would take it off the sheet. Each is refused with nothing changed, the
+# cell on its row included.
+@pytest.fixture
+def in_the_corner(sheet):
+    grid = sheet.vevad
+    grid.set_row_height_pixel(1048573, 40)
+    grid.set_column_width_pixel(16381, 100)
+    grid.get(1048573, 0).put_value(7)
+    return sheet.shapes.add_rectangle(1048573, 0, 16381, 0, 80, 228)
+
+
+def grid_state(grid):
+    return ([grid.get_row_height_pixel(r) for r in range(1048573, 1048576)],
+            [grid.get_column_width_pixel(c) for c in range(16381, 16384)],
+            grid.standard_width, grid.standard_height, grid.get(1048573, 0).value)
+
+
+GRID_EDITS_OFF_THE_SHEET = {
+    "columns inserted before it": (lambda v, g: g.insert_columns(0, 1), "Inserting 1 column at column index 0"),
+    "rows inserted before it": (lambda v, g: g.insert_rows(2, 1), "Inserting 1 row at row index 2"),
+    "cells of its row shifted right": (lambda v, g: g.insert_range(v.CellArea.create_cell_area(1048573, 0, 1048573, 0), 1,
+                                                                   v.ShiftType.RIGHT), "Inserting 1 column at column index 0"),
+    "its wide column deleted": (lambda v, g: g.delete_columns(16381, 1, True), "Deleting 1 column at column index 16381"),
+    "its high row deleted": (lambda v, g: g.delete_rows(1048573, 1, True), "Deleting 1 row at row index 1048573"),
+    "the last column narrowed": (lambda v, g: g.set_column_width_pixel(16383, 63), "Sizing the columns"),
+    "the last row lowered in points": (lambda v, g: g.set_row_height(1048575, 10.0), "Sizing the rows"),
+    "the last column hidden": (lambda v, g: g.hide_column(16383), "Sizing the columns"),
+    "the last rows folded into a hidden group": (lambda v, g: g.group_rows(1048574, 1048575, True), "Sizing the rows"),
+    "a narrower standard width": (lambda v, g: setattr(g, "standard_width", 8.0), "Sizing the columns"),
+    "a range's rows lowered": (lambda v, g: setattr(g.create_range("A1048575:A1048576"), "row_height", 5.0),
+                               "Sizing the rows"),
+    "a column's own width": (lambda v, g: setattr(g.columns.get(16383), "width", 1.0), "Sizing the columns"),
+    "a row hidden through its row": (lambda v, g: setattr(g.rows[1048575], "is_hidden", True), "Sizing the rows"),
+    "its high row removed from the rows": (lambda v, g: g.rows.remove_at(1048573), "Sizing the rows"),
+}
+
+
+@pytest.mark.parametrize("edit, text", list(GRID_EDITS_OFF_THE_SHEET.values()), ids=list(GRID_EDITS_OFF_THE_SHEET))
+def test_a_grid_edit_that_would_take_a_shape_off_the_sheet_is_refused(velto, sheet, in_the_corner, edit, text):
+    before = place_of(in_the_corner), grid_state(sheet.vevad)
+    with pytest.raises(RuntimeError, match=r"InvalidOperationException\): %s would push the shape at XFB1048574 off the "
+                                           r"sheet$" % text):
+        edit(velto, sheet.vevad)
+    assert (place_of(in_the_corner), grid_state(sheet.vevad)) == before
+
+
+def test_a_grid_edit_that_leaves_the_shapes_on_the_sheet_is_taken(sheet, in_the_corner):
+    grid = sheet.vevad
+    grid.set_column_width_pixel(16380, 10)  # before it: it moves with the sheet's edge
+    grid.set_column_width_pixel(16382, 90)  # under it: the sheet grows past its far edge
+    grid.insert_columns(16383, 1)           # after it
+    shape = in_the_corner
+    assert (shape.upper_left_column, shape.x, shape.width, shape.lower_right_column) == (16381, 16380 * 64 + 10, 228, 16383)
+    sheet.shapes.remove_a_shape(shape)
+    grid.set_column_width_pixel(16383, 12)  # a sheet without shapes takes any size
+    assert grid.get_column_width_pixel(16383) == 12
+
+
+# ---- a chart's shape stands on its chart's sheet -----------------------------------------------------
+CHART_OFF_THE_SHEET = {
+    "x": ("x", M, "X 2147483647", "columns"),
+    "x: the far edge a pixel past": ("x", SHEET_WIDTH - 319, "X 1048257", "columns"),
+    "left": ("left", M, "Left 2147483647", "columns"),
+    "width": ("width", M, "Width 2147483647", "columns"),
+    "y": ("y", M, "Y 2147483647", "rows"),
+    "height in points": ("height_pt", 2e7, "HeightPt 20000000", "rows"),
+}
+
+
+@pytest.mark.parametrize("name, value, named, lines", list(CHART_OFF_THE_SHEET.values()), ids=list(CHART_OFF_THE_SHEET))
+def test_a_chart_s_place_off_the_sheet_is_refused(velto, sheet, name, value, named, lines):
+    chart = sheet.charts[sheet.charts.add(velto.charts.ChartType.LINE, 1, 1, 6, 6)]  # 5 columns: 320 pixels wide
+    shape = chart.chart_object
+    before = place_of(shape)
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's %s would take it off the "
+                                           r"sheet, whose %s span 0 to \d+ pixels" % (named, lines)):
+        setattr(shape, name, value)
+    assert place_of(shape) == before
+    shape.x = SHEET_WIDTH - 320
+    assert shape.x == SHEET_WIDTH - 320
+
+
+# ---- a shape coming into a sheet's list stands on that sheet ---------------------------------------
+# A removed shape 30 pixels wide in the last column comes back to a sheet
+# whose last column is 10 pixels wide, by each road into the list.
+@pytest.fixture
+def narrowed(sheet):
+    """The sheet, its last column 10 pixels wide, a box on it, and a removed
+    shape that stood in its last column before it was narrowed."""
+    removed = sheet.shapes.add_rectangle(0, 0, 16383, 0, 20, 30)
+    sheet.shapes.remove_a_shape(removed)
+    sheet.vevad.set_column_width_pixel(16383, 10)
+    return sheet, sheet.shapes.add_oval(0, 0, 0, 0, 5, 5), removed
+
+
+COMING_INTO_THE_LIST = {
+    "appended to its own sheet": lambda s, removed: s.shapes.append(removed),
+    "inserted": lambda s, removed: s.shapes.insert(0, removed),
+    "stored over another": lambda s, removed: s.shapes.__setitem__(0, removed),
+    "extended with": lambda s, removed: s.shapes.extend([removed]),
+    "appended to another sheet as narrow": lambda s, removed: (lambda other: (
+        other.vevad.set_column_width_pixel(16383, 10), other.shapes.append(removed)))(
+        s.workbook.worksheets[s.workbook.worksheets.add()]),
+}
+
+
+@pytest.mark.parametrize("road", list(COMING_INTO_THE_LIST.values()), ids=list(COMING_INTO_THE_LIST))
+def test_a_shape_coming_into_a_list_off_its_sheet_is_refused(narrowed, road):
+    sheet, box, removed = narrowed
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's Width 30 would take it off the sheet"):
+        road(sheet, removed)
+    assert sheet.shapes[:] == [box] and removed.worksheet is None
+    removed.left, removed.upper_left_column = 0, 16382  # placed where it fits, it comes in
+    sheet.shapes.append(removed)
+    assert sheet.shapes[:] == [box, removed]
+
+
+def test_an_ungrouping_that_would_put_a_member_off_the_sheet_changes_nothing(sheet):
+    shapes = sheet.shapes
+    line, arc = shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 16383, 0, 1, 1)
+    group = shapes.group([line, arc])
+    arc.width = 65  # a member is placed in its group
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's Width 65 would take it off"):
+        shapes.ungroup(group)
+    assert shapes[:] == [group] and list(group.get_grouped_shapes()) == [line, arc] and line.is_in_group
+    arc.width = 64
+    shapes.ungroup(group)
+    assert shapes[:] == [line, arc]

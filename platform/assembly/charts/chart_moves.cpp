@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "../../engine/line_moves.h"
@@ -86,6 +87,20 @@ void charts_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit)
     });
 }
 
+// The sheet of the chart whose shape this is.
+engine::WorksheetPtr sheet_of_chart_shape(uint64_t shape) {
+    std::vector<std::pair<uint64_t, engine::WorksheetPtr>> charts;  // read first: the look-ups below take locks
+    {
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        for (const auto& [key, list] : chart_lists().by_sheet)
+            if (engine::WorksheetPtr sheet = list.sheet.lock())
+                for (const auto& chart : list.charts) charts.emplace_back(chart->id, sheet);
+    }
+    for (const auto& [chart, sheet] : charts)
+        if (stored_child(chart, kept<api::Charts::Chart::get_ChartObject>) == shape) return sheet;
+    return nullptr;
+}
+
 // ---- the chart's placement is its shape's -------------------------------------------------
 template <class F>
 void with_shape(ClrObject* chart, F&& f) {
@@ -108,6 +123,7 @@ struct Followers {
     Followers() {
         engine::add_line_edit_check(charts_check_edit);
         engine::add_line_edit_observer(charts_follow_edit);
+        set_chart_shape_sheet(sheet_of_chart_shape);
         register_behaviour({
             logged<api::Charts::Chart::get_Placement, get_placement>(),
             logged<api::Charts::Chart::set_Placement, set_placement>(),

@@ -10,7 +10,8 @@
 // A shape stands on its sheet: every road that places or sizes it refuses
 // a place whose edges would fall before the sheet's first or past its last
 // row or column, as its corner cells are, so that what it reads back is a
-// place the grid has.
+// place the grid has; so does every road by which one comes into a sheet's
+// list, and a chart's shape on its chart's sheet.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,8 @@
 
 #include "../../engine/sheet_limits.h"
 #include "../core/logged.h"
+#include "../generic/lists.h"
+#include "../root/anchored_moves.h"
 #include "../root/cell_views.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"
@@ -41,17 +44,28 @@ const Axis kDown{true, kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept
 const Axis kAcross{false, kept<Shape::get_UpperLeftColumn>, kept<Shape::get_Left>, kept<Shape::get_Width>,
                    engine::limits::kColumn};
 
-int64_t distance(const engine::Vevad& grid, const Axis& axis, const ClrObject& shape) {
-    return lines_in_pixels(grid, axis.rows, 0, int32_t(get_int(&shape, axis.first_line))) + get_int(&shape, axis.offset);
+// The sizes of a grid's lines, or of the lines an edit would give it.
+struct Sizes {
+    const engine::LineSizes& rows;
+    const engine::LineSizes& columns;
+    Sizes(const engine::Vevad& grid) : rows(grid.rows()), columns(grid.columns()) {}  // NOLINT: a grid's sizes
+    Sizes(const engine::LineSizes& r, const engine::LineSizes& c) : rows(r), columns(c) {}
+    int64_t pixels(const Axis& axis, int64_t count) const {
+        return lines_in_pixels(axis.rows ? rows : columns, 0, int32_t(count));
+    }
+};
+
+int64_t distance(const Sizes& grid, const Axis& axis, const ClrObject& shape) {
+    return grid.pixels(axis, get_int(&shape, axis.first_line)) + get_int(&shape, axis.offset);
 }
 
 // The line the pixel `at` (from the sheet's corner) falls in: the last one
 // that starts at or before it, the sheet's last line beyond its end.
-int32_t line_at(const engine::Vevad& grid, const Axis& axis, int64_t at) {
+int32_t line_at(const Sizes& grid, const Axis& axis, int64_t at) {
     int64_t low = 0, high = axis.lines.most;  // lines_in_pixels(0, low) <= at holds throughout
     while (low < high) {
         const int64_t mid = (low + high + 1) / 2;
-        if (lines_in_pixels(grid, axis.rows, 0, int32_t(mid)) <= at)
+        if (grid.pixels(axis, mid) <= at)
             low = mid;
         else
             high = mid - 1;
@@ -79,17 +93,17 @@ struct Reach {
     int64_t room;
     bool near_on, far_on;
 };
-Reach reach_of(const engine::Vevad& grid, const Axis& axis, const Span& span) {
-    const int64_t room = lines_in_pixels(grid, axis.rows, 0, int32_t(axis.lines.most + 1));
+Reach reach_of(const Sizes& grid, const Axis& axis, const Span& span) {
+    const int64_t room = grid.pixels(axis, axis.lines.most + 1);
     if (!axis.lines.holds(span.line)) return {room, false, false};
-    const int64_t near = lines_in_pixels(grid, axis.rows, 0, int32_t(span.line)) + span.offset;
+    const int64_t near = grid.pixels(axis, span.line) + span.offset;
     const bool near_on = near >= 0 && near <= room;
     return {room, near_on, near_on && near + std::max<int64_t>(span.size, 0) <= room};
 }
 
 // `named` names the value refused; where it is empty, the offset or the
 // size that takes the shape off the sheet.
-void check_span(const engine::Vevad& grid, const Axis& axis, const Span& span, std::string named) {
+void check_span(const Sizes& grid, const Axis& axis, const Span& span, std::string named) {
     const Reach reach = reach_of(grid, axis, span);
     if (reach.far_on) return;
     if (named.empty())
@@ -107,6 +121,20 @@ PlaceRead read_of(const std::vector<PlaceValue>& places) {
     };
 }
 
+// The sheet a shape is placed on: the one that holds it, or for a chart's
+// shape, the one its chart stands on.
+engine::WorksheetPtr sheet_under(const ClrObject& shape) {
+    if (engine::WorksheetPtr sheet = shape_holder(shape.id).sheet) return sheet;
+    return shape.type_name == api::Drawing::ChartShape::name ? chart_shape_sheet(shape.id) : nullptr;
+}
+
+// Whether a shape placed as `read` says stands on a grid of these sizes.
+bool stands(const Sizes& grid, const PlaceRead& read) {
+    for (const Axis* axis : {&kDown, &kAcross})
+        if (!reach_of(grid, *axis, span_of(*axis, read)).far_on) return false;
+    return true;
+}
+
 template <const Axis& A, class Stored>
 int32_t get_distance(ClrObject* shape) {
     return answer(0, [&] {
@@ -116,11 +144,13 @@ int32_t get_distance(ClrObject* shape) {
     });
 }
 
-// The shape moves so that its edge stands `value` pixels from the sheet's.
+// The shape moves so that its edge stands `value` pixels from the sheet's;
+// a chart's shape keeps the distance it was given, on its sheet too.
 template <const Axis& A, class Stored>
 void set_distance(ClrObject* shape, int32_t value) {
     answer_void([&] {
-        engine::WorksheetPtr sheet = shape_holder(shape->id).sheet;
+        const bool held = bool(shape_holder(shape->id).sheet);
+        engine::WorksheetPtr sheet = sheet_under(*shape);
         if (!sheet) return set_int(shape, kept<Stored>, value);
         if (value < 0)
             engine::fail(engine::exception_types::kArgumentOutOfRange,
@@ -129,6 +159,7 @@ void set_distance(ClrObject* shape, int32_t value) {
         const int32_t line = line_at(grid, A, value);
         const int64_t offset = value - lines_in_pixels(grid, A.rows, 0, line);
         check_span(grid, A, {line, offset, get_int(shape, A.size)}, std::string(kept<Stored>) + " " + std::to_string(value));
+        if (!held) return set_int(shape, kept<Stored>, value);
         set_int(shape, A.first_line, line);
         set_int(shape, A.offset, offset);
     });
@@ -187,7 +218,7 @@ struct Registrar {
 namespace standin {
 
 void check_on_sheet(const ClrObject& shape, const char* property, int64_t value, const std::string& given) {
-    engine::WorksheetPtr sheet = shape_holder(shape.id).sheet;
+    engine::WorksheetPtr sheet = sheet_under(shape);
     if (!sheet) return;
     const PlaceRead read = [&](const char* p) { return std::strcmp(p, property) == 0 ? value : get_int(&shape, p); };
     const std::string named = given.empty() ? std::string(property) + " " + std::to_string(value) : given;
@@ -202,10 +233,26 @@ void check_new_place(uint64_t collection, const std::vector<PlaceValue>& places)
     for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read_of(places)), {});
 }
 
-bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places) {
-    for (const Axis* axis : {&kDown, &kAcross})
-        if (!reach_of(grid, *axis, span_of(*axis, read_of(places))).far_on) return false;
-    return true;
+bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places) { return stands(grid, read_of(places)); }
+
+bool stands_at(const ClrObject& shape, engine::CellPosition corner, const engine::LineSizes& rows,
+               const engine::LineSizes& columns) {
+    return stands(Sizes(rows, columns), [&](const char* p) {
+        if (std::strcmp(p, kDown.first_line) == 0) return int64_t(corner.row);
+        if (std::strcmp(p, kAcross.first_line) == 0) return int64_t(corner.column);
+        return get_int(&shape, p);
+    });
+}
+
+void admit_shape(const ElementList&, uint64_t collection, const ClrObject& shape, int32_t) {
+    check_entering(collection, shape.id);
+}
+
+void check_entering(uint64_t collection, uint64_t shape) {
+    engine::WorksheetPtr sheet = sheet_of_shapes(shapes_behind(collection));
+    if (!sheet) return;
+    const PlaceRead read = [shape](const char* p) { return stored_int(shape, p); };
+    for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read), {});
 }
 
 }  // namespace standin

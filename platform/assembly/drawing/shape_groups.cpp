@@ -202,6 +202,9 @@ void ungroup_in(const ClrObject& owner, uint64_t group) {
     auto list = element_list_of(const_cast<ClrObject*>(&owner));
     int32_t at = list ? position_of(*list, group) : -1;
     if (at < 0) not_here();
+    // Each member comes into the list as a shape does, on the sheet: all are
+    // checked before the first changes anything.
+    for (const Member& m : members) check_entering(owner.id, m.id);
     {
         std::lock_guard<std::mutex> lock(groups().mutex);
         groups().members.erase(group);

@@ -2,7 +2,8 @@
 // cell ranges of their sheet are inserted or deleted, unless they float
 // free of the cells, and are copied with their sheet. A shape whose anchor
 // cell is deleted comes to rest on the first line after the deleted ones;
-// an insert that would push one off the sheet is refused. A shape keeps its
+// an edit that would push one off the sheet, its corner or its far edge, is
+// refused. A shape keeps its
 // size in pixels. Fitting a shape to cells is refused.
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "../generic/lists.h"
 #include "../root/anchored_copies.h"
 #include "../root/anchored_moves.h"
+#include "../root/line_size_watches.h"
 #include "../root/sheet_collections.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -38,18 +40,59 @@ void each_shape(const engine::Vevad& grid, Each&& each) {
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
         ClrHandle handle = shapes->handle_at(i);
-        if (ClrObject* shape = handle ? object_of(handle) : nullptr; shape && moves_with_cells(*shape)) each(*shape);
+        if (ClrObject* shape = handle ? object_of(handle) : nullptr) each(*shape);
         if (handle) free_handle(handle);
     }
 }
 
 void shapes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    each_shape(grid, [&](const ClrObject& shape) { move_corners(shape, edit); });
+    each_shape(grid, [&](const ClrObject& shape) {
+        if (moves_with_cells(shape)) move_corners(shape, edit);
+    });
 }
 
+// Each shape stands on the sheet after the edit: its corner cells where the
+// edit sends them (a floating one's where they are), its far edge over the
+// lines the edit leaves, whose sizes move with whole rows or columns.
 void shapes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    if (edit.count <= 0) return;
-    each_shape(grid, [&](const ClrObject& shape) { check_corners_stay(shape, edit, "shape"); });
+    const bool whole = edit.band_lo == 0 && edit.band_hi == (edit.rows ? engine::kMaxColumn : engine::kMaxRow);
+    const engine::LineSizes& edited = edit.rows ? grid.rows() : grid.columns();
+    std::optional<engine::LineSizes> moved;  // worked out for the first shape, which needs them
+    auto after = [&]() -> const engine::LineSizes& {
+        if (!whole) return edited;
+        if (!moved) {
+            moved = edited;
+            moved->shift(edit.at, edit.count);
+        }
+        return *moved;
+    };
+    each_shape(grid, [&](const ClrObject& shape) {
+        const bool moves = moves_with_cells(shape);
+        if (moves && edit.count > 0) check_corners_stay(shape, edit, "shape");
+        const engine::CellPosition at{int32_t(get_int(&shape, kept<Shape::get_UpperLeftRow>)),
+                                      int32_t(get_int(&shape, kept<Shape::get_UpperLeftColumn>))};
+        const engine::LineSizes& lines = after();
+        if (!stands_at(shape, moves ? engine::resting_cell(at, edit) : at, edit.rows ? lines : grid.rows(),
+                       edit.rows ? grid.columns() : lines))
+            refuse_push(shape, engine::edit_words(edit), "shape");
+    });
+}
+
+// A new row height or column width leaves each of the sheet's shapes on it
+// (a shape keeps its size in pixels): only a sheet that holds shapes looks.
+bool holds_shapes(const engine::Vevad& grid) {
+    const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(grid);
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
+    return shapes && shapes->count() > 0;
+}
+
+void shapes_check_sizes(const engine::Vevad& grid, bool rows, const engine::LineSizes& next) {
+    each_shape(grid, [&](const ClrObject& shape) {
+        const engine::CellPosition at{int32_t(get_int(&shape, kept<Shape::get_UpperLeftRow>)),
+                                      int32_t(get_int(&shape, kept<Shape::get_UpperLeftColumn>))};
+        if (!stands_at(shape, at, rows ? next : grid.rows(), rows ? grid.columns() : next))
+            refuse_push(shape, rows ? "Sizing the rows" : "Sizing the columns", "shape");
+    });
 }
 
 // The copy of a sheet holds copies of its shapes in place of its own, each
@@ -155,6 +198,7 @@ struct Followers {
     Followers() {
         engine::add_line_edit_check(shapes_check_edit);
         engine::add_line_edit_observer(shapes_follow_edit);
+        add_line_size_watch({holds_shapes, shapes_check_sizes});
         add_sheet_copier({nullptr, shapes_follow_copy});
         add_anchored_copier({check_shape_copies, copy_shapes});
     }

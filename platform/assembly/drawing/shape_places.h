@@ -11,6 +11,7 @@
 
 #include "../../engine/workbook.h"
 #include "../core/behaviour.h"
+#include "../generic/lists.h"
 #include "image_headers.h"
 
 namespace standin {
@@ -55,8 +56,8 @@ void check_corner(const char* property, int64_t value);
 // column, the offset in that cell or the size, in pixels) set to `value`,
 // would stand or reach past the sheet's last row or column. `given` names
 // what the caller was given where that is the value in another unit
-// ("LeftInch 20000"). A shape no sheet holds passes, and so does any other
-// property.
+// ("LeftInch 20000"). A chart's shape is checked on its chart's sheet; any
+// other shape no sheet holds passes, and so does any other property.
 void check_on_sheet(const ClrObject& shape, const char* property, int64_t value, const std::string& given = {});
 // The same for a new shape of the collection `collection`, placed by these
 // properties, the others at 0; check_corner's refusals first.
@@ -68,6 +69,17 @@ void check_new_place(uint64_t collection, const std::vector<PlaceValue>& places)
 // Whether a shape placed so (the others at 0; its corner cells the grid's)
 // stands on that grid.
 bool stands_on(const engine::Vevad& grid, const std::vector<PlaceValue>& places);
+// Whether the shape, its upper-left cell at `corner`, stands on a grid of
+// these line sizes (those an edit of the grid would leave).
+bool stands_at(const ClrObject& shape, engine::CellPosition corner, const engine::LineSizes& rows,
+               const engine::LineSizes& columns);
+// Fails as check_new_place does where the shape (by its identity), coming
+// into the shape collection `collection`, would stand off its sheet.
+void check_entering(uint64_t collection, uint64_t shape);
+// The shape collection's admission (lists.h): a shape coming into a sheet's
+// list by whichever road (a removed shape added again, to its own sheet or
+// another) stands on that sheet.
+void admit_shape(const ElementList& list, uint64_t collection, const ClrObject& shape, int32_t replacing);
 
 // picture_images.cpp: the header of the picture's data.
 std::optional<ImageHeader> picture_header(const ClrObject& picture);

@@ -72,7 +72,7 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
-        register_admission(Shapes::name, nullptr);
+        register_admission(Shapes::name, admit_shape);
     }
 } g_registrar;
 

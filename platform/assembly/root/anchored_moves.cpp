@@ -1,5 +1,6 @@
 #include "anchored_moves.h"
 
+#include <atomic>
 #include <string>
 
 #include "../../engine/cell_names.h"
@@ -33,7 +34,16 @@ std::optional<engine::CellPosition> cell_of(const ClrObject& shape, const Corner
     return engine::CellPosition{int32_t(r), int32_t(c)};
 }
 
+std::atomic<ChartShapeSheet> g_chart_shape_sheet{nullptr};
+
 }  // namespace
+
+void set_chart_shape_sheet(ChartShapeSheet answer) { g_chart_shape_sheet.store(answer); }
+
+engine::WorksheetPtr chart_shape_sheet(uint64_t shape) {
+    const ChartShapeSheet answer = g_chart_shape_sheet.load();
+    return answer ? answer(shape) : nullptr;
+}
 
 bool moves_with_cells(const ClrObject& shape) { return get_int(&shape, kept<Shape::get_Placement>) != kFreeFloating; }
 
@@ -50,13 +60,16 @@ void move_corners(const ClrObject& shape, const engine::LineEdit& edit) {
 void check_corners_stay(const ClrObject& shape, const engine::LineEdit& edit, const char* what) {
     for (const Corner& corner : kCorners) {
         const std::optional<engine::CellPosition> at = cell_of(shape, corner);
-        if (!at || !engine::pushed_off(*at, edit)) continue;
-        engine::fail(engine::exception_types::kInvalidOperation,
-                     engine::edit_words(edit) + " would push the " + std::string(what) + " at " +
-                         engine::cell_index_to_name(int32_t(get_int(&shape, kCorners[0].row)),
-                                                    int32_t(get_int(&shape, kCorners[0].column))) +
-                         " off the sheet");
+        if (at && engine::pushed_off(*at, edit)) refuse_push(shape, engine::edit_words(edit), what);
     }
+}
+
+void refuse_push(const ClrObject& shape, const std::string& change, const char* what) {
+    engine::fail(engine::exception_types::kInvalidOperation,
+                 change + " would push the " + std::string(what) + " at " +
+                     engine::cell_index_to_name(int32_t(get_int(&shape, kCorners[0].row)),
+                                                int32_t(get_int(&shape, kCorners[0].column))) +
+                     " off the sheet");
 }
 
 }  // namespace standin

@@ -3,8 +3,11 @@
 // says: unless it floats free of the cells, each corner goes with its cell.
 #pragma once
 
-#include "../../engine/formula_references.h"
+#include <cstdint>
 #include <string>
+
+#include "../../engine/formula_references.h"
+#include "../../engine/workbook.h"
 
 #include "../binding/standin.h"
 
@@ -22,5 +25,16 @@ void move_corners(const ClrObject& shape, const engine::LineEdit& edit);
 // refused, as it is for a note: the shape would stand off the sheet.
 // `what` names its kind ("shape").
 void check_corners_stay(const ClrObject& shape, const engine::LineEdit& edit, const char* what);
+// The refusal of a change of the grid (an edit in words, "Inserting 2
+// rows at row index 0") that would do so, naming the shape by its
+// upper-left cell.
+[[noreturn]] void refuse_push(const ClrObject& shape, const std::string& change, const char* what);
+
+// The sheet a chart's shape stands on, as the charts answer it (null for a
+// shape of no chart on a sheet), so that the shapes' checks of a place hold
+// for a chart's place too.
+using ChartShapeSheet = engine::WorksheetPtr (*)(uint64_t shape);
+void set_chart_shape_sheet(ChartShapeSheet answer);
+engine::WorksheetPtr chart_shape_sheet(uint64_t shape);
 
 }  // namespace standin

@@ -23,5 +23,7 @@ std::set<uint64_t> styles_in(const engine::Worksheet& sheet, const engine::CellA
 // points or pixels: hidden lines none (ranges.cpp).
 double lines_in_points(const engine::Vevad& grid, bool rows, int32_t first, int32_t count);
 int32_t lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count);
+// The same of line sizes that are no grid's yet (a change worked out first).
+int32_t lines_in_pixels(const engine::LineSizes& lines, int32_t first, int32_t count);
 
 }  // namespace standin

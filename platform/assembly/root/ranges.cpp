@@ -332,5 +332,9 @@ double standin::lines_in_points(const engine::Vevad& grid, bool rows, int32_t fi
 }
 
 int32_t standin::lines_in_pixels(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
-    return static_cast<int32_t>(std::lround(lines_in_points(grid, rows, first, count) * 4.0 / 3.0));
+    return lines_in_pixels(rows ? grid.rows() : grid.columns(), first, count);
+}
+
+int32_t standin::lines_in_pixels(const engine::LineSizes& lines, int32_t first, int32_t count) {
+    return static_cast<int32_t>(std::lround(lines.room(first, count) * 4.0 / 3.0));
 }

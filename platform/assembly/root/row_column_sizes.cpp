@@ -5,7 +5,8 @@
 // 1/72 inch. Hiding keeps a line's size, which comes back when it is shown;
 // what the sheet's view shows of a hidden line (its view size, its size not
 // asked as the original one) is 0. The standard sizes read in every unit
-// from the one the engine keeps.
+// from the one the engine keeps. Every change of the sizes goes through
+// change_line_sizes, which what stands on the lines may refuse first.
 // The outline groups are kept per line beside the sizes.
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
+#include "line_size_watches.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -60,6 +62,13 @@ template <class F>
 void edit_grid(VevadObject* object, F&& operation) {
     on_grid(object, 0, [&](VevadObject& g) { return operation(g.grid()), 0; });
 }
+// `change` edits the sizes of the grid's rows (or columns) it is given, which
+// what stands on them may refuse first.
+template <bool Rows, class F>
+void edit_lines(VevadObject* object, F&& change) {
+    edit_grid(object, [&](engine::Vevad& g) { change_line_sizes(g, Rows, change); });
+}
+using Lines = engine::LineSizes;
 
 // ---- rows -----------------------------------------------------------------------
 // `viewed`: as the view shows the line, 0 while it is hidden.
@@ -81,13 +90,13 @@ int32_t get_row_height_pixel(VevadObject* object, int32_t row) {
     return on_grid(object, 0, [&](VevadObject& g) { return int32_t(row_height_of(g.grid(), row, kPixel)); });
 }
 void set_row_height(VevadObject* object, int32_t row, double points) {
-    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, points); });
+    edit_lines<true>(object, [&](Lines& l) { l.set_size(row, points); });
 }
 void set_row_height_inch(VevadObject* object, int32_t row, double inches) {
-    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, inches * 72.0); });
+    edit_lines<true>(object, [&](Lines& l) { l.set_size(row, inches * 72.0); });
 }
 void set_row_height_pixel(VevadObject* object, int32_t row, int32_t pixels) {
-    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_size(row, pixels_to_points(pixels)); });
+    edit_lines<true>(object, [&](Lines& l) { l.set_size(row, pixels_to_points(pixels)); });
 }
 
 // ---- columns ----------------------------------------------------------------------
@@ -117,16 +126,16 @@ double get_column_original_width(VevadObject* object, int32_t column) {
     return on_grid(object, 0.0, [&](VevadObject& g) { return column_width_of(g.grid(), column, kPoint); });
 }
 void set_column_width(VevadObject* object, int32_t column, double width) {
-    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, width); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, width); });
 }
 void set_column_width_inch(VevadObject* object, int32_t column, double inches) {
-    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(inches * 96.0)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(inches * 96.0)); });
 }
 void set_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
-    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(pixels)); });
 }
 void set_view_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
-    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_size(column, pixels_to_characters(pixels)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(pixels)); });
 }
 
 // Each line keeps its own setting, so a call that sets more lines than this
@@ -155,28 +164,28 @@ void hide(engine::LineSizes& lines, int32_t first, int32_t count, bool hidden, c
     }
 }
 void hide_row(VevadObject* object, int32_t row) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, 1, true, nullptr); });
+    edit_lines<true>(object, [&](Lines& l) { hide(l, row, 1, true, nullptr); });
 }
 void hide_rows(VevadObject* object, int32_t row, int32_t total) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, total, true, nullptr); });
+    edit_lines<true>(object, [&](Lines& l) { hide(l, row, total, true, nullptr); });
 }
 void unhide_row(VevadObject* object, int32_t row, double height) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, 1, false, &height); });
+    edit_lines<true>(object, [&](Lines& l) { hide(l, row, 1, false, &height); });
 }
 void unhide_rows(VevadObject* object, int32_t row, int32_t total, double height) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.rows(), row, total, false, &height); });
+    edit_lines<true>(object, [&](Lines& l) { hide(l, row, total, false, &height); });
 }
 void hide_column(VevadObject* object, int32_t column) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, 1, true, nullptr); });
+    edit_lines<false>(object, [&](Lines& l) { hide(l, column, 1, true, nullptr); });
 }
 void hide_columns(VevadObject* object, int32_t column, int32_t total) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, total, true, nullptr); });
+    edit_lines<false>(object, [&](Lines& l) { hide(l, column, total, true, nullptr); });
 }
 void unhide_column(VevadObject* object, int32_t column, double width) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, 1, false, &width); });
+    edit_lines<false>(object, [&](Lines& l) { hide(l, column, 1, false, &width); });
 }
 void unhide_columns(VevadObject* object, int32_t column, int32_t total, double width) {
-    edit_grid(object, [&](engine::Vevad& g) { hide(g.columns(), column, total, false, &width); });
+    edit_lines<false>(object, [&](Lines& l) { hide(l, column, total, false, &width); });
 }
 bool is_row_hidden(VevadObject* object, int32_t row) {
     return on_grid(object, false, [&](VevadObject& g) { return g.grid().rows().hidden(row); });
@@ -207,13 +216,12 @@ void fold(engine::LineSizes& lines, int32_t index, bool hidden) {
     for (int32_t i = group->first; i <= group->second; ++i) lines.set_hidden(i, hidden);
     if (group->second < lines.last_index()) lines.set_collapsed(group->second + 1, hidden);
 }
-engine::LineSizes& lines_of(engine::Vevad& g, bool rows) { return rows ? g.rows() : g.columns(); }
 
 void group_rows_000(VevadObject* object, int32_t first, int32_t last, bool hidden) {
-    edit_grid(object, [&](engine::Vevad& g) { group(g.rows(), first, last, hidden); });
+    edit_lines<true>(object, [&](Lines& l) { group(l, first, last, hidden); });
 }
 void group_rows_001(VevadObject* object, int32_t first, int32_t last) {
-    edit_grid(object, [&](engine::Vevad& g) { group(g.rows(), first, last, false); });
+    edit_lines<true>(object, [&](Lines& l) { group(l, first, last, false); });
 }
 void ungroup_rows_000(VevadObject* object, int32_t first, int32_t last, bool all) {
     edit_grid(object, [&](engine::Vevad& g) { ungroup(g.rows(), first, last, all); });
@@ -222,10 +230,10 @@ void ungroup_rows_001(VevadObject* object, int32_t first, int32_t last) {
     edit_grid(object, [&](engine::Vevad& g) { ungroup(g.rows(), first, last, false); });
 }
 void group_columns_000(VevadObject* object, int32_t first, int32_t last) {
-    edit_grid(object, [&](engine::Vevad& g) { group(g.columns(), first, last, false); });
+    edit_lines<false>(object, [&](Lines& l) { group(l, first, last, false); });
 }
 void group_columns_001(VevadObject* object, int32_t first, int32_t last, bool hidden) {
-    edit_grid(object, [&](engine::Vevad& g) { group(g.columns(), first, last, hidden); });
+    edit_lines<false>(object, [&](Lines& l) { group(l, first, last, hidden); });
 }
 void ungroup_columns(VevadObject* object, int32_t first, int32_t last) {
     edit_grid(object, [&](engine::Vevad& g) { ungroup(g.columns(), first, last, false); });
@@ -244,10 +252,10 @@ int32_t max_grouped_column_level(VevadObject* object) {
 }
 // `vertical` names the rows, as a vertical outline runs down the sheet.
 void show_group_detail(VevadObject* object, bool vertical, int32_t index) {
-    edit_grid(object, [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, false); });
+    edit_grid(object, [&](engine::Vevad& g) { change_line_sizes(g, vertical, [&](Lines& l) { fold(l, index, false); }); });
 }
 void hide_group_detail(VevadObject* object, bool vertical, int32_t index) {
-    edit_grid(object, [&](engine::Vevad& g) { fold(lines_of(g, vertical), index, true); });
+    edit_grid(object, [&](engine::Vevad& g) { change_line_sizes(g, vertical, [&](Lines& l) { fold(l, index, true); }); });
 }
 
 // ---- the standard sizes -------------------------------------------------------------
@@ -255,13 +263,13 @@ double standard_height(VevadObject* object) {
     return on_grid(object, 0.0, [](VevadObject& g) { return g.grid().rows().standard_size(); });
 }
 void set_standard_height(VevadObject* object, double points) {
-    edit_grid(object, [&](engine::Vevad& g) { g.rows().set_standard_size(points); });
+    edit_lines<true>(object, [&](Lines& l) { l.set_standard_size(points); });
 }
 double standard_width(VevadObject* object) {
     return on_grid(object, 0.0, [](VevadObject& g) { return g.grid().columns().standard_size(); });
 }
 void set_standard_width(VevadObject* object, double width) {
-    edit_grid(object, [&](engine::Vevad& g) { g.columns().set_standard_size(width); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_standard_size(width); });
 }
 // The standard sizes in pixels and inches: what a line of the standard size
 // reads in that unit, and set as the size that reads so.
@@ -275,10 +283,9 @@ R standard_in(VevadObject* object) {
 }
 template <int32_t Unit, bool Rows, class V>
 void set_standard_in(VevadObject* object, V value) {
-    edit_grid(object, [&](engine::Vevad& g) {
+    edit_lines<Rows>(object, [&](Lines& l) {
         const double pixels = Unit == kPixel ? double(value) : double(value) * 96.0;
-        if (Rows) g.rows().set_standard_size(pixels_to_points(pixels));
-        else g.columns().set_standard_size(pixels_to_characters(pixels));
+        l.set_standard_size(Rows ? pixels_to_points(pixels) : pixels_to_characters(pixels));
     });
 }
 
@@ -292,12 +299,12 @@ double range_column_width(RangeObject* r) {
 template <bool Rows>
 void set_range_lines(RangeObject* r, double size) {
     answer_void([&] {
-        engine::Vevad& grid = r->range.worksheet()->vevad();
-        engine::LineSizes& lines = Rows ? grid.rows() : grid.columns();
         const int32_t first = Rows ? r->range.first_row() : r->range.first_column();
         const int32_t count = Rows ? r->range.row_count() : r->range.column_count();
-        check_lines(lines, first, count, &size);
-        for (int32_t i = 0; i < count; ++i) lines.set_size(first + i, size);
+        change_line_sizes(r->range.worksheet()->vevad(), Rows, [&](Lines& lines) {
+            check_lines(lines, first, count, &size);
+            for (int32_t i = 0; i < count; ++i) lines.set_size(first + i, size);
+        });
     });
 }
 

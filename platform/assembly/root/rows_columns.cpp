@@ -7,6 +7,7 @@
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_searches.h"
+#include "line_size_watches.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -55,11 +56,15 @@ int32_t row_index(RowObject* object) { return on_found(object, 0, [](RowObject& 
 bool row_is_blank(RowObject* object) { return on_found(object, false, [](RowObject& r) { return r.row.is_blank(); }); }
 double row_height(RowObject* object) { return on_found(object, 0.0, [](RowObject& r) { return r.row.height(); }); }
 void set_row_height(RowObject* object, double value) {
-    on_found(object, 0, [&](RowObject& r) { return r.row.set_height(value), 0; });
+    on_found(object, 0, [&](RowObject& r) {
+        return change_line_sizes(r.sheet->vevad(), true, [&](engine::LineSizes& l) { l.set_size(r.row.index(), value); }), 0;
+    });
 }
 bool row_is_hidden(RowObject* object) { return on_found(object, false, [](RowObject& r) { return r.row.is_hidden(); }); }
 void set_row_hidden(RowObject* object, bool value) {
-    on_found(object, 0, [&](RowObject& r) { return r.row.set_hidden(value), 0; });
+    on_found(object, 0, [&](RowObject& r) {
+        return change_line_sizes(r.sheet->vevad(), true, [&](engine::LineSizes& l) { l.set_hidden(r.row.index(), value); }), 0;
+    });
 }
 uint8_t row_group_level(RowObject* object) {
     return on_found(object, uint8_t(0), [](RowObject& r) { return r.row.group_level(); });
@@ -132,6 +137,7 @@ void rows_remove_at(RowsObject* object, int32_t index) {
     on_found(object, 0, [&](RowsObject& r) {
         if (index < 0 || index > engine::kMaxRow)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "The row index is off the sheet. (Parameter 'index')");
+        check_line_size_change(r.sheet->vevad(), true, [&](engine::LineSizes& l) { l.clear_lines(index, index); });
         r.sheet->vevad().clear_contents({index, 0, index, engine::kMaxColumn});
         r.sheet->vevad().rows().clear_lines(index, index);
         return 0;
@@ -139,6 +145,7 @@ void rows_remove_at(RowsObject* object, int32_t index) {
 }
 void rows_clear(RowsObject* object) {
     on_found(object, 0, [](RowsObject& r) {
+        check_line_size_change(r.sheet->vevad(), true, [](engine::LineSizes& l) { l.clear_lines(0, engine::kMaxRow); });
         r.sheet->vevad().clear_contents({0, 0, engine::kMaxRow, engine::kMaxColumn});
         r.sheet->vevad().rows().clear_lines(0, engine::kMaxRow);
         return 0;
@@ -153,13 +160,17 @@ double column_width(ColumnObject* object) {
     return on_found(object, 0.0, [](ColumnObject& c) { return c.column.width(); });
 }
 void set_column_width(ColumnObject* object, double value) {
-    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_width(value), 0; });
+    on_found(object, 0, [&](ColumnObject& c) {
+        return change_line_sizes(c.sheet->vevad(), false, [&](engine::LineSizes& l) { l.set_size(c.column.index(), value); }), 0;
+    });
 }
 bool column_is_hidden(ColumnObject* object) {
     return on_found(object, false, [](ColumnObject& c) { return c.column.is_hidden(); });
 }
 void set_column_hidden(ColumnObject* object, bool value) {
-    on_found(object, 0, [&](ColumnObject& c) { return c.column.set_hidden(value), 0; });
+    on_found(object, 0, [&](ColumnObject& c) {
+        return change_line_sizes(c.sheet->vevad(), false, [&](engine::LineSizes& l) { l.set_hidden(c.column.index(), value); }), 0;
+    });
 }
 uint8_t column_group_level(ColumnObject* object) {
     return on_found(object, uint8_t(0), [](ColumnObject& c) { return c.column.group_level(); });
