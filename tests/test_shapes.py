@@ -950,6 +950,12 @@ def in_the_corner(sheet):
     return sheet.shapes.add_rectangle(1048573, 0, 16381, 0, 80, 228)
 
 
+def pasted(velto, paste_type="COLUMN_WIDTHS"):
+    options = velto.PasteOptions()
+    options.paste_type = velto.PasteType[paste_type]
+    return options
+
+
 def grid_state(grid):
     return ([grid.get_row_height_pixel(r) for r in range(1048573, 1048576)],
             [grid.get_column_width_pixel(c) for c in range(16381, 16384)],
@@ -973,6 +979,9 @@ GRID_EDITS_OFF_THE_SHEET = {
     "a column's own width": (lambda v, g: setattr(g.columns.get(16383), "width", 1.0), "Sizing the columns"),
     "a row hidden through its row": (lambda v, g: setattr(g.rows[1048575], "is_hidden", True), "Sizing the rows"),
     "its high row removed from the rows": (lambda v, g: g.rows.remove_at(1048573), "Sizing the rows"),
+    "a low row copied over its high one": (lambda v, g: g.copy_rows(g, 0, 1048573, 1), "Sizing the rows"),
+    "a column's width pasted over its wide one": (lambda v, g: g.create_range("XFB1").copy(g.create_range("A1"), pasted(v)),
+                                                  "Sizing the columns"),
 }
 
 

@@ -8,6 +8,7 @@
 #include "../core/logged.h"
 #include "anchored_copies.h"
 #include "cell_copies.h"
+#include "line_size_watches.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -150,6 +151,9 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
             refuse_copying_rules(src->grid(), lines, member);
             check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
             check_cells_between_books(*src->sheet, lines, *g.sheet, true, member);
+            check_line_size_change(g.grid(), rows, [&](engine::LineSizes& sizes) {
+                sizes.copy_from(rows ? src->grid().rows() : src->grid().columns(), from, to, number);
+            });
         }
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);

@@ -4,6 +4,7 @@
 
 #include "../core/logged.h"
 #include "cell_copies.h"
+#include "line_size_watches.h"
 #include "keys/zorvex_velto.h"
 
 using namespace standin;
@@ -30,12 +31,13 @@ void paste_values(const engine::Range& from, const engine::Range& to, const char
 // The sizes of the source's rows or columns for as many from the
 // destination's first.
 void paste_sizes(const engine::Range& from, const engine::Range& to, bool rows) {
-    engine::Vevad& grid = to.worksheet()->vevad();
     const engine::Vevad& source = from.worksheet()->vevad();
-    if (rows)
-        grid.rows().copy_from(source.rows(), from.first_row(), to.first_row(), from.row_count());
-    else
-        grid.columns().copy_from(source.columns(), from.first_column(), to.first_column(), from.column_count());
+    change_line_sizes(to.worksheet()->vevad(), rows, [&](engine::LineSizes& sizes) {
+        if (rows)
+            sizes.copy_from(source.rows(), from.first_row(), to.first_row(), from.row_count());
+        else
+            sizes.copy_from(source.columns(), from.first_column(), to.first_column(), from.column_count());
+    });
 }
 
 // The styles alone, the named ones they carry included.
