@@ -13,6 +13,7 @@
 // place the grid has; so does every road by which one comes into a sheet's
 // list, and a chart's shape on its chart's sheet.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -120,6 +121,8 @@ PlaceRead read_of(const std::vector<PlaceValue>& places) {
         return int64_t(0);
     };
 }
+
+std::atomic<bool> g_admitted{false};
 
 // The sheet a shape is placed on: the one that holds it, or for a chart's
 // shape, the one its chart stands on.
@@ -246,7 +249,10 @@ bool stands_at(const ClrObject& shape, engine::CellPosition corner, const engine
 
 void admit_shape(const ElementList&, uint64_t collection, const ClrObject& shape, int32_t) {
     check_entering(collection, shape.id);
+    g_admitted.store(true, std::memory_order_relaxed);
 }
+
+bool shapes_ever_admitted() { return g_admitted.load(std::memory_order_relaxed); }
 
 void check_entering(uint64_t collection, uint64_t shape) {
     engine::WorksheetPtr sheet = sheet_of_shapes(shapes_behind(collection));

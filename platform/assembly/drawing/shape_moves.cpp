@@ -81,6 +81,7 @@ void shapes_check_edit(const engine::Vevad& grid, const engine::LineEdit& edit) 
 // A new row height or column width leaves each of the sheet's shapes on it
 // (a shape keeps its size in pixels): only a sheet that holds shapes looks.
 bool holds_shapes(const engine::Vevad& grid) {
+    if (!shapes_ever_admitted()) return false;
     const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(grid);
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     return shapes && shapes->count() > 0;

@@ -80,6 +80,9 @@ void check_entering(uint64_t collection, uint64_t shape);
 // list by whichever road (a removed shape added again, to its own sheet or
 // another) stands on that sheet.
 void admit_shape(const ElementList& list, uint64_t collection, const ClrObject& shape, int32_t replacing);
+// Whether any sheet's list ever took a shape: a process that never placed
+// one need not look for the shapes of a sheet whose lines change.
+bool shapes_ever_admitted();
 
 // picture_images.cpp: the header of the picture's data.
 std::optional<ImageHeader> picture_header(const ClrObject& picture);
