@@ -124,14 +124,30 @@ def test_a_new_sheets_page_prints_its_cells_inside_its_margins(velto, tmp_path, 
     assert TOP + 660 <= at[text][1] < at[text][3] <= TOP + 675
 
 
-def test_a_hidden_column_prints_none_of_its_cells(velto):
+# Ways a script hides B2's row or column, whose text then prints nowhere.
+HIDING = [
+    lambda v, g: g.hide_column(1),
+    lambda v, g: setattr(g.rows[1], "is_hidden", True),
+    lambda v, g: g.group_rows(1, 1, True),       # a collapsed group
+    lambda v, g: g.group_columns(1, 1, True),
+    lambda v, g: setattr(g.columns.get(1), "width", 0.0),
+]
+
+
+@pytest.mark.parametrize("hide", HIDING, ids=["hidden column", "hidden row", "collapsed rows", "collapsed columns",
+                                              "column of no width"])
+def test_a_hidden_line_prints_none_of_its_cells(velto, hide):
     book = velto.Workbook()
     grid = book.worksheets[0].vevad
     grid.get("A1").put_value("Shown")
-    grid.get("B1").put_value("Hidden")
-    grid.hide_column(1)
-    ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
-    assert len(text_objects(content)) == 1 and "(Shown)" in content
+    grid.get("B2").put_value("Hidden")
+    filled = book.create_style()
+    filled.pattern = velto.BackgroundType.SOLID  # a fill that shows nothing where its line is hidden
+    grid.get("B2").set_style(filled)
+    grid.get("C3").put_value("Last")
+    hide(velto, grid)
+    contents = [content for _, content in read_pdf(saved(book, velto.SaveFormat.PDF))]
+    assert "(Shown)" in contents[0] and not any("(Hidden)" in content for content in contents)
 
 
 # ---- what it refuses ---------------------------------------------------------------------------

@@ -140,7 +140,7 @@ void refuse_blank_styles(const engine::WorksheetPtr& sheet, const engine::CellAr
     std::map<uint64_t, std::string> judged;  // style: what it draws
     for (const auto& [key, style] : styled_cells_in(*sheet, page)) {
         const auto [row, column] = key;
-        if (grid.rows().hidden(row) || grid.columns().hidden(column)) continue;
+        if (lines_in_points(grid, true, row, 1) <= 0 || lines_in_points(grid, false, column, 1) <= 0) continue;  // hidden
         const engine::CellData* data = grid.find(row, column);
         if (data && !data->empty()) continue;  // a printed cell's style is read with its text
         auto found = judged.find(style);
