@@ -270,17 +270,21 @@ def _banded_table_at(row, column):
 _banded_table = _banded_table_at(0, 0)
 
 
-def _blank_styled(change):
-    """B2, between two cells that print, holding no value but a style that
-    `change` gives."""
+def _blank_styled(change, at="B2"):
+    """A1 and C3 that print, and a cell holding no value but a style that
+    `change` gives: B2 between them, or `at`."""
     def give(velto, book):
         grid = book.worksheets[0].vevad
         grid.get("A1").put_value("x")
         grid.get("C3").put_value("y")
         style = book.create_style()
         change(velto, style)
-        grid.get("B2").set_style(style)
+        grid.get(at).set_style(style)
     return give
+
+
+def _filled(velto, style):
+    style.pattern = velto.BackgroundType.SOLID
 
 
 def _pivot_table(velto, book):
@@ -331,9 +335,11 @@ UNDRAWN = [
     (_banded_table, "cell A1 on Sheet1: table Table1 stands on it and holds ListObject.TableStyleType away from its "
                     "default, which the engine does not paint"),
     (_banded_table_at(2, 1), "cell B3 on Sheet1: table Table1 stands on it"),
-    (_blank_styled(lambda v, style: setattr(style, "pattern", v.BackgroundType.SOLID)),
+    (_blank_styled(_filled),
      "cell B2 on Sheet1: it holds no value, and its style holds Style.Pattern away from its default, which the page "
      "would draw"),
+    (_blank_styled(_filled, "E9"), "cell E9 on Sheet1: it holds no value and stands beyond the cells the engine "
+                                   "prints, and its style holds Style.Pattern away from its default"),
     (_blank_styled(lambda v, style: setattr(style.borders.get(v.BorderType.TOP_BORDER), "line_style",
                                             v.CellBorderType.THIN)),
      "cell B2 on Sheet1: it holds no value, and its style holds Border.LineStyle away from its default"),
@@ -348,7 +354,7 @@ UNDRAWN = [
 @pytest.mark.parametrize("give, message", UNDRAWN,
                          ids=["merged number", "merged truth value", "merged tall text", "red section",
                               "numbered colour", "condition section", "rule's number format", "rule's bold font",
-                              "banded table", "banded table inside the page", "blank cell's fill",
+                              "banded table", "banded table inside the page", "blank cell's fill", "fill beyond the values",
                               "blank cell's border", "pivot table", "sparkline", "zeros blank", "formulas shown",
                               "right to left"])
 def test_what_a_page_would_draw_beyond_the_text_is_refused_by_name_with_nothing_written(velto, tmp_path, give,

@@ -132,13 +132,14 @@ std::string drawn_setting(uint64_t style, const std::vector<std::string>& unseen
     return setting;
 }
 
-// The styled cells of the page that hold no value, each style judged once.
-void refuse_blank_styles(const engine::WorksheetPtr& sheet, const engine::CellArea& page,
-                         const engine::PrintedOutput& output) {
+// The styled cells of `cells` that hold no value, each style judged once;
+// `where` says where the cell stands, as a refusal names it.
+void refuse_blank_styles(const engine::WorksheetPtr& sheet, const std::vector<std::pair<engine::CellKey, uint64_t>>& cells,
+                         const char* where, const engine::PrintedOutput& output) {
     const engine::Vevad& grid = sheet->vevad();
     const std::vector<std::string> unseen = text_only_settings();
     std::map<uint64_t, std::string> judged;  // style: what it draws
-    for (const auto& [key, style] : styled_cells_in(*sheet, page)) {
+    for (const auto& [key, style] : cells) {
         const auto [row, column] = key;
         if (lines_in_points(grid, true, row, 1) <= 0 || lines_in_points(grid, false, column, 1) <= 0) continue;  // hidden
         const engine::CellData* data = grid.find(row, column);
@@ -147,10 +148,23 @@ void refuse_blank_styles(const engine::WorksheetPtr& sheet, const engine::CellAr
         if (found == judged.end()) found = judged.emplace(style, drawn_setting(style, unseen)).first;
         if (!found->second.empty())
             engine::refuse_unprinted(output, cell_on(sheet, row, column),
-                                     ("it holds no value, and its style holds " + holding(found->second) +
-                                      ", which the page would draw")
+                                     (std::string("it holds no value") + where + ", and its style holds " +
+                                      holding(found->second) + ", which the page would draw")
                                          .c_str());
     }
+}
+
+// A spreadsheet's pages reach every cell whose style draws, where the
+// engine's reach the cells holding values: the styled cells beyond them
+// are read once, with the sheet's first page.
+void refuse_styles_beyond(const engine::WorksheetPtr& sheet, const engine::CellArea& page,
+                          const engine::PrintedOutput& output) {
+    const std::optional<engine::CellArea> used = sheet->vevad().used_range();
+    if (!used || page.start_row != used->start_row || page.start_column != used->start_column) return;
+    std::vector<std::pair<engine::CellKey, uint64_t>> beyond;
+    for (const auto& cell : styled_cells_in(*sheet, {0, 0, engine::kMaxRow, engine::kMaxColumn}))
+        if (!used->contains(cell.first.first, cell.first.second)) beyond.push_back(cell);
+    refuse_blank_styles(sheet, beyond, " and stands beyond the cells the engine prints", output);
 }
 
 // The first setting a page would show that one of the format's rules holds.
@@ -199,7 +213,8 @@ void standin::refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engin
         refuse_sparklines(sheet, id, area, output);
     }
     refuse_rules(sheet, area, output);
-    refuse_blank_styles(sheet, area, output);
+    refuse_blank_styles(sheet, styled_cells_in(*sheet, area), "", output);
+    refuse_styles_beyond(sheet, area, output);
 }
 
 void standin::refuse_undrawn_cell(const engine::Cell& cell, const std::string& where,
