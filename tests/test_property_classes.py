@@ -374,7 +374,7 @@ def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name
     try:
         book.save(stream, velto.SaveFormat.PDF)
     except RuntimeError as error:  # a rule of the value's own (the standard font, a code the engine renders)
-        assert not re.search(named, str(error)), str(error)
+        assert before is None and not re.search(named, str(error)), str(error)  # a line or value prints
     else:
         assert stream.getvalue().startswith(b"%PDF")
         if before is not None:  # its place or text on the page

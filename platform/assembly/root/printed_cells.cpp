@@ -133,7 +133,7 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
                                            const engine::PrintedPage& page, const engine::PrintedOutput& output) {
     std::vector<engine::PlacedText> out;
     const engine::Vevad& grid = sheet->vevad();
-    refuse_undrawn_page(sheet, area, output);
+    refuse_undrawn_page(sheet, area, page, output);
     const std::vector<engine::CellArea> merged = grid.merged_areas().intersecting(area);
     // Cells are kept in row order: only the rows of the page are walked.
     const engine::CellMap& cells = grid.cells();

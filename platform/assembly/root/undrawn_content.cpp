@@ -157,10 +157,10 @@ void refuse_blank_styles(const engine::WorksheetPtr& sheet, const std::vector<st
 // A spreadsheet's pages reach every cell whose style draws, where the
 // engine's reach the cells holding values: the styled cells beyond them
 // are read once, with the sheet's first page.
-void refuse_styles_beyond(const engine::WorksheetPtr& sheet, const engine::CellArea& page,
-                          const engine::PrintedOutput& output) {
-    const std::optional<engine::CellArea> used = sheet->vevad().used_range();
-    if (!used || page.start_row != used->start_row || page.start_column != used->start_column) return;
+void refuse_styles_beyond(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
+                          const engine::PrintedPage& page, const engine::PrintedOutput& output) {
+    const std::optional<engine::CellArea>& used = page.used;
+    if (!used || area.start_row != used->start_row || area.start_column != used->start_column) return;
     std::vector<std::pair<engine::CellKey, uint64_t>> beyond;
     for (const auto& cell : styled_cells_in(*sheet, {0, 0, engine::kMaxRow, engine::kMaxColumn}))
         if (!used->contains(cell.first.first, cell.first.second)) beyond.push_back(cell);
@@ -205,7 +205,7 @@ void refuse_rules(const engine::WorksheetPtr& sheet, const engine::CellArea& pag
 }  // namespace
 
 void standin::refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
-                                  const engine::PrintedOutput& output) {
+                                  const engine::PrintedPage& page, const engine::PrintedOutput& output) {
     if (const uint64_t id = kept_sheet_identity(sheet->vevad())) {
         refuse_sheet_settings(sheet, id, output);
         refuse_pivot_tables(sheet, output);
@@ -214,7 +214,7 @@ void standin::refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engin
     }
     refuse_rules(sheet, area, output);
     refuse_blank_styles(sheet, styled_cells_in(*sheet, area), "", output);
-    refuse_styles_beyond(sheet, area, output);
+    refuse_styles_beyond(sheet, area, page, output);
 }
 
 void standin::refuse_undrawn_cell(const engine::Cell& cell, const std::string& where,

@@ -18,7 +18,7 @@ namespace standin {
 // whose rules the engine does not evaluate, and a blank cell's fill or
 // borders. Fails with the .NET exception naming the first.
 void refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
-                         const engine::PrintedOutput& output);
+                         const engine::PrintedPage& page, const engine::PrintedOutput& output);
 
 // The same for a cell that prints a value (`where` names it): a setting of
 // its style that a page does not print, a colour or condition of its
