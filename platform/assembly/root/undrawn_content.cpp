@@ -4,7 +4,8 @@
 // set away from what a new object reads, refuses the page by name. Merged
 // areas, conditional formats and colours of number formats are refused
 // where they meet a printed cell, rather than printed as they would not
-// look.
+// look; a blank cell's fill and borders, a sparkline and a table's style
+// where they stand on a page, and a pivot table anywhere on its sheet.
 #include "undrawn_content.h"
 
 #include <algorithm>
