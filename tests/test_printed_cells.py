@@ -6,37 +6,18 @@ is refused by name with nothing written, while page counts and sizes still
 answer. The document's properties name it in the PDF's information."""
 import io
 import re
-import shutil
-import subprocess
 
 import pytest
 
 from support.file_readers import read_pdf, read_picture, read_tiff
-
-needs_poppler = pytest.mark.skipif(shutil.which("pdftotext") is None,
-                                   reason="pdftotext and pdfinfo (poppler-utils) are not installed")
+from support.growth import growth, timed_tree
+from support.pdf_words import needs_poppler, poppler, words
 
 
 def saved(book, fmt_or_options):
     stream = io.BytesIO()
     book.save(stream, fmt_or_options)
     return stream.getvalue()
-
-
-def poppler(tool, data, tmp_path, *args):
-    path = tmp_path / "book.pdf"
-    path.write_bytes(data)
-    return subprocess.run([tool, *args, str(path), "-"] if tool == "pdftotext" else [tool, *args, str(path)],
-                          check=True, capture_output=True).stdout.decode("utf-8")
-
-
-def words(data, tmp_path):
-    """{text: (left, top, right, bottom)} of each word pdftotext finds, in points."""
-    found = {}
-    for match in re.finditer(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>',
-                             poppler("pdftotext", data, tmp_path, "-bbox")):
-        found[match.group(5)] = tuple(float(match.group(i)) for i in range(1, 5))
-    return found
 
 
 def text_objects(content):
@@ -143,14 +124,30 @@ def test_a_new_sheets_page_prints_its_cells_inside_its_margins(velto, tmp_path, 
     assert TOP + 660 <= at[text][1] < at[text][3] <= TOP + 675
 
 
-def test_a_hidden_column_prints_none_of_its_cells(velto):
+# Ways a script hides B2's row or column, whose text then prints nowhere.
+HIDING = [
+    lambda v, g: g.hide_column(1),
+    lambda v, g: setattr(g.rows[1], "is_hidden", True),
+    lambda v, g: g.group_rows(1, 1, True),       # a collapsed group
+    lambda v, g: g.group_columns(1, 1, True),
+    lambda v, g: setattr(g.columns.get(1), "width", 0.0),
+]
+
+
+@pytest.mark.parametrize("hide", HIDING, ids=["hidden column", "hidden row", "collapsed rows", "collapsed columns",
+                                              "column of no width"])
+def test_a_hidden_line_prints_none_of_its_cells(velto, hide):
     book = velto.Workbook()
     grid = book.worksheets[0].vevad
     grid.get("A1").put_value("Shown")
-    grid.get("B1").put_value("Hidden")
-    grid.hide_column(1)
-    ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
-    assert len(text_objects(content)) == 1 and "(Shown)" in content
+    grid.get("B2").put_value("Hidden")
+    filled = book.create_style()
+    filled.pattern = velto.BackgroundType.SOLID  # a fill that shows nothing where its line is hidden
+    grid.get("B2").set_style(filled)
+    grid.get("C3").put_value("Last")
+    hide(velto, grid)
+    contents = [content for _, content in read_pdf(saved(book, velto.SaveFormat.PDF))]
+    assert "(Shown)" in contents[0] and not any("(Hidden)" in content for content in contents)
 
 
 # ---- what it refuses ---------------------------------------------------------------------------
@@ -210,14 +207,17 @@ def test_a_text_runs_over_empty_cells_and_a_style_prints_only_its_number_format(
     ((_, content),) = read_pdf(saved(book, velto.SaveFormat.PDF))
     assert len(text_objects(content)) == 2
     path = tmp_path / "book.pdf"
-    bold, larger, other = book.create_style(), book.create_style(), book.create_style()
+    bold, larger, other, bordered = (book.create_style() for _ in range(4))
     bold.font.is_bold = True
     larger.font.size = 14
     other.font.name = "Serif"
+    bordered.borders.get(velto.BorderType.DIAGONAL_UP).line_style = velto.CellBorderType.THIN
     for style, named in [(bold, r"does not print cell C1 on Sheet1: its style holds Font\.IsBold away from its "
                                 r"default"),
                          (larger, r"does not print cell C1 on Sheet1: its font's size \(Font\.Size\)"),
-                         (other, r"does not print cell C1 on Sheet1: its font \(Font\.Name\)")]:
+                         (other, r"does not print cell C1 on Sheet1: its font \(Font\.Name\)"),
+                         (bordered, r"does not print cell C1 on Sheet1: its style holds Border\.LineStyle away from "
+                                    r"its default")]:
         grid.get("C1").set_style(style)
         with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save " + named):
             book.save(str(path))
@@ -255,13 +255,53 @@ def _ruled(change):
     return give
 
 
-def _banded_table(velto, book):
+def _banded_table_at(row, column):
+    def give(velto, book):
+        sheet = book.worksheets[0]
+        sheet.vevad.get("A1").put_value("Top")
+        for offset, value in enumerate(["Fruit", "apple", "pear"]):
+            sheet.vevad.get(row + offset, column).put_value(value)
+        tables = sheet.list_objects
+        table = tables[tables.add(row, column, row + 2, column, True)]
+        table.table_style_type = velto.tables.TableStyleType.TABLE_STYLE_MEDIUM2
+    return give
+
+
+_banded_table = _banded_table_at(0, 0)
+
+
+def _blank_styled(change, at="B2"):
+    """A1 and C3 that print, and a cell holding no value but a style that
+    `change` gives: B2 between them, or `at`."""
+    def give(velto, book):
+        grid = book.worksheets[0].vevad
+        grid.get("A1").put_value("x")
+        grid.get("C3").put_value("y")
+        style = book.create_style()
+        change(velto, style)
+        grid.get(at).set_style(style)
+    return give
+
+
+def _filled(velto, style):
+    style.pattern = velto.BackgroundType.SOLID
+
+
+def _pivot_table(velto, book):
     sheet = book.worksheets[0]
-    for row, value in enumerate(["Fruit", "apple", "pear"]):
-        sheet.vevad.get(row, 0).put_value(value)
-    tables = sheet.list_objects
-    table = tables[tables.add(0, 0, 2, 0, True)]
-    table.table_style_type = velto.tables.TableStyleType.TABLE_STYLE_MEDIUM2
+    for row, values in enumerate([("Fruit", "Qty"), ("apple", 3), ("pear", 5)]):
+        for column, value in enumerate(values):
+            sheet.vevad.get(row, column).put_value(value)
+    sheet.pivot_tables.add("=Sheet1!$A$1:$B$3", "E1", "Sales")
+
+
+def _sparkline(velto, book):
+    sheet = book.worksheets[0]
+    for column, value in enumerate([3, 5]):
+        sheet.vevad.get(0, column).put_value(value)
+    sheet.vevad.get("C2").put_value("trend")
+    sheet.sparkline_groups.add(velto.charts.SparklineType.LINE, "Sheet1!A1:B1", False,
+                               velto.CellArea.create_cell_area(0, 2, 0, 2))
 
 
 def _sheet(setting, cells):
@@ -292,8 +332,19 @@ UNDRAWN = [
     (_ruled(lambda style: setattr(style.font, "is_bold", True)),
      "cell A1 on Sheet1: a conditional format covers it, and the engine evaluates no rule (it holds "
      "FormatCondition.Style"),
-    (_banded_table, "a table on Sheet1: it holds ListObject.TableStyleType away from its default, which the engine "
-                    "does not paint"),
+    (_banded_table, "cell A1 on Sheet1: table Table1 stands on it and holds ListObject.TableStyleType away from its "
+                    "default, which the engine does not paint"),
+    (_banded_table_at(2, 1), "cell B3 on Sheet1: table Table1 stands on it"),
+    (_blank_styled(_filled),
+     "cell B2 on Sheet1: it holds no value, and its style holds Style.Pattern away from its default, which the page "
+     "would draw"),
+    (_blank_styled(_filled, "E9"), "cell E9 on Sheet1: it holds no value and stands beyond the cells the engine "
+                                   "prints, and its style holds Style.Pattern away from its default"),
+    (_blank_styled(lambda v, style: setattr(style.borders.get(v.BorderType.TOP_BORDER), "line_style",
+                                            v.CellBorderType.THIN)),
+     "cell B2 on Sheet1: it holds no value, and its style holds Border.LineStyle away from its default"),
+    (_pivot_table, "pivot table Sales on Sheet1: the engine lays out no pivot table, nor paints its style"),
+    (_sparkline, "cell C1 on Sheet1: a sparkline stands in it, which the engine does not draw"),
     (_sheet("display_zeros", [("A1", 0), ("A2", 1)]), "Sheet1: it holds Worksheet.DisplayZeros away from its default"),
     (_shown_formula, "Sheet1: it holds Worksheet.ShowFormulas away from its default"),
     (_sheet("display_right_to_left", [("A1", "West")]), "Sheet1: it holds Worksheet.DisplayRightToLeft away"),
@@ -303,7 +354,9 @@ UNDRAWN = [
 @pytest.mark.parametrize("give, message", UNDRAWN,
                          ids=["merged number", "merged truth value", "merged tall text", "red section",
                               "numbered colour", "condition section", "rule's number format", "rule's bold font",
-                              "banded table", "zeros blank", "formulas shown", "right to left"])
+                              "banded table", "banded table inside the page", "blank cell's fill", "fill beyond the values",
+                              "blank cell's border", "pivot table", "sparkline", "zeros blank", "formulas shown",
+                              "right to left"])
 def test_what_a_page_would_draw_beyond_the_text_is_refused_by_name_with_nothing_written(velto, tmp_path, give,
                                                                                          message):
     book = velto.Workbook()
@@ -321,13 +374,24 @@ def test_what_a_page_would_draw_beyond_the_text_is_refused_by_name_with_nothing_
 
 @needs_poppler
 def test_what_a_page_draws_alike_still_prints(velto, tmp_path):
-    """An empty merged area, a rule off the page, a table of no style and the
-    sheet's screen settings leave the cells' text to print."""
+    """An empty merged area, a rule off the page, a table of no style, the
+    sheet's screen settings, a link, and a blank cell's font, alignment and
+    number format or a fill in a hidden row leave the cells' text to print."""
     book = velto.Workbook()
     sheet = book.worksheets[0]
     grid = sheet.vevad
-    for row, value in enumerate(["Fruit", "apple", 0]):
-        grid.get(row, 0).put_value(value)
+    for row, value in enumerate(["Fruit", "apple", 0, None, "fig"]):
+        if value is not None:
+            grid.get(row, 0).put_value(value)
+    sheet.hyperlinks.add("A2", 1, 1, "https://example.com/apple")
+    text_only, filled = book.create_style(), book.create_style()
+    text_only.font.is_bold = True
+    text_only.horizontal_alignment = velto.TextAlignmentType.CENTER
+    text_only.custom = "0.00"
+    filled.pattern = velto.BackgroundType.SOLID
+    grid.get("B1").set_style(text_only)
+    grid.get("B4").set_style(filled)
+    grid.hide_row(3)
     grid.merge(5, 2, 1, 2)  # holds nothing
     tables = sheet.list_objects
     tables.add(0, 0, 2, 0, True)  # no style of its own
@@ -337,7 +401,30 @@ def test_what_a_page_draws_alike_still_prints(velto, tmp_path):
     formats = sheet.conditional_formattings
     formats[formats.add()].add_area(velto.CellArea.create_cell_area(10, 5, 10, 5))  # off the page
     data = saved(book, velto.SaveFormat.PDF)
-    assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Fruit", "apple", "0"]
+    assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Fruit", "apple", "0", "fig"]
+
+
+def pages_of_styled_blanks(velto, count):
+    """`count` rows with a number at either side of a blank cell that keeps a
+    style, cut into pages of 40 rows: a PDF of them."""
+    book = velto.Workbook()
+    sheet = book.worksheets[0]
+    grid = sheet.vevad
+    for row in range(count):
+        grid.get(row, 0).put_value(row)
+        grid.get(row, 2).put_value(row)
+    style = book.create_style()
+    style.custom = "0.0"
+    grid.create_range(0, 1, count, 1).set_style(style)
+    for row in range(40, count, 40):
+        sheet.horizontal_page_breaks.add("A%d" % (row + 1))
+    return lambda: saved(book, velto.SaveFormat.PDF)
+
+
+@timed_tree
+def test_a_pdf_reads_the_styled_blank_cells_of_each_page_once(velto):
+    ratio = growth(lambda count: pages_of_styled_blanks(velto, count), 1000, 4000, most=5.0)
+    assert ratio <= 5.0, "%.1f times the time for 4 times the cells" % ratio
 
 
 def test_the_page_settings_are_refused_before_what_the_page_holds(velto):

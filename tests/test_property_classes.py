@@ -18,6 +18,7 @@ import pytest
 
 from support.live_objects import every_modelled_object
 from support.option_values import made
+from support.pdf_words import needs_poppler, words
 from support.processes import ROOT
 
 from veltogen import model, options as taking
@@ -316,7 +317,16 @@ def printed_with(velto, name):
         rules.add_area(velto.CellArea.create_cell_area(1, 0, 1, 0))
         return book, rules[rules.add_condition(velto.FormatConditionType.CELL_VALUE, velto.OperatorType.GREATER_THAN,
                                                "=0", None)], lambda: None
+    lines = {"Row": lambda: grid.rows[0], "Column": lambda: grid.columns.get(0), "Cell": lambda: grid.get("A2"),
+             "Vevad": lambda: grid, "Range": lambda: grid.create_range("A2")}
+    if name in lines:
+        return book, lines[name](), lambda: None
     return book, {"PageSetup": sheet.page_setup, "Worksheet": sheet}[name], lambda: None
+
+
+# Objects whose properties the engine answers rather than the value store:
+# a page shows one classed printed by where its words stand or what they say.
+READ_FROM_THE_ENGINE = {"Row", "Column", "Cell", "Vevad", "Range"}
 
 
 PAGED = list(paged())
@@ -329,13 +339,25 @@ def test_the_page_classes_cover_what_a_page_shows():
                         ("Tables.ListObject", "TableStyleType TableStyleName"), ("FormatCondition", "Style")]:
         assert {by_name[(name, p)] for p in props.split()} == {"refused-where-printed"}
     assert {by_name[("Style", p)] for p in ("Number", "Custom")} | {by_name[("PageSetup", "PaperSize")]} == {"printed"}
+    assert {by_name[(name, p)] for name, props in [("Row", "Height IsHidden"), ("Column", "Width IsHidden"),
+                                                    ("Vevad", "StandardWidth StandardHeight"), ("Cell", "Value"),
+                                                    ("Range", "Value ColumnWidth RowHeight")]
+            for p in props.split()} == {"printed"}
     assert set(PAGE_CODES) == {None, *{case.values[2] for case in PAGED}}
 
 
+def saved_words(velto, book, tmp_path):
+    stream = io.BytesIO()
+    book.save(stream, velto.SaveFormat.PDF)
+    return words(stream.getvalue(), tmp_path)
+
+
+@needs_poppler
 @pytest.mark.parametrize("name, p, page", PAGED)
-def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name(velto, probe, standin, name, p,
-                                                                                 page):
+def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name(velto, probe, standin, tmp_path,
+                                                                                 name, p, page):
     book, obj, read = printed_with(velto, name)
+    before = saved_words(velto, book, tmp_path) if name in READ_FROM_THE_ENGINE else None
     if p.writable:
         set_away(velto, probe, standin, obj, p.python)
     else:  # a value its behaviour keeps
@@ -352,6 +374,8 @@ def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name
     try:
         book.save(stream, velto.SaveFormat.PDF)
     except RuntimeError as error:  # a rule of the value's own (the standard font, a code the engine renders)
-        assert not re.search(named, str(error)), str(error)
+        assert before is None and not re.search(named, str(error)), str(error)  # a line or value prints
     else:
         assert stream.getvalue().startswith(b"%PDF")
+        if before is not None:  # its place or text on the page
+            assert saved_words(velto, book, tmp_path) != before

@@ -56,6 +56,7 @@ SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output) {
     if (!out.page.printed) return out;
     out.drawn = drawn_on(*sheet);
     const std::optional<CellArea> used = sheet->vevad().used_range();
+    out.page.used = used;
     if (!used) {
         out.count = output.blank_pages || !out.drawn.empty() ? 1 : 0;
         return out;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ struct PrintedPage {
     PageMargins margins;        // none until a reader says otherwise
     std::vector<int32_t> row_breaks;     // a page starts at each of these rows
     std::vector<int32_t> column_breaks;  // and at each of these columns
+    std::optional<CellArea> used;        // the cells the pages cut up (sheet_pages), none for none
 };
 
 // A reader fails with an EngineError (a paper size without dimensions), or

@@ -1,5 +1,6 @@
 #include "printed_classes.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -46,8 +47,10 @@ PageClass page_class(const std::string& type_name, const std::string& property) 
     return PageClass::Unclassed;
 }
 
-std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole) {
+std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole,
+                              const std::vector<std::string>& unseen) {
     for (const SetValue& value : values_set(id)) {
+        if (std::find(unseen.begin(), unseen.end(), value.property) != unseen.end()) continue;
         const PageClass page = page_class(type_name, value.property);
         const bool refused = page == PageClass::Refused || (whole && page == PageClass::Unclassed && !value.child);
         if (value.child && !refused) {

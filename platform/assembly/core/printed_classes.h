@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace standin {
 
@@ -21,7 +22,9 @@ PageClass page_class(const std::string& type_name, const std::string& property);
 // print; empty for none. A page refuses what is classed refused where
 // printed; of an object it reads `whole` (a page setup, a cell style and
 // its font) it prints only what is classed printed or read by no page, and
-// refuses any other value kept on it.
-std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole);
+// refuses any other value kept on it. The properties named in `unseen` (a
+// blank cell's font, which draws no text) are left out of the object's own.
+std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole,
+                              const std::vector<std::string>& unseen = {});
 
 }  // namespace standin

@@ -262,6 +262,26 @@ std::set<uint64_t> standin::styles_in(const engine::Worksheet& sheet, const engi
     return out;
 }
 
+std::vector<std::pair<engine::CellKey, uint64_t>> standin::styled_cells_in(const engine::Worksheet& sheet,
+                                                                           const engine::CellArea& area) {
+    std::vector<std::pair<engine::CellKey, uint64_t>> out;
+    auto it = kept_styles().find(&sheet);
+    if (it == kept_styles().end() || it->second.sheet.lock().get() != &sheet) return out;
+    const std::map<engine::CellKey, uint64_t>& cells = it->second.cells;
+    for (auto at = cells.lower_bound({area.start_row, area.start_column}); at != cells.end() && at->first.first <= area.end_row;
+         ++at)
+        if (area.contains(at->first.first, at->first.second)) out.push_back(*at);
+    return out;
+}
+
+std::vector<uint64_t> standin::style_borders(uint64_t style) {
+    std::vector<uint64_t> out;
+    const uint64_t borders = stored_child(style, kept<api::Style::get_Borders>);
+    for (int32_t type = 1; borders && type <= 0x80; type <<= 1)  // each BorderType
+        if (const uint64_t border = stored_child(borders, border_slot(type).c_str())) out.push_back(border);
+    return out;
+}
+
 std::string standin::shown_text(const engine::Cell& cell) {
     const uint64_t style = shown_style(cell);
     if (!style) return cell.string_value();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../../engine/views.h"
 
@@ -18,6 +20,15 @@ std::string shown_text(const engine::Cell& cell);
 uint64_t shown_style(const engine::Cell& cell);
 // The styles the cells of `area` keep of their own, each once.
 std::set<uint64_t> styles_in(const engine::Worksheet& sheet, const engine::CellArea& area);
+// Each cell of `area` that keeps a style of its own, with its style, in row
+// order: only the rows of the area are walked, so the pages of a sheet walk
+// its styled cells about once.
+std::vector<std::pair<engine::CellKey, uint64_t>> styled_cells_in(const engine::Worksheet& sheet,
+                                                                  const engine::CellArea& area);
+
+// The borders a style keeps, each a Border: its border collection keeps
+// them apart from the properties a page reads.
+std::vector<uint64_t> style_borders(uint64_t style);
 
 // The room the rows (or columns) [first, first + count) of a grid take, in
 // points or pixels: hidden lines none (ranges.cpp).

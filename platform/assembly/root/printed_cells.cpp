@@ -133,7 +133,7 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
                                            const engine::PrintedPage& page, const engine::PrintedOutput& output) {
     std::vector<engine::PlacedText> out;
     const engine::Vevad& grid = sheet->vevad();
-    refuse_undrawn_page(sheet, area, output);
+    refuse_undrawn_page(sheet, area, page, output);
     const std::vector<engine::CellArea> merged = grid.merged_areas().intersecting(area);
     // Cells are kept in row order: only the rows of the page are walked.
     const engine::CellMap& cells = grid.cells();
@@ -143,6 +143,7 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
         if (!area.contains(key.first, key.second) || data.empty()) continue;
         if (grid.rows().hidden(key.first) || grid.columns().hidden(key.second)) continue;
         const PrintedCell at{sheet, area, output, key.first, key.second};
+        if (at.size(false) <= 0 || at.size(true) <= 0) continue;  // a line of no size shows nothing
         if (engine::is_empty(data.value)) at.refuse("it holds a formula with no value, and no formula is calculated");
         const engine::Cell cell(sheet, key.first, key.second);
         check_style(cell, at, merged);
@@ -150,7 +151,6 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
         if (text.empty()) continue;
         if (text.find_first_of("\r\n") != std::string::npos)
             at.refuse("its text runs onto more lines than one, and the engine lays out no line of it");
-        if (at.size(false) <= 0 || at.size(true) <= 0) continue;  // a line of no size shows nothing
         out.push_back(placed(at, text, engine::value_type(data.value), page));
     }
     return out;

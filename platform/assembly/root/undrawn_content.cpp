@@ -4,10 +4,12 @@
 // set away from what a new object reads, refuses the page by name. Merged
 // areas, conditional formats and colours of number formats are refused
 // where they meet a printed cell, rather than printed as they would not
-// look.
+// look; a blank cell's fill and borders, a sparkline and a table's style
+// where they stand on a page, and a pivot table anywhere on its sheet.
 #include "undrawn_content.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,11 +23,14 @@
 #include "../generic/lists.h"
 #include "../../engine/cell_names.h"
 #include "../../engine/format_codes.h"
+#include "../../engine/utf8_text.h"
 #include "cell_views.h"
 #include "number_formats.h"
 #include "rule_areas.h"
 #include "sheet_collections.h"
 #include "keys/zorvex_velto.h"
+#include "keys/zorvex_velto_charts.h"
+#include "keys/zorvex_velto_pivot.h"
 #include "keys/zorvex_velto_tables.h"
 
 using namespace standin;
@@ -39,18 +44,128 @@ std::vector<uint64_t> elements_of(uint64_t list_id, const char* type) {
     return list ? identities(*list) : std::vector<uint64_t>{};
 }
 
-void refuse_settings(const engine::WorksheetPtr& sheet, const engine::PrintedOutput& output) {
-    const uint64_t id = kept_sheet_identity(sheet->vevad());
-    if (!id) return;
+std::string cell_on(const engine::WorksheetPtr& sheet, int32_t row, int32_t column) {
+    return "cell " + engine::cell_index_to_name(row, column) + " on " + sheet->name();
+}
+
+// The cells of `area` that also stand on the page, as one area; none where
+// they do not meet.
+std::optional<engine::CellArea> met(const engine::CellArea& area, const engine::CellArea& page) {
+    if (!area.intersects(page)) return std::nullopt;
+    return engine::CellArea{std::max(area.start_row, page.start_row), std::max(area.start_column, page.start_column),
+                            std::min(area.end_row, page.end_row), std::min(area.end_column, page.end_column)};
+}
+
+void refuse_sheet_settings(const engine::WorksheetPtr& sheet, uint64_t id, const engine::PrintedOutput& output) {
     const std::string setting = unprinted_setting(id, api::Worksheet::name, false);
     if (!setting.empty()) engine::refuse_unprinted(output, sheet->name(), ("it holds " + holding(setting)).c_str());
+}
+
+// A table's style paints the cells it stands on: the first of them on the
+// page names it.
+void refuse_table_styles(const engine::WorksheetPtr& sheet, uint64_t id, const engine::CellArea& page,
+                         const engine::PrintedOutput& output) {
+    using Table = api::Tables::ListObject;
     for (uint64_t table : elements_of(stored_child(id, kept<api::Worksheet::get_ListObjects>),
                                       api::Tables::ListObjectCollection::name)) {
-        const std::string style = table ? unprinted_setting(table, api::Tables::ListObject::name, false) : "";
-        if (!style.empty())
-            engine::refuse_unprinted(output, "a table on " + sheet->name(),
-                                     ("it holds " + holding(style) + ", which the engine does not paint").c_str());
+        if (!table) continue;
+        auto at = [&](const char* property) { return int32_t(stored_int(table, property)); };
+        const std::optional<engine::CellArea> on = met(
+            engine::CellArea{at(kept<Table::get_StartRow>), at(kept<Table::get_StartColumn>), at(kept<Table::get_EndRow>),
+                             at(kept<Table::get_EndColumn>)},
+            page);
+        const std::string style = on ? unprinted_setting(table, Table::name, false) : "";
+        if (style.empty()) continue;
+        const std::string name = engine::utf16_to_utf8(stored_text(table, kept<Table::get_DisplayName>).value_or(u""));
+        engine::refuse_unprinted(output, cell_on(sheet, on->start_row, on->start_column),
+                                 ("table " + name + " stands on it and holds " + holding(style) +
+                                  ", which the engine does not paint")
+                                     .c_str());
     }
+}
+
+// A pivot table lays out its own cells and paints them in its style, which
+// a spreadsheet prints wherever it stands on the sheet; the engine lays out
+// none.
+void refuse_pivot_tables(const engine::WorksheetPtr& sheet, const engine::PrintedOutput& output) {
+    const uint64_t list = kept_sheet_collection(sheet->vevad(), api::Worksheet::get_PivotTables::member);
+    for (uint64_t table : elements_of(list, api::Pivot::PivotTableCollection::name)) {
+        if (!table) continue;
+        const std::string name = engine::utf16_to_utf8(stored_text(table, kept<api::Pivot::PivotTable::get_Name>).value_or(u""));
+        engine::refuse_unprinted(output, "pivot table " + name + " on " + sheet->name(),
+                                 "the engine lays out no pivot table, nor paints its style");
+    }
+}
+
+// A sparkline draws a small chart in its cell.
+void refuse_sparklines(const engine::WorksheetPtr& sheet, uint64_t id, const engine::CellArea& page,
+                       const engine::PrintedOutput& output) {
+    using Line = api::Charts::Sparkline;
+    for (uint64_t group : elements_of(stored_child(id, kept<api::Worksheet::get_SparklineGroups>),
+                                      api::Charts::SparklineGroupCollection::name))
+        for (uint64_t line : elements_of(group ? stored_child(group, kept<api::Charts::SparklineGroup::get_Sparklines>) : 0,
+                                         api::Charts::SparklineCollection::name)) {
+            const int32_t row = line ? int32_t(stored_int(line, kept<Line::get_Row>)) : -1;
+            const int32_t column = line ? int32_t(stored_int(line, kept<Line::get_Column>)) : -1;
+            if (line && page.contains(row, column))
+                engine::refuse_unprinted(output, cell_on(sheet, row, column),
+                                         "a sparkline stands in it, which the engine does not draw");
+        }
+}
+
+// What a blank cell's style draws with no text: its fill and borders. Its
+// font, alignment and number format show only in a text.
+std::vector<std::string> text_only_settings() {
+    using S = api::Style;
+    return {kept<S::get_Font>,          kept<S::get_HorizontalAlignment>, kept<S::get_VerticalAlignment>,
+            kept<S::get_IndentLevel>,   kept<S::get_RotationAngle>,       kept<S::get_IsTextWrapped>,
+            kept<S::get_ShrinkToFit>,   kept<S::get_TextDirection>,       kept<S::get_IsJustifyDistributed>};
+}
+
+// The first setting of the style that a page would draw and does not print,
+// its borders' among them; `unseen` as unprinted_setting takes it.
+std::string drawn_setting(uint64_t style, const std::vector<std::string>& unseen) {
+    std::string setting = unprinted_setting(style, api::Style::name, true, unseen);
+    for (uint64_t border : setting.empty() ? style_borders(style) : std::vector<uint64_t>{}) {
+        setting = unprinted_setting(border, api::Border::name, true);
+        if (!setting.empty()) break;
+    }
+    return setting;
+}
+
+// The styled cells of `cells` that hold no value, each style judged once;
+// `where` says where the cell stands, as a refusal names it.
+void refuse_blank_styles(const engine::WorksheetPtr& sheet, const std::vector<std::pair<engine::CellKey, uint64_t>>& cells,
+                         const char* where, const engine::PrintedOutput& output) {
+    const engine::Vevad& grid = sheet->vevad();
+    const std::vector<std::string> unseen = text_only_settings();
+    std::map<uint64_t, std::string> judged;  // style: what it draws
+    for (const auto& [key, style] : cells) {
+        const auto [row, column] = key;
+        if (lines_in_points(grid, true, row, 1) <= 0 || lines_in_points(grid, false, column, 1) <= 0) continue;  // hidden
+        const engine::CellData* data = grid.find(row, column);
+        if (data && !data->empty()) continue;  // a printed cell's style is read with its text
+        auto found = judged.find(style);
+        if (found == judged.end()) found = judged.emplace(style, drawn_setting(style, unseen)).first;
+        if (!found->second.empty())
+            engine::refuse_unprinted(output, cell_on(sheet, row, column),
+                                     (std::string("it holds no value") + where + ", and its style holds " +
+                                      holding(found->second) + ", which the page would draw")
+                                         .c_str());
+    }
+}
+
+// A spreadsheet's pages reach every cell whose style draws, where the
+// engine's reach the cells holding values: the styled cells beyond them
+// are read once, with the sheet's first page.
+void refuse_styles_beyond(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
+                          const engine::PrintedPage& page, const engine::PrintedOutput& output) {
+    const std::optional<engine::CellArea>& used = page.used;
+    if (!used || area.start_row != used->start_row || area.start_column != used->start_column) return;
+    std::vector<std::pair<engine::CellKey, uint64_t>> beyond;
+    for (const auto& cell : styled_cells_in(*sheet, {0, 0, engine::kMaxRow, engine::kMaxColumn}))
+        if (!used->contains(cell.first.first, cell.first.second)) beyond.push_back(cell);
+    refuse_blank_styles(sheet, beyond, " and stands beyond the cells the engine prints", output);
 }
 
 // The first setting a page would show that one of the format's rules holds.
@@ -71,21 +186,17 @@ std::string rule_setting(uint64_t format) {
 void refuse_rules(const engine::WorksheetPtr& sheet, const engine::CellArea& page, const engine::PrintedOutput& output) {
     const uint64_t list = kept_sheet_collection(sheet->vevad(), api::Worksheet::get_ConditionalFormattings::member);
     for (uint64_t format : elements_of(list, api::ConditionalFormattingCollection::name)) {
-        std::optional<engine::CellArea> met;
+        std::optional<engine::CellArea> covered;
         {
             std::lock_guard<std::mutex> lock(rules::rule_state().mutex);
             auto found = rules::rule_state().areas.find(format);
             if (found == rules::rule_state().areas.end()) continue;
             for (const engine::CellArea& a : found->second)
-                if (!met && a.intersects(page))
-                    met = engine::CellArea{std::max(a.start_row, page.start_row), std::max(a.start_column, page.start_column),
-                                           std::min(a.end_row, page.end_row), std::min(a.end_column, page.end_column)};
+                if (!covered) covered = met(a, page);
         }
-        if (!met) continue;
+        if (!covered) continue;
         const std::string setting = rule_setting(format);
-        engine::refuse_unprinted(output,
-                                 "cell " + engine::cell_index_to_name(met->start_row, met->start_column) + " on " +
-                                     sheet->name(),
+        engine::refuse_unprinted(output, cell_on(sheet, covered->start_row, covered->start_column),
                                  ("a conditional format covers it, and the engine evaluates no rule" +
                                   (setting.empty() ? std::string() : " (it holds " + holding(setting) + ")"))
                                      .c_str());
@@ -95,9 +206,16 @@ void refuse_rules(const engine::WorksheetPtr& sheet, const engine::CellArea& pag
 }  // namespace
 
 void standin::refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
-                                  const engine::PrintedOutput& output) {
-    refuse_settings(sheet, output);
+                                  const engine::PrintedPage& page, const engine::PrintedOutput& output) {
+    if (const uint64_t id = kept_sheet_identity(sheet->vevad())) {
+        refuse_sheet_settings(sheet, id, output);
+        refuse_pivot_tables(sheet, output);
+        refuse_table_styles(sheet, id, area, output);
+        refuse_sparklines(sheet, id, area, output);
+    }
     refuse_rules(sheet, area, output);
+    refuse_blank_styles(sheet, styled_cells_in(*sheet, area), "", output);
+    refuse_styles_beyond(sheet, area, page, output);
 }
 
 void standin::refuse_undrawn_cell(const engine::Cell& cell, const std::string& where,
@@ -108,7 +226,7 @@ void standin::refuse_undrawn_cell(const engine::Cell& cell, const std::string& w
                                      ("it stands in merged area " + engine::area_name(a) + ", which the engine does not lay out").c_str());
     const uint64_t style = shown_style(cell);
     if (!style) return;
-    const std::string setting = unprinted_setting(style, api::Style::name, true);
+    const std::string setting = drawn_setting(style, {});
     if (!setting.empty()) engine::refuse_unprinted(output, where, ("its style holds " + holding(setting)).c_str());
     const std::optional<std::string> code = number_format_code(style);
     const std::string drawn = code ? engine::format_codes::drawn_bracket(*code) : "";

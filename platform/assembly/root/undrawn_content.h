@@ -13,11 +13,12 @@
 namespace standin {
 
 // What the sheet and a page's area hold that a page would show: a sheet's
-// setting and a table's style classed refused where printed, and a
-// conditional format over the area, whose rules the engine does not
-// evaluate. Fails with the .NET exception naming the first.
+// setting classed refused where printed, a pivot table on the sheet, a
+// table's style and a sparkline on the area, a conditional format over it,
+// whose rules the engine does not evaluate, and a blank cell's fill or
+// borders. Fails with the .NET exception naming the first.
 void refuse_undrawn_page(const engine::WorksheetPtr& sheet, const engine::CellArea& area,
-                         const engine::PrintedOutput& output);
+                         const engine::PrintedPage& page, const engine::PrintedOutput& output);
 
 // The same for a cell that prints a value (`where` names it): a setting of
 // its style that a page does not print, a colour or condition of its
