@@ -65,14 +65,16 @@ Worksheet::~Worksheet() {
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
+    const SheetRenames renames{{name_, name}};  // made once: most grids have nothing to rename
+    const BookRewrites followers =
+        owner_ && name_ != name
+            ? rewritten_formulas(*owner_, [&](const std::string& formula) { return rename_sheet_references(formula, renames); })
+            : BookRewrites();
     const std::string old_name = std::move(name_);
     name_ = name;
     if (owner_) owner_->worksheets().renamed(old_name, *this);
     if (!owner_ || old_name == name) return;
-    const WorksheetCollection& sheets = owner_->worksheets();
-    const SheetRenames renames{{old_name, name}};  // made once: most grids have nothing to rename
-    for (const WorksheetPtr& sheet : sheets.sheets_)
-        if (!sheet->vevad().cells().empty()) rename_in_formulas(sheet->vevad(), renames);
+    write_rewrites(followers);
     notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
