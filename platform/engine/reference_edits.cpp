@@ -57,7 +57,7 @@ BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, co
     const WorksheetCollection& sheets = book.worksheets();
     for (int32_t i = 0; i < sheets.count(); ++i) {
         WorksheetPtr sheet = sheets.get(i);
-        if (sheet.get() == except || sheet->vevad().cells().empty()) continue;  // most grids have nothing to rewrite
+        if (sheet.get() == except || sheet->vevad().cells().empty()) continue;
         if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
             all.push_back(SheetRewrites{sheet, std::move(formulas)});
     }

@@ -65,11 +65,16 @@ Worksheet::~Worksheet() {
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
+    // Walked here, where the sheets are at hand without a handle copied for
+    // each: a workbook of many sheets renames each of them.
+    BookRewrites followers;
     const SheetRenames renames{{name_, name}};  // made once: most grids have nothing to rename
-    const BookRewrites followers =
-        owner_ && name_ != name
-            ? rewritten_formulas(*owner_, [&](const std::string& formula) { return rename_sheet_references(formula, renames); })
-            : BookRewrites();
+    const Rewrite rewrite = [&](const std::string& formula) { return rename_sheet_references(formula, renames); };
+    if (owner_ && name_ != name)
+        for (const WorksheetPtr& sheet : owner_->worksheets().sheets_)
+            if (!sheet->vevad().cells().empty())
+                if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
+                    followers.push_back(SheetRewrites{sheet, std::move(formulas)});
     const std::string old_name = std::move(name_);
     name_ = name;
     if (owner_) owner_->worksheets().renamed(old_name, *this);
