@@ -74,7 +74,8 @@ struct Followed {
 };
 
 // With `followed`, every formula's references to its sheet move as well,
-// each rewritten text measured as the cell it is in holds it.
+// each rewritten text measured and named by the cell it is in before the
+// edit.
 CellMap shifted_cells(const CellMap& cells, const Lines& e, const Followed* followed) {
     auto moved = [&](const CellKey& key, const CellData& cell) {
         if (!followed || cell.formula.empty()) return cell;
