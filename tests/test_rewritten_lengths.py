@@ -1,4 +1,4 @@
-"""The formulas a rename, a move of cells or a removed sheet rewrites are
+"""The formulas a rename, a move of cells, a removed or a copied sheet rewrite are
 held to what a cell takes while the settings check it: an edit that would
 grow one past 8,192 characters is refused whole, naming the cell, and with
 the check off it is made."""
@@ -19,7 +19,8 @@ def repeated(term, length=8000):
 def book_of(velto, checked):
     """Sheet "A" and Sheet2, a defined name "n", and formulas on both sheets
     that each edit below lengthens: Sheet2's B2 by its references to A,
-    A's C3 by its own to B1 and Z1, and Sheet2's B3 by its uses of n."""
+    A's C3 by its own to B1 and Z1, Sheet2's B3 by its uses of n and its
+    C3 by its own references, which a copy of it names "Sheet2 (2)"."""
     book = velto.Workbook()
     book.settings.check_excel_restriction = checked
     first = book.worksheets[0]
@@ -30,6 +31,7 @@ def book_of(velto, checked):
     first.vevad.get("C3").formula = repeated("B1+Z1")
     other.vevad.get("B2").formula = repeated("A!B1")
     other.vevad.get("B3").formula = repeated("n")
+    other.vevad.get("C3").formula = repeated("Sheet2!B1")
     return book
 
 
@@ -49,6 +51,7 @@ EDITS = {
     "cells moved": (lambda v, wb: wb.worksheets[0].vevad.move_range(
         v.CellArea.create_cell_area(0, 1, 0, 1), 99999, 700), "Sheet2!B2"),
     "sheet removed": (lambda v, wb: wb.worksheets.remove_at("A"), "Sheet2!B2"),
+    "sheet copied": (lambda v, wb: wb.worksheets.add_copy(1), r"'Sheet2 \(2\)'!C3"),
 }
 
 

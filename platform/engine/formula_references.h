@@ -168,6 +168,10 @@ struct SheetRewrites {
 };
 using BookRewrites = std::vector<SheetRewrites>;
 Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite);
+// The same measured by `measure(formula, row, column)`, for a grid that is
+// not yet on the sheet that will hold it.
+using Measure = std::function<void(const std::string& formula, int32_t row, int32_t column)>;
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite, const Measure& measure);
 // The same for every sheet of `book` but `except`.
 BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, const Worksheet* except = nullptr);
 // Written back with set_formula, which cannot then refuse.

@@ -42,10 +42,14 @@ void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column
 
 void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
-    if (!book || !book->checks_cell_text()) return;
+    if (book && book->checks_cell_text()) check_rewrite_held(formula, sheet_->name(), row, column);
+}
+
+void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
+    if (formula.size() <= size_t(limits::kFormulaLength.most)) return;
     const int64_t units = utf16_units(formula);
     if (units <= limits::kFormulaLength.most) return;
-    fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet_->name()) + "!" +
+    fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet) + "!" +
                                       cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +
                                       " characters; a cell holds a formula of at most " +
                                       std::to_string(limits::kFormulaLength.most) + ".");

@@ -41,15 +41,21 @@ void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const
     if (moves) notify_reference_edit(sheet, edit);
 }
 
-Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite) {
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite, const Measure& measure) {
     Rewrites rewritten;
     for (const auto& [key, cell] : grid.cells())
         if (!cell.formula.empty())
             if (std::string text = rewrite(cell.formula); text != cell.formula) {
-                grid.check_rewrite_held(text, key.first, key.second);
+                measure(text, key.first, key.second);
                 rewritten.emplace_back(key, std::move(text));
             }
     return rewritten;
+}
+
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite) {
+    return rewritten_formulas(grid, rewrite, [&](const std::string& formula, int32_t row, int32_t column) {
+        grid.check_rewrite_held(formula, row, column);
+    });
 }
 
 BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, const Worksheet* except) {

@@ -246,6 +246,9 @@ public:
     void check_rewrite_held(const std::string& formula, int32_t row, int32_t column) const {
         if (formula.size() > size_t(limits::kFormulaLength.most)) check_long_rewrite(formula, row, column);
     }
+    // The same for a copy of a grid on its way to the sheet named `sheet` of
+    // a workbook that checks lengths.
+    static void check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column);
 
 private:
     // A written date-time as the cell holds it under the date system.

@@ -31,15 +31,22 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
     }
 }
 
-// The formulas of `grid` as they read once the sheets are renamed so.
-void rename_in_formulas(Vevad& grid, const SheetRenames& renames) {
-    rewrite_formulas(grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
+// The formulas of `grid`, a copy on its way to the sheet named `sheet` of a
+// workbook that checks lengths where `checked`, as they read once the
+// sheets are renamed so: measured as that sheet would hold them, before the
+// copy is attached.
+void rename_in_formulas(Vevad& grid, const SheetRenames& renames, const std::string& sheet, bool checked) {
+    write_rewrites(grid, rewritten_formulas(
+                             grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); },
+                             [&](const std::string& formula, int32_t row, int32_t column) {
+                                 if (checked) Vevad::check_rewrite_held(formula, sheet, row, column);
+                             }));
 }
 
 // A copy's references to its source sheet name the copy, as what the copy
 // keeps beside its cells does.
-void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy) {
-    if (source != copy) rename_in_formulas(grid, {{source, copy}});
+void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy, bool checked) {
+    if (source != copy) rename_in_formulas(grid, {{source, copy}}, copy, checked);
 }
 
 }  // namespace
@@ -97,7 +104,7 @@ void Worksheet::copy(const Worksheet& source) {
     source.vevad_.check_dates_held(uses_1904_dates(*this));
     source.vevad_.check_lengths_held(owner_ && owner_->checks_cell_text());
     Vevad copied_grid = source.vevad_;
-    name_the_copy(copied_grid, source.name_, name_);
+    name_the_copy(copied_grid, source.name_, name_, owner_ && owner_->checks_cell_text());
     std::swap(vevad_, copied_grid);
     copied(source, *this);
 }
@@ -191,8 +198,9 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
     const WorksheetPtr& source = sheets_[size_t(sheet_index)];
     Vevad copied = source->vevad();
     WorksheetPtr keep = source;  // attaching may move the vector's elements
-    WorksheetPtr sheet = attach(free_copy_name(source->name_), count());
-    name_the_copy(copied, keep->name_, sheet->name_);
+    const std::string name = free_copy_name(source->name_);
+    name_the_copy(copied, keep->name_, name, owner_.checks_cell_text());  // before the copy is attached
+    WorksheetPtr sheet = attach(name, count());
     std::swap(sheet->vevad_, copied);
     engine::copied(*keep, *sheet);
     return count() - 1;
@@ -291,7 +299,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     }
     // The copies refer to each other under the names they take here.
     if (!renames.empty())
-        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames);
+        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames, name, owner_.checks_cell_text());
     for (size_t i = 0; i < planned.size(); ++i) {
         WorksheetPtr sheet = attach(planned[i].first, count());
         std::swap(sheet->vevad_, planned[i].second);
