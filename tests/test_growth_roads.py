@@ -3,7 +3,7 @@ many keys, renaming each sheet of a workbook of many sheets, renaming each
 defined name of a workbook of many, half of which use another, writing a
 cell of each of many tables (a header cell, which the tables guard, or a
 data cell beside the guarded rows), importing a header row of many
-columns into a table as wide, reading a shape's place below many sized
+columns into a table as wide, or writing it cell by cell, reading a shape's place below many sized
 rows or right of many sized columns, and reading the place of each of many
 shapes. Each grows at most five times for four times the elements: the
 ratio of two sizes on this machine, the best of a few runs of each."""
@@ -74,6 +74,13 @@ def importing_a_wide_header_row(velto, count):
     return lambda: sheet.vevad.import_array(texts, 0, 0, False)
 
 
+def writing_each_header_cell_of_a_wide_table(velto, count):
+    sheet = velto.Workbook().worksheets[0]
+    sheet.list_objects.add(0, 0, 1, count - 1, True)
+    cells = [sheet.vevad.get(0, c) for c in range(count)]
+    return lambda: [cell.put_value("Title %d" % c) for c, cell in enumerate(cells)]
+
+
 def reading_a_place_past_sized_lines(rows):
     """Reading a shape's y below `count` sized rows, or its x right of as
     many sized columns, `count` times."""
@@ -102,6 +109,7 @@ ROADS = {
     "a header cell of each table written": (writing_a_header_of_each_table, 200),
     "a data cell of each table written": (writing_a_data_cell_of_each_table, 2000),
     "a wide header row imported": (importing_a_wide_header_row, 1000),
+    "each header cell of a wide table written": (writing_each_header_cell_of_a_wide_table, 500),
     "a shape's y read below sized rows": (reading_a_place_past_sized_lines(True), 500),
     "a shape's x read right of sized columns": (reading_a_place_past_sized_lines(False), 500),
     "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -153,16 +154,41 @@ inline void edit_updating_references(Worksheet& sheet, const LineEdit& edit, con
 // follow refuses before anything changes.
 void forget_references_to(Worksheet& sheet);
 
-// Each formula of `grid` becomes what `rewrite` makes of it (which never
-// throws), written back only where it changed.
+// The new texts of the formulas a rewrite changes, by cell, worked out and
+// measured (Vevad::check_rewrite_held) for every grid it reaches before any
+// is written back, so that a formula grown past what a cell holds refuses
+// the whole edit with nothing changed.
 class Vevad;
-void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite);
-
-// The defined name `old_name` of `book` is now `new_name`: every formula of
-// its sheets that uses it follows, and so does whatever keeps formulas
-// beside them (told as an edit of its first sheet). Never throws.
 class Workbook;
-void follow_renamed_name(Workbook& book, const std::string& old_name, const std::string& new_name);
+using Rewrite = std::function<std::string(const std::string&)>;
+using Rewrites = std::vector<std::pair<std::pair<int32_t, int32_t>, std::string>>;  // by (row, column)
+struct SheetRewrites {
+    std::shared_ptr<Worksheet> sheet;
+    Rewrites formulas;
+};
+using BookRewrites = std::vector<SheetRewrites>;
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite);
+// The same measured by `measure(formula, row, column)`, for a grid that is
+// not yet on the sheet that will hold it.
+using Measure = std::function<void(const std::string& formula, int32_t row, int32_t column)>;
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite, const Measure& measure);
+// The same for every sheet of `book` but `except`.
+BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, const Worksheet* except = nullptr);
+// Written back with set_formula, which cannot then refuse.
+void write_rewrites(Vevad& grid, const Rewrites& rewrites);
+void write_rewrites(const BookRewrites& rewrites);
+
+// Each formula of `grid` becomes what `rewrite` makes of it, written back
+// only where it changed, once all are measured.
+void rewrite_formulas(Vevad& grid, const Rewrite& rewrite);
+
+// The defined name `old_name` of `book` becomes `new_name`: the formulas of
+// its sheets that use it, worked out and measured before the name changes,
+// and then written back, with whatever keeps formulas beside them told (as
+// an edit of its first sheet). Writing them back never throws.
+BookRewrites name_followers(const Workbook& book, const std::string& old_name, const std::string& new_name);
+void follow_renamed_name(Workbook& book, const BookRewrites& followers, const std::string& old_name,
+                         const std::string& new_name);
 
 // Whether every formula of `sheet`'s workbook (of `sheet` alone once it is
 // detached) can follow `edit` of it, as edit_updating_references would move

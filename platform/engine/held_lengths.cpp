@@ -2,7 +2,8 @@
 // text, and the formula it takes, counted in UTF-16 units as a spreadsheet
 // counts them. Every road that gives a cell a text or a formula asks here
 // before anything changes: the writes, a replace, a copy from a grid or a
-// workbook that did not check them.
+// workbook that did not check them, and the rewrites of formulas that a
+// rename or a move of cells makes, before any is written back.
 #include "errors.h"
 #include "vevad.h"
 #include "workbook.h"
@@ -37,6 +38,21 @@ void check_cell(const CellKey& key, const CellData& cell) {
 void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
     if (book && book->checks_cell_text()) check_length(text, row, column, formula);
+}
+
+void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    if (book && book->checks_cell_text()) check_rewrite_held(formula, sheet_->name(), row, column);
+}
+
+void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
+    if (formula.size() <= size_t(limits::kFormulaLength.most)) return;
+    const int64_t units = utf16_units(formula);
+    if (units <= limits::kFormulaLength.most) return;
+    fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet) + "!" +
+                                      cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +
+                                      " characters; a cell holds a formula of at most " +
+                                      std::to_string(limits::kFormulaLength.most) + ".");
 }
 
 void Vevad::check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const {

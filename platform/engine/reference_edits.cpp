@@ -30,41 +30,66 @@ bool moves_cells(const ReferenceEdit& edit) {
 }  // namespace
 
 void edit_updating_references(Worksheet& sheet, const ReferenceEdit& edit, const std::function<void()>& edit_grid) {
-    struct Moved {
-        WorksheetPtr sheet;
-        std::vector<std::pair<CellKey, std::string>> formulas;
-    };
-    std::vector<Moved> others;
     const bool moves = moves_cells(edit);
-    if (Workbook* book = moves ? sheet.workbook() : nullptr) {
-        const WorksheetCollection& sheets = book->worksheets();
-        for (int32_t i = 0; i < sheets.count(); ++i) {
-            WorksheetPtr other = sheets.get(i);
-            if (other.get() == &sheet) continue;
-            auto formulas = other->vevad().formulas_moved_by(edit, sheet.name());
-            if (!formulas.empty()) others.push_back(Moved{other, std::move(formulas)});
-        }
-    }
+    BookRewrites others;
+    if (const Workbook* book = moves ? sheet.workbook() : nullptr)
+        others = rewritten_formulas(
+            *book, [&](const std::string& formula) { return edited_references(formula, edit, sheet.name(), false); },
+            &sheet);
     edit_grid();
-    for (const Moved& m : others)
-        for (const auto& [key, text] : m.formulas) m.sheet->vevad().set_formula(key.first, key.second, text);
+    write_rewrites(others);
     if (moves) notify_reference_edit(sheet, edit);
 }
 
-void rewrite_formulas(Vevad& grid, const std::function<std::string(const std::string&)>& rewrite) {
-    std::vector<std::pair<CellKey, std::string>> rewritten;
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite, const Measure& measure) {
+    Rewrites rewritten;
     for (const auto& [key, cell] : grid.cells())
         if (!cell.formula.empty())
-            if (std::string text = rewrite(cell.formula); text != cell.formula) rewritten.emplace_back(key, std::move(text));
-    for (const auto& [key, text] : rewritten) grid.set_formula(key.first, key.second, text);
+            if (std::string text = rewrite(cell.formula); text != cell.formula) {
+                measure(text, key.first, key.second);
+                rewritten.emplace_back(key, std::move(text));
+            }
+    return rewritten;
 }
 
-void follow_renamed_name(Workbook& book, const std::string& old_name, const std::string& new_name) {
+Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite) {
+    return rewritten_formulas(grid, rewrite, [&](const std::string& formula, int32_t row, int32_t column) {
+        grid.check_rewrite_held(formula, row, column);
+    });
+}
+
+BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, const Worksheet* except) {
+    BookRewrites all;
     const WorksheetCollection& sheets = book.worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i)
-        rewrite_formulas(sheets.get(i)->vevad(), [&](const std::string& formula) {
-            return rename_name_references(formula, old_name, new_name);
-        });
+    for (int32_t i = 0; i < sheets.count(); ++i) {
+        WorksheetPtr sheet = sheets.get(i);
+        if (sheet.get() == except || sheet->vevad().cells().empty()) continue;
+        if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
+            all.push_back(SheetRewrites{sheet, std::move(formulas)});
+    }
+    return all;
+}
+
+void write_rewrites(Vevad& grid, const Rewrites& rewrites) {
+    for (const auto& [key, text] : rewrites) grid.set_formula(key.first, key.second, text);
+}
+
+void write_rewrites(const BookRewrites& rewrites) {
+    for (const SheetRewrites& r : rewrites) write_rewrites(r.sheet->vevad(), r.formulas);
+}
+
+void rewrite_formulas(Vevad& grid, const Rewrite& rewrite) { write_rewrites(grid, rewritten_formulas(grid, rewrite)); }
+
+BookRewrites name_followers(const Workbook& book, const std::string& old_name, const std::string& new_name) {
+    return rewritten_formulas(book, [&](const std::string& formula) {
+        return rename_name_references(formula, old_name, new_name);
+    });
+}
+
+void follow_renamed_name(Workbook& book, const BookRewrites& followers, const std::string& old_name,
+                         const std::string& new_name) {
+    write_rewrites(followers);
+    const WorksheetCollection& sheets = book.worksheets();
     if (sheets.count() > 0) notify_reference_edit(*sheets.get(0), ReferenceEdit::of_name(old_name, new_name));
 }
 

@@ -58,24 +58,9 @@ std::string removed_sheet_references(const std::string& formula, const std::stri
 void forget_references_to(Worksheet& sheet) {
     Workbook* book = sheet.workbook();
     if (!book) return;
-    struct Rewritten {
-        WorksheetPtr sheet;
-        std::vector<std::pair<CellKey, std::string>> formulas;
-    };
-    std::vector<Rewritten> all;
-    const WorksheetCollection& sheets = book->worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
-        WorksheetPtr other = sheets.get(i);
-        if (other.get() == &sheet) continue;
-        Rewritten r{other, {}};
-        for (const auto& [key, cell] : other->vevad().cells())
-            if (!cell.formula.empty())
-                if (std::string text = removed_sheet_references(cell.formula, sheet.name(), false); text != cell.formula)
-                    r.formulas.emplace_back(key, std::move(text));
-        if (!r.formulas.empty()) all.push_back(std::move(r));
-    }
-    for (const Rewritten& r : all)
-        for (const auto& [key, text] : r.formulas) r.sheet->vevad().set_formula(key.first, key.second, text);
+    const std::string& name = sheet.name();
+    write_rewrites(rewritten_formulas(
+        *book, [&](const std::string& formula) { return removed_sheet_references(formula, name, false); }, &sheet));
     notify_reference_edit(sheet, ReferenceEdit::of_removal());
 }
 

@@ -157,11 +157,6 @@ public:
                                               bool insert);
     // Cutting the area and pasting it at (row, column), checked.
     static AreaMove checked_move(const CellArea& source_area, int32_t destination_row, int32_t destination_column);
-    // The formulas of this grid whose references to the sheet named `sheet`
-    // (which this grid is not on) an edit of that sheet moves, with their
-    // new text; applied with set_formula, which cannot then refuse.
-    std::vector<std::pair<CellKey, std::string>> formulas_moved_by(const ReferenceEdit& edit,
-                                                                   const std::string& sheet) const;
     // True when delete_range(area, Up) would be accepted.
     bool is_deleting_range_enabled(const CellArea& area) const;
 
@@ -241,11 +236,19 @@ public:
     // them holds, for a copy of the grid into a workbook that does.
     void check_lengths_held(bool checked) const;
     // A formula that a script gives a cell (engine::Cell), measured as the
-    // roads that copy formulas measure them; the rewrites of references
-    // that follow an edit or a rename are not refused half-way.
+    // roads that copy formulas measure them.
     void check_formula_held(const std::string& formula, int32_t row, int32_t column) const {
         if (formula.size() > size_t(limits::kFormulaLength.most)) check_long_text(formula, row, column, true);
     }
+    // The new text of the cell's formula that a rename or a move of cells
+    // rewrites, measured before any formula is written back: the edit is
+    // refused, naming the sheet and cell, where it would pass the limit.
+    void check_rewrite_held(const std::string& formula, int32_t row, int32_t column) const {
+        if (formula.size() > size_t(limits::kFormulaLength.most)) check_long_rewrite(formula, row, column);
+    }
+    // The same for a copy of a grid on its way to the sheet named `sheet` of
+    // a workbook that checks lengths.
+    static void check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column);
 
 private:
     // A written date-time as the cell holds it under the date system.
@@ -275,6 +278,7 @@ private:
         if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column, false);
     }
     void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
+    void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
     // The texts and formulas that `next` holds inside the areas, which a
     // copy brings there.
     void check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const;

@@ -182,9 +182,16 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     place_block(next, destination, block);
     if (references_of && destination != source_area) {
         const AreaMove move{source_area, destination_row, destination_column};
-        for (auto& entry : next.cells)
-            if (!entry.second.formula.empty())
-                entry.second.formula = move_references(entry.second.formula, move, *references_of, true);
+        for (auto& [key, cell] : next.cells) {
+            if (cell.formula.empty()) continue;
+            std::string text = move_references(cell.formula, move, *references_of, true);
+            if (text == cell.formula) continue;
+            // Named where the formula is before the move.
+            const bool moved = destination.contains(key.first, key.second);
+            check_rewrite_held(text, moved ? key.first - destination.start_row + source_area.start_row : key.first,
+                               moved ? key.second - destination.start_column + source_area.start_column : key.second);
+            cell.formula = std::move(text);
+        }
     }
     const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(next, {source_area, destination});
     ask_guards(guarded);

@@ -66,13 +66,31 @@ std::string describe(const Lines& e) {
 
 LineEdit line_edit(const Lines& e) { return LineEdit{e.axis == Axis::Rows, e.at, e.count, e.band_lo, e.band_hi}; }
 
-// With `sheet`, every formula's references to that sheet move as well.
-CellMap shifted_cells(const CellMap& cells, const Lines& e, const std::string* sheet) {
+// The grid whose cells move, and the name of its sheet, whose references in
+// the grid's formulas move with them.
+struct Followed {
+    const Vevad& grid;
+    const std::string& sheet;
+};
+
+// With `followed`, every formula's references to its sheet move as well,
+// each rewritten text measured and named by the cell it is in before the
+// edit.
+CellMap shifted_cells(const CellMap& cells, const Lines& e, const Followed* followed) {
+    auto moved = [&](const CellKey& key, const CellData& cell) {
+        if (!followed || cell.formula.empty()) return cell;
+        std::string text = shift_references(cell.formula, line_edit(e), followed->sheet, true);
+        if (text == cell.formula) return cell;
+        followed->grid.check_rewrite_held(text, key.first, key.second);
+        CellData next = cell;
+        next.formula = std::move(text);
+        return next;
+    };
     CellMap out;
     for (const auto& [key, cell] : cells) {
         const int32_t m = major(key, e.axis), n = minor(key, e.axis);
         if (n < e.band_lo || n > e.band_hi || m < e.at) {
-            out.emplace_hint(out.end(), key, cell);
+            out.emplace_hint(out.end(), key, moved(key, cell));
             continue;
         }
         if (e.count < 0 && m < e.deleted_end()) continue;  // in the deleted lines
@@ -80,12 +98,8 @@ CellMap shifted_cells(const CellMap& cells, const Lines& e, const std::string* s
         if (target > e.last_line())
             fail(exception_types::kInvalidOperation,
                  describe(e) + " would push cell " + cell_index_to_name(key.first, key.second) + " off the sheet");
-        out.emplace(with_major(key, e.axis, int32_t(target)), cell);
+        out.emplace(with_major(key, e.axis, int32_t(target)), moved(key, cell));
     }
-    if (sheet)
-        for (auto& entry : out)
-            if (!entry.second.formula.empty())
-                entry.second.formula = shift_references(entry.second.formula, line_edit(e), *sheet, true);
     return out;
 }
 
@@ -151,9 +165,9 @@ void check_deleted_lines_exist(Axis axis, int32_t at, int32_t count) {
 }
 
 // The edit computed against a copy, swapped in when nothing refused it.
-void apply_lines(GridState& state, const Lines& e, const std::string* sheet = nullptr) {
+void apply_lines(GridState& state, const Lines& e, const Followed* followed = nullptr) {
     GridState next;
-    next.cells = shifted_cells(state.cells, e, sheet);
+    next.cells = shifted_cells(state.cells, e, followed);
     for (const CellArea& a : state.merges.areas())
         if (auto moved = shifted_merge(a, e)) next.merges.add_unchecked(*moved);
     next.rows = state.rows;
@@ -170,7 +184,8 @@ Listeners<LineEditCheck> checks;
 // it, and they all told.
 void edit_lines(const Vevad& grid, GridState& state, const Lines& e, const std::string* sheet = nullptr) {
     checks.tell(grid, line_edit(e));
-    apply_lines(state, e, sheet);
+    const std::optional<Followed> followed = sheet ? std::optional<Followed>(Followed{grid, *sheet}) : std::nullopt;
+    apply_lines(state, e, followed ? &*followed : nullptr);
     observers.tell(grid, line_edit(e));
 }
 
@@ -218,17 +233,6 @@ void Vevad::move_lines(const LineEdit& e, const std::string* references_of) {
     edit_lines(*this, state_, Lines{e.rows ? Axis::Rows : Axis::Columns, e.at, e.count, e.band_lo, e.band_hi,
                                     e.band_lo == 0 && e.band_hi == last_across},
                references_of);
-}
-
-std::vector<std::pair<CellKey, std::string>> Vevad::formulas_moved_by(const ReferenceEdit& edit,
-                                                                      const std::string& sheet) const {
-    std::vector<std::pair<CellKey, std::string>> out;
-    for (const auto& [key, cell] : state_.cells) {
-        if (cell.formula.empty()) continue;
-        std::string moved = edited_references(cell.formula, edit, sheet, false);
-        if (moved != cell.formula) out.emplace_back(key, std::move(moved));
-    }
-    return out;
 }
 
 bool Vevad::is_deleting_range_enabled(const CellArea& area) const {

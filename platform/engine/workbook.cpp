@@ -31,15 +31,22 @@ std::string unique_copy_name(const std::string& base, Taken taken) {
     }
 }
 
-// The formulas of `grid` as they read once the sheets are renamed so.
-void rename_in_formulas(Vevad& grid, const SheetRenames& renames) {
-    rewrite_formulas(grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
+// The formulas of `grid`, a copy on its way to the sheet named `sheet` of a
+// workbook that checks lengths where `checked`, as they read once the
+// sheets are renamed so: measured as that sheet would hold them, before the
+// copy is attached.
+void rename_in_formulas(Vevad& grid, const SheetRenames& renames, const std::string& sheet, bool checked) {
+    write_rewrites(grid, rewritten_formulas(
+                             grid, [&](const std::string& formula) { return rename_sheet_references(formula, renames); },
+                             [&](const std::string& formula, int32_t row, int32_t column) {
+                                 if (checked) Vevad::check_rewrite_held(formula, sheet, row, column);
+                             }));
 }
 
 // A copy's references to its source sheet name the copy, as what the copy
 // keeps beside its cells does.
-void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy) {
-    if (source != copy) rename_in_formulas(grid, {{source, copy}});
+void name_the_copy(Vevad& grid, const std::string& source, const std::string& copy, bool checked) {
+    if (source != copy) rename_in_formulas(grid, {{source, copy}}, copy, checked);
 }
 
 }  // namespace
@@ -65,14 +72,21 @@ Worksheet::~Worksheet() {
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
+    // Walked here, where the sheets are at hand without a handle copied for
+    // each: a workbook of many sheets renames each of them.
+    BookRewrites followers;
+    const SheetRenames renames{{name_, name}};  // made once: most grids have nothing to rename
+    const Rewrite rewrite = [&](const std::string& formula) { return rename_sheet_references(formula, renames); };
+    if (owner_ && name_ != name)
+        for (const WorksheetPtr& sheet : owner_->worksheets().sheets_)
+            if (!sheet->vevad().cells().empty())
+                if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
+                    followers.push_back(SheetRewrites{sheet, std::move(formulas)});
     const std::string old_name = std::move(name_);
     name_ = name;
     if (owner_) owner_->worksheets().renamed(old_name, *this);
     if (!owner_ || old_name == name) return;
-    const WorksheetCollection& sheets = owner_->worksheets();
-    const SheetRenames renames{{old_name, name}};  // made once: most grids have nothing to rename
-    for (const WorksheetPtr& sheet : sheets.sheets_)
-        if (!sheet->vevad().cells().empty()) rename_in_formulas(sheet->vevad(), renames);
+    write_rewrites(followers);
     notify_reference_edit(*this, ReferenceEdit::of_rename(old_name));
 }
 
@@ -90,7 +104,7 @@ void Worksheet::copy(const Worksheet& source) {
     source.vevad_.check_dates_held(uses_1904_dates(*this));
     source.vevad_.check_lengths_held(owner_ && owner_->checks_cell_text());
     Vevad copied_grid = source.vevad_;
-    name_the_copy(copied_grid, source.name_, name_);
+    name_the_copy(copied_grid, source.name_, name_, owner_ && owner_->checks_cell_text());
     std::swap(vevad_, copied_grid);
     copied(source, *this);
 }
@@ -184,8 +198,9 @@ int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
     const WorksheetPtr& source = sheets_[size_t(sheet_index)];
     Vevad copied = source->vevad();
     WorksheetPtr keep = source;  // attaching may move the vector's elements
-    WorksheetPtr sheet = attach(free_copy_name(source->name_), count());
-    name_the_copy(copied, keep->name_, sheet->name_);
+    const std::string name = free_copy_name(source->name_);
+    name_the_copy(copied, keep->name_, name, owner_.checks_cell_text());  // before the copy is attached
+    WorksheetPtr sheet = attach(name, count());
     std::swap(sheet->vevad_, copied);
     engine::copied(*keep, *sheet);
     return count() - 1;
@@ -284,7 +299,7 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     }
     // The copies refer to each other under the names they take here.
     if (!renames.empty())
-        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames);
+        for (auto& [name, grid] : planned) rename_in_formulas(grid, renames, name, owner_.checks_cell_text());
     for (size_t i = 0; i < planned.size(); ++i) {
         WorksheetPtr sheet = attach(planned[i].first, count());
         std::swap(sheet->vevad_, planned[i].second);

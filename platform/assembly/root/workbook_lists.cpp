@@ -188,10 +188,16 @@ int32_t names_add(ClrHandle self, const PyStringArg* text) {
     if (!list || !require_text(text, "text", name)) return 0;
     return answer(0, [&] { return add_name(*list, name); });
 }
-// The formulas of the name's workbook that use it follow its new text.
-void follow_rename(uint64_t name, const std::optional<std::u16string>& old_text, const std::string& text) {
+// The formulas of the name's workbook that use it, as they read once they
+// follow its new text: worked out and measured before the name changes.
+struct NameFollow {
+    BookPtr book;
+    engine::BookRewrites followers;
+};
+NameFollow name_follow(uint64_t name, const std::optional<std::u16string>& old_text, const std::string& text) {
     const BookPtr book = old_text ? book_of_defined_name(name) : nullptr;
-    if (book && text_of(*old_text) != text) engine::follow_renamed_name(*book, text_of(*old_text), text);
+    if (!book || text_of(*old_text) == text) return {};
+    return {book, engine::name_followers(*book, text_of(*old_text), text)};
 }
 // A name given a new text keeps to the rules an added one does.
 void set_name_text(ClrObject* name, const PyStringArg* value) {
@@ -202,8 +208,9 @@ void set_name_text(ClrObject* name, const PyStringArg* value) {
         if (std::unique_ptr<ElementList> list = element_list_of(holder_of(name->id), kNameCollectionType))
             check_name_free(*list, to_utf16(text), name->id);
         const std::optional<std::u16string> old_text = stored_text(name->id, kText);
+        const NameFollow follow = name_follow(name->id, old_text, text);
         set_string(name, kText, value);
-        follow_rename(name->id, old_text, text);
+        if (follow.book) engine::follow_renamed_name(*follow.book, follow.followers, text_of(*old_text), text);
     });
 }
 // Removing a name that is not there changes nothing.

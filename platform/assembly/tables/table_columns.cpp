@@ -111,6 +111,15 @@ std::u16string column_name(uint64_t column) {
     return kept_name ? *kept_name : std::u16string();
 }
 
+void name_column_at(uint64_t table, int32_t position, const std::u16string& name) {
+    const uint64_t id = stored_child(table, kept<ListObject::get_ListColumns>);
+    std::unique_ptr<ElementList> columns = id ? element_list_of(id, api::Tables::ListColumnCollection::name) : nullptr;
+    ClrHandle column = columns && position < columns->count() ? columns->handle_at(position) : nullptr;
+    if (!column) return;
+    store_text(peek_object(column)->id, kept<ListColumn::set_Name>, name);
+    free_handle(column);
+}
+
 void write_header(uint64_t table, int32_t sheet_column, const std::u16string& name) {
     OwnHeaderWrites own;  // a name the table gives is one no column has
     if (std::optional<HeaderCell> header = header_of_table(table, sheet_column))

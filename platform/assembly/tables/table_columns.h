@@ -36,6 +36,9 @@ void link_column(uint64_t column, uint64_t table, int32_t position);
 // The column's name: the text of its header cell where it has one that is
 // not blank, else what it was named.
 std::u16string column_name(uint64_t column);
+// The name the table's column at `position` keeps, its header cell left
+// as it is.
+void name_column_at(uint64_t table, int32_t position, const std::u16string& name);
 // The name written into the header cell of the table's sheet column, when
 // the table shows a header row.
 void write_header(uint64_t table, int32_t sheet_column, const std::u16string& name);

@@ -7,6 +7,7 @@
 // as the table's own put names them. A sheet without tables guards nothing
 // and pays nothing for them.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,20 +56,71 @@ std::vector<std::pair<uint64_t, engine::CellWrites>> tables_written(const engine
     return out;
 }
 
-// The header texts the table would show once the writes are made; `written`
-// marks the positions they change.
-std::vector<std::string> texts_after(const engine::Vevad& grid, const engine::CellArea& header,
-                                     const engine::CellWrites& writes, std::vector<bool>& written) {
-    std::vector<std::string> texts(size_t(header.column_count()));
-    written.assign(texts.size(), false);
-    for (int32_t c = header.start_column; c <= header.end_column; ++c)
-        texts[size_t(c - header.start_column)] = engine::read_string(grid.value(header.start_row, c));
-    for (const engine::CellWrite& write : writes)
-        if (header.contains(write.row, write.column)) {
-            texts[size_t(write.column - header.start_column)] = engine::read_string(write.value);
-            written[size_t(write.column - header.start_column)] = true;
-        }
-    return texts;
+// The folded texts of a table's header row, position by position, and how
+// many positions hold each: counted from the row once, then kept by each
+// write the guards are told of, so that a write of one header cell costs a
+// lookup however wide the table is. Every renewal of the guards (a change
+// of a table's place, its header row or its columns) lets them all go; a
+// row that moved since, or a written cell that no longer reads as counted,
+// is counted again.
+struct HeaderCounts {
+    engine::CellArea header;
+    std::vector<std::string> folded;
+    std::unordered_map<std::string, int32_t> uses;
+
+    void count(const std::string& text, int32_t by) {
+        if (text.empty()) return;
+        auto found = uses.emplace(text, 0).first;
+        if ((found->second += by) == 0) uses.erase(found);
+    }
+    int32_t uses_of(const std::string& text) const {
+        auto found = uses.find(text);
+        return found == uses.end() ? 0 : found->second;
+    }
+};
+std::unordered_map<uint64_t, HeaderCounts> counted;
+
+std::string folded_text(const engine::CellValue& value) { return engine::upper_ascii(engine::read_string(value)); }
+
+HeaderCounts counted_row(const engine::Vevad& grid, const engine::CellArea& header) {
+    HeaderCounts counts{header, std::vector<std::string>(size_t(header.column_count())), {}};
+    for (int32_t c = header.start_column; c <= header.end_column; ++c) {
+        std::string& text = counts.folded[size_t(c - header.start_column)];
+        text = folded_text(grid.value(header.start_row, c));
+        counts.count(text, 1);
+    }
+    return counts;
+}
+
+HeaderCounts& counts_of(const engine::Vevad& grid, uint64_t table, const engine::CellArea& header,
+                        const engine::CellWrites& writes) {
+    auto found = counted.find(table);
+    bool stale = found == counted.end() || found->second.header != header;
+    for (size_t k = 0; !stale && k < writes.size(); ++k) {
+        const engine::CellWrite& write = writes[k];
+        stale = header.contains(write.row, write.column) &&
+                found->second.folded[size_t(write.column - header.start_column)] != folded_text(grid.value(write.row, write.column));
+    }
+    if (stale) found = counted.insert_or_assign(table, counted_row(grid, header)).first;
+    return found->second;
+}
+
+// The written cells as the grid now holds them.
+void count_written(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes) {
+    auto found = counted.find(table);
+    if (found == counted.end()) return;
+    HeaderCounts& counts = found->second;
+    if (counts.header != header_row(table_area(table))) {
+        counted.erase(found);
+        return;
+    }
+    for (const engine::CellWrite& write : writes) {
+        if (!counts.header.contains(write.row, write.column)) continue;
+        std::string& held = counts.folded[size_t(write.column - counts.header.start_column)];
+        counts.count(held, -1);
+        held = folded_text(grid.value(write.row, write.column));
+        counts.count(held, 1);
+    }
 }
 
 void check_header_writes(const engine::Vevad& grid, const engine::CellWrites& writes) {
@@ -76,11 +128,35 @@ void check_header_writes(const engine::Vevad& grid, const engine::CellWrites& wr
     for (const auto& [table, written] : tables_written(grid, writes)) check_header_names(grid, table, written);
 }
 
+// The columns of the written header cells take their texts as names, and a
+// blank one the name a spreadsheet gives: only the written columns, so a
+// write costs what one column's name does.
+void name_written(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes) {
+    const HeaderCounts& counts = counted.at(table);
+    const engine::CellArea& header = counts.header;
+    for (const engine::CellWrite& write : writes) {
+        if (!header.contains(write.row, write.column)) continue;
+        const int32_t position = write.column - header.start_column;
+        std::u16string name = to_utf16(engine::read_string(grid.value(write.row, write.column)));
+        for (int32_t n = position + 1; name.empty(); ++n)
+            if (const std::string given = "Column" + std::to_string(n); !counts.uses_of(engine::upper_ascii(given))) {
+                name = to_utf16(given);
+                write_header(table, write.column, name);
+            }
+        name_column_at(table, position, name);
+    }
+}
+
 void name_written_columns(const engine::Vevad& grid, const engine::CellWrites& writes) {
+    const auto tables = tables_written(grid, writes);
+    for (const auto& [table, written] : tables) count_written(grid, table, written);
     if (OwnHeaderWrites::active()) return;
     OwnHeaderWrites own;  // the names given to blank header cells are free
     try {
-        for (const auto& written : tables_written(grid, writes)) name_table_columns(written.first);
+        for (const auto& [table, written] : tables) {
+            counts_of(grid, table, header_row(table_area(table)), written);
+            name_written(grid, table, written);
+        }
     } catch (...) {
         // a column the tables no longer hold has nothing to rename
     }
@@ -110,21 +186,31 @@ std::vector<uint64_t> grid_tables(const engine::Vevad& grid) {
 
 // A written header text names its column: a name another column would have,
 // in any case, is refused. A blank one takes a name no column has. The
-// texts are counted by their folded form, so a wide row costs its width.
+// texts are counted by their folded form, so a write costs the cells it
+// writes, not the row's width.
 void check_header_names(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes) {
-    std::vector<bool> written;
-    const std::vector<std::string> texts = texts_after(grid, header_row(table_area(table)), writes, written);
-    std::unordered_map<std::string, int32_t> uses;
-    for (const std::string& text : texts)
-        if (!text.empty()) ++uses[engine::upper_ascii(text)];
-    for (size_t p = 0; p < texts.size(); ++p)
-        if (written[p] && !texts[p].empty() && uses[engine::upper_ascii(texts[p])] > 1)
+    const engine::CellArea header = header_row(table_area(table));
+    const HeaderCounts& counts = counts_of(grid, table, header, writes);
+    std::map<int32_t, std::string> texts;  // by position, the last write of each
+    for (const engine::CellWrite& write : writes)
+        if (header.contains(write.row, write.column))
+            texts[write.column - header.start_column] = engine::read_string(write.value);
+    std::unordered_map<std::string, int32_t> change;
+    for (const auto& [position, text] : texts) {
+        --change[counts.folded[size_t(position)]];
+        ++change[engine::upper_ascii(text)];
+    }
+    for (const auto& [position, text] : texts) {
+        const std::string folded = engine::upper_ascii(text);
+        if (!text.empty() && counts.uses_of(folded) + change[folded] > 1)
             engine::fail(engine::exception_types::kArgument,
                          std::string("The collection already holds a ") + api::Tables::ListColumn::name +
-                             " whose Name '" + texts[p] + "'; the key of an element is unique in it.");
+                             " whose Name '" + text + "'; the key of an element is unique in it.");
+    }
 }
 
 void guard_header_rows(const engine::Vevad& grid) {
+    counted.clear();
     std::vector<engine::GuardedArea> rows;
     for (uint64_t table : grid_tables(grid))
         if (table) rows.push_back({header_row(table_area(table)), table});
@@ -132,6 +218,7 @@ void guard_header_rows(const engine::Vevad& grid) {
 }
 
 void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area) {
+    counted.clear();
     grid.guard_more({header_row(area), table});
 }
 

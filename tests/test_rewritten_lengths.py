@@ -1,0 +1,75 @@
+"""The formulas a rename, a move of cells, a removed or a copied sheet rewrite are
+held to what a cell takes while the settings check it: an edit that would
+grow one past 8,192 characters is refused whole, naming the cell, and with
+the check off it is made."""
+import pytest
+
+LONGEST = 8192  # the characters of a formula a spreadsheet's cell takes
+
+
+def repeated(term, length=8000):
+    """A formula of the term added to itself, as long as it may be up to
+    `length` characters."""
+    count = (length - 1) // (len(term) + 1) + 1
+    formula = "=" + "+".join([term] * count)
+    assert len(formula) <= LONGEST
+    return formula
+
+
+def book_of(velto, checked):
+    """Sheet "A" and Sheet2, a defined name "n", and formulas on both sheets
+    that each edit below lengthens: Sheet2's B2 by its references to A,
+    A's C3 by its own to B1 and Z1, Sheet2's B3 by its uses of n and its
+    C3 by its own references, which a copy of it names "Sheet2 (2)"."""
+    book = velto.Workbook()
+    book.settings.check_excel_restriction = checked
+    first = book.worksheets[0]
+    first.name = "A"
+    other = book.worksheets[book.worksheets.add()]
+    book.worksheets.names.add("n")
+    first.vevad.get("B1").put_value(1)
+    first.vevad.get("C3").formula = repeated("B1+Z1")
+    other.vevad.get("B2").formula = repeated("A!B1")
+    other.vevad.get("B3").formula = repeated("n")
+    other.vevad.get("C3").formula = repeated("Sheet2!B1")
+    return book
+
+
+def what_it_reads(book):
+    sheets = [(s.name, [(c, s.vevad.get(c).formula, s.vevad.get(c).value) for c in ("B1", "B2", "B3", "C3")])
+              for s in book.worksheets]
+    return sheets, [n.text for n in book.worksheets.names]
+
+
+# Each edit, and the cell whose formula it would grow past the limit.
+EDITS = {
+    "sheet renamed": (lambda v, wb: setattr(wb.worksheets[0], "name", "A" * 31), "Sheet2!B2"),
+    "defined name renamed": (lambda v, wb: setattr(wb.worksheets.names[0], "text", "n" * 255), "Sheet2!B3"),
+    "row deleted, other sheet's #REF!": (lambda v, wb: wb.worksheets[0].vevad.delete_rows(0, 1), "Sheet2!B2"),
+    "column deleted, own sheet's #REF!": (lambda v, wb: wb.worksheets[0].vevad.delete_columns(25, 1, True), "'?A'?!C3"),
+    "column inserted, Z to AA": (lambda v, wb: wb.worksheets[0].vevad.insert_columns(0, 1), "'?A'?!C3"),
+    "cells moved": (lambda v, wb: wb.worksheets[0].vevad.move_range(
+        v.CellArea.create_cell_area(0, 1, 0, 1), 99999, 700), "Sheet2!B2"),
+    "sheet removed": (lambda v, wb: wb.worksheets.remove_at("A"), "Sheet2!B2"),
+    "sheet copied": (lambda v, wb: wb.worksheets.add_copy(1), r"'Sheet2 \(2\)'!C3"),
+}
+
+
+@pytest.mark.parametrize("edit", list(EDITS))
+def test_an_edit_that_grows_a_formula_past_a_cells_length_is_refused_with_nothing_changed(velto, edit):
+    book = book_of(velto, True)
+    before = what_it_reads(book)
+    make, cell = EDITS[edit]
+    with pytest.raises(RuntimeError, match=r"VevadException\): The edit would give cell %s a formula of \d+ "
+                                           r"characters; a cell holds a formula of at most 8192\." % cell):
+        make(velto, book)
+    assert what_it_reads(book) == before and len(book.worksheets) == 2
+
+
+@pytest.mark.parametrize("edit", list(EDITS))
+def test_with_the_check_off_the_edit_is_made_and_the_formula_grows(velto, edit):
+    book = book_of(velto, False)
+    EDITS[edit][0](velto, book)
+    grids = [s.vevad for s in book.worksheets]
+    cells = [c + r for c in "ABCD" for r in "1234"]
+    assert max(len(g.get(cell).formula) for g in grids for cell in cells) > LONGEST
