@@ -3,9 +3,12 @@ many keys, renaming each sheet of a workbook of many sheets, renaming each
 defined name of a workbook of many, half of which use another, writing a
 cell of each of many tables (a header cell, which the tables guard, or a
 data cell beside the guarded rows), importing a header row of many
-columns into a table as wide, or writing it cell by cell, reading a shape's place below many sized
-rows or right of many sized columns, and reading the place of each of many
-shapes. Each grows at most five times for four times the elements: the
+columns into a table as wide, or writing it cell by cell, reading a
+shape's place below many sized rows or right of many sized columns,
+reading the place of each of many shapes, and setting each row's height or
+column's width on a sheet that holds a shape, which checks that the shape
+stays on the sheet. Each grows at most five times for four times the
+elements: the
 ratio of two sizes on this machine, the best of a few runs of each."""
 import json
 
@@ -102,6 +105,17 @@ def reading_y_of_each_shape(velto, count):
     return lambda: [shape.y for shape in shapes]
 
 
+def sizing_each_line_beside_a_shape(rows):
+    """Setting `count` row heights, or column widths, one by one on a sheet
+    that holds a shape: each change is checked against the shape."""
+    def prepare(velto, count):
+        sheet = velto.Workbook().worksheets[0]
+        sheet.shapes.add_rectangle(0, 0, 0, 0, 20, 20)
+        size = sheet.vevad.set_row_height_pixel if rows else sheet.vevad.set_column_width_pixel
+        return lambda: [size(line, 10 + line % 30) for line in range(count)]
+    return prepare
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
@@ -113,6 +127,8 @@ ROADS = {
     "a shape's y read below sized rows": (reading_a_place_past_sized_lines(True), 500),
     "a shape's x read right of sized columns": (reading_a_place_past_sized_lines(False), 500),
     "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),
+    "each row's height set on a sheet holding a shape": (sizing_each_line_beside_a_shape(True), 2000),
+    "each column's width set on a sheet holding a shape": (sizing_each_line_beside_a_shape(False), 2000),
 }
 
 

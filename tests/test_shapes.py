@@ -994,6 +994,40 @@ def test_a_grid_edit_that_would_take_a_shape_off_the_sheet_is_refused(velto, she
     assert (place_of(in_the_corner), grid_state(sheet.vevad)) == before
 
 
+# A refused change is put back line by line: the columns sized before it
+# keep their widths and their hidden one, those it gave a width of their
+# own go back to following the standard width, and the shape reads the
+# place it had from the lines before it.
+@pytest.fixture
+def sized_columns(sheet, in_the_corner):
+    grid = sheet.vevad
+    for column, width in {0: 20.0, 1: 3.5, 2: 0.0, 5: 12.25}.items():
+        grid.set_column_width(column, width)
+    grid.hide_column(1)
+    return grid
+
+
+REFUSED_OVER_SIZED_COLUMNS = {
+    "a narrower standard width": lambda g: setattr(g, "standard_width", 8.0),
+    "every column's width through a range": lambda g: setattr(g.create_range("A1:XFD1"), "column_width", 1.0),
+    "sized columns copied over its own": lambda g: g.copy_columns(g, 0, 16381, 3),
+}
+
+
+@pytest.mark.parametrize("edit", list(REFUSED_OVER_SIZED_COLUMNS.values()), ids=list(REFUSED_OVER_SIZED_COLUMNS))
+def test_a_refused_change_puts_back_every_line_it_touched(sized_columns, in_the_corner, edit):
+    grid = sized_columns
+
+    def state():
+        return [(grid.get_column_width(c), grid.is_column_hidden(c)) for c in range(7)], place_of(in_the_corner)
+    before = state()
+    with pytest.raises(RuntimeError, match="Sizing the columns would push the shape at XFB1048574 off the sheet$"):
+        edit(grid)
+    assert state() == before
+    grid.standard_width = 12.0  # wider: the shape stays on the sheet
+    assert [grid.get_column_width(c) for c in range(7)] == [20.0, 3.5, 0.0, 12.0, 12.0, 12.25, 12.0]
+
+
 def test_a_grid_edit_that_leaves_the_shapes_on_the_sheet_is_taken(sheet, in_the_corner):
     grid = sheet.vevad
     grid.set_column_width_pixel(16380, 10)  # before it: it moves with the sheet's edge

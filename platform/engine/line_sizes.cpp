@@ -56,6 +56,7 @@ void LineSizes::check_size(double size) const {
 
 void LineSizes::set_standard_size(double size) {
     check_size(size);
+    if (trial_ && !replaced_standard_) replaced_standard_ = standard_;
     standard_ = size;
 }
 
@@ -73,6 +74,7 @@ double LineSizes::size(int32_t index) const {
 void LineSizes::set_size(int32_t index, double size) {
     check_index(index);
     check_size(size);
+    keep_line(index);
     lines_[index].size = size;
     sum_line(index);
 }
@@ -90,6 +92,7 @@ void LineSizes::group(int32_t first, int32_t last) {
     check_index(first);
     check_index(last);
     for (int32_t i = first; i <= last; ++i) {
+        keep_line(i);
         uint8_t& level = lines_[i].group_level;
         if (level < kMaxGroupLevel) ++level;
     }
@@ -99,6 +102,7 @@ void LineSizes::ungroup(int32_t first, int32_t last, bool all) {
     check_index(first);
     check_index(last);
     for (auto it = lines_.lower_bound(first); it != lines_.end() && it->first <= last; ++it) {
+        keep_line(it->first);
         uint8_t& level = it->second.group_level;
         level = all || level == 0 ? 0 : uint8_t(level - 1);
     }
@@ -124,7 +128,10 @@ void LineSizes::clear_lines(int32_t first, int32_t last) {
     check_index(first);
     check_index(last);
     const auto from = lines_.lower_bound(first), to = lines_.upper_bound(last);
-    for (auto it = from; it != to; ++it) sums_.put(it->first, std::nullopt);
+    for (auto it = from; it != to; ++it) {
+        keep_line(it->first);
+        sums_.put(it->first, std::nullopt);
+    }
     lines_.erase(from, to);
 }
 
@@ -148,6 +155,7 @@ void LineSizes::shift(int32_t at, int32_t count) {
         if (target >= 0 && target <= last_) moved.emplace(int32_t(target), info);  // past the end: dropped
     }
     lines_.swap(moved);
+    keep_whole(std::move(moved));
     sum_all();
 }
 
@@ -158,7 +166,57 @@ void LineSizes::copy_from(const LineSizes& source, int32_t source_index, int32_t
          it != source.lines_.end() && it->first < int64_t(source_index) + count; ++it)
         copied[destination + (it->first - source_index)] = it->second;
     lines_.swap(copied);
+    keep_whole(std::move(copied));
     sum_all();
+}
+
+void LineSizes::keep_line(int32_t index) {
+    if (!trial_) return;
+    auto it = lines_.find(index);
+    replaced_.push_back({index, it == lines_.end() ? std::nullopt : std::optional<LineInfo>(it->second)});
+}
+
+void LineSizes::keep_whole(std::map<int32_t, LineInfo>&& whole) {
+    if (!trial_) return;
+    replaced_maps_.push_back(std::move(whole));
+    replaced_.push_back({-1, std::nullopt});
+}
+
+void LineSizes::revert() {
+    for (auto it = replaced_.rbegin(); it != replaced_.rend(); ++it) {
+        if (it->index < 0) {
+            lines_.swap(replaced_maps_.back());
+            replaced_maps_.pop_back();
+            sum_all();
+            continue;
+        }
+        if (it->was)
+            lines_[it->index] = *it->was;
+        else
+            lines_.erase(it->index);
+        sum_line(it->index);
+    }
+    if (replaced_standard_) standard_ = *replaced_standard_;
+}
+
+LineSizes::Trial::Trial(LineSizes& lines) : lines_(lines.trial_ ? nullptr : &lines) {
+    if (lines_) lines_->trial_ = true;
+}
+
+LineSizes::Trial::~Trial() {
+    if (!lines_) return;
+    lines_->revert();
+    keep();
+}
+
+// What was replaced is let go; the sizes stay as the change left them.
+void LineSizes::Trial::keep() {
+    if (!lines_) return;
+    lines_->trial_ = false;
+    lines_->replaced_standard_.reset();
+    lines_->replaced_.clear();
+    lines_->replaced_maps_.clear();
+    lines_ = nullptr;
 }
 
 }  // namespace engine

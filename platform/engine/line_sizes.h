@@ -78,6 +78,23 @@ public:
     // source lines [source, source + count).
     void copy_from(const LineSizes& source, int32_t source_index, int32_t destination, int32_t count);
 
+    // A change tried on the sizes themselves: while a trial is open each
+    // edit keeps what it replaced, so that a change the trial does not keep
+    // is put back exactly, the sums with it, at the cost of what it edited
+    // rather than of every sized line. A trial opened inside another leaves
+    // the keeping to the outer one.
+    class Trial {
+    public:
+        explicit Trial(LineSizes& lines);
+        ~Trial();
+        Trial(const Trial&) = delete;
+        Trial& operator=(const Trial&) = delete;
+        void keep();
+
+    private:
+        LineSizes* lines_;  // null once kept, or for a trial inside another
+    };
+
 private:
     void check_index(int32_t index) const;
     void check_size(double size) const;
@@ -86,6 +103,7 @@ private:
     template <class V>
     void set(int32_t index, V LineInfo::*setting, V value) {
         check_index(index);
+        keep_line(index);
         lines_[index].*setting = value;
         sum_line(index);
     }
@@ -93,6 +111,21 @@ private:
     // many.
     void sum_line(int32_t index);
     void sum_all();
+    // Under a trial: what line `index` keeps (or that it keeps nothing), or
+    // every line (`whole`, a map the edit is about to replace), before an
+    // edit; and putting all of it back, last edit first.
+    void keep_line(int32_t index);
+    void keep_whole(std::map<int32_t, LineInfo>&& whole);
+    void revert();
+
+    struct Replaced {
+        int32_t index;                  // below zero: the next of replaced_maps_
+        std::optional<LineInfo> was;
+    };
+    bool trial_ = false;
+    std::optional<double> replaced_standard_;
+    std::vector<Replaced> replaced_;
+    std::vector<std::map<int32_t, LineInfo>> replaced_maps_;
 
     std::map<int32_t, LineInfo> lines_;
     LineSums sums_;

@@ -87,11 +87,13 @@ bool holds_shapes(const engine::Vevad& grid) {
     return shapes && shapes->count() > 0;
 }
 
-void shapes_check_sizes(const engine::Vevad& grid, bool rows, const engine::LineSizes& next) {
+// Each shape's edges come from the sums of the lines before them, so the
+// check costs the shapes times a logarithm of the sheet's lines.
+void shapes_check_sizes(const engine::Vevad& grid, bool rows) {
     each_shape(grid, [&](const ClrObject& shape) {
         const engine::CellPosition at{int32_t(get_int(&shape, kept<Shape::get_UpperLeftRow>)),
                                       int32_t(get_int(&shape, kept<Shape::get_UpperLeftColumn>))};
-        if (!stands_at(shape, at, rows ? next : grid.rows(), rows ? grid.columns() : next))
+        if (!stands_at(shape, at, grid.rows(), grid.columns()))
             refuse_push(shape, rows ? "Sizing the rows" : "Sizing the columns", "shape");
     });
 }

@@ -17,9 +17,9 @@ bool line_sizes_watched(const engine::Vevad& grid) {
     return false;
 }
 
-void check_line_sizes(const engine::Vevad& grid, bool rows, const engine::LineSizes& next) {
+void check_line_sizes(const engine::Vevad& grid, bool rows) {
     for (const LineSizeWatch& watch : g_watches)
-        if (watch.watches(grid)) watch.check(grid, rows, next);
+        if (watch.watches(grid)) watch.check(grid, rows);
 }
 
 }  // namespace standin

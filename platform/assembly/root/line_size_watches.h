@@ -1,11 +1,11 @@
 // What stands on a sheet by the room of its lines (its shapes) may refuse a
 // change of its row heights or column widths, a line hidden or shown, or a
-// standard size, that would take it off the sheet: the change is worked out
-// on a copy of the sizes, which the watchers check before the grid takes
-// it. A sheet that holds nothing they watch pays their look-ups, no copy.
+// standard size, that would take it off the sheet: the change is made on
+// the grid's own sizes under a trial, the watchers check them, and a
+// refused change is put back before the refusal leaves, so that it costs
+// what it edits, never a copy of every sized line. A sheet that holds
+// nothing they watch pays their look-ups, no trial.
 #pragma once
-
-#include <utility>
 
 #include "../../engine/vevad.h"
 
@@ -13,13 +13,13 @@ namespace standin {
 
 struct LineSizeWatch {
     bool (*watches)(const engine::Vevad& grid);
-    // Refuses (engine::EngineError) the grid's rows (or columns) becoming
-    // `next`.
-    void (*check)(const engine::Vevad& grid, bool rows, const engine::LineSizes& next);
+    // Refuses (engine::EngineError) the grid's rows (or columns) as they
+    // stand, a change tried on them.
+    void (*check)(const engine::Vevad& grid, bool rows);
 };
 void add_line_size_watch(LineSizeWatch watch);
 bool line_sizes_watched(const engine::Vevad& grid);
-void check_line_sizes(const engine::Vevad& grid, bool rows, const engine::LineSizes& next);
+void check_line_sizes(const engine::Vevad& grid, bool rows);
 
 // Every change of a grid's line sizes goes through here: `change` edits the
 // sizes it is given.
@@ -27,19 +27,19 @@ template <class Change>
 void change_line_sizes(engine::Vevad& grid, bool rows, Change&& change) {
     engine::LineSizes& lines = rows ? grid.rows() : grid.columns();
     if (!line_sizes_watched(grid)) return change(lines);
-    engine::LineSizes next = lines;
-    change(next);
-    check_line_sizes(grid, rows, next);
-    lines = std::move(next);
+    engine::LineSizes::Trial trial(lines);  // a failure of the change or of a watcher puts it back
+    change(lines);
+    check_line_sizes(grid, rows);
+    trial.keep();
 }
 // What change_line_sizes would refuse, refused with nothing changed, for a
 // road that changes more than the sizes and checks all first.
 template <class Change>
-void check_line_size_change(const engine::Vevad& grid, bool rows, Change&& change) {
+void check_line_size_change(engine::Vevad& grid, bool rows, Change&& change) {
     if (!line_sizes_watched(grid)) return;
-    engine::LineSizes next = rows ? grid.rows() : grid.columns();
-    change(next);
-    check_line_sizes(grid, rows, next);
+    engine::LineSizes::Trial trial(rows ? grid.rows() : grid.columns());  // never kept
+    change(rows ? grid.rows() : grid.columns());
+    check_line_sizes(grid, rows);
 }
 
 }  // namespace standin
