@@ -8,8 +8,8 @@ shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
 stays on the sheet. Each grows at most five times for four times the
-elements: the
-ratio of two sizes on this machine, the best of a few runs of each."""
+elements: the ratio of two sizes on this machine, the best of a few runs
+of each."""
 import json
 
 import pytest

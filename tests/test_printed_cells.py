@@ -182,21 +182,27 @@ UNPRINTED = [
 ]
 
 
+def refused_pdf(velto, tmp_path, give, message):
+    """A book that `give` fills is refused as a PDF, naming `message` after
+    "does not print ", with nothing written to a path or a stream."""
+    book = velto.Workbook()
+    give(velto, book)
+    path = tmp_path / "book.pdf"
+    refusal = r"NotSupportedException\): The stand-in's Workbook.Save does not print " + re.escape(message)
+    with pytest.raises(RuntimeError, match=refusal):
+        book.save(str(path))
+    assert not path.exists()
+    stream = io.BytesIO()
+    with pytest.raises(RuntimeError, match=refusal):
+        book.save(stream, velto.SaveFormat.PDF)
+    assert stream.getvalue() == b""
+
+
 @pytest.mark.parametrize("give, message", UNPRINTED,
                          ids=["chart", "shape", "over a neighbour", "off the side", "off the bottom", "wide number",
                               "two lines", "formula", "low row"])
 def test_a_pdf_the_engine_cannot_lay_out_is_refused_with_nothing_written(velto, tmp_path, give, message):
-    book = velto.Workbook()
-    give(velto, book)
-    path = tmp_path / "book.pdf"
-    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print "
-                                           + re.escape(message)):
-        book.save(str(path))
-    assert not path.exists()
-    stream = io.BytesIO()
-    with pytest.raises(RuntimeError, match="NotSupportedException"):
-        book.save(stream, velto.SaveFormat.PDF)
-    assert stream.getvalue() == b""
+    refused_pdf(velto, tmp_path, give, message)
 
 
 def test_a_text_runs_over_empty_cells_and_a_style_prints_only_its_number_format(velto, tmp_path):
@@ -283,8 +289,21 @@ def _blank_styled(change, at="B2"):
     return give
 
 
+def _only_styled(change):
+    """A sheet holding no value, only B2's style that `change` gives."""
+    def give(velto, book):
+        style = book.create_style()
+        change(velto, style)
+        book.worksheets[0].vevad.get("B2").set_style(style)
+    return give
+
+
 def _filled(velto, style):
     style.pattern = velto.BackgroundType.SOLID
+
+
+def _top_border(velto, style):
+    style.borders.get(velto.BorderType.TOP_BORDER).line_style = velto.CellBorderType.THIN
 
 
 def _pivot_table(velto, book):
@@ -293,6 +312,16 @@ def _pivot_table(velto, book):
         for column, value in enumerate(values):
             sheet.vevad.get(row, column).put_value(value)
     sheet.pivot_tables.add("=Sheet1!$A$1:$B$3", "E1", "Sales")
+
+
+def _pivot_table_of_hidden_data(velto, book):
+    """Sales on Sheet1, which holds no value, of the list on a hidden sheet."""
+    data = book.worksheets.add("Data")
+    for row, values in enumerate([("Fruit", "Qty"), ("apple", 3), ("pear", 5)]):
+        for column, value in enumerate(values):
+            data.vevad.get(row, column).put_value(value)
+    data.is_visible = False
+    book.worksheets[0].pivot_tables.add("=Data!$A$1:$B$3", "E1", "Sales")
 
 
 def _sparkline(velto, book):
@@ -321,6 +350,8 @@ UNDRAWN = [
     (_merged(5, 1, 3), "cell A1 on Sheet1: it stands in merged area A1:C1, which the engine does not lay out"),
     (_merged(True, 1, 3), "cell A1 on Sheet1: it stands in merged area A1:C1"),
     (_merged("Tall", 3, 1), "cell A1 on Sheet1: it stands in merged area A1:A3"),
+    (lambda v, b: (b.worksheets[0].vevad.get("B2").put_value("In"), b.worksheets[0].vevad.merge(0, 0, 3, 3)),
+     "cell A1 on Sheet1: it stands in merged area A1:C3"),
     (_styled("0;[Red]-0"), "cell A1 on Sheet1: its number format 0;[Red]-0 colours its text or chooses it by a "
                            "condition ([Red])"),
     (_styled('[Color10]0;"minus "0'), "cell A1 on Sheet1: its number format [Color10]0;\"minus \"0 colours"),
@@ -343,7 +374,11 @@ UNDRAWN = [
     (_blank_styled(lambda v, style: setattr(style.borders.get(v.BorderType.TOP_BORDER), "line_style",
                                             v.CellBorderType.THIN)),
      "cell B2 on Sheet1: it holds no value, and its style holds Border.LineStyle away from its default"),
+    (_only_styled(_filled), "cell B2 on Sheet1: it holds no value, and its style holds Style.Pattern away from its "
+                            "default, which the page would draw"),
+    (_only_styled(_top_border), "cell B2 on Sheet1: it holds no value, and its style holds Border.LineStyle"),
     (_pivot_table, "pivot table Sales on Sheet1: the engine lays out no pivot table, nor paints its style"),
+    (_pivot_table_of_hidden_data, "pivot table Sales on Sheet1: the engine lays out no pivot table"),
     (_sparkline, "cell C1 on Sheet1: a sparkline stands in it, which the engine does not draw"),
     (_sheet("display_zeros", [("A1", 0), ("A2", 1)]), "Sheet1: it holds Worksheet.DisplayZeros away from its default"),
     (_shown_formula, "Sheet1: it holds Worksheet.ShowFormulas away from its default"),
@@ -352,24 +387,16 @@ UNDRAWN = [
 
 
 @pytest.mark.parametrize("give, message", UNDRAWN,
-                         ids=["merged number", "merged truth value", "merged tall text", "red section",
+                         ids=["merged number", "merged truth value", "merged tall text", "merged value inside",
+                              "red section",
                               "numbered colour", "condition section", "rule's number format", "rule's bold font",
                               "banded table", "banded table inside the page", "blank cell's fill", "fill beyond the values",
-                              "blank cell's border", "pivot table", "sparkline", "zeros blank", "formulas shown",
+                              "blank cell's border", "fill of a sheet of no value", "border of a sheet of no value",
+                              "pivot table", "pivot table of another sheet", "sparkline", "zeros blank", "formulas shown",
                               "right to left"])
 def test_what_a_page_would_draw_beyond_the_text_is_refused_by_name_with_nothing_written(velto, tmp_path, give,
                                                                                          message):
-    book = velto.Workbook()
-    give(velto, book)
-    path = tmp_path / "book.pdf"
-    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook.Save does not print "
-                                           + re.escape(message)):
-        book.save(str(path))
-    assert not path.exists()
-    stream = io.BytesIO()
-    with pytest.raises(RuntimeError, match=re.escape(message)):
-        book.save(stream, velto.SaveFormat.PDF)
-    assert stream.getvalue() == b""
+    refused_pdf(velto, tmp_path, give, message)
 
 
 @needs_poppler
@@ -460,19 +487,30 @@ PICTURES = [("PNG save", _picture_save("PNG")), ("JPEG save", _picture_save("JPG
             ("SheetRender TIFF", _render("SheetRender", "to_tiff")),
             ("WorkbookRender", _render("WorkbookRender", "to_image")),
             ("WorkbookRender page", _render("WorkbookRender", "to_image", 0))]
-HELD = [(_cells(("B2", "Revenue")), "the value of cell B2 on Sheet1"),
-        (lambda v, b: b.worksheets[0].charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6), "a chart on Sheet1"),
-        (lambda v, b: b.worksheets[0].shapes.add_rectangle(1, 0, 1, 0, 100, 100), "a shape on Sheet1")]
+NO_PIXELS = " into a picture: the engine draws nothing into pixels"
+# (what the sheet is given, the refusal after "does not print ")
+HELD = [(_cells(("B2", "Revenue")), "the value of cell B2 on Sheet1" + NO_PIXELS),
+        (lambda v, b: b.worksheets[0].charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6), "a chart on Sheet1" + NO_PIXELS),
+        (lambda v, b: b.worksheets[0].shapes.add_rectangle(1, 0, 1, 0, 100, 100), "a shape on Sheet1" + NO_PIXELS),
+        (_only_styled(_filled), "cell B2 on Sheet1 into a picture: it holds no value, and its style holds Style.Pattern "
+                                "away from its default, which the page would draw"),
+        (_only_styled(_top_border), "cell B2 on Sheet1 into a picture: it holds no value, and its style holds "
+                                    "Border.LineStyle"),
+        (_pivot_table, "pivot table Sales on Sheet1 into a picture: the engine lays out no pivot table"),
+        (_pivot_table_of_hidden_data, "pivot table Sales on Sheet1 into a picture: the engine lays out no pivot table"),
+        (_sparkline, "cell C1 on Sheet1 into a picture: a sparkline stands in it, which the engine does not draw")]
 
 
 @pytest.mark.parametrize("output, draw", PICTURES, ids=[p[0] for p in PICTURES])
-@pytest.mark.parametrize("give, held", HELD, ids=["value", "chart", "shape"])
+@pytest.mark.parametrize("give, held", HELD, ids=["value", "chart", "shape", "fill of a sheet of no value",
+                                                  "border of a sheet of no value", "pivot table",
+                                                  "pivot table of another sheet", "sparkline"])
 def test_a_picture_of_a_page_that_holds_something_is_refused_and_writes_nothing(velto, output, draw, give, held):
     book = velto.Workbook()
     give(velto, book)
     stream = io.BytesIO()
     with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's \w+(\.Save)? does not print "
-                                           + re.escape(held) + " into a picture: the engine draws nothing into pixels"):
+                                           + re.escape(held)):
         draw(velto, book, stream)
     assert stream.getvalue() == b""
 

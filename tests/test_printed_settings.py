@@ -190,10 +190,24 @@ def test_an_empty_sheet_prints_no_page_unless_blank_pages_are_asked_for(velto, o
     assert pages(velto, output, book, blank=True) == with_blanks
 
 
+def styled_b2(change):
+    """B2 of a sheet holding no value, given a style that `change` makes."""
+    def give(velto, sheet):
+        style = sheet.workbook.create_style()
+        change(velto, style)
+        sheet.vevad.get("B2").set_style(style)
+    return give
+
+
+def _solid(velto, style):
+    style.pattern = velto.BackgroundType.SOLID
+
+
 @pytest.mark.parametrize("draw", [
     lambda v, s: s.charts.add(v.charts.ChartType.COLUMN, 2, 1, 12, 6),
     lambda v, s: s.shapes.add_rectangle(1, 0, 1, 0, 100, 100),
-], ids=["chart", "rectangle"])
+    styled_b2(_solid),
+], ids=["chart", "rectangle", "blank cell's fill"])
 def test_a_sheet_with_something_drawn_on_it_prints_though_it_has_no_cell(velto, draw):
     book = velto.Workbook()
     draw(velto, book.worksheets[0])
@@ -202,8 +216,14 @@ def test_a_sheet_with_something_drawn_on_it_prints_though_it_has_no_cell(velto, 
 
 
 @pytest.mark.parametrize("output", ["PDF save", "TIFF save", "PNG save"])
-def test_a_save_with_no_page_to_print_is_refused_with_nothing_written(velto, tmp_path, output):
+@pytest.mark.parametrize("give", [
+    lambda v, s: None,
+    styled_b2(lambda v, style: setattr(style.font, "is_bold", True)),  # a font shows only in a text
+    lambda v, s: (styled_b2(_solid)(v, s), s.vevad.hide_row(1)),
+], ids=["empty", "blank cell's font", "fill in a hidden row"])
+def test_a_save_with_no_page_to_print_is_refused_with_nothing_written(velto, tmp_path, output, give):
     book = velto.Workbook()
+    give(velto, book.worksheets[0])
     refused(velto, output, book, "There is no page to print", "InvalidOperationException")
     path = tmp_path / "book.bin"
     with pytest.raises(RuntimeError, match="InvalidOperationException"):

@@ -4,8 +4,9 @@
 // JPEG picture. Hidden sheets are not printed, nor, unless the output asks
 // for blank pages, sheets without a cell; each page has its sheet's paper
 // and orientation (printed_pages.h), at 96 dots an inch in pictures. What
-// the engine cannot put on a page (a chart or shape, a cell's text in a
-// picture) is refused by name before a byte is written.
+// the engine cannot put on a page (a chart or shape, what a page would show
+// beyond its cells' texts, a cell's text in a picture) is refused by name
+// before a byte is written.
 #include "paged_files.h"
 
 #include <atomic>
@@ -31,6 +32,7 @@ void add_pdf_pages(const SheetPages& printed, const PrintedOutput& output, std::
     page.width = printed.page.width_inches * kPointsPerInch;
     page.height = printed.page.height_inches * kPointsPerInch;
     const std::vector<CellArea> areas = page_areas(printed);
+    if (printed.undrawn) refuse_unprinted(output, printed.undrawn->what, printed.undrawn->why.c_str());
     if (areas.empty()) {
         page.title = printed.sheet->name();
         pages.insert(pages.end(), static_cast<size_t>(printed.count), page);
@@ -57,8 +59,8 @@ std::string pdf_of(const Workbook& workbook, const PrintedOutput& output, const 
 
 // A white picture shows a page only where the page holds nothing to draw.
 void check_white(const SheetPages& printed, const CellArea* area, const PrintedOutput& output) {
-    const std::string held = drawn_in_picture(printed, area);
-    if (!held.empty()) refuse_unprinted(output, held + " into a picture", kNoPixels);
+    const std::string refused = picture_refusal(printed, area, output);
+    if (!refused.empty()) fail(exception_types::kNotSupported, refused);
 }
 
 PictureSize pixels_of(const PrintedPage& page) {

@@ -14,6 +14,8 @@ std::atomic<PageReader> g_reader{nullptr};
 std::atomic<TextReader> g_text_reader{nullptr};
 
 Listeners<DrawingReader> drawing_readers;  // filled by static registrars
+Listeners<ContentReader> content_readers;
+constexpr CellArea kWholeSheet{0, 0, kMaxRow, kMaxColumn};
 
 std::string drawn_on(const Worksheet& sheet) {
     for (DrawingReader reader : drawing_readers) {
@@ -50,6 +52,14 @@ void set_page_reader(PageReader reader) { g_reader.store(reader); }
 
 void add_drawing_reader(DrawingReader reader) { drawing_readers.add(reader); }
 
+void add_content_reader(ContentReader reader) { content_readers.add(reader); }
+
+std::optional<Undrawn> undrawn_content(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page) {
+    for (ContentReader reader : content_readers)
+        if (std::optional<Undrawn> found = reader(sheet, area, page)) return found;
+    return std::nullopt;
+}
+
 SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output) {
     const PageReader reader = g_reader.load();
     SheetPages out{sheet, reader ? reader(*sheet, output) : PrintedPage{}, 0, {}};
@@ -58,7 +68,9 @@ SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output) {
     const std::optional<CellArea> used = sheet->vevad().used_range();
     out.page.used = used;
     if (!used) {
-        out.count = output.blank_pages || !out.drawn.empty() ? 1 : 0;
+        // A spreadsheet prints a page for a sheet whose cells' styles draw, though they hold no value.
+        if (out.drawn.empty()) out.undrawn = undrawn_content(sheet, kWholeSheet, out.page);
+        out.count = output.blank_pages || !out.drawn.empty() || out.undrawn ? 1 : 0;
         return out;
     }
     out.count = parts(out.page.row_breaks, used->start_row, used->end_row) *
@@ -93,6 +105,8 @@ void set_text_reader(TextReader reader) { g_text_reader.store(reader); }
 
 std::vector<PlacedText> page_texts(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
                                    const PrintedOutput& output) {
+    if (const std::optional<Undrawn> undrawn = undrawn_content(sheet, area, page))
+        refuse_unprinted(output, undrawn->what, undrawn->why.c_str());
     const TextReader reader = g_text_reader.load();
     if (reader) return reader(sheet, area, page, output);
     for (const auto& [key, data] : sheet->vevad().cells())
@@ -109,14 +123,20 @@ void refuse_unprinted(const PrintedOutput& output, const std::string& what, cons
     fail(exception_types::kNotSupported, unprinted_message(output, what, why));
 }
 
-std::string drawn_in_picture(const SheetPages& pages, const CellArea* area) {
-    if (!pages.drawn.empty()) return pages.drawn + " on " + pages.sheet->name();
+std::string picture_refusal(const SheetPages& pages, const CellArea* area, const PrintedOutput& output) {
+    constexpr char kNoPixels[] = "the engine draws nothing into pixels";
+    if (!pages.drawn.empty())
+        return unprinted_message(output, pages.drawn + " on " + pages.sheet->name() + " into a picture", kNoPixels);
+    const std::optional<Undrawn> undrawn =
+        pages.page.used ? undrawn_content(pages.sheet, area ? *area : kWholeSheet, pages.page) : pages.undrawn;
+    if (undrawn) return unprinted_message(output, undrawn->what + " into a picture", undrawn->why.c_str());
     const CellMap& cells = pages.sheet->vevad().cells();
     // Cells are kept in row order: only the rows of the page are walked.
     for (auto it = area ? cells.lower_bound({area->start_row, area->start_column}) : cells.begin();
          it != cells.end() && (!area || it->first.first <= area->end_row); ++it)
         if ((!area || area->contains(it->first.first, it->first.second)) && !it->second.empty())
-            return cell_of(*pages.sheet, it->first.first, it->first.second);
+            return unprinted_message(output, cell_of(*pages.sheet, it->first.first, it->first.second) + " into a picture",
+                                     kNoPixels);
     return {};
 }
 

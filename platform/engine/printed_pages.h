@@ -4,9 +4,10 @@
 // do answer through the reader set here, so that saves and renderers print
 // the same pages. The engine lays out no cell: a sheet's pages are the
 // parts its manual breaks cut its used range into, with no break of its own;
-// a sheet with no cell but something drawn on it prints one page. What a
-// page shows of its cells is placed by the text reader set here, which
-// knows how each cell shows itself.
+// a sheet with no cell but something drawn on it, or a blank cell's fill
+// or another thing its page would show (ContentReader), prints one page.
+// What a page shows of its cells is placed by the text reader set here,
+// which knows how each cell shows itself.
 #pragma once
 
 #include <cstdint>
@@ -52,12 +53,26 @@ void set_page_reader(PageReader reader);
 using DrawingReader = std::string (*)(const Worksheet& sheet);
 void add_drawing_reader(DrawingReader reader);
 
+// What a page would show beyond its cells' values that no output draws (a
+// blank cell's fill, a sparkline, a pivot table), as refuse_unprinted names
+// it, and why.
+struct Undrawn {
+    std::string what, why;
+};
+// What a layer above keeps of a sheet that a page over `area` would show,
+// the first of it; none for none. With no `page.used`, the sheet holds no
+// value, and only what would print a page of its own is read.
+using ContentReader = std::optional<Undrawn> (*)(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page);
+void add_content_reader(ContentReader reader);
+std::optional<Undrawn> undrawn_content(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page);
+
 // A printed sheet, its page and how many pages it prints (0: nothing).
 struct SheetPages {
     WorksheetPtr sheet;
     PrintedPage page;
     int32_t count = 0;
-    std::string drawn;  // what is drawn on it (DrawingReader), empty for nothing
+    std::string drawn;                // what is drawn on it (DrawingReader), empty for nothing
+    std::optional<Undrawn> undrawn;  // for a sheet holding no value, what its page would show (ContentReader)
 };
 
 // The cells of each of the sheet's pages, in print order (down, then over);
@@ -74,7 +89,8 @@ struct PlacedText {
 };
 // The texts of a page's cells; fails, naming the cell, with the .NET
 // exception raised where a text cannot be placed without a layout of its
-// own (one that would run past its page's margins or over another cell's).
+// own (one that would run past its page's margins or over another cell's),
+// or where the page holds what it would show beyond them (undrawn_content).
 using TextReader = std::vector<PlacedText> (*)(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page,
                                                const PrintedOutput& output);
 void set_text_reader(TextReader reader);
@@ -85,12 +101,11 @@ std::vector<PlacedText> page_texts(const WorksheetPtr& sheet, const CellArea& ar
 // (`what`) and why; the message, for an output that refuses later.
 [[noreturn]] void refuse_unprinted(const PrintedOutput& output, const std::string& what, const char* why);
 std::string unprinted_message(const PrintedOutput& output, const std::string& what, const char* why);
-// Why a picture of a page that holds what is named (drawn_in_picture) is refused.
-inline constexpr char kNoPixels[] = "the engine draws nothing into pixels";
-// What a picture of the page would have to draw, as refuse_unprinted
-// names it: something drawn on the sheet, else the first cell holding a
-// value; empty for a page that a white picture shows as it is.
-std::string drawn_in_picture(const SheetPages& pages, const CellArea* area);
+// Why a picture of the page (`area`, null for the whole sheet) is refused,
+// as unprinted_message gives it: something drawn on the sheet, what the
+// page would show beyond its values (undrawn_content), else the first cell
+// holding a value; empty for a page that a white picture shows as it is.
+std::string picture_refusal(const SheetPages& pages, const CellArea* area, const PrintedOutput& output);
 
 SheetPages sheet_pages(const WorksheetPtr& sheet, const PrintedOutput& output);
 // The sheets of a workbook that print a page, in order.

@@ -1,8 +1,8 @@
 // Rendering as a script sees it: sheet and workbook renderers that write
 // their pages as white pictures to a path or through a Python stream (a
-// page that holds a value, a chart or a shape is refused, since the engine
-// draws nothing into pixels), the page
-// counts of renderers and previews, sheet sets whose index and name arrays
+// page that holds a value, a chart or a shape, or what it would show beyond
+// its values, is refused, since the engine draws nothing into pixels), the
+// page counts of renderers and previews, sheet sets whose index and name arrays
 // are read (and checked) while they are made, the child entries a bookmark
 // keeps, and the name, size, text, font and image that fonts and watermarks
 // are made with. Every other property of these types keeps what was set,
@@ -89,8 +89,7 @@ std::vector<LaidOut> pages_of(ClrHandle source, bool whole_book, const engine::P
     for (const engine::SheetPages& printed : sheets) {
         const std::vector<engine::CellArea> areas = engine::page_areas(printed);
         for (int32_t i = 0; i < printed.count; ++i) {
-            const std::string held = engine::drawn_in_picture(printed, areas.empty() ? nullptr : &areas[static_cast<size_t>(i)]);
-            pages.push_back({printed.page, held.empty() ? held : engine::unprinted_message(output, held + " into a picture", engine::kNoPixels)});
+            pages.push_back({printed.page, engine::picture_refusal(printed, areas.empty() ? nullptr : &areas[static_cast<size_t>(i)], output)});
         }
     }
     return pages;

@@ -88,8 +88,8 @@ void check_font(uint64_t style, const PrintedCell& at) {
     if (name && *name != kDefaultFontName) at.refuse("its font (Font.Name) is not the standard font, which the page prints");
 }
 
-void check_style(const engine::Cell& cell, const PrintedCell& at, const std::vector<engine::CellArea>& merged) {
-    refuse_undrawn_cell(cell, at.where(), merged, at.output);
+void check_style(const engine::Cell& cell, const PrintedCell& at) {
+    refuse_undrawn_cell(cell, at.where(), at.output);
     const uint64_t style = shown_style(cell);
     if (style) check_font(style, at);
 }
@@ -133,8 +133,6 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
                                            const engine::PrintedPage& page, const engine::PrintedOutput& output) {
     std::vector<engine::PlacedText> out;
     const engine::Vevad& grid = sheet->vevad();
-    refuse_undrawn_page(sheet, area, page, output);
-    const std::vector<engine::CellArea> merged = grid.merged_areas().intersecting(area);
     // Cells are kept in row order: only the rows of the page are walked.
     const engine::CellMap& cells = grid.cells();
     for (auto it = cells.lower_bound({area.start_row, area.start_column});
@@ -146,7 +144,7 @@ std::vector<engine::PlacedText> page_texts(const engine::WorksheetPtr& sheet, co
         if (at.size(false) <= 0 || at.size(true) <= 0) continue;  // a line of no size shows nothing
         if (engine::is_empty(data.value)) at.refuse("it holds a formula with no value, and no formula is calculated");
         const engine::Cell cell(sheet, key.first, key.second);
-        check_style(cell, at, merged);
+        check_style(cell, at);
         const std::string text = shown_text(cell);
         if (text.empty()) continue;
         if (text.find_first_of("\r\n") != std::string::npos)
