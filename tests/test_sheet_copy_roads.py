@@ -461,3 +461,53 @@ def test_a_copys_kept_texts_follow_a_rename_of_the_sheet_they_name(velto, road, 
     gc.collect()  # nothing of the copy's is held from Python when the rename comes
     into.worksheets.get("Data").name = "Facts"
     assert "Data!" in before and read(into.worksheets.get(copied)) == before.replace("Data!", "Facts!")
+
+
+def _looked(book):
+    """`book`, renamed there and back, so that it has looked for its formulas."""
+    sheet = book.worksheets[0]
+    name = sheet.name
+    sheet.name = "Elsewhere"
+    sheet.name = name
+    return book
+
+
+def _onto_target(book, copy):
+    target = book.worksheets.add("Target")
+    target.vevad.get(4, 4).put_value("kept")  # a sheet with cells and no formula
+    copy(target, book.worksheets[0])
+    return target
+
+
+def _into_another(v, book, take, index):
+    into = _looked(v.Workbook())
+    take(into, book)
+    return into, into.worksheets[index]
+
+
+# Each road that copies the formula of Sheet1 into a sheet of its own: the
+# workbook that then holds it and that sheet.
+FORMULA_COPIES = {
+    "add_copy": lambda v, book: (book, book.worksheets[book.worksheets.add_copy(0)]),
+    "Worksheet.copy": lambda v, book: (book, _onto_target(book, lambda to, source: to.copy(source))),
+    "range copy": lambda v, book: (book, _onto_target(
+        book, lambda to, source: to.vevad.create_range("A1").copy(source.vevad.create_range("A1")))),
+    "Workbook.copy": lambda v, book: _into_another(v, book, lambda into, source: into.copy(source), 0),
+    "Workbook.combine": lambda v, book: _into_another(v, book, lambda into, source: into.combine(source), 1),
+}
+
+
+# Renames walk only the sheets that have held a formula: a formula that
+# comes in by a copy, into a sheet that held none when the workbook last
+# looked, still follows a rename of the sheet it names.
+@pytest.mark.parametrize("road", list(FORMULA_COPIES), ids=list(FORMULA_COPIES))
+def test_a_copied_formula_follows_a_rename_of_the_sheet_it_names(velto, road):
+    book = velto.Workbook()
+    book.worksheets.add("Data")
+    book.worksheets[0].vevad.get("A1").formula = "=Data!A1*2"
+    into, copy = FORMULA_COPIES[road](velto, _looked(book))
+    copied = copy.name
+    del copy
+    gc.collect()
+    into.worksheets.get("Data").name = "Facts"
+    assert into.worksheets.get(copied).vevad.get("A1").formula == "=Facts!A1*2"

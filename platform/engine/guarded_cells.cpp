@@ -82,6 +82,11 @@ void Vevad::commit(GridState& next, const std::vector<CellArea>& areas) {
     const CellWrites writes = guarded_.empty() ? CellWrites() : state_writes(next, areas);
     ask_guards(writes);
     state_.swap(next);
+    // A state built whole may bring formulas from a copy: looked for only
+    // while none was noted, on a road that has already walked every cell.
+    if (!may_hold_formulas_ &&
+        std::any_of(state_.cells.begin(), state_.cells.end(), [](const auto& cell) { return !cell.second.formula.empty(); }))
+        took_formulas();
     tell_guards(writes);
 }
 

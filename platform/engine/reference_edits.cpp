@@ -61,9 +61,9 @@ Rewrites rewritten_formulas(const Vevad& grid, const Rewrite& rewrite) {
 BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, const Worksheet* except) {
     BookRewrites all;
     const WorksheetCollection& sheets = book.worksheets();
-    for (int32_t i = 0; i < sheets.count(); ++i) {
+    for (int32_t i : sheets.formula_sheets()) {
         WorksheetPtr sheet = sheets.get(i);
-        if (sheet.get() == except || sheet->vevad().cells().empty()) continue;
+        if (sheet.get() == except) continue;
         if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
             all.push_back(SheetRewrites{sheet, std::move(formulas)});
     }

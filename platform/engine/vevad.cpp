@@ -102,6 +102,7 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
     if (std::optional<std::string> fault = formula_fault(formula))
         refuse_formula(formula, cell_index_to_name(row, column), *fault);
     refuse_table_references(formula, "cell " + cell_index_to_name(row, column));
+    if (!formula.empty()) took_formulas();
     auto it = state_.cells.find({row, column});
     if (it == state_.cells.end()) {
         if (!formula.empty()) state_.cells.emplace(CellKey{row, column}, CellData{CellValue(), formula});
@@ -109,6 +110,12 @@ void Vevad::set_formula(int32_t row, int32_t column, const std::string& formula)
     }
     it->second.formula = formula;
     if (it->second.empty()) state_.cells.erase(it);
+}
+
+void Vevad::took_formulas() noexcept {
+    if (may_hold_formulas_) return;
+    may_hold_formulas_ = true;
+    if (const Workbook* book = sheet_ ? sheet_->workbook() : nullptr) book->worksheets().formulas_taken();
 }
 
 // ---- extent ---------------------------------------------------------------

@@ -80,16 +80,23 @@ public:
     explicit Vevad(const Worksheet* sheet = nullptr) : sheet_(sheet) {}
     // A copied or swapped grid hands over its cells, never its sheet: a
     // sheet's grid stays that sheet's, and a loose copy belongs to none.
-    Vevad(const Vevad& other) : state_(other.state_), ranges_(other.ranges_), sheet_(nullptr) {}
-    Vevad(Vevad&& other) noexcept : state_(std::move(other.state_)), ranges_(std::move(other.ranges_)), sheet_(nullptr) {}
+    Vevad(const Vevad& other)
+        : state_(other.state_), ranges_(other.ranges_), sheet_(nullptr), may_hold_formulas_(other.may_hold_formulas_) {}
+    Vevad(Vevad&& other) noexcept
+        : state_(std::move(other.state_)),
+          ranges_(std::move(other.ranges_)),
+          sheet_(nullptr),
+          may_hold_formulas_(other.may_hold_formulas_) {}
     Vevad& operator=(const Vevad& other) {
         state_ = other.state_;
         ranges_ = other.ranges_;
+        if (other.may_hold_formulas_) took_formulas();
         return *this;
     }
     Vevad& operator=(Vevad&& other) noexcept {
         state_ = std::move(other.state_);
         ranges_ = std::move(other.ranges_);
+        if (other.may_hold_formulas_) took_formulas();
         return *this;
     }
 
@@ -105,6 +112,11 @@ public:
     // cell keeps its value: formulas are kept, not calculated.
     void set_formula(int32_t row, int32_t column, const std::string& formula);
     size_t count() const { return state_.cells.size(); }
+    // False while the grid has never held a formula: noted on every road a
+    // formula enters by, and kept once noted, so that a rename of a sheet or
+    // a defined name walks only the grids that may have formulas to rewrite
+    // (WorksheetCollection::formula_sheets).
+    bool may_hold_formulas() const { return may_hold_formulas_; }
 
     // ---- extent (-1 when there is nothing) -------------------------------
     int32_t min_data_row() const;
@@ -293,9 +305,14 @@ private:
     void move_range(const CellArea& source_area, int32_t destination_row, int32_t destination_column,
                     const std::string* references_of);
 
+    // The grid holds, or may hold, a formula: its sheet's workbook is told
+    // the first time.
+    void took_formulas() noexcept;
+
     GridState state_;
     std::vector<CellArea> ranges_;
     const Worksheet* sheet_;
+    bool may_hold_formulas_ = false;
     mutable GuardedAreas guarded_;
 };
 

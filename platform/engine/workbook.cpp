@@ -72,16 +72,13 @@ Worksheet::~Worksheet() {
 void Worksheet::set_name(const std::string& name) {
     validate_sheet_name(name);
     if (owner_) owner_->worksheets().check_unique(name, this);
-    // Walked here, where the sheets are at hand without a handle copied for
-    // each: a workbook of many sheets renames each of them.
+    // Only the sheets that may hold formulas are walked: a workbook of many
+    // sheets renames each of them.
     BookRewrites followers;
-    const SheetRenames renames{{name_, name}};  // made once: most grids have nothing to rename
-    const Rewrite rewrite = [&](const std::string& formula) { return rename_sheet_references(formula, renames); };
+    const SheetRenames renames{{name_, name}};
     if (owner_ && name_ != name)
-        for (const WorksheetPtr& sheet : owner_->worksheets().sheets_)
-            if (!sheet->vevad().cells().empty())
-                if (Rewrites formulas = rewritten_formulas(sheet->vevad(), rewrite); !formulas.empty())
-                    followers.push_back(SheetRewrites{sheet, std::move(formulas)});
+        followers = rewritten_formulas(
+            *owner_, [&](const std::string& formula) { return rename_sheet_references(formula, renames); });
     const std::string old_name = std::move(name_);
     name_ = name;
     if (owner_) owner_->worksheets().renamed(old_name, *this);
@@ -168,6 +165,7 @@ int32_t WorksheetCollection::index_of(const Worksheet& sheet) const {
 WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
     auto sheet = std::make_shared<Worksheet>(std::move(name));
     sheets_.insert(sheets_.begin() + at, sheet);
+    formula_sheets_found_ = false;
     sheet->owner_ = &owner_;
     by_name_.emplace(upper_ascii(sheet->name_), sheet.get());
     return sheet;
@@ -221,6 +219,7 @@ void WorksheetCollection::remove_at(int32_t index) {
     sheets_[size_t(index)]->owner_ = nullptr;
     by_name_.erase(upper_ascii(sheets_[size_t(index)]->name_));
     sheets_.erase(sheets_.begin() + index);
+    formula_sheets_found_ = false;
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);
 }
 
@@ -237,6 +236,7 @@ void WorksheetCollection::move(int32_t from, int32_t to) {
     WorksheetPtr sheet = sheets_[size_t(from)];
     sheets_.erase(sheets_.begin() + from);
     sheets_.insert(sheets_.begin() + to, sheet);
+    formula_sheets_found_ = false;
     active_ = index_of(*active);
 }
 
@@ -245,7 +245,18 @@ void WorksheetCollection::swap_sheet(int32_t first, int32_t second) {
     check_index(second);
     WorksheetPtr active = sheets_[size_t(active_)];
     std::swap(sheets_[size_t(first)], sheets_[size_t(second)]);
+    formula_sheets_found_ = false;
     active_ = index_of(*active);
+}
+
+const std::vector<int32_t>& WorksheetCollection::formula_sheets() const {
+    if (!formula_sheets_found_) {
+        formula_sheets_.clear();
+        for (size_t i = 0; i < sheets_.size(); ++i)
+            if (sheets_[i]->vevad_.may_hold_formulas()) formula_sheets_.push_back(int32_t(i));
+        formula_sheets_found_ = true;
+    }
+    return formula_sheets_;
 }
 
 void WorksheetCollection::set_active_sheet_index(int32_t index) {
@@ -271,6 +282,7 @@ void WorksheetCollection::copy_from(const WorksheetCollection& source) {
     }
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = nullptr;
     sheets_.swap(copies);
+    formula_sheets_found_ = false;
     for (const WorksheetPtr& sheet : sheets_) sheet->owner_ = &owner_;
     index_names();
     active_ = source.active_;

@@ -113,6 +113,14 @@ public:
     // Appends copies of `source`'s sheets, renaming clashes (Workbook::combine).
     void append_copies(const WorksheetCollection& source);
 
+    // The indexes, in order, of the sheets whose grids may hold a formula
+    // (Vevad::may_hold_formulas): what a rename of a sheet or a defined name
+    // walks instead of every sheet. Found again after the sheets or their
+    // grids' formulas changed, so it never names a sheet that went.
+    const std::vector<int32_t>& formula_sheets() const;
+    // A grid of the collection took its first formula.
+    void formulas_taken() const noexcept { formula_sheets_found_ = false; }
+
 private:
     friend class Worksheet;
     void check_index(int32_t index) const;
@@ -129,6 +137,10 @@ private:
     // The sheets by their names in any case, kept by every road that adds,
     // removes or renames one, so that a name is looked up without a walk.
     std::unordered_map<std::string, const Worksheet*> by_name_;
+    // formula_sheets() as last found; every road that adds, removes or
+    // reorders sheets, or gives a grid its first formula, clears `found`.
+    mutable std::vector<int32_t> formula_sheets_;
+    mutable bool formula_sheets_found_ = false;
 };
 
 // The file formats the engine reads and writes, by their FileFormatType,
