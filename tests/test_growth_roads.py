@@ -2,14 +2,15 @@
 many keys, renaming each sheet of a workbook of many sheets, renaming each
 defined name of a workbook of many, half of which use another, writing a
 cell of each of many tables (a header cell, which the tables guard, or a
-data cell beside the guarded rows), importing a header row of many
-columns into a table as wide, or writing it cell by cell, reading a
+data cell beside the guarded rows), writing a header row of many
+columns into a table as wide cell by cell, reading a
 shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
 stays on the sheet. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
-of each."""
+of each. A header row imported in one batch is counted in instructions
+instead (test_instruction_bounds.py)."""
 import json
 
 import pytest
@@ -70,13 +71,6 @@ def writing_a_data_cell_of_each_table(velto, count):
     return lambda: [cell.put_value(k) for k, cell in enumerate(cells)]
 
 
-def importing_a_wide_header_row(velto, count):
-    sheet = velto.Workbook().worksheets[0]
-    sheet.list_objects.add(0, 0, 1, count - 1, True)
-    texts = ["Title %d" % i for i in range(count)]
-    return lambda: sheet.vevad.import_array(texts, 0, 0, False)
-
-
 def writing_each_header_cell_of_a_wide_table(velto, count):
     sheet = velto.Workbook().worksheets[0]
     sheet.list_objects.add(0, 0, 1, count - 1, True)
@@ -122,7 +116,6 @@ ROADS = {
     "each defined name renamed": (renaming_names, 150),
     "a header cell of each table written": (writing_a_header_of_each_table, 200),
     "a data cell of each table written": (writing_a_data_cell_of_each_table, 2000),
-    "a wide header row imported": (importing_a_wide_header_row, 1000),
     "each header cell of a wide table written": (writing_each_header_cell_of_a_wide_table, 500),
     "a shape's y read below sized rows": (reading_a_place_past_sized_lines(True), 500),
     "a shape's x read right of sized columns": (reading_a_place_past_sized_lines(False), 500),

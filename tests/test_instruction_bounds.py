@@ -52,3 +52,33 @@ def test_a_write_away_from_a_thousand_tables_costs_what_one_on_a_sheet_without_t
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         plain, tabled = pool.map(lambda setup: instructions.measure([TREE], calls, 2000, 12000, sys.executable, setup)[TREE][calls[0]], setups)
     assert tabled <= MOST_ABOVE * plain, "%.0f instructions a write beside a thousand tables, %.0f without them" % (tabled, plain)
+
+
+# A header row imported over a table as wide: its work is the row's texts,
+# which the table checks and takes as its columns' names. Its time moves
+# with the memory it walks, which a loaded machine's caches hold less of,
+# so its growth is counted in instructions: one import, once the entry
+# point is bound, at two widths four times apart.
+WIDE_ROW = ("velto.Workbook().worksheets[0].vevad.import_array(['bound'], 0, 0, False)\n"
+            "texts = ['Title %d' % i for i in range(WIDTH)]\n"
+            "s = velto.Workbook().worksheets[0]\n"
+            "s.list_objects.add(0, 0, 1, WIDTH - 1, True)\n")
+MOST_GROWTH = 5.0  # for four times the columns
+
+
+def test_a_wide_header_row_imported_grows_with_its_columns_not_their_square():
+    skip_uncounted_trees()
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    try:
+        import instructions
+    finally:
+        sys.path.pop(0)
+
+    def imported(width):
+        setup = instructions.SETUP + "WIDTH = %d\n" % width + WIDE_ROW
+        # the start-up's part, then the import once, then again, then the rest
+        return instructions.parts(TREE, ["s.vevad.import_array(texts, 0, 0, False)"], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        narrow, wide = pool.map(imported, (1000, 4000))
+    assert wide <= MOST_GROWTH * narrow, "%d instructions for 4,000 columns, %d for 1,000" % (wide, narrow)
