@@ -19,6 +19,16 @@ def skip_uncounted_trees():
         pytest.skip("valgrind is not installed: scripts/common.sh's ensure_packages installs it")
 
 
+def bench_instructions():
+    """bench/instructions.py, the counter the bounds are read with."""
+    sys.path.insert(0, os.path.join(ROOT, "bench"))
+    try:
+        import instructions
+    finally:
+        sys.path.pop(0)
+    return instructions
+
+
 def test_the_common_calls_stay_within_their_instruction_bounds():
     skip_uncounted_trees()
     done = subprocess.run([sys.executable, os.path.join(ROOT, "bench", "instructions.py"), "--tree", TREE, "--check"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=300)
@@ -42,11 +52,7 @@ MOST_ABOVE = 1.10
 
 def test_a_write_away_from_a_thousand_tables_costs_what_one_on_a_sheet_without_them_does():
     skip_uncounted_trees()
-    sys.path.insert(0, os.path.join(ROOT, "bench"))
-    try:
-        import instructions
-    finally:
-        sys.path.pop(0)
+    instructions = bench_instructions()
     calls = ["c.put_value(7)"]
     setups = [instructions.SETUP + "TABLES = %s\n" % tables + TABLED for tables in (False, True)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
@@ -68,11 +74,7 @@ MOST_GROWTH = 5.0  # for four times the columns
 
 def test_a_wide_header_row_imported_grows_with_its_columns_not_their_square():
     skip_uncounted_trees()
-    sys.path.insert(0, os.path.join(ROOT, "bench"))
-    try:
-        import instructions
-    finally:
-        sys.path.pop(0)
+    instructions = bench_instructions()
 
     def imported(width):
         setup = instructions.SETUP + "WIDTH = %d\n" % width + WIDE_ROW
