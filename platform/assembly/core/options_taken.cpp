@@ -38,7 +38,7 @@ bool values_taken(uint64_t id, const std::string& type, const TakenOptions& take
         }
         if (!away_from_default(type, value)) continue;
         const std::string message = "The stand-in's " + taken.member + " does not do " +
-                                    type.substr(type.rfind('.') + 1) + "." + value.property + " away from its default.";
+                                    property_name(type, value.property) + " away from its default.";
         raise_exception(engine::exception_types::kNotSupported, message.c_str());
         return false;
     }
@@ -49,6 +49,10 @@ bool values_taken(uint64_t id, const std::string& type, const TakenOptions& take
 
 // A number is kept as an integer or as a real, whichever its kind keeps;
 // the other part stays zero.
+std::string property_name(const std::string& type, const std::string& property) {
+    return type.substr(type.rfind('.') + 1) + "." + property;
+}
+
 bool away_from_default(const std::string& type, const SetValue& value) {
     if (!value.number) return true;
     const double set = value.integer != 0 ? static_cast<double>(value.integer) : value.real;

@@ -34,6 +34,8 @@ struct SetValue;
 // Whether a value kept on an object of `type` is other than what a new
 // object reads: any value but a number is.
 bool away_from_default(const std::string& type, const SetValue& value);
+// "Type.Property", the type without its namespace, as refusals name a property.
+std::string property_name(const std::string& type, const std::string& property);
 
 // Listed for the tests by "delegate class.member" (standin_declared_options).
 void note_declared(const std::string& entry, const TakenOptions* taken);

@@ -21,10 +21,6 @@ Classes& classes() {
     return *kept;
 }
 
-std::string named(const std::string& type_name, const std::string& property) {
-    return type_name.substr(type_name.rfind('.') + 1) + "." + property;
-}
-
 bool holds_anything_away(uint64_t id, const std::string& type_name) {
     for (const SetValue& value : values_set(id))
         if (value.child ? holds_anything_away(value.child, value.child_type) : away_from_default(type_name, value))
@@ -61,7 +57,7 @@ std::string unprinted_setting(uint64_t id, const std::string& type_name, bool wh
         }
         if (refused && (value.child ? holds_anything_away(value.child, value.child_type)
                                     : away_from_default(type_name, value)))
-            return named(type_name, value.property);
+            return property_name(type_name, value.property);
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "../../engine/errors.h"
+#include "options_taken.h"
 
 namespace standin {
 
@@ -11,9 +12,7 @@ bool number_at_default(const ClrObject* object, const char* property, double val
 }
 
 bool refuse_away_from_default(const char* type_name, const char* property) {
-    const std::string type = type_name;
-    const std::string text = "The stand-in does not do " + type.substr(type.rfind('.') + 1) + "." + property +
-                             " away from its default.";
+    const std::string text = "The stand-in does not do " + property_name(type_name, property) + " away from its default.";
     raise_exception(engine::exception_types::kNotSupported, text.c_str());
     return false;
 }
