@@ -308,7 +308,7 @@ def test_a_chart_follows_its_cells_as_its_placement_says(velto, sheet, charts, p
     ("MOVE", lambda g: g.insert_columns(0, 4), "4 columns at column index 0"),
     ("MOVE_AND_SIZE", lambda g: g.insert_rows(0, 2), "2 rows at row index 0"),
 ])
-def test_an_insert_that_would_push_a_chart_off_the_sheet_is_refused(velto, sheet, charts, placement, edit, text):
+def test_an_insert_that_would_push_a_chart_off_the_sheet_is_refused(velto, standin, sheet, charts, placement, edit, text):
     chart = sheet.charts.get(sheet.charts.add(charts.ChartType.COLUMN, 1048570, 16375, 1048574, 16380))
     chart.placement = getattr(velto.drawing.PlacementType, placement)
     sheet.vevad.get("A1").put_value(7)
@@ -317,6 +317,7 @@ def test_an_insert_that_would_push_a_chart_off_the_sheet_is_refused(velto, sheet
                                            r"XEV1048571 off the sheet$" % text):
         edit(sheet.vevad)
     assert place_of(chart) == before and sheet.vevad.get("A1").value == 7
+    steady(standin, lambda: pytest.raises(RuntimeError, edit, sheet.vevad), repeat=50)  # a refusal keeps nothing
 
 
 def test_an_enumeration_value_that_is_no_member_fails_the_read(chart, charts, probe, standin):

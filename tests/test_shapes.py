@@ -883,6 +883,15 @@ OFF_THE_SHEET = {
     "the last row, too high for it": (lambda s: setattr(s, "upper_left_row", 1048575), "UpperLeftRow 1048575", "rows"),
     "the last column, too wide for it": (lambda s: setattr(s, "upper_left_column", 16383), "UpperLeftColumn 16383",
                                          "columns"),
+    # A size below 0 would put the far edge before the near one.
+    "a width below 0": (lambda s: setattr(s, "width", -1), "Width -1", "columns"),
+    "the lowest height": (lambda s: setattr(s, "height", -2**31), "Height -2147483648", "rows"),
+    "a width below 0 in centimetres": (lambda s: setattr(s, "width_cm", -1.0), "WidthCM -1", "columns"),
+    "a width below 0 in inches": (lambda s: setattr(s, "width_inch", -0.5), "WidthInch -0.5", "columns"),
+    "a width below 0 in points": (lambda s: setattr(s, "width_pt", -3.0), "WidthPt -3", "columns"),
+    "a height below 0 in centimetres": (lambda s: setattr(s, "height_cm", -1.0), "HeightCM -1", "rows"),
+    "a height below 0 in inches": (lambda s: setattr(s, "height_inch", -0.25), "HeightInch -0.25", "rows"),
+    "a height a pixel below 0 in points": (lambda s: setattr(s, "height_pt", -0.75), "HeightPt -0.75", "rows"),
 }
 
 
@@ -904,6 +913,12 @@ NEW_OFF_THE_SHEET = {
     "a picture as wide as its image": (lambda s: s.pictures.add(0, 16383, io.BytesIO(_png(65, 10))), "Width 65"),
     "a picture scaled past the last row": (lambda s: s.shapes.add_picture(1048575, 0, io.BytesIO(_png(10, 11)), 100, 200),
                                            "Height 22"),
+    "a rectangle of a height below 0": (lambda s: s.shapes.add_rectangle(5, 0, 0, 0, -2**31, 10), "Height -2147483648"),
+    "a text box of a width below 0": (lambda s: s.shapes.add_text_box(0, 0, 0, 0, 5, -1), "Width -1"),
+    "a text box added of a height below 0": (lambda s: s.text_boxes.add(0, 0, -5, 10), "Height -5"),
+    "a check box of a width below 0": (lambda s: s.check_boxes.add(0, 0, 5, -10), "Width -10"),
+    "a picture scaled below 0": (lambda s: s.shapes.add_picture(0, 0, io.BytesIO(_png(10, 11)), -50, 100), "Width -5"),
+    "a picture added scaled below 0": (lambda s: s.pictures.add(0, 0, io.BytesIO(_png(10, 11)), 100, -100), "Height -11"),
 }
 
 
@@ -992,6 +1007,13 @@ def test_a_grid_edit_that_would_take_a_shape_off_the_sheet_is_refused(velto, she
                                            r"sheet$" % text):
         edit(velto, sheet.vevad)
     assert (place_of(in_the_corner), grid_state(sheet.vevad)) == before
+
+
+# A refusal lets go of everything the check held while it looked at the
+# shapes: fifty more leave the handles and references as they were.
+@pytest.mark.parametrize("edit, text", list(GRID_EDITS_OFF_THE_SHEET.values()), ids=list(GRID_EDITS_OFF_THE_SHEET))
+def test_a_refused_grid_edit_keeps_nothing(velto, standin, sheet, in_the_corner, edit, text):
+    steady(standin, lambda: pytest.raises(RuntimeError, edit, velto, sheet.vevad), repeat=50)
 
 
 # A refused change is put back line by line: the columns sized before it
@@ -1099,12 +1121,29 @@ def test_a_shape_coming_into_a_list_off_its_sheet_is_refused(narrowed, road):
     assert sheet.shapes[:] == [box, removed]
 
 
-def test_an_ungrouping_that_would_put_a_member_off_the_sheet_changes_nothing(sheet):
+# A shape no sheet holds keeps a size below 0, as it keeps any place; it
+# comes onto a sheet, or is copied onto one, by no road.
+@pytest.mark.parametrize("road", [
+    lambda s, removed: s.shapes.append(removed),
+    lambda s, removed: s.shapes.insert(0, removed),
+    lambda s, removed: s.shapes.add_copy(removed, 1, 0, 1, 0),
+], ids=["appended", "inserted", "copied"])
+def test_a_shape_sized_below_0_off_its_sheet_comes_onto_none(sheet, road):
+    removed = sheet.shapes.add_rectangle(0, 0, 0, 0, 20, 30)
+    sheet.shapes.remove_a_shape(removed)
+    removed.height = -7
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's Height -7 would take it off the sheet"):
+        road(sheet, removed)
+    assert len(sheet.shapes) == 0 and removed.worksheet is None
+
+
+@pytest.mark.parametrize("width", [65, -1], ids=["past the last column", "below 0"])
+def test_an_ungrouping_that_would_put_a_member_off_the_sheet_changes_nothing(sheet, width):
     shapes = sheet.shapes
     line, arc = shapes.add_line(0, 0, 0, 0, 1, 1), shapes.add_arc(0, 0, 16383, 0, 1, 1)
     group = shapes.group([line, arc])
-    arc.width = 65  # a member is placed in its group
-    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's Width 65 would take it off"):
+    arc.width = width  # a member is placed in its group
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The shape's Width %d would take it off" % width):
         shapes.ungroup(group)
     assert shapes[:] == [group] and list(group.get_grouped_shapes()) == [line, arc] and line.is_in_group
     arc.width = 64

@@ -124,6 +124,24 @@ ClrObject* require_object(ClrHandle handle);
 ClrObject* require_handle(ClrHandle handle);
 // Releases a handle; false when it was not live (released twice or never made).
 bool free_handle(ClrHandle handle);
+// A handle that lives as long as the call that took it, refusals included:
+// a check that throws while it reads the object lets go of it on the way out.
+class HeldHandle {
+public:
+    explicit HeldHandle(ClrHandle handle = nullptr) : handle_(handle) {}
+    ~HeldHandle() {
+        if (handle_) free_handle(handle_);
+    }
+    HeldHandle(HeldHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    HeldHandle& operator=(HeldHandle&&) = delete;
+    HeldHandle(const HeldHandle&) = delete;
+    HeldHandle& operator=(const HeldHandle&) = delete;
+    ClrHandle get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+private:
+    ClrHandle handle_;
+};
 int64_t live_handle_count();
 std::string describe_handle(ClrHandle handle);
 // The .NET-side identifier of a runtime type, which travels beside a handle

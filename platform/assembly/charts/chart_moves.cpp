@@ -45,9 +45,8 @@ void each_moving_chart(const engine::Vevad& grid, Each&& each) {
     for (uint64_t id : charts_of(grid)) {
         ClrObject chart(kChartType);
         chart.id = id;
-        ClrHandle handle = get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType);
-        if (const ClrObject* shape = object_of(handle); shape && moves_with_cells(*shape)) each(*shape);
-        if (handle) free_handle(handle);
+        const HeldHandle handle(get_child(&chart, kept<api::Charts::Chart::get_ChartObject>, kChartShapeType));  // `each` may refuse
+        if (const ClrObject* shape = object_of(handle.get()); shape && moves_with_cells(*shape)) each(*shape);
     }
 }
 

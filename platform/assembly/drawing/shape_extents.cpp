@@ -9,10 +9,9 @@
 //
 // A shape stands on its sheet: every road that places or sizes it refuses
 // a place whose edges would fall before the sheet's first or past its last
-// row or column, as its corner cells are, so that what it reads back is a
-// place the grid has; so does every road by which one comes into a sheet's
-// list, and a chart's shape on its chart's sheet.
-#include <algorithm>
+// row or column, or a size below 0, as its corner cells are, so that what
+// it reads back is a place the grid has; so does every road by which one
+// comes into a sheet's list, and a chart's shape on its chart's sheet.
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -89,7 +88,9 @@ using PlaceRead = std::function<int64_t(const char* property)>;
 Span span_of(const Axis& axis, const PlaceRead& read) { return {read(axis.first_line), read(axis.offset), read(axis.size)}; }
 
 // How far the sheet's lines reach, and whether the shape's edge lies
-// within them and its far edge at their end at most.
+// within them and its far edge at their end at most. A size below 0 would
+// put the far edge before the near one, on the sheet or before its start:
+// it stands nowhere, as a far edge past the end does.
 struct Reach {
     int64_t room;
     bool near_on, far_on;
@@ -99,7 +100,7 @@ Reach reach_of(const Sizes& grid, const Axis& axis, const Span& span) {
     if (!axis.lines.holds(span.line)) return {room, false, false};
     const int64_t near = grid.pixels(axis, span.line) + span.offset;
     const bool near_on = near >= 0 && near <= room;
-    return {room, near_on, near_on && near + std::max<int64_t>(span.size, 0) <= room};
+    return {room, near_on, near_on && span.size >= 0 && near + span.size <= room};
 }
 
 // `named` names the value refused; where it is empty, the offset or the

@@ -39,9 +39,8 @@ void each_shape(const engine::Vevad& grid, Each&& each) {
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return;
     for (int32_t i = 0; i < shapes->count(); ++i) {
-        ClrHandle handle = shapes->handle_at(i);
-        if (ClrObject* shape = handle ? object_of(handle) : nullptr) each(*shape);
-        if (handle) free_handle(handle);
+        const HeldHandle handle = shapes->held_at(i);  // `each` may refuse the edit
+        if (ClrObject* shape = handle ? object_of(handle.get()) : nullptr) each(*shape);
     }
 }
 
@@ -107,9 +106,8 @@ void shapes_follow_copy(const engine::Worksheet& source, const engine::Worksheet
     const uint64_t from = kept_sheet_collection<api::Worksheet::get_Shapes>(source.vevad());
     if (std::unique_ptr<ElementList> list = from ? element_list_of(from, kShapes) : nullptr)
         for (int32_t i = 0; i < list->count(); ++i) {
-            ClrHandle h = list->handle_at(i);
-            if (ClrObject* shape = h ? object_of(h) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
-            if (h) free_handle(h);
+            const HeldHandle h = list->held_at(i);
+            if (ClrObject* shape = h ? object_of(h.get()) : nullptr) shapes.emplace_back(shape->id, shape->type_name);
         }
     const uint64_t to = kept_sheet_collection<api::Worksheet::get_Shapes>(copy.vevad());
     if (!to && shapes.empty()) return;
@@ -136,15 +134,14 @@ std::vector<Anchored> anchored_in(const engine::Worksheet& sheet, const engine::
     std::unique_ptr<ElementList> shapes = id ? element_list_of(id, kShapes) : nullptr;
     if (!shapes) return out;
     for (int32_t i = 0; i < shapes->count(); ++i) {
-        ClrHandle handle = shapes->handle_at(i);
-        if (const ClrObject* shape = handle ? object_of(handle) : nullptr) {
+        const HeldHandle handle = shapes->held_at(i);
+        if (const ClrObject* shape = handle ? object_of(handle.get()) : nullptr) {
             const Anchored a{shape->id, shape->type_name,
                              {get_int(shape, kept<Shape::get_UpperLeftRow>), get_int(shape, kept<Shape::get_UpperLeftColumn>),
                               get_int(shape, kept<Shape::get_LowerRightRow>), get_int(shape, kept<Shape::get_LowerRightColumn>)}};
             if (moves_with_cells(*shape) && area.contains(int32_t(a.corners[0]), int32_t(a.corners[1])))
                 out.push_back(a);
         }
-        if (handle) free_handle(handle);
     }
     return out;
 }

@@ -83,10 +83,8 @@ void move_to(const ClrObject& shape, int32_t position) {
                      "The position must be between 1 and the number of shapes. (Parameter 'value')");
     if (position - 1 == order.at) return;
     std::unique_ptr<ElementList> list = element_list_of(holder.collection, kShapes);
-    ClrHandle moved = list->handle_at(order.at);
-    const bool done = list->erase(order.at) && list->insert(position - 1, moved);
-    free_handle(moved);
-    if (!done) throw PythonErrorPending{};
+    const HeldHandle moved = list->held_at(order.at);
+    if (!(list->erase(order.at) && list->insert(position - 1, moved.get()))) throw PythonErrorPending{};
 }
 
 void set_z_order(ClrObject* shape, int32_t position) {
@@ -153,9 +151,11 @@ void size_new_picture(const ClrObject& picture, uint64_t collection, bool corner
             height = height * get_int(&picture, kept<Shape::get_HeightScale>) / 100;
         }
     }
-    constexpr int64_t kLargest = 2147483647;  // a size is kept in 32 bits
-    width = std::clamp<int64_t>(width, 0, kLargest);
-    height = std::clamp<int64_t>(height, 0, kLargest);
+    // A size is kept in 32 bits; one below 0 (a scale below 0) is the
+    // check's to refuse, not to be taken as no size at all.
+    constexpr int64_t kLargest = 2147483647;
+    width = std::clamp<int64_t>(width, -kLargest - 1, kLargest);
+    height = std::clamp<int64_t>(height, -kLargest - 1, kLargest);
     std::vector<PlaceValue> places = {{kept<Shape::set_Width>, width}, {kept<Shape::set_Height>, height}};
     for (const char* own : {kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept<Shape::get_UpperLeftColumn>, kept<Shape::get_Left>})
         places.push_back({own, get_int(&picture, own)});

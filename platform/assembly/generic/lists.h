@@ -29,6 +29,8 @@ public:
     virtual int32_t count() const = 0;
     // A new handle of the element at i, null for a null element.
     virtual ClrHandle handle_at(int32_t i) const = 0;
+    // The same, released when the holder goes, however the caller leaves.
+    HeldHandle held_at(int32_t i) const { return HeldHandle(handle_at(i)); }
     virtual bool put(int32_t i, ClrHandle element) = 0;
     // 0 <= i <= count().
     virtual bool insert(int32_t i, ClrHandle element) = 0;
