@@ -69,10 +69,9 @@ private:
     std::vector<int32_t> positions() const {
         std::vector<int32_t> at;
         for (int32_t j = 0; j < shapes->count(); ++j) {
-            ClrHandle h = shapes->handle_at(j);
-            ClrObject* shape = object_of(h);
+            const HeldHandle h = shapes->held_at(j);
+            const ClrObject* shape = object_of(h.get());
             if (shape && is_assignable(shape->type_name, kind)) at.push_back(j);
-            if (h) free_handle(h);
         }
         return at;
     }

@@ -60,9 +60,8 @@ const char* uncopied_groups(const engine::Worksheet& source) {
     if (!list) return nullptr;
     std::vector<uint64_t> ids;
     for (int32_t i = 0; i < list->count(); ++i) {
-        ClrHandle h = list->handle_at(i);
-        if (const ClrObject* shape = h ? peek_object(h) : nullptr) ids.push_back(shape->id);
-        if (h) free_handle(h);
+        const HeldHandle h = list->held_at(i);
+        if (const ClrObject* shape = h ? peek_object(h.get()) : nullptr) ids.push_back(shape->id);
     }
     for (uint64_t id : ids)
         if (holds_members(id)) return "the grouped shapes";

@@ -25,10 +25,8 @@ using api::Drawing::Shape;
 constexpr const char* kShapes = api::Drawing::ShapeCollection::name;
 
 uint64_t id_at(const ElementList& list, int32_t i) {
-    ClrHandle h = list.handle_at(i);
-    const uint64_t id = h ? object_of(h)->id : 0;
-    if (h) free_handle(h);
-    return id;
+    const HeldHandle h = list.held_at(i);
+    return h ? object_of(h.get())->id : 0;
 }
 
 // The highest number among these shapes and the members of their groups.

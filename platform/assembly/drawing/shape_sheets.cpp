@@ -45,10 +45,8 @@ bool holds(const engine::WorksheetPtr& sheet, uint64_t shape) {
     const uint64_t id = sheet_collection_id<api::Worksheet::get_Shapes>(sheet, kShapes);
     std::unique_ptr<ElementList> list = element_list_of(id, kShapes);
     for (int32_t i = 0; list && i < list->count(); ++i) {
-        ClrHandle h = list->handle_at(i);
-        const bool found = h && object_of(h)->id == shape;
-        if (h) free_handle(h);
-        if (found) return true;
+        const HeldHandle h = list->held_at(i);
+        if (h && object_of(h.get())->id == shape) return true;
     }
     return false;
 }

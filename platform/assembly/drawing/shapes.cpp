@@ -89,11 +89,9 @@ ClrHandle handle_of(uint64_t id, const std::string& type_name) {
 
 int32_t position_of(const ElementList& list, uint64_t id) {
     for (int32_t i = 0; i < list.count(); ++i) {
-        ClrHandle h = list.handle_at(i);
-        ClrObject* o = object_of(h);
-        bool found = o && o->id == id;
-        free_handle(h);
-        if (found) return i;
+        const HeldHandle h = list.held_at(i);
+        const ClrObject* o = object_of(h.get());
+        if (o && o->id == id) return i;
     }
     return -1;
 }
