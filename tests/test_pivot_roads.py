@@ -467,6 +467,28 @@ def test_summaries_of_one_field_are_numbered_apart_by_the_next_free_caption(tabl
         "Average of Amount", "SUM OF AMOUNT3", "Sum of Amount2", "Sum of Amount"]
 
 
+# Every road that puts a summary of the base field Item into the data area.
+@pytest.mark.parametrize("road", [
+    lambda t, kind: t.add_field_to_area(kind.DATA, 1),
+    lambda t, kind: t.add_field_to_area(kind.DATA, "Item"),
+    lambda t, kind: t.add_field_to_area(kind.DATA, t.base_fields[1]),
+    lambda t, kind: t.data_fields.add_by_base_index(1),
+    lambda t, kind: t.data_fields.add(t.base_fields[1]),
+], ids=["by index", "by name", "by field", "area by index", "area by field"])
+def test_a_base_field_s_own_caption_is_numbered_to_the_next_free_one(table, pivot, road):
+    kind = pivot.PivotFieldType
+    table.base_fields[1].display_name = "Amount"
+    table.add_field_to_area(kind.DATA, "Sales")
+    table.data_fields[0].display_name = "AMOUNT2"  # taken, in another case
+    for _ in range(3):
+        road(table, kind)
+    assert [f.display_name for f in table.data_fields] == ["AMOUNT2", "Amount", "Amount3", "Amount4"]
+    table.remove_field(kind.DATA, table.data_fields[2])
+    road(table, kind)
+    assert [f.display_name for f in table.data_fields] == ["AMOUNT2", "Amount", "Amount4", "Amount3"]
+    assert table.base_fields[1].display_name == "Amount"
+
+
 @pytest.fixture
 def summaries(table, pivot):
     """Two summaries of Sales and one of Item in the data area."""
