@@ -64,6 +64,82 @@ def test_the_sources_of_tables_move_with_their_cells(sheet, table, edit, qualifi
     assert (list(sheet.pivot_tables[1].data_source), list(table.data_source)) == (qualified, given)
 
 
+# A reference to another sheet reads alike on every road that takes one as
+# text: a formula, a defined name, a pivot table's source, a chart's series
+# and sparklines all read the sheet it names, however its name is quoted, and in
+# R1C1 where the road takes that notation. Each road answers what it read.
+def read_by_formula(sheet, text, r1c1):
+    cell = sheet.vevad.get("H1")
+    cell.formula = "=SUM(" + text + ")"
+    sheet.workbook.worksheets[1].name = "Renamed"  # the formula follows the sheet it named
+    return cell.formula
+
+
+def read_by_name(sheet, text, r1c1):
+    names = sheet.workbook.worksheets.names
+    name = names[names.add("Data")]
+    setattr(name, "r1c1_refers_to" if r1c1 else "refers_to", "=" + text)
+    found = name.get_range()
+    return found.worksheet.name, found.address
+
+
+def read_by_pivot_source(sheet, text, r1c1):
+    sheet.pivot_tables.add("=" + text, "E3", "P1")
+    return [f.name for f in sheet.pivot_tables[0].base_fields]
+
+
+def read_by_chart_series(sheet, text, r1c1):
+    from zorvex.velto.charts import ChartType
+    chart = sheet.charts.get(sheet.charts.add(ChartType.COLUMN, 6, 0, 20, 6))
+    if r1c1:
+        chart.n_series.add_r1c1(text, True)
+    else:
+        chart.n_series.add(text, True, True)  # names from the header cells of the sheet named
+    return [(s.name, s.points.count) for s in chart.n_series]
+
+
+def read_by_sparklines(sheet, text, r1c1):
+    from zorvex.velto import CellArea
+    from zorvex.velto.charts import SparklineType
+    group = sheet.sparkline_groups[sheet.sparkline_groups.add(SparklineType.LINE, text, False,
+                                                              CellArea.create_cell_area(0, 5, 3, 5))]
+    return [(s.data_range, s.row, s.column) for s in group.sparklines]
+
+
+# What each road reads of the block A1:C4 of SOURCE on the sheet named.
+def expected_reading(reader, name, quoted, text, r1c1):
+    return {"formula": "=SUM(" + text.replace(quoted, "Renamed") + ")",
+            "defined name": (name, "A1:C4"),
+            "pivot source": ["Region", "Item", "Sales"],
+            "chart series": [(None, 4)] * 3 if r1c1 else [("Item", 3), ("Sales", 3)],
+            "sparklines": [(f"{quoted}!A{row + 1}:C{row + 1}", row, 5) for row in range(4)]}[reader]
+
+
+READERS = {"formula": read_by_formula, "defined name": read_by_name, "pivot source": read_by_pivot_source,
+           "chart series": read_by_chart_series, "sparklines": read_by_sparklines}
+A1_ONLY = ("formula", "pivot source", "sparklines")
+REFERENCES = [  # the sheet's name, as a reference quotes it, the reference, whether in R1C1
+    ("apostrophe", "O'Brien", "'O''Brien'", "'O''Brien'!A1:C4", False),
+    ("space", "My data", "'My data'", "'My data'!$A$1:$C$4", False),
+    ("a bang inside", "It's Q1!", "'It''s Q1!'", "'It''s Q1!'!A1:C4", False),
+    ("R1C1", "O'Brien", "'O''Brien'", "'O''Brien'!R1C1:R4C3", True),
+]
+
+
+@pytest.mark.parametrize("reader, name, quoted, text, r1c1", [
+    pytest.param(reader, *case, id=f"{kind}-{reader}")
+    for kind, *case in REFERENCES for reader in READERS if not (case[-1] and reader in A1_ONLY)])
+def test_a_quoted_sheet_name_reads_alike_on_every_road(velto, reader, name, quoted, text, r1c1):
+    book = velto.Workbook()
+    data = book.worksheets[book.worksheets.add()]
+    data.name = name
+    for r, row in enumerate(SOURCE):
+        for c, value in enumerate(row):
+            data.vevad.get(r, c).put_value(value)
+    got = READERS[reader](book.worksheets[0], text, r1c1)
+    assert got == expected_reading(reader, name, quoted, text, r1c1)
+
+
 # ---- pictures -------------------------------------------------------------------------------
 PNG = b"\x89PNG picture"
 
@@ -465,6 +541,28 @@ def test_summaries_of_one_field_are_numbered_apart_by_the_next_free_caption(tabl
     fields[1].display_name = "SUM OF AMOUNT3"  # its own, in another case
     assert [f.display_name for f in table.data_fields] == [
         "Average of Amount", "SUM OF AMOUNT3", "Sum of Amount2", "Sum of Amount"]
+
+
+# Every road that puts a summary of the base field Item into the data area.
+@pytest.mark.parametrize("road", [
+    lambda t, kind: t.add_field_to_area(kind.DATA, 1),
+    lambda t, kind: t.add_field_to_area(kind.DATA, "Item"),
+    lambda t, kind: t.add_field_to_area(kind.DATA, t.base_fields[1]),
+    lambda t, kind: t.data_fields.add_by_base_index(1),
+    lambda t, kind: t.data_fields.add(t.base_fields[1]),
+], ids=["by index", "by name", "by field", "area by index", "area by field"])
+def test_a_base_field_s_own_caption_is_numbered_to_the_next_free_one(table, pivot, road):
+    kind = pivot.PivotFieldType
+    table.base_fields[1].display_name = "Amount"
+    table.add_field_to_area(kind.DATA, "Sales")
+    table.data_fields[0].display_name = "AMOUNT2"  # taken, in another case
+    for _ in range(3):
+        road(table, kind)
+    assert [f.display_name for f in table.data_fields] == ["AMOUNT2", "Amount", "Amount3", "Amount4"]
+    table.remove_field(kind.DATA, table.data_fields[2])
+    road(table, kind)
+    assert [f.display_name for f in table.data_fields] == ["AMOUNT2", "Amount", "Amount4", "Amount3"]
+    assert table.base_fields[1].display_name == "Amount"
 
 
 @pytest.fixture

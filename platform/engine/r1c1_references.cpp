@@ -1,5 +1,6 @@
 // Formula text between A1 and R1C1 notation: R1C1 references read and
 // written from the cell a formula is read from.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -113,6 +114,22 @@ std::optional<Part> a1_part(const R1C1Part& p, int32_t row, int32_t column) {
 }
 
 }  // namespace
+
+namespace reference_text {
+
+std::optional<CellArea> absolute_r1c1_area(const std::string& text, size_t i) {
+    std::optional<Span<R1C1Part>> ref = parse_r1c1_reference(text, i);
+    if (!ref || i != text.size()) return std::nullopt;
+    auto cell = [](const R1C1Part& p) { return p.row.absolute && p.column.absolute; };
+    const R1C1Part& last = ref->last ? *ref->last : ref->first;
+    if (!cell(ref->first) || !cell(last)) return std::nullopt;
+    return CellArea{int32_t(std::min(ref->first.row.value, last.row.value)),
+                    int32_t(std::min(ref->first.column.value, last.column.value)),
+                    int32_t(std::max(ref->first.row.value, last.row.value)),
+                    int32_t(std::max(ref->first.column.value, last.column.value))};
+}
+
+}  // namespace reference_text
 
 std::string to_r1c1(const std::string& formula, int32_t row, int32_t column) {
     check_row_index(row);

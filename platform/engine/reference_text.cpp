@@ -146,6 +146,18 @@ std::string name_of(std::string_view formula, const Token& t) {
     return name;
 }
 
+std::optional<Qualifier> qualifier_at(std::string_view text, size_t i) {
+    if (i >= text.size()) return Qualifier{"", i};
+    const Token t = token_at(text, i);
+    if (qualifies(text, t)) {
+        std::string sheet = name_of(text, t);
+        if (sheet.empty()) return std::nullopt;
+        return Qualifier{std::move(sheet), t.end + 1};
+    }
+    if (t.kind == Token::Kind::Quoted) return std::nullopt;
+    return Qualifier{"", i};
+}
+
 size_t end_of_word(std::string_view formula, size_t i) {
     while (i < formula.size() && continues_token(formula[i])) ++i;
     return i;
@@ -195,14 +207,10 @@ std::optional<std::vector<ReferredArea>> referred_areas(const std::string& text)
     size_t i = !text.empty() && text[0] == '=' ? 1 : 0;
     while (i < text.size()) {
         ReferredArea area;
-        const Token t = token_at(text, i);
-        if (qualifies(text, t)) {
-            area.sheet = name_of(text, t);
-            if (area.sheet.empty()) return std::nullopt;
-            i = t.end + 1;
-        } else if (t.kind == Token::Kind::Quoted) {
-            return std::nullopt;
-        }
+        std::optional<Qualifier> qualifier = qualifier_at(text, i);
+        if (!qualifier) return std::nullopt;
+        area.sheet = std::move(qualifier->sheet);
+        i = qualifier->cells;
         std::optional<Reference> ref = parse_reference(text, i);
         if (!ref) return std::nullopt;
         area.area = area_of(*ref);

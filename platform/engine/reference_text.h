@@ -105,6 +105,26 @@ inline bool qualifies(std::string_view formula, const Token& t) {
 // The name a word or quoted name stands for, its quotes taken off.
 std::string name_of(std::string_view formula, const Token& t);
 
+// The sheet that qualifies a reference written alone from i on
+// ("Sheet2!A1", "'O''Brien'!A1:B4"; a '=' before it is the caller's): its
+// name, quotes taken off, and where its cells start; an empty name and i
+// itself where none qualifies it. Nothing for a quoted name that qualifies
+// nothing, and for an empty one.
+struct Qualifier {
+    std::string sheet;
+    size_t cells;
+};
+std::optional<Qualifier> qualifier_at(std::string_view text, size_t i);
+// The same for a text that is one reference, with or without its '='.
+inline std::optional<Qualifier> qualifier_of(std::string_view text) {
+    return qualifier_at(text, !text.empty() && text[0] == '=' ? 1 : 0);
+}
+
+// The cells of an R1C1 reference of absolute rows and columns that fills
+// `text` from i on ("R2C3", "r2c3:R4C5"), as a data range writes one;
+// nothing for anything else (r1c1_references.cpp).
+std::optional<CellArea> absolute_r1c1_area(const std::string& text, size_t i);
+
 // The end of the run of what continues a token from i on.
 size_t end_of_word(std::string_view formula, size_t i);
 

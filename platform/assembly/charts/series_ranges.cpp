@@ -9,6 +9,7 @@
 #include "../../engine/cell_area.h"
 #include "../../engine/errors.h"
 #include "../../engine/formula_syntax.h"
+#include "../../engine/reference_text.h"
 #include "cells_in_use.h"
 
 namespace standin {
@@ -21,47 +22,18 @@ struct Block {
     bool absolute = false;  // written with '$' marks
 };
 
-// "R2C3", absolute only; advances `at`.
-bool r1c1_cell(const std::string& text, size_t& at, int32_t& row, int32_t& column) {
-    auto number = [&](int32_t& out) {
-        size_t start = at;
-        int64_t value = 0;
-        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && value < (1 << 21))
-            value = value * 10 + (text[at++] - '0');
-        out = static_cast<int32_t>(value - 1);
-        return at > start && value > 0;
-    };
-    if (at >= text.size() || std::toupper(static_cast<unsigned char>(text[at])) != 'R') return false;
-    ++at;
-    if (!number(row) || at >= text.size() || std::toupper(static_cast<unsigned char>(text[at])) != 'C') return false;
-    ++at;
-    return number(column);
-}
-
-std::optional<engine::CellArea> r1c1_area(const std::string& text) {
-    size_t at = 0;
-    engine::CellArea area;
-    if (!r1c1_cell(text, at, area.start_row, area.start_column)) return std::nullopt;
-    area.end_row = area.start_row;
-    area.end_column = area.start_column;
-    if (at < text.size() && text[at] == ':' && !r1c1_cell(text, ++at, area.end_row, area.end_column)) return std::nullopt;
-    if (at != text.size()) return std::nullopt;
-    if (area.end_row < area.start_row) std::swap(area.end_row, area.start_row);
-    if (area.end_column < area.start_column) std::swap(area.end_column, area.start_column);
-    return area;
-}
-
-std::optional<Block> block_of(const std::string& reference) {
-    const std::string& text = reference;
-    const size_t bang = text.rfind('!');
-    const size_t equals = !text.empty() && text[0] == '=' ? 1 : 0;
+// The reference's sheet read as every formula reads it; its cells in A1,
+// or in R1C1 of absolute cells.
+std::optional<Block> block_of(const std::string& text) {
+    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
+    if (!qualifier) return std::nullopt;
     Block block;
-    block.sheet = bang == std::string::npos ? text.substr(0, equals) : text.substr(0, bang + 1);
-    std::string address = text.substr(bang == std::string::npos ? equals : bang + 1);
+    block.sheet = text.substr(0, qualifier->cells);
+    std::string address = text.substr(qualifier->cells);
     block.absolute = address.find('$') != std::string::npos;
     address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
     if (address.empty() || address.find(',') != std::string::npos) return std::nullopt;
-    if (std::optional<engine::CellArea> area = r1c1_area(address)) {
+    if (std::optional<engine::CellArea> area = engine::reference_text::absolute_r1c1_area(address, 0)) {
         block.cells = *area;
         block.r1c1 = true;
     } else {
@@ -238,17 +210,11 @@ bool names_whole_lines(const std::string& reference) {
 
 engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,
                                     const engine::WorksheetPtr& own) {
-    const std::string text = !reference.empty() && reference[0] == '=' ? reference.substr(1) : reference;
-    const size_t bang = text.rfind('!');
-    if (bang == std::string::npos) return own;
-    std::string name = text.substr(0, bang);
-    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
-        name = name.substr(1, name.size() - 2);
-        for (size_t at = name.find("''"); at != std::string::npos; at = name.find("''", at + 1)) name.erase(at, 1);
-    }
-    if (!book) return nullptr;
+    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(reference);
+    if (qualifier && qualifier->sheet.empty()) return own;
+    if (!qualifier || !book) return nullptr;
     try {
-        return book->worksheets().get(name);
+        return book->worksheets().get(qualifier->sheet);
     } catch (const engine::EngineError&) {
         return nullptr;
     }

@@ -17,6 +17,7 @@
 #include "../core/list_members.h"
 #include "../core/refusals.h"
 #include "../../engine/line_moves.h"
+#include "../../engine/reference_text.h"
 #include "../root/kept_references.h"
 #include "../root/table_references.h"
 #include "cells_in_use.h"
@@ -105,9 +106,11 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
     engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
-    size_t bang = text.rfind('!');
-    std::string sheet = bang == std::string::npos ? "" : text.substr(0, bang + 1);
-    std::string address = text.substr(bang == std::string::npos ? 0 : bang + 1);
+    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
+    if (!qualifier) engine::fail(engine::exception_types::kArgument, "The data range " + text + " is no reference to cells.");
+    const size_t cells = qualifier->sheet.empty() ? 0 : qualifier->cells;
+    std::string sheet = text.substr(0, cells);
+    std::string address = text.substr(cells);
     address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
     const engine::CellArea data = engine::parse_area(address);
     engine::validate_area(location);

@@ -81,9 +81,21 @@ std::string shown_caption(const Table& t, size_t place) {
 }
 
 void number_caption(const Table& t, size_t place) {
+    const uint64_t field = t.data_ids[place];
     CaptionChange placed;
     placed.place = place;
-    for (int64_t number = 1; clash(t, placed); ++number) store_int(t.data_ids[place], kCaptionNumber, number + 1);
+    // A caption its base field was given is the new summary's own from the
+    // start: the number goes into that text, since a summary's number would
+    // never show under it.
+    if (std::optional<std::u16string> given = stored_text(field, kept<PivotField::get_DisplayName>)) {
+        const std::string caption = text_of(*given);
+        placed.sets_caption = true;
+        placed.caption = caption;
+        for (int64_t number = 2; clash(t, placed); ++number) placed.caption = caption + std::to_string(number);
+        if (*placed.caption != caption) store_text(field, kept<PivotField::set_DisplayName>, to_utf16(*placed.caption));
+        return;
+    }
+    for (int64_t number = 1; clash(t, placed); ++number) store_int(field, kCaptionNumber, number + 1);
 }
 
 void check_captions_apart(const Table& t, const CaptionChange& change) {

@@ -18,7 +18,8 @@ namespace standin::pivot {
 std::string shown_caption(const Table& t, size_t place);
 
 // Gives the data field just placed at `place` the first number under which
-// its summary's caption is free among the other data fields.
+// its caption (its summary's, or the one its base field was given) is free
+// among the other data fields.
 void number_caption(const Table& t, size_t place);
 
 // A change of what data fields show: of the one at `place`, or of every one

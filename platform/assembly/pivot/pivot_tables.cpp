@@ -19,6 +19,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../../engine/cell_names.h"
+#include "../../engine/reference_text.h"
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -90,9 +91,11 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
 
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
 // and the values below them.
-Source header_of(uint64_t collection, std::string source) {
+Source header_of(uint64_t collection, const std::string& text) {
+    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
+    if (!qualifier) engine::fail(engine::exception_types::kArgument, "The source data " + text + " is no reference to cells.");
+    std::string source = text.substr(qualifier->cells);
     source.erase(std::remove(source.begin(), source.end(), '$'), source.end());
-    if (!source.empty() && source[0] == '=') source.erase(0, 1);
     BookPtr book;
     engine::WorksheetPtr sheet;
     {
@@ -104,13 +107,9 @@ Source header_of(uint64_t collection, std::string source) {
         }
     }
     if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in builds pivot tables only in a sheet's own collection.");
-    size_t bang = source.rfind('!');
-    if (bang != std::string::npos) {
-        std::string name = source.substr(0, bang);
-        if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') name = name.substr(1, name.size() - 2);
-        sheet = book->worksheets().get(name);
-        if (!sheet) engine::fail(engine::exception_types::kArgument, "The source data refers to no sheet named '" + name + "'.");
-        source.erase(0, bang + 1);
+    if (!qualifier->sheet.empty()) {
+        sheet = book->worksheets().get(qualifier->sheet);
+        if (!sheet) engine::fail(engine::exception_types::kArgument, "The source data refers to no sheet named '" + qualifier->sheet + "'.");
     }
     size_t colon = source.find(':');
     if (colon == std::string::npos) engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
