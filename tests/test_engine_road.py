@@ -288,7 +288,7 @@ def test_adding_a_taken_name_is_refused(book):
     (("#DIV/0!", True), 32, "#DIV/0!", ("string_value", "#DIV/0!")),
     (("2024-01-02", True), 4, "2024-01-02 00:00:00", ("string_value", "2024-01-02 00:00:00")),
     ((datetime.date(2024, 1, 2),), 4, "2024-01-02 00:00:00", ("date_time_value", datetime.datetime(2024, 1, 2))),
-    ((2**40,), 2, "1099511627776", ("double_value", 2.0**40)),
+    ((2**40,), 2, "1.09951E+12", ("double_value", 2.0**40)),  # General shows 12 digits or more in scientific notation
 ])
 def test_values_round_trip_with_their_type(book, args, kind, as_text, read):
     _, grid = book
@@ -311,7 +311,7 @@ UTC = datetime.timezone.utc
     (True, "IS_BOOL", "TRUE", ("bool_value", True)),
     (7, "IS_NUMERIC", "7", ("int_value", 7)),
     (-2**31, "IS_NUMERIC", "-2147483648", ("int_value", -2**31)),
-    (2**40, "IS_NUMERIC", "1099511627776", ("double_value", 2.0**40)),
+    (2**40, "IS_NUMERIC", "1.09951E+12", ("double_value", 2.0**40)),
     (2.5, "IS_NUMERIC", "2.5", ("double_value", 2.5)),
     ("héllo ☃", "IS_STRING", "héllo ☃", ("string_value", "héllo ☃")),
     ("12", "IS_STRING", "12", ("int_value", 12)),

@@ -271,7 +271,7 @@ def test_awkward_text_reads_back_as_written(velto, tmp_path, road, fmt, text):
 SHOWN = [
     (0.1 + 0.2, 0, None, "0.3"),
     (-0.0, 0, None, "0"),
-    (2 ** 40, 0, None, "1099511627776"),
+    (2 ** 40, 0, None, "1.09951E+12"),
     (1e-7, 0, None, "1E-07"),
     (1234.5, 4, None, '"1,234.50"'),
     (0.1, 10, None, "10.00%"),

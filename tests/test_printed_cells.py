@@ -431,6 +431,111 @@ def test_what_a_page_draws_alike_still_prints(velto, tmp_path):
     assert poppler("pdftotext", data, tmp_path, "-layout").split() == ["Fruit", "apple", "0", "fig"]
 
 
+# Each kind of token a number format holds, on a value in a column 30
+# characters wide: (code, or a built-in format's number; the value; the
+# text its page prints, or what the refusal says after "its number format
+# CODE "). A page prints the cell's text as one run at one edge; what a
+# sheet lays out beyond that run is refused.
+FORMAT_TOKENS = [
+    ("0.00", 5, "5.00"),
+    ("#,##0", 1234567, "1,234,567"),
+    ("0%", 0.25, "25%"),
+    ("0.00E+00", 12345, "1.23E+04"),
+    ('"No."0', 5, "No.5"),
+    ("\\#0", 5, "#5"),
+    ("0_ ", 5, "5"),  # the room of a space is a space
+    ("@", "ab", "ab"),
+    ("General", 5, "5"),
+    ("yyyy-mm-dd", 45000, "2023-03-15"),
+    ("h:mm AM/PM", 0.75, "6:00 PM"),
+    ("[h]:mm", 1.5, "36:00"),
+    ("*-0", 5, "fills its cell with a repeated character (*-), which the engine does not"),
+    ("@*.", "ab", "fills its cell with a repeated character (*.)"),
+    ('"$"* #,##0.00', 5, "fills its cell with a repeated character (* )"),
+    (42, 5, "leaves a blank as wide as a character (_()"),
+    (44, -1234.5, "leaves a blank as wide as a character (_()"),
+    ("0_)", 5, "leaves a blank as wide as a character (_)), which the engine does not"),
+    (37, 5, "leaves a blank as wide as a character (_))"),
+    ("0;-0;0;@*x", "ab", "fills its cell with a repeated character (*x)"),  # in the text section
+]
+BUILT_IN_CODES = {37: "#,##0_);(#,##0)", 42: '_($* #,##0_);_($* (#,##0);_($* "-"_);_(@_)',
+                  44: '_($* #,##0.00_);_($* (#,##0.00);_($* "-"??_);_(@_)'}
+DRAWN_TOKENS = [row for row in FORMAT_TOKENS if "character (" not in row[2]]
+UNDRAWN_TOKENS = [row for row in FORMAT_TOKENS if "character (" in row[2]]
+
+
+def _formatted(code, value):
+    def give(velto, book):
+        grid = book.worksheets[0].vevad
+        grid.set_column_width(0, 30.0)
+        cell = grid.get("A1")
+        cell.put_value(value)
+        style = book.create_style()
+        if isinstance(code, int):
+            style.number = code
+        else:
+            style.custom = code
+        cell.set_style(style)
+    return give
+
+
+@needs_poppler
+def test_a_number_formats_drawn_tokens_print_as_the_cell_shows_them(velto, tmp_path):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.set_column_width(0, 30.0)
+    for row, (code, value, _) in enumerate(DRAWN_TOKENS):
+        cell = grid.get(row, 0)
+        cell.put_value(value)
+        style = book.create_style()
+        style.custom = code
+        cell.set_style(style)
+    printed = poppler("pdftotext", saved(book, velto.SaveFormat.PDF), tmp_path, "-layout").split()
+    assert printed == " ".join(text for _, _, text in DRAWN_TOKENS).split()
+
+
+@pytest.mark.parametrize("code, value, does", UNDRAWN_TOKENS, ids=[str(row[0]) for row in UNDRAWN_TOKENS])
+def test_a_number_format_laid_out_beyond_its_text_is_refused_by_name_with_nothing_written(velto, tmp_path, code, value,
+                                                                                         does):
+    book = velto.Workbook()
+    _formatted(code, value)(velto, book)
+    cell = book.worksheets[0].vevad.get("A1")
+    shown = cell.display_string_value
+    refused_pdf(velto, tmp_path, _formatted(code, value),
+                "cell A1 on Sheet1: its number format %s %s" % (BUILT_IN_CODES.get(code, code), does))
+    assert cell.display_string_value == shown  # the cell's own text keeps what the sheet shows of it
+
+
+# (a number, what the general format shows of it however wide its column):
+# from 12 digits before the point, six significant digits in scientific
+# notation, their trailing zeros dropped.
+GENERAL_NUMBERS = [
+    (123456789012, "1.23457E+11"),
+    (1234567890123, "1.23457E+12"),
+    (9007199254740992, "9.0072E+15"),
+    (100000000000, "1E+11"),
+    (999999999999, "1E+12"),  # rounded up a digit
+    (-123456789012, "-1.23457E+11"),
+    (123456789012.75, "1.23457E+11"),
+    (12345678901, "12345678901"),  # eleven digits show as they are
+    (99999999999.5, "99999999999.5"),
+]
+
+
+@needs_poppler
+@pytest.mark.parametrize("value, shown", GENERAL_NUMBERS, ids=[repr(row[0]) for row in GENERAL_NUMBERS])
+def test_the_general_format_shows_long_numbers_alike_in_the_cell_a_text_save_and_a_page(velto, tmp_path, value,
+                                                                                        shown):
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.set_column_width(0, 30.0)
+    cell = grid.get("A1")
+    cell.put_value(value)
+    assert cell.display_string_value == cell.string_value == shown
+    assert saved(book, velto.SaveFormat.CSV).decode().split() == [shown]
+    assert poppler("pdftotext", saved(book, velto.SaveFormat.PDF), tmp_path).split() == [shown]
+
+
 def pages_of_styled_blanks(velto, count):
     """`count` rows with a number at either side of a blank cell that keeps a
     style, cut into pages of 40 rows: a PDF of them."""

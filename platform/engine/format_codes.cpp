@@ -4,6 +4,7 @@
 #include "format_codes.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,9 +98,12 @@ Section read_section(std::string_view code, std::string_view text) {
         } else if (c == '\\' || c == '_' || c == '*') {
             // The character after it is a whole UTF-8 character, never a byte of one.
             const size_t next = utf8_character_size(text, i + 1);
-            if (c == '\\') literal(std::string(text.substr(i + 1, next)));
-            if (c == '_') literal(" ");  // the room of the next character
-            i += 1 + std::max<size_t>(next, 1);  // a fill character repeats to the cell's width, which text has not
+            const std::string of(text.substr(i + 1, next));
+            // The room of a space is a space; a fill repeats to the cell's width, which text has not.
+            if (c == '\\' || (c == '_' && of == " ")) literal(of);
+            else if (c == '_') section.tokens.push_back({Kind::Space, " ", 1, of});
+            else section.tokens.push_back({Kind::Fill, "", 1, of});
+            i += 1 + std::max<size_t>(next, 1);
         } else if (c == '[') {
             const size_t end = text.find(']', i);
             if (end == std::string_view::npos) unrendered(code, "a bracket is not closed");
@@ -191,6 +195,48 @@ std::string drawn_bracket(std::string_view code) {
             i = end;
         }
     }
+    return {};
+}
+
+namespace {
+
+// What a page draws of each kind of token: the cell's text, printed as one
+// run at its cell's edge, lays out every kind but those named here, which a
+// sheet lays out beyond the text (a fill spreads to the cell's width, a
+// character's room is as wide as that character, not a space).
+struct OnPage {
+    Kind kind;
+    const char* undrawn;  // what the token does that the page does not; null where it draws it
+};
+constexpr OnPage kOnPage[] = {
+    {Kind::Literal, nullptr}, {Kind::Fill, "fills its cell with a repeated character"},
+    {Kind::Space, "leaves a blank as wide as a character"},
+    {Kind::Digit, nullptr}, {Kind::Point, nullptr}, {Kind::Group, nullptr}, {Kind::Percent, nullptr},
+    {Kind::Exponent, nullptr}, {Kind::Slash, nullptr}, {Kind::Text, nullptr}, {Kind::General, nullptr},
+    {Kind::Year, nullptr}, {Kind::Month, nullptr}, {Kind::Day, nullptr}, {Kind::Hour, nullptr},
+    {Kind::Minute, nullptr}, {Kind::Second, nullptr}, {Kind::SecondFraction, nullptr}, {Kind::AmPm, nullptr},
+    {Kind::ElapsedHour, nullptr}, {Kind::ElapsedMinute, nullptr}, {Kind::ElapsedSecond, nullptr},
+};
+constexpr bool listed_in_order() {
+    for (size_t i = 0; i < std::size(kOnPage); ++i)
+        if (size_t(kOnPage[i].kind) != i) return false;
+    return size_t(Kind::ElapsedSecond) + 1 == std::size(kOnPage);
+}
+static_assert(listed_in_order(), "every kind of token is listed once, in its order");
+
+}  // namespace
+
+UndrawnToken undrawn_token(std::string_view code) {
+    std::vector<Section> sections;
+    try {
+        sections = read_code(code);
+    } catch (const EngineError&) {
+        return {};
+    }
+    for (const Section& section : sections)
+        for (const Token& token : section.tokens)
+            if (const char* undrawn = kOnPage[size_t(token.kind)].undrawn)
+                return {(token.kind == Kind::Fill ? "*" : "_") + token.of, undrawn};
     return {};
 }
 

@@ -10,14 +10,18 @@
 namespace engine::format_codes {
 
 enum class Kind {
-    Literal, Digit, Point, Group, Percent, Exponent, Slash, Text, General,
+    Literal, Fill, Space, Digit, Point, Group, Percent, Exponent, Slash, Text, General,
     Year, Month, Day, Hour, Minute, Second, SecondFraction, AmPm, ElapsedHour, ElapsedMinute, ElapsedSecond,
 };
 
 struct Token {
     Kind kind;
-    std::string text;  // a literal's text, a digit's placeholder, an AM/PM marker as written
+    // A literal's text, a digit's placeholder, an AM/PM marker as written;
+    // for a fill (*c) or a character's room (_c), what the cell's text shows
+    // of it, and the character in `of`.
+    std::string text;
     int width = 1;     // the run of a date or time letter; the digits of a second's fraction
+    std::string of;
 };
 
 struct Section {
@@ -26,6 +30,8 @@ struct Section {
 };
 
 inline bool is_date_kind(Kind kind) { return kind >= Kind::Year; }
+// Whether the token shows its `text` as it stands.
+inline bool is_literal_kind(Kind kind) { return kind == Kind::Literal || kind == Kind::Fill || kind == Kind::Space; }
 
 // Refuses the code, saying what of it the engine does not render.
 [[noreturn]] void unrendered(std::string_view code, const std::string& what);
@@ -34,6 +40,15 @@ inline bool is_date_kind(Kind kind) { return kind >= Kind::Year; }
 // by a condition, as written ("[Red]", "[>100]"): what a sheet shows of the
 // code beyond its text. Empty for none.
 std::string drawn_bracket(std::string_view code);
+
+// The first token of `code` that a page, printing the cell's text as one
+// run, would not draw as a sheet lays it out, as written ("*-", "_)"), and
+// what it does ("fills its cell with a repeated character"); empty for none
+// and for a code the engine does not render, which its text refuses.
+struct UndrawnToken {
+    std::string written, does;
+};
+UndrawnToken undrawn_token(std::string_view code);
 
 // The sections of `code` (at most four), each minute told from a month.
 std::vector<Section> read_code(std::string_view code);

@@ -57,7 +57,7 @@ std::string render_text(const std::vector<Section>& sections, const std::string&
     if (!section) return text;
     std::string out;
     for (const Token& token : section->tokens) {
-        if (token.kind == Kind::Literal) out += token.text;
+        if (is_literal_kind(token.kind)) out += token.text;
         else if (token.kind == Kind::Text) out += text;
     }
     return out;
@@ -109,7 +109,7 @@ std::string format_value(const CellValue& value, std::string_view code, bool dat
     const bool general = sections.size() == 1 && sections[0].tokens.size() == 1 && sections[0].tokens[0].kind == Kind::General;
     switch (value_type(value)) {
         case CellValueType::IsNumeric:
-            return general ? read_string(value) : render(code, sections, read_double(value), date1904);
+            return general ? format_general_shown(read_double(value)) : render(code, sections, read_double(value), date1904);
         case CellValueType::IsDateTime:
             return general ? read_string(value, date1904)
                            : render(code, sections, date_time_to_serial(read_date_time(value), date1904), date1904);

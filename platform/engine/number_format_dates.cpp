@@ -46,7 +46,9 @@ std::string render_date(std::string_view code, const Section& section, double se
     for (const Token& token : section.tokens) {
         const int w = token.width;
         switch (token.kind) {
-            case Kind::Literal: out += token.text; break;
+            case Kind::Literal:
+            case Kind::Fill:
+            case Kind::Space: out += token.text; break;
             case Kind::Year: out += w <= 2 ? padded(year % 100, 2) : padded(year, 4); break;
             case Kind::Month:
                 if (w <= 2) out += padded(month, w);

@@ -189,7 +189,9 @@ std::string render_number(std::string_view code, const Section& section, double 
     bool fraction_done = false, exponent_done = false;
     for (const Token& token : section.tokens) {
         switch (token.kind) {
-            case Kind::Literal: out += token.text; break;
+            case Kind::Literal:
+            case Kind::Fill:
+            case Kind::Space: out += token.text; break;
             case Kind::Digit:
                 if (after_exponent) {
                     if (!exponent_done) {
@@ -219,7 +221,7 @@ std::string render_number(std::string_view code, const Section& section, double 
                 after_exponent = true;
                 break;
             case Kind::General:
-            case Kind::Text: out += format_general(scaled); break;
+            case Kind::Text: out += format_general_shown(scaled); break;
             default: break;
         }
     }

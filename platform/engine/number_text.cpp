@@ -50,6 +50,13 @@ std::string format_general(double value) {
     return buffer;
 }
 
+std::string format_general_shown(double value) {
+    if (!std::isfinite(value) || std::fabs(value) < 1e11) return format_general(value);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.6G", value);
+    return buffer;
+}
+
 std::string format_round_trip(double value) {
     if (!std::isfinite(value)) return non_finite(value);
     char buffer[64];

@@ -15,6 +15,11 @@ inline constexpr std::string_view kCurrencySymbol = "$";
 
 // Up to 15 significant digits, as a spreadsheet's general format shows them.
 std::string format_general(double value);
+// A number as a cell in the general format shows it: format_general's
+// digits up to 11 before the point; from 12 on, in scientific notation of
+// six significant digits, their trailing zeros dropped ("1.23457E+11",
+// "1E+11"), however wide its column.
+std::string format_general_shown(double value);
 // The shortest text that reads back as the same double.
 std::string format_round_trip(double value);
 

@@ -265,4 +265,10 @@ void standin::refuse_undrawn_cell(const engine::Cell& cell, const std::string& w
                                  ("its number format " + *code + " colours its text or chooses it by a condition (" +
                                   drawn + "), which the engine does not")
                                      .c_str());
+    const engine::format_codes::UndrawnToken token = code ? engine::format_codes::undrawn_token(*code)
+                                                          : engine::format_codes::UndrawnToken{};
+    if (!token.written.empty())
+        engine::refuse_unprinted(
+            output, where,
+            ("its number format " + *code + " " + token.does + " (" + token.written + "), which the engine does not").c_str());
 }
