@@ -88,7 +88,8 @@ def test_a_wide_header_row_imported_grows_with_its_columns_not_their_square():
 
 # A small block edit beside a full sheet costs what it touches: counted
 # beside an empty sheet and beside 20,000 cells (200 rows of 100 numbers),
-# each edit away from the data. Rows inserted at the last row of data and
+# each edit away from the data, and so does asking whether a cell there
+# may be deleted. Rows inserted at the last row of data and
 # deleted again shift that row's 100 cells, beside one row of data or
 # beside the 200 rows above it.
 BLOCK_EDITS = """
@@ -114,6 +115,7 @@ SMALL_EDITS = {
     "a row inserted below the data": "g.insert_rows(40000, 1)",
     "a cell inserted below the data": "g.insert_range(cell(40000, 0), velto.ShiftType.DOWN)",
     "a row inserted at the last row of data and deleted": "h.insert_rows(ROWS, 1); h.delete_rows(ROWS, 1)",
+    "a cell's deletion below the data asked about": "g.is_deleting_range_enabled(40000, 0, 1, 1)",
 }
 MOST_BESIDE = 2.0  # beside the full sheet, for the same edit beside an empty one
 
