@@ -4,6 +4,7 @@ script takes, what each step passes to .NET, the refusals on the Python
 side, and the handles it leaves behind."""
 import datetime
 import gc
+import json
 import os
 import re
 import sys
@@ -247,6 +248,43 @@ def test_the_title_style_styles_the_title_row_only(velto, utility, grid):
         True, True, False, False]
     style.font.is_bold = False  # the cells keep a copy
     assert grid.get(9, 0).get_style().font.is_bold
+
+
+# What an import gives its cells beside their values waits for all of them:
+# a text past what a cell holds, met after other cells were written, leaves
+# every cell's value and style as they were.
+LONG = "x" * 40000
+
+
+NUMBERS = {"number_format": "0.00"}
+DATES = {"convert_numeric_or_date": True, "date_format": "yyyy-mm-dd"}
+TITLES = {"title_style": "bold"}
+IN_AN_OBJECT = [{"n": 5, "d": "2024-01-31", "x": LONG}]
+IN_AN_ARRAY = [[5, "2024-01-31"], [7, LONG]]
+AS_A_TITLE = [{"n": 5, "d": "2024-01-31", LONG: 1}]
+
+
+@pytest.mark.parametrize("settings, rows", [
+    (NUMBERS, IN_AN_OBJECT), (NUMBERS, IN_AN_ARRAY), (DATES, IN_AN_OBJECT), (DATES, IN_AN_ARRAY),
+    (TITLES, IN_AN_OBJECT), (TITLES, AS_A_TITLE),
+], ids=["number format, an object's value", "number format, an array's value", "date format, an object's value",
+        "date format, an array's value", "title style, an object's value", "title style, a title"])
+def test_an_import_refused_after_some_cells_leaves_their_values_and_styles(velto, utility, settings, rows):
+    grid = velto.Workbook().worksheets[0].vevad
+    grid.get("A1").put_value("old")
+    layout = utility.JsonLayoutOptions()
+    for name, value in settings.items():
+        if value == "bold":
+            value = grid.get("A1").get_style()
+            value.font.is_bold = True
+        setattr(layout, name, value)
+    cells = [grid.get(row, column) for row in range(3) for column in range(3)]
+    def state():
+        return [(c.value, c.get_style().custom, c.get_style().font.is_bold) for c in cells]
+    before = state()
+    with pytest.raises(RuntimeError, match="32767"):
+        utility.JsonUtility.import_data(json.dumps(rows), grid, 0, 0, layout)
+    assert state() == before
 
 
 # Only JSON's numbers are numbers: what C's reader would also take (words,

@@ -84,3 +84,53 @@ def test_a_wide_header_row_imported_grows_with_its_columns_not_their_square():
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         narrow, wide = pool.map(imported, (1000, 4000))
     assert wide <= MOST_GROWTH * narrow, "%d instructions for 4,000 columns, %d for 1,000" % (wide, narrow)
+
+
+# A small block edit beside a full sheet costs what it touches: counted
+# beside an empty sheet and beside 20,000 cells (200 rows of 100 numbers),
+# each edit away from the data, and so does asking whether a cell there
+# may be deleted. Rows inserted at the last row of data and
+# deleted again shift that row's 100 cells, beside one row of data or
+# beside the 200 rows above it.
+BLOCK_EDITS = """
+def rows_of_data(grid, rows):
+    if rows:
+        grid.create_range(0, 0, rows, 100).value = [[r * 100 + k for k in range(100)] for r in range(rows)]
+    return grid
+def cell(row, column):
+    return velto.CellArea.create_cell_area(row, column, row, column)
+rows_of_data(g, ROWS)
+g.get(30000, 0).put_value("source")
+source = g.create_range(30000, 0, 1, 1)
+target = g.create_range(30002, 0, 1, 1)
+h = rows_of_data(velto.Workbook().worksheets[0].vevad, ROWS + 1)
+import_data = velto.utility.JsonUtility.import_data
+"""
+SMALL_EDITS = {
+    "a cell copied": "target.copy(source)",
+    "a cell's contents copied": "target.copy_data(source)",
+    "a row copied": "g.copy_row(g, 30000, 30001)",
+    "a cell imported": "import_data('[[1]]', g, 30003, 0, None)",
+    "a cell moved there and back": "g.move_range(cell(30000, 0), 30000, 1); g.move_range(cell(30000, 1), 30000, 0)",
+    "a row inserted below the data": "g.insert_rows(40000, 1)",
+    "a cell inserted below the data": "g.insert_range(cell(40000, 0), velto.ShiftType.DOWN)",
+    "a row inserted at the last row of data and deleted": "h.insert_rows(ROWS, 1); h.delete_rows(ROWS, 1)",
+    "a cell's deletion below the data asked about": "g.is_deleting_range_enabled(40000, 0, 1, 1)",
+}
+MOST_BESIDE = 2.0  # beside the full sheet, for the same edit beside an empty one
+
+
+def test_a_small_block_edit_beside_a_full_sheet_costs_what_it_touches():
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+    calls = list(SMALL_EDITS.values())
+
+    def counted(rows):
+        setup = instructions.SETUP + "ROWS = %d\n" % rows + BLOCK_EDITS
+        return instructions.measure([TREE], calls, 5, 25, sys.executable, setup)[TREE]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        empty, full = pool.map(counted, (0, 200))
+    costly = ["%s: %.0f instructions beside 20,000 cells, %.0f beside none" % (name, full[call], empty[call])
+              for name, call in SMALL_EDITS.items() if full[call] > MOST_BESIDE * empty[call]]
+    assert not costly, costly

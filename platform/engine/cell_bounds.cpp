@@ -24,14 +24,15 @@ void check_block(int32_t row, int32_t column, int64_t rows, int64_t columns, con
                              area_name({row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1}));
 }
 
-// A write that goes cell by cell is made on a copy, so that the grid takes
-// it as every edit does (commit): all of it once the guards took it.
+// A write that goes cell by cell is made on a copy of the area's cells, so
+// that the grid takes it as every edit does (commit): all of it once the
+// guards took it, and what it wrote beside the area not at all.
 void Vevad::write_whole(const CellArea& area, const std::function<void(Vevad& copy)>& write) {
     validate_area(area);
     Vevad copy(sheet_);
-    copy.state_ = state_;
+    copy.state_.cells = cells_within(state_.cells, area);
     write(copy);
-    commit(copy.state_, {area});
+    commit(cells_within(copy.state_.cells, area), {area});
 }
 
 }  // namespace engine

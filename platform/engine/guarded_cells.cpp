@@ -40,7 +40,7 @@ CellWrites Vevad::block_writes(int32_t row, int32_t column, const ValueBlock& bl
 
 // Each guarded cell once, though the areas overlap (a move's source and
 // destination).
-CellWrites Vevad::state_writes(const GridState& next, const std::vector<CellArea>& areas) const {
+CellWrites Vevad::state_writes(const CellMap& next, const std::vector<CellArea>& areas) const {
     CellWrites writes;
     for (size_t k = 0; k < areas.size(); ++k)
         for (const GuardedArea* guarded : guarded_.meeting(areas[k])) {
@@ -51,8 +51,8 @@ CellWrites Vevad::state_writes(const GridState& next, const std::vector<CellArea
                      c <= std::min(area.end_column, edited.end_column); ++c) {
                     if (std::any_of(areas.begin(), areas.begin() + k, [&](const CellArea& a) { return a.contains(r, c); }))
                         continue;
-                    auto held = next.cells.find({r, c});
-                    writes.push_back({r, c, held == next.cells.end() ? CellValue() : held->second.value, guarded->owner});
+                    auto held = next.find({r, c});
+                    writes.push_back({r, c, held == next.end() ? CellValue() : held->second.value, guarded->owner});
                 }
         }
     return writes;
@@ -75,19 +75,6 @@ void Vevad::ask_guards(const CellWrites& writes) const {
 
 void Vevad::tell_guards(const CellWrites& writes) const {
     if (!writes.empty()) guarded_write_observers.tell(*this, writes);
-}
-
-void Vevad::commit(GridState& next, const std::vector<CellArea>& areas) {
-    check_cells_held(next, areas);
-    const CellWrites writes = guarded_.empty() ? CellWrites() : state_writes(next, areas);
-    ask_guards(writes);
-    state_.swap(next);
-    // A state built whole may bring formulas from a copy: looked for only
-    // while none was noted, on a road that has already walked every cell.
-    if (!may_hold_formulas_ &&
-        std::any_of(state_.cells.begin(), state_.cells.end(), [](const auto& cell) { return !cell.second.formula.empty(); }))
-        took_formulas();
-    tell_guards(writes);
 }
 
 }  // namespace engine

@@ -55,13 +55,13 @@ void Vevad::check_rewrite_held(const std::string& formula, const std::string& sh
                                       std::to_string(limits::kFormulaLength.most) + ".");
 }
 
-void Vevad::check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const {
+void Vevad::check_cells_held(const CellMap& next, const std::vector<CellArea>& areas) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
     if (!book || !book->checks_cell_text()) return;
     for (const CellArea& area : areas)
-        for (auto it = next.cells.lower_bound({area.start_row, area.start_column});
-             it != next.cells.end() && it->first.first <= area.end_row; ++it)
-            if (area.contains(it->first.first, it->first.second)) check_cell(it->first, it->second);
+        for (auto it = next_in(next, next.lower_bound({area.start_row, area.start_column}), area); it != next.end();
+             it = next_in(next, std::next(it), area))
+            check_cell(it->first, it->second);
 }
 
 void Vevad::check_lengths_held(bool checked) const {

@@ -95,6 +95,7 @@ void follow_renamed_name(Workbook& book, const BookRewrites& followers, const st
 
 bool references_can_follow(const Worksheet& sheet, const ReferenceEdit& edit) {
     auto follows = [&](const Worksheet& keeper) {
+        if (!keeper.vevad().may_hold_formulas()) return true;  // a grid of values answers without a walk
         for (const auto& [key, cell] : keeper.vevad().cells()) {
             if (cell.formula.empty()) continue;
             try {

@@ -234,10 +234,9 @@ void Vevad::import_array(const std::vector<CellValue>& values, int32_t first_row
 
 void Vevad::clear_contents(const CellArea& area) {
     validate_area(area);
-    const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(GridState(), {area});
+    const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(CellMap(), {area});
     ask_guards(guarded);
-    for (auto it = state_.cells.lower_bound({area.start_row, 0}); it != state_.cells.end() && it->first.first <= area.end_row;)
-        it = area.contains(it->first.first, it->first.second) ? state_.cells.erase(it) : std::next(it);
+    erase_cells_in(state_.cells, area);
     tell_guards(guarded);
 }
 
@@ -247,8 +246,10 @@ void Vevad::clear_range(const CellArea& area) {
 }
 
 void Vevad::clear() {
-    GridState empty;
-    commit(empty, {CellArea{0, 0, kMaxRow, kMaxColumn}});
+    commit(CellMap(), {CellArea{0, 0, kMaxRow, kMaxColumn}}, [](GridState& state) {
+        GridState empty;
+        state.swap(empty);
+    });
 }
 
 // ---- merging --------------------------------------------------------------

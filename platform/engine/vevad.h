@@ -38,7 +38,28 @@ using CellKey = std::pair<int32_t, int32_t>;  // (row, column)
 using CellMap = std::map<CellKey, CellData>;
 using ValueBlock = std::vector<std::vector<CellValue>>;  // rows of values
 
-// Everything a grid holds. Edits build a new state and swap it in at the end.
+// The first cell at or after `it` that lies inside `area`: the cells of a
+// row beside the area are passed with one search, so that a walk over an
+// area pays for its cells and its rows that hold any, not for the cells
+// beside it. A walk starts at cells.lower_bound({start_row, start_column}).
+template <class Map, class It>
+It next_in(Map& cells, It it, const CellArea& area) {
+    while (it != cells.end() && it->first.first <= area.end_row) {
+        const CellKey& key = it->first;
+        if (key.second < area.start_column) it = cells.lower_bound({key.first, area.start_column});
+        else if (key.second > area.end_column) it = cells.lower_bound({key.first + 1, area.start_column});
+        else return it;
+    }
+    return cells.end();
+}
+
+// The cells of `cells` inside `area`, erased or copied out, each for what
+// the walk above costs.
+void erase_cells_in(CellMap& cells, const CellArea& area);
+CellMap cells_within(const CellMap& cells, const CellArea& area);
+
+// Everything a grid holds. An edit works out and checks what it changes,
+// then changes only that in place.
 struct GridState {
     CellMap cells;
     MergedAreas merges;
@@ -271,13 +292,20 @@ private:
     // The guarded cells of a block written at (row, column), with their values.
     CellWrites block_writes(int32_t row, int32_t column, const ValueBlock& block) const;
     // The guarded cells inside the areas, as `next` holds them: what an edit
-    // that builds its new state and swaps it in writes there.
-    CellWrites state_writes(const GridState& next, const std::vector<CellArea>& areas) const;
+    // that puts `next` in place of the areas' cells writes there.
+    CellWrites state_writes(const CellMap& next, const std::vector<CellArea>& areas) const;
     // The guards asked (nothing to ask for no cells) and told.
     void ask_guards(const CellWrites& writes) const;
     void tell_guards(const CellWrites& writes) const;
-    // `next` swapped in once the guards took what it writes inside `areas`.
-    void commit(GridState& next, const std::vector<CellArea>& areas);
+    // What else of the grid an edit changes (merged areas, line sizes,
+    // cells beside its areas), made once its cells are in; it never throws.
+    using RestOfEdit = std::function<void(GridState& state)>;
+    // `next`, the cells that the areas hold after an edit and none beside
+    // them, measured (check_cells_held) and put in place of what the areas
+    // held once the guards took it (put_in). The edit costs what it touches.
+    void commit(CellMap next, const std::vector<CellArea>& areas, const RestOfEdit& rest = {});
+    // commit without measuring: for cells the grid already holds.
+    void put_in(CellMap next, const std::vector<CellArea>& areas, const RestOfEdit& rest);
     // The restriction check of the workbook's settings (held_lengths.cpp):
     // while the workbook checks them, a text longer than a cell holds is
     // refused on every road that gives a cell a text, and a formula longer
@@ -293,7 +321,7 @@ private:
     void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
     // The texts and formulas that `next` holds inside the areas, which a
     // copy brings there.
-    void check_cells_held(const GridState& next, const std::vector<CellArea>& areas) const;
+    void check_cells_held(const CellMap& next, const std::vector<CellArea>& areas) const;
 
     friend class CellMoves;
     // A checked edit of lines (lines_edit, checked_range_edit) made. Given

@@ -1,5 +1,7 @@
 // Copying rows, columns and areas, from this grid or another, and moving an
 // area within the grid.
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "errors.h"
@@ -29,18 +31,13 @@ void refuse_cut_merges(const MergedAreas& merges, const CellArea& area, const st
             fail(exception_types::kInvalidOperation, edit + " would split the merged area " + area_name(m));
 }
 
-std::vector<std::pair<CellKey, CellData>> cells_in(const CellMap& cells, const CellArea& area, int32_t rows,
-                                                   int32_t columns) {
-    std::vector<std::pair<CellKey, CellData>> out;
-    for (auto it = cells.lower_bound({area.start_row, 0}); it != cells.end() && it->first.first <= area.end_row; ++it)
-        if (area.contains(it->first.first, it->first.second))
-            out.emplace_back(CellKey{it->first.first + rows, it->first.second + columns}, it->second);
+// The cells of the area, placed `rows` down and `columns` right.
+CellMap cells_in(const CellMap& cells, const CellArea& area, int32_t rows, int32_t columns) {
+    CellMap out;
+    for (auto it = next_in(cells, cells.lower_bound({area.start_row, area.start_column}), area); it != cells.end();
+         it = next_in(cells, std::next(it), area))
+        out.emplace_hint(out.end(), CellKey{it->first.first + rows, it->first.second + columns}, it->second);
     return out;
-}
-
-void erase_in(CellMap& cells, const CellArea& area) {
-    for (auto it = cells.lower_bound({area.start_row, 0}); it != cells.end() && it->first.first <= area.end_row;)
-        it = area.contains(it->first.first, it->first.second) ? cells.erase(it) : std::next(it);
 }
 
 std::vector<CellArea> merges_in(const MergedAreas& merges, const CellArea& area, int32_t rows, int32_t columns) {
@@ -53,7 +50,7 @@ std::vector<CellArea> merges_in(const MergedAreas& merges, const CellArea& area,
 // The cells and merged areas of a source area, already placed at their
 // destination.
 struct Block {
-    std::vector<std::pair<CellKey, CellData>> cells;
+    CellMap cells;
     std::vector<CellArea> merges;
 };
 
@@ -69,41 +66,37 @@ Block lift_block(const GridState& source, const CellArea& source_area, const Cel
     return block;
 }
 
-// Whatever `destination` held gives way to the block.
-void place_block(GridState& grid, const CellArea& destination, Block& block) {
-    erase_in(grid.cells, destination);
-    for (auto& entry : block.cells) grid.cells[entry.first] = std::move(entry.second);
-    grid.merges.remove_within(destination);
-    for (const CellArea& m : block.merges) grid.merges.add_unchecked(m);
-}
-
 // What a copy takes: whole lines (with their sizes), an area (with its
 // merged areas), or only the area's values and formulas.
 enum class Lines { None, Rows, Columns, Contents };
 
-// Replaces the destination in `next`, a copy of the target's state, with
-// `source_area` of `source`, and answers the destination; the source is
-// read completely before anything is written, so both may be the same grid.
-CellArea copy_block(GridState& next, const GridState& source, const CellArea& source_area, int32_t row,
-                    int32_t column, Lines lines) {
+// What a copy puts at its destination, and what else it changes there.
+struct Copy {
+    CellArea destination;
+    CellMap cells;
+    std::function<void(GridState&)> rest;
+};
+
+// What replaces the destination of `target` with `source_area` of
+// `source`; the source is read completely before anything is written, so
+// both may be the same grid.
+Copy copy_block(const Vevad& target, const GridState& source, const CellArea& source_area, int32_t row, int32_t column,
+                Lines lines) {
     const CellArea destination = destination_of(source_area, row, column, "Copying");
     if (lines != Lines::Contents)
-        refuse_cut_merges(next.merges, destination, "Copying " + copy_text(source_area, destination));
+        refuse_cut_merges(target.merged_areas(), destination, "Copying " + copy_text(source_area, destination));
     Block block = lift_block(source, source_area, destination, true);
-    if (lines == Lines::Contents) block.merges.clear();
-
-    if (lines == Lines::Contents) {
-        erase_in(next.cells, destination);
-        for (auto& entry : block.cells) next.cells[entry.first] = std::move(entry.second);
-    } else {
-        place_block(next, destination, block);
-    }
-    if (lines == Lines::Rows)
-        next.rows.copy_from(source.rows, source_area.start_row, destination.start_row, source_area.row_count());
-    if (lines == Lines::Columns)
-        next.columns.copy_from(source.columns, source_area.start_column, destination.start_column,
-                               source_area.column_count());
-    return destination;
+    auto rest = [&source, source_area, destination, lines, merges = std::move(block.merges)](GridState& next) {
+        if (lines == Lines::Contents) return;
+        next.merges.remove_within(destination);
+        for (const CellArea& m : merges) next.merges.add_unchecked(m);
+        if (lines == Lines::Rows)
+            next.rows.copy_from(source.rows, source_area.start_row, destination.start_row, source_area.row_count());
+        if (lines == Lines::Columns)
+            next.columns.copy_from(source.columns, source_area.start_column, destination.start_column,
+                                   source_area.column_count());
+    };
+    return Copy{destination, std::move(block.cells), std::move(rest)};
 }
 
 // Whether there are whole rows or columns to copy: none for a count of 0;
@@ -131,8 +124,8 @@ void Vevad::copy_rows(const Vevad& source, int32_t source_row_index, int32_t des
     check_row_index(destination_row_index, "Destination row");
     if (!lines_to_copy(source_row_index, row_number, kMaxRow, "rows", "row")) return;
     const CellArea area{source_row_index, 0, source_row_index + row_number - 1, kMaxColumn};
-    GridState next = state_;
-    commit(next, {copy_block(next, source.state_, area, destination_row_index, 0, Lines::Rows)});
+    Copy copy = copy_block(*this, source.state_, area, destination_row_index, 0, Lines::Rows);
+    commit(std::move(copy.cells), {copy.destination}, copy.rest);
 }
 
 void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32_t destination_column_index,
@@ -141,23 +134,22 @@ void Vevad::copy_columns(const Vevad& source, int32_t source_column_index, int32
     check_column_index(destination_column_index, "Destination column");
     if (!lines_to_copy(source_column_index, column_number, kMaxColumn, "columns", "column")) return;
     const CellArea area{0, source_column_index, kMaxRow, source_column_index + column_number - 1};
-    GridState next = state_;
-    commit(next, {copy_block(next, source.state_, area, 0, destination_column_index, Lines::Columns)});
+    Copy copy = copy_block(*this, source.state_, area, 0, destination_column_index, Lines::Columns);
+    commit(std::move(copy.cells), {copy.destination}, copy.rest);
 }
 
 void Vevad::copy_range(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                        int32_t destination_column) {
     validate_area(source_area);
-    GridState next = state_;
-    commit(next, {copy_block(next, source.state_, source_area, destination_row, destination_column, Lines::None)});
+    Copy copy = copy_block(*this, source.state_, source_area, destination_row, destination_column, Lines::None);
+    commit(std::move(copy.cells), {copy.destination}, copy.rest);
 }
 
 void Vevad::copy_contents(const Vevad& source, const CellArea& source_area, int32_t destination_row,
                           int32_t destination_column) {
     validate_area(source_area);
-    GridState next = state_;
-    commit(next,
-           {copy_block(next, source.state_, source_area, destination_row, destination_column, Lines::Contents)});
+    Copy copy = copy_block(*this, source.state_, source_area, destination_row, destination_column, Lines::Contents);
+    commit(std::move(copy.cells), {copy.destination}, copy.rest);
 }
 
 AreaMove Vevad::checked_move(const CellArea& source_area, int32_t destination_row, int32_t destination_column) {
@@ -176,28 +168,35 @@ void Vevad::move_range(const CellArea& source_area, int32_t destination_row, int
     area_move_checks.tell(*this, source_area, destination);
     Block block = lift_block(state_, source_area, destination, false);
 
-    GridState next = state_;
-    erase_in(next.cells, source_area);
-    next.merges.remove_within(source_area);
-    place_block(next, destination, block);
+    // Formulas beside both areas whose references the move rewrites.
+    std::vector<std::pair<CellMap::iterator, std::string>> beside;
     if (references_of && destination != source_area) {
         const AreaMove move{source_area, destination_row, destination_column};
-        for (auto& [key, cell] : next.cells) {
-            if (cell.formula.empty()) continue;
+        auto rewritten = [&](const CellData& cell, int32_t row, int32_t column) -> std::optional<std::string> {
+            if (cell.formula.empty()) return std::nullopt;
             std::string text = move_references(cell.formula, move, *references_of, true);
-            if (text == cell.formula) continue;
-            // Named where the formula is before the move.
-            const bool moved = destination.contains(key.first, key.second);
-            check_rewrite_held(text, moved ? key.first - destination.start_row + source_area.start_row : key.first,
-                               moved ? key.second - destination.start_column + source_area.start_column : key.second);
-            cell.formula = std::move(text);
+            if (text == cell.formula) return std::nullopt;
+            check_rewrite_held(text, row, column);
+            return text;
+        };
+        // Named where the formula is before the move.
+        for (auto& [key, cell] : block.cells)
+            if (std::optional<std::string> text = rewritten(cell, key.first - destination.start_row + source_area.start_row,
+                                                            key.second - destination.start_column + source_area.start_column))
+                cell.formula = std::move(*text);
+        for (auto it = state_.cells.begin(); may_hold_formulas_ && it != state_.cells.end(); ++it) {
+            const auto [row, column] = it->first;
+            if (source_area.contains(row, column) || destination.contains(row, column)) continue;
+            if (std::optional<std::string> text = rewritten(it->second, row, column)) beside.emplace_back(it, std::move(*text));
         }
     }
-    const CellWrites guarded = guarded_.empty() ? CellWrites() : state_writes(next, {source_area, destination});
-    ask_guards(guarded);
-    state_.swap(next);
-    area_move_observers.tell(*this, source_area, destination_row, destination_column);
-    tell_guards(guarded);
+    put_in(std::move(block.cells), {source_area, destination}, [&](GridState& next) {
+        for (auto& [cell, text] : beside) cell->second.formula = std::move(text);
+        next.merges.remove_within(source_area);
+        next.merges.remove_within(destination);
+        for (const CellArea& m : block.merges) next.merges.add_unchecked(m);
+        area_move_observers.tell(*this, source_area, destination_row, destination_column);
+    });
 }
 
 void add_area_move_observer(AreaMoveObserver observer) { area_move_observers.add(observer); }

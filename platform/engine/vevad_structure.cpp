@@ -7,6 +7,8 @@
 // that it would cut apart is refused.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "errors.h"
 #include "listeners.h"
@@ -30,7 +32,6 @@ struct Lines {
 };
 
 int32_t major(const CellKey& key, Axis axis) { return axis == Axis::Rows ? key.first : key.second; }
-int32_t minor(const CellKey& key, Axis axis) { return axis == Axis::Rows ? key.second : key.first; }
 int32_t start_major(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.start_row : a.start_column; }
 int32_t end_major(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.end_row : a.end_column; }
 int32_t start_minor(const CellArea& a, Axis axis) { return axis == Axis::Rows ? a.start_column : a.start_row; }
@@ -73,34 +74,68 @@ struct Followed {
     const std::string& sheet;
 };
 
+// The cells the edit moves or deletes: those at and after its first line
+// within its band.
+CellArea edited_area(const Lines& e) {
+    return e.axis == Axis::Rows ? CellArea{e.at, e.band_lo, kMaxRow, e.band_hi}
+                                : CellArea{e.band_lo, e.at, e.band_hi, kMaxColumn};
+}
+
+// What a line edit does to the cells, worked out and checked before any of
+// them changes: the cells it moves (to their new key) or deletes (to
+// nothing), in the grid's order, and the formulas whose references to the
+// sheet it rewrites.
+struct CellShift {
+    std::vector<std::pair<CellMap::const_iterator, std::optional<CellKey>>> moved;
+    std::vector<std::pair<CellMap::const_iterator, std::string>> rewritten;
+};
+
 // With `followed`, every formula's references to its sheet move as well,
 // each rewritten text measured and named by the cell it is in before the
-// edit.
-CellMap shifted_cells(const CellMap& cells, const Lines& e, const Followed* followed) {
-    auto moved = [&](const CellKey& key, const CellData& cell) {
-        if (!followed || cell.formula.empty()) return cell;
-        std::string text = shift_references(cell.formula, line_edit(e), followed->sheet, true);
-        if (text == cell.formula) return cell;
-        followed->grid.check_rewrite_held(text, key.first, key.second);
-        CellData next = cell;
-        next.formula = std::move(text);
-        return next;
-    };
-    CellMap out;
-    for (const auto& [key, cell] : cells) {
-        const int32_t m = major(key, e.axis), n = minor(key, e.axis);
-        if (n < e.band_lo || n > e.band_hi || m < e.at) {
-            out.emplace_hint(out.end(), key, moved(key, cell));
+// edit. The walk pays for the cells the edit moves, and for the formulas
+// only on a grid that may hold any.
+CellShift shifted_cells(const CellMap& cells, const Lines& e, const Followed* followed) {
+    CellShift out;
+    const CellArea area = edited_area(e);
+    for (auto it = next_in(cells, cells.lower_bound({area.start_row, area.start_column}), area); it != cells.end();
+         it = next_in(cells, std::next(it), area)) {
+        const CellKey& key = it->first;
+        const int32_t m = major(key, e.axis);
+        if (e.count < 0 && m < e.deleted_end()) {  // in the deleted lines
+            out.moved.emplace_back(it, std::nullopt);
             continue;
         }
-        if (e.count < 0 && m < e.deleted_end()) continue;  // in the deleted lines
         const int64_t target = int64_t(m) + e.count;
         if (target > e.last_line())
             fail(exception_types::kInvalidOperation,
                  describe(e) + " would push cell " + cell_index_to_name(key.first, key.second) + " off the sheet");
-        out.emplace(with_major(key, e.axis, int32_t(target)), moved(key, cell));
+        out.moved.emplace_back(it, with_major(key, e.axis, int32_t(target)));
+    }
+    if (!followed || !followed->grid.may_hold_formulas()) return out;
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const CellData& cell = it->second;
+        if (cell.formula.empty()) continue;
+        std::string text = shift_references(cell.formula, line_edit(e), followed->sheet, true);
+        if (text == cell.formula) continue;
+        followed->grid.check_rewrite_held(text, it->first.first, it->first.second);
+        out.rewritten.emplace_back(it, std::move(text));
     }
     return out;
+}
+
+// The planned shift made: nothing in it throws. The moved cells are taken
+// out before any goes back, so that none lands on a cell yet to move.
+void apply_shift(CellMap& cells, CellShift& shift) {
+    for (auto& [cell, text] : shift.rewritten) cells.erase(cell, cell)->second.formula = std::move(text);
+    std::vector<CellMap::node_type> taken;
+    taken.reserve(shift.moved.size());
+    for (auto& [cell, key] : shift.moved) {
+        CellMap::node_type node = cells.extract(cell);
+        if (!key) continue;
+        node.key() = *key;
+        taken.push_back(std::move(node));
+    }
+    for (CellMap::node_type& node : taken) cells.insert(cells.end(), std::move(node));
 }
 
 // The new place of a merged area, or nothing when the edit deletes it.
@@ -164,16 +199,25 @@ void check_deleted_lines_exist(Axis axis, int32_t at, int32_t count) {
                  std::to_string(at) + ": the sheet ends at " + std::to_string(last));
 }
 
-// The edit computed against a copy, swapped in when nothing refused it.
+// The edit worked out and checked whole, then made in place: what it does
+// not move stays as it is.
+struct LinesPlan {
+    CellShift cells;
+    MergedAreas merges;
+};
+
+LinesPlan plan_lines(const CellMap& cells, const MergedAreas& merges, const Lines& e, const Followed* followed) {
+    LinesPlan plan{shifted_cells(cells, e, followed), MergedAreas()};
+    for (const CellArea& a : merges.areas())
+        if (auto moved = shifted_merge(a, e)) plan.merges.add_unchecked(*moved);
+    return plan;
+}
+
 void apply_lines(GridState& state, const Lines& e, const Followed* followed = nullptr) {
-    GridState next;
-    next.cells = shifted_cells(state.cells, e, followed);
-    for (const CellArea& a : state.merges.areas())
-        if (auto moved = shifted_merge(a, e)) next.merges.add_unchecked(*moved);
-    next.rows = state.rows;
-    next.columns = state.columns;
-    if (e.whole) (e.axis == Axis::Rows ? next.rows : next.columns).shift(e.at, e.count);
-    state.swap(next);
+    LinesPlan plan = plan_lines(state.cells, state.merges, e, followed);
+    apply_shift(state.cells, plan.cells);
+    std::swap(state.merges, plan.merges);
+    if (e.whole) (e.axis == Axis::Rows ? state.rows : state.columns).shift(e.at, e.count);
 }
 
 Listeners<LineEditObserver> observers;
@@ -237,10 +281,12 @@ void Vevad::move_lines(const LineEdit& e, const std::string* references_of) {
 
 bool Vevad::is_deleting_range_enabled(const CellArea& area) const {
     validate_area(area);
-    GridState copy = state_;
     try {
-        apply_lines(copy, Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column, area.end_column,
-                                area.start_column == 0 && area.end_column == kMaxColumn});
+        // Only planned: the plan is checked whole before anything would move.
+        plan_lines(state_.cells, state_.merges,
+                   Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column, area.end_column,
+                         area.start_column == 0 && area.end_column == kMaxColumn},
+                   nullptr);
     } catch (const EngineError&) {
         return false;
     }

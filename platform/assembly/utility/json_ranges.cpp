@@ -308,20 +308,34 @@ std::optional<engine::CellValue> planned_value(const Json& item, const ImportSet
     return std::nullopt;
 }
 
-// The value, written into `cells` at the cell, with the formats the options
-// give numbers and dates.
-void put(engine::Vevad& cells, const engine::Cell& cell, const Json& item, const ImportSettings& settings,
-         const BookPtr& book) {
+// What an import gives its cells beside their values, given only once the
+// grid has taken every value: a value refused after others were written
+// leaves no format or style behind.
+struct CellFormats {
+    std::vector<std::pair<engine::CellKey, std::string>> codes;  // custom number formats
+    std::vector<engine::CellKey> titles;                          // the title style's cells
+
+    void give(const engine::WorksheetPtr& sheet, const BookPtr& book, uint64_t title_style) const {
+        for (const auto& [key, code] : codes) give_number_format(engine::Cell(sheet, key.first, key.second), book, 0, code);
+        for (const engine::CellKey& key : titles)
+            give_cell_style(engine::Cell(sheet, key.first, key.second), book, title_style);
+    }
+};
+
+// The value, written into `cells` at the cell, with the format the options
+// give numbers and dates noted for it.
+void put(engine::Vevad& cells, int32_t row, int32_t column, const Json& item, const ImportSettings& settings,
+         CellFormats& formats) {
     std::optional<engine::CellValue> written = planned_value(item, settings, cells.uses_1904_dates());
     if (!written) return;
-    cells.set_value(cell.row(), cell.column(), *written);
+    cells.set_value(row, column, *written);
     if (is_empty(*written)) return;
-    const engine::CellValue value = cells.value(cell.row(), cell.column());
+    const engine::CellValue value = cells.value(row, column);
     const bool date = std::holds_alternative<engine::DateTime>(value);
     const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
                         std::holds_alternative<double>(value);
     const std::string& code = date ? settings.date_format : number ? settings.number_format : std::string();
-    if (!code.empty()) give_number_format(cell, book, 0, code);
+    if (!code.empty()) formats.codes.emplace_back(engine::CellKey{row, column}, code);
 }
 
 // Refused before anything is written: the stand-in lays out rows of plain
@@ -438,17 +452,18 @@ std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPt
     const int64_t height = static_cast<int64_t>(rows.size()) + title_row, width = width_of(rows, titles);
     engine::check_block(row, column, height, width, "Importing");
     if (!sheet->vevad().guarded().empty()) check_planned(*sheet, titles, rows, row, column, settings);
+    CellFormats formats;
     writing_whole(sheet->vevad(), row, column, height, width, [&](engine::Vevad& cells) {
         if (title_row)
             for (size_t c = 0; c < titles.keys.size(); ++c) {
-                const engine::Cell title(sheet, row, column + static_cast<int32_t>(c));
-                cells.set_value(title.row(), title.column(), titles.keys[c]);
-                if (settings.title_style) give_cell_style(title, book, settings.title_style);
+                const int32_t at = column + static_cast<int32_t>(c);
+                cells.set_value(row, at, titles.keys[c]);
+                if (settings.title_style) formats.titles.push_back({row, at});
             }
-        lay_out(titles, rows, row + title_row, column, [&](int32_t r, int32_t c, const Json& item) {
-            put(cells, engine::Cell(sheet, r, c), item, settings, book);
-        });
+        lay_out(titles, rows, row + title_row, column,
+                [&](int32_t r, int32_t c, const Json& item) { put(cells, r, c, item, settings, formats); });
     });
+    formats.give(sheet, book, settings.title_style);
     return {static_cast<int32_t>(height), static_cast<int32_t>(width)};
 }
 
