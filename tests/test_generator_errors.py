@@ -180,22 +180,24 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
 
 @pytest.mark.parametrize("table, message", [
     ("refused A Count: a reason\ninert refused-where-printed A M: a reason\n"
-     "shown A Text: a reason\ninert A Mark: no page reads it  # a comment\n", None),
+     "shown refused-where-text-printed A Text: a reason\ninert A Mark: no page reads it  # a comment\n", None),
     ("inert A M: a reason\n", "A: Count, Mark, Text not classed"),
     ("inert A M Count Text Mark Missing: a reason\n", "A has no settable property Missing"),
     ("inert Z M: a reason\n", "Z is not a described type"),
     ("inert A M Count Text Mark: a reason\nshown A M: a reason\n", "A.M is classed already"),
-    ("inert A M Count Text\n", "a line is 'shown|inert|refused|refused-where-taken [printed|refused-where-printed] "
-                                "<Type> <Property>...: <reason>'"),
+    ("inert A M Count Text\n", "a line is 'shown|inert|refused|refused-where-taken "
+                                "[printed|refused-where-printed|refused-where-text-printed] <Type> <Property>...: <reason>'"),
     ("kept A M Count Text: a reason\n", "a line is 'shown|inert|refused|refused-where-taken"),
     ("refused printed A M Count Text Mark: a reason\n", "a refused property keeps what a new object reads"),
     ("refused-where-taken printed A M Count Text Mark: a reason\n", "refused where printed too, not printed"),
+    ("refused-where-taken refused-where-text-printed A M Count Text Mark: a reason\n",
+     "refused on every page they print, with a text or without"),
     ("shown A M Text Mark: a reason\nprinted A Count: a reason\n",
      "A.Count has a setter: its page class stands beside its class"),
     ("shown A M Count Text: a reason\ninert A Mark: only files carry it\n",
      "an inert property with no page class says why no page reads it"),
 ], ids=["sound", "unclassed", "no property", "no type", "classed twice", "no reason", "unknown class",
-        "refused on pages", "taken but printed", "page class alone of a settable one", "inert unread unsaid"])
+        "refused on pages", "taken but printed", "taken but refused with a text only", "page class alone of a settable one", "inert unread unsaid"])
 def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, table, message):
     (tmp_path / "api" / "generic").mkdir(parents=True)
     (tmp_path / "api" / "generic" / "properties.tab").write_text(table)
@@ -210,4 +212,4 @@ def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, tab
     assert setters == {"set_M": "", "set_Count": "static constexpr bool refused = true; ", "set_Text": "", "set_Mark": ""}
     # The getters carry how a page reads them: refused where printed, or read by no page.
     pages = dict(re.findall(r"struct (get_\w+) : rows::Get<[^;]*;[^}]*?static constexpr int page = (\d);", keys))
-    assert pages == {"get_M": "2", "get_Count": "3", "get_Text": "3", "get_Mark": "3"}
+    assert pages == {"get_M": "2", "get_Count": "3", "get_Text": "4", "get_Mark": "3"}

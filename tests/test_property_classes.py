@@ -335,9 +335,13 @@ PAGED = list(paged())
 def test_the_page_classes_cover_what_a_page_shows():
     by_name = {(case.values[0], case.values[1].name): case.values[2] for case in PAGED}
     for name, props in [("Worksheet", "DisplayZeros ShowFormulas DisplayRightToLeft"),
-                        ("Style", "ForegroundColor HorizontalAlignment"), ("Font", "IsBold Color"),
+                        ("Style", "ForegroundColor Pattern"),
                         ("Tables.ListObject", "TableStyleType TableStyleName"), ("FormatCondition", "Style")]:
         assert {by_name[(name, p)] for p in props.split()} == {"refused-where-printed"}
+    # What a cell draws only with a text of its own: a blank cell prints it.
+    assert {by_name[(name, p)] for name, props in [("Style", "HorizontalAlignment RotationAngle"),
+                                                    ("Font", "IsBold Color")]
+            for p in props.split()} == {"refused-where-text-printed"}
     assert {by_name[("Style", p)] for p in ("Number", "Custom")} | {by_name[("PageSetup", "PaperSize")]} == {"printed"}
     assert {by_name[(name, p)] for name, props in [("Row", "Height IsHidden"), ("Column", "Width IsHidden"),
                                                     ("Vevad", "StandardWidth StandardHeight"), ("Cell", "Value"),
@@ -365,7 +369,7 @@ def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name
     read()
     stream = io.BytesIO()
     named = r"\b%s\.%s away from its default" % (name.rpartition(".")[2], p.name)
-    if page == "refused-where-printed":
+    if page in ("refused-where-printed", "refused-where-text-printed"):
         with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook\.Save does not "
                                                r"(do|print [^:]+: .*)" + named):
             book.save(stream, velto.SaveFormat.PDF)
@@ -379,3 +383,31 @@ def test_a_page_shows_each_property_classed_printed_and_refuses_the_rest_by_name
         assert stream.getvalue().startswith(b"%PDF")
         if before is not None:  # its place or text on the page
             assert saved_words(velto, book, tmp_path) != before
+
+
+def blank_cell_styled(velto, name):
+    """A workbook whose page holds values and a blank cell, A2, between
+    them, the style or font A2 is given, and what gives it."""
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    grid.get("A1").put_value("Fruit")
+    grid.get("A3").put_value(5)
+    style = grid.get("A2").get_style()
+    return book, style if name == "Style" else style.font, lambda: grid.get("A2").set_style(style)
+
+
+@pytest.mark.parametrize("name, p, page", [case for case in PAGED if case.values[0] in ("Style", "Font")])
+def test_a_blank_cell_refuses_its_page_by_what_it_draws_without_a_text(velto, probe, standin, name, p, page):
+    book, obj, give = blank_cell_styled(velto, name)
+    set_away(velto, probe, standin, obj, p.python)
+    give()
+    stream = io.BytesIO()
+    if page == "refused-where-printed":
+        with pytest.raises(RuntimeError, match=r"NotSupportedException\): The stand-in's Workbook\.Save does not "
+                                               r"print cell A2 on Sheet1: it holds no value, and its style holds "
+                                               r"%s\.%s away from its default" % (name, p.name)):
+            book.save(stream, velto.SaveFormat.PDF)
+        assert stream.getvalue() == b""
+        return
+    book.save(stream, velto.SaveFormat.PDF)
+    assert stream.getvalue().startswith(b"%PDF")

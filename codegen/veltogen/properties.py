@@ -7,8 +7,10 @@ behaviours taking it read, by those behaviours. A property left unclassed,
 or classed twice, stops the build, so that a new property is a decision.
 
 Beside its class, a property a printed page shows is classed for pages:
-printed (a page draws it) or refused-where-printed (a page that would show
-it away from what a new object reads is refused, naming it). A property
+printed (a page draws it), refused-where-printed (a page that would show
+it away from what a new object reads is refused, naming it) or
+refused-where-text-printed (the same where a page prints a text under it;
+a cell holding no text draws none of it, and prints). A property
 without a setter that a behaviour keeps takes a page class alone. An inert
 property with no page class says in its reason why no page reads it."""
 import os
@@ -21,11 +23,11 @@ PREFIX = "Zorvex.Velto."
 # refused-where-taken: the object is a request (options, a page setup) that
 # the behaviours taking it hold to what they honour; its setter keeps it.
 CLASSES = ("shown", "inert", "refused", "refused-where-taken")
-PAGE_CLASSES = ("printed", "refused-where-printed")
+PAGE_CLASSES = ("printed", "refused-where-printed", "refused-where-text-printed")
 # What the stand-in's printer reads of each classed property (its getter's
 # key carries it): 3 for a property classed without a page class, which no
 # page reads.
-PAGE_CODES = {"printed": 1, "refused-where-printed": 2, None: 3}
+PAGE_CODES = {"printed": 1, "refused-where-printed": 2, None: 3, "refused-where-text-printed": 4}
 LINE = "a line is '%s [%s] <Type> <Property>...: <reason>'" % ("|".join(CLASSES), "|".join(PAGE_CLASSES))
 
 
@@ -73,6 +75,9 @@ def check_line(where, klass, page):
                                       "it takes no page class")
     if klass == "refused-where-taken" and page == "printed":
         raise DescriptionError(where, "a request its takers refuse is refused where printed too, not printed")
+    if klass == "refused-where-taken" and page == "refused-where-text-printed":
+        raise DescriptionError(where, "a request its takers refuse is refused on every page they print, "
+                                      "with a text or without")
 
 
 def check_unread(table):

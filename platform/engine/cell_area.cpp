@@ -101,4 +101,10 @@ CellArea area_from_names(std::string_view start_cell, std::string_view end_cell)
     return ordered(a.row, a.column, b.row, b.column);
 }
 
+std::optional<CellArea> common_cells(const CellArea& a, const CellArea& b) {
+    if (!a.intersects(b)) return std::nullopt;
+    return CellArea{std::max(a.start_row, b.start_row), std::max(a.start_column, b.start_column),
+                    std::min(a.end_row, b.end_row), std::min(a.end_column, b.end_column)};
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ struct CellArea {
     }
     bool operator!=(const CellArea& other) const { return !(*this == other); }
 };
+
+// The cells that stand in both areas, as one area; none where they do not meet.
+std::optional<CellArea> common_cells(const CellArea& a, const CellArea& b);
 
 // Whether every corner of the area is a cell of the sheet.
 bool on_sheet(const CellArea& area);

@@ -178,10 +178,6 @@ BookRewrites rewritten_formulas(const Workbook& book, const Rewrite& rewrite, co
 void write_rewrites(Vevad& grid, const Rewrites& rewrites);
 void write_rewrites(const BookRewrites& rewrites);
 
-// Each formula of `grid` becomes what `rewrite` makes of it, written back
-// only where it changed, once all are measured.
-void rewrite_formulas(Vevad& grid, const Rewrite& rewrite);
-
 // The defined name `old_name` of `book` becomes `new_name`: the formulas of
 // its sheets that use it, worked out and measured before the name changes,
 // and then written back, with whatever keeps formulas beside them told (as

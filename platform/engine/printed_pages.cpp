@@ -14,7 +14,11 @@ std::atomic<PageReader> g_reader{nullptr};
 std::atomic<TextReader> g_text_reader{nullptr};
 
 Listeners<DrawingReader> drawing_readers;  // filled by static registrars
-Listeners<ContentReader> content_readers;
+struct ContentReading {
+    ContentOrder order;
+    ContentReader read;
+};
+Listeners<ContentReading> content_readers;
 constexpr CellArea kWholeSheet{0, 0, kMaxRow, kMaxColumn};
 
 std::string drawn_on(const Worksheet& sheet) {
@@ -52,11 +56,17 @@ void set_page_reader(PageReader reader) { g_reader.store(reader); }
 
 void add_drawing_reader(DrawingReader reader) { drawing_readers.add(reader); }
 
-void add_content_reader(ContentReader reader) { content_readers.add(reader); }
+void add_content_reader(ContentOrder order, ContentReader reader) { content_readers.add({order, reader}); }
+
+std::string cell_on(const Worksheet& sheet, int32_t row, int32_t column) {
+    return "cell " + cell_index_to_name(row, column) + " on " + sheet.name();
+}
 
 std::optional<Undrawn> undrawn_content(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page) {
-    for (ContentReader reader : content_readers)
-        if (std::optional<Undrawn> found = reader(sheet, area, page)) return found;
+    for (int order = 0; order < int(ContentOrder::Count); ++order)
+        for (const ContentReading& reader : content_readers)
+            if (reader.order == ContentOrder(order))
+                if (std::optional<Undrawn> found = reader.read(sheet, area, page)) return found;
     return std::nullopt;
 }
 

@@ -63,7 +63,12 @@ struct Undrawn {
 // the first of it; none for none. With no `page.used`, the sheet holds no
 // value, and only what would print a page of its own is read.
 using ContentReader = std::optional<Undrawn> (*)(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page);
-void add_content_reader(ContentReader reader);
+// The readers are asked in this order, whichever registered first: the
+// sheet's own settings, what stands over its cells, then the cells.
+enum class ContentOrder { SheetSettings, PivotTables, TableStyles, Sparklines, Rules, Cells, Count };
+void add_content_reader(ContentOrder order, ContentReader reader);
+// How a reader names a cell: "cell B2 on Sheet1".
+std::string cell_on(const Worksheet& sheet, int32_t row, int32_t column);
 std::optional<Undrawn> undrawn_content(const WorksheetPtr& sheet, const CellArea& area, const PrintedPage& page);
 
 // A printed sheet, its page and how many pages it prints (0: nothing).

@@ -78,8 +78,6 @@ void write_rewrites(const BookRewrites& rewrites) {
     for (const SheetRewrites& r : rewrites) write_rewrites(r.sheet->vevad(), r.formulas);
 }
 
-void rewrite_formulas(Vevad& grid, const Rewrite& rewrite) { write_rewrites(grid, rewritten_formulas(grid, rewrite)); }
-
 BookRewrites name_followers(const Workbook& book, const std::string& old_name, const std::string& new_name) {
     return rewritten_formulas(book, [&](const std::string& formula) {
         return rename_name_references(formula, old_name, new_name);

@@ -1,7 +1,5 @@
 #include "cells_in_use.h"
 
-#include <algorithm>
-
 #include "../../engine/cell_names.h"
 #include "../../engine/errors.h"
 #include "../../engine/vevad.h"
@@ -20,9 +18,7 @@ std::optional<engine::CellArea> cells_in_use(const engine::CellArea& area, const
         engine::fail(engine::exception_types::kArgument,
                      "The cells in use of the data range " + reference + " cannot be read: it names no sheet of the workbook.");
     const std::optional<engine::CellArea> used = sheet->vevad().used_range();
-    if (!used || !used->intersects(area)) return std::nullopt;
-    return engine::CellArea{std::max(area.start_row, used->start_row), std::max(area.start_column, used->start_column),
-                            std::min(area.end_row, used->end_row), std::min(area.end_column, used->end_column)};
+    return used ? engine::common_cells(area, *used) : std::nullopt;
 }
 
 }  // namespace standin

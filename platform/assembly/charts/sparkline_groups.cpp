@@ -24,6 +24,7 @@
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_charts.h"
 #include "series_ranges.h"
+#include "sheet_sparklines.h"
 
 using namespace standin;
 
@@ -291,16 +292,23 @@ void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceE
 
 // The data ranges of a sheet's sparklines.
 void read_line_ranges(const engine::Worksheet& sheet, const KeptReferenceVisit& visit) {
-    const uint64_t id = kept_sheet_identity(sheet.vevad());
-    const uint64_t groups_id = id ? stored_child(id, kept<api::Worksheet::get_SparklineGroups>) : 0;
-    std::unique_ptr<ElementList> groups = groups_id ? element_list_of(groups_id, SparklineGroupCollection::name) : nullptr;
-    for (uint64_t group : groups ? identities(*groups) : std::vector<uint64_t>{}) {
-        const uint64_t lines_id = group ? stored_child(group, kept<SparklineGroup::get_Sparklines>) : 0;
-        std::unique_ptr<ElementList> lines = lines_id ? element_list_of(lines_id, SparklineCollection::name) : nullptr;
-        for (uint64_t line : lines ? identities(*lines) : std::vector<uint64_t>{})
-            if (line) visit(line, kept<Sparkline::set_DataRange>);
-    }
+    for (uint64_t line : sheet_sparklines(sheet)) visit(line, kept<Sparkline::set_DataRange>);
 }
+
+}  // namespace
+
+std::vector<uint64_t> standin::sheet_sparklines(const engine::Worksheet& sheet) {
+    const uint64_t id = kept_sheet_identity(sheet.vevad());
+    std::vector<uint64_t> out;
+    for (uint64_t group : identities(id ? stored_child(id, kept<api::Worksheet::get_SparklineGroups>) : 0,
+                                     SparklineGroupCollection::name))
+        for (uint64_t line : identities(group ? stored_child(group, kept<SparklineGroup::get_Sparklines>) : 0,
+                                        SparklineCollection::name))
+            if (line) out.push_back(line);
+    return out;
+}
+
+namespace {
 
 struct Registrar {
     Registrar() {

@@ -34,6 +34,13 @@ inline std::vector<uint64_t> identities(const ElementList& list) {
     return ids;
 }
 
+// The same of the collection of that identity and .NET type; none while
+// there is no such collection (`list` 0).
+inline std::vector<uint64_t> identities(uint64_t list, const char* type) {
+    std::unique_ptr<ElementList> elements = list ? element_list_of(list, type) : nullptr;
+    return elements ? identities(*elements) : std::vector<uint64_t>{};
+}
+
 // The copy, searches and binary search of List<T>, over the collection
 // behind `self`; `T` holds the keys of the collection's delegate class. The
 // members are works for logged<> (add_to and the others register them so),

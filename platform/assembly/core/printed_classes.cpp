@@ -1,6 +1,5 @@
 #include "printed_classes.h"
 
-#include <algorithm>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -43,15 +42,15 @@ PageClass page_class(const std::string& type_name, const std::string& property) 
     return PageClass::Unclassed;
 }
 
-std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole,
-                              const std::vector<std::string>& unseen) {
+std::string unprinted_setting(uint64_t id, const std::string& type_name, bool whole, bool blank) {
     for (const SetValue& value : values_set(id)) {
-        if (std::find(unseen.begin(), unseen.end(), value.property) != unseen.end()) continue;
         const PageClass page = page_class(type_name, value.property);
-        const bool refused = page == PageClass::Refused || (whole && page == PageClass::Unclassed && !value.child);
+        if (blank && page == PageClass::RefusedWithText) continue;
+        const bool refused = page == PageClass::Refused || page == PageClass::RefusedWithText ||
+                             (whole && page == PageClass::Unclassed && !value.child);
         if (value.child && !refused) {
             // A child a getter made (a style's font) is read as its own type.
-            std::string inner = unprinted_setting(value.child, value.child_type, whole);
+            std::string inner = unprinted_setting(value.child, value.child_type, whole, blank);
             if (!inner.empty()) return inner;
             continue;
         }
@@ -61,5 +60,7 @@ std::string unprinted_setting(uint64_t id, const std::string& type_name, bool wh
     }
     return {};
 }
+
+std::string held_away(const std::string& setting) { return setting + " away from its default"; }
 
 }  // namespace standin

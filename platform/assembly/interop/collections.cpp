@@ -5,6 +5,7 @@
 
 #include "../binding/call_log.h"
 #include "../binding/registry.h"
+#include "../../engine/errors.h"
 
 #include <algorithm>
 
@@ -43,6 +44,16 @@ InteropCollection* collection(ClrHandle handle) {
 std::vector<Element>& items(InteropCollection* c) { return *c->items; }
 
 bool in_range(InteropCollection* c, int32_t index) { return index >= 0 && static_cast<size_t>(index) < items(c).size(); }
+
+// A position outside the items, failed as the engine fails one and raised
+// as the .NET exception that failure names.
+void raise_out_of_range() {
+    try {
+        engine::fail_out_of_range(nullptr, "Index was out of range.");
+    } catch (const engine::EngineError& error) {
+        raise_exception(error.type_name().c_str(), error.message());
+    }
+}
 
 // The first position equal to the record's element in [start, stop), or -1;
 // -2 when a comparison raised.
@@ -111,7 +122,7 @@ struct Members {
         InteropCollection* c = collection(h);
         if (!c) return nullptr;
         if (!in_range(c, i)) {
-            raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
+            raise_out_of_range();
             return nullptr;
         }
         return to_python(items(c)[i]);
@@ -130,7 +141,7 @@ struct Members {
         InteropCollection* c = collection(h);
         if (!c) return 0;
         if (!in_range(c, i)) {
-            raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
+            raise_out_of_range();
             return 0;
         }
         items(c)[i] = element_of(v);
@@ -241,7 +252,7 @@ struct Members {
                                                              : int64_t(start) + int64_t(k) * step);
         for (int64_t at : positions) {
             if (at < 0 || at >= static_cast<int64_t>(items(c).size())) {
-                raise_exception(engine::exception_types::kArgumentOutOfRange, "Index was out of range.");
+                raise_out_of_range();
                 return 0;
             }
             items(c).erase(items(c).begin() + at);

@@ -26,6 +26,19 @@ RuleState& rule_state() {
     return *s;
 }
 
+namespace {
+template <class T>
+std::vector<T> held(const std::map<uint64_t, std::vector<T>>& store, uint64_t id) {
+    std::lock_guard<std::mutex> lock(rule_state().mutex);
+    auto found = store.find(id);
+    return found == store.end() ? std::vector<T>{} : found->second;
+}
+}  // namespace
+
+std::vector<engine::CellArea> held_areas(uint64_t id) { return held(rule_state().areas, id); }
+
+std::vector<uint64_t> format_rules(uint64_t format) { return held(rule_state().conditions, format); }
+
 std::optional<uint64_t> identity(ClrHandle self) {
     ClrObject* object = require_object(self);
     if (!object) return std::nullopt;

@@ -24,6 +24,12 @@ struct RuleState {
 };
 RuleState& rule_state();
 
+// What a format, rule or option holds now, copied under the store's lock:
+// its areas, and a conditional format's rules; none for an object that
+// holds none.
+std::vector<engine::CellArea> held_areas(uint64_t id);
+std::vector<uint64_t> format_rules(uint64_t format);
+
 // The identity of the object a member was called on, or nullopt with the
 // .NET exception raised.
 std::optional<uint64_t> identity(ClrHandle self);

@@ -1,12 +1,12 @@
 // What a page would show of its sheet beyond each cell's text in the
 // standard font, which the engine does not draw: the page is refused,
 // naming the first such thing and its cell, before anything is written.
-// What the sheet and a page's area hold (a sheet's setting classed refused
-// where printed, a pivot table on the sheet, a table's style and a
-// sparkline on the area, a conditional format over it, whose rules the
-// engine does not evaluate, a blank cell's fill or borders, a merged area
-// holding a value) is read by the engine's content reader, registered in
-// undrawn_content.cpp, for documents and pictures alike.
+// What the sheet and its cells hold (a sheet's setting classed refused
+// where printed, a blank cell's fill or borders, a merged area holding a
+// value) is read by the engine's content readers registered in
+// undrawn_content.cpp, for documents and pictures alike; each family that
+// stands on the cells registers its own beside its behaviours (a table's
+// style, a pivot table, a sparkline, a conditional format's rules).
 #pragma once
 
 #include <string>
