@@ -436,6 +436,8 @@ def test_a_second_named_style_of_a_taken_name_is_refused_in_any_case(velto, prep
     with pytest.raises(RuntimeError, match="ArgumentException.*already holds a Zorvex.Velto.Style whose Name"):
         road(velto, book)
     assert shown() == before and before[1:] == (True, [True] * 3, None)
+    styles[0].name = "LOUD"  # its own name, in another case
+    assert book.get_named_style("loud") == styles[0]
 
 
 def test_the_default_style_has_the_workbooks_default_font_until_set(velto):

@@ -133,7 +133,11 @@ void check_name_free(const ClrObject& style, const std::optional<std::string>& n
 }
 
 void set_name(ClrObject* style, const PyStringArg* name) {
-    if (answer(false, [&] { return check_name_free(*style, text_of(name)), true; })) set_string(style, kept<api::Style::set_Name>, name);
+    const bool free = answer(false, [&] {
+        check_name_free(*style, text_of(name));
+        return true;
+    });
+    if (free) set_string(style, kept<api::Style::set_Name>, name);
 }
 
 // The style set as the default one stands in for the one it replaces: the
