@@ -420,6 +420,8 @@ STYLE_ROADS = {
     "rows copied in": (None, lambda velto, book: _copied_in(
         velto, book, lambda src, dst: dst.vevad.copy_rows(src.vevad, 0, 0, 1))),
     "sheet copied in": (None, lambda velto, book: _copied_in(velto, book, lambda src, dst: dst.copy(src))),
+    "workbook combined": (None, lambda velto, book: _copied_in(
+        velto, book, lambda src, dst: dst.workbook.combine(src.workbook))),
 }
 
 
