@@ -150,6 +150,23 @@ def test_formulas_and_names_follow_a_renamed_sheet(velto, new_name, qualifier, f
     assert names[0].refers_to == "=%s!$A$2:$B$3" % qualifier
 
 
+# A formula that names the sheet or the name in another case of letters
+# beyond ASCII names the same one, and follows its rename.
+@pytest.mark.parametrize("rename, formula, renamed", [
+    (lambda book: setattr(book.worksheets[0], "name", "Birne"), "=äPFEL!A1*2+дом", "=Birne!A1*2+дом"),
+    (lambda book: setattr(book.worksheets.names[0], "text", "Birne"), "=äPFEL!A1*2+дом", "=äPFEL!A1*2+Birne"),
+], ids=["sheet", "name"])
+def test_a_rename_follows_the_uses_written_in_another_case_in_every_letter(velto, rename, formula, renamed):
+    book = velto.Workbook()
+    book.worksheets[0].name = "Äpfel"
+    names = book.worksheets.names
+    names[names.add("Дом")].refers_to = "=Äpfel!$A$1"
+    cell = book.worksheets.add("Other").vevad.get("A1")
+    cell.formula = formula
+    rename(book)
+    assert cell.formula == renamed
+
+
 def test_a_quoted_sheet_name_reads_back_as_its_sheet(velto):
     book = velto.Workbook()
     sheet = book.worksheets.get(0)

@@ -165,3 +165,95 @@ def test_a_filters_columns_change_only_with_the_filter_members(velto, book):
         assert shown() == [(0, "TOP10"), (2, "MULTIPLE_FILTERS")]
     auto_filter.remove_filter(2, "x")  # the filter's own edit
     assert shown() == [(0, "TOP10")]
+
+
+# ---- names in every letter ----------------------------------------------------------
+# Each: makes an element named `first` beside another, and gives back the
+# attempt that names a second one `second`, and what shows the names.
+def _two_tables(ws, first):
+    for c, text in enumerate(["Item", "Qty"]):
+        ws.vevad.get(0, c).put_value(text)
+        ws.vevad.get(0, 3 + c).put_value(text)
+    tables = ws.list_objects
+    tables[tables.add(0, 0, 1, 1, True)].display_name = first
+    tables.add(0, 3, 1, 4, True)
+    return tables
+
+
+def _header_table(ws, first):
+    for c, text in enumerate([first, "Qty"]):
+        ws.vevad.get(0, c).put_value(text)
+    return ws.list_objects[ws.list_objects.add(0, 0, 1, 1, True)]
+
+
+def _named_road(book, first):
+    names = book.worksheets.names
+    names.add(first)
+    names.add("Other")
+    return names
+
+
+NAME_ROADS = {
+    "sheet added": lambda book, first: (
+        book.worksheets.add(first),
+        lambda second: book.worksheets.add(second),
+        lambda: [s.name for s in book.worksheets])[1:],
+    "sheet renamed": lambda book, first: (
+        book.worksheets.add(first),
+        lambda second: setattr(book.worksheets[0], "name", second),
+        lambda: [s.name for s in book.worksheets])[1:],
+    "defined name added": lambda book, first: (
+        _named_road(book, first),
+        lambda second: book.worksheets.names.add(second),
+        lambda: [n.text for n in book.worksheets.names])[1:],
+    "defined name renamed": lambda book, first: (
+        _named_road(book, first),
+        lambda second: setattr(book.worksheets.names[1], "text", second),
+        lambda: [n.text for n in book.worksheets.names])[1:],
+    "table renamed": lambda book, first: (
+        _two_tables(book.worksheets[0], first),
+        lambda second: setattr(book.worksheets[0].list_objects[1], "display_name", second),
+        lambda: [t.display_name for t in book.worksheets[0].list_objects])[1:],
+    "header cell written": lambda book, first: (
+        _header_table(book.worksheets[0], first),
+        lambda second: book.worksheets[0].vevad.get(0, 1).put_value(second),
+        lambda: [c.name for c in book.worksheets[0].list_objects[0].list_columns])[1:],
+    "column renamed": lambda book, first: (
+        _header_table(book.worksheets[0], first),
+        lambda second: setattr(book.worksheets[0].list_objects[0].list_columns[1], "name", second),
+        lambda: [c.name for c in book.worksheets[0].list_objects[0].list_columns])[1:],
+}
+
+
+@pytest.mark.parametrize("road", NAME_ROADS.values(), ids=NAME_ROADS.keys())
+@pytest.mark.parametrize("first, second", [("Äpfel", "äpfel"), ("Ωmega", "ωMEGA"), ("Дом", "дом"),
+                                           ("Total", "TOTAL")])
+def test_a_name_taken_in_another_case_is_refused_in_every_letter(velto, road, first, second):
+    book = velto.Workbook()
+    attempt, names = road(book, first)
+    before = names()
+    with pytest.raises(RuntimeError, match="already|unique"):
+        attempt(second)
+    assert names() == before
+
+
+# A letter is its simple uppercase mapping: none that makes it two letters
+# ("ß"), the one its titlecase gives where the full mapping makes two
+# ("ᾀ"), and an upper-case letter is itself (the ohm sign beside omega).
+# A surrogate on its own stays as it is beside the letters that fold.
+@pytest.mark.parametrize("first, second, taken", [
+    ("Maß", "MASS", False), ("ſum", "SUM", True), ("ı", "I", True), ("İ", "i", False), ("ǅ", "ǆ", True),
+    ("ᾀ", "ᾈ", True), ("\u2126", "\u03c9", False), ("𐐀x", "𐐨X", True), ("a\ud800", "A\ud800", True),
+    ("a\ud800", "a\udc00", False),
+], ids=["sharp s", "long s", "dotless i", "dotted I", "dz digraph", "iota subscript", "ohm sign",
+        "beyond the first plane", "lone surrogate", "two surrogates"])
+def test_names_fold_by_each_letters_simple_uppercase(velto, first, second, taken):
+    sheets = velto.Workbook().worksheets
+    sheets.add(first)
+    if taken:
+        with pytest.raises(RuntimeError, match="already has a sheet"):
+            sheets.add(second)
+        assert [s.name for s in sheets][1:] == [first]
+    else:
+        sheets.add(second)
+        assert [s.name for s in sheets][1:] == [first, second]

@@ -373,6 +373,75 @@ def test_a_workbook_finds_its_styles_by_name_and_none_for_another(velto):
     assert book.get_named_style("Totals") is None and book.get_named_style("Sums") == made
 
 
+@pytest.mark.parametrize("spelling", ["Loud", "LOUD", "lOUD", "Äpfel", "ÄPFEL", "äpfel"])
+def test_a_workbook_finds_one_style_for_every_spelling_of_its_name(velto, spelling):
+    book = velto.Workbook()
+    made = book.create_style()
+    made.name = "Loud" if spelling.lower() == "loud" else "Äpfel"
+    assert book.get_named_style(spelling) == made
+    assert book.get_named_style(spelling.swapcase()) == made
+    assert book.get_named_style("NORMAL") == book.default_style
+
+
+def _copied_in(velto, book, road):
+    source = velto.Workbook()
+    theirs = source.create_style()
+    theirs.name, theirs.number = "LOUD", 4
+    cell = source.worksheets[0].vevad.get("A1")
+    cell.put_value(5)
+    cell.set_style(theirs)
+    road(source.worksheets[0], book.worksheets[0])
+
+
+def _free_style(velto, name):
+    style = velto.Style()
+    style.name = name
+    return style
+
+
+def _default_renamed(book):
+    book.default_style.name = "Base"
+    book.get_named_style("Quiet").name = "Normal"
+
+
+# Each road gives the workbook a second style of a name it has, in any case
+# or alike: (what it does first, if anything, and the road).
+STYLE_ROADS = {
+    "made renamed": (None, lambda velto, book: setattr(book.get_named_style("Quiet"), "name", "LOUD")),
+    "made renamed alike": (None, lambda velto, book: setattr(book.get_named_style("Quiet"), "name", "Loud")),
+    "made renamed as the default": (None, lambda velto, book: setattr(book.get_named_style("Quiet"), "name", "normal")),
+    "default renamed": (None, lambda velto, book: setattr(book.default_style, "name", "quiet")),
+    "default set": (None, lambda velto, book: setattr(book, "default_style", _free_style(velto, "lOUD"))),
+    "default set unnamed": (_default_renamed, lambda velto, book: setattr(book, "default_style", velto.Style())),
+    "cell copied in": (None, lambda velto, book: _copied_in(
+        velto, book, lambda src, dst: dst.vevad.get("A1").copy(src.vevad.get("A1")))),
+    "range copied in": (None, lambda velto, book: _copied_in(
+        velto, book, lambda src, dst: dst.vevad.create_range("A1:B1").copy(src.vevad.create_range("A1:B1")))),
+    "rows copied in": (None, lambda velto, book: _copied_in(
+        velto, book, lambda src, dst: dst.vevad.copy_rows(src.vevad, 0, 0, 1))),
+    "sheet copied in": (None, lambda velto, book: _copied_in(velto, book, lambda src, dst: dst.copy(src))),
+    "workbook combined": (None, lambda velto, book: _copied_in(
+        velto, book, lambda src, dst: dst.workbook.combine(src.workbook))),
+}
+
+
+@pytest.mark.parametrize("prepare, road", STYLE_ROADS.values(), ids=STYLE_ROADS.keys())
+def test_a_second_named_style_of_a_taken_name_is_refused_in_any_case(velto, prepare, road):
+    book = velto.Workbook()
+    styles = book.create_style(), book.create_style(), book.default_style
+    styles[0].name, styles[0].number, styles[1].name = "Loud", 4, "Quiet"
+    if prepare:
+        prepare(book)
+    shown = lambda: ([s.name for s in styles], book.default_style == styles[2],
+                     [book.get_named_style(s.name.upper()) == s for s in styles], book.worksheets[0].vevad.get("A1").value)
+    before = shown()
+    with pytest.raises(RuntimeError, match="ArgumentException.*already holds a Zorvex.Velto.Style whose Name"):
+        road(velto, book)
+    assert shown() == before and before[1:] == (True, [True] * 3, None)
+    styles[0].name = "LOUD"  # its own name, in another case
+    assert book.get_named_style("loud") == styles[0]
+
+
 def test_the_default_style_has_the_workbooks_default_font_until_set(velto):
     book = velto.Workbook()
     font = book.default_style.font

@@ -1,7 +1,8 @@
 // The ASCII side of the engine's text: its letters and digits, as names,
 // references and typed dates read them, spaces trimmed from typed text, and
-// text compared the way sheet names and the TRUE/FALSE and error literals
-// are: ASCII letters without regard to case, every other byte as it is.
+// text compared the way the TRUE/FALSE and error literals, month names and
+// format words are: ASCII letters without regard to case, every other byte
+// as it is. Names compare in every letter (letter_case.h).
 #pragma once
 
 #include <cstddef>
@@ -31,8 +32,5 @@ inline bool read_digit_run(std::string_view text, size_t& pos, size_t most, int6
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b);
-// The text with its ASCII letters in upper case: one key for every text
-// that equals_ignoring_case takes for the same.
-std::string upper_ascii(std::string_view text);
 
 }  // namespace engine

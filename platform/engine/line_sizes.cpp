@@ -5,6 +5,7 @@
 #include <string>
 
 #include "errors.h"
+#include "letter_case.h"
 #include "number_text.h"
 
 namespace engine {
@@ -46,10 +47,7 @@ void LineSizes::check_index(int32_t index) const {
 
 void LineSizes::check_size(double size) const {
     if (!(size >= 0.0 && size <= max_)) {
-        std::string line = line_;
-        for (char& c : line)
-            if (c >= 'A' && c <= 'Z') c = char(c + 32);
-        fail(exception_types::kArgumentOutOfRange, "The " + line + " " + measure_ + " " + format_general(size) +
+        fail(exception_types::kArgumentOutOfRange, "The " + lower_case(line_) + " " + measure_ + " " + format_general(size) +
                                                        " is outside 0 to " + format_general(max_) + " " + unit_);
     }
 }

@@ -6,6 +6,7 @@
 #include "ascii_case.h"
 #include "cell_names.h"
 #include "formula_references.h"
+#include "letter_case.h"
 #include "name_rules.h"
 #include "reference_text.h"
 #include "workbook.h"
@@ -30,12 +31,10 @@ std::string rename_sheet_references(const std::string& formula, const std::strin
 }
 
 namespace {
-// Whether `part` occurs in `text`, ASCII letters compared without regard
-// to case, as names are.
+// Whether `part` occurs in `text`, letters compared without regard to
+// case, as names are.
 bool contains_ignoring_case(std::string_view text, std::string_view part) {
-    for (size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (equals_ignoring_case(text.substr(i, part.size()), part)) return true;
-    return false;
+    return upper_case(text).find(upper_case(part)) != std::string::npos;
 }
 
 // Whether the formula may name the sheet: as it is, or quoted with its
@@ -103,7 +102,7 @@ std::string rename_name_references(const std::string& formula, const std::string
                 t.kind == Token::Kind::Other && formula[t.begin] == '[' ? end_of_brackets(formula, t.begin) : t.end;
             const bool sheet_or_function = end < formula.size() && (formula[end] == '!' || formula[end] == '(');
             if (t.kind == Token::Kind::Word && !qualified && !sheet_or_function &&
-                equals_ignoring_case(std::string_view(formula).substr(t.begin, end - t.begin), old_name)) {
+                same_in_any_case(std::string_view(formula).substr(t.begin, end - t.begin), old_name)) {
                 out += new_name;
                 return end;
             }

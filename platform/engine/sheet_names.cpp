@@ -1,7 +1,7 @@
 // What may name a worksheet.
 #include <cstring>
 
-#include "ascii_case.h"
+#include "letter_case.h"
 #include "errors.h"
 #include "sheet_limits.h"
 #include "workbook.h"
@@ -54,6 +54,6 @@ std::string safe_sheet_name(const std::string& proposal, const std::string& repl
     return out;
 }
 
-bool same_sheet_name(const std::string& a, const std::string& b) { return equals_ignoring_case(a, b); }
+bool same_sheet_name(const std::string& a, const std::string& b) { return same_in_any_case(a, b); }
 
 }  // namespace engine

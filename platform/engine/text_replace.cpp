@@ -1,15 +1,14 @@
 #include "text_replace.h"
 
 #include "errors.h"
+#include "letter_case.h"
 
 namespace engine {
 namespace {
 
-std::string folded(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return text;
-}
+// ASCII letters only, so that a key found in the folded text stands at the
+// same bytes in the text itself.
+std::string folded(std::string_view text) { return lower_ascii(text); }
 
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "ascii_case.h"
 #include "date_system.h"
 #include "errors.h"
+#include "letter_case.h"
 #include "listeners.h"
 #include "utf8_text.h"
 
@@ -124,20 +124,20 @@ void WorksheetCollection::check_index(int32_t index) const {
 }
 
 void WorksheetCollection::check_unique(const std::string& name, const Worksheet* except) const {
-    auto found = by_name_.find(upper_ascii(name));
+    auto found = by_name_.find(upper_case(name));
     if (found != by_name_.end() && found->second != except)
         fail(exception_types::kArgument, "The workbook already has a sheet named '" + found->second->name_ + "'");
 }
 
 void WorksheetCollection::renamed(const std::string& old_name, const Worksheet& sheet) {
-    auto old = by_name_.find(upper_ascii(old_name));
+    auto old = by_name_.find(upper_case(old_name));
     if (old != by_name_.end() && old->second == &sheet) by_name_.erase(old);
-    by_name_[upper_ascii(sheet.name_)] = &sheet;
+    by_name_[upper_case(sheet.name_)] = &sheet;
 }
 
 void WorksheetCollection::index_names() {
     by_name_.clear();
-    for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(upper_ascii(sheet->name_), sheet.get());
+    for (const WorksheetPtr& sheet : sheets_) by_name_.emplace(upper_case(sheet->name_), sheet.get());
 }
 
 
@@ -152,7 +152,7 @@ WorksheetPtr WorksheetCollection::get(const std::string& sheet_name) const {
 }
 
 int32_t WorksheetCollection::index_of(const std::string& sheet_name) const {
-    auto found = by_name_.find(upper_ascii(sheet_name));
+    auto found = by_name_.find(upper_case(sheet_name));
     return found == by_name_.end() ? -1 : index_of(*found->second);
 }
 
@@ -167,14 +167,14 @@ WorksheetPtr WorksheetCollection::attach(std::string name, int32_t at) {
     sheets_.insert(sheets_.begin() + at, sheet);
     formula_sheets_found_ = false;
     sheet->owner_ = &owner_;
-    by_name_.emplace(upper_ascii(sheet->name_), sheet.get());
+    by_name_.emplace(upper_case(sheet->name_), sheet.get());
     return sheet;
 }
 
 int32_t WorksheetCollection::add() {
     for (int32_t n = count() + 1;; ++n) {
         std::string name = "Sheet" + std::to_string(n);
-        if (!by_name_.count(upper_ascii(name))) {
+        if (!by_name_.count(upper_case(name))) {
             attach(std::move(name), count());
             return count() - 1;
         }
@@ -188,7 +188,7 @@ WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
 }
 
 std::string WorksheetCollection::free_copy_name(const std::string& base) const {
-    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(upper_ascii(name)) > 0; });
+    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(upper_case(name)) > 0; });
 }
 
 int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
@@ -217,7 +217,7 @@ void WorksheetCollection::remove_at(int32_t index) {
              "Cannot remove the sheet '" + sheets_[0]->name_ + "': a workbook keeps at least one sheet");
     forget_references_to(*sheets_[size_t(index)]);
     sheets_[size_t(index)]->owner_ = nullptr;
-    by_name_.erase(upper_ascii(sheets_[size_t(index)]->name_));
+    by_name_.erase(upper_case(sheets_[size_t(index)]->name_));
     sheets_.erase(sheets_.begin() + index);
     formula_sheets_found_ = false;
     if (active_ > index || active_ >= count()) active_ = std::max(0, active_ - 1);

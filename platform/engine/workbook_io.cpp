@@ -21,6 +21,7 @@
 #include "save_target.h"
 #include "shown_values.h"
 #include "formula_syntax.h"
+#include "letter_case.h"
 #include "utf8_text.h"
 #include "views.h"
 #include "workbook.h"
@@ -61,12 +62,6 @@ const Extension kExtensions[] = {
     {"xps", 20}, {"svg", 28}, {"dif", 30}, {"pptx", 61}, {"docx", 62}, {"emf", 258}, {"bmp", 263}, {"gif", 322},
     {"epub", 772}, {"azw3", 773}, {"pcl", 1025},
 };
-
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return text;
-}
 
 // The format that a file name's extension says, or -1 when it says nothing known.
 int32_t format_of_extension(const std::string& file_name) {
@@ -234,7 +229,7 @@ std::string read_text_file(const std::string& file_name) {
 }
 
 int32_t save_format_of_extension(const std::string& extension) {
-    const std::string suffix = lower(!extension.empty() && extension[0] == '.' ? extension.substr(1) : extension);
+    const std::string suffix = lower_ascii(!extension.empty() && extension[0] == '.' ? extension.substr(1) : extension);
     for (const Extension& e : kExtensions)
         if (suffix == e.suffix) return e.format;
     return -1;

@@ -2,9 +2,9 @@
 // once the arguments are found sound (the format, the size, the page and
 // its alignment) the export is refused, naming the chart, and nothing is
 // written to the path or the stream.
-#include <cctype>
 #include <string>
 
+#include "../../engine/letter_case.h"
 #include "../../engine/picture_files.h"
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
@@ -72,12 +72,9 @@ Format image_format(int32_t image_type) {
 }
 
 Format format_of_path(const std::string& path) {
-    auto ends = [&](const char* suffix) {
-        std::string s(suffix);
-        if (path.size() < s.size()) return false;
-        for (size_t i = 0; i < s.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(path[path.size() - s.size() + i])) != s[i]) return false;
-        return true;
+    const std::string lowered = engine::lower_ascii(path);
+    auto ends = [&](std::string_view suffix) {
+        return lowered.size() >= suffix.size() && lowered.compare(lowered.size() - suffix.size(), suffix.size(), suffix) == 0;
     };
     if (ends(".png")) return Format::Png;
     if (ends(".jpg") || ends(".jpeg")) return Format::Jpeg;

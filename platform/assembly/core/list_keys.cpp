@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "../../engine/ascii_case.h"
+#include "../../engine/letter_case.h"
 #include "../../engine/name_rules.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/admission.h"
@@ -56,7 +56,7 @@ bool same(const ListRule& rule, const KeyValue& a, const KeyValue& b) {
             if (a[k].number != b[k].number) return false;
         } else if (!a[k].text || !b[k].text) {
             return false;
-        } else if (rule.ignore_case ? !engine::equals_ignoring_case(text_of(*a[k].text), text_of(*b[k].text))
+        } else if (rule.ignore_case ? !engine::same_in_any_case(text_of(*a[k].text), text_of(*b[k].text))
                                     : *a[k].text != *b[k].text) {
             return false;
         }

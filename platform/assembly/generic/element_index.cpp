@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "../../engine/ascii_case.h"
+#include "../../engine/letter_case.h"
 #include "../../engine/utf8_text.h"
 #include "lists.h"
 
@@ -12,8 +12,8 @@ namespace standin {
 
 // As UTF-8, so that a folded text and a folded byte text of the same
 // letters are one key.
-std::string folded(const std::u16string& text) { return engine::upper_ascii(engine::utf16_to_utf8(text)); }
-std::string folded(const std::string& text) { return engine::upper_ascii(text); }
+std::string folded(const std::u16string& text) { return engine::upper_case(engine::utf16_to_utf8(text)); }
+std::string folded(const std::string& text) { return engine::upper_case(text); }
 
 std::vector<uint64_t> elements_keyed(const ElementList& list, const KeyIndex& index, const std::string& key) {
     if (std::optional<std::vector<uint64_t>> found = list.keyed(index, key)) return *found;

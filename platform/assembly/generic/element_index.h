@@ -40,7 +40,7 @@ int32_t free_numbered_key(const ElementList& list, const KeyIndex& index, const 
 // element that an index holds is read again before the next look-up.
 void note_value_written(uint64_t element);
 
-// Texts folded as a spreadsheet compares names: ASCII letters in any case.
+// Texts folded as a spreadsheet compares names: every letter in any case.
 std::string folded(const std::u16string& text);
 std::string folded(const std::string& text);
 

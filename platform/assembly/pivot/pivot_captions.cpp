@@ -7,7 +7,7 @@
 
 #include <iterator>
 
-#include "../../engine/ascii_case.h"
+#include "../../engine/letter_case.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto_pivot.h"
 
@@ -62,7 +62,7 @@ std::optional<std::string> clash(const Table& t, const CaptionChange& change) {
         for (size_t other = 0; other < t.data_ids.size(); ++other) {
             if (other == place) continue;
             std::optional<std::string> theirs = caption_after(t, other, change);
-            if (theirs && engine::equals_ignoring_case(*theirs, *mine)) return mine;
+            if (theirs && engine::same_in_any_case(*theirs, *mine)) return mine;
         }
     }
     return std::nullopt;

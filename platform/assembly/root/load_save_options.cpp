@@ -12,6 +12,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
+#include "../../engine/letter_case.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "keys/zorvex_velto.h"
@@ -310,17 +311,11 @@ int32_t save_format_to_load_format(int32_t format) {
     return by_name(kSaveFormat, format, kLoadFormat);
 }
 
-std::string lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = char(c + 32);
-    return text;
-}
-
 // "csv", ".CSV" -> "csv"
 bool extension_text(const PyStringArg* value, std::string& out) {
     if (!require_text(value, "extension", out)) return false;
     if (!out.empty() && out[0] == '.') out.erase(0, 1);
-    out = lower(out);
+    out = engine::lower_ascii(out);
     return true;
 }
 
@@ -351,7 +346,7 @@ ClrPyObject extension_of(const char* enum_type, int32_t value) {
     }
     int32_t save_format = -1;
     std::string extension = enum_value(kSaveFormat, name, save_format) ? engine::extension_of_save_format(save_format) : "";
-    return py_text(extension.empty() ? "." + lower(name) : extension);
+    return py_text(extension.empty() ? "." + engine::lower_ascii(name) : extension);
 }
 
 ClrPyObject load_format_to_extension(int32_t format) {

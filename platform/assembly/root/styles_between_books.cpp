@@ -79,11 +79,14 @@ void standin::check_styles_between_books(const engine::Worksheet& source, const 
                                          const engine::Workbook* into, const char* member) {
     const BookPtr from = placed_book(source.workbook()), to = placed_book(into);
     if (!from || !to || from == to) return;
-    for (const auto& [name, style] : named_styles(source, area, from))
-        if (const uint64_t there = named_style_of(to, name); there && !same_state(there, style))
+    for (const auto& [name, style] : named_styles(source, area, from)) {
+        const uint64_t there = named_style_of(to, name);
+        if (there && stored_text(there, kStyleName) != name) refuse_taken_style_name(text_of(name));
+        if (there && !same_state(there, style))
             engine::fail(engine::exception_types::kArgument,
                          "The workbook already has a style '" + text_of(name) + "' other than the one the copied cells carry (" +
                              member + "); nothing was copied.");
+    }
     if (engine::uses_1904_dates(source) == engine::uses_1904_dates(into)) return;
     if (const std::optional<std::string> cell = number_shown_apart(source, area))
         engine::fail(engine::exception_types::kNotSupported,

@@ -25,5 +25,8 @@ uint64_t default_style_of(uint64_t book);
 // copy of `style` added among the styles the workbook made.
 uint64_t named_style_of(const std::shared_ptr<engine::Workbook>& book, const std::u16string& name);
 void add_named_style(const std::shared_ptr<engine::Workbook>& book, uint64_t style);
+// Refuses (engine::EngineError) a second named style of a name the workbook
+// has, in any case, as a list refuses a taken key.
+[[noreturn]] void refuse_taken_style_name(const std::string& name);
 
 }  // namespace standin

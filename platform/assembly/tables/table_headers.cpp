@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "../../engine/ascii_case.h"
+#include "../../engine/letter_case.h"
 #include "../../engine/guarded_cells.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
@@ -80,7 +80,7 @@ struct HeaderCounts {
 };
 std::unordered_map<uint64_t, HeaderCounts> counted;
 
-std::string folded_text(const engine::CellValue& value) { return engine::upper_ascii(engine::read_string(value)); }
+std::string folded_text(const engine::CellValue& value) { return engine::upper_case(engine::read_string(value)); }
 
 HeaderCounts counted_row(const engine::Vevad& grid, const engine::CellArea& header) {
     HeaderCounts counts{header, std::vector<std::string>(size_t(header.column_count())), {}};
@@ -139,7 +139,7 @@ void name_written(const engine::Vevad& grid, uint64_t table, const engine::CellW
         const int32_t position = write.column - header.start_column;
         std::u16string name = to_utf16(engine::read_string(grid.value(write.row, write.column)));
         for (int32_t n = position + 1; name.empty(); ++n)
-            if (const std::string given = "Column" + std::to_string(n); !counts.uses_of(engine::upper_ascii(given))) {
+            if (const std::string given = "Column" + std::to_string(n); !counts.uses_of(engine::upper_case(given))) {
                 name = to_utf16(given);
                 write_header(table, write.column, name);
             }
@@ -198,10 +198,10 @@ void check_header_names(const engine::Vevad& grid, uint64_t table, const engine:
     std::unordered_map<std::string, int32_t> change;
     for (const auto& [position, text] : texts) {
         --change[counts.folded[size_t(position)]];
-        ++change[engine::upper_ascii(text)];
+        ++change[engine::upper_case(text)];
     }
     for (const auto& [position, text] : texts) {
-        const std::string folded = engine::upper_ascii(text);
+        const std::string folded = engine::upper_case(text);
         if (!text.empty() && counts.uses_of(folded) + change[folded] > 1)
             engine::fail(engine::exception_types::kArgument,
                          std::string("The collection already holds a ") + api::Tables::ListColumn::name +

@@ -1,0 +1,29 @@
+// Letters in any case, as .NET's ordinal comparison without regard to case
+// takes them: each code point by its simple uppercase mapping (no mapping
+// that makes one letter two, no normalisation: "ß" stays "ß", "ſ" is "S").
+// Names that the engine keeps unique (sheets, defined names, tables and
+// their columns, named styles) compare so. A byte that is no part of a
+// well-formed sequence stays as it is, and so does a kept lone surrogate.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+char32_t simple_upper(char32_t cp);
+char32_t simple_lower(char32_t cp);
+
+// The text with every letter in upper case: one key for every text that
+// same_in_any_case takes for the same.
+std::string upper_case(std::string_view text);
+// The text with every letter in lower case, for what is shown so.
+std::string lower_case(std::string_view text);
+bool same_in_any_case(std::string_view a, std::string_view b);
+
+// ASCII letters only in lower case, every other byte as it is: for names
+// looked up in ASCII tables (file extensions), and for a text whose byte
+// positions must stay those of the original.
+std::string lower_ascii(std::string_view text);
+
+}  // namespace engine
