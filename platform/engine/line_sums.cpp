@@ -18,7 +18,7 @@ int32_t LineSums::place(int32_t apart, int32_t index, const Sum& sum) {
 void LineSums::put(int32_t index, std::optional<double> room) {
     if (index < 0 || index > last_) return;
     const Sum sum = room ? Sum{1, *room} : Sum{};
-    int32_t path[32];
+    int32_t path[32];  // the halves above the line, at most one a level
     int depth = 0;
     int32_t node = root_;
     while (node != kNone && covers(nodes_[size_t(node)], index) && nodes_[size_t(node)].level > 0) {
@@ -31,7 +31,12 @@ void LineSums::put(int32_t index, std::optional<double> room) {
     } else {
         if (!room) return;  // a line never set stays at the standard room
         const int32_t placed = place(node, index, sum);
-        (depth ? nodes_[size_t(path[depth - 1])].halves[half_of(nodes_[size_t(path[depth - 1])], index)] : root_) = placed;
+        if (depth == 0) {
+            root_ = placed;
+        } else {
+            Node& parent = nodes_[size_t(path[depth - 1])];
+            parent.halves[half_of(parent, index)] = placed;
+        }
         if (node != kNone) path[depth++] = placed;
     }
     while (depth > 0) {
