@@ -36,8 +36,9 @@ def test_the_common_calls_stay_within_their_instruction_bounds():
 
 
 # The same cells on both sheets, a thousand tables over them on one: the
-# tables guard their header rows, and a write away from them costs no more
-# than a lookup of its place among them.
+# tables guard their header rows, and a write in a row none of them holds
+# answers before any lookup of its place among them (bench/instructions.py's
+# TABLED).
 MOST_ABOVE = 1.10
 
 
