@@ -12,7 +12,8 @@ so they can be checked where a wall-clock time cannot.
 
 With several trees (each named by what stands before its "=", or by its path) the figures stand side by side (the first tree is the one
 checked); --check exits 1 when a call of the first tree costs more than its
-bound.
+bound. A bound may name the setup it is counted on (SETUPS); the calls of
+each setup run in an interpreter of their own.
 """
 import argparse
 import concurrent.futures
@@ -29,20 +30,36 @@ SETUP = ("import datetime\n"
          "wb = velto.Workbook()\n"
          "g = wb.worksheets[0].vevad\n"
          "c = g.get(0, 0)\n"
+         "r = g.rows[1]\n"
          "dt = datetime.datetime(2024, 5, 6, 7, 8, 9)\n")
 EMPTY = "pass"
+# A thousand tables of two columns over the sheet's top rows, 40 across,
+# their cells filled whether or not TABLES puts the tables over them, and
+# c a cell far below them all.
+TABLED = """
+grid_cells = [(3 * (k // 40), 3 * (k % 40)) for k in range(1000)]
+for row, column in grid_cells:
+    for (r_, col), value in [((row, column), "a"), ((row, column + 1), "b"), ((row + 1, column), 1), ((row + 1, column + 1), 2)]:
+        g.get(r_, col).put_value(value)
+    if TABLES:
+        wb.worksheets[0].list_objects.add(row, column, row + 1, column + 1, True)
+c = g.get(3000, 5)
+"""
+# What a bound's line may name as the sheet its call is counted on; no name
+# is SETUP's new workbook.
+SETUPS = {"": SETUP, "a thousand tables": SETUP + "TABLES = True\n" + TABLED}
 
 
 def read_bounds(path=BOUNDS):
-    """(call, bound) in the table's order."""
+    """(call, bound, setup name) in the table's order."""
     rows = []
     with open(path, encoding="utf-8") as table:
         for line in table:
             line = line.rstrip("\n")
             if not line.strip() or line.startswith("#"):
                 continue
-            call, bound = line.split("\t")[:2]
-            rows.append((call, int(bound)))
+            fields = line.split("\t") + [""] * 3
+            rows.append((fields[0], int(fields[1]), fields[3]))
     return rows
 
 
@@ -53,7 +70,7 @@ def program(statements, few, many, setup=SETUP):
     and the call's own cost falls out of the difference."""
     lines = [setup, "import math\n"]
     for k, statement in enumerate(statements):
-        lines.append("def loop_%d(steps, c=c, g=g, dt=dt):\n    for _ in range(steps):\n        %s\n" % (k, statement))
+        lines.append("def loop_%d(steps, c=c, g=g, r=r, dt=dt):\n    for _ in range(steps):\n        %s\n" % (k, statement))
     lines.append("math.gcd(6, 4)\n")
     for k in range(len(statements)):
         for steps in (few, many):
@@ -86,8 +103,8 @@ def parts(tree, statements, few, many, python, setup=SETUP):
 
 def measure(trees, calls, few, many, python, setup=SETUP):
     """{tree: {call: instructions per call less an empty loop step}}, the
-    trees counted side by side; `setup` (SETUP and more) may name c, g and
-    dt otherwise."""
+    trees counted side by side; `setup` (SETUP and more) may name c, g, r
+    and dt otherwise."""
     statements = [EMPTY] + calls
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(trees)) as pool:
         runs = dict(zip(trees, pool.map(lambda tree: parts(tree, statements, few, many, python, setup), trees)))
@@ -111,17 +128,22 @@ def main(argv=None):
     bounds = read_bounds(args.bounds)
     names = [t.split("=", 1)[0] if "=" in t else t for t in args.tree]
     args.tree = [t.split("=", 1)[1] if "=" in t else t for t in args.tree]
-    figures = measure(args.tree, [call for call, _ in bounds], args.few, args.many, args.python)
+    named = sorted({setup for _, _, setup in bounds})
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(named)) as pool:
+        counted = dict(zip(named, pool.map(lambda setup: measure(args.tree, [call for call, _, on in bounds if on == setup],
+                                                                 args.few, args.many, args.python, SETUPS[setup]), named)))
     print("instructions per call, less an empty loop step (%d calls less %d)" % (args.many, args.few))
     print("  ".join(["%-22s" % "call"] + ["%12s" % name for name in names]
                     + ["%8s" % "bound", "verdict"]))
     past = []
-    for call, bound in bounds:
+    for call, bound, setup in bounds:
+        figures = counted[setup]
         first = figures[args.tree[0]][call]
         verdict = "within" if first <= bound else "PAST ITS BOUND"
+        shown = call + (" (%s)" % setup if setup else "")
         if first > bound:
-            past.append(call)
-        print("  ".join(["%-22s" % call] + ["%12.0f" % figures[t][call] for t in args.tree]
+            past.append(shown)
+        print("  ".join(["%-22s" % shown] + ["%12.0f" % figures[t][call] for t in args.tree]
                         + ["%8d" % bound, verdict]))
     if args.check and past:
         print("past their bounds: " + ", ".join(past))

@@ -36,17 +36,9 @@ def test_the_common_calls_stay_within_their_instruction_bounds():
 
 
 # The same cells on both sheets, a thousand tables over them on one: the
-# tables guard their header rows, and a write away from them costs no more
-# than a lookup of its place among them.
-TABLED = """
-grid_cells = [(3 * (k // 40), 3 * (k % 40)) for k in range(1000)]
-for row, column in grid_cells:
-    for (r, col), value in [((row, column), "a"), ((row, column + 1), "b"), ((row + 1, column), 1), ((row + 1, column + 1), 2)]:
-        g.get(r, col).put_value(value)
-    if TABLES:
-        wb.worksheets[0].list_objects.add(row, column, row + 1, column + 1, True)
-c = g.get(3000, 5)
-"""
+# tables guard their header rows, and a write in a row none of them holds
+# answers before any lookup of its place among them (bench/instructions.py's
+# TABLED).
 MOST_ABOVE = 1.10
 
 
@@ -54,7 +46,7 @@ def test_a_write_away_from_a_thousand_tables_costs_what_one_on_a_sheet_without_t
     skip_uncounted_trees()
     instructions = bench_instructions()
     calls = ["c.put_value(7)"]
-    setups = [instructions.SETUP + "TABLES = %s\n" % tables + TABLED for tables in (False, True)]
+    setups = [instructions.SETUP + "TABLES = %s\n" % tables + instructions.TABLED for tables in (False, True)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         plain, tabled = pool.map(lambda setup: instructions.measure([TREE], calls, 2000, 12000, sys.executable, setup)[TREE][calls[0]], setups)
     assert tabled <= MOST_ABOVE * plain, "%.0f instructions a write beside a thousand tables, %.0f without them" % (tabled, plain)

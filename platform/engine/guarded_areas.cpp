@@ -9,8 +9,22 @@ int64_t GuardedAreas::parts_of(const CellArea& area) {
     return (int64_t(area.end_row) - area.start_row + 1) * bands;
 }
 
+// A whole word at a time where the rows fill it, so that an area down the
+// whole sheet marks it in a few thousand steps.
+void GuardedAreas::mark_rows(int32_t first, int32_t last) {
+    first = std::max(first, 0);
+    if (last < first) return;
+    if (rows_.size() <= size_t(last >> 6)) rows_.resize(size_t(last >> 6) + 1, 0);
+    for (int32_t row = first; row <= last;) {
+        const int32_t word = row >> 6, bit = row & 63, bits = std::min(64 - bit, last - row + 1);
+        rows_[size_t(word)] |= (bits == 64 ? ~uint64_t(0) : ((uint64_t(1) << bits) - 1)) << bit;
+        row += bits;
+    }
+}
+
 void GuardedAreas::file(uint32_t k) {
     const CellArea& area = areas_[k].area;
+    mark_rows(area.start_row, area.end_row);
     if (parts_of(area) > kMostParts) return wide_.push_back(k);
     for (int32_t r = area.start_row; r <= area.end_row; ++r)
         for (int32_t b = area.start_column >> kBandShift; b <= area.end_column >> kBandShift; ++b)
@@ -21,6 +35,7 @@ void GuardedAreas::assign(std::vector<GuardedArea> areas) {
     areas_ = std::move(areas);
     parts_.clear();
     wide_.clear();
+    rows_.clear();
     for (uint32_t k = 0; k < areas_.size(); ++k) file(k);
 }
 

@@ -1,7 +1,8 @@
 // The areas a grid guards, found by row and column rather than tried one by
 // one: each area is filed under the parts of the sheet it covers (a row by
 // a band of columns), so a write asks one hashed lookup however many areas
-// there are, and a write away from them all costs that lookup alone.
+// there are. The rows that hold a part of one are marked besides, so a write
+// in any other row answers by one bit, before the lookup.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +30,7 @@ public:
 
     // The area that holds the cell, null for none.
     const GuardedArea* at(int32_t row, int32_t column) const {
-        if (areas_.empty()) return nullptr;
+        if (!guards_row(row)) return nullptr;
         for (uint32_t k : wide_)
             if (areas_[k].area.contains(row, column)) return &areas_[k];
         auto found = parts_.find(part(row, column >> kBandShift));
@@ -48,10 +49,16 @@ private:
     static uint64_t part(int32_t row, int32_t band) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(band); }
     static int64_t parts_of(const CellArea& area);
     void file(uint32_t k);
+    bool guards_row(int32_t row) const {
+        const uint32_t word = uint32_t(row) >> 6;
+        return word < rows_.size() && (rows_[word] >> (uint32_t(row) & 63) & 1);
+    }
+    void mark_rows(int32_t first, int32_t last);
 
     std::vector<GuardedArea> areas_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> parts_;
     std::vector<uint32_t> wide_;  // areas over more parts than kMostParts, tried one by one
+    std::vector<uint64_t> rows_;  // a bit a row, to the last row guarded
 };
 
 }  // namespace engine

@@ -18,13 +18,10 @@ LineSizes::LineSizes(double standard_size, double max_size, int32_t last_index, 
     : sums_(last_index), points_(points), standard_(standard_size), max_(max_size), last_(last_index), line_(line),
       measure_(measure), unit_(unit) {}
 
-// A line of its own size or hidden takes its own room; any other the
-// standard one, which the sums leave out so that a new standard size needs
-// no new sums.
 void LineSizes::sum_line(int32_t index) {
     auto it = lines_.find(index);
-    const bool own = it != lines_.end() && (it->second.hidden || it->second.size >= 0);
-    sums_.put(index, own ? std::optional<double>(it->second.hidden ? 0.0 : points_(it->second.size)) : std::nullopt);
+    if (it == lines_.end()) return sums_.put(index, std::nullopt);
+    sum_line(index, it->second);
 }
 
 void LineSizes::sum_all() {
@@ -39,17 +36,14 @@ double LineSizes::room(int32_t first, int32_t count) const {
     return standard * (count - own.lines) + own.room;
 }
 
-void LineSizes::check_index(int32_t index) const {
-    if (index < 0 || index > last_)
-        fail(exception_types::kArgumentOutOfRange, std::string(line_) + " index " + std::to_string(index) +
-                                                       " is outside 0 to " + std::to_string(last_));
+void LineSizes::refuse_index(int32_t index) const {
+    fail(exception_types::kArgumentOutOfRange,
+         std::string(line_) + " index " + std::to_string(index) + " is outside 0 to " + std::to_string(last_));
 }
 
-void LineSizes::check_size(double size) const {
-    if (!(size >= 0.0 && size <= max_)) {
-        fail(exception_types::kArgumentOutOfRange, "The " + lower_case(line_) + " " + measure_ + " " + format_general(size) +
-                                                       " is outside 0 to " + format_general(max_) + " " + unit_);
-    }
+void LineSizes::refuse_size(double size) const {
+    fail(exception_types::kArgumentOutOfRange, "The " + lower_case(line_) + " " + measure_ + " " + format_general(size) +
+                                                   " is outside 0 to " + format_general(max_) + " " + unit_);
 }
 
 void LineSizes::set_standard_size(double size) {
@@ -72,9 +66,7 @@ double LineSizes::size(int32_t index) const {
 void LineSizes::set_size(int32_t index, double size) {
     check_index(index);
     check_size(size);
-    keep_line(index);
-    lines_[index].size = size;
-    sum_line(index);
+    set(index, &LineInfo::size, size);
 }
 
 bool LineSizes::hidden(int32_t index) const { return info(index).hidden; }

@@ -96,19 +96,37 @@ public:
     };
 
 private:
-    void check_index(int32_t index) const;
-    void check_size(double size) const;
+    // Out of line only where they refuse: every set and read pays two
+    // compares for them.
+    void check_index(int32_t index) const {
+        if (index < 0 || index > last_) refuse_index(index);
+    }
+    void check_size(double size) const {
+        if (!(size >= 0.0 && size <= max_)) refuse_size(size);
+    }
+    [[noreturn]] void refuse_index(int32_t index) const;
+    [[noreturn]] void refuse_size(double size) const;
     // What line `index` keeps, or the settings of a line never set.
     LineInfo info(int32_t index) const;
     template <class V>
     void set(int32_t index, V LineInfo::*setting, V value) {
         check_index(index);
         keep_line(index);
-        lines_[index].*setting = value;
-        sum_line(index);
+        LineInfo& line = lines_[index];
+        const LineInfo was = line;
+        line.*setting = value;
+        // Only its size and visibility give a line its room: an outline
+        // setting, or the room it had, leaves the sums as they are.
+        if (line.hidden != was.hidden || line.size != was.size) sum_line(index, line);
     }
-    // The sums take what line `index` keeps now; all lines, after an edit of
-    // many.
+    // The sums take what line `index` keeps now (`line`, where the caller
+    // holds it); all lines, after an edit of many. A line of its own size or
+    // hidden takes its own room; any other the standard one, which the sums
+    // leave out so that a new standard size needs no new sums.
+    void sum_line(int32_t index, const LineInfo& line) {
+        const bool own = line.hidden || line.size >= 0;
+        sums_.put(index, own ? std::optional<double>(line.hidden ? 0.0 : points_(line.size)) : std::nullopt);
+    }
     void sum_line(int32_t index);
     void sum_all();
     // Under a trial: what line `index` keeps (or that it keeps nothing), or
