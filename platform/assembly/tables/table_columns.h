@@ -68,6 +68,10 @@ void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::C
 // case, is refused (ArgumentException), whichever road writes it.
 void check_header_names(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes);
 
+// Refuses (ArgumentException) a header row, the first row of the area, that
+// would give two columns one name: two texts alike in any case.
+void check_header_texts(const engine::Vevad& grid, const engine::CellArea& area);
+
 // While one lives, the header cells the tables write themselves (names
 // they checked, or made to be free) pass the grid's guards unasked.
 class OwnHeaderWrites {
