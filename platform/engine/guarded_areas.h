@@ -26,6 +26,9 @@ public:
     const std::vector<GuardedArea>& areas() const { return areas_; }
     void assign(std::vector<GuardedArea> areas);
     void add(const GuardedArea& area);
+    // The owner's areas are guarded no more; the others keep their order,
+    // and the room of removed ones is given back once it is most of it.
+    void remove(uint64_t owner);
 
     // The area that holds the cell, null for none.
     const GuardedArea* at(int32_t row, int32_t column) const {
@@ -48,10 +51,12 @@ private:
     static uint64_t part(int32_t row, int32_t band) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(band); }
     static int64_t parts_of(const CellArea& area);
     void file(uint32_t k);
+    void unfile(uint32_t k);
 
     std::vector<GuardedArea> areas_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> parts_;
     std::vector<uint32_t> wide_;  // areas over more parts than kMostParts, tried one by one
+    size_t removed_ = 0;          // areas_ left in place as holding no cell
 };
 
 }  // namespace engine

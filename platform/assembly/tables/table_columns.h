@@ -63,6 +63,8 @@ void guard_header_rows(const engine::Vevad& grid);
 // One more table's header row, for a table on its way into the sheet's
 // tables, standing on `area`.
 void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area);
+// A table that left the sheet's tables: its header row is guarded no more.
+void unguard_header_row(const engine::Vevad& grid, uint64_t table);
 // What a table's header row would show once the writes (all in that row)
 // are made: a written text that another column's name would match, in any
 // case, is refused (ArgumentException), whichever road writes it.

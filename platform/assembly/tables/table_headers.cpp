@@ -232,6 +232,11 @@ void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::C
     grid.guard_more({header_row(area), table});
 }
 
+void unguard_header_row(const engine::Vevad& grid, uint64_t table) {
+    counted.erase(table);
+    grid.guard_no_more(table);
+}
+
 OwnHeaderWrites::OwnHeaderWrites() : was_(own_header_writes) { own_header_writes = true; }
 OwnHeaderWrites::~OwnHeaderWrites() { own_header_writes = was_; }
 bool OwnHeaderWrites::active() { return own_header_writes; }

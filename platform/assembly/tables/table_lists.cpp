@@ -281,7 +281,7 @@ void admit_table(const ElementList& list, uint64_t collection, const ClrObject& 
 void follow_list(uint64_t collection, uint64_t table, bool entered) {
     const engine::WorksheetPtr on = place_of(collection).sheet.lock();
     if (!on) return;
-    if (!entered) return guard_header_rows(on->vevad());
+    if (!entered) return unguard_header_row(on->vevad(), table);
     guard_header_row(on->vevad(), table, area_of_table(table));
     if (stored_int(table, kept<ListObject::get_ShowHeaderRow>)) name_table_columns(table);
 }
