@@ -3,6 +3,8 @@ cells: a write that would give two columns one name, in any case, is refused
 with nothing changed (a batch is checked whole before any cell is written),
 and one that gives a header cell a new text renames its column as the
 table's own put does."""
+import random
+
 import pytest
 
 TAKEN = "the key of an element is unique in it"
@@ -312,17 +314,22 @@ def check_guards(grid, L, out):
         grid.get(r, c).put_value(before)
 
 
+def listed_state(grid, L):
+    return [(t.display_name, t.start_row, t.start_column, t.end_row, t.end_column, header_cells(grid, t), names(t))
+            for t in L]
+
+
 @pytest.mark.parametrize("seed", [7])
 def test_a_mix_of_table_roads_keeps_every_header_row_guarded(velto, sheet, seed):
-    import random
-
     rng = random.Random(seed)
     grid, L, out = sheet.vevad, sheet.list_objects, []
-    for step in range(300):
+    for _ in range(300):
         roads = [(weight, road) for weight, ready, road in mix_roads(velto, grid, L, out, rng) if ready is None or ready]
         road = rng.choices([r for _, r in roads], [w for w, _ in roads])[0]
+        before = listed_state(grid, L)
         try:
             road()
         except RuntimeError:
-            pass  # refused: an overlap, a cut through a table, a name taken; nothing changed
+            # an overlap, a cut through a table, a name taken: nothing changed
+            assert listed_state(grid, L) == before
         check_guards(grid, L, out)
