@@ -312,6 +312,32 @@ def test_no_removal_leaves_only_hidden_sheets(book, remove):
     assert [s.name for s in sheets] == ["Sheet1", "C"]
 
 
+# A removed sheet is whole but what referred to it reads #REF!: handed back
+# by any road it is refused by name, and the workbook stays as it was.
+@pytest.mark.parametrize("road", [
+    lambda sheets, s: sheets.insert(0, s),
+    lambda sheets, s: sheets.append(s),
+    lambda sheets, s: sheets.extend([s]),
+    lambda sheets, s: sheets.__iadd__([s]),
+    lambda sheets, s: sheets.__setitem__(0, s),
+    lambda sheets, s: sheets.__setitem__(slice(0, 1), [s]),
+], ids=["insert", "append", "extend", "+=", "item store", "slice store"])
+def test_a_removed_sheet_handed_back_is_refused_by_name(book, road):
+    sheets = book.worksheets
+    sheets.add("B")
+    sheets[1].vevad.get("A1").put_value(5)
+    sheets[0].vevad.get("A1").formula = "=B!A1*2"
+    sheets.names.add("Kept")
+    sheets.names[0].refers_to = "=B!$A$1"
+    removed = sheets.pop()
+    shown = lambda: ([s.name for s in sheets], sheets[0].vevad.get("A1").formula, sheets.names[0].refers_to,
+                     removed.vevad.get("A1").value)
+    before = shown()
+    with pytest.raises(RuntimeError, match="a removed sheet cannot be put back"):
+        road(sheets, removed)
+    assert shown() == before
+
+
 # ---- searches -------------------------------------------------------------------------------
 def dxfs(velto, ws, n):
     styles = ws.workbook.worksheets.dxfs

@@ -31,17 +31,48 @@ void GuardedAreas::file(uint32_t k) {
             parts_[part(r, b)].push_back(k);
 }
 
+void GuardedAreas::unfile(uint32_t k) {
+    auto drop = [k](std::vector<uint32_t>& filed) { filed.erase(std::find(filed.begin(), filed.end(), k)); };
+    const CellArea& area = areas_[k].area;
+    if (parts_of(area) > kMostParts) return drop(wide_);
+    for (int32_t r = area.start_row; r <= area.end_row; ++r)
+        for (int32_t b = area.start_column >> kBandShift; b <= area.end_column >> kBandShift; ++b) {
+            auto filed = parts_.find(part(r, b));
+            drop(filed->second);
+            if (filed->second.empty()) parts_.erase(filed);
+        }
+}
+
 void GuardedAreas::assign(std::vector<GuardedArea> areas) {
     areas_ = std::move(areas);
     parts_.clear();
     wide_.clear();
     rows_.clear();
+    removed_ = 0;
     for (uint32_t k = 0; k < areas_.size(); ++k) file(k);
 }
 
 void GuardedAreas::add(const GuardedArea& area) {
     areas_.push_back(area);
     file(uint32_t(areas_.size() - 1));
+}
+
+// A removed area stays in its place as one that holds no cell, so that the
+// indexes filed stay good; once most areas are removed the rest are filed
+// again, and a grid left guarding nothing is empty again.
+void GuardedAreas::remove(uint64_t owner) {
+    constexpr CellArea kNoCell{0, 0, -1, -1};
+    for (uint32_t k = 0; k < areas_.size(); ++k) {
+        if (areas_[k].owner != owner || areas_[k].area == kNoCell) continue;
+        unfile(k);
+        areas_[k].area = kNoCell;
+        ++removed_;
+    }
+    if (2 * removed_ < areas_.size()) return;
+    std::vector<GuardedArea> kept;
+    for (const GuardedArea& area : areas_)
+        if (area.area != kNoCell) kept.push_back(area);
+    assign(std::move(kept));
 }
 
 // An area of fewer parts than there are guarded areas is looked up part by

@@ -27,6 +27,9 @@ public:
     const std::vector<GuardedArea>& areas() const { return areas_; }
     void assign(std::vector<GuardedArea> areas);
     void add(const GuardedArea& area);
+    // The owner's areas are guarded no more; the others keep their order,
+    // and the room of removed ones is given back once it is most of it.
+    void remove(uint64_t owner);
 
     // The area that holds the cell, null for none.
     const GuardedArea* at(int32_t row, int32_t column) const {
@@ -54,11 +57,13 @@ private:
         return word < rows_.size() && (rows_[word] >> (uint32_t(row) & 63) & 1);
     }
     void mark_rows(int32_t first, int32_t last);
+    void unfile(uint32_t k);
 
     std::vector<GuardedArea> areas_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> parts_;
     std::vector<uint32_t> wide_;  // areas over more parts than kMostParts, tried one by one
     std::vector<uint64_t> rows_;  // a bit a row, to the last row guarded
+    size_t removed_ = 0;          // areas_ left in place as holding no cell
 };
 
 }  // namespace engine

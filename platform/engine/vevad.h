@@ -241,6 +241,7 @@ public:
     // grid may renew them.
     void guard(std::vector<GuardedArea> areas) const { guarded_.assign(std::move(areas)); }
     void guard_more(const GuardedArea& area) const { guarded_.add(area); }
+    void guard_no_more(uint64_t owner) const { guarded_.remove(owner); }
     const GuardedAreas& guarded() const { return guarded_; }
     // The guards asked about writes that a road makes cell by cell, before
     // the first of them, so that a refusal leaves every cell as it was.

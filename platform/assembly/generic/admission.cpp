@@ -19,6 +19,7 @@ struct Holder {
 struct Admissions {
     std::mutex mutex;
     std::map<std::string, Admission> checks;  // .NET collection type name
+    std::map<std::string, Membership> observers;
     std::map<uint64_t, Holder> holders;       // element identity: its admitting collection
 };
 // Never destroyed: collections may be released from exit-time destructors.
@@ -34,6 +35,17 @@ std::atomic<KeyCheck> g_key_check{nullptr};
 void register_admission(const char* collection_type, Admission check) {
     std::lock_guard<std::mutex> lock(admissions().mutex);
     admissions().checks[collection_type] = check;
+}
+
+void register_membership(const char* collection_type, Membership observer) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    admissions().observers[collection_type] = observer;
+}
+
+Membership membership_of(const std::string& collection_type) {
+    std::lock_guard<std::mutex> lock(admissions().mutex);
+    auto found = admissions().observers.find(collection_type);
+    return found == admissions().observers.end() ? nullptr : found->second;
 }
 
 bool admission_of(const std::string& collection_type, Admission& check) {

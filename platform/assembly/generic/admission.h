@@ -18,6 +18,9 @@ namespace standin {
 bool admission_of(const std::string& collection_type, Admission& check);
 bool admits(const std::string& collection_type);
 
+// The observer of the lists of that collection type, null for none.
+Membership membership_of(const std::string& collection_type);
+
 // The element is held by that collection, of that .NET type, from now on.
 void hold(uint64_t element, uint64_t collection, const std::string& collection_type);
 // The element no longer goes with that collection; one held by another

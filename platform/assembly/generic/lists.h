@@ -95,6 +95,13 @@ using Admission = void (*)(const ElementList& list, uint64_t collection, const C
 void register_admission(const char* collection_type, Admission check);
 // The collection whose admitting list holds the element, 0 for none.
 uint64_t holder_of(uint64_t element);
+// Told once an element has come into a list of collections of that .NET
+// type, or has left its last place in one, by whatever road: what a family
+// keeps beside its lists (the guarded header rows of a sheet's tables)
+// follows every road in and out, since none can skip it. An observer never
+// throws.
+using Membership = void (*)(uint64_t collection, uint64_t element, bool entered);
+void register_membership(const char* collection_type, Membership observer);
 
 // Runs an engine operation through `answer`: true when it raised nothing.
 template <class F>

@@ -69,6 +69,7 @@ class PlainList : public ElementList {
 public:
     PlainList(PlainStore& s, uint64_t c) : store(s), collection(c) {
         admitting = admission_of(s.kind.collection_type, check);
+        membership = membership_of(s.kind.collection_type);
     }
     std::string element_id() const override { return store.kind.element_id; }
     std::string collection_type() const override { return store.kind.collection_type; }
@@ -86,6 +87,7 @@ public:
         const uint64_t old = std::exchange(store.items[i], e).id;
         store.index.added(e.id);
         store.index.removed(old);
+        if (e.id != old) came_in(e.id);
         let_go(old);
         return true;
     }
@@ -94,6 +96,7 @@ public:
         if (!element_of(element, e, -1)) return false;
         store.items.insert(store.items.begin() + i, e);
         store.index.added(e.id);
+        came_in(e.id);
         return true;
     }
     bool erase(int32_t i) override {
@@ -110,7 +113,10 @@ public:
         for (uint64_t id : gone) store.index.removed(id);
         std::unordered_set<uint64_t> untied;  // an element left in the list, or let go already, is not let go again
         for (auto id = gone.rbegin(); id != gone.rend(); ++id)
-            if (*id && !store.index.stands(*id) && untied.insert(*id).second) untie_identity(*id, collection);
+            if (*id && !store.index.stands(*id) && untied.insert(*id).second) {
+                if (membership) membership(collection, *id, false);
+                untie_identity(*id, collection);
+            }
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
@@ -166,16 +172,22 @@ private:
         const bool taken_over = replacing >= 0 && store.items[size_t(replacing)].id == id;
         return store.index.stands(id, taken_over ? 1 : 0);
     }
+    // An element that came to its first place in the list.
+    void came_in(uint64_t id) {
+        if (id && membership && !store.index.stands(id, 1)) membership(collection, id, true);
+    }
     // An element that left its last place in the list no longer goes with it.
     void let_go(uint64_t id) {
         if (!id || store.index.stands(id)) return;
         if (admitting) release_hold(id, collection);
+        if (membership) membership(collection, id, false);
         untie_identity(id, collection);
     }
     PlainStore& store;
     uint64_t collection;
     bool admitting = false;
     Admission check = nullptr;
+    Membership membership = nullptr;
 };
 
 }  // namespace

@@ -195,7 +195,13 @@ private:
             refuse("Only a worksheet of this workbook can be stored in its worksheet collection; use Add or AddCopy.");
             return -1;
         }
-        return object.sheets().index_of(*sheet->sheet);
+        const int32_t at = object.sheets().index_of(*sheet->sheet);
+        // What referred to a removed sheet reads #REF! since it left, and the
+        // engine keeps no sheet it did not make: one handed back is refused.
+        if (at < 0)
+            refuse("The worksheet was removed from its workbook, and what referred to it reads #REF! since; "
+                   "a removed sheet cannot be put back: add a new one with Add.");
+        return at;
     }
     static bool refuse(const char* text) {
         raise_exception(engine::exception_types::kNotSupported, text);

@@ -63,10 +63,16 @@ void guard_header_rows(const engine::Vevad& grid);
 // One more table's header row, for a table on its way into the sheet's
 // tables, standing on `area`.
 void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area);
+// A table that left the sheet's tables: its header row is guarded no more.
+void unguard_header_row(const engine::Vevad& grid, uint64_t table);
 // What a table's header row would show once the writes (all in that row)
 // are made: a written text that another column's name would match, in any
 // case, is refused (ArgumentException), whichever road writes it.
 void check_header_names(const engine::Vevad& grid, uint64_t table, const engine::CellWrites& writes);
+
+// Refuses (ArgumentException) a header row, the first row of the area, that
+// would give two columns one name: two texts alike in any case.
+void check_header_texts(const engine::Vevad& grid, const engine::CellArea& area);
 
 // While one lives, the header cells the tables write themselves (names
 // they checked, or made to be free) pass the grid's guards unasked.

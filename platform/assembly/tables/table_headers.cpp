@@ -184,6 +184,12 @@ std::vector<uint64_t> grid_tables(const engine::Vevad& grid) {
     return tables ? identities(*tables) : std::vector<uint64_t>{};
 }
 
+[[noreturn]] void refuse_taken_name(const std::string& text) {
+    engine::fail(engine::exception_types::kArgument, std::string("The collection already holds a ") +
+                                                         api::Tables::ListColumn::name + " whose Name '" + text +
+                                                         "'; the key of an element is unique in it.");
+}
+
 // A written header text names its column: a name another column would have,
 // in any case, is refused. A blank one takes a name no column has. The
 // texts are counted by their folded form, so a write costs the cells it
@@ -202,11 +208,15 @@ void check_header_names(const engine::Vevad& grid, uint64_t table, const engine:
     }
     for (const auto& [position, text] : texts) {
         const std::string folded = engine::upper_case(text);
-        if (!text.empty() && counts.uses_of(folded) + change[folded] > 1)
-            engine::fail(engine::exception_types::kArgument,
-                         std::string("The collection already holds a ") + api::Tables::ListColumn::name +
-                             " whose Name '" + text + "'; the key of an element is unique in it.");
+        if (!text.empty() && counts.uses_of(folded) + change[folded] > 1) refuse_taken_name(text);
     }
+}
+
+void check_header_texts(const engine::Vevad& grid, const engine::CellArea& area) {
+    const HeaderCounts counts = counted_row(grid, header_row(area));
+    for (size_t k = 0; k < counts.folded.size(); ++k)
+        if (counts.uses_of(counts.folded[k]) > 1)
+            refuse_taken_name(engine::read_string(grid.value(area.start_row, area.start_column + int32_t(k))));
 }
 
 void guard_header_rows(const engine::Vevad& grid) {
@@ -220,6 +230,11 @@ void guard_header_rows(const engine::Vevad& grid) {
 void guard_header_row(const engine::Vevad& grid, uint64_t table, const engine::CellArea& area) {
     counted.clear();
     grid.guard_more({header_row(area), table});
+}
+
+void unguard_header_row(const engine::Vevad& grid, uint64_t table) {
+    counted.erase(table);
+    grid.guard_no_more(table);
 }
 
 OwnHeaderWrites::OwnHeaderWrites() : was_(own_header_writes) { own_header_writes = true; }

@@ -117,8 +117,10 @@ void name_columns(uint64_t table, const ElementList& columns, const engine::Work
 }
 
 // The table takes the area, and one column per column of it, named from
-// the header row; the columns it had go.
+// the header row; the columns it had go. A header row that would name two
+// columns alike is refused first.
 void lay_out(ClrObject& table, const engine::WorksheetPtr& sheet, const engine::CellArea& area, bool headers) {
+    if (sheet && headers) check_header_texts(sheet->vevad(), area);
     const std::pair<const char*, int32_t> place[] = {
         {kept<ListObject::get_StartRow>, area.start_row}, {kept<ListObject::get_StartColumn>, area.start_column},
         {kept<ListObject::get_EndRow>, area.end_row}, {kept<ListObject::get_EndColumn>, area.end_column}};
@@ -246,6 +248,14 @@ void check_free_area(uint64_t collection, uint64_t self, const engine::CellArea&
         check_area_free(*tables, self, area);
 }
 
+// A table put back takes its names from its header row as the row reads
+// now, written while the table stood in no list: texts that would give two
+// of its columns one name are refused, as a write of them would be.
+void check_header_kept(uint64_t collection, uint64_t table, const engine::CellArea& area) {
+    const engine::WorksheetPtr on = place_of(collection).sheet.lock();
+    if (on && stored_int(table, kept<ListObject::get_ShowHeaderRow>)) check_header_texts(on->vevad(), area);
+}
+
 // Every road into a sheet's tables: the table stands on the collection's
 // sheet, its name is free in the workbook and its area in the sheet, as for
 // a table added.
@@ -261,7 +271,19 @@ void admit_table(const ElementList& list, uint64_t collection, const ClrObject& 
     }
     const engine::CellArea area = area_of_table(table.id);
     check_area_free(list, table.id, area);
-    if (const engine::WorksheetPtr on = place_of(collection).sheet.lock()) guard_header_row(on->vevad(), table.id, area);
+    check_header_kept(collection, table.id, area);
+}
+
+// Whatever road a table takes into its sheet's list or out of it, the sheet
+// guards the header rows of the tables the list holds, and no others.
+// A table that comes in names its columns from its header row, as its own
+// put does (its admission found no two of the row's texts alike).
+void follow_list(uint64_t collection, uint64_t table, bool entered) {
+    const engine::WorksheetPtr on = place_of(collection).sheet.lock();
+    if (!on) return;
+    if (!entered) return unguard_header_row(on->vevad(), table);
+    guard_header_row(on->vevad(), table, area_of_table(table));
+    if (stored_int(table, kept<ListObject::get_ShowHeaderRow>)) name_table_columns(table);
 }
 
 void check_area(int32_t start_row, int32_t start_column, int32_t end_row, int32_t end_column) {
@@ -280,7 +302,7 @@ int32_t add_table(ClrHandle self, int32_t start_row, int32_t start_column, int32
         const engine::CellArea area = engine::CellArea::create(start_row, start_column, end_row, end_column);
         check_free_area(collection->id, 0, area);
         const std::string name = unused_table_name(lists_beside(collection->id, place.book.lock()));
-        // Its admission into the list guards its header row.
+        // Its coming into the list guards its header row.
         return append_new_element(self, ListObject::name, [&](ClrObject& table) {
             note_place(table.id, place);
             lay_out(table, place.sheet.lock(), area, has_headers);
@@ -377,8 +399,7 @@ void to_range(ClrObject& table) {
         const bool same = at && object_of(at)->id == table.id;
         if (at) free_handle(at);
         if (same) {
-            list->erase(i);
-            guard_header_rows(sheet->vevad());
+            list->erase(i);  // the sheet guards its header row no more
             return;
         }
     }
@@ -448,6 +469,7 @@ struct Registrar {
         Lists<api::Ods::OdsCellFieldCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(ListObjectCollection::name, admit_table);
+        register_membership(ListObjectCollection::name, follow_list);
     }
 } g_registrar;
 
