@@ -46,8 +46,10 @@ for row, column in grid_cells:
 c = g.get(3000, 5)
 """
 # What a bound's line may name as the sheet its call is counted on; no name
-# is SETUP's new workbook.
-SETUPS = {"": SETUP, "a thousand tables": SETUP + "TABLES = True\n" + TABLED}
+# is SETUP's new workbook, which the unnamed lines share in the table's
+# order (so each finds the rows the lines before it sized or hid); "a sheet
+# of its own" is the same new workbook for the lines that name it alone.
+SETUPS = {"": SETUP, "a thousand tables": SETUP + "TABLES = True\n" + TABLED, "a sheet of its own": SETUP}
 
 
 def read_bounds(path=BOUNDS):

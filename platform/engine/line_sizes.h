@@ -95,15 +95,17 @@ public:
         LineSizes* lines_;  // null once kept, or for a trial inside another
     };
 
-private:
-    // Out of line only where they refuse: every set and read pays two
-    // compares for them.
+    // Refuse an index off the sheet or a size out of range, as a set would,
+    // for a caller that checks every line before it changes any. Out of line
+    // only where they refuse: every set and read pays two compares for them.
     void check_index(int32_t index) const {
         if (index < 0 || index > last_) refuse_index(index);
     }
     void check_size(double size) const {
         if (!(size >= 0.0 && size <= max_)) refuse_size(size);
     }
+
+private:
     [[noreturn]] void refuse_index(int32_t index) const;
     [[noreturn]] void refuse_size(double size) const;
     // What line `index` keeps, or the settings of a line never set.

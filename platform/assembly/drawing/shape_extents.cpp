@@ -22,6 +22,7 @@
 #include "../generic/lists.h"
 #include "../root/anchored_moves.h"
 #include "../root/cell_views.h"
+#include "../root/line_size_watches.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"
 
@@ -251,6 +252,7 @@ bool stands_at(const ClrObject& shape, engine::CellPosition corner, const engine
 void admit_shape(const ElementList&, uint64_t collection, const ClrObject& shape, int32_t) {
     check_entering(collection, shape.id);
     g_admitted.store(true, std::memory_order_relaxed);
+    wake_line_size_watches();
 }
 
 bool shapes_ever_admitted() { return g_admitted.load(std::memory_order_relaxed); }

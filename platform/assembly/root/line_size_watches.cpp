@@ -9,9 +9,12 @@ engine::Listeners<LineSizeWatch> g_watches;  // filled by static registrars
 
 }  // namespace
 
-void add_line_size_watch(LineSizeWatch watch) { g_watches.add(watch); }
+std::atomic<bool> g_line_size_watches_awake{false};
 
-bool line_sizes_watched(const engine::Vevad& grid) {
+void add_line_size_watch(LineSizeWatch watch) { g_watches.add(watch); }
+void wake_line_size_watches() { g_line_size_watches_awake.store(true, std::memory_order_relaxed); }
+
+bool any_line_size_watch(const engine::Vevad& grid) {
     for (const LineSizeWatch& watch : g_watches)
         if (watch.watches(grid)) return true;
     return false;

@@ -7,6 +7,8 @@
 // nothing they watch pays their look-ups, no trial.
 #pragma once
 
+#include <atomic>
+
 #include "../../engine/vevad.h"
 
 namespace standin {
@@ -18,7 +20,15 @@ struct LineSizeWatch {
     void (*check)(const engine::Vevad& grid, bool rows);
 };
 void add_line_size_watch(LineSizeWatch watch);
-bool line_sizes_watched(const engine::Vevad& grid);
+// A watcher wakes the watches once the first thing it watches stands on any
+// sheet; until then a change of the sizes asks none of them, and pays one
+// load of a flag rather than a call per watcher.
+void wake_line_size_watches();
+extern std::atomic<bool> g_line_size_watches_awake;
+bool any_line_size_watch(const engine::Vevad& grid);
+inline bool line_sizes_watched(const engine::Vevad& grid) {
+    return g_line_size_watches_awake.load(std::memory_order_relaxed) && any_line_size_watch(grid);
+}
 void check_line_sizes(const engine::Vevad& grid, bool rows);
 
 // Every change of a grid's line sizes goes through here: `change` edits the

@@ -147,9 +147,9 @@ constexpr int32_t kMostLinesAtOnce = 65536;
 void check_lines(const engine::LineSizes& lines, int32_t first, int64_t count, const double* size) {
     if (count < 0) engine::fail(engine::exception_types::kArgumentOutOfRange, "The number of lines must not be negative.");
     if (count == 0) return;
-    lines.size(first);
-    lines.size(static_cast<int32_t>(std::min<int64_t>(first + count - 1, INT32_MAX)));
-    if (size) engine::LineSizes(lines).set_size(first, *size);  // refuses a bad size on a copy
+    lines.check_index(first);
+    lines.check_index(static_cast<int32_t>(std::min<int64_t>(first + count - 1, INT32_MAX)));
+    if (size) lines.check_size(*size);
     if (count > kMostLinesAtOnce)
         engine::fail(engine::exception_types::kNotSupported, "The stand-in sets at most 65536 rows or columns at once.");
 }
