@@ -451,13 +451,16 @@ def test_import_array_reads_lists_and_sequences(api, own, raw_grid, call, data, 
     assert got == expected
 
 
+# The ints are past the interpreter's cache of small ones: a cached 1 is
+# shared by the whole process, whose other threads (a test runner's worker
+# among them) take and drop references to it between the two counts.
 @pytest.mark.parametrize("call, data, error", [
-    ("import_strings", ["ok", 5], "InvalidCast"),
-    ("import_ints", (1, "2"), "InvalidCast"),
-    ("import_ints", [1, 2**31], "Overflow"),
-    ("import_ints", [1, True], "InvalidCast"),
+    ("import_strings", ["ok", 7005], "InvalidCast"),
+    ("import_ints", (7001, "2"), "InvalidCast"),
+    ("import_ints", [7001, 2**31], "Overflow"),
+    ("import_ints", [7001, True], "InvalidCast"),
     ("import_doubles", [1.0, "x"], "InvalidCast"),
-    ("import_objects", [1, decimal.Decimal(2)], "InvalidCast"),
+    ("import_objects", [7001, decimal.Decimal(2)], "InvalidCast"),
 ])
 def test_import_array_with_a_bad_element_changes_nothing(api, own, raw_grid, call, data, error):
     gc.collect()
