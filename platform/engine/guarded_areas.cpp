@@ -75,6 +75,16 @@ void GuardedAreas::remove(uint64_t owner) {
     assign(std::move(kept));
 }
 
+const GuardedArea* GuardedAreas::holding(int32_t row, int32_t column) const {
+    for (uint32_t k : wide_)
+        if (areas_[k].area.contains(row, column)) return &areas_[k];
+    auto found = parts_.find(part(row, column >> kBandShift));
+    if (found == parts_.end()) return nullptr;
+    for (uint32_t k : found->second)
+        if (areas_[k].area.contains(row, column)) return &areas_[k];
+    return nullptr;
+}
+
 // An area of fewer parts than there are guarded areas is looked up part by
 // part; a larger one tries every guarded area, which costs no more.
 std::vector<const GuardedArea*> GuardedAreas::meeting(const CellArea& area) const {

@@ -31,16 +31,11 @@ public:
     // and the room of removed ones is given back once it is most of it.
     void remove(uint64_t owner);
 
-    // The area that holds the cell, null for none.
+    // The area that holds the cell, null for none. Only the row's bit is
+    // asked inline: every cell write asks it, and the lookup kept out of
+    // line leaves the write's own path as short as on a grid guarding none.
     const GuardedArea* at(int32_t row, int32_t column) const {
-        if (!guards_row(row)) return nullptr;
-        for (uint32_t k : wide_)
-            if (areas_[k].area.contains(row, column)) return &areas_[k];
-        auto found = parts_.find(part(row, column >> kBandShift));
-        if (found == parts_.end()) return nullptr;
-        for (uint32_t k : found->second)
-            if (areas_[k].area.contains(row, column)) return &areas_[k];
-        return nullptr;
+        return guards_row(row) ? holding(row, column) : nullptr;
     }
     // The areas that have a cell of `area`, each once, in the order they
     // were guarded.
@@ -52,6 +47,7 @@ private:
     static uint64_t part(int32_t row, int32_t band) { return (uint64_t(uint32_t(row)) << 32) | uint32_t(band); }
     static int64_t parts_of(const CellArea& area);
     void file(uint32_t k);
+    const GuardedArea* holding(int32_t row, int32_t column) const;
     bool guards_row(int32_t row) const {
         const uint32_t word = uint32_t(row) >> 6;
         return word < rows_.size() && (rows_[word] >> (uint32_t(row) & 63) & 1);
