@@ -1,6 +1,8 @@
 """Row heights and column widths in every unit and through every view,
 styles given to ranges, styles that move with inserted and deleted cells,
 and workbooks copied with what they hold."""
+import random
+
 import pytest
 
 from support.refcounts import steady
@@ -185,6 +187,63 @@ def test_a_line_starts_after_the_room_of_the_lines_before_it(grid, edit):
     assert tops == pytest.approx([sum(heights[:i]) for i in range(12)])
     assert lefts == pytest.approx([sum(widths[:i]) for i in range(12)])
 
+
+
+# Random edits of the lines, sizes repeated and refused ones among them: after
+# every step each line starts after the room of the lines before it, read
+# back line by line, and a refused step leaves every size as it was.
+LINES = 24
+
+
+def line_sizes(grid):
+    heights = [grid.get_view_row_height(i) for i in range(LINES)]
+    widths = [grid.get_view_column_width_pixel(i) * 0.75 for i in range(LINES)]
+    return heights, widths
+
+
+def random_line_edit(rng, g):
+    i, n = rng.randrange(LINES), rng.randrange(1, 4)
+    size = rng.choice([0.0, 12.0, 15.0, 20.25, 30.0, g.get_row_height(i), 410.0])
+    width = rng.choice([0.0, 4.0, 8.43, 20.0, g.get_column_width(i), 300.0])
+    return rng.choice([
+        lambda: g.set_row_height(i, size),
+        lambda: g.set_column_width(i, width),
+        lambda: g.hide_row(i),
+        lambda: g.unhide_row(i, size),
+        lambda: g.hide_column(i),
+        lambda: g.unhide_columns(i, n, width),
+        lambda: g.insert_rows(i, n),
+        lambda: g.delete_rows(i, n, True),
+        lambda: g.insert_columns(i, n),
+        lambda: g.delete_columns(i, n, True),
+        lambda: g.copy_rows(g, i, rng.randrange(LINES), n),
+        lambda: g.copy_columns(g, i, rng.randrange(LINES), n),
+        lambda: g.group_rows(i, i + n, rng.random() < 0.5),
+        lambda: g.ungroup_rows(i, i + n),
+        lambda: setattr(g, "standard_height", rng.choice([12.0, 15.0, 21.0, 500.0])),
+        lambda: setattr(g, "standard_width", rng.choice([4.0, 8.43, 300.0])),
+    ])
+
+
+@pytest.mark.parametrize("seed", [3])
+def test_a_random_mix_of_line_edits_keeps_every_line_after_the_room_before_it(grid, seed):
+    rng = random.Random(seed)
+    for _ in range(250):
+        before = line_sizes(grid)
+        try:
+            random_line_edit(rng, grid)()
+        except RuntimeError:
+            assert line_sizes(grid) == before
+        heights, widths = line_sizes(grid)
+        a, n = rng.randrange(LINES), rng.randrange(1, LINES)
+        span = grid.create_range(a, a, n, n)
+        assert [grid.create_range(i, 0, 1, 1).top for i in range(LINES)] == \
+            pytest.approx([sum(heights[:i]) for i in range(LINES)])
+        assert [grid.create_range(0, i, 1, 1).left for i in range(LINES)] == \
+            pytest.approx([sum(widths[:i]) for i in range(LINES)])
+        assert (span.height, span.width) == pytest.approx(
+            (sum(grid.get_view_row_height(i) for i in range(a, a + n)),
+             sum(grid.get_view_column_width_pixel(i) * 0.75 for i in range(a, a + n))))
 
 # ---- range styles ------------------------------------------------------------------------------
 def bold_style(velto, number=None):
