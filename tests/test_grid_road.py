@@ -256,7 +256,8 @@ def moving_roads_sheet(velto, book):
     rules = ws.conditional_formattings[ws.conditional_formattings.add()]
     rules.add_area(velto.CellArea.create_cell_area("C5", "C5"))
     ws.comments.add("C5")
-    chart = ws.charts.get(ws.charts.add(velto.charts.ChartType.LINE, 40, 0, 50, 5))
+    # clear of column B: a clean-up of blank lines keeps the lines the chart covers
+    chart = ws.charts.get(ws.charts.add(velto.charts.ChartType.LINE, 40, 6, 50, 11))
     chart.n_series.add("{1,2}", True)
     chart.n_series.add("{3,4}", True)
     chart.n_series[0].name, chart.n_series[1].name = "=Sheet1!C5", "C5"  # the second is named by its own text

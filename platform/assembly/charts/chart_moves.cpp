@@ -5,6 +5,7 @@
 // insert that would push a chart that moves off the sheet is refused.
 // MOVE keeps the chart's extent in lines: both corners go as its upper-left
 // cell goes, so that lines inserted or deleted inside it do not size it.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "../../engine/vevad.h"
 #include "../core/logged.h"
 #include "../root/anchored_moves.h"
+#include "../root/line_occupants.h"
 #include "chart_lists.h"
 #include "keys/zorvex_velto_charts.h"
 #include "keys/zorvex_velto_drawing.h"
@@ -118,11 +120,33 @@ void set_placement(ClrObject* chart, int32_t placement) {
     with_shape(chart, [&](const ClrObject& shape) { set_int(&shape, kept<Shape::set_Placement>, placement); });
 }
 
+// The lines each of the sheet's charts covers, from its upper-left
+// corner's to its lower-right's.
+void chart_lines(const engine::Worksheet& sheet, bool rows, std::vector<LineSpan>& spans) {
+    std::vector<uint64_t> ids;  // read first: the shapes' look-ups take locks
+    {
+        std::lock_guard<std::mutex> lock(chart_lists().mutex);
+        auto found = chart_lists().by_sheet.find(&sheet);
+        if (found != chart_lists().by_sheet.end() && found->second.sheet.lock().get() == &sheet)
+            for (const auto& chart : found->second.charts) ids.push_back(chart->id);
+    }
+    for (uint64_t id : ids) {
+        ClrObject chart(kChartType);
+        chart.id = id;
+        with_shape(&chart, [&](const ClrObject& shape) {
+            const int32_t first = int32_t(get_int(&shape, rows ? kept<Shape::get_UpperLeftRow> : kept<Shape::get_UpperLeftColumn>));
+            const int32_t last = int32_t(get_int(&shape, rows ? kept<Shape::get_LowerRightRow> : kept<Shape::get_LowerRightColumn>));
+            spans.push_back({first, std::max(first, last)});
+        });
+    }
+}
+
 struct Followers {
     Followers() {
         engine::add_line_edit_check(charts_check_edit);
         engine::add_line_edit_observer(charts_follow_edit);
         set_chart_shape_sheet(sheet_of_chart_shape);
+        add_line_occupant({true, chart_lines});
         register_behaviour({
             logged<api::Charts::Chart::get_Placement, get_placement>(),
             logged<api::Charts::Chart::set_Placement, set_placement>(),

@@ -19,6 +19,7 @@
 #include "../../engine/line_moves.h"
 #include "../../engine/reference_text.h"
 #include "../root/kept_references.h"
+#include "../root/line_occupants.h"
 #include "../root/table_references.h"
 #include "cells_in_use.h"
 #include "keys/zorvex_velto.h"
@@ -295,6 +296,14 @@ void read_line_ranges(const engine::Worksheet& sheet, const KeptReferenceVisit& 
     for (uint64_t line : sheet_sparklines(sheet)) visit(line, kept<Sparkline::set_DataRange>);
 }
 
+// A sparkline is drawn in its cell, which shows it as it would a value.
+void sparkline_lines(const engine::Worksheet& sheet, bool rows, std::vector<LineSpan>& spans) {
+    for (uint64_t line : sheet_sparklines(sheet)) {
+        const int32_t at = int32_t(stored_int(line, rows ? kept<Sparkline::get_Row> : kept<Sparkline::get_Column>));
+        spans.push_back({at, at});
+    }
+}
+
 }  // namespace
 
 std::vector<uint64_t> standin::sheet_sparklines(const engine::Worksheet& sheet) {
@@ -315,6 +324,7 @@ struct Registrar {
         add_copy_hook(&retarget_line);
         engine::add_reference_edit_observer(lines_follow_edit);
         add_kept_reference_reader(read_line_ranges);
+        add_line_occupant({false, sparkline_lines});
         std::vector<Behaviour> entries = {
             override<api::Worksheet::get_SparklineGroups>(sheet_groups),
             refuse<Sparkline::ToImage_000, kNotDrawn>(),

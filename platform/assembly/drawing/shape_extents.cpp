@@ -12,17 +12,23 @@
 // row or column, or a size below 0, as its corner cells are, so that what
 // it reads back is a place the grid has; so does every road by which one
 // comes into a sheet's list, and a chart's shape on its chart's sheet.
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "../../engine/sheet_limits.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/anchored_moves.h"
 #include "../root/cell_views.h"
+#include "../root/line_occupants.h"
 #include "../root/line_size_watches.h"
+#include "../root/sheet_collections.h"
+#include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_drawing.h"
 #include "shape_places.h"
 
@@ -199,8 +205,29 @@ void set_far_line(ClrObject* shape, int32_t value) {
     });
 }
 
+// The lines each of the sheet's shapes covers, from its upper-left cell's
+// to the one its far edge falls in, as its LowerRightRow or
+// LowerRightColumn reads them.
+void shape_lines(const engine::Worksheet& sheet, bool rows, std::vector<LineSpan>& spans) {
+    if (!g_admitted.load(std::memory_order_relaxed)) return;
+    const uint64_t id = kept_sheet_collection<api::Worksheet::get_Shapes>(sheet.vevad());
+    std::unique_ptr<ElementList> shapes = id ? element_list_of(id, api::Drawing::ShapeCollection::name) : nullptr;
+    if (!shapes) return;
+    const Axis& axis = rows ? kDown : kAcross;
+    const Sizes grid(sheet.vevad());
+    for (int32_t i = 0; i < shapes->count(); ++i) {
+        const HeldHandle handle = shapes->held_at(i);
+        const ClrObject* shape = handle ? object_of(handle.get()) : nullptr;
+        if (!shape) continue;
+        const int32_t first = int32_t(get_int(shape, axis.first_line));
+        const int32_t last = line_at(grid, axis, distance(grid, axis, *shape) + get_int(shape, axis.size));
+        spans.push_back({first, std::max(first, last)});
+    }
+}
+
 struct Registrar {
     Registrar() {
+        add_line_occupant({true, shape_lines});
         register_behaviour({
             logged<Shape::get_X, get_distance<kAcross, Shape::get_X>>(),
             logged<Shape::set_X, set_distance<kAcross, Shape::get_X>>(),

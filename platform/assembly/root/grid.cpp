@@ -1,7 +1,6 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
 #include <algorithm>
-#include <set>
 
 #include "../../engine/cell_moves.h"
 #include "../adapter/engine_objects.h"
@@ -243,84 +242,7 @@ void un_merge(VevadObject* grid, int32_t r, int32_t c, int32_t rows, int32_t col
     run(grid, [&](VevadObject& g) { g.grid().un_merge(r, c, rows, columns); });
 }
 
-// ---- blank lines, the last data row, formulas to values ----------------------------
-// Whether an empty text counts as no value: the setting of a DeleteBlankOptions.
-// Its other settings steer what the stand-in does not keep (drawings, the
-// shrinking of merged areas, a band of lines, formula results), so a call
-// with one of them away from its default is refused rather than answered
-// as if it had been honoured.
-constexpr const char* kRefusedBlankOptions[] = {
-    kept<api::DeleteBlankOptions::get_EmptyFormulaValueAsBlank>, kept<api::DeleteBlankOptions::get_DrawingsAsBlank>,
-    kept<api::DeleteBlankOptions::get_MergedVevadShrinkType>, kept<api::DeleteBlankOptions::get_StartIndex>,
-    kept<api::DeleteBlankOptions::get_EndIndex>};
-
-// What a delete of blank lines reads of its options (the blank options'
-// settings refused above by value).
-std::vector<std::string> blank_options_read() {
-    std::vector<std::string> read{kept<api::DeleteOptions::get_UpdateReference>,
-                                  kept<api::DeleteBlankOptions::get_EmptyStringAsBlank>};
-    read.insert(read.end(), std::begin(kRefusedBlankOptions), std::end(kRefusedBlankOptions));
-    return read;
-}
-
-// Without options the references follow the deleted lines, as they do for
-// every other form without an update flag; DeleteOptions say whether they do.
-struct BlankRule {
-    bool update = true;
-    bool empty_text_blank = false;
-};
-
-BlankRule blank_rule(ClrHandle options) {
-    BlankRule rule;
-    const ClrObject* object = options ? peek_object(options) : nullptr;
-    if (!object) return rule;
-    rule.update = get_int(object, kept<api::DeleteOptions::get_UpdateReference>) != 0;
-    if (!is_assignable(object->type_name, api::DeleteBlankOptions::name)) return rule;
-    for (const char* setting : kRefusedBlankOptions)
-        if (get_int(object, setting))
-            engine::fail(engine::exception_types::kNotSupported,
-                         std::string("The stand-in does not delete blank lines with DeleteBlankOptions.") + setting + " set.");
-    rule.empty_text_blank = get_int(object, kept<api::DeleteBlankOptions::get_EmptyStringAsBlank>) != 0;
-    return rule;
-}
-
-// The lines before the last one with data that hold no value, as runs
-// (first line, count) from the last run to the first, so that deleting
-// each in turn leaves the places of the runs still to go.
-std::vector<std::pair<int32_t, int32_t>> blank_runs(const engine::Vevad& grid, bool rows, bool empty_text_blank) {
-    std::set<int32_t> used;
-    for (const auto& [key, data] : grid.cells()) {
-        const std::string* text = std::get_if<std::string>(&data.value);
-        if (empty_text_blank && data.formula.empty() && text && text->empty()) continue;
-        used.insert(rows ? key.first : key.second);
-    }
-    std::vector<std::pair<int32_t, int32_t>> runs;
-    int32_t next = 0;
-    for (int32_t line : used) {
-        if (line > next) runs.push_back({next, line - next});
-        next = line + 1;
-    }
-    return {runs.rbegin(), runs.rend()};
-}
-
-void delete_blank_lines(VevadObject& g, bool rows, ClrHandle options) {
-    const BlankRule rule = blank_rule(options);
-    for (const auto& [at, total] : blank_runs(g.grid(), rows, rule.empty_text_blank))
-        edit_lines(g, rows, false, at, total, rule.update);
-}
-void delete_blank_rows_000(VevadObject* grid) {
-    run(grid, [&](VevadObject& g) { delete_blank_lines(g, true, nullptr); });
-}
-void delete_blank_rows_001(VevadObject* grid, ClrHandle options) {
-    run(grid, [&](VevadObject& g) { delete_blank_lines(g, true, options); });
-}
-void delete_blank_columns_000(VevadObject* grid) {
-    run(grid, [&](VevadObject& g) { delete_blank_lines(g, false, nullptr); });
-}
-void delete_blank_columns_001(VevadObject* grid, ClrHandle options) {
-    run(grid, [&](VevadObject& g) { delete_blank_lines(g, false, options); });
-}
-
+// ---- the last data row, formulas to values ----------------------------------------
 // The index of the last row holding data in the column, -1 when it holds none.
 int32_t get_last_data_row(VevadObject* grid, int32_t column) {
     int32_t out = -1;
@@ -384,10 +306,6 @@ const std::vector<Behaviour> kEntries = {
     logged<api::Vevad::Merge_001, merge_001>(),
     logged<api::Vevad::Merge_002, merge_002>(),
     logged<api::Vevad::UnMerge_000, un_merge>(),
-    logged<api::Vevad::DeleteBlankRows_000, delete_blank_rows_000>(),
-    logged<api::Vevad::DeleteBlankRows_001, delete_blank_rows_001>(blank_options_read()),
-    logged<api::Vevad::DeleteBlankColumns_000, delete_blank_columns_000>(),
-    logged<api::Vevad::DeleteBlankColumns_001, delete_blank_columns_001>(blank_options_read()),
     logged<api::Vevad::GetLastDataRow_000, get_last_data_row, -1>(),
     logged<api::Vevad::RemoveFormulas_000, remove_formulas>(),
 };

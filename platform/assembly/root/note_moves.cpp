@@ -14,6 +14,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "cell_copies.h"
+#include "line_occupants.h"
 #include "sheet_collections.h"
 
 using namespace standin;
@@ -217,12 +218,33 @@ void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet&
     add_copies(pick_notes(source.vevad(), same, same), std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this()));
 }
 
+// A note or a link is what its cells hold beside their values: the lines
+// it stands on are not blank.
+void note_lines(const engine::Worksheet& sheet, bool rows, std::vector<LineSpan>& spans) {
+    if (std::unique_ptr<ElementList> notes = kept_notes(sheet.vevad()))
+        for (uint64_t id : identities(*notes)) {
+            if (!id) continue;
+            const int32_t at = int32_t(stored_int(id, rows ? kept<api::Comment::get_Row> : kept<api::Comment::get_Column>));
+            spans.push_back({at, at});
+        }
+    std::unique_ptr<ElementList> links = kept_links(sheet.vevad());
+    if (!links) return;
+    std::lock_guard<std::mutex> lock(link_places().mutex);
+    for (uint64_t id : identities(*links)) {
+        auto found = id ? link_places().areas.find(id) : link_places().areas.end();
+        if (found == link_places().areas.end()) continue;
+        const engine::CellArea& a = found->second;
+        spans.push_back(rows ? LineSpan{a.start_row, a.end_row} : LineSpan{a.start_column, a.end_column});
+    }
+}
+
 struct Followers {
     Followers() {
         engine::add_line_edit_check(notes_check_edit);
         engine::add_line_edit_observer(notes_follow_edit);
         engine::add_area_move_observer(notes_follow_move);
         add_sheet_copier({nullptr, notes_follow_copy});
+        add_line_occupant({false, note_lines});
     }
 } g_followers;
 
