@@ -32,10 +32,6 @@ class Lines:
         return grid.delete_blank_rows(options) if self.rows else grid.delete_blank_columns(options)
 
 
-def name(velto, row, column):
-    return velto.CellsHelper.cell_index_to_name(row, column)
-
-
 # ---- the things, each put over lines 2 and 3 (or on line 2), and read back as spans -----
 def put_merged(velto, ws, at, value):
     if value is not BLANK:
@@ -210,3 +206,23 @@ def test_a_setting_the_engine_does_not_honour_is_refused_with_nothing_changed(ve
     with pytest.raises(RuntimeError, match="NotSupportedException.*DeleteBlankOptions." + named):
         at.clean(ws.vevad, options_of(velto, settings))
     assert (read_values(ws.vevad, at), read_things(ws, at)) == before
+
+
+@pytest.mark.parametrize("rows", [True, False], ids=["rows", "columns"])
+@pytest.mark.parametrize("elsewhere", [False, True], ids=["on the sheet", "on another sheet"])
+def test_a_clean_up_a_formula_cannot_follow_changes_nothing(velto, book, rows, elsewhere):
+    """Line 4 goes first and no formula minds; lines 1 and 2 would turn each
+    reference to line 1 into #REF!, past what a cell's formula holds."""
+    at = Lines(rows)
+    ws = book.worksheets[0]
+    lay_out(velto, ws, at, lambda *_: None, BLANK)
+    ws.vevad.get(*at.cell(3, 0)).put_value("mid")
+    reference = ("Sheet1!" if elsewhere else "") + ws.vevad.get(*at.cell(1, 0)).name
+    formula = "=" + "+".join([reference] * (8000 // (len(reference) + 1)))
+    keeper = book.worksheets[book.worksheets.add()] if elsewhere else ws
+    keeper.vevad.get(*at.cell(0, 1)).formula = formula
+    before = read_values(ws.vevad, at)
+    with pytest.raises(RuntimeError, match="VevadException.*a cell holds a formula of at most 8192"):
+        at.clean(ws.vevad, options_of(velto, {"update_reference": True}))
+    assert read_values(ws.vevad, at) == before
+    assert keeper.vevad.get(*at.cell(0, 1)).formula == formula

@@ -7,11 +7,13 @@
 // areas, one that a merged area spans, blank or not. A cell's style, and a
 // line's size or visibility, hold nothing: a styled line is blank.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "../../engine/cell_moves.h"
+#include "../../engine/formula_references.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
@@ -131,12 +133,40 @@ std::vector<std::pair<int32_t, int32_t>> blank_runs(const engine::Worksheet& she
     return {runs.rbegin(), runs.rend()};
 }
 
+// The runs go one delete after another, each rewriting the formulas that
+// refer to its sheet: every formula of the workbook is taken through all
+// of them before the first goes, and measured after each, so that one a
+// run would refuse (a formula grown past what a cell holds, as #REF! takes
+// the place of a deleted reference) refuses the clean-up with nothing
+// changed. The walk costs what the deletes' own rewrites cost.
+void check_formulas_follow(const engine::Worksheet& sheet, bool rows, const std::vector<std::pair<int32_t, int32_t>>& runs) {
+    std::vector<engine::ReferenceEdit> edits;
+    for (const auto& [at, total] : runs)
+        if (std::optional<engine::LineEdit> edit = engine::Vevad::lines_edit(rows, false, at, total))
+            edits.push_back(engine::ReferenceEdit::of_lines(*edit));
+    auto follow = [&](const engine::Worksheet& keeper) {
+        if (!keeper.vevad().may_hold_formulas()) return;
+        for (const auto& [key, cell] : keeper.vevad().cells()) {
+            std::string text = cell.formula;
+            for (size_t i = 0; i < edits.size() && !text.empty(); ++i) {
+                std::string next = engine::edited_references(text, edits[i], sheet.name(), &keeper == &sheet);
+                if (next != text) keeper.vevad().check_rewrite_held(next, key.first, key.second);
+                text = std::move(next);
+            }
+        }
+    };
+    const engine::Workbook* book = sheet.workbook();
+    if (!book) return follow(sheet);
+    for (int32_t i : book->worksheets().formula_sheets()) follow(*book->worksheets().get(i));
+}
+
 void delete_blank_lines(VevadObject* g, bool rows, ClrHandle options) {
     answer_void([&] {
         const BlankRule rule = blank_rule(options);
+        const std::vector<std::pair<int32_t, int32_t>> runs = blank_runs(*g->sheet, rows, rule);
+        if (rule.update && runs.size() > 1) check_formulas_follow(*g->sheet, rows, runs);
         engine::CellMoves moves(*g->sheet, rule.update ? engine::References::Follow : engine::References::Stay);
-        for (const auto& [at, total] : blank_runs(*g->sheet, rows, rule))
-            rows ? moves.delete_rows(at, total) : moves.delete_columns(at, total);
+        for (const auto& [at, total] : runs) rows ? moves.delete_rows(at, total) : moves.delete_columns(at, total);
     });
 }
 
