@@ -29,10 +29,10 @@ using Options = api::DeleteBlankOptions;
 constexpr int64_t kMergedKept = 0;    // NONE: a merged area keeps every line it spans
 constexpr int64_t kMergedShrunk = 1;  // SHRINK_TO_FIT: its cells count by what they hold
 
-// What a clean-up reads of its options. Without options, or with plain
-// DeleteOptions, the references follow the deleted lines, as they do for
-// every other form without an update flag, and every setting reads as a new
-// DeleteBlankOptions reads it.
+// What a clean-up reads of its options. Without options the references
+// follow the deleted lines, as they do for every other form without an
+// update flag; DeleteOptions say whether they do. What plain DeleteOptions
+// do not hold reads as a new DeleteBlankOptions reads it.
 struct BlankRule {
     bool update = true;
     bool empty_text_blank = false;
@@ -46,6 +46,8 @@ struct BlankRule {
 constexpr const char* kRefusedSettings[] = {kept<Options::get_EmptyFormulaValueAsBlank>, kept<Options::get_StartIndex>,
                                             kept<Options::get_EndIndex>};
 
+// Every setting the clean-up reads, the refused ones checked by value in
+// blank_rule.
 std::vector<std::string> blank_options_read() {
     std::vector<std::string> read{kept<api::DeleteOptions::get_UpdateReference>, kept<Options::get_EmptyStringAsBlank>,
                                   kept<Options::get_DrawingsAsBlank>, kept<Options::get_MergedVevadShrinkType>};
