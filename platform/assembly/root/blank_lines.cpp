@@ -4,8 +4,9 @@
 // note, a link or a sparkline stands on (each holds what its cells show
 // beside their values), nor, unless the options count drawings as blank,
 // one that a shape or a chart covers, nor, unless they shrink merged
-// areas, one that a merged area spans, blank or not. A cell's style, and a
-// line's size or visibility, hold nothing: a styled line is blank.
+// areas, one that a merged area spans, blank or not. A cell's style, a
+// rule or validation over it, and a line's size or visibility hold nothing:
+// a styled line is blank, and a table's lines count by their cells.
 #include <algorithm>
 #include <optional>
 #include <string>
