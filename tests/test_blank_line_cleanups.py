@@ -156,11 +156,10 @@ CASES = [
     ("value", put_value, "", {"empty_string_as_blank": True}, 1, []),
     ("value", put_formula, None, {"empty_string_as_blank": True}, 2, [MOVED_UP]),
 ]
-IDS = ["blank merged area", "merged area with a value", "blank merged area, no options",
-       "merged area shrunk", "blank merged area shrunk away", "shape", "shape, no options", "shape, delete options",
-       "shape as blank",
-       "chart", "floating chart, no options", "note", "link", "sparkline", "styled cell",
-       "number", "empty text", "empty text as blank", "formula"]
+IDS = ["blank merged area", "merged area with a value", "blank merged area, no options", "merged area shrunk",
+       "blank merged area shrunk away", "shape", "shape, no options", "shape, delete options", "shape as blank",
+       "chart", "floating chart, no options", "note", "link", "sparkline", "styled cell", "number", "empty text",
+       "empty text as blank", "formula"]
 
 
 @pytest.mark.parametrize("rows", [True, False], ids=["rows", "columns"])
