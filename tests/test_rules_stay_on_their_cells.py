@@ -153,3 +153,13 @@ def test_a_copy_onto_cells_a_rule_covers_is_refused(velto, book, sheet, family, 
                                            r"conditional formats or validation rules" % member):
         copy(velto, sheet, other)
     assert (snapshot(sheet, holders), snapshot(other, holders)) == before
+
+
+def test_asking_about_a_deletion_answers_as_the_deletion_would(velto, labelled, family):
+    add, holders, _ = family
+    add(labelled, [velto.CellArea.create_cell_area(0, 0, 2, 2)])
+    grid = labelled.vevad
+    asked = [grid.is_deleting_range_enabled(1, 1, 1, 1), grid.is_deleting_range_enabled(1, 0, 1, 3),
+             grid.is_deleting_range_enabled(3, 1, 1, 1)]
+    assert asked == [False, True, True]  # through part of the rule, all of it, below it
+    assert areas_of(holders(labelled)[0]) == [(0, 0, 2, 2)]
