@@ -115,19 +115,6 @@ void check_move(const engine::Vevad& grid, const engine::CellArea& from, const e
                          " of a conditional format or validation rule; the stand-in does not split rules' areas.");
 }
 
-}  // namespace
-
-void standin::rules::refuse_splitting_shift(const engine::Vevad& grid, const engine::LineEdit& edit,
-                                            const RuleFamily& family) {
-    engine::CellArea cut{};
-    if (any_area(grid, family, [&](const engine::CellArea& a) { return engine::cut_by_band(cut = a, edit); }))
-        engine::fail(engine::exception_types::kNotSupported,
-                     "The area " + engine::area_name(cut) + " of a " + family.called +
-                         " cannot be updated: it reaches past the edge of the cells that move");
-}
-
-namespace {
-
 std::vector<uint64_t> sheet_element_ids(const engine::Vevad& grid, const char* member, const char* type) {
     const uint64_t id = kept_sheet_collection(grid, member);
     std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
@@ -164,20 +151,6 @@ void formulas_follow_edit(const engine::Worksheet& edited, const engine::Referen
         });
 }
 
-struct Registrar {
-    Registrar() {
-        engine::add_line_edit_observer(areas_follow_edit);
-        engine::add_area_move_observer(areas_follow_move);
-        engine::add_area_move_check(check_move);
-        engine::add_reference_edit_observer(formulas_follow_edit);
-        add_kept_reference_reader(each_rule_formula);
-    }
-} g_registrar;
-
-}  // namespace
-
-namespace {
-
 // The cells a copy of `area` lands on from (row, column), as far as the
 // sheet reaches: a copy that would go past its edge the grid refuses itself.
 std::optional<engine::CellArea> landing(const engine::CellArea& area, int32_t row, int32_t column) {
@@ -191,7 +164,26 @@ bool holds_rules(const engine::Vevad& grid, const engine::CellArea& area) {
     return any_rule_area(grid, [&](const engine::CellArea& a) { return a.intersects(area); });
 }
 
+struct Registrar {
+    Registrar() {
+        engine::add_line_edit_observer(areas_follow_edit);
+        engine::add_area_move_observer(areas_follow_move);
+        engine::add_area_move_check(check_move);
+        engine::add_reference_edit_observer(formulas_follow_edit);
+        add_kept_reference_reader(each_rule_formula);
+    }
+} g_registrar;
+
 }  // namespace
+
+void standin::rules::refuse_splitting_shift(const engine::Vevad& grid, const engine::LineEdit& edit,
+                                            const RuleFamily& family) {
+    engine::CellArea cut{};
+    if (any_area(grid, family, [&](const engine::CellArea& a) { return engine::cut_by_band(cut = a, edit); }))
+        engine::fail(engine::exception_types::kNotSupported,
+                     "The area " + engine::area_name(cut) + " of a " + family.called +
+                         " cannot be updated: it reaches past the edge of the cells that move");
+}
 
 void standin::refuse_copying_rules(const engine::Vevad& source, const engine::CellArea& area, const engine::Vevad& target,
                                    int32_t row, int32_t column, const char* member) {
