@@ -65,4 +65,12 @@ std::optional<CellArea> moved_area(const CellArea& area, const LineEdit& edit) {
     return out;
 }
 
+bool cut_by_band(const CellArea& area, const LineEdit& edit) {
+    const int32_t lo = edit.rows ? area.start_column : area.start_row;
+    const int32_t hi = edit.rows ? area.end_column : area.end_row;
+    const int32_t end = edit.rows ? area.end_row : area.end_column;
+    if (end < edit.at || hi < edit.band_lo || lo > edit.band_hi) return false;
+    return lo < edit.band_lo || hi > edit.band_hi;
+}
+
 }  // namespace engine

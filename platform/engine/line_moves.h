@@ -28,7 +28,13 @@ std::string edit_words(const LineEdit& edit);
 
 // An area moves with its first lines, grows with lines inserted inside it and
 // shrinks with its deleted lines; nothing when all of them go. An area that a
-// band's edge cuts keeps its place, as a cell outside the band does.
+// band's edge cuts keeps its place, as a cell outside the band does: what
+// must stay on its cells refuses such an edit first (cut_by_band).
 std::optional<CellArea> moved_area(const CellArea& area, const LineEdit& edit);
+
+// Whether the edit moves or deletes some of the area's cells and leaves the
+// others where they are: the edge of its band runs through the area at or
+// after the edit's first line.
+bool cut_by_band(const CellArea& area, const LineEdit& edit);
 
 }  // namespace engine

@@ -282,11 +282,13 @@ void Vevad::move_lines(const LineEdit& e, const std::string* references_of) {
 bool Vevad::is_deleting_range_enabled(const CellArea& area) const {
     validate_area(area);
     try {
-        // Only planned: the plan is checked whole before anything would move.
-        plan_lines(state_.cells, state_.merges,
-                   Lines{Axis::Rows, area.start_row, -area.row_count(), area.start_column, area.end_column,
-                         area.start_column == 0 && area.end_column == kMaxColumn},
-                   nullptr);
+        // Only planned and asked: the plan is checked whole, and what is kept
+        // beside the grid is asked as the delete would ask it, before
+        // anything would move.
+        const Lines e{Axis::Rows, area.start_row, -area.row_count(), area.start_column, area.end_column,
+                      area.start_column == 0 && area.end_column == kMaxColumn};
+        plan_lines(state_.cells, state_.merges, e, nullptr);
+        checks.tell(*this, line_edit(e));
     } catch (const EngineError&) {
         return false;
     }

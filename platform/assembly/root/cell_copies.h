@@ -27,9 +27,12 @@ const std::vector<std::string>& paste_options_read();
 std::vector<std::string> copy_and_paste_options_read();
 
 // A copy that would carry the cells' conditional formats and validation
-// rules along refuses, as `member`, when `area` of the grid has some: the
-// stand-in does not copy rules (rule_area_moves.cpp).
-void refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member);
+// rules along refuses, as `member`, when `area` of the source grid has some,
+// or when the cells it lands on in `target` from (row, column) have some,
+// which it would have to drop or split: the stand-in does neither and copies
+// no rules (rule_area_moves.cpp).
+void refuse_copying_rules(const engine::Vevad& source, const engine::CellArea& area, const engine::Vevad& target,
+                          int32_t row, int32_t column, const char* member);
 
 // The paste type a PasteOptions asks for (none: all), refusing, as
 // `member`, the options that steer how cells are pasted over others

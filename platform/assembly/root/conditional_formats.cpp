@@ -171,7 +171,12 @@ const std::vector<Behaviour> kEntries = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        register_behaviour(kEntries);
+        engine::add_line_edit_check(shift_check<kConditionalFormats>);
+    }
 } g_registrar;
 
 }  // namespace
+
+const RuleFamily standin::rules::kConditionalFormats{api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name, "conditional format"};

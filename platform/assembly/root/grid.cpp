@@ -147,7 +147,7 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
         const int32_t by = engine::checked_offset(to, -int64_t(from));
         const int32_t down = rows ? by : 0, across = rows ? 0 : by;
         if (number > 0) {
-            refuse_copying_rules(src->grid(), lines, member);
+            refuse_copying_rules(src->grid(), lines, g.grid(), rows ? to : 0, rows ? 0 : to, member);
             check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
             check_cells_between_books(*src->sheet, lines, *g.sheet, true, member);
             check_line_size_change(g.grid(), rows, [&](engine::LineSizes& sizes) {

@@ -46,7 +46,8 @@ void paste_styles(const engine::Range& from, const engine::Range& to) {
     bring_named_styles(*from.worksheet(), from.area(), to.worksheet()->workbook());
 }
 void check_styles(const engine::Range& from, const engine::Range& to, const char* member) {
-    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), to.worksheet()->vevad(), to.first_row(),
+                         to.first_column(), member);
     check_styles_between_books(*from.worksheet(), from.area(), to.worksheet()->workbook(), member);
 }
 

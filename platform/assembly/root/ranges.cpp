@@ -316,7 +316,8 @@ struct Registrar {
 }  // namespace
 
 void standin::copy_cells(const engine::Range& from, engine::Range to, const char* member) {
-    refuse_copying_rules(from.worksheet()->vevad(), from.area(), member);
+    refuse_copying_rules(from.worksheet()->vevad(), from.area(), to.worksheet()->vevad(), to.first_row(),
+                         to.first_column(), member);
     const int32_t down = to.first_row() - from.first_row(), across = to.first_column() - from.first_column();
     check_anchored_copies(*from.worksheet(), from.area(), *to.worksheet(), down, across, member);
     check_cells_between_books(*from.worksheet(), from.area(), *to.worksheet(), true, member);

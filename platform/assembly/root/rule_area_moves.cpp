@@ -1,7 +1,9 @@
 // The areas and formulas of a sheet's conditional formats and validation
 // rules following the grid: areas move, grow and shrink with lines and
-// moved cells, a move that would split one is refused, the formulas move
-// with the cells they name, and copying cells that hold rules is refused.
+// moved cells, a shift or move that would split one is refused, the formulas
+// move with the cells they name, and copying cells that hold rules, or onto
+// cells that do, is refused.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,15 +52,12 @@ void move_areas(const engine::Vevad& grid, const char* member, const char* type,
     for (auto i = emptied.rbegin(); i != emptied.rend(); ++i) list->erase(*i);
 }
 
-// The two kinds of rule a sheet keeps over areas.
-constexpr std::pair<const char*, const char*> kRuleLists[] = {
-    {api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name},
-    {api::Worksheet::get_Validations::member, api::ValidationCollection::name},
-};
+// The kinds of rule a sheet keeps over areas that follow its cells.
+const RuleFamily* const kFamilies[] = {&kConditionalFormats, &kValidationRules};
 
 template <class Mover>
 void move_rule_areas(const engine::Vevad& grid, Mover&& mover) {
-    for (const auto& [member, type] : kRuleLists) move_areas(grid, member, type, mover);
+    for (const RuleFamily* family : kFamilies) move_areas(grid, family->member, family->type, mover);
 }
 
 void areas_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -76,22 +75,29 @@ void areas_follow_move(const engine::Vevad& grid, const engine::CellArea& from, 
     });
 }
 
-// Every area of the grid's rules, in turn, until `stop` says so.
+// Every area of the grid's rules of one family, in turn, until `stop` says
+// so.
+template <class F>
+bool any_area(const engine::Vevad& grid, const RuleFamily& family, F&& stop) {
+    const uint64_t id = kept_sheet_collection(grid, family.member);
+    std::unique_ptr<ElementList> list = id ? element_list_of(id, family.type) : nullptr;
+    if (!list) return false;
+    const std::vector<uint64_t> elements = identities(*list);
+    std::lock_guard<std::mutex> lock(rule_state().mutex);
+    for (uint64_t element : elements) {
+        auto found = element ? rule_state().areas.find(element) : rule_state().areas.end();
+        if (found != rule_state().areas.end())
+            for (const engine::CellArea& a : found->second)
+                if (stop(a)) return true;
+    }
+    return false;
+}
+
+// The same over every family.
 template <class F>
 bool any_rule_area(const engine::Vevad& grid, F&& stop) {
-    for (const auto& [member, type] : kRuleLists) {
-        const uint64_t id = kept_sheet_collection(grid, member);
-        std::unique_ptr<ElementList> list = id ? element_list_of(id, type) : nullptr;
-        if (!list) continue;
-        const std::vector<uint64_t> elements = identities(*list);
-        std::lock_guard<std::mutex> lock(rule_state().mutex);
-        for (uint64_t element : elements) {
-            auto found = element ? rule_state().areas.find(element) : rule_state().areas.end();
-            if (found != rule_state().areas.end())
-                for (const engine::CellArea& a : found->second)
-                    if (stop(a)) return true;
-        }
-    }
+    for (const RuleFamily* family : kFamilies)
+        if (any_area(grid, *family, stop)) return true;
     return false;
 }
 
@@ -145,6 +151,19 @@ void formulas_follow_edit(const engine::Worksheet& edited, const engine::Referen
         });
 }
 
+// The cells a copy of `area` lands on from (row, column), as far as the
+// sheet reaches: a copy that would go past its edge the grid refuses itself.
+std::optional<engine::CellArea> landing(const engine::CellArea& area, int32_t row, int32_t column) {
+    if (row < 0 || row > engine::kMaxRow || column < 0 || column > engine::kMaxColumn) return std::nullopt;
+    const int64_t end_row = std::min<int64_t>(int64_t(row) + area.end_row - area.start_row, engine::kMaxRow);
+    const int64_t end_column = std::min<int64_t>(int64_t(column) + area.end_column - area.start_column, engine::kMaxColumn);
+    return engine::CellArea{row, column, int32_t(end_row), int32_t(end_column)};
+}
+
+bool holds_rules(const engine::Vevad& grid, const engine::CellArea& area) {
+    return any_rule_area(grid, [&](const engine::CellArea& a) { return a.intersects(area); });
+}
+
 struct Registrar {
     Registrar() {
         engine::add_line_edit_observer(areas_follow_edit);
@@ -157,9 +176,24 @@ struct Registrar {
 
 }  // namespace
 
-void standin::refuse_copying_rules(const engine::Vevad& grid, const engine::CellArea& area, const char* member) {
-    if (any_rule_area(grid, [&](const engine::CellArea& a) { return a.intersects(area); }))
+void standin::rules::refuse_splitting_shift(const engine::Vevad& grid, const engine::LineEdit& edit,
+                                            const RuleFamily& family) {
+    engine::CellArea cut{};
+    if (any_area(grid, family, [&](const engine::CellArea& a) { return engine::cut_by_band(cut = a, edit); }))
+        engine::fail(engine::exception_types::kNotSupported,
+                     "The area " + engine::area_name(cut) + " of a " + family.called +
+                         " cannot be updated: it reaches past the edge of the cells that move");
+}
+
+void standin::refuse_copying_rules(const engine::Vevad& source, const engine::CellArea& area, const engine::Vevad& target,
+                                   int32_t row, int32_t column, const char* member) {
+    if (holds_rules(source, area))
         engine::fail(engine::exception_types::kNotSupported,
                      std::string(member) + ": the stand-in does not copy conditional formats or validation rules with "
                                            "cells, and " + engine::area_name(area) + " has some.");
+    const std::optional<engine::CellArea> to = landing(area, row, column);
+    if (to && holds_rules(target, *to))
+        engine::fail(engine::exception_types::kNotSupported,
+                     std::string(member) + ": the stand-in does not copy cells over conditional formats or validation "
+                                           "rules, and " + engine::area_name(*to) + " has some.");
 }

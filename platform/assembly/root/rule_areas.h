@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "../../engine/cell_area.h"
+#include "../../engine/formula_references.h"
+#include "../../engine/vevad.h"
 #include "../adapter/engine_objects.h"
 
 namespace standin::rules {
@@ -23,6 +25,28 @@ struct RuleState {
     std::map<uint64_t, std::vector<engine::CellArea>> areas;    // of a format, a rule or an option
 };
 RuleState& rule_state();
+
+// A kind of rule a sheet keeps over areas whose areas follow its cells: the
+// sheet's property that holds its collection, the collection's type, and
+// what a refusal calls one. Each family's own file defines its record.
+struct RuleFamily {
+    const char* member;
+    const char* type;
+    const char* called;
+};
+extern const RuleFamily kConditionalFormats;
+extern const RuleFamily kValidationRules;
+
+// A cell shift whose band's edge runs through an area of the family's rules
+// on `grid` is refused (NotSupportedException) before anything changes, as
+// a formula's reference past that edge is: the area would have to split,
+// and its rule would leave the cells it was given for others. Every family
+// registers it as a line edit check of its own (rule_area_moves.cpp).
+void refuse_splitting_shift(const engine::Vevad& grid, const engine::LineEdit& edit, const RuleFamily& family);
+template <const RuleFamily& family>
+void shift_check(const engine::Vevad& grid, const engine::LineEdit& edit) {
+    refuse_splitting_shift(grid, edit, family);
+}
 
 // What a format, rule or option holds now, copied under the store's lock:
 // its areas, and a conditional format's rules; none for an object that

@@ -136,7 +136,12 @@ const std::vector<Behaviour> kEntries = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        register_behaviour(kEntries);
+        engine::add_line_edit_check(shift_check<kValidationRules>);
+    }
 } g_registrar;
 
 }  // namespace
+
+const RuleFamily standin::rules::kValidationRules{api::Worksheet::get_Validations::member, api::ValidationCollection::name, "validation rule"};
