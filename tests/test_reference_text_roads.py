@@ -160,3 +160,47 @@ def test_one_sparkline_s_data_range_reads_as_its_group_s(velto, before, road, te
     with pytest.raises(RuntimeError, match=expected):
         road(lines, text)
     assert [line.data_range for line in lines] == before
+
+
+# A block kept as it was given in R1C1 moves with its cells and follows its
+# sheet's new name on every road that keeps it, as one in A1 does, and
+# stays in R1C1.
+BLOCK = "Sheet1!R1C2:R3C2"
+
+
+def kept_by_series(velto, sheet, chart):
+    chart.n_series.add(BLOCK, True)
+    return lambda: chart.n_series[0].values
+
+
+def kept_by_data_range(velto, sheet, chart):
+    chart.set_chart_data_range(BLOCK, True)
+    return chart.get_chart_data_range
+
+
+def kept_by_pivot_source(velto, sheet, chart):
+    table = sheet.pivot_tables[sheet.pivot_tables.add(BLOCK, "H30", "P")]
+    return lambda: list(table.data_source)[0]
+
+
+def kept_by_sparkline(velto, sheet, chart):
+    lines = one_sparkline(velto, sheet)
+    lines.add(BLOCK, 10, 5)
+    return lambda: lines[0].data_range
+
+
+KEPT_BLOCK = {"series": kept_by_series, "chart data range": kept_by_data_range, "pivot source": kept_by_pivot_source,
+              "sparkline": kept_by_sparkline}
+
+
+@pytest.mark.parametrize("road", list(KEPT_BLOCK.values()), ids=list(KEPT_BLOCK))
+@pytest.mark.parametrize("edit, moved", [
+    (lambda s: s.vevad.insert_rows(0, 2), "Sheet1!R3C2:R5C2"),
+    (lambda s: s.vevad.delete_columns(0, 1, True), "Sheet1!R1C1:R3C1"),
+    (lambda s: setattr(s, "name", "Raw Data"), "'Raw Data'!R1C2:R3C2"),
+], ids=["rows inserted above", "a column deleted before", "its sheet renamed"])
+def test_a_block_kept_in_r1c1_moves_with_its_cells(velto, road, edit, moved):
+    sheet = new_book(velto).worksheets[0]
+    kept = road(velto, sheet, new_chart(velto, sheet))
+    edit(sheet)
+    assert kept() == moved
