@@ -125,6 +125,27 @@ inline std::optional<Qualifier> qualifier_of(std::string_view text) {
 // nothing for anything else (r1c1_references.cpp).
 std::optional<CellArea> absolute_r1c1_area(const std::string& text, size_t i);
 
+// A text that is one reference to a block of cells, read alike by every
+// behaviour that takes one (a chart's series and data range, a sparkline
+// group, a pivot table's source): its sheet as a formula qualifies it, and
+// its cells in A1, with '$' marks or none (whole rows or columns span the
+// sheet), or in R1C1 of absolute cells (reference_cells.cpp).
+struct CellsText {
+    std::string qualifier;  // what stands before the cells as written: a leading '=', the sheet and its '!'
+    std::string sheet;      // the sheet's name, quotes taken off; empty where none qualifies the cells
+    CellArea cells;
+    bool r1c1 = false;
+    bool absolute = false;  // written with '$' marks
+};
+// Whether the area spans every row or every column of the sheet.
+bool whole_lines(const CellArea& area);
+// Nothing for a text that is no such reference: a list of areas, a sheet
+// span, another workbook's unquoted name, a name or a value.
+std::optional<CellsText> cells_text(const std::string& text);
+// `part` of the cells as `read` wrote them: after its qualifier, in its
+// notation, with its '$' marks where `marks`.
+std::string written_cells(const CellsText& read, const CellArea& part, bool marks);
+
 // The end of the run of what continues a token from i on.
 size_t end_of_word(std::string_view formula, size_t i);
 

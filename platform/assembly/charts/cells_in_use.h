@@ -11,9 +11,6 @@
 
 namespace standin {
 
-// Whether the area spans every row or every column of the sheet.
-bool whole_lines(const engine::CellArea& area);
-
 // The area as the data it names: unchanged when it is no whole lines, else
 // its part within the used range of `sheet`, nothing when that part is
 // empty. Whole lines of a sheet that cannot be read (null: the reference

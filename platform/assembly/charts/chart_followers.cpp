@@ -79,7 +79,7 @@ void series_follow_edit(const engine::Worksheet& edited, const engine::Reference
     for (const Held& h : held)
         each_reference(h.chart, [&](uint64_t id, const char* property) {
             rewrite_reference(id, property, [&](const std::string& text) {
-                return engine::edited_references(text, edit, sheet, h.on_sheet);
+                return edited_reference_text(text, edit, sheet, h.on_sheet);
             });
             if (std::strcmp(property, kept<api::Charts::Series::get_Values>) == 0) recount_points(id);
         });

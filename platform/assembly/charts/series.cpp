@@ -8,6 +8,7 @@
 #include "../core/logged.h"
 #include "../core/private_slots.h"
 #include "../generic/lists.h"
+#include "../root/referenced_cells.h"
 #include "../root/table_references.h"
 #include "chart_places.h"
 #include "keys/zorvex_velto_charts.h"

@@ -3,79 +3,24 @@
 #include "series_ranges.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "../../engine/cell_area.h"
-#include "../../engine/errors.h"
 #include "../../engine/formula_syntax.h"
 #include "../../engine/reference_text.h"
+#include "../root/referenced_cells.h"
 #include "cells_in_use.h"
 
 namespace standin {
 namespace {
 
-struct Block {
-    std::string sheet;  // with its '!' and a leading '=', as written
-    engine::CellArea cells;
-    bool r1c1 = false;
-    bool absolute = false;  // written with '$' marks
-};
+using engine::reference_text::CellsText;
 
-// The reference's sheet read as every formula reads it; its cells in A1,
-// or in R1C1 of absolute cells.
-std::optional<Block> block_of(const std::string& text) {
-    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
-    if (!qualifier) return std::nullopt;
-    Block block;
-    block.sheet = text.substr(0, qualifier->cells);
-    std::string address = text.substr(qualifier->cells);
-    block.absolute = address.find('$') != std::string::npos;
-    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
-    if (address.empty() || address.find(',') != std::string::npos) return std::nullopt;
-    if (std::optional<engine::CellArea> area = engine::reference_text::absolute_r1c1_area(address, 0)) {
-        block.cells = *area;
-        block.r1c1 = true;
-    } else {
-        try {
-            block.cells = engine::parse_area(address);
-        } catch (const engine::EngineError&) {
-            return std::nullopt;
-        }
-    }
-    try {
-        engine::validate_area(block.cells);
-    } catch (const engine::EngineError&) {
-        return std::nullopt;
-    }
-    return block;
-}
+constexpr char kDataRange[] = "data range";
 
-// "B2:C3" as "$B$2:$C$3".
-std::string absolute_name(const std::string& name) {
-    std::string out;
-    bool letters = false;
-    for (char c : name) {
-        const bool letter = std::isalpha(static_cast<unsigned char>(c)) != 0;
-        const bool digit = std::isdigit(static_cast<unsigned char>(c)) != 0;
-        if ((letter && !letters) || (digit && letters) || (digit && (out.empty() || out.back() == ':'))) out += '$';
-        letters = letter;
-        out += c;
-    }
-    return out;
-}
-
-std::string name_of(const Block& block, const engine::CellArea& part) {
-    if (!block.r1c1) {
-        const std::string name = engine::area_name(part);
-        return block.sheet + (block.absolute ? absolute_name(name) : name);
-    }
-    auto cell = [](int32_t row, int32_t column) {
-        return "R" + std::to_string(row + 1) + "C" + std::to_string(column + 1);
-    };
-    std::string name = cell(part.start_row, part.start_column);
-    if (!part.single_cell()) name += ":" + cell(part.end_row, part.end_column);
-    return block.sheet + name;
+// A part of a block keeps the block's notation, its '$' marks and its sheet.
+std::string name_of(const CellsText& block, const engine::CellArea& part) {
+    return engine::reference_text::written_cells(block, part, true);
 }
 
 bool holds_text(const engine::Worksheet* sheet, int32_t row, int32_t column) {
@@ -122,26 +67,22 @@ bool list_of_values(const std::string& reference) {
     }
 }
 
-[[noreturn]] void unreadable(const std::string& reference, const std::string& why) {
-    engine::fail(engine::exception_types::kArgument, "The data range " + reference + " cannot be read: " + why + ".");
-}
-
 // The block a data text names, with its cells in use, once the text is
 // read as a chart's data; nothing for a list of values.
 struct ReadBlock {
-    Block block;
+    CellsText block;
     std::optional<engine::CellArea> in_use;
 };
 std::optional<ReadBlock> read_reference(const std::string& reference, const engine::Worksheet* sheet) {
     engine::refuse_unread_formula(reference, "a chart's data");
-    const std::optional<Block> block = block_of(reference);
+    std::optional<CellsText> block = engine::reference_text::cells_text(reference);
     if (!block) {
-        if (!list_of_values(reference)) unreadable(reference, "it names no cells of a sheet and lists no values");
+        if (!list_of_values(reference)) unreadable(kDataRange, reference, std::string(kNamesNoCells) + " and lists no values");
         return std::nullopt;
     }
+    check_sheet_found(kDataRange, reference, *block, sheet);
     std::optional<engine::CellArea> in_use = cells_in_use(block->cells, sheet, reference);
-    if (!sheet && block->sheet.find('!') != std::string::npos) unreadable(reference, "it names no sheet of the workbook");
-    return ReadBlock{*block, in_use};
+    return ReadBlock{std::move(*block), in_use};
 }
 
 int64_t cell_count(const engine::CellArea& area) { return int64_t(area.row_count()) * area.column_count(); }
@@ -154,7 +95,7 @@ std::vector<SeriesPart> series_parts(const std::string& reference, bool vertical
     const std::optional<ReadBlock> read = read_reference(reference, sheet);
     if (!read) return {SeriesPart{reference, "", std::nullopt, list_count(reference)}};
     if (!read->in_use) return {};
-    const Block* block = &read->block;
+    const CellsText* block = &read->block;
     const engine::CellArea& a = *read->in_use;
     const bool rows = a.row_count() > 1, columns = a.column_count() > 1;
     const bool labelled = labels && sheet;
@@ -196,28 +137,16 @@ SeriesData series_data(const std::string& reference, const engine::Worksheet* sh
 int64_t value_count(const std::string& reference, const engine::Worksheet* sheet) {
     // A reference whose cells or sheet went plots nothing.
     if (reference.empty() || reference.find("#REF!") != std::string::npos) return 0;
-    const std::optional<Block> block = block_of(reference);
+    const std::optional<CellsText> block = engine::reference_text::cells_text(reference);
     if (!block) return list_count(reference);
-    if (!whole_lines(block->cells)) return cell_count(block->cells);
+    if (!engine::reference_text::whole_lines(block->cells)) return cell_count(block->cells);
     const std::optional<engine::CellArea> in_use = sheet ? cells_in_use(block->cells, sheet, reference) : std::nullopt;
     return in_use ? cell_count(*in_use) : 0;
 }
 
 bool names_whole_lines(const std::string& reference) {
-    const std::optional<Block> block = block_of(reference);
-    return block && whole_lines(block->cells);
-}
-
-engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,
-                                    const engine::WorksheetPtr& own) {
-    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(reference);
-    if (qualifier && qualifier->sheet.empty()) return own;
-    if (!qualifier || !book) return nullptr;
-    try {
-        return book->worksheets().get(qualifier->sheet);
-    } catch (const engine::EngineError&) {
-        return nullptr;
-    }
+    const std::optional<CellsText> block = engine::reference_text::cells_text(reference);
+    return block && engine::reference_text::whole_lines(block->cells);
 }
 
 }  // namespace standin

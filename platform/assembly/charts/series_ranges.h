@@ -56,10 +56,4 @@ class ElementList;
 // of the first.
 int32_t append_series(ElementList& list, const std::vector<SeriesPart>& parts);
 
-// The sheet a reference names ("Other!A1:B2", "'O''Brien'!A1"), read as a
-// formula reads it, or `own` when it names none; null when the book has no
-// such sheet or the name is not written as a formula writes one.
-engine::WorksheetPtr sheet_named_by(const std::string& reference, const engine::Workbook* book,
-                                    const engine::WorksheetPtr& own);
-
 }  // namespace standin

@@ -19,6 +19,7 @@
 #include "../core/logged.h"
 #include "../generic/lists.h"
 #include "../root/cell_views.h"
+#include "../root/referenced_cells.h"
 #include "chart_lists.h"
 #include "../../engine/printed_pages.h"
 #include "chart_places.h"

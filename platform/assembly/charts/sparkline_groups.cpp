@@ -20,6 +20,7 @@
 #include "../../engine/reference_text.h"
 #include "../root/kept_references.h"
 #include "../root/line_occupants.h"
+#include "../root/referenced_cells.h"
 #include "../root/table_references.h"
 #include "cells_in_use.h"
 #include "keys/zorvex_velto.h"
@@ -76,15 +77,19 @@ ClrHandle sheet_groups(ClrHandle self) {
     return made;
 }
 
+// Each live sheet that handed out its group collection, with the collection.
+std::vector<std::pair<engine::WorksheetPtr, uint64_t>> sheets_and_groups() {
+    std::vector<std::pair<engine::WorksheetPtr, uint64_t>> live;
+    std::lock_guard<std::mutex> lock(group_sheets().mutex);
+    for (const auto& [key, entry] : group_sheets().by_sheet)
+        if (engine::WorksheetPtr sheet = entry.first.lock()) live.emplace_back(sheet, entry.second);
+    return live;
+}
+
 // The sheet whose collection this is, or whose collection holds this group;
 // null for none.
 engine::WorksheetPtr sheet_of_groups(uint64_t id) {
-    std::vector<std::pair<engine::WorksheetPtr, uint64_t>> live;
-    {
-        std::lock_guard<std::mutex> lock(group_sheets().mutex);
-        for (const auto& [key, entry] : group_sheets().by_sheet)
-            if (engine::WorksheetPtr sheet = entry.first.lock()) live.emplace_back(sheet, entry.second);
-    }
+    const std::vector<std::pair<engine::WorksheetPtr, uint64_t>> live = sheets_and_groups();
     for (const auto& [sheet, groups] : live)
         if (groups == id) return sheet;
     for (const auto& [sheet, groups] : live)
@@ -95,6 +100,22 @@ engine::WorksheetPtr sheet_of_groups(uint64_t id) {
     return nullptr;
 }
 
+// The sheet whose groups hold this collection of sparklines; null for none.
+engine::WorksheetPtr sheet_of_lines(uint64_t lines) {
+    if (!lines) return nullptr;
+    for (const auto& [sheet, groups] : sheets_and_groups())
+        for (uint64_t group : identities(groups, SparklineGroupCollection::name))
+            if (group && stored_child(group, kept<SparklineGroup::get_Sparklines>) == lines) return sheet;
+    return nullptr;
+}
+
+// One sparkline's data range, given to it or to its collection's add, is
+// read as a group's is, on the sheet that holds it, and kept as given.
+void check_line_range(const std::string& text, const engine::WorksheetPtr& own) {
+    engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
+    cells_to_read("data range", text, own ? own->workbook() : nullptr, own);
+}
+
 // The sparklines of a data range ("A1:C3", "Sheet2!$A$1:$C$3") over the
 // cells of a location range of one row or one column: line i of the data
 // (a row, or a column when the data is vertical) pairs with location cell
@@ -102,19 +123,19 @@ engine::WorksheetPtr sheet_of_groups(uint64_t id) {
 // the sheet of the group, whose cells a range without a sheet names). Whole
 // lines along the other way ("A:C" by rows) are first clipped to the cells
 // in use, as a chart clips them, and their lines in use pair with the
-// location cells in order.
+// location cells in order. The data is read as a chart's is, and each
+// sparkline's part is written in A1 without '$' marks, so that it moves
+// with the cells as a formula's references do.
 std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const engine::CellArea& location,
                            const engine::WorksheetPtr& own) {
     std::string text;
     if (!require_text(data_range, "dataRange", text)) throw PythonErrorPending{};
     engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
-    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
-    if (!qualifier) engine::fail(engine::exception_types::kArgument, "The data range " + text + " is no reference to cells.");
-    const size_t cells = qualifier->sheet.empty() ? 0 : qualifier->cells;
-    std::string sheet = text.substr(0, cells);
-    std::string address = text.substr(cells);
-    address.erase(std::remove(address.begin(), address.end(), '$'), address.end());
-    const engine::CellArea data = engine::parse_area(address);
+    const ReferencedCells cells = cells_to_read("data range", text, own ? own->workbook() : nullptr, own);
+    engine::reference_text::CellsText written = cells.read;
+    written.r1c1 = false;
+    if (written.sheet.empty()) written.qualifier.clear();
+    const engine::CellArea& data = written.cells;
     engine::validate_area(location);
     if (location.row_count() != 1 && location.column_count() != 1)
         engine::fail(engine::exception_types::kArgument, "The location range must be one row or one column.");
@@ -123,9 +144,9 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
     const int32_t places = location.row_count() * location.column_count();
     const bool paired = line_count(data) == places;
     std::optional<engine::CellArea> in_use;
-    if (paired || whole_lines(data))
-        in_use = cells_in_use(data, sheet_named_by(text, own ? own->workbook() : nullptr, own).get(), text);
-    const int32_t count = paired ? places : in_use ? line_count(*in_use) : whole_lines(data) ? 0 : line_count(data);
+    const bool whole = engine::reference_text::whole_lines(data);
+    if (paired || whole) in_use = cells_in_use(data, cells.sheet.get(), text);
+    const int32_t count = paired ? places : in_use ? line_count(*in_use) : whole ? 0 : line_count(data);
     if (count != places)
         engine::fail(engine::exception_types::kArgument, "The data range " + text + " gives " + std::to_string(count) +
                                                              " sparklines for " + std::to_string(places) + " location cells.");
@@ -140,7 +161,7 @@ std::vector<Line> lines_of(const PyStringArg* data_range, bool vertical, const e
         if (vertical) part.start_column = part.end_column = in_use->start_column + i;
         else part.start_row = part.end_row = in_use->start_row + i;
         const int32_t cell = skipped + i;
-        out.push_back({sheet + engine::area_name(part), location.start_row + (across ? 0 : cell),
+        out.push_back({engine::reference_text::written_cells(written, part, false), location.start_row + (across ? 0 : cell),
                        location.start_column + (across ? cell : 0)});
     }
     return out;
@@ -236,9 +257,17 @@ int32_t add_line(ClrHandle self, const PyStringArg* data_range, int32_t row, int
     std::string text;
     if (!require_text(data_range, "dataRange", text)) return 0;
     return answer(0, [&] {
-        engine::refuse_unread_formula(text, member_name<Sparkline::set_DataRange>());
+        const ClrObject* lines = peek_object(self);
+        check_line_range(text, lines ? sheet_of_lines(lines->id) : nullptr);
         engine::validate_area({row, column, row, column});
         return append_new_element(self, Sparkline::name, [&](ClrObject& line) { fill_line(line, text, row, column); });
+    });
+}
+
+void set_line_range(ClrObject* line, const PyStringArg* value) {
+    answer_void([&] {
+        if (std::optional<std::string> text = text_of(value)) check_line_range(*text, sheet_of_lines(holder_of(line->id)));
+        set_string(line, kept<Sparkline::set_DataRange>, value);
     });
 }
 
@@ -337,7 +366,7 @@ struct Registrar {
             logged<SparklineGroup::get_SparklineCollection, group_lines>(),
             logged<SparklineGroup::ResetRanges_000, reset_ranges>(),
             logged<SparklineCollection::Add_000, add_line>(),
-            logged<Sparkline::set_DataRange, set_reference_text<Sparkline::set_DataRange>>(),
+            logged<Sparkline::set_DataRange, set_line_range>(),
         };
         Lists<SparklineGroupCollection>::add_to(entries);
         Lists<SparklineGroupCollection>::add_capacity_to(entries);

@@ -3,9 +3,11 @@
 // every unit reads what was set through any of them, and what a factory
 // gave the shape. Its two names of the locked aspect ratio are one flag. A
 // size or offset set in another unit takes the shape no further than its
-// sheet's last row or column, as the pixels do.
+// sheet's last row or column, as the pixels do, and a size or scale below 0
+// is refused on a sheet however little below 0 it is.
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "../../engine/number_text.h"
 #include "../core/unit_twins.h"
@@ -23,16 +25,23 @@ constexpr double kSameFlag = 1.0;
 
 // The twin of a place in pixels: the pixels it would take are checked on
 // the sheet before the twin sets them (a value no pixels hold the twin
-// refuses itself).
+// refuses itself). A size below 0 stands nowhere however little below 0
+// it is, so it is checked, and kept off a sheet, as a pixel below 0 at
+// least, where rounding would take it as no size at all.
 template <class Get, class Set, class BaseGet, const double& per_unit>
 struct PlaceTwin {
     using Twin = UnitTwin<Get, Set, BaseGet, per_unit>;
+    static constexpr bool kSize = std::is_same_v<BaseGet, Shape::get_Width> || std::is_same_v<BaseGet, Shape::get_Height>;
     template <class Value>
     static void set(ClrObject* shape, Value value) {
         const double pixels = double(value) * per_unit;
-        if (std::isfinite(pixels) && std::fabs(pixels) <= 2147483647.0 &&
-            !done([&] { check_on_sheet(*shape, kept<BaseGet>, std::lround(pixels), std::string(kept<Get>) + " " + engine::format_general(double(value))); }))
+        if (!std::isfinite(pixels) || std::fabs(pixels) > 2147483647.0) return Twin::set(shape, value);
+        const int64_t whole = std::lround(pixels);
+        const bool below_rounded_away = kSize && value < 0 && whole == 0;
+        const int64_t checked = below_rounded_away ? -1 : whole;
+        if (!done([&] { check_on_sheet(*shape, kept<BaseGet>, checked, std::string(kept<Get>) + " " + engine::format_general(double(value))); }))
             return;
+        if (below_rounded_away) return set_int(shape, kept<BaseGet>, checked);
         Twin::set(shape, value);
     }
     static void add_to(std::vector<Behaviour>& out) {
@@ -40,6 +49,16 @@ struct PlaceTwin {
         out.push_back(logged<Set, set<typename TwinSetter<typename Set::type>::value>>());
     }
 };
+
+// A scale below 0 would size the shape below 0 along its axis: refused as
+// that size is on the sheet the shape stands on, and kept off one, as a
+// size below 0 is.
+template <class Key, class Size>
+void set_scale(ClrObject* shape, int32_t value) {
+    if (value < 0 && !done([&] { check_on_sheet(*shape, kept<Size>, -1, std::string(kept<Key>) + " " + std::to_string(value)); }))
+        return;
+    set_int(shape, kept<Key>, value);
+}
 
 struct Registrar {
     Registrar() {
@@ -54,6 +73,8 @@ struct Registrar {
         PlaceTwin<Shape::get_LeftCM, Shape::set_LeftCM, Shape::get_Left, kPixelsPerCm>::add_to(entries);
         PlaceTwin<Shape::get_TopInch, Shape::set_TopInch, Shape::get_Top, kPixelsPerInch>::add_to(entries);
         PlaceTwin<Shape::get_TopCM, Shape::set_TopCM, Shape::get_Top, kPixelsPerCm>::add_to(entries);
+        entries.push_back(logged<Shape::set_WidthScale, set_scale<Shape::set_WidthScale, Shape::get_Width>>());
+        entries.push_back(logged<Shape::set_HeightScale, set_scale<Shape::set_HeightScale, Shape::get_Height>>());
         UnitTwin<Shape::get_IsAspectRatioLocked, Shape::set_IsAspectRatioLocked, Shape::get_IsLockAspectRatio, kSameFlag>::add_to(entries);
         register_behaviour(entries);
     }

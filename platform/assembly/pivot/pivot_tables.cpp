@@ -28,6 +28,7 @@
 #include "pivot_state.h"
 #include "../root/sheet_collections.h"
 #include "../root/kept_references.h"
+#include "../root/referenced_cells.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_pivot.h"
@@ -92,37 +93,27 @@ bool read_strings(const VariantArg* value, std::vector<Slot>& out, bool& is_null
 // The names in the first row of a source range ("A1:C9", "=Sheet2!$A$1:$C$9")
 // and the values below them.
 Source header_of(uint64_t collection, const std::string& text) {
-    const std::optional<engine::reference_text::Qualifier> qualifier = engine::reference_text::qualifier_of(text);
-    if (!qualifier) engine::fail(engine::exception_types::kArgument, "The source data " + text + " is no reference to cells.");
-    std::string source = text.substr(qualifier->cells);
-    source.erase(std::remove(source.begin(), source.end(), '$'), source.end());
     BookPtr book;
-    engine::WorksheetPtr sheet;
+    engine::WorksheetPtr own;
     {
         std::lock_guard<std::mutex> lock(state().mutex);
         auto found = state().sheets.find(collection);
         if (found != state().sheets.end()) {
             book = found->second.first.lock();
-            sheet = found->second.second.lock();
+            own = found->second.second.lock();
         }
     }
-    if (!book || !sheet) engine::fail(engine::exception_types::kNotSupported, "The stand-in builds pivot tables only in a sheet's own collection.");
-    if (!qualifier->sheet.empty()) {
-        sheet = book->worksheets().get(qualifier->sheet);
-        if (!sheet) engine::fail(engine::exception_types::kArgument, "The source data refers to no sheet named '" + qualifier->sheet + "'.");
-    }
-    size_t colon = source.find(':');
-    if (colon == std::string::npos) engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
-    engine::CellPosition first = engine::cell_name_to_index(source.substr(0, colon));
-    engine::CellPosition last = engine::cell_name_to_index(source.substr(colon + 1));
-    if (last.row <= first.row || last.column < first.column)
-        engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
+    if (!book || !own) engine::fail(engine::exception_types::kNotSupported, "The stand-in builds pivot tables only in a sheet's own collection.");
+    const ReferencedCells cells = cells_to_read("source data", text, book.get(), own, "a pivot table's");
+    const engine::Worksheet* sheet = cells.sheet.get();
+    const engine::CellArea& area = cells.read.cells;
+    if (area.row_count() < 2) engine::fail(engine::exception_types::kArgument, "The source data must be a range of at least two rows.");
     Source out;
-    for (int32_t c = first.column; c <= last.column; ++c) {
-        out.names.push_back(cell_text(sheet->vevad().value(first.row, c)));
+    for (int32_t c = area.start_column; c <= area.end_column; ++c) {
+        out.names.push_back(cell_text(sheet->vevad().value(area.start_row, c)));
         if (out.names.back().empty()) engine::fail(engine::exception_types::kArgument, "The pivot table field name is not valid.");
         std::vector<ItemValue> values;
-        for (int32_t r = first.row + 1; r <= last.row; ++r) {
+        for (int32_t r = area.start_row + 1; r <= area.end_row; ++r) {
             ItemValue value = item_value(sheet->vevad().value(r, c));
             if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
         }

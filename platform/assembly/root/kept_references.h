@@ -32,6 +32,14 @@ std::vector<const engine::Worksheet*> sheets_beside(const engine::Worksheet& edi
 // for such a text; a copy of a noted sheet is noted too.
 std::vector<const engine::Worksheet*> keepers_beside(const engine::Worksheet& edited);
 void note_reference_keeper(const engine::Worksheet& sheet);
+// A text of references after `edit` of the sheet `sheet`, as
+// engine::edited_references reads it (`on_sheet`: its unqualified
+// references are that sheet's), but for a block written in R1C1 of absolute
+// cells (a chart's data, a pivot source), which no formula's walk reads: it
+// moves as the same cells written in A1 do and keeps its notation, cells or
+// a sheet that went reading #REF! as they do in A1.
+std::string edited_reference_text(const std::string& text, const engine::ReferenceEdit& edit, const std::string& sheet,
+                                  bool on_sheet);
 // A text of references kept beside the sheet `keeper` as it reads after
 // `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
 // Nothing when it does not change, or when it cannot be moved faithfully:

@@ -8,6 +8,7 @@
 
 #include "../../engine/line_moves.h"
 #include "../../engine/listeners.h"
+#include "../../engine/reference_text.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
@@ -50,11 +51,31 @@ std::vector<const engine::Worksheet*> standin::keepers_beside(const engine::Work
     return out;
 }
 
+std::string standin::edited_reference_text(const std::string& text, const engine::ReferenceEdit& edit,
+                                          const std::string& sheet, bool on_sheet) {
+    std::optional<engine::reference_text::CellsText> read = engine::reference_text::cells_text(text);
+    if (!read || !read->r1c1) return engine::edited_references(text, edit, sheet, on_sheet);
+    read->r1c1 = false;
+    read->absolute = true;
+    const std::string as_a1 = engine::reference_text::written_cells(*read, read->cells, true);
+    const std::string moved = engine::edited_references(as_a1, edit, sheet, on_sheet);
+    if (moved == as_a1) return text;
+    if (std::optional<engine::reference_text::CellsText> after = engine::reference_text::cells_text(moved)) {
+        after->r1c1 = true;
+        return engine::reference_text::written_cells(*after, after->cells, false);
+    }
+    // A sheet that went leaves the cells as they were written after its #REF!.
+    const std::string cells = as_a1.substr(read->qualifier.size());
+    if (moved.size() >= cells.size() && moved.compare(moved.size() - cells.size(), cells.size(), cells) == 0)
+        return moved.substr(0, moved.size() - cells.size()) + text.substr(read->qualifier.size());
+    return moved;
+}
+
 std::optional<std::string> standin::edited_text(const std::string& text, const engine::ReferenceEdit& edit,
                                                 const engine::Worksheet& edited, const engine::Worksheet& keeper) {
     if (text.empty()) return std::nullopt;
     try {
-        std::string moved = engine::edited_references(text, edit, edited.name(), &edited == &keeper);
+        std::string moved = edited_reference_text(text, edit, edited.name(), &edited == &keeper);
         if (moved != text) return moved;
     } catch (const engine::EngineError&) {
     }
