@@ -45,6 +45,12 @@ bool Vevad::uses_1904_dates() const {
     return book && book->date1904();
 }
 
+void Vevad::check_dates_held(bool date1904) const {
+    if (!date1904) return;  // the 1900 system holds every date a grid takes
+    for (const auto& [key, cell] : state_.cells)
+        if (const DateTime* date = std::get_if<DateTime>(&cell.value)) date_time_in_system(*date, date1904);
+}
+
 // Inlined into both of its callers here: the unguarded write is the hot
 // path, and a call with the value passed on would cost a move of it.
 inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t column, CellValue value) {

@@ -263,6 +263,10 @@ public:
 
     // Whether the dates of this grid count from 1904 (its workbook's setting).
     bool uses_1904_dates() const;
+    // ArgumentOutOfRangeException, naming the first, when a date this grid
+    // holds is one the date system cannot hold: what a switch of its
+    // workbook's date system asks before it changes (Workbook::set_date1904).
+    void check_dates_held(bool date1904) const;
     // Every cell of `source` asked as this grid asks what an edit brings it
     // (check_cells_held): what a copy of a whole sheet into this grid's
     // workbook asks before anything changes, so that a date its date system

@@ -335,6 +335,12 @@ void Workbook::copy(const Workbook& source) {
     file_format_ = source.file_format_;
 }
 
+void Workbook::set_date1904(bool date1904) {
+    if (date1904 && !date1904_)
+        for (int32_t i = 0; i < worksheets_.count(); ++i) worksheets_.get(i)->vevad().check_dates_held(true);
+    date1904_ = date1904;
+}
+
 void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }
 
 // Every sheet's new texts are checked before any sheet changes.
