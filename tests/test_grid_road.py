@@ -921,6 +921,30 @@ def test_a_date_keeps_its_day_when_the_date_system_changes_and_a_time_stands_on_
 
 
 
+# A switch keeps every date's day, so a day the 1904 system has no serial
+# for refuses the switch to it, wherever it stands, with nothing changed; a
+# switch back, and one with every date from 1904 on, go through.
+@pytest.mark.parametrize("held, refused", [
+    (datetime.datetime(1902, 5, 5), "1902-05-05"),
+    (datetime.datetime(1903, 12, 31, 23, 59, 59), "1903-12-31"),
+    (datetime.time(6, 30), "1899-12-31"),  # a time alone stands on the 1900 system's day zero
+    (datetime.datetime(1904, 1, 1), None),
+])
+def test_a_switch_to_the_1904_system_is_refused_while_a_cell_holds_a_day_it_has_no_serial_for(book, held, refused):
+    settings = book.book.settings
+    cell = sheet(book, 1).vevad.get("C3")
+    cell.put_value(held)
+    if refused is None:
+        settings.date1904 = True
+        assert (cell.date_time_value, cell.double_value, settings.date1904) == (held, 0.0, True)
+        return
+    kept = cell.double_value
+    with pytest.raises(RuntimeError, match=r"ArgumentOutOfRangeException\): The date %s is before 1904-01-01, "
+                                           r"the first day of the 1904 date system" % refused):
+        settings.date1904 = True
+    assert (settings.date1904, cell.double_value) == (False, kept)
+
+
 def shown_as(cell, code, value):
     style = cell.get_style()
     style.custom = code

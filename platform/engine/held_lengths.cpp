@@ -27,12 +27,6 @@ void check_length(const std::string& text, int32_t row, int32_t column, bool for
                                       (formula ? "formula" : "text") + " has " + std::to_string(units) + ".");
 }
 
-void check_cell(const CellKey& key, const CellData& cell) {
-    const std::string* text = std::get_if<std::string>(&cell.value);
-    if (text && text->size() > size_t(limits::kCellTextLength.most)) check_length(*text, key.first, key.second, false);
-    if (cell.formula.size() > size_t(limits::kFormulaLength.most)) check_length(cell.formula, key.first, key.second, true);
-}
-
 }  // namespace
 
 void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
@@ -53,20 +47,6 @@ void Vevad::check_rewrite_held(const std::string& formula, const std::string& sh
                                       cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +
                                       " characters; a cell holds a formula of at most " +
                                       std::to_string(limits::kFormulaLength.most) + ".");
-}
-
-void Vevad::check_cells_held(const CellMap& next, const std::vector<CellArea>& areas) const {
-    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
-    if (!book || !book->checks_cell_text()) return;
-    for (const CellArea& area : areas)
-        for (auto it = next_in(next, next.lower_bound({area.start_row, area.start_column}), area); it != next.end();
-             it = next_in(next, std::next(it), area))
-            check_cell(it->first, it->second);
-}
-
-void Vevad::check_lengths_held(bool checked) const {
-    if (!checked) return;
-    for (const auto& [key, cell] : state_.cells) check_cell(key, cell);
 }
 
 }  // namespace engine

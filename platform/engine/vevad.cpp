@@ -51,18 +51,11 @@ void Vevad::check_dates_held(bool date1904) const {
         if (const DateTime* date = std::get_if<DateTime>(&cell.value)) date_time_in_system(*date, date1904);
 }
 
-CellValue Vevad::held(const CellValue& value) const {
-    if (const DateTime* date = std::get_if<DateTime>(&value)) return date_time_in_system(*date, uses_1904_dates());
-    return value;
-}
-
 // Inlined into both of its callers here: the unguarded write is the hot
 // path, and a call with the value passed on would cost a move of it.
 inline __attribute__((always_inline)) void Vevad::put(int32_t row, int32_t column, CellValue value) {
     check_cell(row, column);
-    check_text_held(value, row, column);
-    if (DateTime* date = std::get_if<DateTime>(&value); date && !every_date_system_holds(*date))
-        *date = date_time_in_system(*date, uses_1904_dates());
+    hold(value, row, column);
     const CellKey key{row, column};
     auto it = state_.cells.lower_bound(key);  // one search, also where a new cell goes
     if (it == state_.cells.end() || it->first != key) {
@@ -189,11 +182,7 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
     for (const auto& line : block) widest = std::max(widest, line.size());
     check_block(row, column, int64_t(block.size()), int64_t(widest), "Writing");
     for (size_t r = 0; r < block.size(); ++r)
-        for (size_t c = 0; c < block[r].size(); ++c) {
-            const CellValue& value = block[r][c];
-            if (std::holds_alternative<DateTime>(value)) held(value);  // refuses a date the system has no serial for
-            check_text_held(value, row + int32_t(r), column + int32_t(c));
-        }
+        for (size_t c = 0; c < block[r].size(); ++c) hold(block[r][c], row + int32_t(r), column + int32_t(c));
     const CellWrites guarded = guarded_.empty() ? CellWrites() : block_writes(row, column, block);
     ask_guards(guarded);
     // Everything that can refuse has been checked: the writes below go
@@ -211,7 +200,8 @@ void Vevad::write_block(int32_t row, int32_t column, const ValueBlock& block) {
                 continue;
             }
             if (!present) it = cells.emplace_hint(it, key, CellData());
-            it->second.value = std::holds_alternative<DateTime>(block[r][c]) ? held(block[r][c]) : block[r][c];
+            it->second.value = block[r][c];
+            hold(it->second.value, key.first, key.second);  // asked above: a time alone is only placed
             it->second.formula.clear();
             ++it;
         }

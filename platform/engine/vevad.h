@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -263,12 +264,15 @@ public:
     // Whether the dates of this grid count from 1904 (its workbook's setting).
     bool uses_1904_dates() const;
     // ArgumentOutOfRangeException, naming the first, when a date this grid
-    // holds is one the date system cannot hold: what a copy of the grid into
-    // a workbook of that system checks before anything changes.
+    // holds is one the date system cannot hold: what a switch of its
+    // workbook's date system asks before it changes (Workbook::set_date1904).
     void check_dates_held(bool date1904) const;
-    // The same for a text or formula longer than a workbook that checks
-    // them holds, for a copy of the grid into a workbook that does.
-    void check_lengths_held(bool checked) const;
+    // Every cell of `source` asked as this grid asks what an edit brings it
+    // (check_cells_held): what a copy of a whole sheet into this grid's
+    // workbook asks before anything changes, so that a date its date system
+    // has no serial for, or a text or formula longer than it holds, is
+    // refused as the write refuses it.
+    void check_brought(const Vevad& source) const;
     // A formula that a script gives a cell (engine::Cell), measured as the
     // roads that copy formulas measure them.
     void check_formula_held(const std::string& formula, int32_t row, int32_t column) const {
@@ -285,8 +289,24 @@ public:
     static void check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column);
 
 private:
-    // A written date-time as the cell holds it under the date system.
-    CellValue held(const CellValue& value) const;
+    // What a cell of this grid takes, asked of every value a road brings to
+    // one before anything changes: the single write, a block's write and the
+    // commit of every other edit ask this one function, so that no road takes
+    // what the write refuses. A text longer than a cell holds while the
+    // workbook checks them (check_text_held), a date before the first day of
+    // the workbook's date system (ArgumentOutOfRangeException). Given the
+    // value to change, a time alone is put on the system's day zero, as the
+    // cell keeps it; given it const, it is only asked. A write pays a size
+    // compare and a tick compare: only a long text and a date before 1904,
+    // which one of the systems refuses, ask the workbook.
+    template <class Value>
+    void hold(Value& value, int32_t row, int32_t column) const {
+        check_text_held(value, row, column);
+        auto* date = std::get_if<DateTime>(&value);
+        if (!date || every_date_system_holds(*date)) return;
+        const DateTime placed = date_time_in_system(*date, uses_1904_dates());
+        if constexpr (!std::is_const_v<Value>) *date = placed;
+    }
     // set_value past the guards.
     void put(int32_t row, int32_t column, CellValue value);
     void put_guarded(int32_t row, int32_t column, CellValue value, uint64_t owner);
@@ -320,8 +340,10 @@ private:
     }
     void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
     void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
-    // The texts and formulas that `next` holds inside the areas, which a
-    // copy brings there.
+    // The cells that `next` holds inside the areas, which an edit brings
+    // there from this grid or another, asked as the writes ask theirs: each
+    // value (hold) and formula (check_formula_held) at its new place, for
+    // what the walk over `next` costs (vevad_commit.cpp).
     void check_cells_held(const CellMap& next, const std::vector<CellArea>& areas) const;
 
     friend class CellMoves;

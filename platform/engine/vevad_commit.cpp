@@ -21,6 +21,24 @@ CellMap cells_within(const CellMap& cells, const CellArea& area) {
     return out;
 }
 
+// Every value and formula an edit brings is asked here as a write asks
+// its own, so that a copy from another workbook, whose cells that workbook
+// took under its own settings and date system, brings nothing this one
+// would refuse.
+void Vevad::check_cells_held(const CellMap& next, const std::vector<CellArea>& areas) const {
+    for (const CellArea& area : areas)
+        for (auto it = next_in(next, next.lower_bound({area.start_row, area.start_column}), area); it != next.end();
+             it = next_in(next, std::next(it), area)) {
+            const auto [row, column] = it->first;
+            hold(it->second.value, row, column);
+            check_formula_held(it->second.formula, row, column);
+        }
+}
+
+void Vevad::check_brought(const Vevad& source) const {
+    check_cells_held(source.state_.cells, {CellArea{0, 0, kMaxRow, kMaxColumn}});
+}
+
 void Vevad::commit(CellMap next, const std::vector<CellArea>& areas, const RestOfEdit& rest) {
     check_cells_held(next, areas);
     put_in(std::move(next), areas, rest);

@@ -98,8 +98,7 @@ void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(ob
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
-    source.vevad_.check_dates_held(uses_1904_dates(*this));
-    source.vevad_.check_lengths_held(owner_ && owner_->checks_cell_text());
+    vevad_.check_brought(source.vevad_);
     Vevad copied_grid = source.vevad_;
     name_the_copy(copied_grid, source.name_, name_, owner_ && owner_->checks_cell_text());
     std::swap(vevad_, copied_grid);
@@ -298,10 +297,9 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     auto is_taken = [&](const std::string& name) {
         return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
     };
-    for (const WorksheetPtr& sheet : sources) {
-        sheet->vevad_.check_dates_held(owner_.date1904());
-        sheet->vevad_.check_lengths_held(owner_.checks_cell_text());
-    }
+    // Asked as a grid of this workbook asks what it takes; a workbook keeps
+    // a sheet always.
+    for (const WorksheetPtr& sheet : sources) sheets_.front()->vevad_.check_brought(sheet->vevad_);
     SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
         std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
@@ -335,6 +333,12 @@ void Workbook::copy(const Workbook& source) {
     checks_cell_text_ = source.checks_cell_text_;
     worksheets_.copy_from(source.worksheets_);
     file_format_ = source.file_format_;
+}
+
+void Workbook::set_date1904(bool date1904) {
+    if (date1904 && !date1904_)
+        for (int32_t i = 0; i < worksheets_.count(); ++i) worksheets_.get(i)->vevad().check_dates_held(true);
+    date1904_ = date1904;
 }
 
 void Workbook::combine(const Workbook& second) { worksheets_.append_copies(second.worksheets_); }

@@ -179,7 +179,10 @@ public:
     // The date system its serial numbers follow: 1904 when set, else 1900
     // (date_system.h converts through it).
     bool date1904() const { return date1904_; }
-    void set_date1904(bool date1904) { date1904_ = date1904; }
+    // Every date keeps its day through a switch, so the switch to 1904 is
+    // refused (ArgumentOutOfRangeException, naming the first) while a cell
+    // holds a date before 1904-01-01, which that system has no serial for.
+    void set_date1904(bool date1904);
     // Whether a cell's text is held to a spreadsheet's own length
     // (limits::kCellTextLength), as a new workbook is; off, any text is kept whole.
     // The moment the workbook was made (UTC), which its document's

@@ -26,7 +26,7 @@ bool get_date1904(ClrObject* settings) {
     return get_int(settings, kept<Settings::get_Date1904>) != 0;
 }
 void set_date1904(ClrObject* settings, bool value) {
-    if (BookPtr book = book_of(settings)) return book->set_date1904(value);
+    if (BookPtr book = book_of(settings)) return answer_void([&] { book->set_date1904(value); });
     set_int(settings, kept<Settings::get_Date1904>, value);
 }
 
