@@ -1,6 +1,7 @@
 // Copies of what identities keep: a copied object's values and children,
 // and the named or all properties of one object onto another.
 #include "value_store.h"
+#include "../generic/element_index.h"
 
 #include <algorithm>
 #include <functional>
@@ -110,6 +111,7 @@ void copy_values(uint64_t from, uint64_t to, const std::vector<std::string>& pro
     }
     dropped.let_go();
     for (uint64_t child : untied) untie_identity(child, to);
+    note_value_written(to);  // an index that holds `to` reads its keys again
 }
 
 }  // namespace
