@@ -90,14 +90,11 @@ ClrHandle create_style(ClrObject* book) {
 
 // The default style's name is given as it is read: every look-up and check
 // of a name reads it first.
-void give_default_name(uint64_t book) {
-    HeldHandle owner(handle_to(book, api::Workbook::name));
-    HeldHandle style(default_child(peek_object(owner.get())));
-}
+void give_default_name(const ClrObject* book) { HeldHandle style(default_child(book)); }
 
 // The style that get_named_style finds by the name, null for none.
 ClrHandle style_named(ClrObject* book, const std::string& wanted) {
-    give_default_name(book->id);
+    give_default_name(book);
     int64_t made_at = kAsDefault;
     if (!style_named_in(book->id, wanted, made_at)) return nullptr;
     return made_at == kAsDefault ? default_child(book) : get_child(book, made_style(made_at).c_str(), kStyleType);
@@ -114,7 +111,8 @@ ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
 void check_name_free(const ClrObject& style, const std::optional<std::string>& name) {
     if (!name || name->empty()) return;
     for (uint64_t book : books_naming(style.id)) {
-        give_default_name(book);
+        HeldHandle owner(handle_to(book, api::Workbook::name));
+        give_default_name(peek_object(owner.get()));
         if (style_name_taken(book, *name, style.id, false)) refuse_taken_style_name(*name);
     }
 }
