@@ -141,14 +141,18 @@ def copy_in(model, rng):
 
 def book_copied(model, rng):
     source = model.velto.Workbook()
-    made = []
+    made, handles = [], []
     for name in rng.sample([n for n in NAMES if n != "Normal"], rng.randrange(4)):
         handle = source.create_style()
         model.tags += 1
         handle.name, handle.indent_level = name, model.tags
         made.append(Styled(name, model.tags))
+        handles.append(handle)
     default = None
-    if rng.randrange(2):  # its default style read and renamed, when free
+    if made and not rng.randrange(3):  # one it made as its default style
+        k = rng.randrange(len(made))
+        source.default_style, default = handles[k], made[k]
+    elif rng.randrange(2):  # its default style read and renamed, when free
         name = rng.choice(["Base", "Normal", "Sums"])
         if not any(s.name == name for s in made):
             model.tags += 1
@@ -168,6 +172,17 @@ def test_every_spelling_of_a_live_name_finds_its_style_on_every_road(velto, seed
     for _ in range(60):
         rng.choice(STEPS)(model, rng)
         model.check()
+
+
+def test_a_copy_of_a_workbook_whose_default_style_it_made_keeps_one_style_of_that_name(velto):
+    source = velto.Workbook()
+    source.default_style = _made(source, "Sums")[0]
+    book = velto.Workbook()
+    book.copy(source)
+    found = book.get_named_style("SUMS")
+    assert found == book.default_style
+    found.name = "Other"
+    assert book.get_named_style("sums") is None and book.default_style.name == "Other"
 
 
 def _made(book, *names):
