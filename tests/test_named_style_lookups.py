@@ -114,7 +114,7 @@ def new_default(model, rng):
     if name:
         handle.name = name
     style = Styled(name or "Normal", model.tagged(handle), handle)
-    taken = model.owner(style.name, model.default, made_only=True)
+    taken = model.owner(style.name, made_only=True)  # the default it replaces aside, unless made
     expect(taken and TAKEN, lambda: setattr(model.book, "default_style", handle))
     if not taken:
         model.default = style
@@ -165,11 +165,11 @@ def book_copied(model, rng):
 STEPS = [make, make, make, rename, rename, rename, new_default, copy_in, book_copied]
 
 
-@pytest.mark.parametrize("seed", range(6))
+@pytest.mark.parametrize("seed", range(8))
 def test_every_spelling_of_a_live_name_finds_its_style_on_every_road(velto, seed):
     rng = random.Random(seed)
     model = Book(velto)
-    for _ in range(60):
+    for _ in range(80):
         rng.choice(STEPS)(model, rng)
         model.check()
 
