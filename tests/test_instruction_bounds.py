@@ -126,3 +126,34 @@ def test_a_small_block_edit_beside_a_full_sheet_costs_what_it_touches():
     costly = ["%s: %.0f instructions beside 20,000 cells, %.0f beside none" % (name, full[call], empty[call])
               for name, call in SMALL_EDITS.items() if full[call] > MOST_BESIDE * empty[call]]
     assert not costly, costly
+
+
+# Named styles at two counts four times apart, in a workbook of their own:
+# each made, named, found by its name in another case, and then refused a
+# name another of them has. A name is found through the workbook's index,
+# so each step costs the same however many styles stand before it.
+NAMED_STYLES = """
+def name_all(book, count):
+    for k in range(count):
+        style = book.create_style()
+        style.name = "Style %d" % k
+        book.get_named_style("STYLE %d" % k)
+        try:
+            style.name = "style 0"
+        except RuntimeError:
+            pass
+name_all(velto.Workbook(), 2)  # every entry point bound, the refusal's road taken once
+"""
+
+
+def test_naming_four_times_the_styles_costs_four_times_not_sixteen():
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def named(count):
+        setup = instructions.SETUP + NAMED_STYLES
+        return instructions.parts(TREE, ["name_all(velto.Workbook(), %d)" % count], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        few, many = pool.map(named, (200, 800))
+    assert many <= MOST_GROWTH * few, "%d instructions for 800 named styles, %d for 200" % (many, few)

@@ -1,9 +1,11 @@
 // Copies of what identities keep: a copied object's values and children,
 // and the named or all properties of one object onto another.
 #include "value_store.h"
+#include "../generic/element_index.h"
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace standin {
@@ -75,7 +77,12 @@ uint64_t copy_tied_state(uint64_t id) { return copy_tree(id, true); }
 
 namespace {
 
-void copy_values(uint64_t from, uint64_t to, const std::vector<std::string>& properties, bool tied) {
+void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties, bool tied) {
+    // Each once: a property named twice (one both objects hold) is copied
+    // once, not copied and then replaced by a second copy that lets go of
+    // the first.
+    std::sort(properties.begin(), properties.end());
+    properties.erase(std::unique(properties.begin(), properties.end()), properties.end());
     std::vector<std::pair<std::string, std::optional<Stored>>> taken;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
@@ -84,12 +91,20 @@ void copy_values(uint64_t from, uint64_t to, const std::vector<std::string>& pro
             taken.emplace_back(property, it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second));
         }
     }
+    // A child two properties hold (a workbook's default style that is one
+    // of the styles it made) is copied once, and both hold the one copy.
+    std::map<uint64_t, uint64_t> copies;
     for (auto& [property, stored] : taken) {
         if (!stored) continue;
         const bool child = stored->child && stored->child != UINT64_MAX;
         stored->owns_child = child && !tied;
-        if (stored->owns_child) add_holder(stored->child = copy_state(stored->child));  // held by `to`
-        if (child && tied) tie_identity(stored->child = copy_tied_state(stored->child), to);
+        if (child) {
+            auto [copy, first] = copies.emplace(stored->child, 0);
+            if (first) copy->second = tied ? copy_tied_state(stored->child) : copy_state(stored->child);
+            stored->child = copy->second;
+        }
+        if (stored->owns_child) add_holder(stored->child);  // held by `to`
+        if (child && tied) tie_identity(stored->child, to);
         if (stored->object) python().obj_api->xinc_ref(stored->object);
         if (stored->net_object) stored->net_object = kept_handle(stored->net_object, stored->inner);
     }
@@ -110,6 +125,7 @@ void copy_values(uint64_t from, uint64_t to, const std::vector<std::string>& pro
     }
     dropped.let_go();
     for (uint64_t child : untied) untie_identity(child, to);
+    note_value_written(to);  // an index that holds `to` reads its keys again
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "../../engine/number_format.h"
 #include "number_formats.h"
 #include "keys/zorvex_velto.h"
+#include "named_style_index.h"
 #include "workbook_styles.h"
 
 using namespace standin;
@@ -30,10 +31,6 @@ constexpr char16_t kDefaultStyleName[] = u"Normal";
 constexpr PrivateSlot kMadeCount("MadeStyles.Count");
 constexpr PrivateSlot kMadeStyle("MadeStyles");
 constexpr PrivateSlot kDefaultsGiven("Defaults.Given");
-// The workbook that names the style, kept on each style it made and on its
-// default style; a copy of one carries it along, so it only says where to
-// look.
-constexpr PrivateSlot kNamingBook("NamedStyle.Book");
 std::string made_style(int64_t index) { return keyed_slot(kMadeStyle, std::to_string(index)); }
 
 // Once per default style: a font and name nobody set yet become the
@@ -54,17 +51,32 @@ void give_defaults(ClrHandle style) {
     free_handle(font);
 }
 
-// Null where the default style was set to None.
-ClrHandle named_by(ClrObject* book, ClrHandle style) {
-    if (const ClrObject* object = peek_object(style)) set_int(object, kNamingBook, int64_t(book->id));
+// The default style is a child of the workbook, as a style set on it is;
+// null where it was set to None.
+ClrHandle default_child(const ClrObject* book) {
+    ClrHandle style = get_child(book, kept<api::Workbook::get_DefaultStyle>, kStyleType);
+    give_defaults(style);
     return style;
 }
 
-// The default style is a child of the workbook, as a style set on it is.
+// What the index of the named styles reads of a workbook: the styles it
+// made and its default style, each given its defaults.
+NamedStyleList listed_styles(uint64_t book) {
+    NamedStyleList list;
+    HeldHandle owner(handle_to(book, api::Workbook::name));
+    const ClrObject* object = peek_object(owner.get());
+    const int64_t count = get_int(object, kMadeCount);
+    for (int64_t i = 0; i < count; ++i) list.made.push_back(stored_child(book, made_style(i).c_str()));
+    HeldHandle style(default_child(object));
+    list.default_style = style ? peek_object(style.get())->id : 0;
+    return list;
+}
+
+// The default style, known to the index as the workbook's.
 ClrHandle default_style(ClrObject* book) {
-    ClrHandle style = get_child(book, kept<api::Workbook::get_DefaultStyle>, kStyleType);
-    give_defaults(style);
-    return named_by(book, style);
+    ClrHandle style = default_child(book);
+    if (const ClrObject* object = peek_object(style)) style_entered(book->id, object->id, kAsDefault);
+    return style;
 }
 
 // A new style, kept by the workbook among those it made.
@@ -72,32 +84,20 @@ ClrHandle create_style(ClrObject* book) {
     const int64_t count = get_int(book, kMadeCount);
     ClrHandle style = get_child(book, made_style(count).c_str(), kStyleType);
     set_int(book, kMadeCount, count + 1);
-    return named_by(book, style);
+    style_entered(book->id, peek_object(style)->id, count);
+    return style;
 }
 
-bool named(ClrHandle style, const std::string& name) {
-    std::u16string units;
-    return get_text(peek_object(style), kept<api::Style::get_Name>, units) && engine::same_in_any_case(text_of(units), name);
-}
+// The default style's name is given as it is read: every look-up and check
+// of a name reads it first.
+void give_default_name(const ClrObject* book) { HeldHandle style(default_child(book)); }
 
-// The styles the workbook names, those it made in their order and then its
-// default style (unless `made_only`), until `stop` takes one: that one, else
-// null.
-template <class F>
-ClrHandle first_style(ClrObject* book, F&& stop, bool made_only = false) {
-    const int64_t count = get_int(book, kMadeCount);
-    for (int64_t i = 0; i < count + (made_only ? 0 : 1); ++i) {
-        ClrHandle style = i < count ? get_child(book, made_style(i).c_str(), kStyleType) : default_style(book);
-        if (style && stop(style)) return style;
-        free_handle(style);  // a default style set to None is no style
-    }
-    return nullptr;
-}
-
-// The first style made by the workbook that carries the name, else the
-// default style by its name; null when no style has it.
+// The style that get_named_style finds by the name, null for none.
 ClrHandle style_named(ClrObject* book, const std::string& wanted) {
-    return first_style(book, [&](ClrHandle style) { return named(style, wanted); });
+    give_default_name(book);
+    int64_t made_at = kAsDefault;
+    if (!style_named_in(book->id, wanted, made_at)) return nullptr;
+    return made_at == kAsDefault ? default_child(book) : get_child(book, made_style(made_at).c_str(), kStyleType);
 }
 
 // None (.NET's null) when no style has the name.
@@ -106,30 +106,15 @@ ClrHandle named_style(ClrObject* book, const PyStringArg* name) {
     return text ? style_named(book, *text) : nullptr;
 }
 
-// Whether `self` is one of the styles the workbook names, and whether
-// another of them has the name.
-struct Naming {
-    bool own = false, taken = false;
-};
-Naming naming(ClrObject* book, uint64_t self, const std::string& name, bool made_only) {
-    Naming out;
-    first_style(book, [&](ClrHandle other) {
-        if (peek_object(other)->id == self) out.own = true;
-        else out.taken = out.taken || named(other, name);
-        return false;
-    }, made_only);
-    return out;
-}
-
-// Where the style is one the workbook names, no other of them has the name
+// In every workbook whose list holds the style, no other style has the name
 // it would take; a null or empty name is none.
 void check_name_free(const ClrObject& style, const std::optional<std::string>& name) {
-    const uint64_t book = uint64_t(get_int(&style, kNamingBook));
-    if (!book || !name || name->empty() || !one_anchor(style.id, book)) return;
-    ClrHandle owner = handle_to(book, api::Workbook::name);
-    const Naming found = naming(peek_object(owner), style.id, *name, false);
-    free_handle(owner);
-    if (found.own && found.taken) refuse_taken_style_name(*name);
+    if (!name || name->empty()) return;
+    for (uint64_t book : books_naming(style.id)) {
+        HeldHandle owner(handle_to(book, api::Workbook::name));
+        give_default_name(peek_object(owner.get()));
+        if (style_name_taken(book, *name, style.id, false)) refuse_taken_style_name(*name);
+    }
 }
 
 void set_name(ClrObject* style, const PyStringArg* name) {
@@ -148,10 +133,15 @@ void set_default_style(ClrObject* book, ClrHandle style) {
     std::optional<std::u16string> name = given ? stored_text(given->id, kept<api::Style::get_Name>) : std::nullopt;
     if (given && !name && !get_int(given, kDefaultsGiven)) name = kDefaultStyleName;
     const auto check = [&] {
-        if (name && !name->empty() && naming(book, given->id, text_of(*name), true).taken) refuse_taken_style_name(text_of(*name));
+        if (name && !name->empty() && style_name_taken(book->id, text_of(*name), given->id, true))
+            refuse_taken_style_name(text_of(*name));
         return true;
     };
-    if (answer(false, check)) set_child(book, kept<api::Workbook::set_DefaultStyle>, style);
+    if (!answer(false, check)) return;
+    const uint64_t replaced = stored_child(book->id, kept<api::Workbook::get_DefaultStyle>);
+    set_child(book, kept<api::Workbook::set_DefaultStyle>, style);
+    if (replaced) default_style_left(book->id, replaced);
+    if (given) style_entered(book->id, given->id, kAsDefault);
 }
 
 // Runs `f` on the object standing for the workbook.
@@ -193,7 +183,7 @@ bool is_date_time(ClrObject* style) {
 
 uint64_t standin::default_style_of(uint64_t book) {
     ClrHandle owner = handle_to(book, api::Workbook::name);
-    ClrHandle style = default_style(peek_object(owner));
+    ClrHandle style = default_child(peek_object(owner));
     const uint64_t id = peek_object(style)->id;
     free_handle(style);
     free_handle(owner);
@@ -212,9 +202,8 @@ uint64_t standin::named_style_of(const BookPtr& book, const std::u16string& name
 
 void standin::add_named_style(const BookPtr& book, uint64_t style) {
     on_book(book, [&](ClrObject* object) {
-        ClrHandle made = create_style(object);
-        copy_all_properties(style, peek_object(made)->id);
-        free_handle(named_by(object, made));
+        HeldHandle made(create_style(object));
+        copy_all_properties(style, peek_object(made.get())->id);
         return 0;
     });
 }
@@ -239,7 +228,10 @@ const std::vector<Behaviour> kEntries = {
 };
 
 struct Registrar {
-    Registrar() { register_behaviour(kEntries); }
+    Registrar() {
+        register_behaviour(kEntries);
+        read_named_styles_with(&listed_styles);
+    }
 } g_registrar;
 
 }  // namespace
