@@ -71,7 +71,8 @@ class Unclear(Exception):
 def copy_cells(source, area, target, rows, columns, carries=True):
     """`area` of `source` onto `target`, `rows` down and `columns` across:
     with `carries`, its notes, and the links wholly inside it, come along in
-    place of those the destination held."""
+    place of those the destination held; without, only its values do, and
+    rules neither refuse nor follow them."""
     to = shifted(area, rows, columns)
     if carries:
         if any(meets(a, area) for _, a in source.rules):
@@ -80,8 +81,6 @@ def copy_cells(source, area, target, rows, columns, carries=True):
             if not RULES_REFUSE_PARTIAL_EDITS:
                 raise Unclear("a copy onto ruled cells")
             raise Refused("the destination holds rules")
-    elif any(meets(a, to) for _, a in target.rules):
-        raise Unclear("a copy of values onto ruled cells")
     values = {(r + rows, c + columns): v for (r, c), v in source.values.items() if inside(area, r, c)}
     notes = {(r + rows, c + columns): n for (r, c), n in source.notes.items() if inside(area, r, c)}
     links = [(shifted(a, rows, columns), address, tip) for a, address, tip in source.links if contains(area, a)]
@@ -166,22 +165,15 @@ class Edit:
         return self.join((first, kept[-1]), across)
 
     def rule(self, a):
-        """A rule's area moves whole, stays or goes whole; an edit that
-        shifts part of it is refused."""
+        """A rule's area moves, grows, shrinks or goes with its lines as any
+        area does; an edit whose band's edge cuts it, where its cells move,
+        is refused."""
         along, across = self.split(a)
-        if along[1] < self.at or across[1] < self.band[0] or across[0] > self.band[1]:
-            return a
-        lines = [self.line(n) for n in range(along[0], along[1] + 1)]
-        whole = self.in_band(across) and along[0] >= self.at
-        if whole and all(n is None for n in lines):
-            return None
-        if whole and self.count > 0 or whole and None not in lines:
-            return self.area(a)
-        if self.in_band(across) and self.count < 0 and lines[-1] is None:
-            raise Unclear("a delete that shrinks a rule's area and shifts none of it")
-        if not RULES_REFUSE_PARTIAL_EDITS:
-            raise Unclear("a shift through part of a rule's area")
-        raise Refused("the edit would shift part of a rule's area")
+        if along[1] >= self.at and across[1] >= self.band[0] and across[0] <= self.band[1] and not self.in_band(across):
+            if not RULES_REFUSE_PARTIAL_EDITS:
+                raise Unclear("a shift through part of a rule's area")
+            raise Refused("the edit would shift part of a rule's area")
+        return self.area(a)
 
 
 def edit_lines(sheet, edit):

@@ -70,7 +70,7 @@ struct AttachmentFamily {
     // Refuses, as `member`, a copy it cannot make; returns when it can.
     // Null when it makes every one.
     void (*check)(const CellCopy& copy, const char* member);
-    // What stands in the copy's area of its source; null when none does.
+    // Copies of what stands in the copy's area of its source, made now.
     std::unique_ptr<PickedAttachments> (*pick)(const CellCopy& copy);
     // Takes away what the destination held of the family; null when what
     // stands there stays beside the copies (shapes and charts overlap).
