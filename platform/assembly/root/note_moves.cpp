@@ -172,10 +172,9 @@ engine::WorksheetPtr sheet_of(const engine::Worksheet& sheet) {
     return std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this());
 }
 
-// Copies of the notes and links of a grid that `cell` and `area` pick,
-// made as they are picked, with the place each gives them: the grid they
-// are copied to may be theirs, and the copy clears it before they are
-// placed.
+// Copies of a grid's notes, or of its links, made as they are picked, each
+// with the place it goes: the grid they are copied to may be theirs, and
+// what the copy covers there goes before they are placed.
 class PickedNotes : public PickedCopies<engine::CellPosition> {
 public:
     void place(const CellCopy& copy) override { place_on(copy.target); }
