@@ -14,7 +14,7 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "../root/anchored_copies.h"
+#include "../root/attachment_copies.h"
 #include "../root/kept_references.h"
 #include "chart_lists.h"
 #include "series_ranges.h"
@@ -160,15 +160,14 @@ std::vector<AnchoredChart> charts_in(const engine::Worksheet& sheet, const engin
     return out;
 }
 
-void check_chart_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                        int32_t rows, int32_t columns, const char* member) {
-    const std::vector<AnchoredChart> anchored = charts_in(source, area);
-    if (!anchored.empty() && source.workbook() != target.workbook())
+void check_chart_copies(const CellCopy& copy, const char* member) {
+    const std::vector<AnchoredChart> anchored = charts_in(copy.source, copy.area);
+    if (!anchored.empty() && copy.source.workbook() != copy.target.workbook())
         engine::fail(engine::exception_types::kNotSupported,
                      std::string(member) + ": the stand-in does not copy a chart with the cells into another workbook, "
                                            "where its data would name that workbook's sheets; nothing was copied.");
     for (const AnchoredChart& a : anchored)
-        if (int64_t(a.corners[2]) + rows > engine::kMaxRow || int64_t(a.corners[3]) + columns > engine::kMaxColumn)
+        if (int64_t(a.corners[2]) + copy.rows > engine::kMaxRow || int64_t(a.corners[3]) + copy.columns > engine::kMaxColumn)
             engine::fail(engine::exception_types::kArgumentOutOfRange,
                          std::string(member) + ": a chart copied with the cells would stand off the sheet; nothing was copied.");
 }
@@ -182,26 +181,36 @@ std::string qualified(const std::string& text, const std::string& sheet) {
     return text.substr(0, at) + engine::quoted_sheet_name(sheet) + "!" + text.substr(at);
 }
 
-void copy_charts(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                 int32_t rows, int32_t columns) {
-    const std::vector<AnchoredChart> from = charts_in(source, area);  // read first: the target may be the source
-    const BookPtr book = placed_book(target.workbook());
-    if (from.empty() || !book) return;
-    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
-    const uint64_t sheet_id = sheet_identity(sheet, &book);
-    for (const AnchoredChart& a : from) {
-        auto chart = std::make_unique<ClrObject>(kChartType);
-        chart->id = copy_tied_state(a.id);
-        tie_identity(chart->id, sheet_id);
-        place_chart(*chart, &target.vevad(), a.corners[0] + rows, a.corners[1] + columns, a.corners[2] + rows, a.corners[3] + columns);
-        if (&target != &source)
-            each_reference(chart->id, [&](uint64_t id, const char* property) {
-                rewrite_reference(id, property, [&](const std::string& text) { return qualified(text, source.name()); });
-            });
-        std::lock_guard<std::mutex> lock(chart_lists().mutex);
-        chart_lists().owners[chart->id] = {book, sheet};
-        chart_list_of(sheet).charts.push_back(std::move(chart));
+// Copies of the charts a copy of cells takes, with their sources' corners;
+// charts under the destination stay beside them.
+class PickedCharts : public PickedCopies<AnchoredChart> {
+public:
+    void place(const CellCopy& copy) override {
+        const BookPtr book = placed_book(copy.target.workbook());
+        if (empty() || !book) return;
+        engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(copy.target.shared_from_this());
+        const uint64_t sheet_id = sheet_identity(sheet, &book);
+        hand_over([&](uint64_t id, const AnchoredChart& a) {
+            auto chart = std::make_unique<ClrObject>(kChartType);
+            chart->id = id;
+            tie_identity(chart->id, sheet_id);
+            place_chart(*chart, &copy.target.vevad(), a.corners[0] + copy.rows, a.corners[1] + copy.columns,
+                        a.corners[2] + copy.rows, a.corners[3] + copy.columns);
+            if (&copy.target != &copy.source)
+                each_reference(chart->id, [&](uint64_t reference, const char* property) {
+                    rewrite_reference(reference, property, [&](const std::string& text) { return qualified(text, copy.source.name()); });
+                });
+            std::lock_guard<std::mutex> lock(chart_lists().mutex);
+            chart_lists().owners[chart->id] = {book, sheet};
+            chart_list_of(sheet).charts.push_back(std::move(chart));
+        });
     }
+};
+
+std::unique_ptr<PickedAttachments> pick_charts(const CellCopy& copy) {
+    auto out = std::make_unique<PickedCharts>();
+    for (const AnchoredChart& a : charts_in(copy.source, copy.area)) out->add([id = a.id] { return copy_tied_state(id); }, a);
+    return out;
 }
 
 // The data references of a sheet's charts.
@@ -221,7 +230,7 @@ struct Followers {
         engine::add_reference_edit_observer(series_follow_edit);
         add_kept_reference_reader(read_chart_references);
         add_sheet_copier({nullptr, &charts_follow_copy});
-        add_anchored_copier({check_chart_copies, copy_charts});
+        add_attachment_family({check_chart_copies, pick_charts, nullptr});
     }
 } g_followers;
 

@@ -16,7 +16,7 @@
 #include "../core/behaviour.h"
 #include "../core/logged.h"
 #include "../generic/lists.h"
-#include "../root/anchored_copies.h"
+#include "../root/attachment_copies.h"
 #include "../root/anchored_moves.h"
 #include "../root/line_size_watches.h"
 #include "../root/sheet_collections.h"
@@ -158,40 +158,48 @@ bool copy_stands_on(const Anchored& a, const engine::Worksheet& target, int32_t 
     return stands_on(target.vevad(), places);
 }
 
-void check_shape_copies(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                        int32_t rows, int32_t columns, const char* member) {
-    for (const Anchored& a : anchored_in(source, area)) {
+void check_shape_copies(const CellCopy& copy, const char* member) {
+    for (const Anchored& a : anchored_in(copy.source, copy.area)) {
         if (!group_members_of(a.id).empty())
             engine::fail(engine::exception_types::kNotSupported,
                          std::string(member) + ": the stand-in does not copy a group's members with the cells; nothing was copied.");
-        const int64_t row = (lower_right_set(a) ? a.corners[2] : a.corners[0]) + rows;
-        const int64_t column = (lower_right_set(a) ? a.corners[3] : a.corners[1]) + columns;
-        if (row > engine::kMaxRow || column > engine::kMaxColumn || !copy_stands_on(a, target, rows, columns))
+        const int64_t row = (lower_right_set(a) ? a.corners[2] : a.corners[0]) + copy.rows;
+        const int64_t column = (lower_right_set(a) ? a.corners[3] : a.corners[1]) + copy.columns;
+        if (row > engine::kMaxRow || column > engine::kMaxColumn || !copy_stands_on(a, copy.target, copy.rows, copy.columns))
             engine::fail(engine::exception_types::kArgumentOutOfRange,
                          std::string(member) + ": a shape copied with the cells would stand off the sheet; nothing was copied.");
     }
 }
 
-void copy_shapes(const engine::Worksheet& source, const engine::CellArea& area, const engine::Worksheet& target,
-                 int32_t rows, int32_t columns) {
-    const std::vector<Anchored> shapes = anchored_in(source, area);  // read first: the target may be the source
-    if (shapes.empty()) return;
-    engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(target.shared_from_this());
-    const uint64_t collection = sheet_collection_id<api::Worksheet::get_Shapes>(sheet, kShapes);
-    std::unique_ptr<ElementList> list = element_list_of(collection, kShapes);
-    if (!list) return;
-    for (const Anchored& a : shapes) {
-        ClrObject copy(a.kind);
-        copy.id = copy_state(a.id);
-        set_int(&copy, kept<Shape::set_UpperLeftRow>, a.corners[0] + rows);
-        set_int(&copy, kept<Shape::set_UpperLeftColumn>, a.corners[1] + columns);
-        if (lower_right_set(a)) {
-            set_int(&copy, kept<Shape::set_LowerRightRow>, a.corners[2] + rows);
-            set_int(&copy, kept<Shape::set_LowerRightColumn>, a.corners[3] + columns);
-        }
-        append_identity(*list, copy.id, a.kind);
-        number_new_shape(copy, collection);
+// Copies of the shapes a copy of cells takes, with their kind and their
+// sources' corners; shapes under the destination stay beside them.
+class PickedShapes : public PickedCopies<Anchored> {
+public:
+    void place(const CellCopy& copy) override {
+        if (empty()) return;
+        engine::WorksheetPtr sheet = std::const_pointer_cast<engine::Worksheet>(copy.target.shared_from_this());
+        const uint64_t collection = sheet_collection_id<api::Worksheet::get_Shapes>(sheet, kShapes);
+        std::unique_ptr<ElementList> list = element_list_of(collection, kShapes);
+        if (!list) return;
+        hand_over([&](uint64_t id, const Anchored& a) {
+            ClrObject shape(a.kind);
+            shape.id = id;
+            set_int(&shape, kept<Shape::set_UpperLeftRow>, a.corners[0] + copy.rows);
+            set_int(&shape, kept<Shape::set_UpperLeftColumn>, a.corners[1] + copy.columns);
+            if (lower_right_set(a)) {
+                set_int(&shape, kept<Shape::set_LowerRightRow>, a.corners[2] + copy.rows);
+                set_int(&shape, kept<Shape::set_LowerRightColumn>, a.corners[3] + copy.columns);
+            }
+            append_identity(*list, shape.id, a.kind);
+            number_new_shape(shape, collection);
+        });
     }
+};
+
+std::unique_ptr<PickedAttachments> pick_shapes(const CellCopy& copy) {
+    auto out = std::make_unique<PickedShapes>();
+    for (const Anchored& a : anchored_in(copy.source, copy.area)) out->add([id = a.id] { return copy_state(id); }, a);
+    return out;
 }
 
 struct Followers {
@@ -200,7 +208,7 @@ struct Followers {
         engine::add_line_edit_observer(shapes_follow_edit);
         add_line_size_watch({holds_shapes, shapes_check_sizes});
         add_sheet_copier({nullptr, shapes_follow_copy});
-        add_anchored_copier({check_shape_copies, copy_shapes});
+        add_attachment_family({check_shape_copies, pick_shapes, nullptr});
     }
 } g_followers;
 

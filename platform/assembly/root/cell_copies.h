@@ -94,10 +94,6 @@ void copy_cells(const engine::Range& from, engine::Range to, const char* member)
 // source's size, take the styles of the source's cells (cell_styles.cpp).
 void copy_cell_styles(const engine::Range& source, const engine::Range& destination);
 
-// Range.Copy: the notes and links inside the source, copied to the same
-// places from the destination's first cell (note_moves.cpp).
-void copy_cell_notes(const engine::Range& source, const engine::Range& destination);
-
 // Vevad.Clear: every note and link of the grid goes with its cells
 // (note_moves.cpp).
 void drop_cell_notes(const engine::Vevad& grid);

@@ -1,11 +1,13 @@
 // The cell grid of a sheet, answered from the engine: cells by position and
 // by name, the data extent, structural edits, copies and merges.
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "../../engine/cell_moves.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
-#include "anchored_copies.h"
+#include "attachment_copies.h"
 #include "cell_copies.h"
 #include "line_size_watches.h"
 #include "keys/zorvex_velto.h"
@@ -146,20 +148,22 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
                                             : engine::CellArea{0, from, engine::kMaxRow, last};
         const int32_t by = engine::checked_offset(to, -int64_t(from));
         const int32_t down = rows ? by : 0, across = rows ? 0 : by;
+        const CellCopy copy{*src->sheet, lines, *g.sheet, down, across};
         if (number > 0) {
             refuse_copying_rules(src->grid(), lines, g.grid(), rows ? to : 0, rows ? 0 : to, member);
-            check_anchored_copies(*src->sheet, lines, *g.sheet, down, across, member);
+            check_attachment_copies(copy, member);
             check_cells_between_books(*src->sheet, lines, *g.sheet, true, member);
             check_line_size_change(g.grid(), rows, [&](engine::LineSizes& sizes) {
                 sizes.copy_from(rows ? src->grid().rows() : src->grid().columns(), from, to, number);
             });
         }
+        std::optional<AttachmentCopy> attachments;
+        if (number > 0) attachments.emplace(copy);
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
-        if (number > 0) {
+        if (attachments) {
             bring_named_styles(*src->sheet, lines, g.sheet->workbook());
-            copy_cell_notes(engine::Range(src->sheet, lines), engine::Range(g.sheet, lines.offset(down, across)));
-            copy_anchored(*src->sheet, lines, *g.sheet, down, across);
+            attachments->place();
         }
     });
 }

@@ -13,6 +13,7 @@
 #include "../adapter/engine_copies.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
+#include "attachment_copies.h"
 #include "cell_copies.h"
 #include "line_occupants.h"
 #include "sheet_collections.h"
@@ -42,38 +43,50 @@ void place_comment(uint64_t comment, engine::CellPosition at) {
         }
 }
 
-// Each note and link of the grid goes where `cell` and `area` send its
-// place; nothing from them drops it.
+// Each note of the grid goes where `cell` sends its place; nothing from it
+// drops it.
+template <class CellMove>
+void move_note_list(const engine::Vevad& grid, CellMove&& cell) {
+    std::unique_ptr<ElementList> notes = kept_notes(grid);
+    if (!notes) return;
+    for (int32_t i = notes->count() - 1; i >= 0; --i) {
+        uint64_t id = id_at(*notes, i);
+        if (!id) continue;
+        engine::CellPosition at{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))};
+        if (std::optional<engine::CellPosition> to = cell(at))
+            place_comment(id, *to);
+        else
+            notes->erase(i);
+    }
+}
+
+// Each link of the grid goes where `area` sends its area; nothing from it
+// drops it.
+template <class AreaMove>
+void move_link_list(const engine::Vevad& grid, AreaMove&& area) {
+    std::unique_ptr<ElementList> links = kept_links(grid);
+    if (!links) return;
+    for (int32_t i = links->count() - 1; i >= 0; --i) {
+        uint64_t id = id_at(*links, i);
+        {
+            std::lock_guard<std::mutex> lock(link_places().mutex);
+            auto found = link_places().areas.find(id);
+            if (found == link_places().areas.end()) continue;
+            if (std::optional<engine::CellArea> to = area(found->second)) {
+                found->second = *to;
+                continue;
+            }
+            link_places().areas.erase(found);
+            link_places().owners.erase(id);
+        }
+        links->erase(i);  // the link may go now, and what is kept of it: outside the lock
+    }
+}
+
 template <class CellMove, class AreaMove>
 void move_notes(const engine::Vevad& grid, CellMove&& cell, AreaMove&& area) {
-    if (std::unique_ptr<ElementList> notes = kept_notes(grid)) {
-        for (int32_t i = notes->count() - 1; i >= 0; --i) {
-            uint64_t id = id_at(*notes, i);
-            if (!id) continue;
-            engine::CellPosition at{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))};
-            if (std::optional<engine::CellPosition> to = cell(at))
-                place_comment(id, *to);
-            else
-                notes->erase(i);
-        }
-    }
-    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
-        for (int32_t i = links->count() - 1; i >= 0; --i) {
-            uint64_t id = id_at(*links, i);
-            {
-                std::lock_guard<std::mutex> lock(link_places().mutex);
-                auto found = link_places().areas.find(id);
-                if (found == link_places().areas.end()) continue;
-                if (std::optional<engine::CellArea> to = area(found->second)) {
-                    found->second = *to;
-                    continue;
-                }
-                link_places().areas.erase(found);
-                link_places().owners.erase(id);
-            }
-            links->erase(i);  // the link may go now, and what is kept of it: outside the lock
-        }
-    }
+    move_note_list(grid, cell);
+    move_link_list(grid, area);
 }
 
 void notes_follow_edit(const engine::Vevad& grid, const engine::LineEdit& edit) {
@@ -156,66 +169,110 @@ void drop_notes(const engine::Vevad& grid) {
     }
 }
 
-// The notes and links of a grid that `cell` and `area` pick, with the
-// place each gives them, read before anything changes (the grid they are
-// copied to may be theirs).
-struct Picked {
-    std::vector<std::pair<uint64_t, engine::CellPosition>> notes;
-    std::vector<std::pair<uint64_t, engine::CellArea>> links;
-};
-template <class CellPick, class AreaPick>
-Picked pick_notes(const engine::Vevad& grid, CellPick&& cell, AreaPick&& area) {
-    Picked out;
-    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
-        for (uint64_t id : identities(*notes))
-            if (id)
-                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))}))
-                    out.notes.emplace_back(id, *to);
-    if (std::unique_ptr<ElementList> links = kept_links(grid)) {
-        std::lock_guard<std::mutex> lock(link_places().mutex);
-        for (uint64_t id : identities(*links)) {
-            auto found = id ? link_places().areas.find(id) : link_places().areas.end();
-            if (found != link_places().areas.end())
-                if (auto to = area(found->second)) out.links.emplace_back(id, *to);
-        }
-    }
-    return out;
+engine::WorksheetPtr sheet_of(const engine::Worksheet& sheet) {
+    return std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this());
 }
 
-// Copies of what was picked join the sheet's notes and links. Each copy is
-// tied to the list that takes it, and what it copies of its source (a
-// note's reply thread) to the copy, as for what a sheet's lists hold: held
-// rather than tied, a copied thread would outlive its note.
-void add_copies(const Picked& picked, const engine::WorksheetPtr& target) {
-    if (!picked.notes.empty()) {
-        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id<api::Worksheet::get_Comments>(target, kCommentsType), kCommentsType);
-        for (const auto& [id, at] : picked.notes) {
-            uint64_t note = copy_tied_state(id);
+// Copies of a grid's notes, or of its links, made as they are picked, each
+// with the place it goes: the grid they are copied to may be theirs, and
+// what the copy covers there goes before they are placed.
+class PickedNotes : public PickedCopies<engine::CellPosition> {
+public:
+    void place(const CellCopy& copy) override { place_on(copy.target); }
+    // Each copy is tied to the list that takes it, and what it copies of its
+    // source (a note's reply thread) to the copy, as for what a sheet's lists
+    // hold: held rather than tied, a copied thread would outlive its note.
+    void place_on(const engine::Worksheet& target) {
+        if (empty()) return;
+        std::unique_ptr<ElementList> to = element_list_of(sheet_collection_id<api::Worksheet::get_Comments>(sheet_of(target), kCommentsType), kCommentsType);
+        hand_over([&](uint64_t note, engine::CellPosition at) {
             place_comment(note, at);
             append(*to, note, kCommentType);
-        }
+        });
     }
-    if (!picked.links.empty()) {
-        uint64_t owner = sheet_collection_id<api::Worksheet::get_Hyperlinks>(target, kLinksType);
+};
+class PickedLinks : public PickedCopies<engine::CellArea> {
+public:
+    void place(const CellCopy& copy) override { place_on(copy.target); }
+    void place_on(const engine::Worksheet& target) {
+        if (empty()) return;
+        const uint64_t owner = sheet_collection_id<api::Worksheet::get_Hyperlinks>(sheet_of(target), kLinksType);
         std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
-        for (const auto& [id, area] : picked.links) {
-            uint64_t link = copy_tied_state(id);
+        hand_over([&](uint64_t link, const engine::CellArea& area) {
             {
                 std::lock_guard<std::mutex> lock(link_places().mutex);
                 link_places().areas[link] = area;
                 link_places().owners[link] = owner;
             }
             append(*to, link, kLinkType);
+        });
+    }
+};
+
+template <class CellPick>
+std::unique_ptr<PickedNotes> pick_note_list(const engine::Vevad& grid, CellPick&& cell) {
+    auto out = std::make_unique<PickedNotes>();
+    if (std::unique_ptr<ElementList> notes = kept_notes(grid))
+        for (uint64_t id : identities(*notes))
+            if (id)
+                if (auto to = cell(engine::CellPosition{int32_t(stored_int(id, kept<api::Comment::get_Row>)), int32_t(stored_int(id, kept<api::Comment::get_Column>))}))
+                    out->add([id = id] { return copy_tied_state(id); }, *to);
+    return out;
+}
+
+template <class AreaPick>
+std::unique_ptr<PickedLinks> pick_link_list(const engine::Vevad& grid, AreaPick&& area) {
+    auto out = std::make_unique<PickedLinks>();
+    std::unique_ptr<ElementList> links = kept_links(grid);
+    if (!links) return out;
+    std::vector<std::pair<uint64_t, engine::CellArea>> picked;
+    {
+        std::lock_guard<std::mutex> lock(link_places().mutex);
+        for (uint64_t id : identities(*links)) {
+            auto found = id ? link_places().areas.find(id) : link_places().areas.end();
+            if (found != link_places().areas.end())
+                if (auto to = area(found->second)) picked.emplace_back(id, *to);
         }
     }
+    for (const auto& [id, to] : picked) out->add([id = id] { return copy_tied_state(id); }, to);  // outside the lock
+    return out;
 }
 
 // The copy of a sheet takes copies of its notes and links in place of its own.
 void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
-    drop_notes(copy.vevad());
     auto same = [](const auto& place) { return std::optional(place); };
-    add_copies(pick_notes(source.vevad(), same, same), std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this()));
+    std::unique_ptr<PickedNotes> notes = pick_note_list(source.vevad(), same);
+    std::unique_ptr<PickedLinks> links = pick_link_list(source.vevad(), same);
+    drop_notes(copy.vevad());
+    notes->place_on(copy);
+    links->place_on(copy);
+}
+
+// A copy of cells: the notes and links inside its source come along to the
+// same places from the destination's first cell, in place of those the
+// pasted cells cover.
+std::unique_ptr<PickedAttachments> pick_copied_notes(const CellCopy& copy) {
+    return pick_note_list(copy.source.vevad(), [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
+        if (!copy.area.contains(at.row, at.column)) return std::nullopt;
+        return engine::CellPosition{at.row + copy.rows, at.column + copy.columns};
+    });
+}
+void clear_copied_notes(const CellCopy& copy) {
+    const engine::CellArea to = copy.destination();
+    move_note_list(copy.target.vevad(), [&](engine::CellPosition at) {
+        return to.contains(at.row, at.column) ? std::nullopt : std::optional(at);
+    });
+}
+std::unique_ptr<PickedAttachments> pick_copied_links(const CellCopy& copy) {
+    return pick_link_list(copy.source.vevad(), [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
+        if (!copy.area.contains(a)) return std::nullopt;
+        return a.offset(copy.rows, copy.columns);
+    });
+}
+void clear_copied_links(const CellCopy& copy) {
+    const engine::CellArea to = copy.destination();
+    move_link_list(copy.target.vevad(), [&](const engine::CellArea& a) { return to.contains(a) ? std::nullopt : std::optional(a); });
 }
 
 // A note or a link is what its cells hold beside their values: the lines
@@ -245,32 +302,11 @@ struct Followers {
         engine::add_area_move_observer(notes_follow_move);
         add_sheet_copier({nullptr, notes_follow_copy});
         add_line_occupant({false, note_lines});
+        add_attachment_family({nullptr, pick_copied_notes, clear_copied_notes});
+        add_attachment_family({nullptr, pick_copied_links, clear_copied_links});
     }
 } g_followers;
 
 }  // namespace
-
-// Range.Copy: the notes and links inside the source come along to the same
-// places from the destination's first cell; those the pasted cells cover go.
-void standin::copy_cell_notes(const engine::Range& source, const engine::Range& destination) {
-    const engine::CellArea& from = source.area();
-    const int32_t down = destination.first_row() - from.start_row, right = destination.first_column() - from.start_column;
-    const engine::CellArea to = from.offset(down, right);
-    Picked picked = pick_notes(
-        source.worksheet()->vevad(),
-        [&](engine::CellPosition at) -> std::optional<engine::CellPosition> {
-            if (!from.contains(at.row, at.column)) return std::nullopt;
-            return engine::CellPosition{at.row + down, at.column + right};
-        },
-        [&](const engine::CellArea& a) -> std::optional<engine::CellArea> {
-            if (!from.contains(a)) return std::nullopt;
-            return a.offset(down, right);
-        });
-    move_notes(
-        destination.worksheet()->vevad(),
-        [&](engine::CellPosition at) { return to.contains(at.row, at.column) ? std::nullopt : std::optional(at); },
-        [&](const engine::CellArea& a) { return to.contains(a) ? std::nullopt : std::optional(a); });
-    add_copies(picked, destination.worksheet());
-}
 
 void standin::drop_cell_notes(const engine::Vevad& grid) { drop_notes(grid); }

@@ -10,7 +10,7 @@
 #include "../../engine/typed_formats.h"
 #include "../core/logged.h"
 #include "../core/refusals.h"
-#include "anchored_copies.h"
+#include "attachment_copies.h"
 #include "cell_copies.h"
 #include "cell_views.h"
 #include "keys/zorvex_velto.h"
@@ -319,13 +319,14 @@ void standin::copy_cells(const engine::Range& from, engine::Range to, const char
     refuse_copying_rules(from.worksheet()->vevad(), from.area(), to.worksheet()->vevad(), to.first_row(),
                          to.first_column(), member);
     const int32_t down = to.first_row() - from.first_row(), across = to.first_column() - from.first_column();
-    check_anchored_copies(*from.worksheet(), from.area(), *to.worksheet(), down, across, member);
+    const CellCopy copy{*from.worksheet(), from.area(), *to.worksheet(), down, across};
+    check_attachment_copies(copy, member);
     check_cells_between_books(*from.worksheet(), from.area(), *to.worksheet(), true, member);
+    AttachmentCopy attachments(copy);
     to.copy(from);
     copy_cell_styles(from, to);
     bring_named_styles(*from.worksheet(), from.area(), to.worksheet()->workbook());
-    copy_cell_notes(from, to);
-    copy_anchored(*from.worksheet(), from.area(), *to.worksheet(), down, across);
+    attachments.place();
 }
 
 double standin::lines_in_points(const engine::Vevad& grid, bool rows, int32_t first, int32_t count) {
