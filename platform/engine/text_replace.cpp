@@ -23,17 +23,32 @@ TextReplacer::TextReplacer(const std::string& key, std::string replacement, cons
     } catch (const std::regex_error& e) {
         fail(exception_types::kArgument, "'" + key + "' is not a regular expression: " + e.what());
     }
+    format_.emplace(replacement_, pattern_->mark_count());
+}
+
+// Each match in turn, the text between them kept as it is.
+std::optional<std::string> TextReplacer::replaced_matches(const std::string& text) const {
+    std::string out;
+    if (rule_.whole_cell) {
+        std::smatch whole;
+        if (!std::regex_match(text, whole, *pattern_)) return std::nullopt;
+        format_->append(out, whole, text);
+        return out;
+    }
+    size_t done = 0;
+    bool matched = false;
+    for (std::sregex_iterator it(text.begin(), text.end(), *pattern_), end; it != end; ++it, matched = true) {
+        const std::smatch& match = *it;
+        out.append(text, done, size_t(match.position(0)) - done);
+        format_->append(out, match, text);
+        done = size_t(match.position(0) + match.length(0));
+    }
+    if (!matched) return std::nullopt;
+    return out.append(text, done, std::string::npos);
 }
 
 std::optional<std::string> TextReplacer::operator()(const std::string& text) const {
-    if (pattern_) {
-        if (rule_.whole_cell) {
-            if (!std::regex_match(text, *pattern_)) return std::nullopt;
-            return std::regex_replace(text, *pattern_, replacement_, std::regex_constants::format_first_only);
-        }
-        if (!std::regex_search(text, *pattern_)) return std::nullopt;
-        return std::regex_replace(text, *pattern_, replacement_);
-    }
+    if (pattern_) return replaced_matches(text);
     const std::string& key = rule_.case_sensitive ? key_ : folded_key_;
     const std::string seen = rule_.case_sensitive ? text : folded(text);
     if (rule_.whole_cell) {

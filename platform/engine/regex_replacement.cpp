@@ -1,0 +1,81 @@
+#include "regex_replacement.h"
+
+#include <limits>
+
+#include "errors.h"
+
+namespace engine {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The number whose digits start at `at`, read up to the first other
+// character; `at` is left after it.
+size_t read_number(const std::string& text, size_t& at) {
+    constexpr size_t kMost = std::numeric_limits<int32_t>::max();
+    size_t number = 0;
+    for (; at < text.size() && is_digit(text[at]); ++at) {
+        number = number * 10 + size_t(text[at] - '0');
+        if (number > kMost)
+            fail(exception_types::kArgument, "Invalid pattern '" + text +
+                                                 "': Capture group numbers must be less than or equal to Int32.MaxValue.");
+    }
+    return number;
+}
+
+}  // namespace
+
+void RegexReplacement::add_text(char c) {
+    if (parts_.empty() || parts_.back().kind != Kind::kText) parts_.push_back({Kind::kText, 0, {}});
+    parts_.back().text += c;
+}
+
+RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
+    for (size_t at = 0; at < text.size();) {
+        if (text[at] != '$' || at + 1 == text.size()) {
+            add_text(text[at++]);
+            continue;
+        }
+        // `${` opens a name only where something follows the brace.
+        const bool braced = text[at + 1] == '{' && at + 2 < text.size();
+        size_t next = at + (braced ? 2 : 1);
+        const char c = text[next];
+        if (is_digit(c)) {
+            const size_t group = read_number(text, next);
+            const bool closed = !braced || (next < text.size() && text[next++] == '}');
+            if (closed && group <= groups) {
+                parts_.push_back({Kind::kGroup, group, {}});
+                at = next;
+                continue;
+            }
+        } else if (!braced) {
+            const Part special = c == '&'    ? Part{Kind::kGroup, 0, {}}
+                                 : c == '`'  ? Part{Kind::kBefore}
+                                 : c == '\'' ? Part{Kind::kAfter}
+                                 : c == '+'  ? Part{Kind::kLastGroup}
+                                 : c == '_'  ? Part{Kind::kInput}
+                                             : Part{Kind::kText};
+            if (c == '$' || special.kind != Kind::kText) {
+                if (c == '$') add_text('$');
+                else parts_.push_back(special);
+                at += 2;
+                continue;
+            }
+        }
+        add_text(text[at++]);  // names nothing: the `$` is itself, and what follows it is read on
+    }
+}
+
+void RegexReplacement::append(std::string& out, const std::smatch& match, const std::string& input) const {
+    const size_t start = size_t(match.position(0)), end = start + size_t(match.length(0));
+    for (const Part& part : parts_) switch (part.kind) {
+            case Kind::kText: out += part.text; break;
+            case Kind::kGroup: out += match[part.group].str(); break;
+            case Kind::kBefore: out.append(input, 0, start); break;
+            case Kind::kAfter: out.append(input, end, std::string::npos); break;
+            case Kind::kLastGroup: out += match[match.size() - 1].str(); break;
+            case Kind::kInput: out += input; break;
+        }
+}
+
+}  // namespace engine
