@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "letter_case.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
@@ -47,8 +48,15 @@ std::optional<std::string> TextReplacer::replaced_matches(const std::string& tex
     return out.append(text, done, std::string::npos);
 }
 
+// A half left at a cut may meet the other half of its character, which
+// the text then holds as that character.
 std::optional<std::string> TextReplacer::operator()(const std::string& text) const {
-    if (pattern_) return replaced_matches(text);
+    std::optional<std::string> out = pattern_ ? replaced_matches(text) : replaced_key(text);
+    if (out) *out = paired_text(*out);
+    return out;
+}
+
+std::optional<std::string> TextReplacer::replaced_key(const std::string& text) const {
     const std::string& key = rule_.case_sensitive ? key_ : folded_key_;
     const std::string seen = rule_.case_sensitive ? text : folded(text);
     if (rule_.whole_cell) {

@@ -25,6 +25,7 @@ public:
 
 private:
     std::optional<std::string> replaced_matches(const std::string& text) const;
+    std::optional<std::string> replaced_key(const std::string& text) const;
     std::string key_, folded_key_, replacement_;
     ReplaceRule rule_;
     std::optional<std::regex> pattern_;

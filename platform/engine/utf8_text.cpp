@@ -41,7 +41,12 @@ std::u16string text_units(std::string_view text) {
     return done ? out + utf8_to_utf16(text.substr(done)) : utf8_to_utf16(text);
 }
 
-std::string output_text(std::string_view text) {
+namespace {
+
+// The text with each kept high half that a kept low half follows written
+// as their character, and each half left alone as `lone` gives it.
+template <class Lone>
+std::string joined_halves(std::string_view text, Lone lone) {
     std::string out;
     size_t done = 0;
     for (size_t pos = 0; pos < text.size();) {
@@ -56,12 +61,22 @@ std::string output_text(std::string_view text) {
             append_utf8(out, paired_code_point(unit, next));
             pos += 6;
         } else {
-            out += kReplacementBytes;
+            lone(out, text.substr(pos, 3));
             pos += 3;
         }
         done = pos;
     }
     return done ? out.append(text.data() + done, text.size() - done) : std::string(text);
+}
+
+}  // namespace
+
+std::string paired_text(std::string_view text) {
+    return joined_halves(text, [](std::string& out, std::string_view half) { out += half; });
+}
+
+std::string output_text(std::string_view text) {
+    return joined_halves(text, [](std::string& out, std::string_view) { out += kReplacementBytes; });
 }
 
 std::u32string output_code_points(std::string_view text) {

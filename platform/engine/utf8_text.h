@@ -53,10 +53,12 @@ std::optional<std::u32string> utf8_code_points(std::string_view bytes);
 // three-byte sequence of its own, so that it reads back unchanged:
 // text_units gives those units back. Text put together from pieces may hold
 // a kept high half with a kept low half right after it, which .NET reads as
-// the one character they stand for; output_text, which every writer of
-// bytes goes through, writes such a pair as that character and replaces
-// each half left alone with U+FFFD, as .NET's encoders do.
+// the one character they stand for: paired_text keeps such a pair as that
+// character, and output_text, which every writer of bytes goes through,
+// does so too and replaces each half left alone with U+FFFD, as .NET's
+// encoders do.
 std::u16string text_units(std::string_view text);
+std::string paired_text(std::string_view text);
 std::string output_text(std::string_view text);
 // The characters output_text writes: what a page shows and measures.
 std::u32string output_code_points(std::string_view text);
