@@ -1,6 +1,7 @@
 #include "regex_replacement.h"
 
 #include <limits>
+#include <utility>
 
 #include "errors.h"
 
@@ -25,44 +26,54 @@ size_t read_number(const std::string& text, size_t& at) {
 
 }  // namespace
 
-void RegexReplacement::add_text(char c) {
-    if (parts_.empty() || parts_.back().kind != Kind::kText) parts_.push_back({Kind::kText, 0, {}});
-    parts_.back().text += c;
+void RegexReplacement::add(Part part) {
+    if (part.kind == Kind::kText && !parts_.empty() && parts_.back().kind == Kind::kText)
+        parts_.back().text += part.text;
+    else
+        parts_.push_back(std::move(part));
+}
+
+// What `$` and the one character after it stand for, where they are a
+// token of their own.
+std::optional<RegexReplacement::Part> RegexReplacement::token(char c) {
+    switch (c) {
+        case '$': return Part{Kind::kText, 0, "$"};
+        case '&': return Part{Kind::kGroup, 0, {}};
+        case '`': return Part{Kind::kBefore};
+        case '\'': return Part{Kind::kAfter};
+        case '+': return Part{Kind::kLastGroup};
+        case '_': return Part{Kind::kInput};
+        default: return std::nullopt;
+    }
 }
 
 RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
     for (size_t at = 0; at < text.size();) {
         if (text[at] != '$' || at + 1 == text.size()) {
-            add_text(text[at++]);
+            add({Kind::kText, 0, std::string(1, text[at++])});
             continue;
         }
-        // `${` opens a name only where something follows the brace.
+        // `${` opens a number or a name only where something follows the brace.
         const bool braced = text[at + 1] == '{' && at + 2 < text.size();
         size_t next = at + (braced ? 2 : 1);
-        const char c = text[next];
-        if (is_digit(c)) {
+        if (is_digit(text[next])) {
             const size_t group = read_number(text, next);
             const bool closed = !braced || (next < text.size() && text[next++] == '}');
             if (closed && group <= groups) {
-                parts_.push_back({Kind::kGroup, group, {}});
+                add({Kind::kGroup, group, {}});
                 at = next;
                 continue;
             }
         } else if (!braced) {
-            const Part special = c == '&'    ? Part{Kind::kGroup, 0, {}}
-                                 : c == '`'  ? Part{Kind::kBefore}
-                                 : c == '\'' ? Part{Kind::kAfter}
-                                 : c == '+'  ? Part{Kind::kLastGroup}
-                                 : c == '_'  ? Part{Kind::kInput}
-                                             : Part{Kind::kText};
-            if (c == '$' || special.kind != Kind::kText) {
-                if (c == '$') add_text('$');
-                else parts_.push_back(special);
+            if (std::optional<Part> part = token(text[next])) {
+                add(std::move(*part));
                 at += 2;
                 continue;
             }
         }
-        add_text(text[at++]);  // names nothing: the `$` is itself, and what follows it is read on
+        // Names nothing: the `$` is itself, and what follows it is read on.
+        add({Kind::kText, 0, "$"});
+        ++at;
     }
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ private:
         size_t group = 0;
         std::string text;
     };
-    void add_text(char c);
+    static std::optional<Part> token(char c);
+    void add(Part part);
     std::vector<Part> parts_;
 };
 
