@@ -1,8 +1,8 @@
 """The new text of a regular-expression replace, read as .NET reads a
 replacement: a `$` naming a group of the pattern takes its text, one that
 names none stays as written, and the whole match, the text around it and
-the whole input are there by their tokens. The key is matched over every
-cell of the first sheet's A1."""
+the whole input are there by their tokens; the pattern matches the text's
+UTF-16 units, as .NET's does."""
 import pytest
 
 ONE_GROUP, TEN_GROUPS = r"(\d+)", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
@@ -35,6 +35,11 @@ REPLACED = [
     (r"(\d)(\d)", "[$+]", "ab12cd", "ab[2]cd"),
     (r"\d", "[$+]", "ab12cd", "ab[1][2]cd"),
     (r"\d", "<$`>", "a1b2", "a<a>b<a1b>"),
+    # a pattern matches UTF-16 units, never a character's bytes
+    (r"^.", "x", "\u00e9!", "x!"),
+    ("[\u00e0-\u00fc]+", "_", "na\u00efve", "na_ve"),
+    (".", "[$&]", "a\U0001F600", "[a][\ud83d][\ude00]"),
+    ("\ude00", "", "a\U0001F600", "a\ud83d"),
     # what is no token stays as written
     (ONE_GROUP, "$$1", "ab12cd", "ab$1cd"),
     (ONE_GROUP, "$x$", "ab12cd", "ab$x$cd"),
@@ -55,7 +60,8 @@ def test_a_replacement_reads_as_dotnet_reads_it(velto, book, pattern, replacemen
     cell = book.worksheets[0].vevad.get("A1")
     cell.put_value(text)
     assert replace_in(velto, book, pattern, replacement) == 1
-    assert cell.value == expected
+    # As escapes: a lone half in a failure's report would end the test worker.
+    assert ascii(cell.value) == ascii(expected)
 
 
 def test_a_whole_cell_match_has_nothing_around_it(velto, book):

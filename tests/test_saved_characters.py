@@ -34,8 +34,10 @@ def book(velto):
 
 
 def held(book):
+    """The cells' values as escapes: a lone half in a failure's report would
+    end the test worker."""
     cells = book.worksheets[0].vevad
-    return [[cells.get(row, column).value for column in range(len(TEXTS) + 1)] for row in range(3)]
+    return ascii([[cells.get(row, column).value for column in range(len(TEXTS) + 1)] for row in range(3)])
 
 
 SHOWN = [[SMILE, SMILE, "a\ud83d", "\ude00b", None, "\ude00\ud83d"], [None] * 6, [None, SMILE] + [None] * 4]
@@ -68,7 +70,7 @@ def options(velto, format, separator, encoding, load):
 @pytest.mark.parametrize("format, separator, encoding, codec", FORMATS,
                          ids=["csv", "tsv", "utf-8", "utf-16", "utf-16le", "utf-16be"])
 def test_a_text_save_writes_each_character_as_itself(velto, book, tmp_path, format, separator, encoding, codec):
-    assert held(book) == SHOWN
+    assert held(book) == ascii(SHOWN)
     expected = saved_text(separator).encode(codec)
     if codec == "utf-16-be":
         expected = b"\xfe\xff" + expected
@@ -77,7 +79,7 @@ def test_a_text_save_writes_each_character_as_itself(velto, book, tmp_path, form
     book.save(str(path), options(velto, format, separator, encoding, False))
     assert stream.getvalue() == path.read_bytes() == expected
     for source in (io.BytesIO(expected), str(path)):
-        assert held(velto.Workbook(source, options(velto, format, separator, encoding, True))) == READ_BACK
+        assert held(velto.Workbook(source, options(velto, format, separator, encoding, True))) == ascii(READ_BACK)
 
 
 @pytest.mark.parametrize("name", ["book.csv", "book.tsv", "book.tab", "book.txt"])
@@ -85,7 +87,7 @@ def test_a_save_by_its_extension_writes_the_same_characters(velto, book, tmp_pat
     separator = "," if name.endswith(".csv") else "\t"
     book.save(str(tmp_path / name))
     assert (tmp_path / name).read_bytes() == saved_text(separator).encode()
-    assert held(velto.Workbook(str(tmp_path / name))) == READ_BACK
+    assert held(velto.Workbook(str(tmp_path / name))) == ascii(READ_BACK)
 
 
 def test_a_pdf_shows_the_halves_of_a_character_as_that_character(velto):

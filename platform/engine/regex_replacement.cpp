@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "utf8_text.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,15 @@ size_t read_number(const std::string& text, size_t& at) {
 }
 
 }  // namespace
+
+std::wstring regex_units(std::string_view text) {
+    const std::u16string units = text_units(text);
+    return std::wstring(units.begin(), units.end());
+}
+
+std::string kept_text(const std::wstring& units) {
+    return utf16_to_utf8(std::u16string(units.begin(), units.end()));
+}
 
 void RegexReplacement::add(Part part) {
     if (part.kind == Kind::kText && !parts_.empty() && parts_.back().kind == Kind::kText)
@@ -75,15 +85,16 @@ RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
         add({Kind::kText, 0, "$"});
         ++at;
     }
+    for (Part& part : parts_) part.units = regex_units(part.text);
 }
 
-void RegexReplacement::append(std::string& out, const std::smatch& match, const std::string& input) const {
+void RegexReplacement::append(std::wstring& out, const std::wsmatch& match, const std::wstring& input) const {
     const size_t start = size_t(match.position(0)), end = start + size_t(match.length(0));
     for (const Part& part : parts_) switch (part.kind) {
-            case Kind::kText: out += part.text; break;
+            case Kind::kText: out += part.units; break;
             case Kind::kGroup: out += match[part.group].str(); break;
             case Kind::kBefore: out.append(input, 0, start); break;
-            case Kind::kAfter: out.append(input, end, std::string::npos); break;
+            case Kind::kAfter: out.append(input, end, std::wstring::npos); break;
             case Kind::kLastGroup: out += match[match.size() - 1].str(); break;
             case Kind::kInput: out += input; break;
         }

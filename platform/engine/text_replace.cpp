@@ -17,10 +17,10 @@ TextReplacer::TextReplacer(const std::string& key, std::string replacement, cons
     : key_(key), folded_key_(folded(key)), replacement_(std::move(replacement)), rule_(rule) {
     if (key.empty()) fail(exception_types::kArgument, "The text to replace is empty");
     if (!rule.regex) return;
-    auto flags = std::regex::ECMAScript;
-    if (!rule.case_sensitive) flags |= std::regex::icase;
+    auto flags = std::wregex::ECMAScript;
+    if (!rule.case_sensitive) flags |= std::wregex::icase;
     try {
-        pattern_.emplace(key, flags);
+        pattern_.emplace(regex_units(key), flags);
     } catch (const std::regex_error& e) {
         fail(exception_types::kArgument, "'" + key + "' is not a regular expression: " + e.what());
     }
@@ -28,24 +28,25 @@ TextReplacer::TextReplacer(const std::string& key, std::string replacement, cons
 }
 
 // Each match in turn, the text between them kept as it is.
-std::optional<std::string> TextReplacer::replaced_matches(const std::string& text) const {
-    std::string out;
+std::optional<std::string> TextReplacer::replaced_matches(const std::string& kept) const {
+    const std::wstring text = regex_units(kept);
+    std::wstring out;
     if (rule_.whole_cell) {
-        std::smatch whole;
+        std::wsmatch whole;
         if (!std::regex_match(text, whole, *pattern_)) return std::nullopt;
         format_->append(out, whole, text);
-        return out;
+        return kept_text(out);
     }
     size_t done = 0;
     bool matched = false;
-    for (std::sregex_iterator it(text.begin(), text.end(), *pattern_), end; it != end; ++it, matched = true) {
-        const std::smatch& match = *it;
+    for (std::wsregex_iterator it(text.begin(), text.end(), *pattern_), end; it != end; ++it, matched = true) {
+        const std::wsmatch& match = *it;
         out.append(text, done, size_t(match.position(0)) - done);
         format_->append(out, match, text);
         done = size_t(match.position(0) + match.length(0));
     }
     if (!matched) return std::nullopt;
-    return out.append(text, done, std::string::npos);
+    return kept_text(out.append(text, done, std::wstring::npos));
 }
 
 // A half left at a cut may meet the other half of its character, which

@@ -28,7 +28,7 @@ private:
     std::optional<std::string> replaced_key(const std::string& text) const;
     std::string key_, folded_key_, replacement_;
     ReplaceRule rule_;
-    std::optional<std::regex> pattern_;
+    std::optional<std::wregex> pattern_;
     std::optional<RegexReplacement> format_;
 };
 
