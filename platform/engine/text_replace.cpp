@@ -49,14 +49,12 @@ std::optional<std::string> TextReplacer::replaced_matches(const std::string& kep
     return kept_text(out.append(text, done, std::wstring::npos));
 }
 
-// A half left at a cut may meet the other half of its character, which
-// the text then holds as that character.
 std::optional<std::string> TextReplacer::operator()(const std::string& text) const {
-    std::optional<std::string> out = pattern_ ? replaced_matches(text) : replaced_key(text);
-    if (out) *out = paired_text(*out);
-    return out;
+    return pattern_ ? replaced_matches(text) : replaced_key(text);
 }
 
+// A half left at a cut may meet the other half of its character, which
+// the text then holds as that character (as kept_text does for a match's).
 std::optional<std::string> TextReplacer::replaced_key(const std::string& text) const {
     const std::string& key = rule_.case_sensitive ? key_ : folded_key_;
     const std::string seen = rule_.case_sensitive ? text : folded(text);
@@ -70,7 +68,7 @@ std::optional<std::string> TextReplacer::replaced_key(const std::string& text) c
     for (size_t at; (at = seen.find(key, from)) != std::string::npos; from = at + key.size())
         out.append(text, from, at - from).append(replacement_);
     out.append(text, from, std::string::npos);
-    return out;
+    return paired_text(out);
 }
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 struct ReplaceRule {
     bool case_sensitive = true;  // ASCII letters; other characters always match exactly
     bool whole_cell = false;     // only a cell whose whole text is the key
-    bool regex = false;          // the key is a regular expression (ECMAScript), the new text read by regex_replacement.h
+    bool regex = false;          // the key is an ECMAScript regular expression (regex_replacement.h)
 };
 
 // A key made ready once for every cell; an ArgumentException for an empty
