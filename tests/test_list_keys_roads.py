@@ -240,13 +240,14 @@ def test_a_name_taken_in_another_case_is_refused_in_every_letter(velto, road, fi
 # A letter is its simple uppercase mapping: none that makes it two letters
 # ("ß"), the one its titlecase gives where the full mapping makes two
 # ("ᾀ"), and an upper-case letter is itself (the ohm sign beside omega).
-# A surrogate on its own stays as it is beside the letters that fold.
+# A surrogate on its own stays as it is beside the letters that fold; the
+# halves of a character are that character.
 @pytest.mark.parametrize("first, second, taken", [
     ("Maß", "MASS", False), ("ſum", "SUM", True), ("ı", "I", True), ("İ", "i", False), ("ǅ", "ǆ", True),
     ("ᾀ", "ᾈ", True), ("\u2126", "\u03c9", False), ("𐐀x", "𐐨X", True), ("a\ud800", "A\ud800", True),
-    ("a\ud800", "a\udc00", False),
+    ("a\ud800", "a\udc00", False), ("x\U0001F600", "X\ud83d\ude00", True),
 ], ids=["sharp s", "long s", "dotless i", "dotted I", "dz digraph", "iota subscript", "ohm sign",
-        "beyond the first plane", "lone surrogate", "two surrogates"])
+        "beyond the first plane", "lone surrogate", "two surrogates", "a character as its halves"])
 def test_names_fold_by_each_letters_simple_uppercase(velto, first, second, taken):
     sheets = velto.Workbook().worksheets
     sheets.add(first)

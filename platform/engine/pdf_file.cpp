@@ -44,7 +44,7 @@ struct ShownText {
 
 ShownText shown(const std::string& utf8) {
     ShownText out;
-    const std::u32string points = utf8_code_points(valid_utf8(utf8)).value_or(std::u32string());
+    const std::u32string points = output_code_points(utf8);
     for (char32_t c : points) {
         const unsigned char byte = win_ansi(c);
         out.whole = out.whole && byte != 0;
@@ -57,7 +57,7 @@ ShownText shown(const std::string& utf8) {
 std::string utf16_hex(const std::string& utf8) {
     std::string out = "<FEFF";
     char hex[8];
-    for (char16_t unit : utf8_to_utf16(utf8)) {
+    for (char16_t unit : utf8_to_utf16(output_text(utf8))) {
         std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(unit));
         out += hex;
     }

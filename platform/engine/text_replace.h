@@ -5,12 +5,14 @@
 #include <regex>
 #include <string>
 
+#include "regex_replacement.h"
+
 namespace engine {
 
 struct ReplaceRule {
     bool case_sensitive = true;  // ASCII letters; other characters always match exactly
     bool whole_cell = false;     // only a cell whose whole text is the key
-    bool regex = false;          // the key is a regular expression (ECMAScript), the new text its format
+    bool regex = false;          // the key is an ECMAScript regular expression (regex_replacement.h)
 };
 
 // A key made ready once for every cell; an ArgumentException for an empty
@@ -22,9 +24,12 @@ public:
     std::optional<std::string> operator()(const std::string& text) const;
 
 private:
+    std::optional<std::string> replaced_matches(const std::string& text) const;
+    std::optional<std::string> replaced_key(const std::string& text) const;
     std::string key_, folded_key_, replacement_;
     ReplaceRule rule_;
-    std::optional<std::regex> pattern_;
+    std::optional<std::wregex> pattern_;
+    std::optional<RegexReplacement> format_;
 };
 
 }  // namespace engine

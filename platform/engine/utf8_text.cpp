@@ -41,19 +41,46 @@ std::u16string text_units(std::string_view text) {
     return done ? out + utf8_to_utf16(text.substr(done)) : utf8_to_utf16(text);
 }
 
-std::string output_text(std::string_view text) {
+namespace {
+
+// The text with each kept high half that a kept low half follows written
+// as their character, and each half left alone as `lone` gives it.
+template <class Lone>
+std::string joined_halves(std::string_view text, Lone lone) {
     std::string out;
     size_t done = 0;
     for (size_t pos = 0; pos < text.size();) {
-        if (kept_surrogate(text, pos)) {
-            out.append(text.data() + done, pos - done);
-            out += kReplacementBytes;
-            done = pos += 3;
-        } else {
+        const char16_t unit = kept_surrogate(text, pos);
+        if (!unit) {
             ++pos;
+            continue;
         }
+        out.append(text.data() + done, pos - done);
+        const char16_t next = is_high_surrogate(unit) ? kept_surrogate(text, pos + 3) : 0;
+        if (is_low_surrogate(next)) {
+            append_utf8(out, paired_code_point(unit, next));
+            pos += 6;
+        } else {
+            lone(out, text.substr(pos, 3));
+            pos += 3;
+        }
+        done = pos;
     }
     return done ? out.append(text.data() + done, text.size() - done) : std::string(text);
+}
+
+}  // namespace
+
+std::string paired_text(std::string_view text) {
+    return joined_halves(text, [](std::string& out, std::string_view half) { out += half; });
+}
+
+std::string output_text(std::string_view text) {
+    return joined_halves(text, [](std::string& out, std::string_view) { out += kReplacementBytes; });
+}
+
+std::u32string output_code_points(std::string_view text) {
+    return utf8_code_points(valid_utf8(output_text(text))).value_or(std::u32string());
 }
 
 std::string valid_utf8(std::string_view bytes) {
@@ -113,7 +140,7 @@ std::string utf16_to_utf8(std::u16string_view units) {
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
         if (is_high_surrogate(c) && i + 1 < units.size() && is_low_surrogate(units[i + 1]))
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+            c = paired_code_point(c, units[++i]);
         append_utf8(out, c);
     }
     return out;

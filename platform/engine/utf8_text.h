@@ -16,6 +16,8 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 inline bool is_high_surrogate(char32_t c) { return c >= 0xD800 && c < 0xDC00; }
 inline bool is_low_surrogate(char32_t c) { return c >= 0xDC00 && c < 0xE000; }
 inline bool is_surrogate(char32_t c) { return c >= 0xD800 && c < 0xE000; }
+// The character that a high half and the low half after it stand for.
+inline char32_t paired_code_point(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
 
 // The text without its last character: a whole UTF-8 sequence, so that a
 // name cut to fit a limit is never left with half a character.
@@ -49,10 +51,17 @@ std::optional<std::u32string> utf8_code_points(std::string_view bytes);
 // Text the engine keeps from .NET strings is UTF-8 in which a lone
 // surrogate code unit (which .NET strings may hold) is written as a
 // three-byte sequence of its own, so that it reads back unchanged:
-// text_units gives those units back, and output_text replaces each with
-// U+FFFD, as .NET's encoders do when writing bytes.
+// text_units gives those units back. Text put together from pieces may hold
+// a kept high half with a kept low half right after it, which .NET reads as
+// the one character they stand for: paired_text keeps such a pair as that
+// character, and output_text, which every writer of bytes goes through,
+// does so too and replaces each half left alone with U+FFFD, as .NET's
+// encoders do.
 std::u16string text_units(std::string_view text);
+std::string paired_text(std::string_view text);
 std::string output_text(std::string_view text);
+// The characters output_text writes: what a page shows and measures.
+std::u32string output_code_points(std::string_view text);
 
 // A file's text: a leading byte-order mark dropped, then checked as above.
 // Only the start of a file carries a mark; a U+FEFF anywhere else is text.

@@ -14,10 +14,18 @@ uint32_t unit_at(const PyStringArg* value, int32_t i) {
 
 // A lone surrogate, which .NET strings may hold, is kept as the three bytes
 // of its code unit (see engine/utf8_text.h), so that it reads back as itself.
+// A str may give a character as its two halves, which .NET reads as that
+// character: it is kept as the character, so that it compares, measures and
+// is written as the same text given in one piece.
 std::optional<std::string> text_of(const PyStringArg* value) {
     if (!value || value->length < 0) return std::nullopt;
     std::string out;
-    for (int32_t i = 0; i < value->length; ++i) engine::append_utf8(out, unit_at(value, i));
+    for (int32_t i = 0; i < value->length; ++i) {
+        char32_t c = unit_at(value, i);
+        if (engine::is_high_surrogate(c) && i + 1 < value->length && engine::is_low_surrogate(unit_at(value, i + 1)))
+            c = engine::paired_code_point(c, unit_at(value, ++i));
+        engine::append_utf8(out, c);
+    }
     return out;
 }
 

@@ -47,7 +47,7 @@ constexpr int kWidths[95] = {
 constexpr int kWidest = 1015;
 
 double text_width(const std::string& utf8) {
-    const std::u32string points = engine::utf8_code_points(engine::valid_utf8(utf8)).value_or(std::u32string());
+    const std::u32string points = engine::output_code_points(utf8);
     double thousandths = 0;
     for (char32_t c : points) thousandths += c >= 0x20 && c <= 0x7E ? kWidths[c - 0x20] : kWidest;
     return thousandths * kFontSize / 1000;

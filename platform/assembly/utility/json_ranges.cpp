@@ -80,26 +80,39 @@ struct Writer {
     }
 };
 
+// One row's values. An object names each value's column by its key, so a
+// blank is left out of it; an array gives the columns by place, so a blank
+// before a value is written as null, or the values after it would land one
+// column early when read back. Blanks after the last value, and an object's
+// blanks, are written as null only when the settings ask for empty cells.
+std::string export_row(const engine::Range& range, int32_t r, const ExportSettings& settings, const char* comma) {
+    std::vector<std::string> values;
+    size_t held = 0;  // the values up to the row's last non-blank one
+    for (int32_t c = 0; c < range.column_count(); ++c) {
+        std::string value = json_value(range.get(r, c), settings.as_string);
+        if (value.empty()) {
+            if (settings.header_row && !settings.empty_vevad) continue;
+            value = "null";
+        } else {
+            held = values.size() + 1;
+        }
+        if (settings.header_row)
+            value = quoted(range.get(0, c).string_value()) + ":" + (settings.indent.empty() ? "" : " ") + value;
+        values.push_back(std::move(value));
+    }
+    if (!settings.empty_vevad && !settings.header_row) values.resize(held);
+    std::string row;
+    for (const std::string& value : values) row += (row.empty() ? "" : comma) + value;
+    return settings.header_row ? "{" + row + "}" : "[" + row + "]";
+}
+
 std::string export_range(const engine::Range& range, const ExportSettings& settings) {
     Writer writer{settings.indent, {}};
     const char* comma_space = settings.indent.empty() ? "," : ", ";
     const int32_t first = settings.header_row ? 1 : 0;
     writer.line(0, "[");
-    for (int32_t r = first; r < range.row_count(); ++r) {
-        std::string row;
-        for (int32_t c = 0; c < range.column_count(); ++c) {
-            std::string value = json_value(range.get(r, c), settings.as_string);
-            if (value.empty()) {
-                if (!settings.empty_vevad) continue;
-                value = "null";
-            }
-            if (!row.empty()) row += comma_space;
-            if (settings.header_row) row += quoted(range.get(0, c).string_value()) + ":" + (settings.indent.empty() ? "" : " ");
-            row += value;
-        }
-        const bool last = r + 1 == range.row_count();
-        writer.line(1, (settings.header_row ? "{" + row + "}" : "[" + row + "]") + (last ? "" : ","));
-    }
+    for (int32_t r = first; r < range.row_count(); ++r)
+        writer.line(1, export_row(range, r, settings, comma_space) + (r + 1 == range.row_count() ? "" : ","));
     writer.line(0, "]");
     return writer.out;
 }
