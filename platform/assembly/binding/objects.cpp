@@ -8,9 +8,9 @@
 //
 // The live handles of each identity are listed beside it, so that what is
 // taken out of what kept it finds its handles by its identity, never by a
-// walk over every slot. A new handle is listed only once it outlives a
-// while of others (list_unlisted): the cell read by the million and let go
-// at once pays a note of its slot, not a keyed entry made and dropped.
+// walk over every slot. A new handle is listed once a few hundred more were
+// made after it, or when something is taken out (list_unlisted): the cell
+// read by the million and let go at once leaves no keyed entry behind.
 #include <algorithm>
 #include <atomic>
 #include <cassert>
@@ -155,7 +155,8 @@ void list_unlisted(Table& t) {
     if (t.newest) t.unlisted.push_back(std::exchange(t.newest, nullptr));
     for (ClrHandle handle : t.unlisted) {
         Slot& slot = slot_at(t, index_of(handle));
-        if (slot.generation.load(std::memory_order_relaxed) != reinterpret_cast<uintptr_t>(handle) >> 32) continue;  // freed since
+        const uintptr_t generation = reinterpret_cast<uintptr_t>(handle) >> 32;
+        if (slot.generation.load(std::memory_order_relaxed) != generation) continue;  // freed since
         ClrObject* object = slot.object.load(std::memory_order_relaxed);
         if (object) list_handle(t, index_of(handle), object->id);
     }
