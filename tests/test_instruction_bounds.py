@@ -157,3 +157,45 @@ def test_naming_four_times_the_styles_costs_four_times_not_sixteen():
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         few, many = pool.map(named, (200, 800))
     assert many <= MOST_GROWTH * few, "%d instructions for 800 named styles, %d for 200" % (many, few)
+
+
+# Elements taken out of a sheet's list while the script keeps them: each
+# one taken out finds the handles of what it held by their identity, and a
+# table gives up its guard by its owner, so four times the elements cost
+# four times as much. A list of three walked by every road first binds the
+# entry points; each road then empties its list once (a second run finds it
+# empty).
+TAKEN_OUT_LISTS = {
+    "tables": ("list_objects", "lst.add(2 * (k // 50), 2 * (k % 50), 2 * (k // 50), 2 * (k % 50), False)"),
+    "notes": ("comments", "lst.add(k // 100, k % 100)"),
+}
+TAKEN_OUT_SETUP = """
+def filled(count):
+    lst = velto.Workbook().worksheets[0].%s
+    for k in range(count):
+        %s
+    return lst
+W = filled(3)
+W.pop(); del W[0]; W.remove(W[0])
+L = filled(COUNT)
+"""
+TAKING_OUT = {
+    "popped": "held = [L.pop() for _ in range(len(L))]",
+    "deleted from the front": "held = [(L[0], L.__delitem__(0))[0] for _ in range(len(L))]",
+    "removed after reading the first": "held = [(x, L.remove(x))[0] for x in (L[0] for _ in range(len(L)))]",
+}
+
+
+@pytest.mark.parametrize("road", list(TAKING_OUT), ids=list(TAKING_OUT))
+@pytest.mark.parametrize("kind", list(TAKEN_OUT_LISTS), ids=list(TAKEN_OUT_LISTS))
+def test_elements_taken_out_and_held_cost_what_they_hold(kind, road):
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def taken_out(count):
+        setup = instructions.SETUP + "COUNT = %d\n" % count + TAKEN_OUT_SETUP % TAKEN_OUT_LISTS[kind]
+        return instructions.parts(TREE, [TAKING_OUT[road]], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        few, many = pool.map(taken_out, (400, 1600))
+    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 1,600 %s %s as for 400" % (many / few, kind, road)

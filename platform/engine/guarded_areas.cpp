@@ -24,6 +24,7 @@ void GuardedAreas::mark_rows(int32_t first, int32_t last) {
 
 void GuardedAreas::file(uint32_t k) {
     const CellArea& area = areas_[k].area;
+    owned_[areas_[k].owner].push_back(k);
     mark_rows(area.start_row, area.end_row);
     if (parts_of(area) > kMostParts) return wide_.push_back(k);
     for (int32_t r = area.start_row; r <= area.end_row; ++r)
@@ -46,6 +47,7 @@ void GuardedAreas::unfile(uint32_t k) {
 void GuardedAreas::assign(std::vector<GuardedArea> areas) {
     areas_ = std::move(areas);
     parts_.clear();
+    owned_.clear();
     wide_.clear();
     rows_.clear();
     removed_ = 0;
@@ -62,12 +64,14 @@ void GuardedAreas::add(const GuardedArea& area) {
 // again, and a grid left guarding nothing is empty again.
 void GuardedAreas::remove(uint64_t owner) {
     constexpr CellArea kNoCell{0, 0, -1, -1};
-    for (uint32_t k = 0; k < areas_.size(); ++k) {
-        if (areas_[k].owner != owner || areas_[k].area == kNoCell) continue;
+    auto owned = owned_.find(owner);
+    if (owned == owned_.end()) return;
+    for (uint32_t k : owned->second) {
         unfile(k);
         areas_[k].area = kNoCell;
         ++removed_;
     }
+    owned_.erase(owned);
     if (2 * removed_ < areas_.size()) return;
     std::vector<GuardedArea> kept;
     for (const GuardedArea& area : areas_)

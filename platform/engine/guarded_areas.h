@@ -27,8 +27,10 @@ public:
     const std::vector<GuardedArea>& areas() const { return areas_; }
     void assign(std::vector<GuardedArea> areas);
     void add(const GuardedArea& area);
-    // The owner's areas are guarded no more; the others keep their order,
-    // and the room of removed ones is given back once it is most of it.
+    // The owner's areas are guarded no more, found by their owner, so a
+    // table leaving costs its own areas however many others there are; the
+    // others keep their order, and the room of removed ones is given back
+    // once it is most of it.
     void remove(uint64_t owner);
 
     // The area that holds the cell, null for none. Only the row's bit is
@@ -57,6 +59,7 @@ private:
 
     std::vector<GuardedArea> areas_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> parts_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> owned_;  // by owner, the areas still guarded
     std::vector<uint32_t> wide_;  // areas over more parts than kMostParts, tried one by one
     std::vector<uint64_t> rows_;  // a bit a row, to the last row guarded
     size_t removed_ = 0;          // areas_ left in place as holding no cell

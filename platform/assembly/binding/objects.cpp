@@ -5,12 +5,20 @@
 // behind a handle, which every entry point does, takes no lock, and a
 // released handle stays invalid when its slot is used again. Making and
 // releasing handles take the table's lock.
+//
+// The live handles of each identity are listed beside it, so that what is
+// taken out of what kept it finds its handles by its identity, never by a
+// walk over every slot. A new handle is listed once a few hundred more were
+// made after it, or when something is taken out (list_unlisted): the cell
+// read by the million and let go at once leaves no keyed entry behind.
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "../../engine/listeners.h"
@@ -23,11 +31,16 @@ namespace {
 constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
 constexpr uint32_t kMaxChunks = 1u << 14;  // 64 million live handles
+constexpr size_t kFewUnlisted = 256;  // new handles noted before any is listed
 
 struct Slot {
     std::atomic<ClrObject*> object{nullptr};
     std::atomic<uint32_t> generation{1};
     uint32_t next_free = 0;  // index + 1 of the next free slot, under the lock
+    // Under the lock: the identity it is listed under, 0 while it is not,
+    // and index + 1 of the slots before and after it among its handles.
+    uint64_t listed = 0;
+    uint32_t previous_listed = 0, next_listed = 0;
 };
 
 struct Table {
@@ -36,6 +49,14 @@ struct Table {
     uint32_t used = 0;       // slots handed out at least once
     uint32_t first_free = 0; // index + 1, 0: none
     std::atomic<int64_t> live{0};
+    // index + 1 of the first listed handle of each identity that has one
+    std::unordered_map<uint64_t, uint32_t> first_listed;
+    // The handles made since the last listing: one freed since is known by
+    // its slot's generation and skipped. Listed once they are as many as
+    // twice the handles that lived at the last listing.
+    std::vector<ClrHandle> unlisted;
+    size_t most_unlisted = kFewUnlisted;
+    ClrHandle newest = nullptr;  // the last handle made, while it lives unlisted
     // Owned identities and their holders: handles and owned parents.
     std::unordered_map<uint64_t, int64_t> holders;
     std::atomic<size_t> owned{0};
@@ -80,16 +101,85 @@ ClrHandle encode(uint32_t index, uint32_t generation) {
     return reinterpret_cast<ClrHandle>((static_cast<uintptr_t>(generation) << 32) | (static_cast<uintptr_t>(index) + 1));
 }
 
+// The index of the slot a handle names; a null handle names none.
+uint32_t index_of(ClrHandle handle) { return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(handle) & 0xffffffffu) - 1); }
+
 // The slot a handle names, or null; generation receives the handle's.
 Slot* slot_of(ClrHandle handle, uint32_t& generation) {
     auto bits = reinterpret_cast<uintptr_t>(handle);
-    uint64_t low = bits & 0xffffffffu;
-    if (low == 0) return nullptr;
-    uint32_t index = static_cast<uint32_t>(low - 1);
+    if ((bits & 0xffffffffu) == 0) return nullptr;
+    uint32_t index = index_of(handle);
     generation = static_cast<uint32_t>(bits >> 32);
     if ((index >> kChunkBits) >= kMaxChunks) return nullptr;
     Slot* chunk = table().chunks[index >> kChunkBits].load(std::memory_order_acquire);
     return chunk ? &chunk[index & (kChunkSize - 1)] : nullptr;
+}
+
+Slot& slot_at(Table& t, uint32_t index) {
+    return t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+}
+
+// Under the table's lock: the handle in slot `index` joins the handles of
+// the identity its object has now. No identity is 0, which nothing ties,
+// so a handle of none is never looked for.
+void list_handle(Table& t, uint32_t index, uint64_t id) {
+    if (!id) return;
+    Slot& slot = slot_at(t, index);
+    auto [first, fresh] = t.first_listed.try_emplace(id, index + 1);
+    slot.listed = id;
+    slot.previous_listed = 0;
+    slot.next_listed = fresh ? 0 : first->second;
+    if (!fresh) slot_at(t, first->second - 1).previous_listed = index + 1;
+    first->second = index + 1;
+}
+
+// Under the table's lock: the handle in slot `index` leaves its identity's.
+void unlist_handle(Table& t, uint32_t index) {
+    Slot& slot = slot_at(t, index);
+    if (slot.next_listed) slot_at(t, slot.next_listed - 1).previous_listed = slot.previous_listed;
+    if (slot.previous_listed) {
+        slot_at(t, slot.previous_listed - 1).next_listed = slot.next_listed;
+    } else if (slot.next_listed) {
+        t.first_listed[slot.listed] = slot.next_listed;
+    } else {
+        t.first_listed.erase(slot.listed);
+    }
+    slot.listed = 0;
+    slot.previous_listed = slot.next_listed = 0;
+}
+
+// Under the table's lock: the handles made since the last listing that live
+// still are listed. Each handle is listed at most once, so this costs, over
+// a run, one step a handle made.
+void list_unlisted(Table& t) {
+    if (t.newest) t.unlisted.push_back(std::exchange(t.newest, nullptr));
+    for (ClrHandle handle : t.unlisted) {
+        Slot& slot = slot_at(t, index_of(handle));
+        const uintptr_t generation = reinterpret_cast<uintptr_t>(handle) >> 32;
+        if (slot.generation.load(std::memory_order_relaxed) != generation) continue;  // freed since
+        ClrObject* object = slot.object.load(std::memory_order_relaxed);
+        if (object) list_handle(t, index_of(handle), object->id);
+    }
+    t.unlisted.clear();
+    t.most_unlisted = kFewUnlisted + 2 * static_cast<size_t>(t.live.load(std::memory_order_relaxed));
+    // What was noted while a script held many handles is given back once
+    // they went.
+    if (t.unlisted.capacity() > 4 * t.most_unlisted) std::vector<ClrHandle>().swap(t.unlisted);
+}
+
+// Under the table's lock: a new handle is noted, and the notes are listed
+// once they are as many as the listing before allowed, which bounds them.
+void note_unlisted(Table& t, ClrHandle handle) {
+    ClrHandle before = std::exchange(t.newest, handle);
+    if (!before) return;
+    t.unlisted.push_back(before);
+    if (t.unlisted.size() >= t.most_unlisted) list_unlisted(t);
+}
+
+// Under the table's lock: a handle freed before any other was made, as a
+// value read and dropped at once is, leaves no note.
+void unnote(Table& t, ClrHandle handle) {
+    if (t.newest == handle) t.newest = nullptr;
 }
 
 }  // namespace
@@ -189,10 +279,26 @@ ClrHandle new_handle(ClrObject* object) {
         auto& chunk = t.chunks[index >> kChunkBits];
         if (!chunk.load(std::memory_order_relaxed)) chunk.store(new Slot[kChunkSize], std::memory_order_release);
     }
-    Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
+    Slot& slot = slot_at(t, index);
     slot.object.store(object, std::memory_order_release);
     t.live.fetch_add(1, std::memory_order_relaxed);
-    return encode(index, slot.generation.load(std::memory_order_relaxed));
+    ClrHandle handle = encode(index, slot.generation.load(std::memory_order_relaxed));
+    note_unlisted(t, handle);
+    return handle;
+}
+
+void repoint_handle(ClrHandle handle, uint64_t id) {
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    uint32_t generation = 0;
+    Slot* slot = slot_of(handle, generation);
+    if (!slot || slot->generation.load(std::memory_order_relaxed) != generation) return;
+    ClrObject* object = slot->object.load(std::memory_order_relaxed);
+    if (!object) return;
+    object->id = id;
+    if (!slot->listed) return;  // listed later under the identity it has then
+    unlist_handle(t, index_of(handle));
+    list_handle(t, index_of(handle), id);
 }
 
 ClrObject* object_of(ClrHandle handle) {
@@ -276,8 +382,7 @@ Anchors loosen(Table& t, const std::vector<uint64_t>& ids);
 
 // Tied to nothing else, the identity goes now, unless a handle of it was
 // made since it was tied: then it becomes a root of its own, which the live
-// handles of it and of what is tied to it hold (loosen). The search for
-// those goes over every live handle, so only for what was handed out.
+// handles of it and of what is tied to it hold (loosen).
 void untie_identity(uint64_t id, uint64_t parent) {
     if (!id || !parent || id == parent) return;
     Table& t = table();
@@ -349,11 +454,26 @@ void loose_anchor_gone(uint64_t id, const char* anchor) {
 
 namespace {
 
+// Under the table's lock: a live handle of an identity taken out of what
+// kept it holds the anchor it lives on now. .NET's own references inside
+// what the identity went with do not keep it. Every other handle does, also
+// one without an anchor: an element of a collection that no workbook holds
+// had none to take.
+void hold_anchor(ClrObject* object, const std::shared_ptr<const void>& anchor) {
+    if (!object || object->inner) return;
+    if (!object->anchor) {
+        object->anchor = anchor;
+        return;
+    }
+    using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
+    object->anchor = std::make_shared<const Both>(object->anchor, anchor);
+}
+
 // Under the table's lock: a new anchor for each identity and what is tied
-// to it, held by their live handles beside the one each holds already; found
-// by one walk over the table's slots for all of them, since a handle knows
-// its identity but no identity its handles. An anchor's end releases its
-// identity (loose_anchor_gone).
+// to it, held by their live handles beside the one each holds already, found
+// among the handles listed beside each identity: what a removal costs is
+// what the removed holds, however many handles live. An anchor's end
+// releases its identity (loose_anchor_gone).
 Anchors loosen(Table& t, const std::vector<uint64_t>& ids) {
     Anchors anchors;
     std::unordered_map<uint64_t, const std::shared_ptr<const void>*> tree;  // the anchor each identity takes
@@ -384,21 +504,14 @@ Anchors loosen(Table& t, const std::vector<uint64_t>& ids) {
             next.clear();
         }
     }
-    for (uint32_t index = 0; index < t.used; ++index) {
-        Slot& slot = t.chunks[index >> kChunkBits].load(std::memory_order_relaxed)[index & (kChunkSize - 1)];
-        ClrObject* object = slot.object.load(std::memory_order_relaxed);
-        // .NET's own references inside what the identity went with do not
-        // keep it. Every other handle does, also one without an anchor: an
-        // element of a collection that no workbook holds had none to take.
-        auto in = object && !object->inner ? tree.find(object->id) : tree.end();
-        if (in == tree.end()) continue;
-        const std::shared_ptr<const void>& anchor = *in->second;
-        if (!object->anchor) {
-            object->anchor = anchor;
-            continue;
+    list_unlisted(t);
+    for (const auto& [id, anchor] : tree) {
+        auto first = t.first_listed.find(id);
+        for (uint32_t at = first == t.first_listed.end() ? 0 : first->second; at; at = slot_at(t, at - 1).next_listed) {
+            ClrObject* object = slot_at(t, at - 1).object.load(std::memory_order_relaxed);
+            assert(object && object->id == id && "an identity changed behind a live handle past repoint_handle");
+            hold_anchor(object, *anchor);
         }
-        using Both = std::pair<std::shared_ptr<const void>, std::shared_ptr<const void>>;
-        object->anchor = std::make_shared<const Both>(object->anchor, anchor);
     }
     return anchors;
 }
@@ -483,7 +596,10 @@ bool free_handle(ClrHandle handle) {
         if (!object) return false;
         // A new generation first: readers that see it no longer take the object.
         slot->generation.store(generation + 1 ? generation + 1 : 1, std::memory_order_release);
-        uint32_t index = static_cast<uint32_t>((reinterpret_cast<uintptr_t>(handle) & 0xffffffffu) - 1);
+        uint32_t index = index_of(handle);
+        assert((!slot->listed || slot->listed == object->id) && "an identity changed behind a live handle past repoint_handle");
+        if (slot->listed) unlist_handle(t, index);
+        else unnote(t, handle);
         slot->next_free = t.first_free;
         t.first_free = index + 1;
         t.live.fetch_sub(1, std::memory_order_relaxed);

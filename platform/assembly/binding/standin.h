@@ -19,7 +19,9 @@ struct ClrObject {
     explicit ClrObject(std::string type_name);
     virtual ~ClrObject();
     std::string type_name;  // namespace-qualified .NET type name
-    uint64_t id;            // identity, for hashing and the call log
+    // Its identity, for hashing and the call log: set before its first
+    // handle is made, and for a live handle changed only by repoint_handle.
+    uint64_t id;
     bool disposed = false;
     bool owned = false;     // its identity lives only as long as its handles (owned_handle)
     // What keeps the root its identity is tied to alive while this handle
@@ -45,6 +47,10 @@ struct ClrObject {
 };
 
 ClrHandle new_handle(ClrObject* object);
+// The live handle stands for another identity from now on. An object's
+// identity is set before its first handle is made and changed only through
+// here, which keeps the handles listed by identity true.
+void repoint_handle(ClrHandle handle, uint64_t id);
 // The live object behind a handle, or null for null and unknown handles.
 // An object .NET may now keep beyond its handles: an owned identity it
 // names stays from now on (keep_identity).

@@ -120,7 +120,7 @@ public:
         return true;
     }
     bool arrange(const std::vector<int32_t>& order) override {
-        std::vector<PlainElement> items;
+        std::deque<PlainElement> items;
         for (int32_t k : order) items.push_back(store.items[k]);
         store.items.swap(items);
         return true;

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "held_indexes.h"
 #include "lists.h"
@@ -25,7 +25,10 @@ struct PlainElement {
 
 struct PlainStore {
     CollectionKind kind;
-    std::vector<PlainElement> items;
+    // Taken from either end without moving the others: an element taken out
+    // first, as a script that empties a list from its front does, costs no
+    // more than the last.
+    std::deque<PlainElement> items;
     HeldIndexes index;  // of `items`, kept by every change of them
 };
 

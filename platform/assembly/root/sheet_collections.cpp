@@ -128,7 +128,7 @@ ClrHandle kept_per_sheet(SheetGetter getter, ClrHandle self, ClrHandle made) {
         entry = {sheet->sheet, collection->id, getter.property};
         tie_identity(collection->id, sheet->id);  // the collection goes with its sheet
     } else {
-        collection->id = entry.id;
+        repoint_handle(made, entry.id);
     }
     return made;
 }
