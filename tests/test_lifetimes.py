@@ -7,6 +7,7 @@ lives as long as the workbook, which every handle into it keeps."""
 import datetime
 import gc
 import io
+import random
 import sys
 
 import pytest
@@ -683,4 +684,65 @@ def test_a_held_handle_keeps_a_removed_element_until_it_goes(velto, standin, kin
     gc.collect()
     assert read(held) == expected
     del held
+    assert counts(standin) == before
+
+
+# Elements taken out of their lists by every road while a script keeps
+# some of them, among batches of short-lived handles large enough that the
+# object table lists what it made since its last look more than once: each
+# kept element still reads what it held, and once all are dropped the
+# stand-in keeps what it kept before the mix.
+TAKEN_OUT = {
+    "notes": (lambda sheet: sheet.comments, lambda lst, k: lst.add(k, 0), "note", lambda k: "n%d" % k),
+    "tables": (lambda sheet: sheet.list_objects, lambda lst, k: lst.add(2 * k, 0, 2 * k, 1, False), "display_name", None),
+}
+
+
+def _take_out_among_handles(velto, kind, rng, steps):
+    list_of, add, read, text = TAKEN_OUT[kind]
+    sheet = velto.Workbook().worksheets[0]
+    held, churn, made = [], [], 0
+    for step in range(steps):
+        lst = list_of(sheet)  # a new handle of the kept list each time
+        move = rng.randrange(5)
+        if move == 0:
+            for _ in range(rng.randrange(1, 6)):
+                add(lst, made)
+                if text:
+                    setattr(lst[len(lst) - 1], read, text(made))
+                made += 1
+        elif move == 1 and len(lst):
+            element = lst[rng.randrange(len(lst))]
+            held.append((element, getattr(element, read)))
+        elif move == 2:
+            for _ in range(rng.choice([3, 300, 700])):
+                cell = sheet.vevad.get(rng.randrange(5), 3)
+                if rng.randrange(4) == 0:
+                    churn.append(cell)
+            if rng.randrange(2):
+                churn.clear()
+        elif move == 3 and len(lst):
+            k = rng.randrange(len(lst))
+            road = rng.randrange(3)
+            if road == 0:
+                held.append((lst.pop(k), None))
+            elif road == 1:
+                del lst[k]
+            else:
+                lst.remove(lst[k])
+        elif move == 4 and held:
+            rng.shuffle(held)
+            del held[:rng.randrange(len(held) + 1)]
+        gc.collect()
+        held = [(element, getattr(element, read) if was is None else was) for element, was in held]
+        for element, was in held:
+            assert getattr(element, read) == was, "step %d" % step
+
+
+@pytest.mark.parametrize("seed", [3, 11, 40])
+@pytest.mark.parametrize("kind", list(TAKEN_OUT), ids=list(TAKEN_OUT))
+def test_elements_taken_out_among_many_handles_keep_what_they_held(velto, standin, kind, seed):
+    _take_out_among_handles(velto, kind, random.Random(0), 40)  # what is made once for good is made now
+    before = counts(standin)
+    _take_out_among_handles(velto, kind, random.Random(seed), 120)
     assert counts(standin) == before

@@ -204,3 +204,35 @@ def test_a_block_kept_in_r1c1_moves_with_its_cells(velto, road, edit, moved):
     kept = road(velto, sheet, new_chart(velto, sheet))
     edit(sheet)
     assert kept() == moved
+
+
+# Formulas kept beside the cells read R1C1 as a cell's formula does, as a
+# name rather than cells: a row inserted above moves none of them.
+def conditional_format_formula(velto, sheet):
+    formats = sheet.conditional_formattings
+    rule = formats[formats.add()]
+    rule.add_area(velto.CellArea.create_cell_area(5, 5, 6, 6))
+    condition = rule[rule.add_condition(velto.FormatConditionType.EXPRESSION)]
+    condition.formula1 = "=R1C1"
+    return lambda: condition.formula1
+
+
+def validation_formula(velto, sheet):
+    validation = sheet.validations[sheet.validations.add(velto.CellArea.create_cell_area(5, 5, 6, 6))]
+    validation.type = velto.ValidationType.CUSTOM
+    validation.formula1 = "=R1C1"
+    return lambda: validation.formula1
+
+
+def cell_formula(velto, sheet):
+    sheet.vevad.get(9, 9).formula = "=R1C1"
+    return lambda: sheet.vevad.get(11, 9).formula
+
+
+@pytest.mark.parametrize("road", [cell_formula, conditional_format_formula, validation_formula],
+                         ids=["a cell's", "a conditional format's", "a validation's"])
+def test_a_formula_in_r1c1_kept_beside_the_cells_stays_as_a_cell_s_does(velto, road):
+    sheet = new_book(velto).worksheets[0]
+    kept = road(velto, sheet)
+    sheet.vevad.insert_rows(0, 2)
+    assert kept() == "=R1C1"

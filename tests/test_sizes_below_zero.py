@@ -81,7 +81,9 @@ def _removed(sheet, name, value):
     ("width_pt", -0.3, "Width -1"),
     ("height_inch", -0.005, "Height -1"),
     ("width_cm", -0.01, "Width -1"),
-], ids=["points", "inches", "centimetres"])
+    ("width_scale", -50, "WidthScale -50"),
+    ("height_scale", -100, "HeightScale -100"),
+], ids=["points", "inches", "centimetres", "width scale", "height scale"])
 def test_a_size_a_little_below_0_off_the_sheet_comes_onto_none(sheet, off_the_sheet, name, value, size):
     onto_the_sheet = off_the_sheet(sheet, name, value)
     before = sheet.shapes[:]

@@ -304,7 +304,7 @@ void lines_follow_edit(const engine::Worksheet& edited, const engine::ReferenceE
             const std::vector<uint64_t> ids = identities(*lines);
             for (size_t i = ids.size(); i-- > 0;) {
                 if (!ids[i]) continue;
-                edit_kept_text(ids[i], kept<Sparkline::set_DataRange>, edit, edited, *keeper);
+                edit_kept_text(ids[i], kept<Sparkline::set_DataRange>, edit, edited, *keeper, KeptText::block);
                 if (keeper != &edited) continue;
                 const engine::CellPosition cell{int32_t(stored_int(ids[i], kept<Sparkline::get_Row>)),
                                                 int32_t(stored_int(ids[i], kept<Sparkline::get_Column>))};

@@ -45,11 +45,13 @@ struct Axis {
     const char* first_line;  // the upper-left cell's row or column
     const char* offset;      // the offset in that cell, in pixels
     const char* size;        // the shape's height or width, in pixels
+    const char* scale;       // its height or width scale, in percent
     engine::Limit lines;
 };
-const Axis kDown{true, kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept<Shape::get_Height>, engine::limits::kRow};
+const Axis kDown{true, kept<Shape::get_UpperLeftRow>, kept<Shape::get_Top>, kept<Shape::get_Height>,
+                 kept<Shape::get_HeightScale>, engine::limits::kRow};
 const Axis kAcross{false, kept<Shape::get_UpperLeftColumn>, kept<Shape::get_Left>, kept<Shape::get_Width>,
-                   engine::limits::kColumn};
+                   kept<Shape::get_WidthScale>, engine::limits::kColumn};
 
 // The sizes of a grid's lines, or of the lines an edit would give it.
 struct Sizes {
@@ -288,7 +290,17 @@ void check_entering(uint64_t collection, uint64_t shape) {
     engine::WorksheetPtr sheet = sheet_of_shapes(shapes_behind(collection));
     if (!sheet) return;
     const PlaceRead read = [shape](const char* p) { return stored_int(shape, p); };
-    for (const Axis* axis : {&kDown, &kAcross}) check_span(sheet->vevad(), *axis, span_of(*axis, read), {});
+    for (const Axis* axis : {&kDown, &kAcross}) {
+        Span span = span_of(*axis, read);
+        // A scale below 0, kept while no sheet held the shape, sizes it below
+        // 0 along its axis: refused as it is when set on a sheet.
+        std::string named;
+        if (const int64_t scale = read(axis->scale); scale < 0) {
+            span.size = std::min<int64_t>(span.size, -1);
+            named = std::string(axis->scale) + " " + std::to_string(scale);
+        }
+        check_span(sheet->vevad(), *axis, span, named);
+    }
 }
 
 }  // namespace standin

@@ -392,7 +392,7 @@ void sources_follow_edit(const engine::Worksheet& edited, const engine::Referenc
             if (found == state().tables.end()) continue;
             for (Slot& slot : found->second.data_source) {
                 if (slot.null_text) continue;
-                if (std::optional<std::string> moved = edited_text(text_of(slot.text), edit, edited, *sheet))
+                if (std::optional<std::string> moved = edited_text(text_of(slot.text), edit, edited, *sheet, KeptText::block))
                     slot.text = to_utf16(*moved);
             }
         }

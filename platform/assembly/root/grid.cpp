@@ -2,7 +2,6 @@
 // by name, the data extent, structural edits, copies and merges.
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "../../engine/cell_moves.h"
 #include "../adapter/engine_objects.h"
@@ -149,6 +148,7 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
         const int32_t by = engine::checked_offset(to, -int64_t(from));
         const int32_t down = rows ? by : 0, across = rows ? 0 : by;
         const CellCopy copy{*src->sheet, lines, *g.sheet, down, across};
+        std::optional<AttachmentCopy> attachments;
         if (number > 0) {
             refuse_copying_rules(src->grid(), lines, g.grid(), rows ? to : 0, rows ? 0 : to, member);
             check_attachment_copies(copy, member);
@@ -156,9 +156,8 @@ void copy_lines(VevadObject* grid, ClrHandle source, bool rows, int32_t from, in
             check_line_size_change(g.grid(), rows, [&](engine::LineSizes& sizes) {
                 sizes.copy_from(rows ? src->grid().rows() : src->grid().columns(), from, to, number);
             });
+            attachments.emplace(copy);
         }
-        std::optional<AttachmentCopy> attachments;
-        if (number > 0) attachments.emplace(copy);
         rows ? g.grid().copy_rows(src->grid(), from, to, number) : g.grid().copy_columns(src->grid(), from, to, number);
         copy_line_styles(src->sheet, g.sheet, rows, from, to, number);
         if (attachments) {

@@ -40,15 +40,19 @@ void note_reference_keeper(const engine::Worksheet& sheet);
 // a sheet that went reading #REF! as they do in A1.
 std::string edited_reference_text(const std::string& text, const engine::ReferenceEdit& edit, const std::string& sheet,
                                   bool on_sheet);
+// What a kept text is read as: a formula's references, as a cell's formula
+// reads them, or a block of cells, which may be written in R1C1 too.
+enum class KeptText { formula, block };
 // A text of references kept beside the sheet `keeper` as it reads after
 // `edit` of the sheet `edited`: its unqualified references are `keeper`'s.
 // Nothing when it does not change, or when it cannot be moved faithfully:
 // it keeps its text then, as a defined name does.
 std::optional<std::string> edited_text(const std::string& text, const engine::ReferenceEdit& edit,
-                                       const engine::Worksheet& edited, const engine::Worksheet& keeper);
+                                       const engine::Worksheet& edited, const engine::Worksheet& keeper,
+                                       KeptText as = KeptText::formula);
 // The same for the text property `property` of the object `id`.
 void edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
-                    const engine::Worksheet& edited, const engine::Worksheet& keeper);
+                    const engine::Worksheet& edited, const engine::Worksheet& keeper, KeptText as = KeptText::formula);
 
 // Each reference text kept beside a sheet outside its cells, as the object
 // and property that keep it. Every family that keeps such texts registers

@@ -72,10 +72,13 @@ std::string standin::edited_reference_text(const std::string& text, const engine
 }
 
 std::optional<std::string> standin::edited_text(const std::string& text, const engine::ReferenceEdit& edit,
-                                                const engine::Worksheet& edited, const engine::Worksheet& keeper) {
+                                                const engine::Worksheet& edited, const engine::Worksheet& keeper,
+                                                KeptText as) {
     if (text.empty()) return std::nullopt;
     try {
-        std::string moved = edited_reference_text(text, edit, edited.name(), &edited == &keeper);
+        const bool on_sheet = &edited == &keeper;
+        std::string moved = as == KeptText::block ? edited_reference_text(text, edit, edited.name(), on_sheet)
+                                                  : engine::edited_references(text, edit, edited.name(), on_sheet);
         if (moved != text) return moved;
     } catch (const engine::EngineError&) {
     }
@@ -83,10 +86,10 @@ std::optional<std::string> standin::edited_text(const std::string& text, const e
 }
 
 void standin::edit_kept_text(uint64_t id, const char* property, const engine::ReferenceEdit& edit,
-                             const engine::Worksheet& edited, const engine::Worksheet& keeper) {
+                             const engine::Worksheet& edited, const engine::Worksheet& keeper, KeptText as) {
     std::optional<std::u16string> units = id ? stored_text(id, property) : std::nullopt;
     if (!units) return;
-    if (std::optional<std::string> moved = edited_text(text_of(*units), edit, edited, keeper))
+    if (std::optional<std::string> moved = edited_text(text_of(*units), edit, edited, keeper, as))
         store_text(id, property, to_utf16(*moved));
 }
 
