@@ -100,15 +100,15 @@ def script_road(kind, section=1):
             lambda setup: getattr(setup, "get_" + kind)(section))
 
 
-def style_code_road(attribute):
+def attribute_road(attribute):
     return (lambda style, text: setattr(style, attribute, text), lambda style: getattr(style, attribute))
 
 
 CODE_ROADS = {
-    "style custom": (lambda v, b: b.create_style(), style_code_road("custom")),
-    "style culture_custom": (lambda v, b: b.create_style(), style_code_road("culture_custom")),
-    "JSON layout number_format": (lambda v, b: v.utility.JsonLayoutOptions(), style_code_road("number_format")),
-    "JSON layout date_format": (lambda v, b: v.utility.JsonLayoutOptions(), style_code_road("date_format")),
+    "style custom": (lambda v, b: b.create_style(), attribute_road("custom")),
+    "style culture_custom": (lambda v, b: b.create_style(), attribute_road("culture_custom")),
+    "JSON layout number_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("number_format")),
+    "JSON layout date_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("date_format")),
 }
 
 # (what holds the text, its road, the refusal's kind), for every road.
