@@ -878,6 +878,9 @@ def test_import_csv_writes_text_at_a_position(engine, tmp_path):
     ("#,##0", "double:0", "0"), ("#.##", "double:1", "1."), ("#.00", "double:0.5", ".50"),
     ("0.0??", "double:1.5", "1.5  "), ("000-00-0000", "int:123456789", "123-45-6789"),
     ("0.0,", "double:12345", "12.3"), ("#,##0", "double:1e20", "100,000,000,000,000,000,000"),
+    # a run of commas groups before a digit and scales by a thousand a comma elsewhere
+    ("0,,", "double:1234567890", "1235"), ("#,,##0", "int:1234567", "1,234,567"), ("0.0,,", "double:12345678", "12.3"),
+    ("#,##0,", "double:1234567", "1,235"), ("0" + "," * 254, "double:1234.5", "0"),
     # percent and scientific
     ("0%", "double:0.256", "26%"), ("0.00%", "double:0.1", "10.00%"),
     ("0.00E+00", "double:1234.5", "1.23E+03"), ("0.00E+00", "double:0.000123", "1.23E-04"),

@@ -199,3 +199,28 @@ def test_elements_taken_out_and_held_cost_what_they_hold(kind, road):
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         few, many = pool.map(taken_out, (400, 1600))
     assert many <= MOST_GROWTH * few, "%.1f times the instructions for 1,600 %s %s as for 400" % (many / few, kind, road)
+
+
+# A cell shown through a format code of a run of commas, at two lengths
+# four times apart, the longer one at the 255 characters a code holds: the
+# run is laid out in one walk, so its text costs the code's length, not
+# its square, at every cell it shows.
+COMMA_RUN = """
+style = wb.create_style()
+style.custom = "0" + "," * (LENGTH - 1)
+c.put_value(1234.5)
+c.set_style(style)
+"""
+
+
+def test_a_run_of_commas_in_a_format_code_costs_its_length_not_its_square():
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def shown(length):
+        setup = instructions.SETUP + "LENGTH = %d\n" % length + COMMA_RUN
+        return instructions.measure([TREE], ["c.string_value"], 5, 25, sys.executable, setup)[TREE]["c.string_value"]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        short, longest = pool.map(shown, (64, 255))
+    assert longest <= MOST_GROWTH * short, "%.0f instructions through 255 characters, %.0f through 64" % (longest, short)

@@ -11,20 +11,13 @@
 namespace engine {
 namespace {
 
-// A lead byte of four stands for a surrogate pair.
-int64_t utf16_units(const std::string& text) {
-    int64_t units = 0;
-    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
-    return units;
-}
-
 void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
-    const Limit& limit = formula ? limits::kFormulaLength : limits::kCellTextLength;
-    const int64_t units = utf16_units(text);
-    if (units <= limit.most) return;
-    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds " + (formula ? "a formula of " : "") +
-                                      "at most " + std::to_string(limit.most) + " characters; the " +
-                                      (formula ? "formula" : "text") + " has " + std::to_string(units) + ".");
+    const std::string cell = "Cell " + cell_index_to_name(row, column);
+    if (formula) return check_text_length(limits::kFormulaLength, text, cell, "formula");
+    const int64_t units = utf16_length(text);
+    if (units <= limits::kCellTextLength.most) return;
+    fail(exception_types::kVevad, cell + " holds at most " + std::to_string(limits::kCellTextLength.most) +
+                                      " characters; the text has " + std::to_string(units) + ".");
 }
 
 }  // namespace
@@ -41,7 +34,7 @@ void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t 
 
 void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
     if (formula.size() <= size_t(limits::kFormulaLength.most)) return;
-    const int64_t units = utf16_units(formula);
+    const int64_t units = utf16_length(formula);
     if (units <= limits::kFormulaLength.most) return;
     fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet) + "!" +
                                       cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +

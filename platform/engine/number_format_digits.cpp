@@ -101,11 +101,15 @@ Layout lay_out(std::string_view code, const Section& section) {
             case Kind::Exponent: after_exponent = layout.scientific = true; break;
             case Kind::Percent: ++layout.percents; break;
             case Kind::Group: {
+                // A run of commas is read once: every comma of it has the
+                // same token after the run, so the run groups or scales by
+                // a thousand per comma, and the walk goes on past it.
                 size_t next = i + 1;
                 while (next < tokens.size() && tokens[next].kind == Kind::Group) ++next;
                 const bool digit_follows = next < tokens.size() && tokens[next].kind == Kind::Digit;
                 if (digit_follows && !after_point && layout.whole_digits) layout.grouped = true;
-                else if (!digit_follows && layout.whole_digits + layout.fraction_digits) ++layout.thousands;
+                else if (!digit_follows && layout.whole_digits + layout.fraction_digits) layout.thousands += int(next - i);
+                i = next - 1;
                 break;
             }
             case Kind::Slash: unrendered(code, "fractions are not rendered");

@@ -15,4 +15,19 @@ void check_limit(const Limit& limit, int64_t value, const char* parameter) {
     if (!limit.holds(value)) fail(exception_types::kArgumentOutOfRange, outside_limit(limit, value, parameter));
 }
 
+// A lead byte of four stands for a surrogate pair.
+int64_t utf16_length(const std::string& text) {
+    int64_t units = 0;
+    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    return units;
+}
+
+void check_text_length(const Limit& limit, const std::string& text, const std::string& holder, const char* noun) {
+    if (text.size() <= size_t(limit.most)) return;
+    const int64_t units = utf16_length(text);
+    if (units <= limit.most) return;
+    fail(exception_types::kVevad, holder + " holds a " + noun + " of at most " + std::to_string(limit.most) +
+                                      " characters; the " + noun + " has " + std::to_string(units) + ".");
+}
+
 }  // namespace engine

@@ -1,7 +1,7 @@
 // What a spreadsheet allows, in one table: the size of the sheet and of its
 // lines, the manual page breaks, the zoom, the capacity of a list, the
-// length of names, and the bounds the stand-in sets itself on what one call
-// may build or read. Every setter and
+// length of names and of the texts a user hands in, and the bounds the
+// stand-in sets itself on what one call may build or read. Every setter and
 // add that takes such a value checks it against this table, so that a
 // limit is written once and every road keeps the same one.
 #pragma once
@@ -32,6 +32,11 @@ inline constexpr Limit kNameLength{"length of a defined name", 1, 255};
 // In UTF-16 units; held only while the workbook's settings check it.
 inline constexpr Limit kCellTextLength{"length of a cell's text", 0, 32767};
 inline constexpr Limit kFormulaLength{"length of a cell's formula", 0, 8192};
+// Held always, in UTF-16 units: a defined name's formula to what a cell's
+// takes, each section of a header or footer, and a number format code.
+inline constexpr Limit kNameFormulaLength{"length of a defined name's formula", 0, kFormulaLength.most};
+inline constexpr Limit kHeaderFooterLength{"length of a header's or footer's text", 0, 255};
+inline constexpr Limit kFormatCodeLength{"length of a number format code", 0, 255};
 // The stand-in's own bounds: a call that would build more cells than this
 // at once, or read JSON nested deeper, is refused before it allocates or
 // recurses, so that hostile input cannot exhaust memory or the stack.
@@ -44,5 +49,15 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 void check_limit(const Limit& limit, int64_t value, const char* parameter = "value");
 // The same refusal text, for a caller that raises it another way.
 std::string outside_limit(const Limit& limit, int64_t value, const char* parameter = "value");
+
+// The UTF-16 units of a text as the engine keeps it, which a spreadsheet
+// counts a length in (a kept lone surrogate is one unit).
+int64_t utf16_length(const std::string& text);
+// VevadException unless the text's length lies within the limit, in the
+// words of a cell's formula refused: "Cell A1 holds a formula of at most
+// 8192 characters; the formula has 8193." `holder` begins the sentence and
+// `noun` names the text. A text of no more bytes than the limit answers
+// without a count, since UTF-8 never has fewer bytes than UTF-16 units.
+void check_text_length(const Limit& limit, const std::string& text, const std::string& holder, const char* noun);
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // name disagree. The workbook's sheet list finds ranges by name from the
 // same text.
 #include "../../engine/formula_references.h"
+#include "../../engine/sheet_limits.h"
 #include "../adapter/engine_objects.h"
 #include "../core/list_members.h"
 #include "../core/logged.h"
@@ -42,12 +43,24 @@ std::optional<std::string> refers_to_from(uint64_t name, bool r1c1, int32_t row,
     return engine::from_r1c1(engine::to_r1c1(*text, 0, 0), row, column);
 }
 
-// The text kept for a text given in either notation; null stays null.
+// A name's formula is held to what a cell's formula takes, measured before
+// it is read: the areas a longer text stands for would cost without bound.
+void check_name_formula(const ClrObject* name, const std::string& text) {
+    const std::optional<std::u16string> own = stored_text(name->id, kept<Name::get_Text>);
+    engine::check_text_length(engine::limits::kNameFormulaLength, text,
+                              own ? "The name '" + text_of(*own) + "'" : std::string("The name"), "formula");
+}
+
+// The text kept for a text given in either notation; null stays null. An
+// R1C1 text is measured as given and as kept.
 void store_refers_to(const ClrObject* name, const PyStringArg* value, bool r1c1) {
-    check_reference_text(value, member_name<Name::set_RefersTo>());
     std::optional<std::string> text = text_of(value);
+    if (text) check_name_formula(name, *text);
+    check_reference_text(value, member_name<Name::set_RefersTo>());
     if (!text || !r1c1) return set_string(name, kRefersTo, value);
-    store_text(name->id, kRefersTo, to_utf16(engine::from_r1c1(*text, 0, 0)));
+    const std::string kept_text = engine::from_r1c1(*text, 0, 0);
+    check_name_formula(name, kept_text);
+    store_text(name->id, kRefersTo, to_utf16(kept_text));
 }
 
 // ---- the text in each form ----------------------------------------------------------------
@@ -72,6 +85,7 @@ void set_refers_to(ClrObject* object, const PyStringArg* value, bool r1c1, bool)
     const Named named = name_of(object);
     answer_void([&] { store_refers_to(named.name, value, r1c1); });
 }
+void set_a1_refers_to(ClrObject* object, const PyStringArg* value) { set_refers_to(object, value, false, false); }
 
 // ---- what it stands for -----------------------------------------------------------------------
 // The sheet at that index, or null for an index that names none.
@@ -192,7 +206,7 @@ const std::vector<Behaviour> kEntries = {
     logged<Name::GetRefersTo_000, get_refers_to_000>(),
     logged<Name::GetRefersTo_001, get_refers_to_001>(),
     logged<Name::SetRefersTo_000, set_refers_to>(),
-    logged<Name::set_RefersTo, set_reference_text<Name::set_RefersTo>>(),
+    logged<Name::set_RefersTo, set_a1_refers_to>(),
     logged<Name::GetRange_000, get_range>(),
     logged<Name::GetRange_001, get_range_001>(),
     logged<Name::GetRange_002, get_range_002>(),

@@ -42,10 +42,21 @@ std::string script_key(const char* kind, int32_t section) {
     return keyed_slot(kScript, std::string(kind) + "[" + std::to_string(section) + "]");
 }
 
+// A section's script is held to what a spreadsheet's header or footer holds,
+// wherever a script comes in; false with the refusal raised.
+bool script_held(const std::optional<std::string>& script) {
+    return answer(false, [&] {
+        if (script)
+            engine::check_text_length(engine::limits::kHeaderFooterLength, *script, "A header or footer", "script");
+        return true;
+    });
+}
+
 // ---- scripts; `Kind` is its header or footer in kKinds
 template <int Kind>
 void set_script(ClrObject* object, int32_t section, const PyStringArg* script) {
-    if (check_section(section)) set_string(object, script_key(kKinds[Kind], section).c_str(), script);
+    if (check_section(section) && script_held(text_of(script)))
+        set_string(object, script_key(kKinds[Kind], section).c_str(), script);
 }
 
 template <int Kind>
@@ -130,7 +141,7 @@ ClrHandle new_command(int32_t type, const std::string* text) {
 
 ClrHandle get_commands(ClrObject*, const PyStringArg* script) {
     std::optional<std::string> text = text_of(script);
-    if (!text) return nullptr;
+    if (!text || !script_held(text)) return nullptr;
     std::vector<ClrHandle> commands;
     std::string run;
     auto end_run = [&] {

@@ -1,0 +1,262 @@
+"""The texts a user hands in beside a sheet's cells are held to what a
+spreadsheet holds, counted in UTF-16 units: a defined name's formula to the
+8,192 characters of a cell's formula, each section's script of a header or
+footer to 255, and a number format code to 255. Every road that gives one
+takes a text at its limit and refuses one past it, naming the limit, with
+nothing changed; a copy of a sheet, a workbook or a style brings what its
+source took. No file the stand-in loads carries any of them (a CSV or TSV
+text holds only cells), so the only load road is a JSON import's codes,
+which its layout options hold as they are set."""
+import json
+import os
+import re
+
+import pytest
+
+NAME_FORMULA, SCRIPT, FORMAT_CODE = 8192, 255, 255
+
+
+def references(length, cell):
+    """A formula of `length` characters that refers to a cell again and
+    again, `cell(row)` naming it: the last reference's row is as long as
+    what the others leave."""
+    single = len(cell(1))
+    count = length // (single + 1)
+    pad = length - (1 + count * single + count - 1)
+    return "=" + ",".join([cell(1)] * (count - 1) + [cell(10 ** pad)])
+
+
+def a1(row):
+    return "A%d" % row
+
+
+def r1c1(row):
+    return "R%dC1" % row
+
+
+def refused(kind):
+    return (r"VevadException\): %s holds a %s of at most %d characters; the %s has \d+\."
+            % {"name": ("The name 'Total'", "formula", NAME_FORMULA, "formula"),
+               "script": ("A header or footer", "script", SCRIPT, "script"),
+               "code": ("A number format", "code", FORMAT_CODE, "code")}[kind])
+
+
+# ---- a defined name's formula -----------------------------------------------------
+@pytest.fixture
+def name(book):
+    names = book.worksheets.names
+    held = names[names.add("Total")]
+    held.refers_to = "=Sheet1!$B$2"
+    return held
+
+
+# Each road that gives a name its formula, with the notation it reads.
+NAME_ROADS = {
+    "refers_to": (lambda n, text: setattr(n, "refers_to", text), a1),
+    "set_refers_to in A1": (lambda n, text: n.set_refers_to(text, False, False), a1),
+    "r1c1_refers_to": (lambda n, text: setattr(n, "r1c1_refers_to", text), r1c1),
+    "set_refers_to in R1C1": (lambda n, text: n.set_refers_to(text, True, False), r1c1),
+}
+
+
+@pytest.mark.parametrize("road", list(NAME_ROADS))
+def test_a_names_formula_at_the_limit_is_taken_and_stands_for_each_area(name, road):
+    give, cell = NAME_ROADS[road]
+    text = references(NAME_FORMULA, cell)
+    assert len(text) == NAME_FORMULA
+    give(name, text)
+    assert len(name.refers_to) == NAME_FORMULA and name.refers_to.startswith("=$A$1,") == (cell is r1c1)
+    assert len(name.get_referred_areas(True)) == text.count(",") + 1
+
+
+@pytest.mark.parametrize("road", list(NAME_ROADS))
+def test_a_names_formula_past_the_limit_is_refused_with_nothing_changed(name, road):
+    give, cell = NAME_ROADS[road]
+    with pytest.raises(RuntimeError, match=refused("name")):
+        give(name, references(NAME_FORMULA + 1, cell))
+    assert name.refers_to == "=Sheet1!$B$2" and name.get_range().address == "B2"
+
+
+@pytest.mark.parametrize("pairs, taken", [(4094, True), (4095, False)])
+def test_a_names_formula_is_counted_in_utf16_units(name, pairs, taken):
+    # a character beyond the first plane is one in Python and two units in .NET
+    text = '="%s"' % ("\U0001F600" * pairs)
+    if taken:
+        name.refers_to = text
+        assert name.refers_to == text
+        return
+    with pytest.raises(RuntimeError, match=refused("name")):
+        name.refers_to = text
+    assert name.refers_to == "=Sheet1!$B$2"
+
+
+# ---- a header's or footer's script and a number format code ---------------------------
+SCRIPT_KINDS = ["header", "footer", "even_header", "even_footer", "first_page_header", "first_page_footer"]
+
+
+def script_road(kind, section=1):
+    """The setter and getter of a kind's script in one section."""
+    return (lambda setup, text: getattr(setup, "set_" + kind)(section, text),
+            lambda setup: getattr(setup, "get_" + kind)(section))
+
+
+def attribute_road(attribute):
+    return (lambda style, text: setattr(style, attribute, text), lambda style: getattr(style, attribute))
+
+
+CODE_ROADS = {
+    "style custom": (lambda v, b: b.create_style(), attribute_road("custom")),
+    "style culture_custom": (lambda v, b: b.create_style(), attribute_road("culture_custom")),
+    "JSON layout number_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("number_format")),
+    "JSON layout date_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("date_format")),
+}
+
+# (what holds the text, its road, the refusal's kind), for every road.
+ROADS = dict(
+    [("%s script" % kind, (lambda v, b: b.worksheets[0].page_setup, script_road(kind), "script")) for kind in SCRIPT_KINDS]
+    + [(road, (make, pair, "code")) for road, (make, pair) in CODE_ROADS.items()])
+
+
+@pytest.mark.parametrize("road", list(ROADS))
+def test_a_text_at_its_limit_is_taken_and_one_past_it_refused_with_nothing_changed(velto, book, road):
+    make, (give, read), kind = ROADS[road]
+    holder = make(velto, book)
+    give(holder, "a" * 255)
+    assert read(holder) == "a" * 255
+    with pytest.raises(RuntimeError, match=refused(kind)):
+        give(holder, "b" * 256)
+    assert read(holder) == "a" * 255
+
+
+# A character of two UTF-8 bytes is one unit, one beyond the first plane
+# two, as .NET counts a string's length.
+@pytest.mark.parametrize("text, taken", [
+    ("\u00e9" * 255, True), ("a" * 253 + "\U0001F600", True), ("a" * 254 + "\U0001F600", False),
+    ("\U0001F600" * 128, False),
+], ids=["two bytes", "a pair last", "a pair past", "pairs"])
+@pytest.mark.parametrize("road", ["header script", "style custom"])
+def test_a_length_is_counted_in_utf16_units(velto, book, road, text, taken):
+    make, (give, read), kind = ROADS[road]
+    holder = make(velto, book)
+    give(holder, "0.00")
+    if taken:
+        give(holder, text)
+        assert read(holder) == text
+        return
+    with pytest.raises(RuntimeError, match=refused(kind)):
+        give(holder, text)
+    assert read(holder) == "0.00"
+
+
+def test_every_section_of_a_script_is_held(book):
+    setup = book.worksheets[0].page_setup
+    for section in range(3):
+        give, read = script_road("header", section)
+        give(setup, "x" * 255)
+        with pytest.raises(RuntimeError, match=refused("script")):
+            give(setup, "y" * 256)
+        assert read(setup) == "x" * 255
+
+
+@pytest.mark.parametrize("script, commands", [("&P" * 127 + "x", 128), ("\U0001F600" * 126 + "&Px", 3)],
+                         ids=["codes", "pairs"])
+def test_the_commands_of_a_script_at_the_limit_are_read(book, script, commands):
+    assert len(book.worksheets[0].page_setup.get_commands(script)) == commands
+
+
+@pytest.mark.parametrize("script", ["&P" * 128, "\U0001F600" * 128], ids=["codes", "pairs"])
+def test_the_commands_of_a_script_past_the_limit_are_refused(book, script):
+    with pytest.raises(RuntimeError, match=refused("script")):
+        book.worksheets[0].page_setup.get_commands(script)
+
+
+# ---- what a copy and an import bring -------------------------------------------------
+def held_at_the_limit(book):
+    """A name, a header's script and the style of A1's cell, each at its limit."""
+    names = book.worksheets.names
+    names[names.add("Total")].refers_to = references(NAME_FORMULA, a1)
+    sheet = book.worksheets[0]
+    sheet.page_setup.set_footer(2, "f" * SCRIPT)
+    style = book.create_style()
+    style.custom = "0" + "," * (FORMAT_CODE - 1)
+    sheet.vevad.get("A1").put_value(1234.5)
+    sheet.vevad.get("A1").set_style(style)
+
+
+def held(book, sheet, names=True):
+    """What of held_at_the_limit `sheet` of `book` holds, by length."""
+    cell = sheet.vevad.get("A1")
+    return ([len(n.refers_to) for n in book.worksheets.names] if names else None,
+            len(sheet.page_setup.get_footer(2)), len(cell.get_style().custom), cell.string_value)
+
+
+COPIES = {
+    "sheet copied in its workbook": lambda v, b: (b, b.worksheets[b.worksheets.add_copy(0)], False),
+    "sheet copied into another": lambda v, b: copied_sheet(v, b),
+    "workbook copied": lambda v, b: copied_book(v, b, "copy"),
+    "workbook combined": lambda v, b: copied_book(v, b, "combine"),
+}
+
+
+def copied_sheet(velto, book):
+    other = velto.Workbook()
+    other.worksheets[0].copy(book.worksheets[0])
+    return other, other.worksheets[0], False
+
+
+def copied_book(velto, book, how):
+    other = velto.Workbook()
+    getattr(other, how)(book)
+    return other, other.worksheets[len(other.worksheets) - 1], True
+
+
+@pytest.mark.parametrize("road", list(COPIES))
+def test_a_copy_brings_each_text_at_its_limit_whole(velto, book, road):
+    held_at_the_limit(book)
+    other, sheet, names = COPIES[road](velto, book)
+    assert held(other, sheet, names) == ([NAME_FORMULA] if names else None, SCRIPT, FORMAT_CODE, "0")
+
+
+def test_a_json_import_gives_its_cells_a_code_at_the_limit(velto, book):
+    layout = velto.utility.JsonLayoutOptions()
+    layout.number_format = "0" + "," * (FORMAT_CODE - 1)
+    grid = book.worksheets[0].vevad
+    velto.utility.JsonUtility.import_data(json.dumps([[1234.5]]), grid, 0, 0, layout)
+    cell = grid.get(0, 0)
+    assert cell.get_style().custom == layout.number_format and (cell.value, cell.string_value) == (1234.5, "0")
+
+
+# ---- texts far past their limits ---------------------------------------------------
+# In a child under a memory limit (but on the sanitizer's tree, whose shadow
+# memory leaves no room under one): a text taken whole would cost gigabytes
+# where it is read, a million areas, a million commands, a million commas.
+FAR_PAST = """
+import json, resource, sys
+import zorvex.velto as velto
+if not %r:
+    resource.setrlimit(resource.RLIMIT_AS, (2 << 30, resource.RLIM_INFINITY))
+book = velto.Workbook()
+names = book.worksheets.names
+name = names[names.add("Total")]
+style = book.create_style()
+attempts = {
+    "areas": lambda: (setattr(name, "refers_to", "=" + "A1," * 999999 + "A1"), len(name.get_referred_areas(True))),
+    "commands": lambda: len(book.worksheets[0].page_setup.get_commands("&P" * 10 ** 6)),
+    "commas": lambda: (setattr(style, "custom", "0" + "," * 10 ** 6), style.custom),
+}
+outcome = {}
+for what, attempt in attempts.items():
+    try:
+        outcome[what] = repr(attempt())
+    except RuntimeError as error:
+        outcome[what] = str(error)
+print(json.dumps(outcome))
+"""
+
+
+def test_texts_far_past_their_limits_are_refused_before_they_are_read(run):
+    done = run(FAR_PAST % ("sanitize" in os.environ.get("VELTO_TREE", "")), timeout=60)
+    assert done.returncode == 0, done
+    outcome = json.loads(done.lines[-1])
+    for what, kind in (("areas", "name"), ("commands", "script"), ("commas", "code")):
+        assert re.search(refused(kind), outcome[what]), outcome
