@@ -11,32 +11,35 @@ def pasting(velto, paste_type):
     return options
 
 
-# Each road copies A1:B1 of the first sheet, A1 the formula under test, B1
-# a plain value that a copy begun before its refusal would already have
-# written, to the cells named; `member` is the name a refusal gives.
+# Each road copies A1:B1 of its source, A1 the formula under test, B1 a
+# plain value that a copy begun before its refusal would already have
+# written, to the two cells named; `member` is the name a refusal gives,
+# and the source is the first sheet's grid unless the road copies from
+# another sheet's.
 ROADS = {
     "Range.copy_value": (lambda v, g, src: g.create_range("A6:B6").copy_value(src.create_range("A1:B1")),
-                         "Range.CopyValue", ("A6", "B6")),
+                         "Range.CopyValue", ("A6", "B6"), False),
     "Range.copy_value from another sheet": (
-        lambda v, g, src: g.create_range("A6:B6").copy_value(src.create_range("A1:B1")), "Range.CopyValue", ("A6", "B6")),
+        lambda v, g, src: g.create_range("A6:B6").copy_value(src.create_range("A1:B1")), "Range.CopyValue",
+        ("A6", "B6"), True),
     "a paste of values": (lambda v, g, src: g.create_range("A6").copy(src.create_range("A1:B1"), pasting(v, "VALUES")),
-                          "Range.Copy", ("A6", "B6")),
+                          "Range.Copy", ("A6", "B6"), False),
     "a paste of values and formats": (
         lambda v, g, src: g.create_range("A6").copy(src.create_range("A1:B1"), pasting(v, "VALUES_AND_FORMATS")),
-        "Range.Copy", ("A6", "B6")),
+        "Range.Copy", ("A6", "B6"), False),
     "rows pasted as values": (lambda v, g, src: g.copy_rows(src, 0, 5, 1, v.CopyOptions(), pasting(v, "VALUES")),
-                              "Vevad.CopyRows", ("A6", "B6")),
+                              "Vevad.CopyRows", ("A6", "B6"), False),
     "columns pasted as values": (lambda v, g, src: g.copy_columns(src, 0, 3, 2, pasting(v, "VALUES")),
-                                 "Vevad.CopyColumns", ("D1", "E1")),
+                                 "Vevad.CopyColumns", ("D1", "E1"), False),
 }
 
 
 @pytest.fixture
 def grids(book):
-    """The first sheet's grid, and the grid each road copies from: another
-    sheet's for the road that says so, the first's otherwise."""
+    """The first sheet's grid and the grid a road copies from."""
     other = book.worksheets[book.worksheets.add()].vevad
-    return lambda road: (book.worksheets[0].vevad, other if "another sheet" in road else book.worksheets[0].vevad)
+    first = book.worksheets[0].vevad
+    return lambda road: (first, other if ROADS[road][3] else first)
 
 
 def cells(grid):
@@ -45,7 +48,7 @@ def cells(grid):
 
 @pytest.mark.parametrize("road", list(ROADS))
 def test_a_formula_that_holds_no_value_is_refused_with_nothing_changed(velto, grids, road):
-    copy, member, (first, second) = ROADS[road]
+    copy, member, (first, second), _ = ROADS[road]
     grid, source = grids(road)
     source.get("A1").formula = "=1+1"
     source.get("B1").put_value(7)
@@ -70,7 +73,7 @@ def test_a_formula_that_holds_no_value_is_refused_with_nothing_changed(velto, gr
     (lambda c: None, None),
 ], ids=["a formula given its value", "a formula holding a text", "a plain value", "an empty cell"])
 def test_a_formula_that_holds_a_value_and_a_plain_value_are_copied(velto, grids, road, fill, copied):
-    copy, _, (first, second) = ROADS[road]
+    copy, _, (first, second), _ = ROADS[road]
     grid, source = grids(road)
     fill(source.get("A1"))
     source.get("B1").put_value(7)
