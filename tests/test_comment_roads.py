@@ -77,7 +77,7 @@ def test_a_comment_keeps_values_of_each_kind(velto, comment):
     orientation, alignment = velto.TextOrientationType, velto.TextAlignmentType
     values = [("author", "Ann"), ("note", "see B2"), ("html_note", None), ("is_visible", True),
               ("text_orientation_type", orientation.NO_ROTATION), ("text_horizontal_alignment", alignment.LEFT),
-              ("text_vertical_alignment", alignment.JUSTIFIED_LOW), ("auto_size", False), ("width", 120), ("height", -4)]
+              ("text_vertical_alignment", alignment.JUSTIFIED_LOW), ("auto_size", False), ("width", 120), ("height", 4)]
     for name, value in values:
         setattr(comment, name, value)
     for name, value in values:
@@ -85,7 +85,7 @@ def test_a_comment_keeps_values_of_each_kind(velto, comment):
         assert got == value and type(got) is type(value), name
     assert (comment.row, comment.column, comment.is_threaded_comment) == (1, 2, False)
     # The box in inches and centimetres is its size in pixels, in whole pixels.
-    assert (comment.width_inch, comment.height_cm) == (1.25, pytest.approx(-4 * 2.54 / 96))
+    assert (comment.width_inch, comment.height_cm) == (1.25, pytest.approx(4 * 2.54 / 96))
     comment.width_cm, comment.height_inch = 2.54, 0.5
     assert (comment.width, comment.width_inch, comment.height, comment.height_cm) == (96, 1.0, 48, 1.27)
 

@@ -105,7 +105,7 @@ def settings(velto):
 
 
 @pytest.mark.parametrize("owner, name, value", [
-    ("settings", "window_left", 2.5), ("settings", "window_height_cm", -1.25), ("text load", "separator", ","),
+    ("settings", "window_left", 2.5), ("settings", "window_top_cm", -1.25), ("text load", "separator", ","),
     ("text load", "text_qualifier", "\u00a0"),
 ])
 def test_settings_properties_keep_what_was_set(velto, settings, owner, name, value):

@@ -21,7 +21,7 @@ def setup(sheet):
 def values(v):
     """One value of each kind the page setup's properties take."""
     return [("print_area", "A1:C4"), ("print_title_rows", None), ("black_and_white", True),
-            ("center_vertically", False), ("left_margin", 1.5), ("bottom_margin_inch", -0.25), ("zoom", 400),
+            ("center_vertically", False), ("left_margin", 1.5), ("bottom_margin_inch", 0.25), ("zoom", 400),
             ("print_copies", 2**31 - 1), ("printer_settings", bytearray(b"\x00\x01")),
             ("paper_size", v.PaperSizeType.PAPER_A4), ("orientation", v.PageOrientationType.PORTRAIT),
             ("order", v.PrintOrderType.OVER_THEN_DOWN), ("print_comments", v.PrintCommentsType.PRINT_SHEET_END),

@@ -6,6 +6,7 @@
 #include "errors.h"
 #include "number_text.h"
 #include "sheet_limits.h"
+#include "uncalculated_cells.h"
 #include "utf8_text.h"
 
 namespace engine {
@@ -61,12 +62,12 @@ void append_field(std::string& out, const CellValue& value, const std::string& s
 }  // namespace
 
 void refuse_uncalculated(const Vevad& vevad, const CellArea& area, const std::string& sheet_name) {
-    for (const auto& [key, data] : vevad.cells()) {
-        if (data.formula.empty() || !is_empty(data.value) || !area.contains(key.first, key.second)) continue;
-        fail(exception_types::kNotSupported,
-             "Cell " + cell_index_to_name(key.first, key.second) + " of sheet '" + sheet_name + "' holds the formula " +
-                 data.formula + " and no value: the stand-in does not calculate formulas, so it has no value to write.");
-    }
+    const CellMap::value_type* cell = first_uncalculated(vevad, area);
+    if (!cell) return;
+    const auto& [key, data] = *cell;
+    fail(exception_types::kNotSupported,
+         "Cell " + cell_index_to_name(key.first, key.second) + " of sheet '" + sheet_name + "' holds the formula " +
+             data.formula + " and no value: the stand-in does not calculate formulas, so it has no value to write.");
 }
 
 std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, char delimiter, int32_t quote_rule,

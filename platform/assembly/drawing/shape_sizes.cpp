@@ -27,10 +27,13 @@ constexpr double kSameFlag = 1.0;
 // the sheet before the twin sets them (a value no pixels hold the twin
 // refuses itself). A size below 0 stands nowhere however little below 0
 // it is, so it is checked, and kept off a sheet, as a pixel below 0 at
-// least, where rounding would take it as no size at all.
+// least, where rounding would take it as no size at all. The sheet is
+// what refuses a value below 0, naming the span it would leave, so the twin
+// is declared to take one: a shape no sheet holds keeps it, to be refused
+// on the way onto one.
 template <class Get, class Set, class BaseGet, const double& per_unit>
 struct PlaceTwin {
-    using Twin = UnitTwin<Get, Set, BaseGet, per_unit>;
+    using Twin = UnitTwin<Get, Set, BaseGet, per_unit, Below0::kTaken>;
     static constexpr bool kSize = std::is_same_v<BaseGet, Shape::get_Width> || std::is_same_v<BaseGet, Shape::get_Height>;
     template <class Value>
     static void set(ClrObject* shape, Value value) {

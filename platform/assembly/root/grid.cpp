@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "../../engine/cell_moves.h"
+#include "../../engine/uncalculated_cells.h"
 #include "../adapter/engine_objects.h"
 #include "../core/logged.h"
 #include "attachment_copies.h"
@@ -260,15 +261,13 @@ int32_t get_last_data_row(VevadObject* grid, int32_t column) {
 // looks calculated.
 void remove_formulas(VevadObject* grid) {
     run(grid, [&](VevadObject& g) {
+        if (const engine::CellMap::value_type* cell = engine::first_uncalculated(g.grid(), kWholeSheet))
+            engine::fail(engine::exception_types::kNotSupported,
+                         "The stand-in calculates no formulas: the formula of " +
+                             engine::cell_index_to_name(cell->first.first, cell->first.second) + " holds no value to keep.");
         std::vector<std::pair<engine::CellKey, engine::CellValue>> values;
-        for (const auto& [key, data] : g.grid().cells()) {
-            if (data.formula.empty()) continue;
-            if (engine::is_empty(data.value))
-                engine::fail(engine::exception_types::kNotSupported,
-                             "The stand-in calculates no formulas: the formula of " +
-                                 engine::cell_index_to_name(key.first, key.second) + " holds no value to keep.");
-            values.push_back({key, data.value});
-        }
+        for (const auto& [key, data] : g.grid().cells())
+            if (!data.formula.empty()) values.push_back({key, data.value});
         for (auto& [key, value] : values) g.grid().set_value(key.first, key.second, std::move(value));
     });
 }

@@ -1,7 +1,9 @@
 // The parts of cells a paste takes, as its paste type says: what a range's
-// copy and a copy of whole lines share.
+// copy and a copy of whole lines share, and the values alone, which a copy
+// of values takes as a paste of them does.
 #include <string>
 
+#include "../../engine/uncalculated_cells.h"
 #include "../core/logged.h"
 #include "cell_copies.h"
 #include "line_size_watches.h"
@@ -16,15 +18,9 @@ namespace {
 }
 
 // The source's values alone, from the destination's first cell on:
-// formulas, merged areas and styles stay as they were. The stand-in
-// calculates no formulas, so a formula whose cell holds no value is refused
-// rather than pasted as an empty cell.
+// formulas, merged areas and styles stay as they were.
 void paste_values(const engine::Range& from, const engine::Range& to, const char* member) {
-    const engine::Vevad& source = from.worksheet()->vevad();
-    for (const auto& [key, data] : source.cells())
-        if (from.area().contains(key.first, key.second) && !data.formula.empty() && engine::is_empty(data.value))
-            refuse(member, "calculate formulas, and the formula of " + engine::cell_index_to_name(key.first, key.second) +
-                               " holds no value to paste.");
+    refuse_uncalculated_values(from, member);
     to.worksheet()->vevad().write_block(to.first_row(), to.first_column(), from.values());
 }
 
@@ -60,6 +56,12 @@ constexpr const char* kRefusedPasteOptions[] = {
     kept<api::PasteOptions::get_Transpose>, kept<api::PasteOptions::get_OperationType>};
 
 }  // namespace
+
+void standin::refuse_uncalculated_values(const engine::Range& from, const char* member) {
+    if (const engine::CellMap::value_type* cell = engine::first_uncalculated(from.worksheet()->vevad(), from.area()))
+        refuse(member, "calculate formulas, and the formula of " +
+                           engine::cell_index_to_name(cell->first.first, cell->first.second) + " holds no value to copy.");
+}
 
 const std::vector<std::string>& standin::paste_options_read() {
     using Options = api::PasteOptions;

@@ -264,7 +264,9 @@ void copy_data(RangeObject* object, ClrHandle source) {
 // The source's values as they are kept, a formula's last value included.
 void copy_value(RangeObject* object, ClrHandle source) {
     edit(object, [&](RangeObject& r) {
-        const engine::ValueBlock block = other_range(source).values();
+        const engine::Range& from = other_range(source);
+        refuse_uncalculated_values(from, "Range.CopyValue");
+        const engine::ValueBlock block = from.values();
         r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
     });
 }
