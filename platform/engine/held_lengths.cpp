@@ -4,6 +4,8 @@
 // before anything changes: the writes, a replace, a copy from a grid or a
 // workbook that did not check them, and the rewrites of formulas that a
 // rename or a move of cells makes, before any is written back.
+#include <limits>
+
 #include "errors.h"
 #include "vevad.h"
 #include "workbook.h"
@@ -18,16 +20,29 @@ int64_t utf16_units(const std::string& text) {
     return units;
 }
 
-void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
+[[noreturn]] void fail_length(int64_t units, int32_t row, int32_t column, bool formula) {
     const Limit& limit = formula ? limits::kFormulaLength : limits::kCellTextLength;
-    const int64_t units = utf16_units(text);
-    if (units <= limit.most) return;
     fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds " + (formula ? "a formula of " : "") +
                                       "at most " + std::to_string(limit.most) + " characters; the " +
                                       (formula ? "formula" : "text") + " has " + std::to_string(units) + ".");
 }
 
+void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
+    const Limit& limit = formula ? limits::kFormulaLength : limits::kCellTextLength;
+    const int64_t units = utf16_units(text);
+    if (units > limit.most) fail_length(units, row, column, formula);
+}
+
 }  // namespace
+
+int64_t Vevad::most_text_units() const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    return book && book->checks_cell_text() ? limits::kCellTextLength.most : std::numeric_limits<int64_t>::max();
+}
+
+void Vevad::refuse_text_length(int64_t units, int32_t row, int32_t column) const {
+    fail_length(units, row, column, false);
+}
 
 void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
