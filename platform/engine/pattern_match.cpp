@@ -159,8 +159,10 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
     pcre2_set_heap_limit(c.context, uint32_t(limits::kPatternHeap.most));
     pcre2_set_callout(c.context, on_callout, &c);
-    // Where the machine has no JIT the matcher interprets, under the same limits.
-    if (pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0) {
+    // Where the machine has no JIT the matcher interprets, under the same
+    // limits; so does a backreference without regard to case, which the
+    // JIT compares by ASCII letters only in units of 16 bits.
+    if (!c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0) {
         c.stack = pcre2_jit_stack_create(32 * 1024, size_t(limits::kPatternStack.most), nullptr);
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }

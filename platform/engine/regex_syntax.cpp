@@ -512,10 +512,9 @@ private:
             }
             if (!first && p_[at_] == u'-' && more(2) && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
             ClassMember member = class_member();
-            const bool range = more(2) && p_[at_] == u'-' && p_[at_ + 1] != u']';
+            const bool range = !member.is_set && more(2) && p_[at_] == u'-' && p_[at_ + 1] != u']';
             if (range && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
-            if (member.is_set) {
-                if (range) invalid("A subtraction must be the last element in a character class.");
+            if (member.is_set) {  // a hyphen after it is itself
                 if (!member.complement.empty()) items.complements.push_back(member.complement);
                 else items.sets += member.sets;
                 continue;
@@ -595,6 +594,7 @@ private:
             done = ref.out_at;
             const uint32_t group = matcher_group(syntax, ref);
             std::string text = "\\g{" + std::to_string(group) + "}";
+            syntax.caseless_references |= ref.ignore_case;
             if (ref.ignore_case) text = "(?:(?C\"" + std::to_string(group) + "\")(?i:" + text + "))";
             else text = "(?:" + text + ")";
             append_ascii(syntax.source, text);

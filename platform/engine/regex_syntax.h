@@ -40,6 +40,7 @@ struct PatternSyntax {
     std::u16string source;                               // in the matcher's syntax
     std::vector<uint32_t> groups;                        // by .NET number (0 the match): the matcher's number
     std::vector<std::pair<std::string, size_t>> names;   // each group's name with its .NET number
+    bool caseless_references = false;                    // a backreference compares without regard to case
 };
 
 // `shown` is the pattern as a refusal names it.
