@@ -4,8 +4,11 @@ answer. What the stand-in does not read exactly is refused by name before
 any cell changes; no text or pattern crashes or stalls the process, and a
 match whose backtracking has no end is refused as .NET's time-out is."""
 import json
+import re
 
 import pytest
+
+from support.patterns import replace_by_pattern, replaced_cell
 
 SIGMA, FINAL_SIGMA, LONG_S, KELVIN = "\u03c3", "\u03c2", "\u017f", "\u212a"
 
@@ -99,18 +102,10 @@ MATCHED = [
 ]
 
 
-def replace_in(velto, book, pattern, replacement, case_sensitive=True):
-    options = velto.ReplaceOptions()
-    options.regex_key = True
-    options.case_sensitive = case_sensitive
-    return book.replace(pattern, replacement, options)
-
-
 @pytest.mark.parametrize("pattern, replacement, text, expected", MATCHED)
 def test_a_pattern_answers_as_dotnet_answers(velto, book, pattern, replacement, text, expected):
-    cell = book.worksheets[0].vevad.get("A1")
-    cell.put_value(text)
-    assert replace_in(velto, book, pattern, replacement) == (text != expected)
+    cell, count = replaced_cell(velto, book, pattern, replacement, text)
+    assert count == (text != expected)
     # As escapes: a lone half in a failure's report would end the test worker.
     assert ascii(cell.value) == ascii(expected)
 
@@ -140,9 +135,7 @@ FOLDED = [
 
 @pytest.mark.parametrize("pattern, replacement, text, expected", FOLDED)
 def test_without_regard_to_case_letters_fold_by_the_one_fold(velto, book, pattern, replacement, text, expected):
-    cell = book.worksheets[0].vevad.get("A1")
-    cell.put_value(text)
-    replace_in(velto, book, pattern, replacement, case_sensitive=False)
+    cell, _ = replaced_cell(velto, book, pattern, replacement, text, case_sensitive=False)
     assert ascii(cell.value) == ascii(expected)
 
 
@@ -177,11 +170,11 @@ def texts_of(grid, count):
 def test_what_the_stand_in_does_not_read_is_refused_by_name(velto, kept, pattern, construct):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
-        replace_in(velto, book, pattern, "X")
+        replace_by_pattern(velto, book, pattern, "X")
     message = str(raised.value)
     assert message.startswith("Proxy error(System.ArgumentException): '%s' holds " % pattern)
     assert message.endswith(", which the stand-in's patterns do not read")
-    assert __import__("re").search(construct, message)
+    assert re.search(construct, message)
     assert texts_of(grid, len(texts)) == texts
 
 
@@ -191,7 +184,7 @@ def test_a_backreference_the_matcher_would_fold_otherwise_is_refused(velto, kept
     book, grid, texts = kept
     with pytest.raises(RuntimeError, match=r"ArgumentException\): '\(\.\)\\1' holds a backreference that compares "
                                            r"U\+0131 and U\+0049 without regard to case"):
-        replace_in(velto, book, r"(.)\1", "X", case_sensitive=False)
+        replace_by_pattern(velto, book, r"(.)\1", "X", case_sensitive=False)
     assert texts_of(grid, len(texts)) == texts
 
 
@@ -217,10 +210,10 @@ def test_a_backreference_the_matcher_would_fold_otherwise_is_refused(velto, kept
 def test_what_dotnet_refuses_is_refused_in_its_words(velto, kept, pattern, reason):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
-        replace_in(velto, book, pattern, "X")
+        replace_by_pattern(velto, book, pattern, "X")
     message = str(raised.value)
     assert message.startswith("Proxy error(System.ArgumentException): '%s' is not a regular expression: " % pattern)
-    assert __import__("re").search(reason, message)
+    assert re.search(reason, message)
     assert texts_of(grid, len(texts)) == texts
 
 
@@ -230,7 +223,7 @@ def test_a_refused_cell_among_many_changes_none(velto, book):
     grid.get(0, 0).put_value("aa")
     grid.get(1, 0).put_value("a" * 40)
     with pytest.raises(RuntimeError, match="RegexMatchTimeoutException"):
-        replace_in(velto, book, "(a+)+[bc]|aa", "X")
+        replace_by_pattern(velto, book, "(a+)+[bc]|aa", "X")
     assert texts_of(grid, 2) == ["aa", "a" * 40]
 
 
@@ -306,7 +299,7 @@ def test_a_new_text_past_the_cap_is_refused_with_its_whole_length(velto, book):
     grid.get(0, 0).put_value("b" * 6000)
     grid.get(1, 0).put_value("bb")
     with pytest.raises(RuntimeError) as raised:
-        replace_in(velto, book, "b", "$_")
+        replace_by_pattern(velto, book, "b", "$_")
     assert str(raised.value) == ("Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; "
                                  "the text has 36000000.")
     assert texts_of(grid, 2) == ["b" * 6000, "bb"]
@@ -315,7 +308,7 @@ def test_a_new_text_past_the_cap_is_refused_with_its_whole_length(velto, book):
 def test_a_new_text_at_the_cap_is_taken(velto, book):
     cell = book.worksheets[0].vevad.get(0, 0)
     cell.put_value("ab")
-    assert replace_in(velto, book, "b", "c" * 32766) == 1
+    assert replace_by_pattern(velto, book, "b", "c" * 32766) == 1
     assert cell.value == "a" + "c" * 32766
     with pytest.raises(RuntimeError, match="holds at most 32767 characters; the text has 32768"):
-        replace_in(velto, book, "a", "dd")
+        replace_by_pattern(velto, book, "a", "dd")

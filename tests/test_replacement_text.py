@@ -5,6 +5,8 @@ the whole input are there by their tokens; the pattern matches the text's
 UTF-16 units, as .NET's does."""
 import pytest
 
+from support.patterns import replace_by_pattern, replaced_cell
+
 ONE_GROUP, TEN_GROUPS = r"(\d+)", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
 
 # (pattern, replacement, cell text, the text after the replace)
@@ -51,18 +53,10 @@ REPLACED = [
 ]
 
 
-def replace_in(velto, book, pattern, replacement, whole_cell=False):
-    options = velto.ReplaceOptions()
-    options.regex_key = True
-    options.match_entire_cell_contents = whole_cell
-    return book.replace(pattern, replacement, options)
-
-
 @pytest.mark.parametrize("pattern, replacement, text, expected", REPLACED)
 def test_a_replacement_reads_as_dotnet_reads_it(velto, book, pattern, replacement, text, expected):
-    cell = book.worksheets[0].vevad.get("A1")
-    cell.put_value(text)
-    assert replace_in(velto, book, pattern, replacement) == 1
+    cell, count = replaced_cell(velto, book, pattern, replacement, text)
+    assert count == 1
     # As escapes: a lone half in a failure's report would end the test worker.
     assert ascii(cell.value) == ascii(expected)
 
@@ -70,7 +64,7 @@ def test_a_replacement_reads_as_dotnet_reads_it(velto, book, pattern, replacemen
 def test_a_whole_cell_match_has_nothing_around_it(velto, book):
     cell = book.worksheets[0].vevad.get("A1")
     cell.put_value("ab12")
-    assert replace_in(velto, book, r"([a-z]+)\d+", "[$`|$1|$'|$_]", whole_cell=True) == 1
+    assert replace_by_pattern(velto, book, r"([a-z]+)\d+", "[$`|$1|$'|$_]", whole_cell=True) == 1
     assert cell.value == "[|ab||ab12]"
 
 
@@ -83,5 +77,5 @@ def test_a_replacement_it_cannot_read_changes_nothing(velto, book, pattern, repl
     cell = book.worksheets[0].vevad.get("A1")
     cell.put_value("ab12cd")
     with pytest.raises(RuntimeError, match=message):
-        replace_in(velto, book, pattern, replacement)
+        replace_by_pattern(velto, book, pattern, replacement)
     assert cell.value == "ab12cd"
