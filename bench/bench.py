@@ -262,15 +262,50 @@ def print_task(cells):
         print("  (openpyxl columns empty: install python3-openpyxl)")
 
 
+# ---- a replace by pattern against a plain one -----------------------------------------
+
+def replace_seconds(cells, key, regex):
+    """The best of 3 replaces of `key` over fresh cells, each holding digits
+    and the plain key once."""
+    texts = ["row %d of %d" % (i, i % 977) for i in range(cells - cells % COLUMNS)]
+    best = None
+    for _ in range(3):
+        book = velto.Workbook()
+        grid = book.worksheets.get(0).vevad
+        for r, line in enumerate(rows_of(texts)):
+            grid.import_object_array(line, r, 0, False)
+        options = velto.ReplaceOptions()
+        options.regex_key = regex
+        options.case_sensitive = True
+        elapsed = seconds(lambda: book.replace(key, "#", options))
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def print_replace(cells):
+    cells -= cells % COLUMNS
+    print()
+    print("Replace over %d cells of one sheet ('row 12 of 34'), best of 3, seconds" % cells)
+    print("  goal: the pattern within 2x the plain replace of the same cells")
+    header = "  %-48s %9s %9s %7s  %s"
+    print(header % ("step", "pattern", "plain", "x plain", "verdict"))
+    pattern, plain = replace_seconds(cells, r"\d+", True), replace_seconds(cells, "of", False)
+    print(header % (r"replace by pattern \d+ / plain replace 'of'", "%.3f" % pattern, "%.3f" % plain,
+                    "%.2f" % (pattern / plain), "goal %s" % ("met" if pattern / plain <= 2 else "missed")))
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cells", type=int, default=1_000_000, help="cells of the openpyxl task (default 1,000,000)")
     parser.add_argument("--calls", type=int, default=200_000, help="calls per run of each common call (default 200,000)")
+    parser.add_argument("--replace-cells", type=int, default=100_000,
+                        help="cells of the replace by pattern and the plain one (default 100,000)")
     args = parser.parse_args(argv)
-    if args.cells < COLUMNS:
-        parser.error("--cells must be at least %d" % COLUMNS)
+    if args.cells < COLUMNS or args.replace_cells < COLUMNS:
+        parser.error("--cells and --replace-cells must be at least %d" % COLUMNS)
     print_calls(args.calls)
     print_task(args.cells)
+    print_replace(args.replace_cells)
 
 
 if __name__ == "__main__":

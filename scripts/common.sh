@@ -22,6 +22,7 @@ ensure_packages() {
     [ -f /usr/include/pybind11/pybind11.h ] || missing+=(pybind11-dev)
     command -v valgrind >/dev/null || missing+=(valgrind)
     command -v pdftotext >/dev/null || missing+=(poppler-utils)
+    pkg-config --exists libpcre2-16 2>/dev/null || missing+=(libpcre2-dev pkg-config)
     if [ ${#missing[@]} -gt 0 ]; then
         echo "installing: ${missing[*]}"
         if [ "$(id -u)" -ne 0 ]; then

@@ -1,9 +1,11 @@
 """The new text of a regular-expression replace, read as .NET reads a
 replacement: a `$` naming a group of the pattern takes its text, one that
-names none stays as written, and the whole match, the text around it and
+names none stays as written, a named group is there by its name, and the whole match, the text around it and
 the whole input are there by their tokens; the pattern matches the text's
 UTF-16 units, as .NET's does."""
 import pytest
+
+from support.patterns import replace_by_pattern, replaced_cell
 
 ONE_GROUP, TEN_GROUPS = r"(\d+)", "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
 
@@ -26,6 +28,9 @@ REPLACED = [
     (ONE_GROUP, "${1", "ab12cd", "ab${1cd"),
     (ONE_GROUP, "${1x}", "ab12cd", "ab${1x}cd"),
     (ONE_GROUP, "${name}", "ab12cd", "ab${name}cd"),
+    (r"(?<name>\d+)", "<${name}>", "ab12cd", "ab<12>cd"),
+    (r"(?<name>\d+)", "<${name>", "ab12cd", "ab<${name>cd"),
+    (r"(?<n>\d)(\d)", "${1}${n}$2", "ab12cd", "ab211cd"),   # the unnamed group first
     (ONE_GROUP, "${", "ab12cd", "ab${cd"),
     # the whole match, the text around it and the whole input
     (ONE_GROUP, "$0|$00|$&", "ab12cd", "ab12|12|12cd"),
@@ -48,18 +53,10 @@ REPLACED = [
 ]
 
 
-def replace_in(velto, book, pattern, replacement, whole_cell=False):
-    options = velto.ReplaceOptions()
-    options.regex_key = True
-    options.match_entire_cell_contents = whole_cell
-    return book.replace(pattern, replacement, options)
-
-
 @pytest.mark.parametrize("pattern, replacement, text, expected", REPLACED)
 def test_a_replacement_reads_as_dotnet_reads_it(velto, book, pattern, replacement, text, expected):
-    cell = book.worksheets[0].vevad.get("A1")
-    cell.put_value(text)
-    assert replace_in(velto, book, pattern, replacement) == 1
+    cell, count = replaced_cell(velto, book, pattern, replacement, text)
+    assert count == 1
     # As escapes: a lone half in a failure's report would end the test worker.
     assert ascii(cell.value) == ascii(expected)
 
@@ -67,7 +64,7 @@ def test_a_replacement_reads_as_dotnet_reads_it(velto, book, pattern, replacemen
 def test_a_whole_cell_match_has_nothing_around_it(velto, book):
     cell = book.worksheets[0].vevad.get("A1")
     cell.put_value("ab12")
-    assert replace_in(velto, book, r"([a-z]+)\d+", "[$`|$1|$'|$_]", whole_cell=True) == 1
+    assert replace_by_pattern(velto, book, r"([a-z]+)\d+", "[$`|$1|$'|$_]", whole_cell=True) == 1
     assert cell.value == "[|ab||ab12]"
 
 
@@ -75,11 +72,10 @@ def test_a_whole_cell_match_has_nothing_around_it(velto, book):
     (ONE_GROUP, "$2147483648", r"ArgumentException\): .*Capture group numbers must be less than or equal to "
                                r"Int32\.MaxValue"),
     (ONE_GROUP, "${99999999999}", r"ArgumentException\): .*Int32\.MaxValue"),
-    (r"(?<n>\d+)", "${n}", r"ArgumentException\): '\(\?<n>\\d\+\)' is not a regular expression"),
-], ids=["group number too large", "braced number too large", "named group"])
+], ids=["group number too large", "braced number too large"])
 def test_a_replacement_it_cannot_read_changes_nothing(velto, book, pattern, replacement, message):
     cell = book.worksheets[0].vevad.get("A1")
     cell.put_value("ab12cd")
     with pytest.raises(RuntimeError, match=message):
-        replace_in(velto, book, pattern, replacement)
+        replace_by_pattern(velto, book, pattern, replacement)
     assert cell.value == "ab12cd"

@@ -26,6 +26,7 @@ inline constexpr const char* kNullReference = "System.NullReferenceException";
 inline constexpr const char* kArrayTypeMismatch = "System.ArrayTypeMismatchException";
 inline constexpr const char* kOutOfMemory = "System.OutOfMemoryException";
 inline constexpr const char* kException = "System.Exception";
+inline constexpr const char* kRegexMatchTimeout = "System.Text.RegularExpressions.RegexMatchTimeoutException";
 // The library's own exception, for what a spreadsheet itself rejects (a
 // formula that does not parse, a name that breaks the naming rules).
 inline constexpr const char* kVevad = "Zorvex.Velto.VevadException";

@@ -4,6 +4,8 @@
 // before anything changes: the writes, a replace, a copy from a grid or a
 // workbook that did not check them, and the rewrites of formulas that a
 // rename or a move of cells makes, before any is written back.
+#include <limits>
+
 #include "errors.h"
 #include "vevad.h"
 #include "workbook.h"
@@ -11,16 +13,28 @@
 namespace engine {
 namespace {
 
+[[noreturn]] void fail_text_length(int64_t units, int32_t row, int32_t column) {
+    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " +
+                                      std::to_string(limits::kCellTextLength.most) + " characters; the text has " +
+                                      std::to_string(units) + ".");
+}
+
 void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
-    const std::string cell = "Cell " + cell_index_to_name(row, column);
-    if (formula) return check_text_length(limits::kFormulaLength, text, cell, "formula");
+    if (formula) return check_text_length(limits::kFormulaLength, text, "Cell " + cell_index_to_name(row, column), "formula");
     const int64_t units = utf16_length(text);
-    if (units <= limits::kCellTextLength.most) return;
-    fail(exception_types::kVevad, cell + " holds at most " + std::to_string(limits::kCellTextLength.most) +
-                                      " characters; the text has " + std::to_string(units) + ".");
+    if (units > limits::kCellTextLength.most) fail_text_length(units, row, column);
 }
 
 }  // namespace
+
+int64_t Vevad::most_text_units() const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    return book && book->checks_cell_text() ? limits::kCellTextLength.most : std::numeric_limits<int64_t>::max();
+}
+
+void Vevad::refuse_text_length(int64_t units, int32_t row, int32_t column) const {
+    fail_text_length(units, row, column);
+}
 
 void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;

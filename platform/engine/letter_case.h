@@ -21,6 +21,15 @@ std::string upper_case(std::string_view text);
 std::string lower_case(std::string_view text);
 bool same_in_any_case(std::string_view a, std::string_view b);
 
+// Every UTF-16 unit that same_in_any_case takes for `unit`, `unit` among
+// them, in ascending order: what a pattern matched without regard to case
+// lets stand for the unit. The units of a case-less character give only
+// the unit itself.
+std::u16string_view same_letter_units(char16_t unit);
+// The units that have another unit in the same case class, in ascending
+// order: the only ones a range of units can gain partners by.
+const std::u16string& units_with_partners();
+
 // ASCII letters only in lower case, every other byte as it is: for names
 // looked up in ASCII tables (file extensions), and for a text whose byte
 // positions must stay those of the original.

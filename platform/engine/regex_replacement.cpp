@@ -27,15 +27,6 @@ size_t read_number(const std::string& text, size_t& at) {
 
 }  // namespace
 
-std::wstring regex_units(std::string_view text) {
-    const std::u16string units = text_units(text);
-    return std::wstring(units.begin(), units.end());
-}
-
-std::string kept_text(const std::wstring& units) {
-    return utf16_to_utf8(std::u16string(units.begin(), units.end()));
-}
-
 void RegexReplacement::add(Part part) {
     if (part.kind == Kind::kText && !parts_.empty() && parts_.back().kind == Kind::kText)
         parts_.back().text += part.text;
@@ -57,7 +48,22 @@ std::optional<RegexReplacement::Part> RegexReplacement::token(char c) {
     }
 }
 
-RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
+std::optional<RegexReplacement::Part> RegexReplacement::named(const std::string& text, size_t& next,
+                                                              const std::vector<std::pair<std::string, size_t>>& names) {
+    const size_t close = text.find('}', next);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string_view name(text.data() + next, close - next);
+    for (const auto& [group_name, number] : names)
+        if (group_name == name) {
+            next = close + 1;
+            return Part{Kind::kGroup, number, {}};
+        }
+    return std::nullopt;
+}
+
+RegexReplacement::RegexReplacement(const std::string& text, size_t groups,
+                                   const std::vector<std::pair<std::string, size_t>>& names)
+    : groups_(groups) {
     for (size_t at = 0; at < text.size();) {
         if (text[at] != '$' || at + 1 == text.size()) {
             add({Kind::kText, 0, std::string(1, text[at++])});
@@ -74,7 +80,13 @@ RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
                 at = next;
                 continue;
             }
-        } else if (!braced) {
+        } else if (braced) {
+            if (std::optional<Part> part = named(text, next, names)) {
+                add(std::move(*part));
+                at = next;
+                continue;
+            }
+        } else {
             if (std::optional<Part> part = token(text[next])) {
                 add(std::move(*part));
                 at += 2;
@@ -85,18 +97,28 @@ RegexReplacement::RegexReplacement(const std::string& text, size_t groups) {
         add({Kind::kText, 0, "$"});
         ++at;
     }
-    for (Part& part : parts_) part.units = regex_units(part.text);
+    for (Part& part : parts_) part.units = text_units(part.text);
 }
 
-void RegexReplacement::append(std::wstring& out, const std::wsmatch& match, const std::wstring& input) const {
-    const size_t start = size_t(match.position(0)), end = start + size_t(match.length(0));
+namespace {
+
+// The text of a group of the last match; nothing where it took no part.
+std::u16string_view group_text(const CompiledPattern& match, size_t group, std::u16string_view input) {
+    const auto [start, end] = match.span(group);
+    return start == std::u16string::npos ? std::u16string_view() : input.substr(start, end - start);
+}
+
+}  // namespace
+
+void RegexReplacement::append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const {
+    const auto [start, end] = match.span(0);
     for (const Part& part : parts_) switch (part.kind) {
-            case Kind::kText: out += part.units; break;
-            case Kind::kGroup: out += match[part.group].str(); break;
-            case Kind::kBefore: out.append(input, 0, start); break;
-            case Kind::kAfter: out.append(input, end, std::wstring::npos); break;
-            case Kind::kLastGroup: out += match[match.size() - 1].str(); break;
-            case Kind::kInput: out += input; break;
+            case Kind::kText: out.append(part.units); break;
+            case Kind::kGroup: out.append(group_text(match, part.group, input)); break;
+            case Kind::kBefore: out.append(input.substr(0, start)); break;
+            case Kind::kAfter: out.append(input.substr(end)); break;
+            case Kind::kLastGroup: out.append(group_text(match, groups_, input)); break;
+            case Kind::kInput: out.append(input); break;
         }
 }
 

@@ -1,5 +1,6 @@
 #include "text_replace.h"
 
+#include "capped_text.h"
 #include "errors.h"
 #include "letter_case.h"
 #include "utf8_text.h"
@@ -17,40 +18,40 @@ TextReplacer::TextReplacer(const std::string& key, std::string replacement, cons
     : key_(key), folded_key_(folded(key)), replacement_(std::move(replacement)), rule_(rule) {
     if (key.empty()) fail(exception_types::kArgument, "The text to replace is empty");
     if (!rule.regex) return;
-    auto flags = std::wregex::ECMAScript;
-    if (!rule.case_sensitive) flags |= std::wregex::icase;
-    try {
-        pattern_.emplace(regex_units(key), flags);
-    } catch (const std::regex_error& e) {
-        fail(exception_types::kArgument, "'" + key + "' is not a regular expression: " + e.what());
-    }
-    format_.emplace(replacement_, pattern_->mark_count());
+    pattern_ = std::make_unique<CompiledPattern>(text_units(key), !rule.case_sensitive, key);
+    const PatternSyntax& syntax = pattern_->syntax();
+    format_.emplace(replacement_, syntax.groups.size() - 1, syntax.names);
 }
 
-// Each match in turn, the text between them kept as it is.
-std::optional<std::string> TextReplacer::replaced_matches(const std::string& kept) const {
-    const std::wstring text = regex_units(kept);
-    std::wstring out;
+// Each match in turn, the text between them kept as it is. After a match
+// of no units the next is sought one unit on, as .NET seeks it.
+std::optional<std::string> TextReplacer::replaced_matches(const std::string& kept, int64_t most_units) const {
+    const std::u16string text = text_units(kept);
+    const std::u16string_view units(text);
+    CappedUnits out(most_units);
     if (rule_.whole_cell) {
-        std::wsmatch whole;
-        if (!std::regex_match(text, whole, *pattern_)) return std::nullopt;
-        format_->append(out, whole, text);
-        return kept_text(out);
+        if (!pattern_->find(units, 0, true)) return std::nullopt;
+        format_->append(out, *pattern_, units);
+        out.check();
+        return utf16_to_utf8(out.units());
     }
     size_t done = 0;
     bool matched = false;
-    for (std::wsregex_iterator it(text.begin(), text.end(), *pattern_), end; it != end; ++it, matched = true) {
-        const std::wsmatch& match = *it;
-        out.append(text, done, size_t(match.position(0)) - done);
-        format_->append(out, match, text);
-        done = size_t(match.position(0) + match.length(0));
+    for (size_t from = 0; from <= units.size() && pattern_->find(units, from, false); matched = true) {
+        const auto [start, end] = pattern_->span(0);
+        out.append(units.substr(done, start - done));
+        format_->append(out, *pattern_, units);
+        done = end;
+        from = end > start ? end : end + 1;
     }
     if (!matched) return std::nullopt;
-    return kept_text(out.append(text, done, std::wstring::npos));
+    out.append(units.substr(done));
+    out.check();
+    return utf16_to_utf8(out.units());
 }
 
-std::optional<std::string> TextReplacer::operator()(const std::string& text) const {
-    return pattern_ ? replaced_matches(text) : replaced_key(text);
+std::optional<std::string> TextReplacer::operator()(const std::string& text, int64_t most_units) const {
+    return pattern_ ? replaced_matches(text, most_units) : replaced_key(text);
 }
 
 // A half left at a cut may meet the other half of its character, which

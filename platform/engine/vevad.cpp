@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "capped_text.h"
 #include "cell_bounds.h"
 #include "errors.h"
 #include "formula_syntax.h"
@@ -277,13 +278,19 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
-// Every new text is measured as a written one is, and the guarded cells
-// among them are shown to the guards.
+// Every new text is measured as a written one is, a pattern's while it is
+// built, and the guarded cells among them are shown to the guards.
 Vevad::ReplacePlan Vevad::plan_replace(const TextReplacer& replacer) const {
     ReplacePlan plan;
+    const int64_t most = most_text_units();
     for (const auto& [key, cell] : state_.cells) {
         const std::string* text = std::get_if<std::string>(&cell.value);
-        std::optional<std::string> out = text ? replacer(*text) : std::nullopt;
+        std::optional<std::string> out;
+        try {
+            if (text) out = replacer(*text, most);
+        } catch (const TextPastCap& past) {
+            refuse_text_length(past.length, key.first, key.second);
+        }
         if (!out) continue;
         check_text_held(*out, key.first, key.second);
         if (const GuardedArea* guarded = guarded_.at(key.first, key.second))

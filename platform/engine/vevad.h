@@ -339,6 +339,10 @@ private:
         if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column, false);
     }
     void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
+    // The length a cell's text may have while the workbook checks it, in
+    // UTF-16 units (else no bound), and the refusal of a longer one.
+    int64_t most_text_units() const;
+    [[noreturn]] void refuse_text_length(int64_t units, int32_t row, int32_t column) const;
     void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
     // The cells that `next` holds inside the areas, which an edit brings
     // there from this grid or another, asked as the writes ask theirs: each

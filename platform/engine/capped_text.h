@@ -1,0 +1,40 @@
+// A new text put together piece by piece up to a cap on its length in
+// UTF-16 units: past the cap the pieces are only counted, so that a text
+// refused for its length costs what the cap costs, in time and memory,
+// and the refusal still tells the length the whole text would have.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Where a new text passes its cap: the road that knows the text's place
+// refuses it with the length the text would have.
+struct TextPastCap {
+    int64_t length;
+};
+
+class CappedUnits {
+public:
+    explicit CappedUnits(int64_t most) : most_(most) {}
+    void append(std::u16string_view units) {
+        length_ += int64_t(units.size());
+        if (length_ <= most_) units_.append(units);
+    }
+    bool over() const { return length_ > most_; }
+    // TextPastCap once the text has passed its cap.
+    void check() const {
+        if (over()) throw TextPastCap{length_};
+    }
+    int64_t length() const { return length_; }
+    const std::u16string& units() const { return units_; }
+
+private:
+    int64_t most_;
+    int64_t length_ = 0;
+    std::u16string units_;
+};
+
+}  // namespace engine

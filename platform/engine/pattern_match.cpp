@@ -1,0 +1,207 @@
+#include "pattern_match.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "errors.h"
+#include "letter_case.h"
+#include "sheet_limits.h"
+#include "utf8_text.h"
+
+namespace engine {
+namespace {
+
+PCRE2_SPTR units_of(std::u16string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.data()); }
+
+std::string matcher_message(int code) {
+    PCRE2_UCHAR buffer[256];
+    if (pcre2_get_error_message(code, buffer, 256) < 0) return "error " + std::to_string(code);
+    std::u16string units;
+    for (const PCRE2_UCHAR* c = buffer; *c; ++c) units += char16_t(*c);
+    return utf16_to_utf8(units);
+}
+
+std::string unit_name(char16_t unit) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(unit));
+    return text;
+}
+
+// The reader's wrappers (a class with lookaheads, \b, a backreference
+// without regard to case) open at most this many groups inside the
+// deepest one a pattern may nest.
+constexpr uint32_t kWrapperDepth = 4;
+
+struct CodeFree {
+    void operator()(pcre2_code* code) const { pcre2_code_free(code); }
+};
+using Code = std::unique_ptr<pcre2_code, CodeFree>;
+
+// Two units a backreference compares without regard to case: the one fold
+// takes them for one another; so must the matcher's caseless comparison,
+// which a callout then only narrows. The pairs the fold takes and the
+// matcher does not are found once, by the matcher itself.
+class FoldedPairs {
+public:
+    static const FoldedPairs& get() {
+        static const FoldedPairs pairs;
+        return pairs;
+    }
+    bool matcher_takes(char16_t a, char16_t b) const { return missing_.count({a, b}) == 0; }
+
+private:
+    FoldedPairs() {
+        int error;
+        PCRE2_SIZE offset;
+        const std::u16string source = u"(?s)(.)(?i:\\1)";
+        Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP, &error, &offset, nullptr));
+        pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
+        for (char16_t a : units_with_partners())
+            for (char16_t b : same_letter_units(a)) {
+                const char16_t pair[2] = {a, b};
+                if (a != b && pcre2_match(code.get(), units_of({pair, 2}), 2, 0, 0, data, nullptr) < 0) missing_.insert({a, b});
+            }
+        pcre2_match_data_free(data);
+    }
+    std::set<std::pair<char16_t, char16_t>> missing_;
+};
+
+}  // namespace
+
+bool is_word_unit(char16_t unit) {
+    if (unit < 0x80) return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'_';
+    static const std::vector<bool> word = [] {
+        int error;
+        PCRE2_SIZE offset;
+        const std::u16string source = u"[\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}\\x{200c}\\x{200d}]";
+        Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP, &error, &offset, nullptr));
+        pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
+        std::vector<bool> table(0x10000);
+        for (uint32_t u = 0; u < 0x10000; ++u) {
+            const char16_t one = char16_t(u);
+            table[u] = pcre2_match(code.get(), units_of({&one, 1}), 1, 0, 0, data, nullptr) >= 0;
+        }
+        pcre2_match_data_free(data);
+        return table;
+    }();
+    return word[unit];
+}
+
+struct CompiledPattern::Compiled {
+    std::string shown;
+    PatternSyntax syntax;
+    Code code;
+    pcre2_match_data* data = nullptr;
+    pcre2_match_context* context = nullptr;
+    pcre2_jit_stack* stack = nullptr;
+    std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
+
+    ~Compiled() {
+        pcre2_match_data_free(data);
+        pcre2_match_context_free(context);
+        pcre2_jit_stack_free(stack);
+    }
+
+    [[noreturn]] void refuse(const std::string& construct) const {
+        fail(exception_types::kArgument,
+             "'" + shown + "' holds " + construct + ", which the stand-in's patterns do not read");
+    }
+};
+
+namespace {
+
+// Before a backreference without regard to case: it matches only where the
+// one fold takes the text for its group's, else the matcher backtracks.
+int on_callout(pcre2_callout_block* block, void* data) {
+    auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
+    const uint32_t group = uint32_t(std::stoul(std::string(block->callout_string, block->callout_string + block->callout_string_length)));
+    if (group >= block->capture_top || block->offset_vector[2 * group] == PCRE2_UNSET) return 1;
+    const size_t start = block->offset_vector[2 * group], length = block->offset_vector[2 * group + 1] - start;
+    const size_t at = block->current_position;
+    if (at + length > block->subject_length) return 1;
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t a = char16_t(block->subject[start + i]), b = char16_t(block->subject[at + i]);
+        if (a == b) continue;
+        if (simple_upper(a) != simple_upper(b)) return 1;
+        if (!FoldedPairs::get().matcher_takes(a, b)) {
+            compiled->unread_pair = {a, b};
+            return PCRE2_ERROR_CALLOUT;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case, const std::string& shown)
+    : compiled_(std::make_unique<Compiled>()) {
+    Compiled& c = *compiled_;
+    c.shown = shown;
+    c.syntax = read_pattern(pattern, ignore_case, shown);
+    pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
+    pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
+    int error;
+    PCRE2_SIZE offset;
+    c.code.reset(pcre2_compile(units_of(c.syntax.source), c.syntax.source.size(), PCRE2_UCP | PCRE2_NEVER_UTF, &error,
+                               &offset, compile));
+    pcre2_compile_context_free(compile);
+    if (!c.code) {
+        if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
+        fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
+    }
+    c.context = pcre2_match_context_create(nullptr);
+    pcre2_set_match_limit(c.context, uint32_t(limits::kPatternSteps.most));
+    pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
+    pcre2_set_heap_limit(c.context, uint32_t(limits::kPatternHeap.most));
+    pcre2_set_callout(c.context, on_callout, &c);
+    // Where the machine has no JIT the matcher interprets, under the same
+    // limits; so does a backreference without regard to case, which the
+    // JIT compares by ASCII letters only in units of 16 bits.
+    if (!c.syntax.caseless_references && pcre2_jit_compile(c.code.get(), PCRE2_JIT_COMPLETE) == 0) {
+        c.stack = pcre2_jit_stack_create(32 * 1024, size_t(limits::kPatternStack.most), nullptr);
+        pcre2_jit_stack_assign(c.context, nullptr, c.stack);
+    }
+    c.data = pcre2_match_data_create_from_pattern(c.code.get(), nullptr);
+}
+
+CompiledPattern::~CompiledPattern() = default;
+
+const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
+
+bool CompiledPattern::find(std::u16string_view subject, size_t from, bool whole) const {
+    const Compiled& c = *compiled_;
+    const uint32_t options = whole ? PCRE2_ANCHORED | PCRE2_ENDANCHORED : 0;
+    const int found = pcre2_match(c.code.get(), units_of(subject), subject.size(), from, options, c.data, c.context);
+    if (found >= 0) return true;
+    switch (found) {
+        case PCRE2_ERROR_NOMATCH: return false;
+        case PCRE2_ERROR_CALLOUT:
+            c.refuse("a backreference that compares " + unit_name(c.unread_pair.first) + " and " +
+                     unit_name(c.unread_pair.second) + " without regard to case");
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_JIT_STACKLIMIT:
+        case PCRE2_ERROR_NOMEMORY:
+            fail(exception_types::kRegexMatchTimeout,
+                 "The Regex engine has timed out while trying to match the pattern '" + c.shown +
+                     "' to an input string: its backtracking passed the stand-in's bound (" + matcher_message(found) +
+                     ").");
+        default: fail(exception_types::kInvalidOperation, "'" + c.shown + "' could not be matched: " + matcher_message(found));
+    }
+}
+
+std::pair<size_t, size_t> CompiledPattern::span(size_t group) const {
+    const Compiled& c = *compiled_;
+    const PCRE2_SIZE* pairs = pcre2_get_ovector_pointer(c.data);
+    const uint32_t at = c.syntax.groups[group];
+    if (at >= pcre2_get_ovector_count(c.data) || pairs[2 * at] == PCRE2_UNSET) return {std::u16string::npos, 0};
+    return {pairs[2 * at], pairs[2 * at + 1]};
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// A replace's pattern compiled once, in UTF-16 units, for every cell it is
+// matched in. Matching runs on the heap under the engine's limits on steps,
+// backtracking depth, memory and stack (sheet_limits.h): a match that passes
+// one is refused as .NET's time-out is, a RegexMatchTimeoutException naming
+// the pattern, so that no text or pattern can crash or stall a replace.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "regex_syntax.h"
+
+namespace engine {
+
+class CompiledPattern {
+public:
+    // An ArgumentException for a pattern .NET would refuse, or one the
+    // stand-in does not read (regex_syntax.h).
+    CompiledPattern(const std::u16string& pattern, bool ignore_case, const std::string& shown);
+    ~CompiledPattern();
+    CompiledPattern(const CompiledPattern&) = delete;
+    CompiledPattern& operator=(const CompiledPattern&) = delete;
+
+    const PatternSyntax& syntax() const;
+    // The first match at or after `from`, or (`whole`) one that spans the
+    // whole subject; false where there is none. The match stays readable by
+    // span() until the next find.
+    bool find(std::u16string_view subject, size_t from, bool whole) const;
+    // Where the group of .NET's number lies in the last match: its start
+    // and end, a start of npos where the group took no part.
+    std::pair<size_t, size_t> span(size_t group) const;
+
+    struct Compiled;  // the matcher's own, which its callout reads too
+
+private:
+    std::unique_ptr<Compiled> compiled_;
+};
+
+// A unit of .NET's \w, or one of the joiners its \b counts with them: what
+// a group's name is made of, and an escape may not stand before.
+bool is_word_unit(char16_t unit);
+
+}  // namespace engine

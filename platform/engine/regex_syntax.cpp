@@ -1,0 +1,635 @@
+#include "regex_syntax.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "errors.h"
+#include "letter_case.h"
+#include "pattern_match.h"
+#include "sheet_limits.h"
+#include "utf8_text.h"
+
+namespace engine {
+namespace {
+
+// ---- what the reader takes, as data ---------------------------------------------
+
+// .NET's \w, and the joiners its \b counts as word units besides.
+constexpr std::u16string_view kWordUnits = u"\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}";
+constexpr std::u16string_view kBoundaryUnits = u"\\p{L}\\p{Mn}\\p{Nd}\\p{Pc}\\x{200c}\\x{200d}";
+constexpr std::u16string_view kSpaceUnits = u"\\x{c}\\x{a}\\x{d}\\x{9}\\x{b}\\x{85}\\p{Z}";
+
+// An escape that stands for a set of units: in a class and outside one.
+struct SetEscape {
+    char16_t letter;
+    std::u16string_view units;  // as a class's members
+    bool negated;
+};
+constexpr SetEscape kSetEscapes[] = {
+    {u'w', kWordUnits, false},       {u'W', kWordUnits, true},      {u'd', u"\\p{Nd}", false},
+    {u'D', u"\\p{Nd}", true},        {u's', kSpaceUnits, false},    {u'S', kSpaceUnits, true},
+};
+
+// An escape that stands for one unit.
+struct UnitEscape {
+    char16_t letter;
+    char16_t unit;
+};
+constexpr UnitEscape kUnitEscapes[] = {{u'a', 0x07}, {u'e', 0x1B}, {u'f', 0x0C}, {u'n', 0x0A},
+                                       {u'r', 0x0D}, {u't', 0x09}, {u'v', 0x0B}};
+
+struct Options {
+    bool ignore_case = false, multiline = false, single_line = false, spaced = false, explicit_capture = false;
+};
+
+// The units that an option turns: the dot with (?s), ^ and $ with (?m),
+// where ^ and $ stand at every line feed (after a final one too).
+struct OptionalUnit {
+    char16_t letter;
+    bool Options::*option;
+    std::u16string_view with, without;
+};
+constexpr OptionalUnit kOptionalUnits[] = {
+    {u'.', &Options::single_line, u"[\\x{0}-\\x{ffff}]", u"[^\\x{a}]"},
+    {u'^', &Options::multiline, u"(?<![^\\x{a}])", u"(?:\\A)"},
+    {u'$', &Options::multiline, u"(?![^\\x{a}])", u"(?:\\Z)"},
+};
+
+// An escape that stands for a place between units, outside a class.
+struct AnchorEscape {
+    char16_t letter;
+    std::u16string_view matcher;
+};
+constexpr AnchorEscape kAnchorEscapes[] = {
+    {u'A', u"(?:\\A)"},
+    {u'z', u"(?:\\z)"},
+    {u'Z', u"(?:\\Z)"},  // the matcher's \Z, like .NET's, also stands before a final line feed
+    {u'G', u"(?:\\G)"},
+};
+
+// \b and \B: a place where a word unit (kBoundaryUnits) stands on one side
+// only, or on both sides or neither.
+std::u16string boundary(bool between) {
+    const std::u16string word = u"[" + std::u16string(kBoundaryUnits) + u"]";
+    const std::u16string after = u"(?<=" + word + u")", not_after = u"(?<!" + word + u")";
+    const std::u16string before = u"(?=" + word + u")", not_before = u"(?!" + word + u")";
+    return between ? u"(?:" + after + not_before + u"|" + not_after + before + u")"
+                   : u"(?:" + after + before + u"|" + not_after + not_before + u")";
+}
+
+// .NET's general categories, which \p{..} and \P{..} name.
+constexpr std::u16string_view kCategories[] = {
+    u"L",  u"Lu", u"Ll", u"Lt", u"Lm", u"Lo", u"M",  u"Mn", u"Mc", u"Me", u"N",  u"Nd", u"Nl",
+    u"No", u"P",  u"Pc", u"Pd", u"Ps", u"Pe", u"Pi", u"Pf", u"Po", u"S",  u"Sm", u"Sc", u"Sk",
+    u"So", u"Z",  u"Zs", u"Zl", u"Zp", u"C",  u"Cc", u"Cf", u"Cs", u"Co", u"Cn"};
+
+// The matcher's repeat counts stop here; .NET's go on to Int32.MaxValue.
+constexpr uint32_t kMostRepeat = 65535;
+
+template <class Entry, size_t N>
+const Entry* find_entry(const Entry (&table)[N], char16_t letter) {
+    for (const Entry& entry : table)
+        if (entry.letter == letter) return &entry;
+    return nullptr;
+}
+
+// ---- the reader ------------------------------------------------------------------
+
+// What a class holds: ranges of units, sets the matcher names inside a
+// class, and sets that only their complement belongs to (\W, \S).
+struct ClassItems {
+    bool negated = false;
+    std::vector<std::pair<char16_t, char16_t>> ranges;
+    std::u16string sets;
+    std::vector<std::u16string_view> complements;
+};
+
+// One class member: a unit, or a set.
+struct ClassMember {
+    bool is_set = false;
+    char16_t unit = 0;
+    std::u16string sets;                 // the matcher's text of a set named in place
+    std::u16string_view complement;      // or the set whose complement it is
+    std::string shown;                   // the escape, as a refusal quotes it
+};
+
+// A backreference, written once every group is numbered.
+struct Reference {
+    size_t out_at;
+    std::string name;  // empty: by number
+    size_t number;
+    bool ignore_case;
+    bool written_as_escape;  // \NN, which .NET may also read as an octal escape
+};
+
+void append_unit(std::u16string& out, char16_t unit) {
+    if ((unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z')) {
+        out += unit;
+        return;
+    }
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "\\x{%x}", unsigned(unit));
+    for (const char* c = hex; *c; ++c) out += char16_t(*c);
+}
+
+void append_ascii(std::u16string& out, std::string_view text) {
+    for (char c : text) out += char16_t(c);
+}
+
+std::string utf8_of(std::u16string_view units) { return utf16_to_utf8(units); }
+
+bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u'\v'; }
+
+class PatternReader {
+public:
+    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown)
+        : p_(pattern), shown_(shown) {
+        options_.ignore_case = ignore_case;
+    }
+
+    PatternSyntax read() {
+        while (true) {
+            if (options_.spaced) skip_spaces();
+            if (at_ >= p_.size()) break;
+            const char16_t c = p_[at_];
+            switch (c) {
+                case u'(': open_group(); break;
+                case u')': close_group(); break;
+                case u'|': ++at_, out_ += u'|', last_ = Last::kNothing; break;
+                case u'[': ++at_, write_class(read_class()); break;
+                case u'\\': ++at_, read_escape(); break;
+                case u'.':
+                case u'^':
+                case u'$': {
+                    const OptionalUnit& meta = *find_entry(kOptionalUnits, c);
+                    atom(options_.*meta.option ? meta.with : meta.without, 1);
+                    break;
+                }
+                case u'*':
+                case u'+':
+                case u'?': quantifier(std::u16string(1, c), 1); break;
+                case u'{':
+                    if (!counted_quantifier()) literal(c, 1);
+                    break;
+                default: literal(c, 1);
+            }
+        }
+        if (!frames_.empty()) invalid("Not enough )'s.");
+        return finish();
+    }
+
+private:
+    enum class Last { kNothing, kAtom, kQuantifier };
+    struct Frame {
+        Options saved;
+    };
+
+    [[noreturn]] void invalid(const std::string& reason) const {
+        fail(exception_types::kArgument, "'" + shown_ + "' is not a regular expression: " + reason + " (at offset " +
+                                             std::to_string(at_) + ")");
+    }
+    [[noreturn]] void refuse(const std::string& construct) const {
+        fail(exception_types::kArgument,
+             "'" + shown_ + "' holds " + construct + ", which the stand-in's patterns do not read");
+    }
+
+    bool more(size_t count = 1) const { return at_ + count <= p_.size(); }
+
+    void skip_spaces() {
+        while (at_ < p_.size()) {
+            if (is_space(p_[at_])) ++at_;
+            else if (p_[at_] == u'#') {
+                while (at_ < p_.size() && p_[at_] != u'\n') ++at_;
+            } else break;
+        }
+    }
+
+    // One unit as itself, or without regard to case as every unit of its class.
+    void write_unit(char16_t unit) {
+        const std::u16string_view same = options_.ignore_case ? same_letter_units(unit) : std::u16string_view();
+        if (same.size() < 2) return append_unit(out_, unit);
+        out_ += u'[';
+        for (char16_t partner : same) append_unit(out_, partner);
+        out_ += u']';
+    }
+    void atom(std::u16string_view text, size_t length) {
+        at_ += length;
+        out_ += text;
+        last_ = Last::kAtom;
+    }
+    void literal(char16_t unit, size_t length) {
+        at_ += length;
+        write_unit(unit);
+        last_ = Last::kAtom;
+    }
+
+    // ---- quantifiers ----
+    void quantifier(const std::u16string& text, size_t length) {
+        const std::string shown = utf8_of(text);
+        if (last_ == Last::kNothing) invalid("Quantifier '" + shown + "' following nothing.");
+        if (last_ == Last::kQuantifier) invalid("Nested quantifier '" + shown + "'.");
+        at_ += length;
+        out_ += text;
+        if (more() && p_[at_] == u'?') ++at_, out_ += u'?';
+        last_ = Last::kQuantifier;
+    }
+
+    // {n}, {n,} and {n,m}; anything else from a brace on is text.
+    bool counted_quantifier() {
+        size_t next = at_ + 1;
+        auto number = [&](uint64_t& value) {
+            const size_t from = next;
+            value = 0;
+            while (next < p_.size() && is_digit(p_[next])) {
+                value = std::min<uint64_t>(value * 10 + (p_[next] - u'0'), uint64_t(1) << 40);
+                ++next;
+            }
+            return next > from;
+        };
+        uint64_t least = 0, most = 0;
+        if (!number(least)) return false;
+        bool bounded = true;
+        if (next < p_.size() && p_[next] == u',') {
+            ++next;
+            bounded = number(most);
+        } else {
+            most = least;
+        }
+        if (next >= p_.size() || p_[next] != u'}') return false;
+        if (least > INT32_MAX || (bounded && most > INT32_MAX)) invalid("Quantifier and capture group numbers must be less than or equal to Int32.MaxValue.");
+        if (bounded && most < least) invalid("Illegal {x,y} with x > y.");
+        if (least > kMostRepeat || (bounded && most > kMostRepeat))
+            refuse("a repeat count above " + std::to_string(kMostRepeat));
+        std::u16string text = p_.substr(at_, next + 1 - at_);
+        quantifier(text, text.size());
+        return true;
+    }
+
+    // ---- groups ----
+    void push(const Options& next, std::u16string_view opening) {
+        if (frames_.size() >= size_t(limits::kPatternNesting.most))
+            refuse("groups nested deeper than " + std::to_string(limits::kPatternNesting.most));
+        frames_.push_back({options_});
+        options_ = next;
+        out_ += opening;
+        last_ = Last::kNothing;
+    }
+    void capture(std::string name) {
+        captures_.push_back(std::move(name));
+        push(options_, u"(");
+    }
+
+    void open_group() {
+        ++at_;
+        if (!more() || p_[at_] != u'?') {
+            if (options_.explicit_capture) return push(options_, u"(?:");
+            return capture({});
+        }
+        ++at_;
+        if (!more()) invalid("Unrecognized grouping construct.");
+        const char16_t c = p_[at_];
+        if (c == u':' || c == u'=' || c == u'!' || c == u'>') {
+            ++at_;
+            return push(options_, std::u16string(u"(?") + c);
+        }
+        if (c == u'<' && more(2) && (p_[at_ + 1] == u'=' || p_[at_ + 1] == u'!')) {
+            std::u16string opening = u"(?<";
+            opening += p_[at_ + 1];
+            at_ += 2;
+            return push(options_, opening);
+        }
+        if (c == u'<' || c == u'\'') return named_group(c == u'<' ? u'>' : u'\'');
+        if (c == u'(') refuse("a conditional (?(...)...)");
+        if (c == u'#') {
+            while (at_ < p_.size() && p_[at_] != u')') ++at_;
+            if (!more()) invalid("Unterminated (?#...) comment.");
+            ++at_;
+            return;  // as a space: a quantifier after it takes what stood before
+        }
+        inline_options();
+    }
+
+    void named_group(char16_t close) {
+        ++at_;
+        if (more() && p_[at_] == u'-') refuse("a balancing group (?<-name>...)");
+        if (more() && is_digit(p_[at_])) refuse("a group named by a number (?<1>...)");
+        const std::u16string name = read_name();
+        if (name.empty()) invalid("Invalid group name: Group names must begin with a word character.");
+        if (more() && p_[at_] == u'-') refuse("a balancing group (?<name-name>...)");
+        if (!more() || p_[at_] != close) invalid("Invalid group name: Group names must begin with a word character.");
+        ++at_;
+        std::string text = utf8_of(name);
+        if (std::find(captures_.begin(), captures_.end(), text) != captures_.end())
+            refuse("the group name '" + text + "' given twice");
+        capture(std::move(text));
+    }
+
+    std::u16string read_name() {
+        const size_t from = at_;
+        while (at_ < p_.size() && is_word_unit(p_[at_])) ++at_;
+        return p_.substr(from, at_ - from);
+    }
+
+    // (?imnsx-imnsx) for the rest of the group, (?imnsx-imnsx: ...) for its own.
+    void inline_options() {
+        Options next = options_;
+        bool on = true;
+        for (; more(); ++at_) {
+            const char16_t c = p_[at_];
+            if (c == u'-') on = false;
+            else if (c == u'i') next.ignore_case = on;
+            else if (c == u'm') next.multiline = on;
+            else if (c == u's') next.single_line = on;
+            else if (c == u'x') next.spaced = on;
+            else if (c == u'n') next.explicit_capture = on;
+            else break;
+        }
+        if (more() && p_[at_] == u')') {
+            ++at_;
+            options_ = next;
+            last_ = Last::kNothing;
+            return;
+        }
+        if (more() && p_[at_] == u':') {
+            ++at_;
+            return push(next, u"(?:");
+        }
+        invalid("Unrecognized grouping construct.");
+    }
+
+    void close_group() {
+        if (frames_.empty()) invalid("Too many )'s.");
+        ++at_;
+        options_ = frames_.back().saved;
+        frames_.pop_back();
+        out_ += u')';
+        last_ = Last::kAtom;
+    }
+
+    // ---- escapes ----
+    [[noreturn]] void unrecognized(char16_t c) const { invalid("Unrecognized escape sequence \\" + utf8_of(std::u16string(1, c)) + "."); }
+
+    // The unit of an escape that stands for one, read from after its letter.
+    char16_t read_hex(size_t digits) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < digits; ++i, ++at_) {
+            if (!more()) invalid("Insufficient hexadecimal digits.");
+            const char16_t c = p_[at_];
+            const int digit = is_digit(c) ? c - u'0' : (c >= u'a' && c <= u'f') ? c - u'a' + 10 : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : -1;
+            if (digit < 0) invalid("Insufficient hexadecimal digits.");
+            value = value * 16 + uint32_t(digit);
+        }
+        return char16_t(value);
+    }
+    char16_t read_octal() {
+        uint32_t value = 0;
+        for (int i = 0; i < 3 && more() && p_[at_] >= u'0' && p_[at_] <= u'7'; ++i, ++at_) value = value * 8 + (p_[at_] - u'0');
+        return char16_t(value & 0xFF);
+    }
+    char16_t read_control() {
+        if (!more()) invalid("Missing control character.");
+        char16_t c = p_[at_++];
+        if (c >= u'a' && c <= u'z') c = char16_t(c - (u'a' - u'A'));
+        if (c < u'@' || c >= u'@' + 32) invalid("Unrecognized control character.");
+        return char16_t(c - u'@');
+    }
+    // A unit escape at `at_` (its letter), in a class or outside one; false where the letter is none.
+    bool unit_escape(char16_t& unit, bool in_class) {
+        const char16_t c = p_[at_];
+        if (in_class && c == u'b') return ++at_, unit = 0x08, true;
+        if (const UnitEscape* entry = find_entry(kUnitEscapes, c)) return ++at_, unit = entry->unit, true;
+        if (c == u'x') return ++at_, unit = read_hex(2), true;
+        if (c == u'u') return ++at_, unit = read_hex(4), true;
+        if (c == u'c') return ++at_, unit = read_control(), true;
+        if (c >= u'0' && c <= u'7' && (in_class || c == u'0')) return unit = read_octal(), true;
+        if (!is_word_unit(c)) return ++at_, unit = c, true;
+        return false;
+    }
+
+    // \p{Name} or \P{Name}, from its letter on: the matcher's text of it.
+    std::u16string category() {
+        const bool negated = p_[at_] == u'P';
+        ++at_;
+        if (!more() || p_[at_] != u'{') invalid("Incomplete \\p{X} character escape.");
+        const size_t from = ++at_;
+        while (at_ < p_.size() && p_[at_] != u'}') ++at_;
+        if (!more()) invalid("Incomplete \\p{X} character escape.");
+        const std::u16string name = p_.substr(from, at_ - from);
+        ++at_;
+        if (name.size() > 2 && name.compare(0, 2, u"Is") == 0) refuse("a Unicode block name \\p{" + utf8_of(name) + "}");
+        if (std::find(std::begin(kCategories), std::end(kCategories), name) == std::end(kCategories))
+            invalid("Unknown property '" + utf8_of(name) + "'.");
+        return (negated ? u"\\P{" : u"\\p{") + name + u"}";
+    }
+
+    void read_escape() {
+        if (!more()) invalid("Illegal \\ at end of pattern.");
+        const char16_t c = p_[at_];
+        if (c == u'b' || c == u'B') return atom(boundary(c == u'b'), 1);
+        if (const AnchorEscape* anchor = find_entry(kAnchorEscapes, c)) return atom(anchor->matcher, 1);
+        if (const SetEscape* set = find_entry(kSetEscapes, c))
+            return atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", 1);
+        if (c == u'p' || c == u'P') return atom(category(), 0);
+        if (c >= u'1' && c <= u'9') return numbered_reference();
+        if (c == u'k') {
+            ++at_;
+            if (!more() || (p_[at_] != u'<' && p_[at_] != u'\'')) invalid("Malformed \\k<...> named back reference.");
+            return angled_reference();
+        }
+        if ((c == u'<' || c == u'\'') && more(2) && is_word_unit(p_[at_ + 1])) return angled_reference();
+        char16_t unit;
+        if (!unit_escape(unit, false)) unrecognized(c);
+        write_unit(unit);
+        last_ = Last::kAtom;
+    }
+
+    void reference(std::string name, size_t number, bool escape) {
+        refs_.push_back({out_.size(), std::move(name), number, options_.ignore_case, escape});
+        last_ = Last::kAtom;
+    }
+    void numbered_reference() {
+        size_t number = 0;
+        while (more() && is_digit(p_[at_])) number = std::min<size_t>(number * 10 + (p_[at_++] - u'0'), INT32_MAX + size_t(1));
+        reference({}, number, true);
+    }
+    // \k<name>, \k<n>, \k'name' and \<name>, from the opening mark on.
+    void angled_reference() {
+        const char16_t close = p_[at_] == u'<' ? u'>' : u'\'';
+        ++at_;
+        const size_t from = at_;
+        size_t number = 0;
+        const bool numbered = more() && is_digit(p_[at_]);
+        if (numbered)
+            while (more() && is_digit(p_[at_])) number = std::min<size_t>(number * 10 + (p_[at_++] - u'0'), INT32_MAX + size_t(1));
+        else
+            read_name();
+        if (at_ == from || !more() || p_[at_] != close) invalid("Malformed \\k<...> named back reference.");
+        const std::u16string name = p_.substr(from, at_ - from);
+        ++at_;
+        reference(numbered ? std::string() : utf8_of(name), number, false);
+    }
+
+    // ---- classes ----
+    ClassMember class_member() {
+        ClassMember member;
+        const char16_t c = p_[at_];
+        if (c != u'\\') {
+            ++at_;
+            member.unit = c;
+            return member;
+        }
+        ++at_;
+        if (!more()) invalid("Illegal \\ at end of pattern.");
+        const char16_t letter = p_[at_];
+        member.shown = "\\" + utf8_of(std::u16string(1, letter));
+        if (const SetEscape* set = find_entry(kSetEscapes, letter)) {
+            ++at_;
+            member.is_set = true;
+            if (set->negated && set->letter == u'D') member.sets = u"\\P{Nd}";
+            else if (set->negated) member.complement = set->units;
+            else member.sets = set->units;
+            return member;
+        }
+        if (letter == u'p' || letter == u'P') {
+            member.is_set = true;
+            member.sets = category();
+            return member;
+        }
+        if (!unit_escape(member.unit, true)) unrecognized(letter);
+        return member;
+    }
+
+    ClassItems read_class() {
+        ClassItems items;
+        if (more() && p_[at_] == u'^') items.negated = true, ++at_;
+        for (bool first = true;; first = false) {
+            if (!more()) invalid("Unterminated [] set.");
+            if (p_[at_] == u']' && !first) {
+                ++at_;
+                return items;
+            }
+            if (!first && p_[at_] == u'-' && more(2) && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
+            ClassMember member = class_member();
+            const bool range = !member.is_set && more(2) && p_[at_] == u'-' && p_[at_ + 1] != u']';
+            if (range && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
+            if (member.is_set) {  // a hyphen after it is itself
+                if (!member.complement.empty()) items.complements.push_back(member.complement);
+                else items.sets += member.sets;
+                continue;
+            }
+            if (!range) {
+                items.ranges.push_back({member.unit, member.unit});
+                continue;
+            }
+            ++at_;
+            const ClassMember last = class_member();
+            if (last.is_set) invalid("Cannot include class " + last.shown + " in character range.");
+            if (last.unit < member.unit) invalid("[x-y] range in reverse order.");
+            items.ranges.push_back({member.unit, last.unit});
+        }
+    }
+
+    // The ranges and sets as the matcher's class members; without regard to
+    // case every range gains the partners of its units.
+    std::u16string members(const ClassItems& items) const {
+        std::u16string out;
+        for (const auto& [least, most] : items.ranges) {
+            append_unit(out, least);
+            if (most != least) out += u'-', append_unit(out, most);
+        }
+        if (options_.ignore_case) {
+            const std::u16string& partnered = units_with_partners();
+            for (const auto& [least, most] : items.ranges)
+                for (auto it = std::lower_bound(partnered.begin(), partnered.end(), least); it != partnered.end() && *it <= most; ++it)
+                    for (char16_t partner : same_letter_units(*it))
+                        if (partner < least || partner > most) append_unit(out, partner);
+        }
+        return out + items.sets;
+    }
+
+    // A class of sets whose complement it holds (\W, \S) as the matcher has
+    // no such member: an alternation of classes, or lookaheads for [^...].
+    void write_class(const ClassItems& items) {
+        last_ = Last::kAtom;
+        const std::u16string positive = members(items);
+        if (items.complements.empty()) {
+            out_ += items.negated ? u"[^" : u"[";
+            out_ += positive;
+            out_ += u']';
+            return;
+        }
+        out_ += u"(?:";
+        if (!items.negated) {
+            if (!positive.empty()) out_ += u"[" + positive + u"]|";
+            for (size_t i = 0; i < items.complements.size(); ++i) {
+                if (i) out_ += u'|';
+                out_ += u"[^" + std::u16string(items.complements[i]) + u"]";
+            }
+        } else {
+            if (!positive.empty()) out_ += u"(?![" + positive + u"])";
+            for (size_t i = 0; i + 1 < items.complements.size(); ++i) out_ += u"(?=[" + std::u16string(items.complements[i]) + u"])";
+            out_ += u"[" + std::u16string(items.complements.back()) + u"]";
+        }
+        out_ += u')';
+    }
+
+    // ---- numbering ----
+    // .NET numbers the unnamed groups first, then the named ones, each in
+    // the order they open; the matcher numbers all in that order.
+    PatternSyntax finish() {
+        PatternSyntax syntax;
+        syntax.groups.push_back(0);
+        for (size_t i = 0; i < captures_.size(); ++i)
+            if (captures_[i].empty()) syntax.groups.push_back(uint32_t(i + 1));
+        for (size_t i = 0; i < captures_.size(); ++i)
+            if (!captures_[i].empty()) {
+                syntax.names.push_back({captures_[i], syntax.groups.size()});
+                syntax.groups.push_back(uint32_t(i + 1));
+            }
+        size_t done = 0;
+        for (const Reference& ref : refs_) {
+            syntax.source.append(out_, done, ref.out_at - done);
+            done = ref.out_at;
+            const uint32_t group = matcher_group(syntax, ref);
+            std::string text = "\\g{" + std::to_string(group) + "}";
+            syntax.caseless_references |= ref.ignore_case;
+            if (ref.ignore_case) text = "(?:(?C\"" + std::to_string(group) + "\")(?i:" + text + "))";
+            else text = "(?:" + text + ")";
+            append_ascii(syntax.source, text);
+        }
+        syntax.source.append(out_, done, std::u16string::npos);
+        return syntax;
+    }
+
+    uint32_t matcher_group(const PatternSyntax& syntax, const Reference& ref) const {
+        if (!ref.name.empty()) {
+            for (const auto& [name, number] : syntax.names)
+                if (name == ref.name) return syntax.groups[number];
+            invalid("Reference to undefined group name '" + ref.name + "'.");
+        }
+        if (ref.number < syntax.groups.size() && ref.number > 0) return syntax.groups[ref.number];
+        if (ref.written_as_escape && ref.number > 9)
+            refuse("the escape \\" + std::to_string(ref.number) + ", which names no group and .NET reads as octal");
+        invalid("Reference to undefined group number " + std::to_string(ref.number) + ".");
+    }
+
+    const std::u16string& p_;
+    const std::string& shown_;
+    size_t at_ = 0;
+    std::u16string out_;
+    Options options_;
+    std::vector<Frame> frames_;
+    std::vector<std::string> captures_;  // in the order they open; a name, or empty
+    std::vector<Reference> refs_;
+    Last last_ = Last::kNothing;
+};
+
+}  // namespace
+
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown) {
+    return PatternReader(pattern, ignore_case, shown).read();
+}
+
+}  // namespace engine

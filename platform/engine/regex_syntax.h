@@ -1,0 +1,49 @@
+// A replace's pattern read as .NET reads a regular expression, and written
+// again in the syntax of the matcher beneath (pattern_match.h), so that what
+// it matches is what .NET's would. Pattern and text are UTF-16 units: `.`
+// takes one unit, a pair beyond the first plane is two.
+//
+// What the reader takes (kConstructs in regex_syntax.cpp lists it as data):
+//   anchors      ^ $ \A \Z \z \G \b \B; `$` and `\Z` also before a final
+//                line feed; (?m) lets ^ and $ stand at every line feed
+//   the dot      every unit but a line feed; (?s) every unit
+//   classes      [...] [^...] with ranges, a `]` first taken as itself;
+//                \w = [\p{L}\p{Mn}\p{Nd}\p{Pc}], \d = \p{Nd},
+//                \s = [\f\n\r\t\v\x85\p{Z}], their negations, \p{..} and
+//                \P{..} by general category; \b and \B by \w (and the
+//                joiners U+200C and U+200D, as .NET's boundary counts them)
+//   escapes      \a \b (in a class) \e \f \n \r \t \v \xhh \uhhhh \cX \0oo,
+//                and a backslash before any character that is no word's
+//   groups       ( ) (?: ) (?<name> ) (?'name' ), numbered as .NET numbers
+//                them (unnamed ones first); \1..\9 and higher, \k<n>,
+//                \k<name>, \k'name', \<name>; lookarounds (?= ) (?! ) (?<= )
+//                (?<! ), atomic groups (?> ), comments (?# )
+//   quantifiers  * + ? {n} {n,} {n,m}, each lazy with a `?` after it
+//   options      (?imnsx-imnsx) and (?imnsx-imnsx: ) as .NET reads them;
+//                n is explicit capture; i folds letters by the one fold
+//                (letter_case.h)
+// What .NET reads otherwise, or that the reader does not turn exactly (a
+// class less another, balancing groups, conditionals, block names in \p{Is..},
+// groups named by a number, a name given twice, nesting past the limit) is an
+// ArgumentException naming the construct and the pattern; so is what .NET
+// itself refuses, in .NET's words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct PatternSyntax {
+    std::u16string source;                               // in the matcher's syntax
+    std::vector<uint32_t> groups;                        // by .NET number (0 the match): the matcher's number
+    std::vector<std::pair<std::string, size_t>> names;   // each group's name with its .NET number
+    bool caseless_references = false;                    // a backreference compares without regard to case
+};
+
+// `shown` is the pattern as a refusal names it.
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown);
+
+}  // namespace engine

@@ -1,0 +1,314 @@
+"""A replace by pattern reads the pattern as .NET reads a regular expression
+and answers as .NET's Regex.Replace would: each case below carries .NET's
+answer. What the stand-in does not read exactly is refused by name before
+any cell changes; no text or pattern crashes or stalls the process, and a
+match whose backtracking has no end is refused as .NET's time-out is."""
+import json
+import re
+
+import pytest
+
+from support.patterns import replace_by_pattern, replaced_cell
+
+SIGMA, FINAL_SIGMA, LONG_S, KELVIN = "\u03c3", "\u03c2", "\u017f", "\u212a"
+
+# (pattern, replacement, cell text, the text after the replace); the
+# options a ReplaceOptions gives by default aside, case is kept.
+MATCHED = [
+    # anchors: escapes that are places, never letters
+    (r"\Aa", "X", "aa", "Xa"),
+    (r"\Ab", "X", "Ab", "Ab"),
+    (r"a\Z", "X", "aa\n", "aX\n"),
+    (r"a\Z", "X", "a\na", "a\nX"),
+    (r"a\z", "X", "aa\n", "aa\n"),
+    (r"a\z", "X", "aa", "aX"),
+    (r"c$", "X", "abc\n", "abX\n"),
+    (r"c$", "X", "c\nc\n", "c\nX\n"),
+    (r"^", ">", "a\nb", ">a\nb"),
+    (r"(?m)^", ">", "a\nb\n", ">a\n>b\n>"),
+    (r"(?m)c$", "X", "c\nc\n", "X\nX\n"),
+    (r"\Gx", "y", "xxax", "yyax"),
+    (r"\bcat\b", "X", "cat concat cat_ cat", "X concat cat_ X"),
+    (r"\b", "|", "caf\u00e9 au", "|caf\u00e9| |au|"),
+    (r"\B", "-", "ab c", "a-b c"),
+    (r"\e", "X", "e\x1b", "eX"),
+    # the dot: every unit but a line feed, one unit of a pair
+    (".", "X", "a\rb\n", "XXX\n"),
+    (".", "X", "\u2028\u0085", "XX"),
+    (r"a.b", "X", "a\nb", "a\nb"),
+    ("(?s).", "X", "a\n", "XX"),
+    ("^.$", "X", "\U0001F600", "\U0001F600"),
+    ("^..$", "X", "\U0001F600", "X"),
+    # classes by .NET's categories, over several scripts
+    (r"\w+", "X", "caf\u00e9", "X"),
+    (r"\w+", "X", "na\u00efve_x \u06634 \u0436\u03b4", "X X X"),
+    (r"\w", "X", "e\u0301", "XX"),            # a non-spacing mark is a word unit
+    (r"\w", "X", "\u0903\u00b2", "\u0903\u00b2"),  # a spacing mark and a digit of another kind are not
+    (r"\d", "X", "\u06635", "XX"),
+    (r"\d", "X", "\u00b2\u216b", "\u00b2\u216b"),
+    (r"\s", "X", "a\u00a0b\u2003c\x85d\u2029", "aXbXcXdX"),
+    (r"\s", "X", "\u200b", "\u200b"),
+    (r"[^\S]", "X", "a b\u00a0", "aXbX"),
+    (r"[\W\d]", "X", "a1 \u00e9", "aXX\u00e9"),
+    (r"[^\W\d]", "X", "a1 \u00e9_", "X1 XX"),
+    (r"\p{Lu}+", "X", "\u00c0B c\u0394", "X cX"),
+    (r"\P{L}", "_", "a1\u03b4", "a_\u03b4"),
+    ("[]a]+", "X", "a]]b", "Xb"),
+    ("[^]a]", "X", "a]b", "a]X"),
+    (r"[a\-z]", "X", "-b", "Xb"),
+    (r"[\b]", "X", "a\x08", "aX"),
+    (r"[\w-.]+", "X", "a-b.c d", "X X"),  # a hyphen after a class is itself
+    (r"\x41\u0042\cC\0", "X", "AB\x03\x00", "X"),
+    # named groups, numbered after the unnamed ones, and their replacements
+    (r"(?<y>\d{4})-(?<m>\d\d)", "${m}/${y}", "2024-03", "03/2024"),
+    (r"(?'w'\w+) (?<v>\w+)", "${v} ${w}", "hello world", "world hello"),
+    (r"(?<n>a)(b)", "$1$2", "ab", "ba"),
+    (r"(?<n>a)(b)", "$+", "ab", "a"),
+    (r"(?<n>x)?b", "[${n}]", "b", "[]"),
+    (r"(?<n>a)", "${m}", "a", "${m}"),
+    # backreferences
+    (r"(a)\k<1>", "X", "aab", "Xb"),
+    (r"(?<c>.)\k<c>", "X", "abbc", "aXc"),
+    (r"(?<c>.)\k'c'", "X", "xx", "X"),
+    (r"(.)\1", "X", "aab", "Xb"),
+    (r"(?<c>.)(.)\1", "X", "aba", "aba"),  # \1 is the unnamed group
+    # inline options as .NET reads them
+    (r"a(?i)b", "X", "aB AB", "X AB"),
+    (r"(?i:a)b", "X", "Ab AB", "X AB"),
+    ("(?x) a b # a comment", "X", "ab", "X"),
+    (r"(?x)a\ b", "X", "a b", "X"),
+    ("(?x)[ ]", "X", "a b", "aXb"),
+    (r"(?n)(a)(?<g>b)", "[$1|${g}]", "ab", "[b|b]"),
+    (r"(?s)a.b", "X", "a\nb", "X"),
+    (r"(?m)^b", "X", "a\nb", "a\nX"),
+    (r"(?i)stra\u00dfe", "X", "STRA\u00dfE", "X"),
+    ("\u03b4", "X", "\u0394\u03b4", "\u0394X"),
+    ("[a-c]", "X", "ABCa", "ABCX"),
+    (r"(.)\1", "X", "aA", "aA"),
+    # lazy quantifiers, lookarounds, atomic groups
+    (r"<.+?>", "X", "<a><b>", "XX"),
+    (r"a{2,}?", "X", "aaaaa", "XXa"),
+    (r"a+?", "X", "aaa", "XXX"),
+    (r"(?<=\$)\d+", "N", "$12 34", "$N 34"),
+    (r"\d+(?!px)", "N", "12px 34", "N2px N"),
+    (r"(?<!a)b", "X", "ab cb", "ab cX"),
+    (r"(?=(\d))", "[$1]", "a1", "a[1]1"),
+    (r"(?>a+)a", "X", "aaa", "aaa"),
+    (r"(?>a|ab)c", "X", "abc", "abc"),
+    # a match of no units: the next is sought one unit on
+    (r"x*", "-", "abc", "-a-b-c-"),
+    (r"a*", "X", "baaac", "XbXXcX"),
+    (r"(?=b)|b", "X", "b", "Xb"),
+]
+
+
+@pytest.mark.parametrize("pattern, replacement, text, expected", MATCHED)
+def test_a_pattern_answers_as_dotnet_answers(velto, book, pattern, replacement, text, expected):
+    cell, count = replaced_cell(velto, book, pattern, replacement, text)
+    assert count == (text != expected)
+    # As escapes: a lone half in a failure's report would end the test worker.
+    assert ascii(cell.value) == ascii(expected)
+
+
+# Without regard to case, letters fold by the one fold the engine's names
+# fold by: each by its simple uppercase mapping, so a letter with none of
+# its own (the Kelvin sign, capital sharp s, dotted capital I) stays apart
+# from the letters another fold would give it.
+FOLDED = [
+    ("\u03b4", "X", "\u0394\u03b4", "XX"),
+    ("\u0436", "X", "\u0416\u0436\u0416", "XXX"),
+    (SIGMA, "X", "\u03a3" + SIGMA + FINAL_SIGMA, "XXX"),
+    ("k", "X", "kK" + KELVIN, "XX" + KELVIN),
+    ("s", "X", "sS" + LONG_S, "XXX"),
+    ("\u00df", "X", "\u1e9e\u00df", "\u1e9eX"),
+    ("i", "X", "I\u0131\u0130", "XX\u0130"),
+    ("[a-c]+", "X", "ABCd", "Xd"),
+    ("[\u03b1-\u03b3]", "X", "\u0391\u0392\u0393\u0394", "XXX\u0394"),
+    ("[^a]", "X", "aAb", "aAX"),
+    (r"\x41", "X", "aA", "XX"),
+    (r"(.)\1", "X", "aA \u03b4\u0394 \u0436\u0416", "X X X"),
+    (r"(.)\1", "X", "k" + KELVIN, "k" + KELVIN),
+    (r"(?-i)\u03b4", "X", "\u0394\u03b4", "\u0394X"),
+    (r"(?-i:a)A", "X", "aa AA aA", "X AA X"),
+]
+
+
+@pytest.mark.parametrize("pattern, replacement, text, expected", FOLDED)
+def test_without_regard_to_case_letters_fold_by_the_one_fold(velto, book, pattern, replacement, text, expected):
+    cell, _ = replaced_cell(velto, book, pattern, replacement, text, case_sensitive=False)
+    assert ascii(cell.value) == ascii(expected)
+
+
+@pytest.fixture
+def kept(book):
+    """Cells that each refused replace below would otherwise have changed."""
+    grid = book.worksheets[0].vevad
+    texts = ["xa", "b x", "ab", "\u0131I"]
+    for row, text in enumerate(texts):
+        grid.get(row, 0).put_value(text)
+    return book, grid, texts
+
+
+def texts_of(grid, count):
+    return [grid.get(row, 0).value for row in range(count)]
+
+
+@pytest.mark.parametrize("pattern, construct", [
+    ("[a-z-[aeiou]]", r"a class less another"),
+    ("(?<x-y>a)", r"a balancing group"),
+    ("(?<-y>a)", r"a balancing group"),
+    (r"\p{IsGreek}", r"a Unicode block name \\p\{IsGreek\}"),
+    ("(?(a)a|b)", r"a conditional"),
+    ("(?<1>a)", r"a group named by a number"),
+    ("(?<n>a)|(?<n>b)", r"the group name 'n' given twice"),
+    ("(?<=a+)b", r"a lookbehind of no fixed length"),
+    ("a{70000}", r"a repeat count above 65535"),
+    (r"(a)\11", r"the escape \\11, which names no group"),
+    ("(" * 201 + "a" + ")" * 201, r"groups nested deeper than 200"),
+], ids=["class less another", "balancing", "balancing without a name", "block name", "conditional",
+        "numbered name", "name twice", "lookbehind of no fixed length", "repeat count", "octal escape", "nesting"])
+def test_what_the_stand_in_does_not_read_is_refused_by_name(velto, kept, pattern, construct):
+    book, grid, texts = kept
+    with pytest.raises(RuntimeError) as raised:
+        replace_by_pattern(velto, book, pattern, "X")
+    message = str(raised.value)
+    assert message.startswith("Proxy error(System.ArgumentException): '%s' holds " % pattern)
+    assert message.endswith(", which the stand-in's patterns do not read")
+    assert re.search(construct, message)
+    assert texts_of(grid, len(texts)) == texts
+
+
+def test_a_backreference_the_matcher_would_fold_otherwise_is_refused(velto, kept):
+    # The one fold takes dotless i for I; the matcher's caseless comparison
+    # does not, so the replace cannot answer as the fold does.
+    book, grid, texts = kept
+    with pytest.raises(RuntimeError, match=r"ArgumentException\): '\(\.\)\\1' holds a backreference that compares "
+                                           r"U\+0131 and U\+0049 without regard to case"):
+        replace_by_pattern(velto, book, r"(.)\1", "X", case_sensitive=False)
+    assert texts_of(grid, len(texts)) == texts
+
+
+@pytest.mark.parametrize("pattern, reason", [
+    ("(", "Not enough \\)'s"),
+    (")", "Too many \\)'s"),
+    ("*a", "Quantifier '\\*' following nothing"),
+    ("a**", "Nested quantifier '\\*'"),
+    (r"\q", r"Unrecognized escape sequence \\q"),
+    (r"\_", r"Unrecognized escape sequence \\_"),
+    (r"(a)\2", "Reference to undefined group number 2"),
+    (r"\k<x>", "Reference to undefined group name 'x'"),
+    (r"\k", r"Malformed \\k<\.\.\.> named back reference"),
+    ("[a", r"Unterminated \[\] set"),
+    ("[z-a]", r"\[x-y\] range in reverse order"),
+    (r"[a-\d]", r"Cannot include class \\d in character range"),
+    (r"\p{Foo}", "Unknown property 'Foo'"),
+    ("a{3,2}", r"Illegal \{x,y\} with x > y"),
+    ("(?<>a)", "Invalid group name"),
+    ("(?z)", "Unrecognized grouping construct"),
+    ("\\", r"Illegal \\ at end of pattern"),
+])
+def test_what_dotnet_refuses_is_refused_in_its_words(velto, kept, pattern, reason):
+    book, grid, texts = kept
+    with pytest.raises(RuntimeError) as raised:
+        replace_by_pattern(velto, book, pattern, "X")
+    message = str(raised.value)
+    assert message.startswith("Proxy error(System.ArgumentException): '%s' is not a regular expression: " % pattern)
+    assert re.search(reason, message)
+    assert texts_of(grid, len(texts)) == texts
+
+
+def test_a_refused_cell_among_many_changes_none(velto, book):
+    # The refusal comes from a cell after others already matched.
+    grid = book.worksheets[0].vevad
+    grid.get(0, 0).put_value("aa")
+    grid.get(1, 0).put_value("a" * 40)
+    with pytest.raises(RuntimeError, match="RegexMatchTimeoutException"):
+        replace_by_pattern(velto, book, "(a+)+[bc]|aa", "X")
+    assert texts_of(grid, 2) == ["aa", "a" * 40]
+
+
+# ---- long texts and runaway patterns, in a child -----------------------------------
+# A matcher that recursed once a unit ended the process here; one without a
+# bound on its backtracking never answered.
+LONG = """
+import json, time
+import zorvex.velto as velto
+out = {}
+def replace(text, pattern, whole=False):
+    book = velto.Workbook()
+    cell = book.worksheets.get(0).vevad.get(0, 0)
+    cell.put_value(text)
+    options = velto.ReplaceOptions()
+    options.regex_key = True
+    options.match_entire_cell_contents = whole
+    try:
+        count = book.replace(pattern, "X", options)
+        return [count, cell.value]
+    except RuntimeError as e:
+        return [str(e), cell.value == text]
+text = "ab" * 16383 + "a"
+for pattern in [".*", "[ab]+", "(ab)+", "(a|b)*", "a.*b"]:
+    out[pattern] = replace(text, pattern)
+    out["whole " + pattern] = replace(text, pattern, True)
+out["folded"] = replace(text, r"(?i)(.)\\1*")
+out["deep"] = replace("a", "(" * 100000 + "a" + ")" * 100000)
+for pattern in ["(a+)+b", "(a+)+[bc]", "(a*)*[bc]", "(a|a)+[bc]"]:
+    started = time.perf_counter()
+    out["40 " + pattern] = replace("a" * 40, pattern) + [time.perf_counter() - started]
+print(json.dumps(out))
+"""
+
+# .NET's answers over "ab" * 16383 + "a": the text, replaced
+LONG_ANSWERS = {
+    ".*": [1, "XX"],                              # the whole text, then the empty match at its end
+    "[ab]+": [1, "X"],
+    "(ab)+": [1, "Xa"],
+    "(a|b)*": [1, "XX"],
+    "a.*b": [1, "Xa"],
+    "whole .*": [1, "X"],
+    "whole [ab]+": [1, "X"],
+    "whole (ab)+": [0, None],
+    "whole (a|b)*": [1, "X"],
+    "whole a.*b": [0, None],
+    "folded": [1, "X" * 32767],                   # a backreference without regard to case, interpreted
+}
+
+
+def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
+    done = run(LONG, timeout=120)
+    assert done.returncode == 0, done
+    out = json.loads(done.lines[-1])
+    text = "ab" * 16383 + "a"
+    for key, (count, value) in LONG_ANSWERS.items():
+        assert out[key] == [count, text if value is None else value], key
+    assert out["deep"][0].startswith("Proxy error(System.ArgumentException): '(((")
+    assert out["deep"][0].endswith("holds groups nested deeper than 200, which the stand-in's patterns do not read")
+    # a pattern whose last unit the text never holds fails at once
+    assert out["40 (a+)+b"][:2] == [0, "a" * 40]
+    for pattern in ["(a+)+[bc]", "(a*)*[bc]", "(a|a)+[bc]"]:
+        message, unchanged, _ = out["40 " + pattern]
+        assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
+                                  "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
+        assert unchanged is True
+
+
+# ---- a new text past the cap -------------------------------------------------------------
+
+def test_a_new_text_past_the_cap_is_refused_with_its_whole_length(velto, book):
+    grid = book.worksheets[0].vevad
+    grid.get(0, 0).put_value("b" * 6000)
+    grid.get(1, 0).put_value("bb")
+    with pytest.raises(RuntimeError) as raised:
+        replace_by_pattern(velto, book, "b", "$_")
+    assert str(raised.value) == ("Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; "
+                                 "the text has 36000000.")
+    assert texts_of(grid, 2) == ["b" * 6000, "bb"]
+
+
+def test_a_new_text_at_the_cap_is_taken(velto, book):
+    cell = book.worksheets[0].vevad.get(0, 0)
+    cell.put_value("ab")
+    assert replace_by_pattern(velto, book, "b", "c" * 32766) == 1
+    assert cell.value == "a" + "c" * 32766
+    with pytest.raises(RuntimeError, match="holds at most 32767 characters; the text has 32768"):
+        replace_by_pattern(velto, book, "a", "dd")
