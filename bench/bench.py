@@ -9,15 +9,19 @@
    the bulk forms of the same (Range.value and import_object_array against
    openpyxl's append and iter_rows(values_only=True), and the writes against
    the C-API baseline's bulk write).
+3. A JSON import of the task's values (JsonUtility.import_data over the text
+   json.dumps writes of its rows), beside import_object_array of the same
+   rows, over 100,000 cells (--json-cells).
 
 Every figure is printed with its ratio against its goal. Run with the package
 tree and the build's bench folder on the path:
 
-    PYTHONPATH=build/<tag>/tree:build/<tag>/bench python3 bench/bench.py [--cells N] [--calls N]
+    PYTHONPATH=build/<tag>/tree:build/<tag>/bench python3 bench/bench.py [--cells N] [--calls N] [--json-cells N]
 """
 import argparse
 import datetime
 import gc
+import json
 import time
 
 import _velto_baseline as baseline
@@ -262,15 +266,58 @@ def print_task(cells):
         print("  (openpyxl columns empty: install python3-openpyxl)")
 
 
+# ---- a JSON import ----------------------------------------------------------------------
+
+def best_seconds(run, repeat=3):
+    return min(seconds(run) for _ in range(repeat))
+
+
+def json_import(cells):
+    """Seconds of a JSON import of the rows and of import_object_array of the
+    same rows, each the best of 3 into a fresh sheet; and the text's size."""
+    data = rows_of(task_values(cells))
+    text = json.dumps(data)
+
+    def fresh():
+        return velto.Workbook().worksheets.get(0).vevad
+
+    def import_json():
+        grid = fresh()
+        velto.utility.JsonUtility.import_data(text, grid, 0, 0, None)
+        assert grid.get(len(data) - 1, COLUMNS - 1).value == data[-1][-1]
+
+    def import_rows():
+        grid = fresh()
+        for r, line in enumerate(data):
+            grid.import_object_array(line, r, 0, False)
+
+    return best_seconds(import_json), best_seconds(import_rows), len(text)
+
+
+def print_json_import(cells):
+    cells -= cells % COLUMNS
+    ours, base, size = json_import(cells)
+    print()
+    print("A JSON import: %d cells (the task's values), a text of %d bytes, seconds, best of 3 into a fresh sheet"
+          % (cells, size))
+    print("  goal: within 2x import_object_array per row of the same values")
+    header = "  %-48s %9s %9s %7s  %s"
+    print(header % ("step", "module", "baseline", "x base", "verdict"))
+    print(header % ("JsonUtility.import_data / import_object_array", "%.3f" % ours, "%.3f" % base,
+                    "%.2f" % (ours / base), "goal %s" % ("met" if ours / base <= 2 else "missed")))
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--cells", type=int, default=1_000_000, help="cells of the openpyxl task (default 1,000,000)")
     parser.add_argument("--calls", type=int, default=200_000, help="calls per run of each common call (default 200,000)")
+    parser.add_argument("--json-cells", type=int, default=100_000, help="cells of the JSON import (default 100,000)")
     args = parser.parse_args(argv)
-    if args.cells < COLUMNS:
-        parser.error("--cells must be at least %d" % COLUMNS)
+    if min(args.cells, args.json_cells) < COLUMNS:
+        parser.error("--cells and --json-cells must be at least %d" % COLUMNS)
     print_calls(args.calls)
     print_task(args.cells)
+    print_json_import(args.json_cells)
 
 
 if __name__ == "__main__":

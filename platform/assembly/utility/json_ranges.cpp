@@ -201,7 +201,7 @@ void put(engine::Vevad& cells, int32_t row, int32_t column, const JsonScalar& it
     std::optional<engine::CellValue> written = planned_value(item, settings, cells.uses_1904_dates());
     if (!written) return;
     cells.set_value(row, column, *written);
-    if (is_empty(*written)) return;
+    if (is_empty(*written) || (settings.number_format.empty() && settings.date_format.empty())) return;
     const engine::CellValue value = cells.value(row, column);
     const bool date = std::holds_alternative<engine::DateTime>(value);
     const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
