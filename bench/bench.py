@@ -9,15 +9,19 @@
    the bulk forms of the same (Range.value and import_object_array against
    openpyxl's append and iter_rows(values_only=True), and the writes against
    the C-API baseline's bulk write).
+3. A JSON import of the task's values (JsonUtility.import_data over the text
+   json.dumps writes of its rows), beside import_object_array of the same
+   rows, over 100,000 cells (--json-cells).
 
 Every figure is printed with its ratio against its goal. Run with the package
 tree and the build's bench folder on the path:
 
-    PYTHONPATH=build/<tag>/tree:build/<tag>/bench python3 bench/bench.py [--cells N] [--calls N]
+    PYTHONPATH=build/<tag>/tree:build/<tag>/bench python3 bench/bench.py [--cells N] [--calls N] [--json-cells N]
 """
 import argparse
 import datetime
 import gc
+import json
 import time
 
 import _velto_baseline as baseline
@@ -262,6 +266,15 @@ def print_task(cells):
         print("  (openpyxl columns empty: install python3-openpyxl)")
 
 
+# ---- two roads over the same cells, the one within 2x of the other -------------------
+
+def print_within_2x(titles, step, ours, base):
+    header = "  %-48s %9s %9s %7s  %s"
+    print(header % (("step",) + titles + ("verdict",)))
+    print(header % (step, "%.3f" % ours, "%.3f" % base, "%.2f" % (ours / base),
+                    "goal %s" % ("met" if ours / base <= 2 else "missed")))
+
+
 # ---- a replace by pattern against a plain one -----------------------------------------
 
 def replace_seconds(cells, key, regex):
@@ -287,11 +300,46 @@ def print_replace(cells):
     print()
     print("Replace over %d cells of one sheet ('row 12 of 34'), best of 3, seconds" % cells)
     print("  goal: the pattern within 2x the plain replace of the same cells")
-    header = "  %-48s %9s %9s %7s  %s"
-    print(header % ("step", "pattern", "plain", "x plain", "verdict"))
     pattern, plain = replace_seconds(cells, r"\d+", True), replace_seconds(cells, "of", False)
-    print(header % (r"replace by pattern \d+ / plain replace 'of'", "%.3f" % pattern, "%.3f" % plain,
-                    "%.2f" % (pattern / plain), "goal %s" % ("met" if pattern / plain <= 2 else "missed")))
+    print_within_2x(("pattern", "plain", "x plain"), r"replace by pattern \d+ / plain replace 'of'", pattern, plain)
+
+
+# ---- a JSON import ----------------------------------------------------------------------
+
+def best_seconds(run, repeat=3):
+    return min(seconds(run) for _ in range(repeat))
+
+
+def json_import(cells):
+    """Seconds of a JSON import of the rows and of import_object_array of the
+    same rows, each the best of 3 into a fresh sheet; and the text's size."""
+    data = rows_of(task_values(cells))
+    text = json.dumps(data)
+
+    def fresh():
+        return velto.Workbook().worksheets.get(0).vevad
+
+    def import_json():
+        grid = fresh()
+        velto.utility.JsonUtility.import_data(text, grid, 0, 0, None)
+        assert grid.get(len(data) - 1, COLUMNS - 1).value == data[-1][-1]
+
+    def import_rows():
+        grid = fresh()
+        for r, line in enumerate(data):
+            grid.import_object_array(line, r, 0, False)
+
+    return best_seconds(import_json), best_seconds(import_rows), len(text)
+
+
+def print_json_import(cells):
+    cells -= cells % COLUMNS
+    ours, base, size = json_import(cells)
+    print()
+    print("A JSON import: %d cells (the task's values), a text of %d bytes, seconds, best of 3 into a fresh sheet"
+          % (cells, size))
+    print("  goal: within 2x import_object_array per row of the same values")
+    print_within_2x(("module", "baseline", "x base"), "JsonUtility.import_data / import_object_array", ours, base)
 
 
 def main(argv=None):
@@ -300,12 +348,14 @@ def main(argv=None):
     parser.add_argument("--calls", type=int, default=200_000, help="calls per run of each common call (default 200,000)")
     parser.add_argument("--replace-cells", type=int, default=100_000,
                         help="cells of the replace by pattern and the plain one (default 100,000)")
+    parser.add_argument("--json-cells", type=int, default=100_000, help="cells of the JSON import (default 100,000)")
     args = parser.parse_args(argv)
-    if args.cells < COLUMNS or args.replace_cells < COLUMNS:
-        parser.error("--cells and --replace-cells must be at least %d" % COLUMNS)
+    if min(args.cells, args.replace_cells, args.json_cells) < COLUMNS:
+        parser.error("--cells, --replace-cells and --json-cells must be at least %d" % COLUMNS)
     print_calls(args.calls)
     print_task(args.cells)
     print_replace(args.replace_cells)
+    print_json_import(args.json_cells)
 
 
 if __name__ == "__main__":

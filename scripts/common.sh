@@ -20,6 +20,7 @@ ensure_packages() {
     command -v python3-dbg >/dev/null || missing+=(python3-dbg)
     compgen -G "/usr/include/python3*d/pyconfig.h" >/dev/null || missing+=(python3-dbg)
     [ -f /usr/include/pybind11/pybind11.h ] || missing+=(pybind11-dev)
+    [ -f /usr/include/rapidjson/reader.h ] || missing+=(rapidjson-dev)
     command -v valgrind >/dev/null || missing+=(valgrind)
     command -v pdftotext >/dev/null || missing+=(poppler-utils)
     pkg-config --exists libpcre2-16 2>/dev/null || missing+=(libpcre2-dev pkg-config)

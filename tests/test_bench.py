@@ -12,7 +12,7 @@ def test_the_benchmark_runs_and_reports_every_figure():
     bench = os.path.join(os.path.dirname(TREE), "bench")
     if not os.path.isdir(bench):
         pytest.skip("the build has no bench folder")
-    code = "import runpy, sys; sys.path.insert(0, %r); sys.argv = ['bench', '--cells', '60', '--calls', '50', '--replace-cells', '60']; " \
+    code = "import runpy, sys; sys.path.insert(0, %r); sys.argv = ['bench', '--cells', '60', '--calls', '50', '--replace-cells', '60', '--json-cells', '60']; " \
            "runpy.run_path(%r, run_name='__main__')" % (bench, os.path.join(ROOT, "bench", "bench.py"))
     done = run_python(code)
     assert done.returncode == 0, done
@@ -22,7 +22,7 @@ def test_the_benchmark_runs_and_reports_every_figure():
     # everywhere); a row's verdict is given where its anchor is.
     rows = ["no-op entry point", "property get", "property set", "method, one int", "int getter", "overload at its last",
             "overload late", "new wrapper", "write into a fresh sheet", "write over a filled sheet", "read back",
-            "replace by pattern"]
+            "replace by pattern", "JsonUtility.import_data / import_object_array"]
     for row in rows:
         assert any(line.strip().startswith(row) for line in lines), (row, lines)
     assert any("no-op entry point" in line and "C-API goal" in line for line in lines)

@@ -2,15 +2,12 @@
 // writes the rows of a range as arrays, or as objects keyed by the first
 // row when it is a header row; the import reads an array of arrays, of
 // objects (their keys become a title row unless titles are ignored) or of
-// plain values, one row each, and answers the number of rows and columns it
-// wrote, or no array when it wrote nothing. Text that is no JSON of these
-// forms is refused.
+// plain values, one row each (read by json_rows.h), and answers the number
+// of rows and columns it wrote, or no array when it wrote nothing.
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -23,12 +20,11 @@
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_utility.h"
+#include "json_rows.h"
 
 using namespace standin;
 
 namespace {
-
-[[noreturn]] void refuse(const std::string& message) { engine::fail(engine::exception_types::kFormat, message); }
 
 // ---- writing ------------------------------------------------------------------------
 struct ExportSettings {
@@ -138,142 +134,6 @@ ClrPyObject export_with(ClrHandle range, ClrHandle options) {
 }
 
 // ---- reading ------------------------------------------------------------------------
-struct Json;
-using JsonArray = std::vector<Json>;
-using JsonObject = std::vector<std::pair<std::string, Json>>;
-struct Json {
-    std::variant<std::monostate, bool, double, std::string, JsonArray, JsonObject> value;
-};
-
-// Each array or object the parser enters is one level deeper on the stack,
-// in the parse and again when the value is freed: text nested beyond the
-// limit is refused before the next level is entered.
-struct Parser {
-    const std::string& text;
-    size_t at = 0;
-    int64_t depth = 0;
-
-    void enter() {
-        if (++depth > engine::limits::kJsonNesting.most)
-            engine::fail(engine::exception_types::kArgument,
-                         "The JSON text nests arrays and objects deeper than its nesting limit of " +
-                             std::to_string(engine::limits::kJsonNesting.most) + " levels, at position " +
-                             std::to_string(at) + ". (Parameter 'json')");
-    }
-
-    void space() {
-        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
-    }
-    bool take(char c) {
-        space();
-        if (at < text.size() && text[at] == c) return ++at, true;
-        return false;
-    }
-    void expect(char c) {
-        if (!take(c)) refuse("The JSON text has no '" + std::string(1, c) + "' at position " + std::to_string(at) + ".");
-    }
-    bool word(const char* w) {
-        const std::string s(w);
-        if (text.compare(at, s.size(), s) != 0) return false;
-        at += s.size();
-        return true;
-    }
-    std::string string() {
-        expect('"');
-        std::string out;
-        while (at < text.size() && text[at] != '"') {
-            char c = text[at++];
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (at >= text.size()) break;
-            const char e = text[at++];
-            const std::string plain = "\"\\/bfnrt", meant = "\"\\/\b\f\n\r\t";
-            const size_t k = plain.find(e);
-            if (k == std::string::npos) refuse("The JSON text has an escape the stand-in does not read.");
-            out += meant[k];
-        }
-        expect('"');
-        return out;
-    }
-    Json value() {
-        space();
-        if (at >= text.size()) refuse("The JSON text ends before a value.");
-        const char c = text[at];
-        if (c == '"') return {string()};
-        if (c == '[') {
-            enter();
-            ++at;
-            JsonArray items;
-            if (!take(']')) {
-                do items.push_back(value());
-                while (take(','));
-                expect(']');
-            }
-            --depth;
-            return {std::move(items)};
-        }
-        if (c == '{') {
-            enter();
-            ++at;
-            JsonObject members;
-            if (!take('}')) {
-                do {
-                    space();
-                    std::string key = string();
-                    expect(':');
-                    members.emplace_back(std::move(key), value());
-                } while (take(','));
-                expect('}');
-            }
-            --depth;
-            return {std::move(members)};
-        }
-        if (word("true")) return {true};
-        if (word("false")) return {false};
-        if (word("null")) return {};
-        return {number()};
-    }
-
-    // Only JSON's own numbers: a word such as NaN or inf, a hexadecimal, a
-    // plus sign, a bare point or a leading zero would otherwise be read by
-    // strtod as the number it means to C.
-    double number() {
-        const size_t start = at;
-        size_t end = start;
-        auto digits = [&] {
-            const size_t from = end;
-            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-            return end > from;
-        };
-        if (end < text.size() && text[end] == '-') ++end;
-        bool read = end < text.size() && text[end] == '0' ? (++end, true) : digits();
-        if (read && end < text.size() && text[end] == '.') read = (++end, digits());
-        if (read && end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-            ++end;
-            if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
-            read = digits();
-        }
-        if (!read || (end < text.size() && !ends_value(text[end]))) refuse_word(start, "no JSON value");
-        const double value = std::strtod(text.c_str() + start, nullptr);
-        if (!std::isfinite(value)) refuse_word(start, "a number beyond what a cell holds");
-        at = end;
-        return value;
-    }
-    static bool ends_value(char c) { return c == ',' || c == ']' || c == '}' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    // Names the text that stands at `start`, up to where a value would end.
-    [[noreturn]] void refuse_word(size_t start, const char* what) {
-        size_t end = start;
-        while (end < text.size() && !ends_value(text[end]) &&
-               (end - start < 32 || (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80))  // whole characters
-            ++end;
-        if (end == start) refuse("The JSON text has no value at position " + std::to_string(start) + ".");
-        refuse("The JSON text has '" + text.substr(start, end - start) + "' at position " + std::to_string(start) +
-               ", which is " + what + ".");
-    }
-};
-
 // What the layout options ask of an import.
 struct ImportSettings {
     bool ignore_title = false;
@@ -307,18 +167,17 @@ ImportSettings import_settings(const ClrObject* layout) {
 
 // What a value puts into its cell; nothing for a null the settings skip. A
 // JSON text converts as the same text typed into a cell would.
-std::optional<engine::CellValue> planned_value(const Json& item, const ImportSettings& settings, bool date1904) {
-    if (std::holds_alternative<std::monostate>(item.value))
+std::optional<engine::CellValue> planned_value(const JsonScalar& item, const ImportSettings& settings, bool date1904) {
+    if (std::holds_alternative<std::monostate>(item))
         return settings.ignore_null ? std::nullopt : std::optional<engine::CellValue>(engine::CellValue());
-    if (const bool* truth = std::get_if<bool>(&item.value)) return engine::CellValue(*truth);
-    if (const double* number = std::get_if<double>(&item.value)) {
+    if (const bool* truth = std::get_if<bool>(&item)) return engine::CellValue(*truth);
+    if (const double* number = std::get_if<double>(&item)) {
         if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0)
             return engine::CellValue(static_cast<int32_t>(*number));
         return engine::CellValue(*number);
     }
-    if (const std::string* text = std::get_if<std::string>(&item.value))
-        return settings.convert ? engine::convert_text(*text, date1904) : engine::CellValue(*text);
-    return std::nullopt;
+    const std::string& text = std::get<std::string>(item);
+    return settings.convert ? engine::convert_text(text, date1904) : engine::CellValue(text);
 }
 
 // What an import gives its cells beside their values, given only once the
@@ -337,50 +196,18 @@ struct CellFormats {
 
 // The value, written into `cells` at the cell, with the format the options
 // give numbers and dates noted for it.
-void put(engine::Vevad& cells, int32_t row, int32_t column, const Json& item, const ImportSettings& settings,
+void put(engine::Vevad& cells, int32_t row, int32_t column, const JsonScalar& item, const ImportSettings& settings,
          CellFormats& formats) {
     std::optional<engine::CellValue> written = planned_value(item, settings, cells.uses_1904_dates());
     if (!written) return;
     cells.set_value(row, column, *written);
-    if (is_empty(*written)) return;
+    if (is_empty(*written) || (settings.number_format.empty() && settings.date_format.empty())) return;
     const engine::CellValue value = cells.value(row, column);
     const bool date = std::holds_alternative<engine::DateTime>(value);
     const bool number = std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
                         std::holds_alternative<double>(value);
     const std::string& code = date ? settings.date_format : number ? settings.number_format : std::string();
     if (!code.empty()) formats.codes.emplace_back(engine::CellKey{row, column}, code);
-}
-
-// Refused before anything is written: the stand-in lays out rows of plain
-// values, not values nested inside them.
-void refuse_nested(const JsonArray& rows) {
-    auto nested = [](const Json& value) {
-        return std::holds_alternative<JsonArray>(value.value) || std::holds_alternative<JsonObject>(value.value);
-    };
-    for (const Json& item : rows) {
-        bool deep = false;
-        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value))
-            deep = std::any_of(cells->begin(), cells->end(), nested);
-        else if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
-            deep = std::any_of(members->begin(), members->end(), [&](const auto& m) { return nested(m.second); });
-        if (deep)
-            engine::fail(engine::exception_types::kNotSupported,
-                         "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
-    }
-}
-
-// The text is measured before it is read into values: each value but the
-// first follows a comma outside the texts, and each takes a cell, so a text
-// of more values than one call writes is refused before it is held twice.
-void measure_json(const std::string& text) {
-    int64_t values = 1;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ',') ++values;
-        else if (text[i] == '"')
-            for (++i; i < text.size() && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
-    }
-    if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
 }
 
 // Whatever writes the cells refuses, the grid is as it was.
@@ -391,57 +218,22 @@ void writing_whole(engine::Vevad& grid, int32_t row, int32_t column, int64_t row
     grid.write_whole({row, column, row + int32_t(rows) - 1, column + int32_t(columns) - 1}, write);
 }
 
-// The keys of the rows' objects, each once, by the order they are first
-// met, with each key's column: looked up, not searched, so that objects of
-// many keys read in time linear in them.
-struct Titles {
-    std::vector<std::string> keys;
-    std::unordered_map<std::string, int32_t> places;
-};
-Titles titles_of(const JsonArray& rows) {
-    Titles out;
-    for (const Json& item : rows)
-        if (const JsonObject* members = std::get_if<JsonObject>(&item.value))
-            for (const auto& [key, _] : *members)
-                if (out.places.emplace(key, static_cast<int32_t>(out.keys.size())).second) out.keys.push_back(key);
-    return out;
-}
-
-// The widest row, the titles counted as one.
-int64_t width_of(const JsonArray& rows, const Titles& titles) {
-    int64_t widest = static_cast<int64_t>(titles.keys.size());
-    for (const Json& item : rows)
-        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) widest = std::max<int64_t>(widest, cells->size());
-        else if (!std::holds_alternative<JsonObject>(item.value)) widest = std::max<int64_t>(widest, 1);
-    return widest;
-}
-
-// Each value of the rows at the cell it goes to, from `row` on: an array's
-// values side by side, an object's under their titles, a plain value alone.
+// Each value of the rows at the cell it goes to, the first row at `row`.
 template <class Place>
-void lay_out(const Titles& titles, const JsonArray& rows, int32_t row, int32_t column, Place&& place) {
-    for (const Json& item : rows) {
-        if (const JsonArray* cells = std::get_if<JsonArray>(&item.value)) {
-            for (size_t c = 0; c < cells->size(); ++c) place(row, column + static_cast<int32_t>(c), (*cells)[c]);
-        } else if (const JsonObject* members = std::get_if<JsonObject>(&item.value)) {
-            for (const auto& [key, value] : *members) place(row, column + titles.places.at(key), value);
-        } else {
-            place(row, column, item);
-        }
-        ++row;
-    }
+void lay_out(const JsonRows& rows, int32_t row, int32_t column, Place&& place) {
+    rows.each([&](int32_t r, int32_t c, const JsonScalar& value) { place(row + r, column + c, value); });
 }
 
 // The cells are written one by one, so what the sheet's guards hold to
 // rules (a table's header cells) is shown to them all before the first.
-void check_planned(const engine::Worksheet& sheet, const Titles& titles, const JsonArray& rows, int32_t row,
-                   int32_t column, const ImportSettings& settings) {
+void check_planned(const engine::Worksheet& sheet, const JsonRows& rows, int32_t row, int32_t column,
+                   const ImportSettings& settings) {
     const engine::Vevad& grid = sheet.vevad();
     engine::CellWrites planned;
-    const bool title_row = !titles.keys.empty() && !settings.ignore_title;
-    for (size_t c = 0; title_row && c < titles.keys.size(); ++c)
-        planned.push_back({row, column + static_cast<int32_t>(c), titles.keys[c]});
-    lay_out(titles, rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const Json& item) {
+    const bool title_row = !rows.titles.empty() && !settings.ignore_title;
+    for (size_t c = 0; title_row && c < rows.titles.size(); ++c)
+        planned.push_back({row, column + static_cast<int32_t>(c), rows.titles[c]});
+    lay_out(rows, row + (title_row ? 1 : 0), column, [&](int32_t r, int32_t c, const JsonScalar& item) {
         if (std::optional<engine::CellValue> value = planned_value(item, settings, grid.uses_1904_dates()))
             planned.push_back({r, c, std::move(*value)});
     });
@@ -451,30 +243,21 @@ void check_planned(const engine::Worksheet& sheet, const Titles& titles, const J
 // The rows and columns written at (row, column).
 std::pair<int32_t, int32_t> import_json(engine::WorksheetPtr sheet, const BookPtr& book, const std::string& text,
                                         int32_t row, int32_t column, const ImportSettings& settings) {
-    measure_json(text);
-    Parser parser{text};
-    Json root = parser.value();
-    parser.space();
-    if (parser.at != text.size()) refuse("The JSON text goes on after its value.");
-    JsonArray rows;
-    if (JsonArray* items = std::get_if<JsonArray>(&root.value)) rows = std::move(*items);
-    else rows.push_back(std::move(root));
-    refuse_nested(rows);
-    const Titles titles = titles_of(rows);
-    const bool title_row = !titles.keys.empty() && !settings.ignore_title;
-    const int64_t height = static_cast<int64_t>(rows.size()) + title_row, width = width_of(rows, titles);
+    const JsonRows rows = read_json_rows(text);
+    const bool title_row = !rows.titles.empty() && !settings.ignore_title;
+    const int64_t height = rows.row_count() + title_row, width = rows.width;
     engine::check_block(row, column, height, width, "Importing");
-    if (!sheet->vevad().guarded().empty()) check_planned(*sheet, titles, rows, row, column, settings);
+    if (!sheet->vevad().guarded().empty()) check_planned(*sheet, rows, row, column, settings);
     CellFormats formats;
     writing_whole(sheet->vevad(), row, column, height, width, [&](engine::Vevad& cells) {
         if (title_row)
-            for (size_t c = 0; c < titles.keys.size(); ++c) {
+            for (size_t c = 0; c < rows.titles.size(); ++c) {
                 const int32_t at = column + static_cast<int32_t>(c);
-                cells.set_value(row, at, titles.keys[c]);
+                cells.set_value(row, at, rows.titles[c]);
                 if (settings.title_style) formats.titles.push_back({row, at});
             }
-        lay_out(titles, rows, row + title_row, column,
-                [&](int32_t r, int32_t c, const Json& item) { put(cells, r, c, item, settings, formats); });
+        lay_out(rows, row + title_row, column,
+                [&](int32_t r, int32_t c, const JsonScalar& item) { put(cells, r, c, item, settings, formats); });
     });
     formats.give(sheet, book, settings.title_style);
     return {static_cast<int32_t>(height), static_cast<int32_t>(width)};

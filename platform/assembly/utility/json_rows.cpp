@@ -1,0 +1,238 @@
+#include "json_rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include <rapidjson/reader.h>
+
+#include "../../engine/cell_bounds.h"
+#include "../../engine/errors.h"
+#include "../../engine/sheet_limits.h"
+#include "../../engine/utf8_text.h"
+#include "json_refusals.h"
+
+namespace standin {
+
+namespace {
+
+// The text is measured before it is read into values: each value but the
+// first follows a comma outside the texts, and each takes a cell, so a text
+// of more values than one call writes is refused before it is held twice.
+void measure_json(const std::string& text) {
+    int64_t values = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') ++values;
+        else if (text[i] == '"')
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+    }
+    if (!engine::limits::kCellsPerCall.holds(values)) engine::check_cells_per_call(values, "Importing", "the JSON text");
+}
+
+// The code unit a \uXXXX escape at `at` stands for; none where no whole
+// escape stands.
+std::optional<char32_t> escaped_unit(const std::string& text, size_t at) {
+    if (at + 6 > text.size() || text[at] != '\\' || text[at + 1] != 'u') return std::nullopt;
+    uint32_t unit = 0;
+    const auto [end, error] = std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
+    if (error != std::errc() || end != text.data() + at + 6) return std::nullopt;
+    return unit;
+}
+
+// The text as the reader is given it. The reader takes the escape of a high
+// surrogate only as the first half of a pair, where a .NET string, and so a
+// JSON text, may hold a half alone: the engine keeps such a half as its own
+// three bytes (engine/utf8_text.h), so each lone high half's escape reaches
+// the reader as those bytes, which it copies as they are, and the places the
+// reader names are taken back to the text as given. The reader itself writes
+// a lone low half's escape in that form.
+class LoneHalves {
+public:
+    explicit LoneHalves(const std::string& given) : given_(given) {
+        size_t done = 0;
+        for (size_t at = given.find('\\'); at != std::string::npos; at = given.find('\\', at)) {
+            const std::optional<char32_t> unit = escaped_unit(given, at);
+            if (!unit || !engine::is_high_surrogate(*unit)) {
+                at += unit ? 6 : 2;  // any other escape, a backslash's among them
+                continue;
+            }
+            const std::optional<char32_t> next = escaped_unit(given, at + 6);
+            if (next && engine::is_low_surrogate(*next)) {
+                at += 12;
+                continue;
+            }
+            read_.append(given, done, at - done);
+            kept_.push_back(read_.size());
+            engine::append_utf8(read_, *unit);
+            done = at += 6;
+        }
+        if (!kept_.empty()) read_.append(given, done, std::string::npos);
+    }
+
+    const std::string& text() const { return kept_.empty() ? given_ : read_; }
+
+    // The byte of the given text that the byte `at` of the read one stands for.
+    size_t given_place(size_t at) const {
+        const auto before = std::lower_bound(kept_.begin(), kept_.end(), at) - kept_.begin();
+        return at + 3 * static_cast<size_t>(before);  // each escape is six bytes, its half three
+    }
+
+private:
+    const std::string& given_;
+    std::string read_;
+    std::vector<size_t> kept_;  // where each half's bytes start in read_
+};
+
+// The text as the reader takes it, its place read live: RapidJSON copies a
+// StringStream into its inner loops and writes the copy back only once they
+// return, so that a handler called from them would see a stale place.
+struct TextStream : rapidjson::StringStream {
+    using rapidjson::StringStream::GenericStringStream;
+};
+
+// A text as the engine keeps it: a high half with a low half right after it
+// (one escaped, the other not) is the character they stand for.
+std::string kept_text(const char* text, size_t length) {
+    const std::string_view view(text, length);
+    return view.find('\xED') == std::string_view::npos ? std::string(view) : engine::paired_text(view);
+}
+
+// Lays the values out as the reader meets them. A refusal of its own stops
+// the reader and is raised once it has returned, so that no exception
+// passes through the reader's frames.
+class RowReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowReader> {
+public:
+    enum class Stop { kNone, kTooDeep, kBeyond };
+
+    RowReader(const std::string& text, const TextStream& stream) : text_(text), stream_(stream) {}
+
+    bool Null() { return scalar(JsonScalar()); }
+    bool Bool(bool truth) { return scalar(truth); }
+    bool Int(int value) { return scalar(static_cast<double>(value)); }
+    bool Uint(unsigned value) { return scalar(static_cast<double>(value)); }
+    bool Int64(int64_t value) { return scalar(static_cast<double>(value)); }
+    bool Uint64(uint64_t value) { return scalar(static_cast<double>(value)); }
+    // The reader's own double may miss the nearest one by a unit in its
+    // last place: the number is read again from its text, correctly rounded.
+    bool Double(double) {
+        const size_t end = stream_.Tell(), start = word_start(text_, end);
+        double value = 0;
+        const auto [_, error] = std::from_chars(text_.data() + start, text_.data() + end, value);
+        // Beyond a double's range either way: strtod gives infinity, or the
+        // zero or subnormal that a number too small to hold reads as.
+        if (error != std::errc()) value = std::strtod(text_.substr(start, end - start).c_str(), nullptr);
+        if (!std::isfinite(value)) return stop_at(Stop::kBeyond, start);
+        return scalar(value);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) { return scalar(kept_text(text, length)); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (nested_ || depth_ != row_level() || !in_object_) return true;
+        const auto [place, added] = places_.try_emplace(kept_text(text, length), static_cast<int32_t>(rows_.titles.size()));
+        if (added) rows_.titles.push_back(place->first);
+        column_ = place->second;
+        return true;
+    }
+    bool StartObject() { return open(true); }
+    bool StartArray() { return open(false); }
+    bool EndObject(rapidjson::SizeType) { return close(); }
+    bool EndArray(rapidjson::SizeType) { return close(); }
+
+    Stop stop() const { return stop_; }
+    size_t stopped_at() const { return stopped_at_; }
+    bool nested() const { return nested_; }
+    JsonRows taken() {
+        rows_.width = std::max<int64_t>(rows_.width, static_cast<int64_t>(rows_.titles.size()));
+        return std::move(rows_);
+    }
+
+private:
+    // A row's values sit one level inside the root array, or in the root
+    // itself when it is no array.
+    int64_t row_level() const { return root_array_ ? 2 : 1; }
+
+    bool scalar(JsonScalar value) {
+        if (nested_) return true;  // refused once read: nothing more is kept
+        if (depth_ < row_level()) {  // a plain row
+            rows_.values.push_back({0, std::move(value)});
+            rows_.ends.push_back(rows_.values.size());
+            rows_.width = std::max<int64_t>(rows_.width, 1);
+            return true;
+        }
+        rows_.values.push_back({column_, std::move(value)});
+        if (!in_object_) ++column_;
+        return true;
+    }
+
+    bool open(bool object) {
+        // The reader tells of an array or object before it takes its bracket.
+        if (++depth_ > engine::limits::kJsonNesting.most) return stop_at(Stop::kTooDeep, stream_.Tell());
+        if (nested_) return true;
+        if (depth_ == 1 && !object) {
+            root_array_ = true;
+        } else if (depth_ == row_level()) {
+            in_object_ = object;
+            column_ = 0;
+        } else {
+            nested_ = true;
+        }
+        return true;
+    }
+
+    bool close() {
+        if (!nested_ && depth_ == row_level()) {
+            rows_.ends.push_back(rows_.values.size());
+            if (!in_object_) rows_.width = std::max<int64_t>(rows_.width, column_);
+        }
+        --depth_;
+        return true;
+    }
+
+    bool stop_at(Stop stop, size_t at) {
+        stop_ = stop;
+        stopped_at_ = at;
+        return false;
+    }
+
+    const std::string& text_;
+    const TextStream& stream_;
+    JsonRows rows_;
+    std::unordered_map<std::string, int32_t> places_;  // each title's column
+    int64_t depth_ = 0;
+    bool root_array_ = false;
+    bool in_object_ = false;  // the row being read is an object
+    int32_t column_ = 0;      // the next value's, in its row
+    bool nested_ = false;
+    Stop stop_ = Stop::kNone;
+    size_t stopped_at_ = 0;
+};
+
+}  // namespace
+
+JsonRows read_json_rows(const std::string& text) {
+    measure_json(text);
+    const LoneHalves halves(text);
+    const std::string& read = halves.text();
+    TextStream stream(read.c_str());
+    RowReader rows(read, stream);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, rows);
+    // The reader ends at the first NUL, which a JSON text holds only escaped.
+    const size_t unread = read.find('\0');
+    if (result.IsError() && result.Offset() < unread) {
+        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(text, halves.given_place(rows.stopped_at()));
+        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(text, halves.given_place(rows.stopped_at()));
+        refuse_malformed(text, result.Code(), halves.given_place(result.Offset()));
+    }
+    if (unread != std::string::npos) refuse_control(text, halves.given_place(unread));
+    if (rows.nested())
+        engine::fail(engine::exception_types::kNotSupported,
+                     "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
+    return rows.taken();
+}
+
+}  // namespace standin
