@@ -23,7 +23,7 @@ def area(velto):
 
 
 @pytest.fixture
-def named(velto, sheet, area):
+def named(sheet, area):
     """D4:E5 holding their own names, an edit range and a validation over
     them, a watch and a validation on D4: the two validations held, as what
     the range and the watch must end like."""
@@ -51,10 +51,6 @@ def everything(sheet):
 
 def cell_named(grid, name):
     return next((c.row, c.column, c.name) for c in grid if c.value == name)
-
-
-def delete_blank(velto, grid, rows):
-    return grid.delete_blank_rows() if rows else grid.delete_blank_columns()
 
 
 # Each road, and where D4:E5 and D4 end after it (None: the watched cell went).
@@ -87,8 +83,8 @@ ROADS = [
     ("delete whole rows", lambda v, g, a: g.delete_range(0, 0, 2, LAST_COLUMN, v.ShiftType.UP), (0, 3, 1, 4), (0, 3)),
     ("delete whole columns", lambda v, g, a: g.delete_range(0, 3, LAST_ROW, 3, v.ShiftType.LEFT),
      (3, 3, 4, 3), None),
-    ("clean up blank rows", lambda v, g, a: delete_blank(v, g, True), (0, 3, 1, 4), (0, 3)),
-    ("clean up blank columns", lambda v, g, a: delete_blank(v, g, False), (3, 0, 4, 1), (3, 0)),
+    ("clean up blank rows", lambda v, g, a: g.delete_blank_rows(), (0, 3, 1, 4), (0, 3)),
+    ("clean up blank columns", lambda v, g, a: g.delete_blank_columns(v.DeleteBlankOptions()), (3, 0, 4, 1), (3, 0)),
     ("cut and paste it", lambda v, g, a: g.move_range(a(*RANGE), 10, 1), (10, 1, 11, 2), (10, 1)),
 ]
 
