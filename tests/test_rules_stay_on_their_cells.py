@@ -1,16 +1,18 @@
-"""A validation or a conditional format stays on the cells it was given:
-a cell shift that would move some of its cells and leave the others is
-refused with nothing changed, as it is for a formula's reference, while one
-that takes its whole area moves it; and a copy that lands on cells a rule
-covers, which it would have to drop or split, is refused before anything
-changes, whichever road the copy takes."""
+"""A validation, a conditional format or an edit range stays on the cells
+it was given: a cell shift that would move some of its cells and leave the
+others is refused with nothing changed, as it is for a formula's reference,
+while one that takes its whole area moves it; and a copy that lands on cells
+a rule covers, which it would have to drop or split, is refused before
+anything changes, whichever road the copy takes."""
 import pytest
 
 
 def areas_of(holder):
-    """The areas a validation or a conditional format holds, as tuples."""
+    """The areas a validation, a conditional format or an edit range holds, as tuples."""
     if hasattr(holder, "range_count"):
         found = [holder.get_cell_area(i) for i in range(holder.range_count)]
+    elif hasattr(holder, "get_areas"):
+        found = list(holder.get_areas())
     else:
         found = list(holder.areas)
     return [(a.start_row, a.start_column, a.end_row, a.end_column) for a in found]
@@ -37,20 +39,43 @@ def add_format(sheet, areas):
         held.add_area(a)
 
 
-FAMILIES = {
-    "validation": (add_validation, validations, "validation rule"),
-    "conditional format": (add_format, formats, "conditional format"),
+def edit_ranges(sheet):
+    return list(sheet.allow_edit_ranges)
+
+
+def add_edit_range(sheet, areas):
+    found = sheet.allow_edit_ranges
+    first = areas[0]
+    held = found[found.add("r%d" % len(found), first.start_row, first.start_column, first.end_row, first.end_column)]
+    for a in areas[1:]:
+        held.add_area(a.start_row, a.start_column, a.end_row, a.end_column)
+
+
+RULES = {
+    "validation": (add_validation, validations, "a validation rule"),
+    "conditional format": (add_format, formats, "a conditional format"),
 }
+# What stays on its cells without being copied with them: a copy of cells
+# leaves an edit range where it is.
+FOLLOWERS = dict(RULES, **{"edit range": (add_edit_range, edit_ranges, "an edit range")})
 
 
-def snapshot(sheet, holders):
-    """Every cell's name and value and every area of the family's rules."""
-    return ([(c.name, c.value) for c in sheet.vevad], [areas_of(h) for h in holders(sheet)])
+def snapshot(sheet):
+    """Every cell's name and value, every area of every family's holders and
+    every watch."""
+    return ([(c.name, c.value) for c in sheet.vevad],
+            [[areas_of(h) for h in holders(sheet)] for _, holders, _ in FOLLOWERS.values()],
+            [(w.row, w.column) for w in sheet.cell_watches])
 
 
-@pytest.fixture(params=sorted(FAMILIES))
+@pytest.fixture(params=sorted(RULES))
 def family(request):
-    return FAMILIES[request.param]
+    return RULES[request.param]
+
+
+@pytest.fixture(params=sorted(FOLLOWERS))
+def follower(request):
+    return FOLLOWERS[request.param]
 
 
 @pytest.fixture
@@ -93,17 +118,19 @@ SPLITTING = [
 
 @pytest.mark.parametrize("refused, whole, moved", [c[1:] for c in SPLITTING], ids=[c[0] for c in SPLITTING])
 def test_a_shift_through_part_of_a_rule_is_refused_and_one_over_all_of_it_moves_it(
-        velto, labelled, family, refused, whole, moved):
-    add, holders, called = family
+        velto, labelled, follower, refused, whole, moved):
+    add, holders, called = follower
     area = velto.CellArea.create_cell_area
-    add(labelled, [area(4, 1, 4, 1), area(1, 3, 1, 3)])  # moved whole by every edit above
+    for add_beside, _, _ in FOLLOWERS.values():  # moved whole by every edit above
+        add_beside(labelled, [area(4, 1, 4, 1), area(1, 3, 1, 3)])
+    labelled.cell_watches.add(4, 1)
     add(labelled, [area(0, 0, 2, 2)])
     grid = labelled.vevad
-    before = snapshot(labelled, holders)
-    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The area A1:C3 of a %s cannot be updated: "
+    before = snapshot(labelled)
+    with pytest.raises(RuntimeError, match=r"NotSupportedException\): The area A1:C3 of %s cannot be updated: "
                                            r"it reaches past the edge of the cells that move" % called):
         refused(velto, grid, area)
-    assert snapshot(labelled, holders) == before
+    assert snapshot(labelled) == before
     whole(velto, grid, area)
     assert areas_of(holders(labelled)[1]) == [moved]
 
@@ -148,15 +175,15 @@ def test_a_copy_onto_cells_a_rule_covers_is_refused(velto, book, sheet, family, 
         cells.get(0, 1).put_value(2)
     sheet.vevad.get(5, 2).put_value(3)
     add(sheet, [area(4, 0, 4, 0)])
-    before = snapshot(sheet, holders), snapshot(other, holders)
+    before = snapshot(sheet), snapshot(other)
     with pytest.raises(RuntimeError, match=r"NotSupportedException\): %s: the stand-in does not copy cells over "
                                            r"conditional formats or validation rules" % member):
         copy(velto, sheet, other)
-    assert (snapshot(sheet, holders), snapshot(other, holders)) == before
+    assert (snapshot(sheet), snapshot(other)) == before
 
 
-def test_asking_about_a_deletion_answers_as_the_deletion_would(velto, labelled, family):
-    add, holders, _ = family
+def test_asking_about_a_deletion_answers_as_the_deletion_would(velto, labelled, follower):
+    add, holders, _ = follower
     add(labelled, [velto.CellArea.create_cell_area(0, 0, 2, 2)])
     grid = labelled.vevad
     asked = [grid.is_deleting_range_enabled(1, 1, 1, 1), grid.is_deleting_range_enabled(1, 0, 1, 3),

@@ -173,10 +173,12 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
-        engine::add_line_edit_check(shift_check<kConditionalFormats>);
+        follow_cells(kConditionalFormats);
     }
 } g_registrar;
 
 }  // namespace
 
-const RuleFamily standin::rules::kConditionalFormats{api::Worksheet::get_ConditionalFormattings::member, api::ConditionalFormattingCollection::name, "conditional format"};
+const AreaFamily standin::rules::kConditionalFormats{api::Worksheet::get_ConditionalFormattings::member,
+                                                    api::ConditionalFormattingCollection::name, "a conditional format",
+                                                    held_areas, hold_areas};

@@ -1,13 +1,14 @@
 // The ranges of a sheet that users may edit while it is protected: each has
-// a name and one or more areas.
+// a name and one or more areas, which follow their cells as the grid's
+// lines and cells move.
 #include <iterator>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "rule_areas.h"
 #include "sheet_notes.h"
 #include "../core/array_copy.h"
 #include "../core/list_members.h"
@@ -22,22 +23,6 @@ using namespace standin::notes;
 namespace {
 
 constexpr const char* kRangeType = api::ProtectedRange::name;
-
-// The areas of each edit range, handed out as CellArea boxes.
-struct RangePlaces {
-    std::mutex mutex;
-    std::map<uint64_t, std::vector<engine::CellArea>> areas;  // by range identity
-};
-RangePlaces& range_places() {
-    static auto* places = new RangePlaces;
-    return *places;
-}
-
-// An edit range that goes takes what is kept of it along.
-void forget(uint64_t id) {
-    std::lock_guard<std::mutex> lock(range_places().mutex);
-    range_places().areas.erase(id);
-}
 
 // An area is read as every list of areas reads it: on the sheet, and not
 // ending before it starts.
@@ -54,36 +39,32 @@ int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t 
         const engine::CellArea area = checked_area(sr, sc, er, ec);
         uint64_t range = new_identity(kRangeType);
         store_string(range, kept<api::ProtectedRange::get_Name>, name);
-        {
-            std::lock_guard<std::mutex> lock(range_places().mutex);
-            range_places().areas[range] = {area};
-        }
+        rules::hold_areas(range, {area});
         return append(*list, range, kRangeType);
     });
 }
 
-std::vector<engine::CellArea> areas_of(uint64_t range) {
-    std::lock_guard<std::mutex> lock(range_places().mutex);
-    auto found = range_places().areas.find(range);
-    return found == range_places().areas.end() ? std::vector<engine::CellArea>{} : found->second;
-}
+// The areas are kept, copied and forgotten with the rules' own, and follow
+// their cells on the same road.
+const AreaFamily kEditRanges{api::Worksheet::get_AllowEditRanges::member, api::ProtectedRangeCollection::name,
+                             "an edit range", rules::held_areas, rules::hold_areas};
 
 // The first area; a range never given one covers A1.
 ClrHandle range_cell_area(ClrObject* range) {
-    std::vector<engine::CellArea> areas = areas_of(range->id);
+    std::vector<engine::CellArea> areas = rules::held_areas(range->id);
     return box(areas.empty() ? engine::CellArea{} : areas.front());
 }
 
 void range_add_area(ClrObject* range, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
     answer_void([&] {
         const engine::CellArea area = checked_area(sr, sc, er, ec);
-        std::lock_guard<std::mutex> lock(range_places().mutex);
-        range_places().areas[range->id].push_back(area);
+        std::lock_guard<std::mutex> lock(rules::rule_state().mutex);
+        rules::rule_state().areas[range->id].push_back(area);
     });
 }
 
 ClrHandle range_areas(ClrObject* range) {
-    std::vector<engine::CellArea> areas = areas_of(range->id);
+    std::vector<engine::CellArea> areas = rules::held_areas(range->id);
     ClrHandle array = new_typed_array(*generic_element(api::elements::CellArea), 0);
     for (const engine::CellArea& area : areas) {
         std::vector<Slot>& items = static_cast<TypedArray*>(object_of(array))->data->items;
@@ -108,7 +89,7 @@ struct Registrar {
         std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::ProtectedRangeCollection>::add_to(entries);
         register_behaviour(entries);
-        add_release_hook(&forget);
+        follow_cells(kEditRanges);
     }
 } g_registrar;
 

@@ -1,6 +1,7 @@
-// The store of what conditional formats, validation rules and error-check
-// options keep beside their properties, which goes and is copied with them,
-// and the members that read and change the cell areas they hold.
+// The store of what conditional formats, validation rules, error-check
+// options and edit ranges keep beside their properties, which goes and is
+// copied with them, and the members that read and change the cell areas
+// they hold.
 #include "rule_areas.h"
 
 #include <algorithm>
@@ -38,6 +39,11 @@ std::vector<T> held(const std::map<uint64_t, std::vector<T>>& store, uint64_t id
 std::vector<engine::CellArea> held_areas(uint64_t id) { return held(rule_state().areas, id); }
 
 std::vector<uint64_t> format_rules(uint64_t format) { return held(rule_state().conditions, format); }
+
+void hold_areas(uint64_t id, const std::vector<engine::CellArea>& areas) {
+    std::lock_guard<std::mutex> lock(rule_state().mutex);
+    rule_state().areas[id] = areas;
+}
 
 std::optional<uint64_t> identity(ClrHandle self) {
     ClrObject* object = require_object(self);
@@ -160,7 +166,7 @@ namespace {
 
 using namespace standin::rules;
 
-// What a format, a rule or an option kept goes with it.
+// What a format, a rule, an option or an edit range kept goes with it.
 void forget(uint64_t id) {
     RuleState& s = rule_state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -168,8 +174,8 @@ void forget(uint64_t id) {
     s.areas.erase(id);
 }
 
-// A copied format, rule, validation or option keeps its own areas, and a
-// format copies of its rules, tied to it.
+// A copied format, rule, validation, option or edit range keeps its own
+// areas, and a format copies of its rules, tied to it.
 void copy_kept(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     // A rule's or a validation's formulas name the copy where they name the
     // source sheet.

@@ -1,7 +1,8 @@
-// What conditional formats, validation rules and error-check options keep
-// beside their properties: the cell areas each holds and the rules of a
-// format, in one store, so that a cell's rule can be found and the areas
-// move with the grid whichever kind of rule holds them (rule_areas.cpp).
+// What conditional formats, validation rules, error-check options and edit
+// ranges keep beside their properties: the cell areas each holds and the
+// rules of a format, in one store, so that a cell's rule can be found and
+// the areas move with the grid whichever kind of element holds them
+// (rule_areas.cpp).
 #pragma once
 
 #include <cstdint>
@@ -16,43 +17,31 @@
 #include "../../engine/formula_references.h"
 #include "../../engine/vevad.h"
 #include "../adapter/engine_objects.h"
+#include "followed_areas.h"
 
 namespace standin::rules {
 
 struct RuleState {
     std::mutex mutex;
     std::map<uint64_t, std::vector<uint64_t>> conditions;       // of a conditional format, by its identity
-    std::map<uint64_t, std::vector<engine::CellArea>> areas;    // of a format, a rule or an option
+    std::map<uint64_t, std::vector<engine::CellArea>> areas;    // of a format, a rule, an option or an edit range
 };
 RuleState& rule_state();
 
-// A kind of rule a sheet keeps over areas whose areas follow its cells: the
-// sheet's property that holds its collection, the collection's type, and
-// what a refusal calls one. Each family's own file defines its record.
-struct RuleFamily {
-    const char* member;
-    const char* type;
-    const char* called;
-};
-extern const RuleFamily kConditionalFormats;
-extern const RuleFamily kValidationRules;
-
-// A cell shift whose band's edge runs through an area of the family's rules
-// on `grid` is refused (NotSupportedException) before anything changes, as
-// a formula's reference past that edge is: the area would have to split,
-// and its rule would leave the cells it was given for others. Every family
-// registers it as a line edit check of its own (rule_area_moves.cpp).
-void refuse_splitting_shift(const engine::Vevad& grid, const engine::LineEdit& edit, const RuleFamily& family);
-template <const RuleFamily& family>
-void shift_check(const engine::Vevad& grid, const engine::LineEdit& edit) {
-    refuse_splitting_shift(grid, edit, family);
-}
+// The kinds of rule a sheet keeps over areas that follow its cells, each
+// defined and put on that road by its own file; a copy of cells refuses
+// them both (refuse_copying_rules).
+extern const AreaFamily kConditionalFormats;
+extern const AreaFamily kValidationRules;
 
 // What a format, rule or option holds now, copied under the store's lock:
 // its areas, and a conditional format's rules; none for an object that
 // holds none.
 std::vector<engine::CellArea> held_areas(uint64_t id);
 std::vector<uint64_t> format_rules(uint64_t format);
+// The areas a format or rule holds from now on: what the road its areas
+// follow hands back.
+void hold_areas(uint64_t id, const std::vector<engine::CellArea>& areas);
 
 // The identity of the object a member was called on, or nullopt with the
 // .NET exception raised.

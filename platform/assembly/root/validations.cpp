@@ -138,10 +138,11 @@ const std::vector<Behaviour> kEntries = {
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
-        engine::add_line_edit_check(shift_check<kValidationRules>);
+        follow_cells(kValidationRules);
     }
 } g_registrar;
 
 }  // namespace
 
-const RuleFamily standin::rules::kValidationRules{api::Worksheet::get_Validations::member, api::ValidationCollection::name, "validation rule"};
+const AreaFamily standin::rules::kValidationRules{api::Worksheet::get_Validations::member, api::ValidationCollection::name,
+                                                  "a validation rule", held_areas, hold_areas};

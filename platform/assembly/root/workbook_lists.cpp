@@ -19,6 +19,8 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "defined_names.h"
+#include "followed_areas.h"
+#include "sheet_collections.h"
 #include "cell_copies.h"
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
@@ -383,15 +385,37 @@ namespace {
 // ---- cell watches -------------------------------------------------------------------
 // A new element that stands for one cell, its name under `name_property`.
 template <class Element>
+void place_on_cell(uint64_t element, int32_t row, int32_t column, const char* name_property) {
+    store_int(element, kept<typename Element::get_Row>, row);
+    store_int(element, kept<typename Element::get_Column>, column);
+    store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
+}
+template <class Element>
 uint64_t cell_element(int32_t row, int32_t column, const char* name_property) {
     engine::check_row_index(row);
     engine::check_column_index(column);
     uint64_t element = new_identity(Element::name);
-    store_int(element, kept<typename Element::get_Row>, row);
-    store_int(element, kept<typename Element::get_Column>, column);
-    store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
+    place_on_cell<Element>(element, row, column, name_property);
     return element;
 }
+// A watch stays on its cell as the grid's lines and cells move, and goes
+// with it.
+std::vector<engine::CellArea> watched_cell(uint64_t watch) {
+    const auto row = static_cast<int32_t>(stored_int(watch, kept<api::CellWatch::get_Row>));
+    const auto column = static_cast<int32_t>(stored_int(watch, kept<api::CellWatch::get_Column>));
+    return {engine::CellArea{row, column, row, column}};
+}
+void watch_cell(uint64_t watch, const std::vector<engine::CellArea>& areas) {
+    if (!areas.empty())
+        place_on_cell<api::CellWatch>(watch, areas.front().start_row, areas.front().start_column,
+                                      kept<api::CellWatch::get_CellName>);
+}
+const AreaFamily kCellWatches{api::Worksheet::get_CellWatches::member, api::CellWatchCollection::name, "a cell watch",
+                              watched_cell, watch_cell};
+
+// The sheet's watches are found by its grid, as the road above finds them.
+ClrHandle sheet_watches(ClrHandle self) { return per_sheet<api::Worksheet::get_CellWatches>(self); }
+
 int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
     return append_new_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
 }
@@ -440,7 +464,7 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             logged<api::WorksheetCollection::get_Names, owned_list<api::NameCollection, SheetsObject>>(),
             logged<api::WorksheetCollection::get_TableStyles, owned_list<api::Tables::TableStyleCollection, SheetsObject>>(),
-            logged<api::Worksheet::get_CellWatches, owned_list<api::CellWatchCollection, SheetObject>>(),
+            override<api::Worksheet::get_CellWatches>(sheet_watches),
             logged<api::Worksheet::get_Scenarios, owned_list<api::ScenarioCollection, SheetObject>>(),
             logged<api::NameCollection::Get_000, names_get_index>(),
             logged<api::NameCollection::Get_001, names_get_text>(),
@@ -462,6 +486,7 @@ struct Registrar {
         Lists<api::ScenarioInputCellCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(kNameCollectionType, admit_name);
+        follow_cells(kCellWatches);
     }
 } g_registrar;
 
