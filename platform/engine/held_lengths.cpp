@@ -4,30 +4,37 @@
 // before anything changes: the writes, a replace, a copy from a grid or a
 // workbook that did not check them, and the rewrites of formulas that a
 // rename or a move of cells makes, before any is written back.
+#include "capped_units.h"
 #include "errors.h"
+#include "utf8_text.h"
 #include "vevad.h"
 #include "workbook.h"
 
 namespace engine {
 namespace {
 
-// A lead byte of four stands for a surrogate pair.
-int64_t utf16_units(const std::string& text) {
-    int64_t units = 0;
-    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
-    return units;
-}
-
-void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
+void check_units(uint64_t units, int32_t row, int32_t column, bool formula) {
     const Limit& limit = formula ? limits::kFormulaLength : limits::kCellTextLength;
-    const int64_t units = utf16_units(text);
-    if (units <= limit.most) return;
+    if (units <= uint64_t(limit.most)) return;
     fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds " + (formula ? "a formula of " : "") +
                                       "at most " + std::to_string(limit.most) + " characters; the " +
                                       (formula ? "formula" : "text") + " has " + std::to_string(units) + ".");
 }
 
+void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
+    check_units(utf16_length(text), row, column, formula);
+}
+
 }  // namespace
+
+size_t Vevad::replace_cap() const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    return book && book->checks_cell_text() ? size_t(limits::kCellTextLength.most) : CappedUnits<char16_t>::kNoCap;
+}
+
+void Vevad::check_replaced_units(uint64_t units, size_t cap, int32_t row, int32_t column) {
+    if (units > cap) check_units(units, row, column, false);
+}
 
 void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
@@ -41,7 +48,7 @@ void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t 
 
 void Vevad::check_rewrite_held(const std::string& formula, const std::string& sheet, int32_t row, int32_t column) {
     if (formula.size() <= size_t(limits::kFormulaLength.most)) return;
-    const int64_t units = utf16_units(formula);
+    const int64_t units = int64_t(utf16_length(formula));
     if (units <= limits::kFormulaLength.most) return;
     fail(exception_types::kVevad, "The edit would give cell " + quoted_sheet_name(sheet) + "!" +
                                       cell_index_to_name(row, column) + " a formula of " + std::to_string(units) +

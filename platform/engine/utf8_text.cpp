@@ -114,6 +114,12 @@ std::u16string utf8_to_utf16(std::string_view bytes) {
     return out;
 }
 
+size_t utf16_length(std::string_view text) {
+    size_t units = 0;
+    for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    return units;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

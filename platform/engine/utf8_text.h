@@ -33,6 +33,10 @@ size_t utf8_character_size(std::string_view bytes, size_t at);
 
 // The UTF-16 code units of the bytes, with the same replacements.
 std::u16string utf8_to_utf16(std::string_view bytes);
+// The number of those units in well-formed text, as a spreadsheet counts a
+// text's length, without making them: a lead byte of four stands for a
+// pair, a kept lone surrogate (below) for one unit.
+size_t utf16_length(std::string_view text);
 
 // One code point as UTF-8. A surrogate code unit gives its own three bytes:
 // the form in which the engine keeps a lone surrogate (below).

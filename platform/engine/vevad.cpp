@@ -277,18 +277,20 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
-// Every new text is measured as a written one is, and the guarded cells
-// among them are shown to the guards.
+// Every new text is measured as a written one is, while it is built (so
+// that one refused for its length costs no more than the limit), and the
+// guarded cells among them are shown to the guards.
 Vevad::ReplacePlan Vevad::plan_replace(const TextReplacer& replacer) const {
     ReplacePlan plan;
+    const size_t cap = replace_cap();
     for (const auto& [key, cell] : state_.cells) {
         const std::string* text = std::get_if<std::string>(&cell.value);
-        std::optional<std::string> out = text ? replacer(*text) : std::nullopt;
+        std::optional<ReplacedText> out = text ? replacer(*text, cap) : std::nullopt;
         if (!out) continue;
-        check_text_held(*out, key.first, key.second);
+        check_replaced_units(out->units, cap, key.first, key.second);
         if (const GuardedArea* guarded = guarded_.at(key.first, key.second))
-            plan.guarded.push_back({key.first, key.second, *out, guarded->owner});
-        plan.texts.emplace_back(key, std::move(*out));
+            plan.guarded.push_back({key.first, key.second, out->text, guarded->owner});
+        plan.texts.emplace_back(key, std::move(out->text));
     }
     ask_guards(plan.guarded);
     return plan;

@@ -339,6 +339,11 @@ private:
         if (text && text->size() > size_t(limits::kCellTextLength.most)) check_long_text(*text, row, column, false);
     }
     void check_long_text(const std::string& text, int32_t row, int32_t column, bool formula) const;
+    // The units a replace may build for a cell's new text: the limit while
+    // the workbook checks it, no bound otherwise; and the refusal of a new
+    // text of `units` past it, named by the cell as a write's is.
+    size_t replace_cap() const;
+    static void check_replaced_units(uint64_t units, size_t cap, int32_t row, int32_t column);
     void check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const;
     // The cells that `next` holds inside the areas, which an edit brings
     // there from this grid or another, asked as the writes ask theirs: each
