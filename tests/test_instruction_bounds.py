@@ -224,3 +224,47 @@ def test_a_run_of_commas_in_a_format_code_costs_its_length_not_its_square():
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         short, longest = pool.map(shown, (64, 255))
     assert longest <= MOST_GROWTH * short, "%.0f instructions through 255 characters, %.0f through 64" % (longest, short)
+
+
+# A replace refused for its new text's length: "b" * UNITS whose every "b"
+# becomes the whole text (a pattern's `$_`) or as many units again (a plain
+# key), so that the refused text would hold UNITS * UNITS. Its new text is
+# measured while it is built and kept only up to the cell's limit, so four
+# times the units cost about four times the instructions, not sixteen. A
+# small workbook's refusal binds the entry point first.
+REFUSED_REPLACES = {  # (the options, the replacement of "b" over `units` of them)
+    "a pattern's whole input": ("PATTERN", "'$_'"),
+    "a plain key": ("None", "'b' * units"),
+}
+REFUSED_REPLACE = """
+PATTERN = velto.ReplaceOptions()
+PATTERN.regex_key = True
+PATTERN.case_sensitive = True
+OPTIONS = %s
+new_of = lambda units: %s
+def refused(book, units):
+    try:
+        book.replace("b", new_of(units), OPTIONS)
+    except RuntimeError as error:
+        assert "holds at most 32767 characters" in str(error), error
+    else:
+        raise AssertionError("a replace past the limit was taken")
+small = velto.Workbook()
+small.worksheets[0].vevad.get(0, 0).put_value("b" * 200)
+refused(small, 200)
+g.get(0, 0).put_value("b" * UNITS)
+"""
+
+
+@pytest.mark.parametrize("options, new", list(REFUSED_REPLACES.values()), ids=list(REFUSED_REPLACES))
+def test_a_replace_refused_for_its_length_costs_its_cap_not_the_text_it_would_build(options, new):
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def refused(units):
+        setup = instructions.SETUP + "UNITS = %d\n" % units + REFUSED_REPLACE % (options, new)
+        return instructions.parts(TREE, ["refused(wb, UNITS)"], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        few, many = pool.map(refused, (1500, 6000))
+    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 6,000 units as for 1,500" % (many / few)

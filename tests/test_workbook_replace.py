@@ -151,3 +151,137 @@ def test_replace_options_it_cannot_follow_change_nothing(velto, place_holders, k
     with pytest.raises(RuntimeError, match=message):
         book.replace(key, "new", options)
     assert [grid.get(row, 0).value for row in range(4)] == ["{x}", "{X}", "Total: {x}", "a1b22"]
+
+
+# ---- one key, two roads ----------------------------------------------------------------------
+# A key without a pattern's meaning finds the same UTF-16 units as a plain
+# key and as a pattern, and without regard to case both fold every letter
+# by each code point's simple uppercase mapping: "ǆ" finds its title and
+# upper case, "ſ" is an "s", "ß" stays "ß" (never "ẞ" nor "SS"), a pair
+# folds as its character and a lone half of a pair finds that half.
+SCRIPTS = ["caf\u00e9 CAF\u00c9", "\u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \u0395\u039b\u039b\u0386\u0394\u0391",
+           "\u043c\u043e\u0441\u043a\u0432\u0430 \u041c\u041e\u0421\u041a\u0412\u0410", "\u01c6 \u01c5 \u01c4",
+           "\u00df \u1e9e ss", "\u017f s S", "\U00010428 \U00010400", "\U0001F600 \U0001F601", "a.b (1+1)"]
+
+# (key, case_sensitive, {cell: its text after the key is replaced by "#"})
+FOUND_ALIKE = [
+    ("\u00e9", True, {0: "caf# CAF\u00c9"}),
+    ("\u00e9", False, {0: "caf# CAF#"}),
+    ("\u03b4\u03b1", False, {1: "\u0395\u03bb\u03bb\u03ac# \u0395\u039b\u039b\u0386#"}),
+    ("\u03ac", True, {1: "\u0395\u03bb\u03bb#\u03b4\u03b1 \u0395\u039b\u039b\u0386\u0394\u0391"}),
+    ("\u043c\u043e\u0441\u043a\u0432\u0430", False, {2: "# #"}),
+    ("\u043c\u043e\u0441\u043a\u0432\u0430", True, {2: "# \u041c\u041e\u0421\u041a\u0412\u0410"}),
+    ("\u01c6", False, {3: "# # #"}),
+    ("\u01c6", True, {3: "# \u01c5 \u01c4"}),
+    ("\u00df", False, {4: "# \u1e9e ss"}),
+    ("s", False, {4: "\u00df \u1e9e ##", 5: "# # #"}),
+    ("S", True, {5: "\u017f s #"}),
+    ("\U00010400", False, {6: "# #"}),
+    ("\U00010400", True, {6: "\U00010428 #"}),
+    ("\ud83d", True, {7: "#\ude00 #\ude01"}),
+    ("\ud83d", False, {7: "#\ude00 #\ude01"}),
+    ("\ude00", True, {7: "\ud83d# \U0001F601"}),
+    (".", False, {8: "a#b (1+1)"}),
+    ("(1+1)", True, {8: "a.b #"}),
+]
+
+
+def as_pattern(key):
+    """The key as a pattern of its own characters."""
+    return "".join("\\" + c if c in "\\^$.|?*+()[]{}" else c for c in key)
+
+
+def replace_key(velto, book, road, key, new, case_sensitive, whole_cell=False):
+    options = velto.ReplaceOptions()
+    options.case_sensitive = case_sensitive
+    options.match_entire_cell_contents = whole_cell
+    options.regex_key = road == "pattern"
+    return book.replace(as_pattern(key) if road == "pattern" else key, new, options)
+
+
+def column_of(book, texts):
+    grid = book.worksheets[0].vevad
+    for row, text in enumerate(texts):
+        grid.get(row, 0).put_value(text)
+    return lambda: [grid.get(row, 0).value for row in range(len(texts))]
+
+
+@pytest.mark.parametrize("road", ["plain", "pattern"])
+@pytest.mark.parametrize("key, case_sensitive, changed", FOUND_ALIKE)
+def test_a_key_finds_the_same_units_as_a_plain_key_and_as_a_pattern(velto, book, road, key, case_sensitive, changed):
+    texts = column_of(book, SCRIPTS)
+    assert replace_key(velto, book, road, key, "#", case_sensitive) == len(changed)
+    # As escapes: a lone half in a failure's report would end the test worker.
+    assert ascii(texts()) == ascii([changed.get(row, text) for row, text in enumerate(SCRIPTS)])
+
+
+# (cell, key, case_sensitive, whether the cell is the key)
+WHOLE_CELLS = [
+    ("CAF\u00c9", "caf\u00e9", False, True),
+    ("CAF\u00c9", "caf\u00e9", True, False),
+    ("\u01c5", "\u01c6", False, True),
+    ("STRASSE", "stra\u00dfe", False, False),
+    ("\U00010428", "\U00010400", False, True),
+    ("\U0001F600", "\ud83d", False, False),   # one half is not the whole cell
+    ("\ud83d", "\ud83d", True, True),
+    ("caf\u00e9 ", "caf\u00e9", False, False),
+]
+
+
+@pytest.mark.parametrize("road", ["plain", "pattern"])
+@pytest.mark.parametrize("text, key, case_sensitive, whole", WHOLE_CELLS)
+def test_a_whole_cell_is_the_key_in_the_same_fold(velto, book, road, text, key, case_sensitive, whole):
+    texts = column_of(book, [text, "x" + text])
+    assert replace_key(velto, book, road, key, "#", case_sensitive, whole_cell=True) == int(whole)
+    assert ascii(texts()) == ascii(["#" if whole else text, "x" + text])
+
+
+@pytest.mark.parametrize("road", ["plain", "pattern"])
+def test_halves_a_replace_brings_together_are_one_character(velto, book, road):
+    texts = column_of(book, ["\ud83dx\ude00", "\ud83dxx"])
+    assert replace_key(velto, book, road, "x", "", True) == 2
+    assert ascii(texts()) == ascii(["\U0001F600", "\ud83d"])
+
+
+# ---- the length of a new text --------------------------------------------------------------
+# A cell's new text is held to 32,767 UTF-16 units while it is built, on
+# both roads: a replace past it is refused naming the whole length, with no
+# cell of any sheet changed, and one at it is taken.
+LONGEST = 32767
+
+# (the second sheet's cell, plain key or pattern, whole cell, replacement of "b", the new text's units)
+NEW_LENGTHS = [
+    ("b" * 181, "pattern", False, "$_", 181 * 181),
+    ("b" * 200, "pattern", False, "$_", 200 * 200),
+    ("ab", "plain", False, "\U0001F600" * 16383, LONGEST),
+    ("ab", "plain", False, "\U0001F600" * 16383 + "c", LONGEST + 1),
+    ("b" * 200, "plain", False, "b" * 200, 200 * 200),
+    ("bb", "plain", False, "\u00e9" * LONGEST, 2 * LONGEST),  # two bytes each, one unit
+    ("b", "plain", True, "\u00e9" * LONGEST, LONGEST),
+    ("b", "plain", True, "\u00e9" * (LONGEST + 1), LONGEST + 1),
+]
+
+
+@pytest.mark.parametrize("text, road, whole_cell, new, units", NEW_LENGTHS)
+def test_a_new_text_past_the_cell_limit_is_refused_and_changes_no_cell(velto, book, road, text, whole_cell, new, units):
+    first = book.worksheets[0].vevad
+    first.get(0, 0).put_value("b")
+    second = book.worksheets[book.worksheets.add()].vevad
+    second.get(0, 0).put_value(text)
+    replace = lambda: replace_key(velto, book, road, "b", new, True, whole_cell)
+    if units <= LONGEST:
+        assert replace() == 2
+        assert len(second.get(0, 0).value.encode("utf-16-le")) == 2 * units
+        return
+    with pytest.raises(RuntimeError, match=r"VevadException\): Cell A1 holds at most 32767 characters; the text has "
+                                           r"%d\.$" % units):
+        replace()
+    assert (first.get(0, 0).value, second.get(0, 0).value) == ("b", text)
+
+
+@pytest.mark.parametrize("road, new", [("pattern", "$_"), ("plain", "b" * 300)])
+def test_with_the_check_off_a_replace_keeps_its_new_text_whole(velto, book, road, new):
+    book.settings.check_excel_restriction = False
+    texts = column_of(book, ["b" * 300])
+    assert replace_key(velto, book, road, "b", new, True) == 1
+    assert texts() == ["b" * 90000]

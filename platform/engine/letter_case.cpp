@@ -65,6 +65,28 @@ char32_t simple_lower(char32_t cp) { return mapped(cp, table::kLowerBlocks, tabl
 std::string upper_case(std::string_view text) { return each_letter(text, upper_ascii_letter, simple_upper); }
 std::string lower_case(std::string_view text) { return each_letter(text, lower_ascii_letter, simple_lower); }
 
+std::u16string upper_case(std::u16string_view units) {
+    std::u16string out(units);
+    for (size_t at = 0; at < out.size(); ++at) {
+        const char16_t unit = out[at];
+        if (unit < 0x80) {
+            out[at] = char16_t(upper_ascii_letter(char(unit)));
+            continue;
+        }
+        const bool pair = is_high_surrogate(unit) && at + 1 < out.size() && is_low_surrogate(out[at + 1]);
+        const char32_t cp = pair ? paired_code_point(unit, out[at + 1]) : unit;
+        const char32_t upper = simple_upper(cp);
+        if (pair && upper >= 0x10000) {
+            out[at] = char16_t(0xD800 + ((upper - 0x10000) >> 10));
+            out[at + 1] = char16_t(0xDC00 + ((upper - 0x10000) & 0x3FF));
+        } else if (!pair && upper < 0x10000) {
+            out[at] = char16_t(upper);
+        }
+        at += pair;
+    }
+    return out;
+}
+
 bool same_in_any_case(std::string_view a, std::string_view b) {
     if (is_ascii(a) && is_ascii(b)) {
         if (a.size() != b.size()) return false;

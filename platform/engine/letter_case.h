@@ -20,6 +20,11 @@ std::string upper_case(std::string_view text);
 // The text with every letter in lower case, for what is shown so.
 std::string lower_case(std::string_view text);
 bool same_in_any_case(std::string_view a, std::string_view b);
+// The same fold over UTF-16 units: a pair folded as its character, a lone
+// half kept as itself, and every unit at its place (a letter whose mapping
+// would change its number of units stays as it is), so that a key found in
+// the folded units stands at the same units of the text.
+std::u16string upper_case(std::u16string_view units);
 
 // Every UTF-16 unit that same_in_any_case takes for `unit`, `unit` among
 // them, in ascending order: what a pattern matched without regard to case

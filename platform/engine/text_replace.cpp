@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-// ASCII letters only, so that a key found in the folded text stands at the
-// same bytes in the text itself.
-std::string folded(std::string_view text) { return lower_ascii(text); }
+// The key's bytes in the one fold, which a text's bytes folded alike must
+// hold for the text to be searched (may_hold_key).
+std::string folded(std::string_view text) { return upper_case(text); }
 
 }  // namespace
 
@@ -51,25 +51,56 @@ std::optional<std::string> TextReplacer::replaced_matches(const std::string& kep
 }
 
 std::optional<std::string> TextReplacer::operator()(const std::string& text, int64_t most_units) const {
-    return pattern_ ? replaced_matches(text, most_units) : replaced_key(text);
+    return pattern_ ? replaced_matches(text, most_units) : replaced_key(text, most_units);
 }
 
-// A half left at a cut may meet the other half of its character, which
-// the text then holds as that character (as kept_text does for a match's).
-std::optional<std::string> TextReplacer::replaced_key(const std::string& text) const {
-    const std::string& key = rule_.case_sensitive ? key_ : folded_key_;
-    const std::string seen = rule_.case_sensitive ? text : folded(text);
+std::u16string TextReplacer::key_units(const std::string& key, const ReplaceRule& rule) {
+    return rule.case_sensitive ? text_units(key) : upper_case(text_units(key));
+}
+
+bool TextReplacer::holds_half(const std::u16string& units) {
+    for (char16_t unit : units)
+        if (is_surrogate(unit)) return true;
+    return false;
+}
+
+// A cell whose text cannot hold the key, as most cannot, is passed over
+// without its units being made: a whole cell of another length, or, where
+// the key holds no half of a pair (so that each of its units is a whole
+// character, which a text holds as that character's bytes), a text
+// without the key's bytes in the same fold.
+bool TextReplacer::may_hold_key(const std::string& text) const {
+    if (rule_.whole_cell) return size_t(utf16_length(text)) == key_units_.size();
+    if (key_holds_half_) return true;
+    if (rule_.case_sensitive) return text.find(key_) != std::string::npos;
+    return upper_case(text).find(folded_key_) != std::string::npos;
+}
+
+// Found among the units, folded as the key is, so that a lone half finds
+// the half of a pair and a letter of any script its other case. A half left
+// at a cut may meet the other half of its character, which the text then
+// holds as that character (as kept_text does for a match's).
+std::optional<std::string> TextReplacer::replaced_key(const std::string& text, int64_t most_units) const {
+    if (!may_hold_key(text)) return std::nullopt;
+    const std::u16string units = text_units(text);
+    const std::u16string folded_units = rule_.case_sensitive ? std::u16string() : upper_case(units);
+    const std::u16string& seen = rule_.case_sensitive ? units : folded_units;
+    const std::u16string_view kept(units);
+    CappedUnits out(most_units);
     if (rule_.whole_cell) {
-        if (seen != key) return std::nullopt;
-        return replacement_;
+        if (seen != key_units_) return std::nullopt;
+        out.append(replacement_units_);
+    } else {
+        size_t at = seen.find(key_units_), from = 0;
+        if (at == std::u16string::npos) return std::nullopt;
+        for (; at != std::u16string::npos; from = at + key_units_.size(), at = seen.find(key_units_, from)) {
+            out.append(kept.substr(from, at - from));
+            out.append(replacement_units_);
+        }
+        out.append(kept.substr(from));
     }
-    if (seen.find(key) == std::string::npos) return std::nullopt;
-    std::string out;
-    size_t from = 0;
-    for (size_t at; (at = seen.find(key, from)) != std::string::npos; from = at + key.size())
-        out.append(text, from, at - from).append(replacement_);
-    out.append(text, from, std::string::npos);
-    return paired_text(out);
+    out.check();
+    return utf16_to_utf8(out.units());
 }
 
 }  // namespace engine

@@ -8,17 +8,22 @@
 #include <string>
 
 #include "regex_replacement.h"
+#include "utf8_text.h"
 
 namespace engine {
 
 struct ReplaceRule {
-    bool case_sensitive = true;  // ASCII letters; other characters always match exactly
+    // Off, a key and the text fold as names compare (letter_case.h), every
+    // letter in every script, each UTF-16 unit at its place.
+    bool case_sensitive = true;
     bool whole_cell = false;     // only a cell whose whole text is the key
     bool regex = false;          // the key is a .NET regular expression (regex_syntax.h, regex_replacement.h)
 };
 
 // A key made ready once for every cell; an ArgumentException for an empty
-// key or a regular expression that does not compile.
+// key or a regular expression that does not compile. A plain key (no
+// `regex`) is found among the text's UTF-16 units, as a pattern of the same
+// characters is: a lone half of a pair finds that half.
 class TextReplacer {
 public:
     TextReplacer(const std::string& key, std::string replacement, const ReplaceRule& rule);
@@ -30,11 +35,19 @@ public:
 
 private:
     std::optional<std::string> replaced_matches(const std::string& text, int64_t most_units) const;
-    std::optional<std::string> replaced_key(const std::string& text) const;
+    std::optional<std::string> replaced_key(const std::string& text, int64_t most_units) const;
+    bool may_hold_key(const std::string& text) const;
+    static std::u16string key_units(const std::string& key, const ReplaceRule& rule);
+    static bool holds_half(const std::u16string& units);
     std::string key_, folded_key_, replacement_;
     ReplaceRule rule_;
     std::unique_ptr<CompiledPattern> pattern_;
     std::optional<RegexReplacement> format_;
+    // The plain key (folded where case does not matter) and the replacement
+    // as units, made once from the members above, which come first.
+    std::u16string key_units_ = key_units(key_, rule_);
+    bool key_holds_half_ = holds_half(key_units_);
+    std::u16string replacement_units_ = text_units(replacement_);
 };
 
 }  // namespace engine
