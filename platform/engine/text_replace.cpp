@@ -3,6 +3,7 @@
 #include "capped_text.h"
 #include "errors.h"
 #include "letter_case.h"
+#include "sheet_limits.h"
 #include "utf8_text.h"
 
 namespace engine {
