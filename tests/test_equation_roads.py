@@ -3,6 +3,7 @@ paragraph and the nodes a script adds, moves and removes, the overload
 groups with their lists of refusals, the node kinds reached through their
 cast helpers with a property of each value kind, and the handles and
 references the roads leave behind."""
+import json
 import pickle
 
 import pytest
@@ -372,3 +373,150 @@ def test_the_node_kinds_outlive_their_name_in_the_module(run):
         print(kinds_name, node.equation_type.name, type(node.equation_type).__module__)
     """)
     assert result.lines == ["EquationNodeType FRACTION_EQUATION zorvex.velto.drawing.equations"], result
+
+
+def grown(eq, parent, spec):
+    """The node that `spec` describes, added under `parent`: a text is a text
+    run, (kind, children) a node of the kind over its children, and
+    (kind, children, text) a text run that holds children of its own."""
+    if isinstance(spec, str):
+        return text_run(eq, parent, spec)
+    node = parent.add_child(eq.EquationNodeType[spec[0]])
+    if len(spec) > 2:
+        with_text(eq, node, spec[2])
+    for child in spec[1]:
+        grown(eq, node, child)
+    return node
+
+
+# A kind of two places writes its first two children, an empty place for
+# one missing, none past them; the other kinds write all theirs.
+@pytest.mark.parametrize("spec, latex, mathml", [
+    (("FRACTION", []), "\\frac{}{}", "<mfrac><mrow/><mrow/></mfrac>"),
+    (("FRACTION", ["a"]), "\\frac{a}{}", "<mfrac><mi>a</mi><mrow/></mfrac>"),
+    (("FRACTION", ["a", "b", "c"]), "\\frac{a}{b}", "<mfrac><mi>a</mi><mi>b</mi></mfrac>"),
+    (("SUP", ["a", "b"]), "{a}^{b}", "<msup><mi>a</mi><mi>b</mi></msup>"),
+    (("SUB", ["a"]), "{a}_{}", "<msub><mi>a</mi><mrow/></msub>"),
+    (("RADICAL", ["a", "b"]), "\\sqrt{ab}", "<msqrt><mi>a</mi><mi>b</mi></msqrt>"),
+    (("RADICAL", []), "\\sqrt{}", "<msqrt></msqrt>"),
+    (("BOX", ["a", ("BOX", [])]), "a", "<mrow><mi>a</mi><mrow></mrow></mrow>"),
+    (("TEXT", ["c"], "a&b>"), "a&b>", "<mi>a&amp;b&gt;</mi>"),
+    (("SUP", [("FRACTION", ["a", ("SUB", ["b", "c"])]), ("RADICAL", ["d"]), "e"]),
+     "{\\frac{a}{{b}_{c}}}^{\\sqrt{d}}",
+     "<msup><mfrac><mi>a</mi><msub><mi>b</mi><mi>c</mi></msub></mfrac><msqrt><mi>d</mi></msqrt></msup>"),
+])
+def test_each_kind_renders_its_places_as_latex_and_mathml(eq, paragraph, spec, latex, mathml):
+    node = grown(eq, paragraph, spec)
+    assert (node.to_la_te_x(), node.to_math_ml()) == (latex, mathml)
+    assert (paragraph.to_la_te_x(), paragraph.to_math_ml()) == (latex, MATHML % mathml)
+
+
+# p holds a, a holds the chain b > c > d and e, which holds f, g and h; a
+# loose node o holds o1. Each is a radical over its letter.
+SHAPE = {"a": "p", "b": "a", "c": "b", "d": "c", "e": "a", "f": "e", "g": "e", "h": "e", "o1": "o"}
+
+
+@pytest.fixture
+def shaped(eq, paragraph):
+    nodes = {"p": paragraph, "o": paragraph.create_node(eq.EquationNodeType.RADICAL, None, None)}
+    text_run(eq, nodes["o"], "o")
+    for name, parent in SHAPE.items():
+        nodes[name] = nodes[parent].add_child(eq.EquationNodeType.RADICAL)
+        text_run(eq, nodes[name], name)
+    return nodes
+
+
+@pytest.mark.parametrize("parent, child, refused", [
+    ("d", "a", True),   # the child's deepest descendant
+    ("h", "a", True),   # the last of a wide branch
+    ("c", "b", True),
+    ("b", "b", True),
+    ("o1", "o", True),
+    ("a", "d", False),  # a leaf up to an ancestor
+    ("d", "e", False),  # a branch under a cousin's leaf
+    ("h", "b", False),  # a chain under its sibling's child
+    ("o1", "a", False),  # into another tree
+    ("d", "o", False),
+])
+def test_a_node_never_comes_to_hold_an_ancestor(shaped, parent, child, refused):
+    tree = shaped["p"].to_la_te_x(), shaped["o"].to_la_te_x()
+    held_by = shaped[child].parent_node
+    if refused:
+        with pytest.raises(RuntimeError, match=r"ArgumentException\): A node cannot hold itself or one of its ancestors"):
+            shaped[parent].add_child(shaped[child])
+        assert (shaped["p"].to_la_te_x(), shaped["o"].to_la_te_x()) == tree
+        assert shaped[child].parent_node == held_by
+        return
+    shaped[parent].add_child(shaped[child])
+    assert shaped[child].parent_node == shaped[parent]
+    assert shaped[parent].to_la_te_x().endswith(shaped[child].to_la_te_x() + "}")  # its last child now
+
+
+# ---- trees deeper than any stack ----------------------------------------------------------
+# In a child, on a thread of a small stack: a walk that recursed once a level
+# ends the process. Built from the bottom (each new node over the chain so
+# far) and from the top (each new node under the last), rendered both ways,
+# refused an ancestor at its deepest node, and let go of.
+DEEP = """
+import gc, json, threading
+import zorvex.velto as velto, velto_standin
+from zorvex.velto.drawing import equations as eq
+T = eq.EquationNodeType
+DEPTH = 100000
+
+def bottom_up(paragraph):
+    below = eq.EquationNode.create_node(T.TEXT, None, None)
+    eq.TextRunEquationNode._cast_as(below).value.text = "x<"
+    deepest = below
+    for _ in range(DEPTH):
+        node = eq.EquationNode.create_node(T.RADICAL, None, None)
+        node.add_child(below)
+        below = node
+    paragraph.add_child(below)
+    return deepest
+
+def top_down(paragraph):
+    node = paragraph
+    for _ in range(DEPTH):
+        node = node.add_child(T.RADICAL)
+    deepest = node.add_child(T.TEXT)
+    eq.TextRunEquationNode._cast_as(deepest).value.text = "x<"
+    return deepest
+
+outcome = {}
+def road():
+    held = velto_standin.tied_identities(), velto_standin.live_handles()
+    box = velto.Workbook().worksheets.get(0).shapes.add_equation(0, 0, 0, 0, 9, 9)
+    paragraph = box.get_equation_paragraph()
+    deepest = %(build)s(paragraph)
+    latex, mathml = paragraph.to_la_te_x(), paragraph.to_math_ml()
+    outcome["latex"] = latex == "\\\\sqrt{" * DEPTH + "x<" + "}" * DEPTH or latex[:40] + " ... " + latex[-40:]
+    outcome["mathml"] = mathml == ('<math xmlns="http://www.w3.org/1998/Math/MathML">' + "<msqrt>" * DEPTH +
+                                   "<mi>x&lt;</mi>" + "</msqrt>" * DEPTH + "</math>") or mathml[:80] + " ... " + mathml[-80:]
+    try:
+        deepest.add_child(paragraph.get_child(0))
+        outcome["refused"] = None
+    except RuntimeError as error:
+        outcome["refused"] = str(error)
+    outcome["kept"] = paragraph.to_la_te_x() == latex
+    del box, paragraph, deepest, latex, mathml
+    gc.collect()
+    outcome["let go"] = (velto_standin.tied_identities(), velto_standin.live_handles()) == held
+
+threading.stack_size(256 * 1024)
+worker = threading.Thread(target=road)
+worker.start()
+worker.join()
+print(json.dumps(outcome))
+"""
+
+
+@pytest.mark.parametrize("build", ["bottom_up", "top_down"])
+def test_a_tree_a_hundred_thousand_deep_renders_and_goes_on_a_small_stack(run, build):
+    done = run(DEEP % {"build": build}, timeout=300)
+    assert done.returncode == 0, done
+    outcome = json.loads(done.lines[-1])
+    assert outcome == {"latex": True, "mathml": True,
+                       "refused": "Proxy error(System.ArgumentException): A node cannot hold itself or one of its "
+                                  "ancestors.",
+                       "kept": True, "let go": True}, outcome

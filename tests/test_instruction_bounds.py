@@ -268,3 +268,41 @@ def test_a_replace_refused_for_its_length_costs_its_cap_not_the_text_it_would_bu
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         few, many = pool.map(refused, (1500, 6000))
     assert many <= MOST_GROWTH * few, "%.1f times the instructions for 6,000 units as for 1,500" % (many / few)
+
+
+# An equation four times as deep, built one node under the last or one node
+# over the chain so far, and let go of with its workbook: each node attached
+# is checked against holding an ancestor of its own, which must cost its own
+# few steps, not a walk over every level above it.
+EQUATION_CHAINS = """
+from zorvex.velto.drawing import equations as eq
+T = eq.EquationNodeType
+def paragraph():
+    return velto.Workbook().worksheets[0].shapes.add_equation(0, 0, 0, 0, 9, 9).get_equation_paragraph()
+def top_down(depth):
+    node = paragraph()
+    for _ in range(depth):
+        node = node.add_child(T.RADICAL)
+def bottom_up(depth):
+    node = eq.EquationNode.create_node(T.RADICAL, None, None)
+    for _ in range(depth):
+        above = eq.EquationNode.create_node(T.RADICAL, None, None)
+        above.add_child(node)
+        node = above
+    paragraph().add_child(node)
+top_down(3), bottom_up(3)  # every entry point bound
+"""
+
+
+@pytest.mark.parametrize("build", ["top_down", "bottom_up"])
+def test_an_equation_four_times_as_deep_costs_four_times_to_build(build):
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def built(depth):
+        setup = instructions.SETUP + EQUATION_CHAINS
+        return instructions.parts(TREE, ["%s(%d)" % (build, depth)], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        shallow, deep = pool.map(built, (2000, 8000))
+    assert deep <= MOST_GROWTH * shallow, "%d instructions for 8,000 levels, %d for 2,000" % (deep, shallow)

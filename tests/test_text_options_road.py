@@ -226,6 +226,82 @@ def test_a_detected_stream_loads_from_where_it_was(velto):
     assert wb.worksheets.get(0).vevad.get("B1").value == "b"
 
 
+# Detection reads and judges the first 64 KiB alone, the same from a path
+# and from a stream: what lies past them is not seen, and a character that
+# the head's end cuts in two is no fault of the text, while one cut by the
+# text's own end is.
+HEAD = 65536
+
+
+@pytest.mark.parametrize("content, format_type", [
+    (b"x" * (HEAD - 1) + "\u00e9,y".encode(), "CSV"),
+    (b"x" * (HEAD - 2) + "\u20ac,y".encode(), "CSV"),
+    (b"x" * (HEAD - 1) + b"\xc3", "UNKNOWN"),
+    (b"x" * (HEAD - 3) + b"\xff\xfe,y", "UNKNOWN"),
+    (b"x" * HEAD + b"\x00\xff", "CSV"),
+    (b"a\tb" + b"x" * HEAD + b",,,,", "TSV"),
+    (("a\t" + "x" * (HEAD // 2 - 4) + "\U0001f600y").encode("utf-16"), "TSV"),
+    (("a\t" + "x" * (HEAD // 2 - 4) + "\ud83d").encode("utf-16", "surrogatepass"), "UNKNOWN"),
+], ids=["cut-pair-of-utf8", "cut-triple-of-utf8", "cut-by-the-end", "ill-formed-in-the-head", "control-past-the-head",
+        "separators-past-the-head", "cut-surrogate-pair", "lone-surrogate-at-the-end"])
+def test_detection_judges_the_head_alone(velto, tmp_path, content, format_type):
+    path = tmp_path / "long.bin"
+    path.write_bytes(content)
+    for info in (velto.FileFormatUtil.detect_file_format(str(path)),
+                 velto.FileFormatUtil.detect_file_format(io.BytesIO(content))):
+        assert info.file_format_type is velto.FileFormatType[format_type]
+
+
+class Endless(io.RawIOBase):
+    """A stream whose bytes never end, `line` again and again, that counts what
+    it hands out. Past `most` bytes it refuses: a reader without a bound
+    fails there, in a fixed memory."""
+
+    def __init__(self, line, most=1 << 24):
+        self.line, self.most, self.position, self.taken = line, most, 0, 0
+
+    def readable(self):
+        return True
+
+    def seekable(self):
+        return True
+
+    def readinto(self, buffer):
+        if self.taken >= self.most:
+            raise OSError("read past %d bytes" % self.most)
+        view = memoryview(buffer).cast("B")
+        start = self.position % len(self.line)
+        view[:] = (self.line * (len(view) // len(self.line) + 2))[start:start + len(view)]
+        self.position += len(view)
+        self.taken += len(view)
+        return len(view)
+
+    def tell(self):
+        return self.position
+
+    def seek(self, offset, whence=0):
+        if whence == 2:
+            raise OSError("the stream has no end")
+        self.position = offset + (self.position if whence == 1 else 0)
+        return self.position
+
+
+@pytest.mark.parametrize("line, format_type", [
+    (b"a,b\r\n", "CSV"),
+    (b"a\tb\tc,d\r\n", "TSV"),
+    ("\ufeffa\tb\r\n".encode("utf-16-le"), "TSV"),
+    (b"a,\xff", "UNKNOWN"),
+    (b"text\x00", "UNKNOWN"),
+])
+def test_a_stream_without_end_is_detected_from_its_head_and_left_where_it_was(velto, line, format_type):
+    stream = Endless(line)
+    stream.seek(len(line))
+    info = velto.FileFormatUtil.detect_file_format(stream)
+    assert (info.file_format_type, info.load_format) == (velto.FileFormatType[format_type],
+                                                         velto.LoadFormat[format_type])
+    assert stream.taken <= 2 * HEAD and stream.tell() == len(line)
+
+
 def test_detection_chooses_stream_before_path_and_reports_failures(velto, standin, tmp_path):
     with pytest.raises(RuntimeError, match=r"^Proxy error\(System.IO.FileNotFoundException\): Could not find file"):
         velto.FileFormatUtil.detect_file_format(str(tmp_path / "missing.csv"))

@@ -11,17 +11,20 @@ namespace engine {
 // The buffer lives on the heap: a stream's read may call back into Python,
 // which may load another workbook from a stream in turn, and nested loads
 // must end in the interpreter's recursion limit, not on the thread's stack.
-std::string read_to_end(ByteStream& stream) {
+std::string read_up_to(ByteStream& stream, size_t most) {
     std::string out;
-    std::vector<char> buffer(kReadBlock);
-    for (;;) {
-        const size_t n = stream.read(buffer.data(), buffer.size());
+    std::vector<char> buffer(std::min(most, kReadBlock));
+    while (out.size() < most) {
+        const size_t asked = std::min(buffer.size(), most - out.size());
+        const size_t n = stream.read(buffer.data(), asked);
         if (n == 0) break;
-        if (n > buffer.size()) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
+        if (n > asked) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
         out.append(buffer.data(), n);
     }
     return out;
 }
+
+std::string read_to_end(ByteStream& stream) { return read_up_to(stream, std::string::npos); }
 
 size_t MemoryStream::read(void* buffer, size_t size) {
     if (position_ >= bytes_.size()) return 0;

@@ -29,6 +29,9 @@ constexpr size_t kReadBlock = 65536;
 
 // Everything from the current position to the end.
 std::string read_to_end(ByteStream& stream);
+// Up to `most` bytes from the current position, fewer only at the end: the
+// stream is read no further than that.
+std::string read_up_to(ByteStream& stream, size_t most);
 
 // Bytes in memory, for callers that have them already (and for tests).
 class MemoryStream : public ByteStream {

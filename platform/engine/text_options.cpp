@@ -117,22 +117,4 @@ std::string encode_text(const std::string& kept, const std::string& encoding) {
     return out;
 }
 
-int32_t detect_text_format(const std::string& bytes) {
-    if (bytes.empty()) return -1;
-    // Decoding mends ill-formed UTF-8, which detection must see as no text.
-    const bool wide = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0;
-    if (!wide && !utf8_code_points(bytes)) return -1;
-    std::string text;
-    try {
-        text = decode_text(bytes, "");
-    } catch (const EngineError&) {
-        return -1;
-    }
-    const std::optional<std::u32string> points = utf8_code_points(text);
-    if (!points) return -1;
-    for (char32_t c : *points)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') return -1;
-    return sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
-}
-
 }  // namespace engine

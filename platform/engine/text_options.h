@@ -47,8 +47,4 @@ char separator_for(const std::string& separator, int32_t format);
 std::string decode_text(const std::string& bytes, const std::string& encoding);
 std::string encode_text(const std::string& utf8, const std::string& encoding);
 
-// What detection finds in a file's bytes: kCsv or kTsv for text the engine
-// reads, -1 for no bytes or bytes that are no text.
-int32_t detect_text_format(const std::string& bytes);
-
 }  // namespace engine

@@ -102,7 +102,7 @@ int32_t save_format_for_file(const std::string& file_name, int32_t format) {
     return by_extension;
 }
 
-std::string read_file(const std::string& file_name) {
+std::string read_file(const std::string& file_name, size_t most = std::string::npos) {
     std::FILE* file = std::fopen(file_name.c_str(), "rb");
     if (!file) {
         const int error = errno;
@@ -111,9 +111,10 @@ std::string read_file(const std::string& file_name) {
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
     std::string bytes;
-    std::vector<char> buffer(kReadBlock);  // on the heap, as in read_to_end
+    std::vector<char> buffer(std::min(most, kReadBlock));  // on the heap, as in read_up_to
     size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) bytes.append(buffer.data(), n);
+    while (bytes.size() < most && (n = std::fread(buffer.data(), 1, std::min(buffer.size(), most - bytes.size()), file)) > 0)
+        bytes.append(buffer.data(), n);
     if (std::ferror(file)) fail(exception_types::kIO, "Cannot read '" + file_name + "'");
     return bytes;
 }
@@ -223,9 +224,9 @@ std::string workbook_to_bytes(const Workbook& workbook, int32_t format, const Te
 
 }  // namespace
 
-std::string read_text_file(const std::string& file_name) {
+std::string read_text_file(const std::string& file_name, size_t most) {
     refuse_null_character(file_name);
-    return read_file(file_name);
+    return read_file(file_name, most);
 }
 
 int32_t save_format_of_extension(const std::string& extension) {

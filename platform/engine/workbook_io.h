@@ -27,8 +27,8 @@ std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& o
 void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options);
 void save_text(const Workbook& workbook, ByteStream& stream, const TextSaveOptions& options);
 
-// The bytes of a file, for format detection; a path with a NUL is refused.
-std::string read_text_file(const std::string& file_name);
+// The bytes of a file, or its first `most`; a path with a NUL is refused.
+std::string read_text_file(const std::string& file_name, size_t most = std::string::npos);
 
 // Vevad.import_csv: the text of a file, split by a one-character splitter,
 // written with its first field at (first_row, first_column).

@@ -12,6 +12,7 @@
 
 #include "../adapter/engine_objects.h"
 #include "../adapter/engine_streams.h"
+#include "../../engine/format_detection.h"
 #include "../../engine/letter_case.h"
 #include "../core/logged.h"
 #include "../core/private_slots.h"
@@ -264,8 +265,7 @@ int32_t by_name(const char* from, int32_t value, const char* to) {
     return out;
 }
 
-ClrHandle format_info(const std::string& bytes) {
-    const int32_t format = engine::detect_text_format(bytes);
+ClrHandle format_info(int32_t format) {
     ClrHandle handle = construct_owned(api::FileFormatInfo::name);
     const ClrObject* info = peek_object(handle);
     set_int(info, kept<api::FileFormatInfo::get_FileFormatType>, format < 0 ? kUnknown : format);
@@ -282,16 +282,16 @@ ClrHandle detect_in_stream(const VariantArg* stream) {
     return answer<ClrHandle>(nullptr, [&] {
         PythonStream input(*io, source);
         const int64_t start = input.tell();
-        const std::string bytes = engine::read_to_end(input);
+        const int32_t format = engine::detect_format(input);
         input.seek(start, engine::SeekOrigin::Begin);
-        return format_info(bytes);
+        return format_info(format);
     });
 }
 
 ClrHandle detect_in_file(const PyStringArg* path) {
     std::string file;
     if (!require_path(path, "filePath", file)) return nullptr;
-    return answer<ClrHandle>(nullptr, [&] { return format_info(engine::read_text_file(file)); });
+    return answer<ClrHandle>(nullptr, [&] { return format_info(engine::detect_file_format(file)); });
 }
 
 ClrHandle detect_001(const VariantArg* stream, const PyStringArg*) { return detect_in_stream(stream); }

@@ -124,11 +124,45 @@ void detach(uint64_t id) {
     node.parent = 0;
 }
 
+// The node of an identity the tree holds, or null.
+const Node* held_node(uint64_t id) {
+    auto it = tree().nodes.find(id);
+    return it == tree().nodes.end() ? nullptr : &it->second;
+}
+
+// Whether `node` is `top` or lies below it. Walked from both ends at once, a
+// step each: up from `node` and down through what `top` holds, so that it
+// costs the smaller of the two. A tree built from the top puts a new leaf
+// under a deep node, one built from the bottom a deep chain under a new
+// node: either costs a step, not the depth.
+bool lies_within(uint64_t node, uint64_t top) {
+    struct Down {
+        const std::vector<uint64_t>* children;
+        size_t next;
+    };
+    std::vector<Down> down;  // on the heap, however deep `top` holds
+    if (top == node) return true;
+    if (const Node* held = held_node(top)) down.push_back({&held->children, 0});
+    for (uint64_t up = node; up && !down.empty();) {
+        const Node* above = held_node(up);
+        up = above ? above->parent : 0;
+        if (up == top) return true;
+        Down& at = down.back();
+        if (at.next == at.children->size()) {
+            down.pop_back();
+            continue;
+        }
+        const uint64_t below = (*at.children)[at.next++];
+        if (below == node) return true;
+        if (const Node* held = held_node(below)) down.push_back({&held->children, 0});
+    }
+    return false;
+}
+
 // Puts `child` at `position` among the children of `parent`, taking it from
 // where it was; a node cannot come to hold itself or one of its ancestors.
 void attach(uint64_t parent, uint64_t child, size_t position) {
-    for (uint64_t up = parent; up; up = tree().nodes[up].parent)
-        if (up == child) engine::fail(engine::exception_types::kArgument, "A node cannot hold itself or one of its ancestors.");
+    if (lies_within(parent, child)) engine::fail(engine::exception_types::kArgument, "A node cannot hold itself or one of its ancestors.");
     detach(child);
     tie_identity(child, parent);
     auto& children = tree().nodes[parent].children;
@@ -146,8 +180,6 @@ size_t checked_index(const Node& node, int32_t index, bool may_end) {
 }
 
 // ---- rendering ---------------------------------------------------------------------
-std::u16string u(const char* text) { return to_utf16(text); }
-
 std::u16string escaped(const std::u16string& text) {
     std::u16string out;
     for (char16_t c : text) {
@@ -159,35 +191,74 @@ std::u16string escaped(const std::u16string& text) {
     return out;
 }
 
-std::u16string render(uint64_t id, bool mathml) {
-    const Node node = tree().nodes[id];
-    std::vector<std::u16string> parts;
-    for (uint64_t child : node.children) parts.push_back(render(child, mathml));
-    auto part = [&](size_t i) { return i < parts.size() ? parts[i] : (mathml ? u"<mrow/>" : u""); };
-    std::u16string all;
-    for (const auto& p : parts) all += p;
-    int32_t kind = static_cast<int32_t>(stored_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>));
-    if (kind == kText) {
-        std::u16string text = stored_text(id, kept<api::Drawing::Equations::TextRunEquationNode::get_Text>).value_or(u"");
-        return mathml ? u"<mi>" + escaped(text) + u"</mi>" : text;
-    }
+// How a node of a kind is written: its markup before, between its first two
+// children and after them. A kind of two places writes its first two
+// children, an empty place for one it lacks, and none of the rest; every
+// other kind writes all its children in turn.
+struct Markup {
+    const char16_t* before;
+    const char16_t* between;
+    const char16_t* after;
+    bool two_places;
+};
+
+Markup markup_of(int32_t kind, bool mathml) {
     if (mathml) {
         switch (kind) {
-            case kParagraph: return u"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">" + all + u"</math>";
-            case kFraction: return u"<mfrac>" + part(0) + part(1) + u"</mfrac>";
-            case kRadical: return u"<msqrt>" + all + u"</msqrt>";
-            case kSuperscript: return u"<msup>" + part(0) + part(1) + u"</msup>";
-            case kSubscript: return u"<msub>" + part(0) + part(1) + u"</msub>";
-            default: return u"<mrow>" + all + u"</mrow>";
+            case kParagraph: return {u"<math xmlns=\"http://www.w3.org/1998/Math/MathML\">", u"", u"</math>", false};
+            case kFraction: return {u"<mfrac>", u"", u"</mfrac>", true};
+            case kRadical: return {u"<msqrt>", u"", u"</msqrt>", false};
+            case kSuperscript: return {u"<msup>", u"", u"</msup>", true};
+            case kSubscript: return {u"<msub>", u"", u"</msub>", true};
+            default: return {u"<mrow>", u"", u"</mrow>", false};
         }
     }
     switch (kind) {
-        case kFraction: return u("\\frac{") + part(0) + u"}{" + part(1) + u"}";
-        case kRadical: return u("\\sqrt{") + all + u"}";
-        case kSuperscript: return u"{" + part(0) + u"}^{" + part(1) + u"}";
-        case kSubscript: return u"{" + part(0) + u"}_{" + part(1) + u"}";
-        default: return all;
+        case kFraction: return {u"\\frac{", u"}{", u"}", true};
+        case kRadical: return {u"\\sqrt{", u"", u"}", false};
+        case kSuperscript: return {u"{", u"}^{", u"}", true};
+        case kSubscript: return {u"{", u"}_{", u"}", true};
+        default: return {u"", u"", u"", false};
     }
+}
+
+// Written in one pass into one text, the open nodes on a stack of the heap:
+// a tree as deep as memory holds renders without the thread's stack, and
+// no node's text is built twice on its way up.
+std::u16string render(uint64_t top, bool mathml) {
+    struct Open {
+        const std::vector<uint64_t>* children;
+        Markup markup;
+        size_t next;
+    };
+    std::u16string out;
+    std::vector<Open> open;
+    auto enter = [&](uint64_t id) {
+        const int32_t kind = static_cast<int32_t>(stored_int(id, kept<api::Drawing::Equations::EquationNode::get_EquationType>));
+        if (kind == kText) {  // what a text run holds is not written
+            std::u16string text = stored_text(id, kept<api::Drawing::Equations::TextRunEquationNode::get_Text>).value_or(u"");
+            out += mathml ? u"<mi>" + escaped(text) + u"</mi>" : text;
+            return;
+        }
+        const Markup markup = markup_of(kind, mathml);
+        out += markup.before;
+        open.push_back({&tree().nodes[id].children, markup, 0});
+    };
+    enter(top);
+    while (!open.empty()) {
+        Open& at = open.back();
+        const size_t places = at.markup.two_places ? 2 : at.children->size();
+        if (at.next == places) {
+            out += at.markup.after;
+            open.pop_back();
+            continue;
+        }
+        const size_t place = at.next++;
+        if (place == 1) out += at.markup.between;
+        if (place < at.children->size()) enter((*at.children)[place]);  // `at` may move here
+        else out += mathml ? u"<mrow/>" : u"";
+    }
+    return out;
 }
 
 // ---- the entry points ----------------------------------------------------------------
