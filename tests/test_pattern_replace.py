@@ -130,6 +130,10 @@ FOLDED = [
     (r"(.)\1", "X", "k" + KELVIN, "k" + KELVIN),
     (r"(?-i)\u03b4", "X", "\u0394\u03b4", "\u0394X"),
     (r"(?-i:a)A", "X", "aa AA aA", "X AA X"),
+    # A letter beyond the first plane folds as its character; a quantifier
+    # after it still repeats its low half alone, as .NET reads the units.
+    ("\U00010400", "X", "\U00010428\U00010400\u0400", "XX\u0400"),
+    ("\U00010400+", "X", "\U00010428\udc00\udc28 \U00010428", "X X"),
 ]
 
 

@@ -133,6 +133,14 @@ std::u16string_view same_letter_units(char16_t unit) {
     return std::u16string_view(classes.members).substr(classes.start[unit], classes.size[unit]);
 }
 
+std::u16string same_letter_lows(char16_t high, char16_t low) {
+    const char32_t upper = simple_upper(paired_code_point(high, low));
+    std::u16string out;
+    for (char32_t other = 0xDC00; other < 0xE000; ++other)
+        if (simple_upper(paired_code_point(high, other)) == upper) out += char16_t(other);
+    return out;
+}
+
 const std::u16string& units_with_partners() { return unit_classes().partnered; }
 
 std::string lower_ascii(std::string_view text) {

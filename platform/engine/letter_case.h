@@ -31,6 +31,11 @@ std::u16string upper_case(std::u16string_view units);
 // lets stand for the unit. The units of a case-less character give only
 // the unit itself.
 std::u16string_view same_letter_units(char16_t unit);
+// The low halves that, after `high`, make a character same_in_any_case takes
+// for the one `high` and `low` make, `low` among them, in ascending order.
+// Every letter beyond the first 65,536 code points has its other case under
+// the same high half, so a pair's partners differ in their low half alone.
+std::u16string same_letter_lows(char16_t high, char16_t low);
 // The units that have another unit in the same case class, in ascending
 // order: the only ones a range of units can gain partners by.
 const std::u16string& units_with_partners();

@@ -206,13 +206,23 @@ private:
         }
     }
 
-    // One unit as itself, or without regard to case as every unit of its class.
+    // One unit as itself, or without regard to case as every unit of its
+    // class; a low half written right after a high one, as the other low
+    // halves that make a character of the same class with it, so that a
+    // letter beyond the first plane folds as the one fold takes it while
+    // a quantifier after it still repeats its low half alone.
     void write_unit(char16_t unit) {
-        const std::u16string_view same = options_.ignore_case ? same_letter_units(unit) : std::u16string_view();
-        if (same.size() < 2) return append_unit(out_, unit);
-        out_ += u'[';
-        for (char16_t partner : same) append_unit(out_, partner);
-        out_ += u']';
+        const bool after_high = options_.ignore_case && is_low_surrogate(unit) && high_written_at_ == out_.size();
+        const std::u16string same = after_high ? same_letter_lows(high_, unit)
+                                    : options_.ignore_case ? std::u16string(same_letter_units(unit)) : std::u16string();
+        high_written_at_ = std::u16string::npos;
+        if (same.size() < 2) append_unit(out_, unit);
+        else {
+            out_ += u'[';
+            for (char16_t partner : same) append_unit(out_, partner);
+            out_ += u']';
+        }
+        if (is_high_surrogate(unit)) high_ = unit, high_written_at_ = out_.size();
     }
     void atom(std::u16string_view text, size_t length) {
         at_ += length;
@@ -619,6 +629,9 @@ private:
     const std::string& shown_;
     size_t at_ = 0;
     std::u16string out_;
+    // The high half last written as a literal and where its writing ended.
+    char16_t high_ = 0;
+    size_t high_written_at_ = std::u16string::npos;
     Options options_;
     std::vector<Frame> frames_;
     std::vector<std::string> captures_;  // in the order they open; a name, or empty
