@@ -16,7 +16,7 @@ void check_limit(const Limit& limit, int64_t value, const char* parameter) {
 }
 
 // A lead byte of four stands for a surrogate pair.
-int64_t utf16_length(const std::string& text) {
+int64_t utf16_length(std::string_view text) {
     int64_t units = 0;
     for (unsigned char byte : text) units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
     return units;

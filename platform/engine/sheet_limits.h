@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -59,7 +60,7 @@ std::string outside_limit(const Limit& limit, int64_t value, const char* paramet
 
 // The UTF-16 units of a text as the engine keeps it, which a spreadsheet
 // counts a length in (a kept lone surrogate is one unit).
-int64_t utf16_length(const std::string& text);
+int64_t utf16_length(std::string_view text);
 // VevadException unless the text's length lies within the limit, in the
 // words of a cell's formula refused: "Cell A1 holds a formula of at most
 // 8192 characters; the formula has 8193." `holder` begins the sentence and

@@ -1,6 +1,7 @@
 #include "json_refusals.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "../../engine/errors.h"
 #include "../../engine/sheet_limits.h"
@@ -11,18 +12,10 @@ namespace {
 
 bool continues_character(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// The UTF-16 units of the text's bytes before `at`: a character beyond
-// U+FFFF is two, a lone surrogate the engine keeps one, as any other.
-size_t position(const std::string& text, size_t at) {
-    size_t units = 0;
-    for (size_t i = 0; i < at && i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (!continues_character(text[i])) units += byte >= 0xF0 ? 2 : 1;
-    }
-    return units;
+// The place counted in the UTF-16 units of the text's bytes before `at`.
+std::string at_position(const std::string& text, size_t at) {
+    return " at position " + std::to_string(engine::utf16_length(std::string_view(text).substr(0, at)));
 }
-
-std::string at_position(const std::string& text, size_t at) { return " at position " + std::to_string(position(text, at)); }
 
 [[noreturn]] void refuse(const std::string& message) { engine::fail(engine::exception_types::kFormat, message); }
 
