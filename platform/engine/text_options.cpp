@@ -75,14 +75,11 @@ std::string decode_text(const std::string& bytes, const std::string& encoding) {
         if (bytes.compare(0, 2, "\xFE\xFF") == 0) return from_utf16(bytes.substr(2), true);
         return text_of_file(bytes);
     }
-    std::string out;
     switch (encoding_named(encoding)) {
         case Encoding::kUtf8: return text_of_file(bytes);
         case Encoding::kUtf16Le: return from_utf16(starting_after(bytes, "\xFF\xFE"), false);
         case Encoding::kUtf16Be: return from_utf16(starting_after(bytes, "\xFE\xFF"), true);
-        case Encoding::kLatin1:
-            for (char c : bytes) append_utf8(out, static_cast<unsigned char>(c));
-            return out;
+        case Encoding::kLatin1: return latin1_to_utf8(bytes);
         case Encoding::kAscii:
             for (char c : bytes)
                 if (static_cast<unsigned char>(c) >= 0x80) not_text("ASCII");

@@ -134,6 +134,18 @@ void append_utf8(std::string& out, char32_t cp) {
 
 void append_utf16(std::u16string& out, char32_t cp) { utf8_reading::append_utf16(out, cp); }
 
+std::string latin1_to_utf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t run = i;
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+        out.append(bytes, run, i - run);
+        if (i < bytes.size()) append_utf8(out, static_cast<unsigned char>(bytes[i++]));
+    }
+    return out;
+}
+
 std::string utf16_to_utf8(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());

@@ -39,6 +39,9 @@ std::u16string utf8_to_utf16(std::string_view bytes);
 void append_utf8(std::string& out, char32_t cp);
 // One code point as UTF-16: a pair above U+FFFF, else the unit itself.
 void append_utf16(std::u16string& out, char32_t cp);
+// Bytes that are each their own character (Latin-1) as UTF-8: runs below
+// ASCII's end are copied whole.
+std::string latin1_to_utf8(std::string_view bytes);
 
 // UTF-16 code units as the engine keeps text: each pair joined into its
 // code point, a lone surrogate kept as itself.

@@ -19,20 +19,11 @@ uint32_t unit_at(const PyStringArg* value, int32_t i) {
 // is written as the same text given in one piece.
 std::optional<std::string> text_of(const PyStringArg* value) {
     if (!value || value->length < 0) return std::nullopt;
+    // One byte a unit holds no surrogate: each is its character, so a long
+    // text (a JSON text) is copied by runs, not decoded unit by unit.
+    if (value->kind == 1)
+        return engine::latin1_to_utf8({static_cast<const char*>(value->data), static_cast<size_t>(value->length)});
     std::string out;
-    // One byte a unit holds no surrogate: each is its character, as it is
-    // below ASCII's end, so a long text (a JSON text) is copied, not decoded.
-    if (value->kind == 1) {
-        const auto* units = static_cast<const char*>(value->data);
-        out.reserve(static_cast<size_t>(value->length));
-        for (int32_t i = 0; i < value->length;) {
-            const int32_t run = i;
-            while (i < value->length && static_cast<uint8_t>(units[i]) < 0x80) ++i;
-            out.append(units + run, static_cast<size_t>(i - run));
-            if (i < value->length) engine::append_utf8(out, static_cast<uint8_t>(units[i++]));
-        }
-        return out;
-    }
     for (int32_t i = 0; i < value->length; ++i) {
         char32_t c = unit_at(value, i);
         if (engine::is_high_surrogate(c) && i + 1 < value->length && engine::is_low_surrogate(unit_at(value, i + 1)))
