@@ -166,6 +166,33 @@ def test_a_move_through_part_of_an_edit_range_is_refused_and_one_onto_a_watch_dr
         assert places(sheet) == ([[RANGE]], [])
 
 
+# A block cut and pasted one step over itself, or onto itself, with a watch
+# on each of its cells and one beside each of its edges: every watch and the
+# edit range are read where they were before any is placed anew, so a watch
+# takes the cell another leaves in the same move (the list's key passing
+# between them), and the one beside that the block lands on goes.
+BESIDE = [(2, 3), (5, 3), (3, 2), (3, 5)]  # D3, D6, C4, F4
+IN_BLOCK = [(3, 3), (4, 3), (3, 4), (4, 4)]
+
+
+@pytest.mark.parametrize("rows, columns, moved, watched", [
+    (1, 0, (4, 3, 5, 4), [(2, 3), (3, 2), (3, 5), (4, 3), (4, 4), (5, 3), (5, 4)]),
+    (-1, 0, (2, 3, 3, 4), [(2, 3), (2, 4), (3, 2), (3, 3), (3, 4), (3, 5), (5, 3)]),
+    (0, 1, (3, 4, 4, 5), [(2, 3), (3, 2), (3, 4), (3, 5), (4, 4), (4, 5), (5, 3)]),
+    (0, -1, (3, 2, 4, 3), [(2, 3), (3, 2), (3, 3), (3, 5), (4, 2), (4, 3), (5, 3)]),
+    (0, 0, RANGE, sorted(IN_BLOCK + BESIDE)),
+], ids=["down", "up", "right", "left", "onto itself"])
+def test_a_block_moved_over_itself_reads_its_watches_before_it_places_them(
+        velto, sheet, area, rows, columns, moved, watched):
+    sheet.allow_edit_ranges.add("ed", *RANGE)
+    for cell in IN_BLOCK + BESIDE:
+        sheet.cell_watches.add(*cell)
+    sheet.vevad.move_range(area(*RANGE), RANGE[0] + rows, RANGE[1] + columns)
+    ranges, watches = places(sheet)
+    assert ranges == [[moved]]
+    assert sorted(watches) == [(r, c, velto.VevadHelper.cell_index_to_name(r, c)) for r, c in watched]
+
+
 # An edit range or a watch names cells and keeps nothing in them: a copy onto
 # them or from them is taken, unlike one over a rule, and leaves both where
 # they are.

@@ -41,12 +41,14 @@ int64_t paste_type_of(ClrHandle options, const char* member);
 // Pastes the part of `from` that the paste type takes into `to`, from its
 // first cell; false for all of it, which each copy takes its own way.
 bool paste_part(const engine::Range& from, const engine::Range& to, int64_t type, const char* member);
-// Every road that takes the values of `from` alone (a paste of values, by
-// range or by lines, and Range.CopyValue) asks this before anything
-// changes: the stand-in calculates no formulas, so a formula of `from` that
-// holds no value is refused (NotSupportedException naming `member` and the
-// cell) rather than copied as an empty cell.
-void refuse_uncalculated_values(const engine::Range& from, const char* member);
+// The values of `from` alone, written from the first cell of `to` on:
+// formulas, merged areas and styles stay as they were. Every road that
+// takes values alone (a paste of values, by range or by lines, and
+// Range.CopyValue) goes through here. The stand-in calculates no formulas,
+// so a formula of `from` that holds no value is refused first
+// (NotSupportedException naming `member` and the cell) rather than copied
+// as an empty cell.
+void paste_values(const engine::Range& from, const engine::Range& to, const char* member);
 
 // Workbook.Copy: the copy's defined names become copies of the source's.
 void copy_defined_names(const std::shared_ptr<engine::Workbook>& source, const std::shared_ptr<engine::Workbook>& copy);

@@ -17,13 +17,6 @@ namespace {
     engine::fail(engine::exception_types::kNotSupported, std::string(member) + ": the stand-in does not " + what);
 }
 
-// The source's values alone, from the destination's first cell on:
-// formulas, merged areas and styles stay as they were.
-void paste_values(const engine::Range& from, const engine::Range& to, const char* member) {
-    refuse_uncalculated_values(from, member);
-    to.worksheet()->vevad().write_block(to.first_row(), to.first_column(), from.values());
-}
-
 // The sizes of the source's rows or columns for as many from the
 // destination's first.
 void paste_sizes(const engine::Range& from, const engine::Range& to, bool rows) {
@@ -57,10 +50,11 @@ constexpr const char* kRefusedPasteOptions[] = {
 
 }  // namespace
 
-void standin::refuse_uncalculated_values(const engine::Range& from, const char* member) {
+void standin::paste_values(const engine::Range& from, const engine::Range& to, const char* member) {
     if (const engine::CellMap::value_type* cell = engine::first_uncalculated(from.worksheet()->vevad(), from.area()))
         refuse(member, "calculate formulas, and the formula of " +
                            engine::cell_index_to_name(cell->first.first, cell->first.second) + " holds no value to copy.");
+    to.worksheet()->vevad().write_block(to.first_row(), to.first_column(), from.values());
 }
 
 const std::vector<std::string>& standin::paste_options_read() {

@@ -263,12 +263,7 @@ void copy_data(RangeObject* object, ClrHandle source) {
 }
 // The source's values as they are kept, a formula's last value included.
 void copy_value(RangeObject* object, ClrHandle source) {
-    edit(object, [&](RangeObject& r) {
-        const engine::Range& from = other_range(source);
-        refuse_uncalculated_values(from, "Range.CopyValue");
-        const engine::ValueBlock block = from.values();
-        r.range.worksheet()->vevad().write_block(r.range.first_row(), r.range.first_column(), block);
-    });
+    edit(object, [&](RangeObject& r) { paste_values(other_range(source), r.range, "Range.CopyValue"); });
 }
 void merge(RangeObject* object) { edit(object, [](RangeObject& r) { r.range.merge(); }); }
 void un_merge(RangeObject* object) { edit(object, [](RangeObject& r) { r.range.un_merge(); }); }
