@@ -306,3 +306,32 @@ def test_an_equation_four_times_as_deep_costs_four_times_to_build(build):
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         shallow, deep = pool.map(built, (2000, 8000))
     assert deep <= MOST_GROWTH * shallow, "%d instructions for 8,000 levels, %d for 2,000" % (deep, shallow)
+
+
+# A pattern of named groups, each referred to by name in the pattern
+# (\k<name>) and in the replacement (${name}), at two counts four times
+# apart: each name is found among the others as a lookup, so the replace
+# costs its names, not their square.
+NAMED_GROUPS = """
+names = ["g%d" % i for i in range(GROUPS)]
+NAMED = "".join("(?<%s>a)" % name for name in names) + "".join(r"\\k<%s>" % name for name in names) + "|y"
+NEW = "".join("${%s}" % name for name in names)
+OPTIONS = velto.ReplaceOptions()
+OPTIONS.regex_key = True
+OPTIONS.case_sensitive = True
+velto.Workbook().replace("(?<g>a)|y", "${g}", OPTIONS)  # every entry point bound
+c.put_value("y")
+"""
+
+
+def test_a_pattern_of_named_groups_costs_its_names_not_their_square():
+    skip_uncounted_trees()
+    instructions = bench_instructions()
+
+    def replaced(groups):
+        setup = instructions.SETUP + "GROUPS = %d\n" % groups + NAMED_GROUPS
+        return instructions.parts(TREE, ["wb.replace(NAMED, NEW, OPTIONS)"], 1, 1, sys.executable, setup)[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+        few, many = pool.map(replaced, (1000, 4000))
+    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 4,000 named groups as for 1,000" % (many / few)
