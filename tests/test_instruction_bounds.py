@@ -256,17 +256,23 @@ g.get(0, 0).put_value("b" * UNITS)
 """
 
 
+def counted_once_at_each(statement, setup_of, sizes):
+    """The instructions of one run of `statement` after SETUP and
+    setup_of(size), at each size, the runs side by side."""
+    instructions = bench_instructions()
+
+    def counted(size):
+        return instructions.parts(TREE, [statement], 1, 1, sys.executable, instructions.SETUP + setup_of(size))[1]
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(sizes)) as pool:
+        return list(pool.map(counted, sizes))
+
+
 @pytest.mark.parametrize("options, new", list(REFUSED_REPLACES.values()), ids=list(REFUSED_REPLACES))
 def test_a_replace_refused_for_its_length_costs_its_cap_not_the_text_it_would_build(options, new):
     skip_uncounted_trees()
-    instructions = bench_instructions()
-
-    def refused(units):
-        setup = instructions.SETUP + "UNITS = %d\n" % units + REFUSED_REPLACE % (options, new)
-        return instructions.parts(TREE, ["refused(wb, UNITS)"], 1, 1, sys.executable, setup)[1]
-
-    with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
-        few, many = pool.map(refused, (1500, 6000))
+    few, many = counted_once_at_each("refused(wb, UNITS)",
+                                     lambda units: "UNITS = %d\n" % units + REFUSED_REPLACE % (options, new), (1500, 6000))
     assert many <= MOST_GROWTH * few, "%.1f times the instructions for 6,000 units as for 1,500" % (many / few)
 
 
@@ -306,3 +312,26 @@ def test_an_equation_four_times_as_deep_costs_four_times_to_build(build):
     with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
         shallow, deep = pool.map(built, (2000, 8000))
     assert deep <= MOST_GROWTH * shallow, "%d instructions for 8,000 levels, %d for 2,000" % (deep, shallow)
+
+
+# A pattern of named groups, each referred to by name in the pattern
+# (\k<name>) and in the replacement (${name}), at two counts four times
+# apart: each name is found among the others as a lookup, so the replace
+# costs its names, not their square.
+NAMED_GROUPS = """
+names = ["g%d" % i for i in range(GROUPS)]
+NAMED = "".join("(?<%s>a)" % name for name in names) + "".join(r"\\k<%s>" % name for name in names) + "|y"
+NEW = "".join("${%s}" % name for name in names)
+OPTIONS = velto.ReplaceOptions()
+OPTIONS.regex_key = True
+OPTIONS.case_sensitive = True
+velto.Workbook().replace("(?<g>a)|y", "${g}", OPTIONS)  # every entry point bound
+c.put_value("y")
+"""
+
+
+def test_a_pattern_of_named_groups_costs_its_names_not_their_square():
+    skip_uncounted_trees()
+    few, many = counted_once_at_each("wb.replace(NAMED, NEW, OPTIONS)",
+                                     lambda groups: "GROUPS = %d\n" % groups + NAMED_GROUPS, (1000, 4000))
+    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 4,000 named groups as for 1,000" % (many / few)

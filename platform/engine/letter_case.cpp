@@ -66,23 +66,19 @@ std::string upper_case(std::string_view text) { return each_letter(text, upper_a
 std::string lower_case(std::string_view text) { return each_letter(text, lower_ascii_letter, simple_lower); }
 
 std::u16string upper_case(std::u16string_view units) {
-    std::u16string out(units);
-    for (size_t at = 0; at < out.size(); ++at) {
-        const char16_t unit = out[at];
+    std::u16string out;
+    out.reserve(units.size());
+    for (size_t at = 0; at < units.size(); ++at) {
+        const char16_t unit = units[at];
         if (unit < 0x80) {
-            out[at] = char16_t(upper_ascii_letter(char(unit)));
-            continue;
+            out += char16_t(upper_ascii_letter(char(unit)));
+        } else if (is_high_surrogate(unit) && at + 1 < units.size() && is_low_surrogate(units[at + 1])) {
+            const char32_t cp = paired_code_point(unit, units[++at]), upper = simple_upper(cp);
+            append_utf16(out, upper >= 0x10000 ? upper : cp);
+        } else {
+            const char32_t upper = simple_upper(unit);
+            out += upper < 0x10000 ? char16_t(upper) : unit;
         }
-        const bool pair = is_high_surrogate(unit) && at + 1 < out.size() && is_low_surrogate(out[at + 1]);
-        const char32_t cp = pair ? paired_code_point(unit, out[at + 1]) : unit;
-        const char32_t upper = simple_upper(cp);
-        if (pair && upper >= 0x10000) {
-            out[at] = char16_t(0xD800 + ((upper - 0x10000) >> 10));
-            out[at + 1] = char16_t(0xDC00 + ((upper - 0x10000) & 0x3FF));
-        } else if (!pair && upper < 0x10000) {
-            out[at] = char16_t(upper);
-        }
-        at += pair;
     }
     return out;
 }

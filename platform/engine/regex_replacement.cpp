@@ -49,20 +49,16 @@ std::optional<RegexReplacement::Part> RegexReplacement::token(char c) {
 }
 
 std::optional<RegexReplacement::Part> RegexReplacement::named(const std::string& text, size_t& next,
-                                                              const std::vector<std::pair<std::string, size_t>>& names) {
+                                                              const GroupNames& names) {
     const size_t close = text.find('}', next);
     if (close == std::string::npos) return std::nullopt;
-    const std::string_view name(text.data() + next, close - next);
-    for (const auto& [group_name, number] : names)
-        if (group_name == name) {
-            next = close + 1;
-            return Part{Kind::kGroup, number, {}};
-        }
-    return std::nullopt;
+    const auto named = names.find(std::string_view(text.data() + next, close - next));
+    if (named == names.end()) return std::nullopt;
+    next = close + 1;
+    return Part{Kind::kGroup, named->second, {}};
 }
 
-RegexReplacement::RegexReplacement(const std::string& text, size_t groups,
-                                   const std::vector<std::pair<std::string, size_t>>& names)
+RegexReplacement::RegexReplacement(const std::string& text, size_t groups, const GroupNames& names)
     : groups_(groups) {
     for (size_t at = 0; at < text.size();) {
         if (text[at] != '$' || at + 1 == text.size()) {

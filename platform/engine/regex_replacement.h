@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "capped_text.h"
@@ -29,7 +28,7 @@ public:
     // `groups`: the pattern's capture groups, `names` each named one's
     // name and number. A group number beyond Int32.MaxValue is an
     // ArgumentException, as .NET's parser gives.
-    RegexReplacement(const std::string& text, size_t groups, const std::vector<std::pair<std::string, size_t>>& names);
+    RegexReplacement(const std::string& text, size_t groups, const GroupNames& names);
     // The replacement of the pattern's last match in `input`, appended to `out`.
     void append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const;
 
@@ -43,8 +42,7 @@ private:
     };
     static std::optional<Part> token(char c);
     // `${name}` from the brace on, where a group has that name.
-    static std::optional<Part> named(const std::string& text, size_t& next,
-                                     const std::vector<std::pair<std::string, size_t>>& names);
+    static std::optional<Part> named(const std::string& text, size_t& next, const GroupNames& names);
     void add(Part part);
     std::vector<Part> parts_;
     size_t groups_;

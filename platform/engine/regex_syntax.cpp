@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "errors.h"
 #include "letter_case.h"
@@ -331,8 +333,7 @@ private:
         if (!more() || p_[at_] != close) invalid("Invalid group name: Group names must begin with a word character.");
         ++at_;
         std::string text = utf8_of(name);
-        if (std::find(captures_.begin(), captures_.end(), text) != captures_.end())
-            refuse("the group name '" + text + "' given twice");
+        if (!named_.insert(text).second) refuse("the group name '" + text + "' given twice");
         capture(std::move(text));
     }
 
@@ -595,7 +596,7 @@ private:
             if (captures_[i].empty()) syntax.groups.push_back(uint32_t(i + 1));
         for (size_t i = 0; i < captures_.size(); ++i)
             if (!captures_[i].empty()) {
-                syntax.names.push_back({captures_[i], syntax.groups.size()});
+                syntax.names.emplace(captures_[i], syntax.groups.size());
                 syntax.groups.push_back(uint32_t(i + 1));
             }
         size_t done = 0;
@@ -615,9 +616,9 @@ private:
 
     uint32_t matcher_group(const PatternSyntax& syntax, const Reference& ref) const {
         if (!ref.name.empty()) {
-            for (const auto& [name, number] : syntax.names)
-                if (name == ref.name) return syntax.groups[number];
-            invalid("Reference to undefined group name '" + ref.name + "'.");
+            const auto named = syntax.names.find(ref.name);
+            if (named == syntax.names.end()) invalid("Reference to undefined group name '" + ref.name + "'.");
+            return syntax.groups[named->second];
         }
         if (ref.number < syntax.groups.size() && ref.number > 0) return syntax.groups[ref.number];
         if (ref.written_as_escape && ref.number > 9)
@@ -635,6 +636,7 @@ private:
     Options options_;
     std::vector<Frame> frames_;
     std::vector<std::string> captures_;  // in the order they open; a name, or empty
+    std::set<std::string> named_;        // the names among them, each once
     std::vector<Reference> refs_;
     Last last_ = Last::kNothing;
 };

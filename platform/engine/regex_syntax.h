@@ -30,16 +30,20 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
+// Each named group's name with its .NET number, looked up by name.
+using GroupNames = std::map<std::string, size_t, std::less<>>;
+
 struct PatternSyntax {
     std::u16string source;                               // in the matcher's syntax
     std::vector<uint32_t> groups;                        // by .NET number (0 the match): the matcher's number
-    std::vector<std::pair<std::string, size_t>> names;   // each group's name with its .NET number
+    GroupNames names;
     bool caseless_references = false;                    // a backreference compares without regard to case
 };
 

@@ -278,8 +278,9 @@ std::vector<int32_t> Vevad::used_rows() const {
 
 // ---- text replacement -----------------------------------------------------
 
-// Every new text is measured as a written one is, a pattern's while it is
-// built, and the guarded cells among them are shown to the guards.
+// Every new text is measured while it is built, held to what a written one
+// is (most_text_units), and the guarded cells among them are shown to the
+// guards.
 Vevad::ReplacePlan Vevad::plan_replace(const TextReplacer& replacer) const {
     ReplacePlan plan;
     const int64_t most = most_text_units();
@@ -292,7 +293,6 @@ Vevad::ReplacePlan Vevad::plan_replace(const TextReplacer& replacer) const {
             refuse_text_length(past.length, key.first, key.second);
         }
         if (!out) continue;
-        check_text_held(*out, key.first, key.second);
         if (const GuardedArea* guarded = guarded_.at(key.first, key.second))
             plan.guarded.push_back({key.first, key.second, *out, guarded->owner});
         plan.texts.emplace_back(key, std::move(*out));
