@@ -278,18 +278,16 @@ def test_a_value_no_unit_of_it_holds_is_refused_and_one_they_all_hold_reads_back
     owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
     below_0 = given < 0 and value not in PLACE_VALUES
     read = None if math.isnan(given) or below_0 else _read_in(scales, whole, unit, given)
-    if whole[unit]:
-        with pytest.raises(TypeError):  # a whole unit takes no float
-            setattr(owner, unit, given)
-    elif read is None:
+    if whole[unit] or read is None:
         why = "not a number" if math.isnan(given) else "below 0" if below_0 else "out of range"
-        with pytest.raises(RuntimeError, match=_refusal(names, unit, re.escape(shown), why)):
+        refused = pytest.raises(TypeError) if whole[unit] else (  # a whole unit takes no float
+            pytest.raises(RuntimeError, match=_refusal(names, unit, re.escape(shown), why)))
+        with refused:
             setattr(owner, unit, given)
+        assert read_all(owner, names) == before
     else:
         setattr(owner, unit, given)
         assert read_all(owner, scales) == pytest.approx(read, rel=1e-15)
-        return
-    assert read_all(owner, names) == before
 
 
 @pytest.mark.parametrize("value, unit", VALUE_UNITS, ids=["%s: %s" % case for case in VALUE_UNITS])
