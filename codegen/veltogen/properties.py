@@ -156,12 +156,12 @@ def hold_format_codes(api, table, where):
             if not entry.format_code:
                 continue
             if prop not in own or not takes_text(own[prop]):
-                raise DescriptionError(entry.where, "%s.%s is no settable text or array of texts: it takes no format code" % (name, prop))
+                raise DescriptionError(entry.where, "%s.%s is no settable text or array of texts: it takes no "
+                                                    "format code" % (name, prop))
             own[prop].format_code = True
     for t in api.types:
-        for p in getattr(t, "properties", []):
-            if p in settable(t) and takes_text(p) and FORMAT_CODE_NAMES.search(p.name) and \
-                    not getattr(p, "format_code", False):
+        for p in settable(t) if hasattr(t, "properties") else []:
+            if takes_text(p) and FORMAT_CODE_NAMES.search(p.name) and not getattr(p, "format_code", False):
                 raise DescriptionError(p.where, "%s.%s takes a number format code by its name: declare it %s in "
                                                 "api/%s" % (t.net_name[len(PREFIX):], p.name, FORMAT_CODE, TABLE))
 
