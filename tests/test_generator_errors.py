@@ -186,7 +186,8 @@ def test_a_kept_property_starts_with_its_table_value_or_a_member_of_its_enumerat
     ("inert Z M: a reason\n", "Z is not a described type"),
     ("inert A M Count Text Mark: a reason\nshown A M: a reason\n", "A.M is classed already"),
     ("inert A M Count Text\n", "a line is 'shown|inert|refused|refused-where-taken "
-                                "[printed|refused-where-printed|refused-where-text-printed] <Type> <Property>...: <reason>'"),
+                                "[printed|refused-where-printed|refused-where-text-printed] [format-code] <Type> "
+                                "<Property>...: <reason>'"),
     ("kept A M Count Text: a reason\n", "a line is 'shown|inert|refused|refused-where-taken"),
     ("refused printed A M Count Text Mark: a reason\n", "a refused property keeps what a new object reads"),
     ("refused-where-taken printed A M Count Text Mark: a reason\n", "refused where printed too, not printed"),
@@ -213,3 +214,32 @@ def test_the_property_classes_are_checked_against_the_descriptions(tmp_path, tab
     # The getters carry how a page reads them: refused where printed, or read by no page.
     pages = dict(re.findall(r"struct (get_\w+) : rows::Get<[^;]*;[^}]*?static constexpr int page = (\d);", keys))
     assert pages == {"get_M": "2", "get_Count": "3", "get_Text": "4", "get_Mark": "3"}
+
+
+CODES = "[H=33333333, N=44444444]\nclass A\n{\n    string NumberFormat { get; set; }\n    int Count { get; set; }\n}\n" \
+        "[H=55555555, N=66666666]\nclass B\n{\n    string DateFormat { get; set; }\n    string Text { get; set; }\n}\n"
+CODES_SOUND = "inert A Count: no page reads it\ninert format-code A NumberFormat: no page reads it\n" \
+              "format-code B DateFormat: a date's code\n"
+
+
+@pytest.mark.parametrize("table, message", [
+    (CODES_SOUND, None),
+    (CODES_SOUND.replace("format-code B DateFormat: a date's code\n", ""),
+     "B.DateFormat takes a number format code by its name: declare it format-code"),
+    (CODES_SOUND + "format-code A Count: a count\n", "A.Count is classed already"),
+    (CODES_SOUND + "format-code B Missing: a code\n", "B.Missing is no settable text or array of texts: it takes no format code"),
+    (CODES_SOUND.replace("inert format-code A NumberFormat", "format-code A NumberFormat"),
+     "A: NumberFormat not classed"),
+    (CODES_SOUND.replace("inert format-code", "format-code inert"), "a line is"),
+], ids=["sound", "undeclared by its name", "declared twice", "no text", "alone on a classed type", "out of order"])
+def test_the_format_codes_are_declared_beside_their_classes(tmp_path, table, message):
+    (tmp_path / "api" / "generic").mkdir(parents=True)
+    (tmp_path / "api" / "generic" / "properties.tab").write_text(table)
+    result = generate(tmp_path, CODES)
+    if message is not None:
+        assert result.returncode == 1 and message in result.stderr, result.stderr
+        return
+    assert result.returncode == 0, result.stderr
+    keys = "".join(p.read_text() for p in (tmp_path / "out" / "standin" / "keys").glob("*.h"))
+    held = re.findall(r"struct (set_\w+) : rows::Set<(\w+),[^}]*?static constexpr bool format_code = true; }", keys)
+    assert sorted(held) == [("set_DateFormat", "B"), ("set_NumberFormat", "A")]

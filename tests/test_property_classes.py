@@ -411,3 +411,66 @@ def test_a_blank_cell_refuses_its_page_by_what_it_draws_without_a_text(velto, pr
         return
     book.save(stream, velto.SaveFormat.PDF)
     assert stream.getvalue().startswith(b"%PDF")
+
+
+# ---- number format codes -----------------------------------------------------------------------
+FORMAT_CODE = 255
+TOO_LONG = r"VevadException\): A number format holds a code of at most 255 characters; the code has 256\."
+
+
+def declared_format_codes():
+    """(type name below Zorvex.Velto, property) of every property the table
+    declares format-code."""
+    for name, props in API.properties.by_type.items():
+        for p in API.by_full[PREFIX + name].properties:
+            if p.name in props and props[p.name].format_code:
+                yield pytest.param(name, p, id="%s.%s" % (name, p.name))
+
+
+def holding_a_code(velto, name):
+    """A fresh object of a type with a property declared format-code, as a
+    script reaches one."""
+    book = velto.Workbook()
+    grid = book.worksheets[0].vevad
+    for row, values in enumerate((("Fruit", "Price"), ("apple", 3), ("pear", 5))):
+        for column, value in enumerate(values):
+            grid.get(row, column).put_value(value)
+    charts = book.worksheets[0].charts
+    chart = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)]
+    chart.n_series.add("B2:B3", True)
+    pivots = book.worksheets[0].pivot_tables
+    fields = grid.ods_cell_fields
+    reached = {
+        "Style": lambda: book.create_style(),
+        "Charts.Series": lambda: chart.n_series[0],
+        "Charts.TickLabels": lambda: chart.value_axis.tick_labels,
+        "Charts.DataLabels": lambda: chart.n_series[0].data_labels,
+        "Pivot.PivotField": lambda: pivots[pivots.add("=Sheet1!$A$1:$B$3", "E3", "T")].base_fields[1],
+        "XmlLoadOptions": velto.XmlLoadOptions,
+        "ImportTableOptions": velto.ImportTableOptions,
+        "Utility.JsonLayoutOptions": velto.utility.JsonLayoutOptions,
+        "Ods.OdsCellField": lambda: fields[fields.add(0, 0, velto.ods.OdsCellFieldType.DATE, None)],
+    }
+    return reached[name]()
+
+
+def codes_read(obj, attribute):
+    value = getattr(obj, attribute)
+    return value if value is None or isinstance(value, str) else list(value)
+
+
+@pytest.mark.parametrize("name, p", list(declared_format_codes()))
+def test_every_property_declared_a_format_code_holds_it_to_the_cells_limit(velto, name, p):
+    obj = holding_a_code(velto, name)
+    code = "0." + "0" * (FORMAT_CODE - 2)
+    # An array of codes is refused for any one of them.
+    array = p.setter_kind.name.endswith("[]")
+    taken, past = ([code, "0"], ["0", code + "0", "0"]) if array else (code, code + "0")
+    setattr(obj, p.python, taken)
+    assert codes_read(obj, p.python) == taken
+    with pytest.raises(RuntimeError, match=TOO_LONG):
+        setattr(obj, p.python, past)
+    assert codes_read(obj, p.python) == taken
+    setattr(obj, p.python, None)  # no code is taken
+    assert codes_read(obj, p.python) in (None, "")
+

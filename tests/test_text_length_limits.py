@@ -1,9 +1,10 @@
 """The texts a user hands in beside a sheet's cells are held to what a
 spreadsheet holds, counted in UTF-16 units: a defined name's formula to the
 8,192 characters of a cell's formula, each section's script of a header or
-footer to 255, and a number format code to 255. Every road that gives one
-takes a text at its limit and refuses one past it, naming the limit, with
-nothing changed; a copy of a sheet, a workbook or a style brings what its
+footer to 255, and a number format code to 255, a cell style's and every
+other a property or method takes (a chart's, a pivot field's, a load's or
+an import's). Every road that gives one takes a text at its limit and
+refuses one past it, naming the limit, with nothing changed; a copy of a sheet, a workbook or a style brings what its
 source took. No file the stand-in loads carries any of them (a CSV or TSV
 text holds only cells), so the only load road is a JSON import's codes,
 which its layout options hold as they are set."""
@@ -104,11 +105,46 @@ def attribute_road(attribute):
     return (lambda style, text: setattr(style, attribute, text), lambda style: getattr(style, attribute))
 
 
+def charted(velto, book):
+    """The first series of a column chart over B2:B4."""
+    grid = book.worksheets[0].vevad
+    for row, value in enumerate([3, 5, 7], 1):
+        grid.get(row, 1).put_value(value)
+    charts = book.worksheets[0].charts
+    chart = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)]
+    chart.n_series.add("B2:B4", True)
+    return chart
+
+
+def pivot_field(velto, book):
+    grid = book.worksheets[0].vevad
+    for row, values in enumerate((("Fruit", "Price"), ("apple", 3), ("pear", 5))):
+        for column, value in enumerate(values):
+            grid.get(row, column).put_value(value)
+    pivots = book.worksheets[0].pivot_tables
+    return pivots[pivots.add("=Sheet1!$A$1:$B$3", "E3", "T")].base_fields[1]
+
+
+def ods_field(velto, book):
+    fields = book.worksheets[0].vevad.ods_cell_fields
+    return fields[fields.add(0, 0, velto.ods.OdsCellFieldType.DATE, "yyyy")]
+
+
 CODE_ROADS = {
     "style custom": (lambda v, b: b.create_style(), attribute_road("custom")),
     "style culture_custom": (lambda v, b: b.create_style(), attribute_road("culture_custom")),
     "JSON layout number_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("number_format")),
     "JSON layout date_format": (lambda v, b: v.utility.JsonLayoutOptions(), attribute_road("date_format")),
+    "value axis tick labels": (lambda v, b: charted(v, b).value_axis.tick_labels, attribute_road("number_format")),
+    "category axis tick labels": (lambda v, b: charted(v, b).category_axis.tick_labels,
+                                  attribute_road("number_format")),
+    "series data labels": (lambda v, b: charted(v, b).n_series[0].data_labels, attribute_road("number_format")),
+    "point data labels": (lambda v, b: charted(v, b).n_series[0].points[1].data_labels,
+                          attribute_road("number_format")),
+    "series values_format_code": (lambda v, b: charted(v, b).n_series[0], attribute_road("values_format_code")),
+    "series x_values_format_code": (lambda v, b: charted(v, b).n_series[0], attribute_road("x_values_format_code")),
+    "pivot field number_format": (pivot_field, attribute_road("number_format")),
+    "ODS field custom_format": (ods_field, attribute_road("custom_format")),
 }
 
 # (what holds the text, its road, the refusal's kind), for every road.
@@ -146,6 +182,14 @@ def test_a_length_is_counted_in_utf16_units(velto, book, road, text, taken):
     with pytest.raises(RuntimeError, match=refused(kind)):
         give(holder, text)
     assert read(holder) == "0.00"
+
+
+def test_an_ods_field_added_with_a_code_past_the_limit_is_not_listed(velto, book):
+    fields = book.worksheets[0].vevad.ods_cell_fields
+    fields.add(0, 0, velto.ods.OdsCellFieldType.DATE, "y" * FORMAT_CODE)
+    with pytest.raises(RuntimeError, match=refused("code")):
+        fields.add(1, 0, velto.ods.OdsCellFieldType.DATE, "y" * (FORMAT_CODE + 1))
+    assert [(f.row, len(f.custom_format)) for f in fields] == [(0, FORMAT_CODE)]
 
 
 def test_every_section_of_a_script_is_held(book):
@@ -239,10 +283,13 @@ book = velto.Workbook()
 names = book.worksheets.names
 name = names[names.add("Total")]
 style = book.create_style()
+charts = book.worksheets[0].charts
+labels = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)].value_axis.tick_labels
 attempts = {
     "areas": lambda: (setattr(name, "refers_to", "=" + "A1," * 999999 + "A1"), len(name.get_referred_areas(True))),
     "commands": lambda: len(book.worksheets[0].page_setup.get_commands("&P" * 10 ** 6)),
     "commas": lambda: (setattr(style, "custom", "0" + "," * 10 ** 6), style.custom),
+    "chart commas": lambda: (setattr(labels, "number_format", "0" + "," * 10 ** 6), labels.number_format),
 }
 outcome = {}
 for what, attempt in attempts.items():
@@ -258,5 +305,5 @@ def test_texts_far_past_their_limits_are_refused_before_they_are_read(run):
     done = run(FAR_PAST % ("sanitize" in os.environ.get("VELTO_TREE", "")), timeout=60)
     assert done.returncode == 0, done
     outcome = json.loads(done.lines[-1])
-    for what, kind in (("areas", "name"), ("commands", "script"), ("commas", "code")):
+    for what, kind in (("areas", "name"), ("commands", "script"), ("commas", "code"), ("chart commas", "code")):
         assert re.search(refused(kind), outcome[what]), outcome

@@ -8,7 +8,7 @@ from .errors import DescriptionError
 from .model import ClassType, EnumType
 from .modelled import OBJECT_MEMBERS
 from .options import is_options
-from .properties import refuses_setter
+from .properties import holds_format_code, refuses_setter
 
 
 def record(kind):
@@ -168,6 +168,8 @@ def rows_of(t):
                          logged(m.setter_kind, m.name), m.name)
             if refuses_setter(t, m):
                 row.marks.append("refused")
+            if holds_format_code(m):
+                row.marks.append("format_code")
             rows.append(row)
         elif role == "sq_item":
             gives_class = isinstance(m.result, ClassType)

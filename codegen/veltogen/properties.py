@@ -14,6 +14,7 @@ a cell holding no text draws none of it, and prints). A property
 without a setter that a behaviour keeps takes a page class alone. An inert
 property with no page class says in its reason why no page reads it."""
 import os
+import re
 
 from .errors import DescriptionError
 from .tables import table_lines
@@ -28,12 +29,19 @@ PAGE_CLASSES = ("printed", "refused-where-printed", "refused-where-text-printed"
 # key carries it): 3 for a property classed without a page class, which no
 # page reads.
 PAGE_CODES = {"printed": 1, "refused-where-printed": 2, None: 3, "refused-where-text-printed": 4}
-LINE = "a line is '%s [%s] <Type> <Property>...: <reason>'" % ("|".join(CLASSES), "|".join(PAGE_CLASSES))
+FORMAT_CODE = "format-code"
+LINE = "a line is '%s [%s] [%s] <Type> <Property>...: <reason>'" % (
+    "|".join(CLASSES), "|".join(PAGE_CLASSES), FORMAT_CODE)
+# The names a property that takes a number format code goes by: a number's,
+# a date's or a value's format or format code (or an array of them), and a
+# style's custom code.
+FORMAT_CODE_NAMES = re.compile(r"(Format|FormatCode)s?$|^(Culture)?Custom$")
 
 
 class Classed:
-    def __init__(self, where, klass, reason, page=None):
+    def __init__(self, where, klass, reason, page=None, format_code=False):
         self.where, self.klass, self.reason, self.page = where, klass, reason, page
+        self.format_code = format_code
 
 
 class Classification:
@@ -53,17 +61,19 @@ def load(api_root):
     for where, words in table_lines(path):
         head, colon, reason = " ".join(words).partition(":")
         words = head.split()
-        klass = words[0] if words and words[0] in CLASSES else None
-        page = words[1 if klass else 0] if len(words) > 1 and words[1 if klass else 0] in PAGE_CLASSES else None
-        words = words[(klass is not None) + (page is not None):]
-        if not (klass or page) or len(words) < 2 or not colon or not reason.strip():
+        klass = words.pop(0) if words and words[0] in CLASSES else None
+        page = words.pop(0) if words and words[0] in PAGE_CLASSES else None
+        format_code = bool(words) and words[0] == FORMAT_CODE
+        words = words[format_code:]
+        if not (klass or page or format_code) or len(words) < 2 or not colon or not reason.strip() or \
+                words[0] in CLASSES + PAGE_CLASSES + (FORMAT_CODE,):
             raise DescriptionError(where, LINE)
         check_line(where, klass, page)
         props = table.by_type.setdefault(words[0], {})
         for prop in words[1:]:
             if prop in props:
                 raise DescriptionError(where, "%s.%s is classed already, at %s" % (words[0], prop, props[prop].where))
-            props[prop] = Classed(where, klass, reason.strip(), page)
+            props[prop] = Classed(where, klass, reason.strip(), page, format_code)
     return table
 
 
@@ -101,7 +111,10 @@ def attach(api, table, where="api/" + TABLE):
     if not table.by_type:
         api.properties = table
         return
-    covered = set(table.by_type) | {t for t in api.modelled.types}
+    # A type the table names only to declare format codes is not classed.
+    covered = {name for name, props in table.by_type.items() if any(e.klass or e.page for e in props.values())}
+    covered |= {t for t in api.modelled.types}
+    hold_format_codes(api, table, where)
     for name in sorted(covered):
         t = api.by_full.get(PREFIX + name)
         if t is None:
@@ -110,6 +123,8 @@ def attach(api, table, where="api/" + TABLE):
         kept = {p.name: p for p in t.properties if not p.writable and not getattr(p, "static", False)}
         classed = table.by_type.get(name, {})
         for prop, entry in classed.items():
+            if entry.klass is None and entry.page is None:
+                continue  # a format code declared alone: it is classed, or missed, as any other
             if entry.klass is None:
                 # A page class alone: a value a behaviour keeps, which no setter takes.
                 if prop not in kept:
@@ -126,6 +141,40 @@ def attach(api, table, where="api/" + TABLE):
             raise DescriptionError(where, "%s: %s not classed" % (name, ", ".join(missing)))
     check_unread(table)
     api.properties = table
+
+
+def hold_format_codes(api, table, where):
+    """Marks each property declared format-code, a settable text of a
+    described type, and stops at a text property named as a format code
+    that is not declared so."""
+    for name, props in table.by_type.items():
+        t = api.by_full.get(PREFIX + name)
+        if t is None:
+            raise DescriptionError(where, "%s is not a described type" % name)
+        own = {p.name: p for p in settable(t)}
+        for prop, entry in props.items():
+            if not entry.format_code:
+                continue
+            if prop not in own or not takes_text(own[prop]):
+                raise DescriptionError(entry.where, "%s.%s is no settable text or array of texts: it takes no "
+                                                    "format code" % (name, prop))
+            own[prop].format_code = True
+    for t in api.types:
+        for p in settable(t) if hasattr(t, "properties") else []:
+            if takes_text(p) and FORMAT_CODE_NAMES.search(p.name) and not getattr(p, "format_code", False):
+                raise DescriptionError(p.where, "%s.%s takes a number format code by its name: declare it %s in "
+                                                "api/%s" % (t.net_name[len(PREFIX):], p.name, FORMAT_CODE, TABLE))
+
+
+def takes_text(p):
+    """Whether the property's setter takes a string, or an array of them."""
+    return getattr(getattr(p, "setter_kind", None), "name", None) in ("string", "string[]")
+
+
+def holds_format_code(m):
+    """Whether the property's setter holds a number format code to its
+    length."""
+    return getattr(m, "format_code", False)
 
 
 def refuses_setter(t, m):

@@ -32,7 +32,10 @@ bool read_typed_array(const VariantArg* value, const char* element_id, std::shar
 
 void set_array(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
     std::shared_ptr<ArrayData> data;
-    if (!read_typed_array(value, element_id, data)) return;
+    if (read_typed_array(value, element_id, data)) keep_array(object, property, std::move(data));
+}
+
+void keep_array(const ClrObject* object, const char* property, std::shared_ptr<ArrayData> data) {
     std::shared_ptr<ArrayData> old;
     {
         std::lock_guard<std::mutex> lock(world().mutex);

@@ -117,6 +117,8 @@ void set_array(const ClrObject* object, const char* property, const VariantArg* 
 // the elements, null for a null array; false with a .NET exception raised or
 // the reader's error pending.
 bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out);
+// Keeps an array read so (null for a null array) as the property's value.
+void keep_array(const ClrObject* object, const char* property, std::shared_ptr<ArrayData> data);
 ClrHandle get_array(const ClrObject* object, const char* property);
 // A stream property: a Python stream is kept (with a reference) and comes
 // back as the same object; a .NET stream is kept by identity.

@@ -20,6 +20,7 @@
 #include "behaviour.h"
 #include "boxed_values.h"
 #include "cast_entries.h"
+#include "format_codes.h"
 #include "list_capacity.h"
 #include "options_taken.h"
 #include "printed_classes.h"
@@ -389,6 +390,12 @@ struct Setter {
         ClrObject* object = require_object(self);
         if (!object) return;
         if (!refused_setter_takes<Key>(object, value)) return;
+        if constexpr (Key::format_code && std::is_same_v<V, const VariantArg*>) {
+            keep_format_codes(object, Key::net_name, value, Key::of);
+            return;
+        } else if (!format_code_setter_takes<Key>(value)) {
+            return;
+        }
         if constexpr (is_capacity(Key::net_name) && std::is_same_v<V, int32_t>)
             if (!capacity_taken(object, value)) return;
         Key::kind::store(object, Key::net_name, Key::of, value);

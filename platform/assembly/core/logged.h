@@ -31,6 +31,7 @@
 #include "../generic/lists.h"
 #include "behaviour.h"
 #include "entry_rows.h"
+#include "format_codes.h"
 #include "options_taken.h"
 #include "refused_properties.h"
 
@@ -109,6 +110,10 @@ struct Entry<Key, Work, R(A...), Failed...> {
             const ClrObject* object = require_object(self);
             if (!object || !refused_setter_takes<Key>(object, p...)) return failed();
         }
+        // And one of a property declared format-code holds the code as the
+        // generated one does.
+        if constexpr (std::is_same_v<Role, rows::Setter>)
+            if (!format_code_setter_takes<Key>(p...)) return failed();
         using Self = typename FirstParameter<decltype(Work)>::type;
         if constexpr (std::is_same_v<Self, ElementList&>) {
             std::unique_ptr<ElementList> list = element_list_of(self);

@@ -1,6 +1,6 @@
 // The number format a style shows numbers with, shared by the style's own
-// reads and by the text of the cells that keep it, and the length every
-// code a user hands in is held to.
+// reads and by the text of the cells that keep it. The length of a code a
+// user hands in is held where it comes in (core/format_codes.h).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,5 @@ std::optional<std::string> number_format_code(uint64_t style);
 // The same, refusing (NotSupportedException naming the number) where there
 // is none.
 std::string rendered_format_code(uint64_t style);
-
-// VevadException for a code longer than a spreadsheet's number format holds.
-void check_format_code(const std::string& code);
 
 }  // namespace standin

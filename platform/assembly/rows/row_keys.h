@@ -35,6 +35,9 @@
 //   refused   a setter of a property whose effect the engine does not show
 //             (api/generic/properties.tab): it takes only what a new object
 //             reads, and refuses any other value by name
+//   format_code  a setter of a property that takes a number format code
+//             (api/generic/properties.tab): it refuses a code longer than a
+//             cell's number format holds
 // and `initial`, 0 unless the key says otherwise: what a getter of a kept
 // number, flag or enumeration reads before anything was set; and `page`, 0
 // unless the key says otherwise: how a printed page reads a getter's
@@ -91,6 +94,7 @@ struct Row {
     static constexpr bool object_member = false;
     static constexpr bool engine_result = false;
     static constexpr bool refused = false;
+    static constexpr bool format_code = false;
     static constexpr double initial = 0;
     static constexpr int page = 0;
 };

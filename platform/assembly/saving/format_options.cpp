@@ -10,6 +10,7 @@
 #include "../root/saved_pages.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/lists.h"
+#include "../core/format_codes.h"
 #include "../core/logged.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_numbers.h"
@@ -64,6 +65,8 @@ int32_t cell_fields_add(ClrHandle self, int32_t row, int32_t column, int32_t fie
         raise_exception(engine::exception_types::kArgumentOutOfRange, "The field's cell is outside the sheet.");
         return 0;
     }
+    // The field's code is held as its setter holds it.
+    if (!format_code_taken(format)) return 0;
     return append_new_element(self, api::Ods::OdsCellField::name, [&](ClrObject& field) {
         set_int(&field, kept<api::Ods::OdsCellField::get_Row>, row);
         set_int(&field, kept<api::Ods::OdsCellField::get_Column>, column);

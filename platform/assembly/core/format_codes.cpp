@@ -1,0 +1,33 @@
+#include "format_codes.h"
+
+#include "../../engine/sheet_limits.h"
+#include "../adapter/engine_answers.h"
+#include "../adapter/engine_texts.h"
+#include "../generic/elements.h"
+
+namespace standin {
+
+void check_format_code(const std::string& code) {
+    engine::check_text_length(engine::limits::kFormatCodeLength, code, "A number format", "code");
+}
+
+bool format_code_taken(const PyStringArg* value) {
+    return answer(false, [&] {
+        if (std::optional<std::string> code = text_of(value)) check_format_code(*code);
+        return true;
+    });
+}
+
+void keep_format_codes(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
+    std::shared_ptr<ArrayData> data;
+    if (!read_typed_array(value, element_id, data)) return;
+    const bool taken = answer(false, [&] {
+        if (data)
+            for (const Slot& item : data->items)
+                if (!item.null_text) check_format_code(text_of(item.text));
+        return true;
+    });
+    if (taken) keep_array(object, property, std::move(data));
+}
+
+}  // namespace standin
