@@ -174,26 +174,31 @@ def bits(value):
     return ("float", struct.pack("<d", value)) if type(value) is float else (type(value).__name__, value)
 
 
-def seeded_doubles(seed, count=600):
-    """Doubles of random bits (no NaN or infinity), with the edges among them."""
+def double_of(bits):
+    return struct.unpack("<d", bits.to_bytes(8, "little"))[0]
+
+
+def seeded_numbers(seed, count=600):
+    """Doubles of random bits (no NaN or infinity), random subnormals and
+    whole doubles past 2^53, with the edges among them; then whole numbers
+    a cell holds as such, past 32 bits and 2^53 among them."""
     draw = random.Random(seed)
     doubles = [LARGEST, -LARGEST, SMALLEST, -SMALLEST, sys.float_info.min, sys.float_info.min - SMALLEST, -0.0, 0.0,
                0.1 + 0.2, 1 / 3, 2.0 ** 53 + 2, -(2.0 ** 60), 2.0 ** 63, 2.0 ** 64, 1e22, 123456789012345680.0, 5.0]
+    doubles += [double_of(draw.getrandbits(1) << 63 | draw.getrandbits(52)) for _ in range(40)]
+    doubles += [float(draw.randrange(2 ** 53, 2 ** 70)) * draw.choice((1, -1)) for _ in range(40)]
     while len(doubles) < count:
-        value = struct.unpack("<d", draw.getrandbits(64).to_bytes(8, "little"))[0]
+        value = double_of(draw.getrandbits(64))
         if math.isfinite(value):
             doubles.append(value)
-    return doubles
-
-
-# Whole numbers a cell holds as such, past 2^53 and 32 bits among them.
-WHOLES = [0, -1, 2 ** 31 - 1, 2 ** 31, -2 ** 31 - 1, 2 ** 53 + 1, -(2 ** 53 + 1), 2 ** 63 - 1, -2 ** 63]
+    wholes = [0, -1, 2 ** 31 - 1, 2 ** 31, -2 ** 31 - 1, 2 ** 53 + 1, -(2 ** 53 + 1), 2 ** 63 - 1, -2 ** 63]
+    return doubles + wholes + [draw.randrange(-2 ** 63, 2 ** 63) for _ in range(40)]
 
 
 @pytest.mark.parametrize("seed", [1, 2, 3])
 @pytest.mark.parametrize("indent", [None, "  "], ids=["compact", "indented"])
 def test_the_export_of_any_numbers_imports_back_bit_for_bit(velto, utility, seed, indent):
-    numbers = seeded_doubles(seed) + WHOLES
+    numbers = seeded_numbers(seed)
     width = 25
     grid = fresh_grid(velto)
     for at, value in enumerate(numbers):
@@ -211,7 +216,7 @@ def test_the_export_of_any_numbers_imports_back_bit_for_bit(velto, utility, seed
 
 @pytest.mark.parametrize("seed", [4, 5, 6])
 def test_python_json_of_any_numbers_imports_back_bit_for_bit(velto, utility, seed):
-    numbers = seeded_doubles(seed) + WHOLES
+    numbers = seeded_numbers(seed)
     back = imported(velto, utility, json.dumps([numbers]))[0]
     assert [bits(v) for v in back] == [bits(v) for v in numbers]
 
