@@ -268,13 +268,15 @@ ROUNDED = "which is a whole number past 64 bits that a cell holds only rounded."
     ("[[123456789012345678901234567890]]", "'123456789012345678901234567890' at position 2, " + ROUNDED),
     # Past a number read again from its text, the places are the text's.
     ('[["é😀", 0e309, 1e309]]', "'1e309' at position 16, " + BEYOND),
+    ('[["\\ud800", 0e309, 1e309]]', "'1e309' at position 19, " + BEYOND),
     ('[["é😀", 0e309, 00012]]', "'00012' at position 16, which is no JSON value."),
     ("[[0e309, 1e5x]]", "'1e5x' at position 9, which is no JSON value."),
     ("[[0e309, 5.]]", "'5.' at position 9, which is no JSON value."),
     ("[[0e309, 1e+]]", "'1e+' at position 9, which is no JSON value."),
 ], ids=["past the largest", "past the least", "309 digits", "past 64 bits", "past the least integer",
-        "30 digits", "after a number read again", "no number after one read again", "run on after one read again",
-        "no fraction after one read again", "no exponent after one read again"])
+        "30 digits", "after a number read again", "after a half alone and a number read again",
+        "no number after one read again", "run on after one read again", "no fraction after one read again",
+        "no exponent after one read again"])
 def test_a_number_no_cell_holds_is_refused_at_its_place_and_writes_nothing(velto, utility, text, message):
     grid = fresh_grid(velto)
     grid.get(0, 0).put_value("kept")
