@@ -3,9 +3,16 @@ character it stands for, halves of a pair included, a half alone kept as
 the half a .NET string holds; the export of any text and Python's
 json.dumps of any text, escaped to ASCII or not, import back alike; and a
 text that is no JSON is refused with the place where it breaks, counted as
-a .NET string counts its characters, with no cell changed."""
+a .NET string counts its characters, with no cell changed. Numbers go both
+ways as they were: the export and json.dumps of any doubles and whole
+numbers import back bit for bit, and a number is refused only where no cell
+holds it."""
 import json
+import math
+import random
 import re
+import struct
+import sys
 
 import pytest
 
@@ -157,20 +164,123 @@ def test_a_broken_text_is_refused_at_its_place_and_writes_nothing(velto, utility
     assert (grid.max_data_row, grid.max_data_column) == (2, 0)
 
 
-# The reader's own doubles can miss the nearest one in the last place; each
-# of these reads as Python's float of the same text, which is correctly
-# rounded, and integers past 32 bits as the double nearest them.
-@pytest.mark.parametrize("text", [
-    "10e29", "95258e28", "72545520266e-23", "2.2250738585072011e-308", "4.9e-324", "1.7976931348623157e308", "0.1",
-    "3.0000000000000004", "123456789012345678901234567890", "9007199254740993", "-9223372036854775809",
-    "18446744073709551616", "2147483648", "-2147483648",
-])
-def test_a_number_reads_as_the_double_nearest_its_text(velto, utility, text):
-    value = imported(velto, utility, "[[%s]]" % text)[0][0]
-    assert value == float(text) and type(value) is float, (value, float(text))
+# ---- numbers ---------------------------------------------------------------------------
+LARGEST = sys.float_info.max
+SMALLEST = 5e-324  # the least subnormal
 
 
-def test_whole_numbers_within_32_bits_read_as_integers(velto, utility):
-    # A number too small for a double reads as zero, with either sign.
-    values = imported(velto, utility, "[[2147483647, -2147483647, -0, 5.0, 1e2, 1e-400, -1e-400, 0.0e187]]")[0]
-    assert values == [2147483647, -2147483647, 0, 5, 100, 0, 0, 0] and {type(v) for v in values} == {int}
+def bits(value):
+    """The value as it reads back, a double by its bits, so that -0.0 and 0.0 differ."""
+    return ("float", struct.pack("<d", value)) if type(value) is float else (type(value).__name__, value)
+
+
+def double_of(bits):
+    return struct.unpack("<d", bits.to_bytes(8, "little"))[0]
+
+
+def seeded_numbers(seed, count=600):
+    """Doubles of random bits (no NaN or infinity), random subnormals and
+    whole doubles past 2^53, with the edges among them; then whole numbers
+    a cell holds as such, past 32 bits and 2^53 among them."""
+    draw = random.Random(seed)
+    doubles = [LARGEST, -LARGEST, SMALLEST, -SMALLEST, sys.float_info.min, sys.float_info.min - SMALLEST, -0.0, 0.0,
+               0.1 + 0.2, 1 / 3, 2.0 ** 53 + 2, -(2.0 ** 60), 2.0 ** 63, 2.0 ** 64, 1e22, 123456789012345680.0, 5.0]
+    doubles += [double_of(draw.getrandbits(1) << 63 | draw.getrandbits(52)) for _ in range(40)]
+    doubles += [float(draw.randrange(2 ** 53, 2 ** 70)) * draw.choice((1, -1)) for _ in range(40)]
+    while len(doubles) < count:
+        value = double_of(draw.getrandbits(64))
+        if math.isfinite(value):
+            doubles.append(value)
+    wholes = [0, -1, 2 ** 31 - 1, 2 ** 31, -2 ** 31 - 1, 2 ** 53 + 1, -(2 ** 53 + 1), 2 ** 63 - 1, -2 ** 63]
+    return doubles + wholes + [draw.randrange(-2 ** 63, 2 ** 63) for _ in range(40)]
+
+
+@pytest.mark.parametrize("seed", [1, 2, 3])
+@pytest.mark.parametrize("indent", [None, "  "], ids=["compact", "indented"])
+def test_the_export_of_any_numbers_imports_back_bit_for_bit(velto, utility, seed, indent):
+    numbers = seeded_numbers(seed)
+    width = 25
+    grid = fresh_grid(velto)
+    for at, value in enumerate(numbers):
+        grid.get(at // width, at % width).put_value(value)
+    options = utility.ExportRangeToJsonOptions()
+    if indent:
+        options.indent = indent
+    area = grid.create_range(0, 0, -(-len(numbers) // width), width)
+    exported = utility.JsonUtility.export_range_to_json(area, options)
+    back = [v for row in imported(velto, utility, exported) for v in row][:len(numbers)]
+    assert [bits(v) for v in back] == [bits(v) for v in numbers]
+    # The text is JSON as any reader takes it: Python's reads the same numbers.
+    assert [bits(v) for row in json.loads(exported) for v in row] == [bits(v) for v in numbers]
+
+
+@pytest.mark.parametrize("seed", [4, 5, 6])
+def test_python_json_of_any_numbers_imports_back_bit_for_bit(velto, utility, seed):
+    numbers = seeded_numbers(seed)
+    back = imported(velto, utility, json.dumps([numbers]))[0]
+    assert [bits(v) for v in back] == [bits(v) for v in numbers]
+
+
+@pytest.mark.parametrize("value, text", [
+    (0.1 + 0.2, "0.30000000000000004"), (1 / 3, "0.3333333333333333"), (LARGEST, "1.7976931348623157e+308"),
+    (SMALLEST, "5e-324"), (-0.0, "-0.0"), (5.0, "5.0"), (1e22, "1e+22"), (2 ** 53 + 1, "9007199254740993"),
+    (-2 ** 63, "-9223372036854775808"),
+], ids=["sum of tenths", "third", "largest", "least subnormal", "negative zero", "whole double", "double past 2^53",
+        "integer past 2^53", "least integer"])
+def test_a_number_exports_as_the_shortest_text_that_reads_back_to_it(velto, utility, value, text):
+    grid = fresh_grid(velto)
+    grid.get(0, 0).put_value(value)
+    assert utility.JsonUtility.export_range_to_json(grid.create_range(0, 0, 1, 1), None) == "[[%s]]" % text
+
+
+# Each text with what it reads as: a whole number within 64 bits as that
+# number, past them as a double only where the double is that number; a
+# fraction or an exponent as the double nearest it, zero with its sign where
+# it is too small, whatever its exponent or digits. The reader's own doubles
+# miss the nearest one in the last place for some of these.
+@pytest.mark.parametrize("text, value", [
+    ("9007199254740993", 2 ** 53 + 1), ("-9007199254740993", -(2 ** 53 + 1)), ("2147483647", 2 ** 31 - 1),
+    ("2147483648", 2 ** 31), ("-2147483648", -2 ** 31), ("-2147483649", -2 ** 31 - 1),
+    ("9223372036854775807", 2 ** 63 - 1), ("-9223372036854775808", -2 ** 63),
+    ("-0", 0), ("9223372036854775808", 2.0 ** 63), ("18446744073709551616", 2.0 ** 64),
+    ("1" + "0" * 22, 1e22), ("-0.0", -0.0), ("0.0", 0.0), ("5.0", 5.0), ("1e2", 100.0), ("0e309", 0.0),
+    ("-0E400", -0.0), ("0.0e187", 0.0), ("1e-400", 0.0), ("-1e-400", -0.0), ("4.9e-324", SMALLEST),
+    ("2.2250738585072011e-308", 2.225073858507201e-308), ("1.7976931348623157e308", LARGEST),
+    ("1" + "0" * 400 + "e-398", 100.0), ("0." + "0" * 400 + "1e401", 1.0), ("10e29", 1e30), ("95258e28", 9.5258e32),
+    ("72545520266e-23", 7.2545520266e-13), ("0.1", 0.1), ("3.0000000000000004", 3.0000000000000004),
+], ids=lambda v: ("%d-unit number" % len(v) if len(v) > 40 else v) if isinstance(v, str) else None)
+def test_a_number_reads_as_the_value_its_text_writes(velto, utility, text, value):
+    assert [bits(v) for v in imported(velto, utility, "[[%s, %s]]" % (text, text))[0]] == [bits(value)] * 2
+    # As an object's value, the number reads alike.
+    assert bits(imported(velto, utility, '[{"n": %s}]' % text)[1][0]) == bits(value)
+
+
+BEYOND = "which is a number beyond what a cell holds."
+ROUNDED = "which is a whole number past 64 bits that a cell holds only rounded."
+
+
+@pytest.mark.parametrize("text, message", [
+    ("[[1e309]]", "'1e309' at position 2, " + BEYOND),
+    ("[[-1.8e308]]", "'-1.8e308' at position 2, " + BEYOND),
+    ("[[1, " + "9" * 309 + "]]", "'" + "9" * 32 + "' at position 5, " + BEYOND),
+    ("[[18446744073709551615]]", "'18446744073709551615' at position 2, " + ROUNDED),
+    ("[[-9223372036854775809]]", "'-9223372036854775809' at position 2, " + ROUNDED),
+    ("[[123456789012345678901234567890]]", "'123456789012345678901234567890' at position 2, " + ROUNDED),
+    # Past a number read again from its text, the places are the text's.
+    ('[["é😀", 0e309, 1e309]]', "'1e309' at position 16, " + BEYOND),
+    ('[["\\ud800", 0e309, 1e309]]', "'1e309' at position 19, " + BEYOND),
+    ('[["é😀", 0e309, 00012]]', "'00012' at position 16, which is no JSON value."),
+    ("[[0e309, 1e5x]]", "'1e5x' at position 9, which is no JSON value."),
+    ("[[0e309, 5.]]", "'5.' at position 9, which is no JSON value."),
+    ("[[0e309, 1e+]]", "'1e+' at position 9, which is no JSON value."),
+], ids=["past the largest", "past the least", "309 digits", "past 64 bits", "past the least integer",
+        "30 digits", "after a number read again", "after a half alone and a number read again",
+        "no number after one read again", "run on after one read again", "no fraction after one read again",
+        "no exponent after one read again"])
+def test_a_number_no_cell_holds_is_refused_at_its_place_and_writes_nothing(velto, utility, text, message):
+    grid = fresh_grid(velto)
+    grid.get(0, 0).put_value("kept")
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System\.FormatException\): The JSON text has %s$"
+                       % re.escape(message)):
+        utility.JsonUtility.import_data(text, grid, 0, 0, None)
+    assert grid.get(0, 0).value == "kept" and (grid.max_data_row, grid.max_data_column) == (0, 0)

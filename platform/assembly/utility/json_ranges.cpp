@@ -6,6 +6,7 @@
 // of rows and columns it wrote, or no array when it wrote nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -20,6 +21,7 @@
 #include "keys/elements.h"
 #include "keys/zorvex_velto.h"
 #include "keys/zorvex_velto_utility.h"
+#include "json_numbers.h"
 #include "json_rows.h"
 
 using namespace standin;
@@ -49,19 +51,23 @@ ExportSettings export_settings(ClrHandle options) {
 
 std::string quoted(const std::string& text) { return "\"" + json_escape(text) + "\""; }
 
-// A cell's value as JSON; empty for an empty cell.
+// A cell's value as JSON; empty for an empty cell. A number is written so
+// that it reads back as the cell holds it: a whole number as its digits, a
+// double as the double.
 std::string json_value(const engine::Cell& cell, bool as_string) {
     const engine::CellValue value = cell.value();
     if (std::holds_alternative<std::monostate>(value)) return std::string();
-    const std::string text = cell.string_value();
-    if (std::holds_alternative<std::string>(value)) return quoted(text);
+    if (std::holds_alternative<std::string>(value)) return quoted(cell.string_value());
     // A value exported as text says what its cell shows, as a text save does.
     if (as_string) return quoted(engine::shown_text(cell));
     if (const bool* truth = std::get_if<bool>(&value)) return *truth ? "true" : "false";
-    if (std::holds_alternative<int32_t>(value) || std::holds_alternative<int64_t>(value) ||
-        std::holds_alternative<double>(value))
-        return text;
-    return quoted(text);
+    if (const int32_t* whole = std::get_if<int32_t>(&value)) return std::to_string(*whole);
+    if (const int64_t* whole = std::get_if<int64_t>(&value)) return std::to_string(*whole);
+    // JSON has no number for NaN or infinity: they are written as their
+    // cell's text names them (NaN, Infinity), as Python's reader takes them.
+    if (const double* number = std::get_if<double>(&value))
+        return std::isfinite(*number) ? json_double_text(*number) : cell.string_value();
+    return quoted(cell.string_value());
 }
 
 struct Writer {
@@ -171,11 +177,12 @@ std::optional<engine::CellValue> planned_value(const JsonScalar& item, const Imp
     if (std::holds_alternative<std::monostate>(item))
         return settings.ignore_null ? std::nullopt : std::optional<engine::CellValue>(engine::CellValue());
     if (const bool* truth = std::get_if<bool>(&item)) return engine::CellValue(*truth);
-    if (const double* number = std::get_if<double>(&item)) {
-        if (std::floor(*number) == *number && std::fabs(*number) < 2147483648.0)
-            return engine::CellValue(static_cast<int32_t>(*number));
-        return engine::CellValue(*number);
+    // A whole number is kept as a cell keeps the same number put into it.
+    if (const int64_t* whole = std::get_if<int64_t>(&item)) {
+        if (*whole >= INT32_MIN && *whole <= INT32_MAX) return engine::CellValue(static_cast<int32_t>(*whole));
+        return engine::CellValue(*whole);
     }
+    if (const double* number = std::get_if<double>(&item)) return engine::CellValue(*number);
     const std::string& text = std::get<std::string>(item);
     return settings.convert ? engine::convert_text(text, date1904) : engine::CellValue(text);
 }

@@ -95,6 +95,10 @@ void refuse_too_deep(const std::string& text, size_t at) {
 
 void refuse_beyond(const std::string& text, size_t at) { refuse_word(text, at, "a number beyond what a cell holds"); }
 
+void refuse_inexact(const std::string& text, size_t at) {
+    refuse_word(text, at, "a whole number past 64 bits that a cell holds only rounded");
+}
+
 void refuse_control(const std::string& text, size_t at) {
     char unit[8];
     std::snprintf(unit, sizeof unit, "%04X", at < text.size() ? static_cast<unsigned char>(text[at]) : 0u);

@@ -17,6 +17,9 @@ namespace standin {
 [[noreturn]] void refuse_too_deep(const std::string& text, size_t at);
 // A number written from `at` on that no double holds.
 [[noreturn]] void refuse_beyond(const std::string& text, size_t at);
+// A whole number written from `at` on, past 64 bits, that no double holds
+// exactly.
+[[noreturn]] void refuse_inexact(const std::string& text, size_t at);
 // A control character that JSON writes only as an escape, here unescaped.
 [[noreturn]] void refuse_control(const std::string& text, size_t at);
 

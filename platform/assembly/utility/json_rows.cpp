@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +12,7 @@
 #include "../../engine/errors.h"
 #include "../../engine/sheet_limits.h"
 #include "../../engine/utf8_text.h"
+#include "json_numbers.h"
 #include "json_refusals.h"
 
 namespace standin {
@@ -107,28 +106,20 @@ std::string kept_text(const char* text, size_t length) {
 // passes through the reader's frames.
 class RowReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RowReader> {
 public:
-    enum class Stop { kNone, kTooDeep, kBeyond };
+    enum class Stop { kNone, kTooDeep, kBeyond, kInexact };
 
     RowReader(const std::string& text, const TextStream& stream) : text_(text), stream_(stream) {}
 
     bool Null() { return scalar(JsonScalar()); }
     bool Bool(bool truth) { return scalar(truth); }
-    bool Int(int value) { return scalar(static_cast<double>(value)); }
-    bool Uint(unsigned value) { return scalar(static_cast<double>(value)); }
-    bool Int64(int64_t value) { return scalar(static_cast<double>(value)); }
-    bool Uint64(uint64_t value) { return scalar(static_cast<double>(value)); }
+    bool Int(int value) { return scalar(int64_t(value)); }
+    bool Uint(unsigned value) { return scalar(int64_t(value)); }
+    bool Int64(int64_t value) { return scalar(value); }
+    bool Uint64(uint64_t value) { return value <= uint64_t(INT64_MAX) ? scalar(int64_t(value)) : number(); }
     // The reader's own double may miss the nearest one by a unit in its
-    // last place: the number is read again from its text, correctly rounded.
-    bool Double(double) {
-        const size_t end = stream_.Tell(), start = word_start(text_, end);
-        double value = 0;
-        const auto [_, error] = std::from_chars(text_.data() + start, text_.data() + end, value);
-        // Beyond a double's range either way: strtod gives infinity, or the
-        // zero or subnormal that a number too small to hold reads as.
-        if (error != std::errc()) value = std::strtod(text_.substr(start, end - start).c_str(), nullptr);
-        if (!std::isfinite(value)) return stop_at(Stop::kBeyond, start);
-        return scalar(value);
-    }
+    // last place, and a whole number past 64 bits is a double only where
+    // one holds it exactly: the number is read again from its text.
+    bool Double(double) { return number(); }
     bool String(const char* text, rapidjson::SizeType length, bool) { return scalar(kept_text(text, length)); }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (nested_ || depth_ != row_level() || !in_object_) return true;
@@ -154,6 +145,16 @@ private:
     // A row's values sit one level inside the root array, or in the root
     // itself when it is no array.
     int64_t row_level() const { return root_array_ ? 2 : 1; }
+
+    // The number that ends where the reader stands, read from the text.
+    bool number() {
+        const size_t end = stream_.Tell(), start = word_start(text_, end);
+        const JsonNumber value = read_json_number(std::string_view(text_).substr(start, end - start));
+        if (const NumberRefusal* refusal = std::get_if<NumberRefusal>(&value))
+            return stop_at(*refusal == NumberRefusal::kBeyond ? Stop::kBeyond : Stop::kInexact, start);
+        if (const int64_t* whole = std::get_if<int64_t>(&value)) return scalar(*whole);
+        return scalar(std::get<double>(value));
+    }
 
     bool scalar(JsonScalar value) {
         if (nested_) return true;  // refused once read: nothing more is kept
@@ -211,21 +212,24 @@ private:
     size_t stopped_at_ = 0;
 };
 
-}  // namespace
-
-JsonRows read_json_rows(const std::string& text) {
-    measure_json(text);
-    const LoneHalves halves(text);
-    const std::string& read = halves.text();
-    TextStream stream(read.c_str());
-    RowReader rows(read, stream);
+// The rows of the text, as the reader reads `given`: the text as the reader
+// takes it (halves.text()), or that with numbers put in a form the reader
+// takes, each number read from halves.text() in the same place. None where
+// the reader refused a number as too big and `again` asks to read it again.
+std::optional<JsonRows> read_rows(const std::string& text, const LoneHalves& halves, const std::string& given,
+                                  bool again) {
+    TextStream stream(given.c_str());
+    RowReader rows(halves.text(), stream);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<rapidjson::kParseIterativeFlag>(stream, rows);
+    if (again && result.Code() == rapidjson::kParseErrorNumberTooBig) return std::nullopt;
     // The reader ends at the first NUL, which a JSON text holds only escaped.
-    const size_t unread = read.find('\0');
+    const size_t unread = given.find('\0');
     if (result.IsError() && result.Offset() < unread) {
-        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(text, halves.given_place(rows.stopped_at()));
-        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(text, halves.given_place(rows.stopped_at()));
+        const size_t stopped = halves.given_place(rows.stopped_at());
+        if (rows.stop() == RowReader::Stop::kTooDeep) refuse_too_deep(text, stopped);
+        if (rows.stop() == RowReader::Stop::kBeyond) refuse_beyond(text, stopped);
+        if (rows.stop() == RowReader::Stop::kInexact) refuse_inexact(text, stopped);
         refuse_malformed(text, result.Code(), halves.given_place(result.Offset()));
     }
     if (unread != std::string::npos) refuse_control(text, halves.given_place(unread));
@@ -233,6 +237,17 @@ JsonRows read_json_rows(const std::string& text) {
         engine::fail(engine::exception_types::kNotSupported,
                      "The stand-in imports rows of plain JSON values only, not an array or object nested in a row.");
     return rows.taken();
+}
+
+}  // namespace
+
+JsonRows read_json_rows(const std::string& text) {
+    measure_json(text);
+    const LoneHalves halves(text);
+    if (std::optional<JsonRows> rows = read_rows(text, halves, halves.text(), true)) return std::move(*rows);
+    // The reader refuses as too big some numbers that a double holds (0e309):
+    // the text is read once more with each such number in a form it takes.
+    return *read_rows(text, halves, reader_numbers(halves.text()), false);
 }
 
 }  // namespace standin

@@ -14,8 +14,9 @@
 
 namespace standin {
 
-// A plain value: null, true or false, a number or a text as the engine keeps it.
-using JsonScalar = std::variant<std::monostate, bool, double, std::string>;
+// A plain value: null, true or false, a whole number written without a point
+// or exponent, any other number, or a text as the engine keeps it.
+using JsonScalar = std::variant<std::monostate, bool, int64_t, double, std::string>;
 
 struct JsonRows {
     struct Value {
@@ -40,8 +41,9 @@ struct JsonRows {
 
 // The rows of the text. Refused before it is read: a text of more values than
 // one call writes. Refused where the reader meets it: what is no JSON (a
-// FormatException naming its place) and nesting past the nesting limit (an
-// ArgumentException). Refused once the whole text is read: a value nested in
+// FormatException naming its place), a number past a double's range and a
+// whole number past 64 bits that no double holds exactly (FormatExceptions
+// too), and nesting past the nesting limit (an ArgumentException). Refused once the whole text is read: a value nested in
 // a row, which the import does not lay out.
 JsonRows read_json_rows(const std::string& text);
 
