@@ -392,9 +392,12 @@ AS_THEY_COME = [
     ("\ufeffa;\U0001f600".encode("utf-16-be"), ("CSV", ";", "utf-16be"), [["a", "\U0001f600"]]),
     (b"\xe9;\xff", ("CSV", ";", "latin-1"), [["\u00e9", "\u00ff"]]),
     (b"a\tb\tc,d\r\n1,2\t3", None, [["a", "b", "c,d"], ["1,2", 3, None]]),
+    # the separator is judged from the head that detection judges
+    (b"x" * HEAD + b"\tb,c\td", None, [["x" * HEAD + "\tb", "c\td"]]),
     (b'a,"b\r\n\r\nc', None, "FormatException): Line 1: the quoted field is not closed"),
     (b'a\n"b"c', None, "FormatException): Line 2: unexpected 'c' after a closing quote"),
-    ("a,b".encode("utf-16-le") + b"\x00", ("CSV", ",", "utf-16"), "ArgumentException): The bytes are not valid UTF-16 text"),
+    ("a,b".encode("utf-16-le") + b"\x00", ("CSV", ",", "utf-16"),
+     "ArgumentException): The bytes are not valid UTF-16 text"),
     ("a,\ud83d,b".encode("utf-16", "surrogatepass"), None, "ArgumentException): The bytes are not valid UTF-16 text"),
     (b"a,\x80", ("CSV", ",", "ascii"), "ArgumentException): The bytes are not valid ASCII text"),
 ]
@@ -430,7 +433,7 @@ def read_back(velto, source, options):
 @pytest.mark.parametrize("data, options, expected", AS_THEY_COME, ids=[
     "quoted-separator-and-quote", "quoted-line-feed", "every-line-end", "trailing-separators", "crlf-at-a-block-end",
     "doubled-quote-at-a-block-end", "utf8-mark-and-wide-characters", "ill-formed-utf8", "utf16-by-its-mark",
-    "utf16be-named", "latin1-named", "tabs-decide", "unclosed-quote", "after-a-closing-quote", "odd-utf16",
+    "utf16be-named", "latin1-named", "tabs-decide", "separators-past-the-head", "unclosed-quote", "after-a-closing-quote", "odd-utf16",
     "lone-surrogate", "not-ascii"])
 def test_a_text_reads_the_same_however_its_bytes_come(velto, tmp_path, data, options, expected):
     path = tmp_path / "text.data"  # an extension that names no format
@@ -472,10 +475,13 @@ def options(name, separator):
         made.separator = separator
     return made
 
+WRITER = "\n".join(["import sys", "out = open(sys.argv[1], 'wb')", "try:",
+                    "    while True: out.write(bytes.fromhex(sys.argv[2]) * 4096)", "except OSError: pass"])
+
 def through_a_file(piece):
     path = os.path.join(%(folder)r, "endless.csv")
-    os.mkfifo(path)
-    writer = subprocess.Popen([sys.executable, "-c", "import sys\nout = open(sys.argv[1], 'wb')\ntry:\n    while True: out.write(bytes.fromhex(sys.argv[2]) * 4096)\nexcept OSError: pass", path, piece.hex()])
+    os.mkfifo(path)  # a writer without end on the other side
+    writer = subprocess.Popen([sys.executable, "-c", WRITER, path, piece.hex()])
     try:
         velto.Workbook(path)
     finally:

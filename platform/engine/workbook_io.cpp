@@ -108,7 +108,8 @@ int32_t save_format_for_file(const std::string& file_name, int32_t format) {
 // refused by the name it was given.
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& file_name) : name_(file_name), file_(std::fopen(file_name.c_str(), "rb"), &close) {
+    explicit OpenFile(const std::string& file_name)
+        : name_(file_name), file_(std::fopen(file_name.c_str(), "rb"), &close) {
         if (file_) return;
         const int error = errno;
         if (error == ENOENT) fail(exception_types::kFileNotFound, "Could not find file '" + file_name + "'");
@@ -332,13 +333,22 @@ std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format
     return open_text(stream, options);
 }
 
+namespace {
+
+void import_delimited(Vevad& vevad, TextSource& source, char delimiter, bool convert_numeric_data, int32_t first_row,
+                      int32_t first_column) {
+    vevad.write_block(first_row, first_column,
+                      read_delimited(source, delimiter, convert_numeric_data, convert_numeric_data,
+                                     vevad.uses_1904_dates(), {first_row, first_column}));
+}
+
+}  // namespace
+
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
                      int32_t first_row, int32_t first_column) {
     const char delimiter = splitter_character(splitter);
     TextSource source{std::string_view(text)};
-    vevad.write_block(first_row, first_column,
-                      read_delimited(source, delimiter, convert_numeric_data, convert_numeric_data,
-                                     vevad.uses_1904_dates(), {first_row, first_column}));
+    import_delimited(vevad, source, delimiter, convert_numeric_data, first_row, first_column);
 }
 
 void import_csv_file(Vevad& vevad, const std::string& file_name, const std::string& splitter,
@@ -350,9 +360,7 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     OpenFile file(file_name);
     TextSource source(file.reader());
     source.decode_as("utf-8");  // a file's text: its byte-order mark dropped
-    vevad.write_block(first_row, first_column,
-                      read_delimited(source, delimiter, convert_numeric_data, convert_numeric_data,
-                                     vevad.uses_1904_dates(), {first_row, first_column}));
+    import_delimited(vevad, source, delimiter, convert_numeric_data, first_row, first_column);
 }
 
 }  // namespace engine
