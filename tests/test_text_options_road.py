@@ -433,8 +433,8 @@ def read_back(velto, source, options):
 @pytest.mark.parametrize("data, options, expected", AS_THEY_COME, ids=[
     "quoted-separator-and-quote", "quoted-line-feed", "every-line-end", "trailing-separators", "crlf-at-a-block-end",
     "doubled-quote-at-a-block-end", "utf8-mark-and-wide-characters", "ill-formed-utf8", "utf16-by-its-mark",
-    "utf16be-named", "latin1-named", "tabs-decide", "separators-past-the-head", "unclosed-quote", "after-a-closing-quote", "odd-utf16",
-    "lone-surrogate", "not-ascii"])
+    "utf16be-named", "latin1-named", "tabs-decide", "separators-past-the-head", "unclosed-quote",
+    "after-a-closing-quote", "odd-utf16", "lone-surrogate", "not-ascii"])
 def test_a_text_reads_the_same_however_its_bytes_come(velto, tmp_path, data, options, expected):
     path = tmp_path / "text.data"  # an extension that names no format
     path.write_bytes(data)
