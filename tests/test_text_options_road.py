@@ -4,6 +4,8 @@ streams; a named format over the file's own hints; format detection and the
 translations between the format vocabularies."""
 import datetime
 import io
+import json
+import os
 
 import pytest
 from support.handles import HandleCount
@@ -368,3 +370,159 @@ def test_translations_refuse_what_they_cannot_take(velto, call, error, message):
         call(velto)
     if message:
         assert str(info.value) == message
+
+
+# ---- texts read as they come ---------------------------------------------------------
+# A load reads its stream or file a block at a time: a text reads the same
+# however its bytes come, with a quote, a doubled quote, a "\r\n", a
+# byte-order mark or a character split between two reads, and a fault in it
+# is refused the same.
+BLOCK = 65536
+AS_THEY_COME = [
+    # (bytes, options as (format, separator, encoding), the rows read or the refusal)
+    (b'a,"b,c"\r\n"x""y",z\r\n', None, [["a", "b,c"], ['x"y', "z"]]),
+    (b'"line\nbreak",2\n3', None, [["line\nbreak", 2], [3, None]]),
+    (b"a\r\nb\rc\nd\r\n\r\n\n\re", None, [["a"], ["b"], ["c"], ["d"], [None], [None], [None], ["e"]]),
+    (b"1,2,\r\n,,3", None, [[1, 2, None], [None, None, 3]]),
+    (b"x" * (BLOCK - 1) + b"\r\ny", None, [["x" * (BLOCK - 1)], ["y"]]),
+    (b'"' + b"x" * (BLOCK - 2) + b'"",y"\r\nz', None, [["x" * (BLOCK - 2) + '",y'], ["z"]]),
+    (b"\xef\xbb\xbf\xc3\xa9,\xe2\x82\xac\r\n\xf0\x9f\x98\x80", None, [["\u00e9", "\u20ac"], ["\U0001f600", None]]),
+    (b"a\xff,\xe2\x82\r\n\xe2\x82", None, [["a\ufffd", "\ufffd"], ["\ufffd", None]]),
+    ("\u00e9\tb\r\n\U0001f600\tc".encode("utf-16"), None, [["\u00e9", "b"], ["\U0001f600", "c"]]),
+    ("\ufeffa;\U0001f600".encode("utf-16-be"), ("CSV", ";", "utf-16be"), [["a", "\U0001f600"]]),
+    (b"\xe9;\xff", ("CSV", ";", "latin-1"), [["\u00e9", "\u00ff"]]),
+    (b"a\tb\tc,d\r\n1,2\t3", None, [["a", "b", "c,d"], ["1,2", 3, None]]),
+    # the separator is judged from the head that detection judges
+    (b"x" * HEAD + b"\tb,c\td", None, [["x" * HEAD + "\tb", "c\td"]]),
+    (b'a,"b\r\n\r\nc', None, "FormatException): Line 1: the quoted field is not closed"),
+    (b'a\n"b"c', None, "FormatException): Line 2: unexpected 'c' after a closing quote"),
+    ("a,b".encode("utf-16-le") + b"\x00", ("CSV", ",", "utf-16"),
+     "ArgumentException): The bytes are not valid UTF-16 text"),
+    ("a,\ud83d,b".encode("utf-16", "surrogatepass"), None, "ArgumentException): The bytes are not valid UTF-16 text"),
+    (b"a,\x80", ("CSV", ",", "ascii"), "ArgumentException): The bytes are not valid ASCII text"),
+]
+
+
+class Trickle(io.RawIOBase):
+    """The bytes, at most `most` of them to a read."""
+
+    def __init__(self, data, most):
+        self.data, self.most, self.position = data, most, 0
+
+    def readable(self):
+        return True
+
+    def readinto(self, buffer):
+        view = memoryview(buffer).cast("B")
+        piece = self.data[self.position:self.position + min(self.most, len(view))]
+        view[:len(piece)] = piece
+        self.position += len(piece)
+        return len(piece)
+
+
+def read_back(velto, source, options):
+    """The rows a load of the source reads, or its refusal past "Proxy error(System."."""
+    try:
+        book = velto.Workbook(source, *([load_options(velto, *options[1:])] if options else []))
+    except RuntimeError as error:
+        return str(error).partition("Proxy error(System.")[2]
+    grid = book.worksheets.get(0).vevad
+    return [[grid.get(r, c).value for c in range(grid.max_data_column + 1)] for r in range(grid.max_data_row + 1)]
+
+
+@pytest.mark.parametrize("data, options, expected", AS_THEY_COME, ids=[
+    "quoted-separator-and-quote", "quoted-line-feed", "every-line-end", "trailing-separators", "crlf-at-a-block-end",
+    "doubled-quote-at-a-block-end", "utf8-mark-and-wide-characters", "ill-formed-utf8", "utf16-by-its-mark",
+    "utf16be-named", "latin1-named", "tabs-decide", "separators-past-the-head", "unclosed-quote",
+    "after-a-closing-quote", "odd-utf16", "lone-surrogate", "not-ascii"])
+def test_a_text_reads_the_same_however_its_bytes_come(velto, tmp_path, data, options, expected):
+    path = tmp_path / "text.data"  # an extension that names no format
+    path.write_bytes(data)
+    for source in (io.BytesIO(data), Trickle(data, 1), Trickle(data, 3), Trickle(data, BLOCK - 1), str(path)):
+        assert read_back(velto, source, options) == expected, source
+
+
+# A text without end is refused once it leaves the sheet, as the same text
+# ending there is, having read no more than the sheet holds: rows past the
+# last row after 4 MiB, a row past the last column after 32 KiB (and the
+# head that judges the separator). In a child under a memory cap of 1 GB,
+# so that a load that reads on fails there in seconds instead of taking the
+# machine's memory; on the sanitizer's tree, whose shadow memory leaves no
+# room under an address-space limit, the cap is the sanitizer's own on
+# resident memory.
+ENDLESS_LOADS = r"""
+import io, json, os, resource, subprocess, sys
+import zorvex.velto as velto
+if not %(sanitized)r:
+    resource.setrlimit(resource.RLIMIT_AS, (1 << 30, resource.RLIM_INFINITY))
+
+class Endless(io.RawIOBase):
+    def __init__(self, piece):
+        self.piece, self.block, self.taken = piece, piece * (65536 // len(piece)), 0
+    def readable(self):
+        return True
+    def readinto(self, buffer):
+        view = memoryview(buffer).cast("B")
+        n = min(len(self.block), len(view) - len(view) %% len(self.piece))
+        view[:n] = self.block[:n]
+        self.taken += n
+        return n
+
+def options(name, separator):
+    made = velto.LoadOptions(velto.LoadFormat.CSV) if name == "LoadOptions" else velto.TxtLoadOptions(
+        velto.LoadFormat[name])
+    if separator:
+        made.separator = separator
+    return made
+
+WRITER = "\n".join(["import sys", "out = open(sys.argv[1], 'wb')", "try:",
+                    "    while True: out.write(bytes.fromhex(sys.argv[2]) * 4096)", "except OSError: pass"])
+
+def through_a_file(piece):
+    path = os.path.join(%(folder)r, "endless.csv")
+    os.mkfifo(path)  # a writer without end on the other side
+    writer = subprocess.Popen([sys.executable, "-c", WRITER, path, piece.hex()])
+    try:
+        velto.Workbook(path)
+    finally:
+        writer.wait()
+        os.unlink(path)
+
+outcome = []
+for piece, road, separator in %(cases)r:
+    piece = piece.encode()
+    stream = Endless(piece)
+    try:
+        if road == "file":
+            through_a_file(piece)
+        elif road == "stream":
+            velto.Workbook(stream)
+        else:
+            velto.Workbook(stream, options(road, separator))
+        outcome.append([None, stream.taken])
+    except (RuntimeError, MemoryError) as error:
+        outcome.append([str(error), stream.taken])
+print(json.dumps(outcome))
+"""
+
+LEFT = "Proxy error(System.ArgumentOutOfRangeException): A block of %s at A1 goes beyond the sheet"
+ENDLESS = [
+    # (the piece again and again, the road, the separator the options name)
+    ("1,2\n", "stream", None), ("1,2\n", "CSV", None), ("1,2\n", "LoadOptions", None), ("1\t2\n", "TSV", None),
+    ("1;2\n", "CSV", ";"), ("1,2\n", "file", None),
+    ("1,", "stream", None), ("1,", "CSV", None), ("1,", "LoadOptions", None), ("1\t", "TSV", None),
+    ("1;", "CSV", ";"), ("1,", "file", None),
+]
+
+
+def test_a_text_without_end_is_refused_once_it_leaves_the_sheet(run, tmp_path):
+    sanitized = "sanitize" in os.environ.get("VELTO_TREE", "")
+    env = {"ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=1024"} if sanitized else None
+    done = run(ENDLESS_LOADS % {"sanitized": sanitized, "folder": str(tmp_path), "cases": ENDLESS}, env=env,
+               timeout=300)
+    assert done.returncode == 0, done
+    for (piece, road, _), (error, taken) in zip(ENDLESS, json.loads(done.lines[-1])):
+        rows = piece.endswith("\n")
+        assert error == LEFT % ("1048577 rows and 2 columns" if rows else "1 rows and 16385 columns"), (road, error)
+        if road != "file":  # what lies past the sheet is read no further than the block it begins in
+            assert taken <= (4 * 1048577 if rows else max(2 * 16385, HEAD)) + BLOCK, (road, taken)

@@ -16,15 +16,18 @@ std::string read_up_to(ByteStream& stream, size_t most) {
     std::vector<char> buffer(std::min(most, kReadBlock));
     while (out.size() < most) {
         const size_t asked = std::min(buffer.size(), most - out.size());
-        const size_t n = stream.read(buffer.data(), asked);
+        const size_t n = read_some(stream, buffer.data(), asked);
         if (n == 0) break;
-        if (n > asked) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
         out.append(buffer.data(), n);
     }
     return out;
 }
 
-std::string read_to_end(ByteStream& stream) { return read_up_to(stream, std::string::npos); }
+size_t read_some(ByteStream& stream, void* buffer, size_t size) {
+    const size_t n = stream.read(buffer, size);
+    if (n > size) fail(exception_types::kIO, "The stream returned more bytes than were asked for");
+    return n;
+}
 
 size_t MemoryStream::read(void* buffer, size_t size) {
     if (position_ >= bytes_.size()) return 0;

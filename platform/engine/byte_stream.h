@@ -27,8 +27,8 @@ public:
 // How much one read of a whole stream or file asks for at a time.
 constexpr size_t kReadBlock = 65536;
 
-// Everything from the current position to the end.
-std::string read_to_end(ByteStream& stream);
+// One read of up to `size` bytes, refused where the stream returns more.
+size_t read_some(ByteStream& stream, void* buffer, size_t size);
 // Up to `most` bytes from the current position, fewer only at the end: the
 // stream is read no further than that.
 std::string read_up_to(ByteStream& stream, size_t most);

@@ -1,6 +1,7 @@
 #include "delimited_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "cell_bounds.h"
 #include "errors.h"
@@ -120,79 +121,149 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
     return out;
 }
 
-ValueBlock parse_delimited(std::string_view text, char delimiter, bool convert_values, bool convert_dates,
-                           bool date1904) {
-    ValueBlock rows;
-    std::vector<CellValue> row;
-    std::string field;
-    size_t line = 1, pos = 0;
-    const size_t n = text.size();
-    // The block's extent is measured as it grows, so that a text of more
-    // cells than one call writes is refused before it is held whole.
-    size_t widest = 0;
-    auto measure = [&](size_t width) {
-        widest = std::max(widest, width);
-        const int64_t cells = int64_t(rows.size() + 1) * int64_t(widest);
-        if (!limits::kCellsPerCall.holds(cells)) check_cells_per_call(cells, "Reading", "the delimited text");
-    };
-    // Quotes only keep delimiters and line breaks inside a field: a quoted
-    // "1,234.5" converts as the same text typed into a cell would.
-    auto end_field = [&](bool quoted) {
-        if (field.empty())
-            quoted ? row.emplace_back(field) : row.emplace_back();
-        else
-            row.push_back(convert_text(field, date1904, convert_values, convert_dates));
-        field.clear();
-        measure(row.size());
-    };
-    while (pos < n) {
-        bool quoted = false;
-        if (text[pos] == '"') {
-            quoted = true;
-            const size_t opened_on = line;
-            for (++pos;; ++pos) {
-                if (pos >= n) bad_text(opened_on, "the quoted field is not closed");
-                if (text[pos] == '"') {
-                    if (pos + 1 < n && text[pos + 1] == '"') {
-                        field += '"';
-                        ++pos;
-                        continue;
-                    }
-                    ++pos;
-                    break;
-                }
-                if (text[pos] == '\n') ++line;
-                field += text[pos];
-            }
-            if (pos < n && text[pos] != delimiter && text[pos] != '\r' && text[pos] != '\n')
-                bad_text(line, std::string("unexpected '") + text[pos] + "' after a closing quote");
-        } else {
-            while (pos < n && text[pos] != delimiter && text[pos] != '\r' && text[pos] != '\n') field += text[pos++];
-        }
+namespace {
+
+// One pass over the text, a field at a time, so that a text that leaves the
+// sheet or holds more cells than one call writes is refused where its
+// fields reach that, before it is read on or held whole.
+class DelimitedReader {
+public:
+    DelimitedReader(TextSource& text, char delimiter, bool convert_values, bool convert_dates, bool date1904,
+                    BlockPlace place)
+        : text_(text), delimiter_(delimiter), stops_{delimiter, '\r', '\n'}, convert_values_(convert_values),
+          convert_dates_(convert_dates), date1904_(date1904), place_(place),
+          most_rows_(limits::kRow.holds(place.row) ? limits::kRow.most + 1 - place.row : INT64_MAX),
+          most_columns_(limits::kColumn.holds(place.column) ? limits::kColumn.most + 1 - place.column : INT64_MAX) {}
+
+    ValueBlock read();
+
+private:
+    bool ends_field(int c) const { return c < 0 || c == delimiter_ || c == '\r' || c == '\n'; }
+    void read_plain();
+    void read_quoted();
+    void end_field(bool quoted);
+    void end_line();
+    void measure(size_t width);
+    // Where one more row or one more field of the row leaves the sheet, the
+    // block read so far is refused as a block of its size written there.
+    void begin_row() const {
+        if (int64_t(rows_.size()) + 1 > most_rows_) refuse(rows_.size() + 1, widest_);
+    }
+    void begin_field() const {
+        if (int64_t(row_.size()) + 1 > most_columns_) refuse(rows_.size() + 1, row_.size() + 1);
+    }
+    void refuse(size_t rows, size_t columns) const {
+        check_block(place_.row, place_.column, int64_t(rows), int64_t(columns), "Writing");
+    }
+
+    TextSource& text_;
+    const char delimiter_;
+    const std::string stops_;  // what ends a field that is not quoted
+    const bool convert_values_, convert_dates_, date1904_;
+    const BlockPlace place_;
+    const int64_t most_rows_, most_columns_;
+    ValueBlock rows_;
+    std::vector<CellValue> row_;
+    std::string field_;
+    size_t line_ = 1;
+    size_t widest_ = 0;
+};
+
+ValueBlock DelimitedReader::read() {
+    while (text_.peek() >= 0) {
+        if (row_.empty()) begin_row();
+        const bool quoted = text_.peek() == '"';
+        quoted ? read_quoted() : read_plain();
         end_field(quoted);
-        if (pos >= n) break;
-        if (text[pos] == delimiter) {
-            ++pos;
-            if (pos >= n) end_field(false);  // a trailing delimiter ends with an empty field
+        int c = text_.peek();
+        if (c < 0) break;
+        if (c == delimiter_) {
+            begin_field();
+            text_.skip(1);
+            if (text_.peek() < 0) end_field(false);  // a trailing delimiter ends with an empty field
             continue;
         }
-        // A line break: "\r\n", "\n" or "\r".
-        if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ++pos;
-        ++pos;
-        ++line;
-        rows.push_back(std::move(row));
-        row.clear();
+        end_line();
+        rows_.push_back(std::move(row_));
+        row_.clear();
         // An empty line is a row with one empty field.
-        while (pos < n && (text[pos] == '\r' || text[pos] == '\n')) {
-            if (text[pos] == '\r' && pos + 1 < n && text[pos + 1] == '\n') ++pos;
-            ++pos;
-            ++line;
+        while ((c = text_.peek()) == '\r' || c == '\n') {
+            begin_row();
+            end_line();
             measure(1);
-            rows.emplace_back(1);
+            rows_.emplace_back(1);
         }
     }
-    if (!row.empty()) rows.push_back(std::move(row));
-    return rows;
+    if (!row_.empty()) rows_.push_back(std::move(row_));
+    return std::move(rows_);
+}
+
+void DelimitedReader::read_plain() {
+    for (std::string_view run; !(run = text_.held()).empty(); text_.skip(run.size())) {
+        const size_t stop = run.find_first_of(stops_);
+        field_.append(run.substr(0, stop));
+        if (stop != std::string_view::npos) return text_.skip(stop);
+    }
+}
+
+void DelimitedReader::read_quoted() {
+    const size_t opened_on = line_;
+    text_.skip(1);
+    for (;;) {
+        const std::string_view run = text_.held();
+        if (run.empty()) bad_text(opened_on, "the quoted field is not closed");
+        const size_t stop = run.find_first_of("\"\n");
+        field_.append(run.substr(0, stop));
+        if (stop == std::string_view::npos) {
+            text_.skip(run.size());
+            continue;
+        }
+        text_.skip(stop + 1);
+        if (run[stop] == '\n') {
+            field_ += '\n';
+            ++line_;
+        } else if (text_.peek() == '"') {
+            field_ += '"';
+            text_.skip(1);
+        } else {
+            break;
+        }
+    }
+    const int c = text_.peek();
+    if (!ends_field(c)) bad_text(line_, std::string("unexpected '") + char(c) + "' after a closing quote");
+}
+
+// Quotes only keep delimiters and line breaks inside a field: a quoted
+// "1,234.5" converts as the same text typed into a cell would.
+void DelimitedReader::end_field(bool quoted) {
+    if (field_.empty())
+        quoted ? row_.emplace_back(field_) : row_.emplace_back();
+    else
+        row_.push_back(convert_text(field_, date1904_, convert_values_, convert_dates_));
+    field_.clear();
+    measure(row_.size());
+}
+
+// A line break: "\r\n", "\n" or "\r".
+void DelimitedReader::end_line() {
+    if (text_.peek() == '\r' && text_.peek(1) == '\n') text_.skip(1);
+    text_.skip(1);
+    ++line_;
+}
+
+// The block's extent is measured as it grows, so that a text of more
+// cells than one call writes is refused before it is held whole.
+void DelimitedReader::measure(size_t width) {
+    widest_ = std::max(widest_, width);
+    const int64_t cells = int64_t(rows_.size() + 1) * int64_t(widest_);
+    if (!limits::kCellsPerCall.holds(cells)) check_cells_per_call(cells, "Reading", "the delimited text");
+}
+
+}  // namespace
+
+ValueBlock read_delimited(TextSource& text, char delimiter, bool convert_values, bool convert_dates, bool date1904,
+                          BlockPlace place) {
+    return DelimitedReader(text, delimiter, convert_values, convert_dates, date1904, place).read();
 }
 
 char sniff_delimiter(std::string_view text) {

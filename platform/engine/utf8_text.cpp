@@ -86,15 +86,25 @@ std::u32string output_code_points(std::string_view text) {
 std::string valid_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    append_valid_utf8(out, bytes, false);
+    return out;
+}
+
+// A part found ill-formed where the bytes end may be a character cut short
+// by the piece: the bytes after it decide once they come.
+size_t append_valid_utf8(std::string& out, std::string_view bytes, bool more) {
     bool well;
-    for (size_t pos = 0, length = 0; pos < bytes.size(); pos += length) {
+    size_t pos = 0;
+    for (size_t length = 0; pos < bytes.size(); pos += length) {
         next_code_point(bytes, pos, length, well);
         if (well)
             out.append(bytes.data() + pos, length);
+        else if (more && pos + length == bytes.size())
+            break;
         else
             out += kReplacementBytes;
     }
-    return out;
+    return pos;
 }
 
 size_t utf8_character_size(std::string_view bytes, size_t at) {

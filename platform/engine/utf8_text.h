@@ -25,6 +25,10 @@ void drop_last_character(std::string& text);
 
 // The bytes with every ill-formed part replaced; well-formed text unchanged.
 std::string valid_utf8(std::string_view bytes);
+// The same appended to `out`, for bytes that come in pieces: with `more`
+// to come, a character the bytes end inside waits for the rest, and the
+// answer is how many bytes were read.
+size_t append_valid_utf8(std::string& out, std::string_view bytes, bool more);
 
 // The number of bytes of the character that starts at `at`: a whole
 // well-formed sequence, else the one ill-formed part that would become

@@ -17,9 +17,11 @@
 #include "byte_stream.h"
 #include "delimited_text.h"
 #include "errors.h"
+#include "format_detection.h"
 #include "paged_files.h"
 #include "save_target.h"
 #include "shown_values.h"
+#include "text_source.h"
 #include "formula_syntax.h"
 #include "letter_case.h"
 #include "utf8_text.h"
@@ -102,20 +104,39 @@ int32_t save_format_for_file(const std::string& file_name, int32_t format) {
     return by_extension;
 }
 
-std::string read_file(const std::string& file_name, size_t most = std::string::npos) {
-    std::FILE* file = std::fopen(file_name.c_str(), "rb");
-    if (!file) {
+// A file read a block at a time; a file that cannot be opened or read is
+// refused by the name it was given.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& file_name)
+        : name_(file_name), file_(std::fopen(file_name.c_str(), "rb"), &close) {
+        if (file_) return;
         const int error = errno;
         if (error == ENOENT) fail(exception_types::kFileNotFound, "Could not find file '" + file_name + "'");
         fail(exception_types::kIO, "Cannot read '" + file_name + "': " + std::strerror(error));
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
+    size_t read(char* buffer, size_t size) {
+        const size_t n = std::fread(buffer, 1, size, file_.get());
+        if (std::ferror(file_.get())) fail(exception_types::kIO, "Cannot read '" + name_ + "'");
+        return n;
+    }
+    ReadBytes reader() {
+        return [this](char* buffer, size_t size) { return read(buffer, size); };
+    }
+
+private:
+    static int close(std::FILE* file) { return file ? std::fclose(file) : 0; }
+    std::string name_;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file_;
+};
+
+std::string read_file(const std::string& file_name, size_t most = std::string::npos) {
+    OpenFile file(file_name);
     std::string bytes;
     std::vector<char> buffer(std::min(most, kReadBlock));  // on the heap, as in read_up_to
     size_t n;
-    while (bytes.size() < most && (n = std::fread(buffer.data(), 1, std::min(buffer.size(), most - bytes.size()), file)) > 0)
+    while (bytes.size() < most && (n = file.read(buffer.data(), std::min(buffer.size(), most - bytes.size()))) > 0)
         bytes.append(buffer.data(), n);
-    if (std::ferror(file)) fail(exception_types::kIO, "Cannot read '" + file_name + "'");
     return bytes;
 }
 
@@ -157,6 +178,7 @@ std::string sheet_name_for(const std::string& file_name) {
 
 // The binary workbook format that the first bytes show, or -1 for text. A
 // zip archive is taken for XLSX, the commonest workbook inside one.
+constexpr size_t kContentMagic = 8;  // the bytes that tell
 int32_t format_of_content(std::string_view bytes) {
     const std::string_view kZip[] = {"PK\x03\x04", "PK\x05\x06", "PK\x07\x08"};
     for (std::string_view magic : kZip)
@@ -183,18 +205,21 @@ void keep_formulas(Vevad& vevad, const ValueBlock& block) {
 // A named format wins; otherwise the content decides: a binary workbook is
 // refused as it would be by its extension, text is CSV or TSV by its first
 // record, guessed from the decoded text so that UTF-16 counts characters,
-// not bytes. Built completely before it is handed out: a failed load leaves
-// nothing behind.
-std::unique_ptr<Workbook> workbook_from_bytes(const std::string& bytes, int32_t format, const TextLoadOptions& options,
-                                              const std::string& sheet_name) {
+// not bytes, as far as the head that detection judges, so that a record
+// without end is judged as a short one is. The text is read as it comes,
+// and the load refused where it leaves the sheet. Built completely before
+// it is handed out: a failed load leaves nothing behind.
+std::unique_ptr<Workbook> workbook_from_text(TextSource& source, int32_t format, const TextLoadOptions& options,
+                                             const std::string& sheet_name) {
     if (format == formats::kAuto) {
-        const int32_t binary = format_of_content(bytes);
+        const int32_t binary = format_of_content(source.first_bytes(kContentMagic));
         if (binary >= 0) not_available("Loading", binary);
     }
-    const std::string text = decode_text(bytes, options.encoding);
-    if (format == formats::kAuto) format = sniff_delimiter(text) == '\t' ? formats::kTsv : formats::kCsv;
+    source.decode_as(options.encoding);
+    if (format == formats::kAuto)
+        format = sniff_delimiter(source.ahead(kDetectedHead)) == '\t' ? formats::kTsv : formats::kCsv;
     ValueBlock block =
-        parse_delimited(text, separator_for(options.separator, format), options.convert_values, options.convert_dates);
+        read_delimited(source, separator_for(options.separator, format), options.convert_values, options.convert_dates);
     auto workbook = std::make_unique<Workbook>(format);
     WorksheetPtr sheet = workbook->worksheets().get(0);
     if (sheet_name != sheet->name()) sheet->set_name(sheet_name);
@@ -257,14 +282,17 @@ std::unique_ptr<Workbook> open_text(const std::string& file_name, const TextLoad
         if (by_extension >= 0) format = by_extension;  // else the content decides
     }
     if (format != formats::kAuto && !delimited(format)) not_available("Loading", format);
-    auto workbook = workbook_from_bytes(read_file(file_name), format, options, sheet_name_for(file_name));
+    OpenFile file(file_name);
+    TextSource source(file.reader());
+    auto workbook = workbook_from_text(source, format, options, sheet_name_for(file_name));
     workbook->set_file_name(file_name);
     return workbook;
 }
 
 std::unique_ptr<Workbook> open_text(ByteStream& stream, const TextLoadOptions& options) {
     if (options.format != formats::kAuto && !delimited(options.format)) not_available("Loading", options.format);
-    return workbook_from_bytes(read_to_end(stream), options.format, options, "Sheet1");
+    TextSource source([&stream](char* buffer, size_t size) { return read_some(stream, buffer, size); });
+    return workbook_from_text(source, options.format, options, "Sheet1");
 }
 
 void save_text(const Workbook& workbook, const std::string& file_name, const TextSaveOptions& options) {
@@ -305,11 +333,22 @@ std::unique_ptr<Workbook> Workbook::open(ByteStream& stream, int32_t load_format
     return open_text(stream, options);
 }
 
+namespace {
+
+void import_delimited(Vevad& vevad, TextSource& source, char delimiter, bool convert_numeric_data, int32_t first_row,
+                      int32_t first_column) {
+    vevad.write_block(first_row, first_column,
+                      read_delimited(source, delimiter, convert_numeric_data, convert_numeric_data,
+                                     vevad.uses_1904_dates(), {first_row, first_column}));
+}
+
+}  // namespace
+
 void import_csv_text(Vevad& vevad, const std::string& text, const std::string& splitter, bool convert_numeric_data,
                      int32_t first_row, int32_t first_column) {
     const char delimiter = splitter_character(splitter);
-    vevad.write_block(first_row, first_column,
-                      parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data, vevad.uses_1904_dates()));
+    TextSource source{std::string_view(text)};
+    import_delimited(vevad, source, delimiter, convert_numeric_data, first_row, first_column);
 }
 
 void import_csv_file(Vevad& vevad, const std::string& file_name, const std::string& splitter,
@@ -317,9 +356,11 @@ void import_csv_file(Vevad& vevad, const std::string& file_name, const std::stri
     const char delimiter = splitter_character(splitter);
     check_row_index(first_row);
     check_column_index(first_column);
-    const std::string text = text_of_file(read_text_file(file_name));
-    vevad.write_block(first_row, first_column,
-                      parse_delimited(text, delimiter, convert_numeric_data, convert_numeric_data, vevad.uses_1904_dates()));
+    refuse_null_character(file_name);
+    OpenFile file(file_name);
+    TextSource source(file.reader());
+    source.decode_as("utf-8");  // a file's text: its byte-order mark dropped
+    import_delimited(vevad, source, delimiter, convert_numeric_data, first_row, first_column);
 }
 
 }  // namespace engine
