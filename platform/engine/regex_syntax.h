@@ -47,7 +47,16 @@ struct PatternSyntax {
     bool caseless_references = false;                    // a backreference compares without regard to case
 };
 
+// How the constructs the matcher compiles long are written (\b, \B, \w, \s
+// and their negations, ^ and $ under (?m), a letter without regard to case
+// whose partners the matcher takes for more than one item): each in place,
+// or, for a pattern whose compiled form would pass what the matcher holds,
+// each once in a group of its own that every use calls, so that a pattern
+// within the length limit (sheet_limits.h) compiles whatever it holds.
+enum class Pieces { kInPlace, kShared };
+
 // `shown` is the pattern as a refusal names it.
-PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown);
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,
+                           Pieces pieces = Pieces::kInPlace);
 
 }  // namespace engine
