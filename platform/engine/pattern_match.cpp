@@ -97,13 +97,14 @@ size_t compiled_units(std::u16string_view source) {
     return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
 }
 
+// No character takes more than three bytes a unit, so the bytes of one unit
+// past the limit, and three times as many, tell a pattern past it: a long
+// one costs what the limit does, not what its length would.
 void check_pattern_length(std::string_view pattern) {
-    if (pattern.size() <= size_t(limits::kPatternLength.most)) return;
-    const int64_t units = utf16_length(pattern);
-    if (units <= limits::kPatternLength.most) return;
-    fail(exception_types::kArgument, "A pattern holds at most " + std::to_string(limits::kPatternLength.most) +
-                                         " characters, which the stand-in's patterns read; the pattern has " +
-                                         std::to_string(units) + ".");
+    const size_t most = size_t(limits::kPatternLength.most);
+    if (pattern.size() <= most || utf16_length(pattern.substr(0, 3 * (most + 1))) <= int64_t(most)) return;
+    fail(exception_types::kArgument, "A pattern holds at most " + std::to_string(most) +
+                                         " characters, which the stand-in's patterns read; the pattern has more.");
 }
 
 bool is_word_unit(char16_t unit) {
