@@ -169,8 +169,11 @@ def texts_of(grid, count):
     ("a{70000}", r"a repeat count above 65535"),
     (r"(a)\11", r"the escape \\11, which names no group"),
     ("(" * 201 + "a" + ")" * 201, r"groups nested deeper than 200"),
+    ("(?:ab){40000}", r"more than the matcher compiles \(a group repeated thousands of times"),
+    ("(?i)" + "".join("[\u0250-\u02af%s]" % chr(0x4e00 + k) for k in range(1169)), r"more than the matcher compiles"),
 ], ids=["class less another", "balancing", "balancing without a name", "block name", "conditional",
-        "numbered name", "name twice", "lookbehind of no fixed length", "repeat count", "octal escape", "nesting"])
+        "numbered name", "name twice", "lookbehind of no fixed length", "repeat count", "octal escape", "nesting",
+        "group repeated", "classes of partners far apart"])
 def test_what_the_stand_in_does_not_read_is_refused_by_name(velto, kept, pattern, construct):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
@@ -311,6 +314,7 @@ LONG_PATTERNS = {  # name: (pattern, text, case_sensitive)
     "(?s) and 8,188 dots": ("(?s)" + "." * 8188, "\u00e9\n" * 4094 + "!", True),
     "(?m) and 8,188 line starts": ("(?m)" + "^" * 8188, "a\nb\n", True),
     "4,096 pairs": ("\U0001F600" * 4096, "\U0001F600" * 4097, True),
+    "(?i) and 4,092 backreferences": ("(?i)(a)" + r"\1" * 4092, "a" + "A" * 4092 + "b", True),
 }
 LONG_PATTERN_ANSWERS = {  # .NET's: the cells replaced, the text after
     "4,096 \\b": [1, "Xa\u200dbX XcX"],
@@ -324,6 +328,7 @@ LONG_PATTERN_ANSWERS = {  # .NET's: the cells replaced, the text after
     "(?s) and 8,188 dots": [1, "X!"],
     "(?m) and 8,188 line starts": [1, "Xa\nXb\nX"],
     "4,096 pairs": [1, "X\U0001F600"],
+    "(?i) and 4,092 backreferences": [1, "Xb"],
 }
 LONG_PATTERN_RUN = """
 import json

@@ -188,6 +188,11 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     }
     if (!c.code) {
         if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
+        // The matcher writes a group out once for each count of its repeat,
+        // and a class every partner of its letters.
+        if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
+            c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
+                     "to case whose letters have partners far apart)");
         fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
     }
     c.context = pcre2_match_context_create(nullptr);

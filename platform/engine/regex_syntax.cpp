@@ -190,6 +190,10 @@ public:
 
 private:
     enum class Last { kNothing, kAtom, kQuantifier };
+    struct Call {  // of a piece (pieces_by_number_), where it stands in out_
+        size_t out_at;
+        size_t piece;
+    };
     struct Frame {
         Options saved;
     };
@@ -249,9 +253,12 @@ private:
             out_ += text;
             return;
         }
+        calls_.push_back({out_.size(), piece_number(text)});
+    }
+    size_t piece_number(std::u16string_view text) {
         const auto [at, added] = piece_numbers_.emplace(std::u16string(text), pieces_by_number_.size());
         if (added) pieces_by_number_.push_back(&at->first);
-        calls_.push_back({out_.size(), at->second});
+        return at->second;
     }
     // Whether the matcher compiles a class of partners as one item, no
     // longer than the call that would stand for it.
@@ -632,31 +639,41 @@ private:
                 syntax.names.emplace(captures_[i], syntax.groups.size());
                 syntax.groups.push_back(uint32_t(i + 1));
             }
-        // The backreferences and the uses of shared pieces, in the order they stand.
-        const std::vector<uint32_t> piece_groups = shared_groups();
-        size_t done = 0, ref = 0, call = 0;
-        while (ref < refs_.size() || call < calls_.size()) {
-            const bool is_ref = call == calls_.size() || (ref < refs_.size() && refs_[ref].out_at <= calls_[call].out_at);
-            const size_t at = is_ref ? refs_[ref].out_at : calls_[call].out_at;
-            syntax.source.append(out_, done, at - done);
-            done = at;
-            if (is_ref) {
-                append_ascii(syntax.source, reference_text(syntax, refs_[ref++]));
-                continue;
-            }
-            const size_t piece = calls_[call++].piece;
-            if (piece_groups[piece]) append_ascii(syntax.source, "(?" + std::to_string(piece_groups[piece]) + ")");
-            else syntax.source += *pieces_by_number_[piece];
+        const std::vector<Call> uses = pieces_used(syntax);
+        const std::vector<uint32_t> piece_groups = shared_groups(uses);
+        size_t done = 0;
+        for (const Call& use : uses) {
+            syntax.source.append(out_, done, use.out_at - done);
+            done = use.out_at;
+            if (piece_groups[use.piece]) append_ascii(syntax.source, "(?" + std::to_string(piece_groups[use.piece]) + ")");
+            else syntax.source += *pieces_by_number_[use.piece];
         }
         syntax.source.append(out_, done, std::u16string::npos);
         return define_shared(syntax, piece_groups);
     }
 
-    // The matcher's group of each piece used more than once, after every
-    // group of the pattern; 0 for a piece used once, which stands in place.
-    std::vector<uint32_t> shared_groups() const {
+    // The calls of shared pieces and the backreferences, each a piece too
+    // once every group is numbered, in the order they stand.
+    std::vector<Call> pieces_used(PatternSyntax& syntax) {
+        std::vector<Call> uses;
+        uses.reserve(refs_.size() + calls_.size());
+        size_t call = 0;
+        for (const Reference& ref : refs_) {
+            for (; call < calls_.size() && calls_[call].out_at < ref.out_at; ++call) uses.push_back(calls_[call]);
+            std::u16string text;
+            append_ascii(text, reference_text(syntax, ref));
+            uses.push_back({ref.out_at, piece_number(text)});
+        }
+        uses.insert(uses.end(), calls_.begin() + std::ptrdiff_t(call), calls_.end());
+        return uses;
+    }
+    // The matcher's group of each piece used more than once where pieces
+    // are shared, after every group of the pattern; 0 for one that stands
+    // in place.
+    std::vector<uint32_t> shared_groups(const std::vector<Call>& uses) const {
         std::vector<uint32_t> groups(pieces_by_number_.size());
-        for (const Call& call : calls_) ++groups[call.piece];
+        if (pieces_ == Pieces::kInPlace) return groups;
+        for (const Call& use : uses) ++groups[use.piece];
         uint32_t next = uint32_t(captures_.size()) + 1;
         for (uint32_t& group : groups) group = group > 1 ? next++ : 0;
         return groups;
@@ -705,10 +722,6 @@ private:
     Last last_ = Last::kNothing;
     // Pieces written once, by the number of their group among them, and
     // where each call of one stands.
-    struct Call {
-        size_t out_at;
-        size_t piece;
-    };
     Pieces pieces_;
     std::map<std::u16string, size_t> piece_numbers_;
     std::vector<const std::u16string*> pieces_by_number_;
