@@ -24,7 +24,9 @@
 //                (letter_case.h)
 // What .NET reads otherwise, or that the reader does not turn exactly (a
 // class less another, balancing groups, conditionals, block names in \p{Is..},
-// groups named by a number, a name given twice, nesting past the limit) is an
+// groups named by a number, a name given twice, nesting past the limit, and,
+// in pattern_match.h, a pattern past its length limit or what the matcher
+// cannot compile within its size however it is written) is an
 // ArgumentException naming the construct and the pattern; so is what .NET
 // itself refuses, in .NET's words.
 #pragma once
