@@ -125,6 +125,101 @@ def test_an_edit_range_or_watch_whose_cells_all_go_goes(velto, sheet, area, name
     assert (gone.row, gone.column, gone.cell_name) == (3, 3, "D4")
 
 
+# Every road that takes all the cells of an edit range over F6:G7 (the
+# sheet holds A1 and J10, so that the blank lines between are cleaned up),
+# and the areas it had when the last of them went: the range leaves its list,
+# and a handle still held reads them, as a held watch reads its cell, never
+# A1 for nothing.
+GONE = (5, 5, 6, 6)
+EMPTYING = [
+    ("delete rows", lambda v, g, a: g.delete_rows(5, 2, True), GONE),
+    ("delete a row twice", lambda v, g, a: (g.delete_row(5), g.delete_row(5)), (5, 5, 5, 6)),
+    ("delete columns", lambda v, g, a: g.delete_columns(5, 2, True), GONE),
+    ("delete a column twice", lambda v, g, a: (g.delete_column(5), g.delete_column(5)), (5, 5, 6, 5)),
+    ("delete cells up", lambda v, g, a: g.delete_range(*GONE, v.ShiftType.UP), GONE),
+    ("delete cells left", lambda v, g, a: g.delete_range(*GONE, v.ShiftType.LEFT), GONE),
+    ("delete whole rows", lambda v, g, a: g.delete_range(5, 0, 6, LAST_COLUMN, v.ShiftType.UP), GONE),
+    ("delete whole columns", lambda v, g, a: g.delete_range(0, 5, LAST_ROW, 6, v.ShiftType.LEFT), GONE),
+    ("clean up blank rows", lambda v, g, a: g.delete_blank_rows(), GONE),
+    ("clean up blank columns", lambda v, g, a: g.delete_blank_columns(v.DeleteBlankOptions()), GONE),
+    ("cut and paste over it", lambda v, g, a: g.move_range(a(0, 0, 1, 1), 5, 5), GONE),
+]
+
+
+@pytest.fixture
+def gone(sheet):
+    """The held handle of an edit range over F6:G7, and the sheet's ranges."""
+    sheet.vevad.get(0, 0).put_value("A1")
+    sheet.vevad.get(9, 9).put_value("J10")
+    ranges = sheet.allow_edit_ranges
+    ranges.add("gone", *GONE)
+    return ranges[0], ranges
+
+
+@pytest.mark.parametrize("empty, last", [r[1:] for r in EMPTYING], ids=[r[0] for r in EMPTYING])
+def test_an_edit_range_whose_cells_all_go_reads_the_areas_it_had(velto, sheet, area, gone, empty, last):
+    held, ranges = gone
+    empty(velto, sheet.vevad, area)
+    assert len(ranges) == 0
+    assert spans(held.get_areas()) == [last] == spans([held.cell_area])
+
+
+# Put back by any road, the range is listed on the areas it had: no road
+# lists a range on no cells.
+PUT = [
+    ("append", lambda lst, r: lst.append(r)),
+    ("insert", lambda lst, r: lst.insert(0, r)),
+    ("extend", lambda lst, r: lst.extend([r])),
+    ("+=", lambda lst, r: lst.__iadd__([r])),
+    ("item store", lambda lst, r: lst.__setitem__(0, r)),
+    ("slice store", lambda lst, r: lst.__setitem__(slice(0, 1), [r])),
+]
+
+
+@pytest.mark.parametrize("put", [r[1] for r in PUT], ids=[r[0] for r in PUT])
+def test_an_edit_range_put_back_after_its_cells_went_is_listed_on_its_areas(sheet, gone, put):
+    held, ranges = gone
+    sheet.vevad.delete_rows(5, 2, True)
+    ranges.add("other", 0, 0, 0, 0)  # what an item store replaces
+    put(ranges, held)
+    assert {r.name: spans(r.get_areas()) for r in ranges}.get("gone") == [GONE]
+    assert all(r.get_areas() for r in ranges)
+
+
+# A range of no cells, which only the stand-in's own helper makes (no road of
+# a script does), is refused by name by every road in, and so is its
+# cell_area, rather than read as A1.
+@pytest.mark.parametrize("put", [r[1] for r in PUT], ids=[r[0] for r in PUT])
+def test_an_edit_range_of_no_cells_is_refused_by_every_road_and_names_no_cell(velto, probe, standin, sheet, put):
+    blank = probe.wrap(standin.new_element_list("Zorvex.Velto.ProtectedRangeCollection", 1),
+                       velto.ProtectedRangeCollection).pop()
+    ranges = sheet.allow_edit_ranges
+    ranges.add("other", 0, 0, 0, 0)
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*The edit range holds no area of cells"):
+        put(ranges, blank)
+    assert [(r.name, spans(r.get_areas())) for r in ranges] == [("other", [(0, 0, 0, 0)])]
+    with pytest.raises(RuntimeError, match="The edit range holds no area of cells"):
+        blank.cell_area
+
+
+# An insert that pushes a watch past the sheet's last row or column takes it
+# from its list, as it takes a validation's cell there: the rule of every
+# area kept over cells. Data there would refuse the insert; a watch keeps
+# nothing in its cell.
+@pytest.mark.parametrize("insert, cell", [
+    (lambda g: g.insert_rows(0, 2), (LAST_ROW, 3)),
+    (lambda g: g.insert_columns(1, 1), (3, LAST_COLUMN)),
+], ids=["rows", "columns"])
+def test_a_watch_pushed_off_the_sheet_goes_as_a_validation_there_does(sheet, area, insert, cell):
+    sheet.cell_watches.add(*cell)
+    held = sheet.cell_watches[0]
+    rules = sheet.validations
+    rules.add(area(*cell, *cell))
+    insert(sheet.vevad)
+    assert (len(sheet.cell_watches), len(rules)) == (0, 0)
+    assert (held.row, held.column) == cell
+
+
 @pytest.fixture
 def labelled(sheet):
     """A sheet whose cells A1:F10 hold their own names."""

@@ -166,6 +166,83 @@ def test_cell_watches_are_kept_by_their_sheet(velto, standin):
     assert before.made == 0
 
 
+def watched(watch):
+    return watch.row, watch.column, watch.cell_name
+
+
+# A watch's row, column and cell name are one place: whichever view is set,
+# every view, and the list, read the same cell.
+@pytest.mark.parametrize("prop, value, place", [
+    ("row", 10, (10, 3, "D11")),
+    ("row", 1048575, (1048575, 3, "D1048576")),
+    ("column", 0, (3, 0, "A4")),
+    ("column", 16383, (3, 16383, "XFD4")),
+    ("cell_name", "B2", (1, 1, "B2")),
+    ("cell_name", "xfd1048576", (1048575, 16383, "XFD1048576")),
+])
+def test_a_watch_reads_one_place_whichever_view_set_it(sheet, prop, value, place):
+    sheet.cell_watches.add(3, 3)
+    watch = sheet.cell_watches[0]
+    setattr(watch, prop, value)
+    assert watched(watch) == place == watched(sheet.cell_watches[0])
+
+
+# A place off the sheet, a text that names no cell, or a cell another watch of
+# the list has, is refused by each setter of a watch, listed or not, with
+# nothing changed.
+@pytest.mark.parametrize("prop, value, refused", [
+    ("row", -5, "ArgumentOutOfRangeException"),
+    ("row", 1048576, "ArgumentOutOfRangeException"),
+    ("row", 2**31 - 1, "ArgumentOutOfRangeException"),
+    ("row", -2**31, "ArgumentOutOfRangeException"),
+    ("column", -1, "ArgumentOutOfRangeException"),
+    ("column", 16384, "ArgumentOutOfRangeException"),
+    ("column", 2**31 - 1, "ArgumentOutOfRangeException"),
+    ("cell_name", "A0", "ArgumentException.*rows are numbered from 1"),
+    ("cell_name", "A1048577", "ArgumentException.*beyond the last row"),
+    ("cell_name", "XFE1", "ArgumentException.*beyond the last column"),
+    ("cell_name", "B2:C3", "ArgumentException.*Invalid cell name"),
+    ("cell_name", "", "ArgumentException.*the name is empty"),
+    ("cell_name", "watched", "ArgumentException.*Invalid cell name"),
+    ("cell_name", None, "ArgumentNullException"),
+])
+@pytest.mark.parametrize("listed", [True, False], ids=["listed", "constructed"])
+def test_a_watch_refuses_a_place_that_is_no_cell_of_the_sheet(velto, sheet, listed, prop, value, refused):
+    if listed:
+        sheet.cell_watches.add(3, 3)
+        watch = sheet.cell_watches[0]
+    else:
+        watch = velto.CellWatch()
+        watch.row, watch.column = 3, 3
+    with pytest.raises(RuntimeError, match=refused):
+        setattr(watch, prop, value)
+    assert watched(watch) == (3, 3, "D4")
+    assert [watched(w) for w in sheet.cell_watches] == ([(3, 3, "D4")] if listed else [])
+
+
+# Each: the watch that moves onto B2, which the first one watches.
+@pytest.mark.parametrize("moving, prop, value", [(1, "row", 1), (2, "column", 1), (1, "cell_name", "B2")])
+def test_a_watch_moved_onto_another_watchs_cell_is_refused(sheet, moving, prop, value):
+    for cell in ((1, 1), (3, 1), (1, 3)):  # B2, B4, D2
+        sheet.cell_watches.add(*cell)
+    before = [watched(w) for w in sheet.cell_watches]
+    with pytest.raises(RuntimeError, match="the key of an element is unique in it"):
+        setattr(sheet.cell_watches[moving], prop, value)
+    assert [watched(w) for w in sheet.cell_watches] == before
+
+
+# A watch made by its constructor stands on A1 and names the cell it is
+# placed on, before it is listed and after.
+def test_a_constructed_watch_names_the_cell_it_is_placed_on(velto, sheet):
+    watch = velto.CellWatch()
+    assert watched(watch) == (0, 0, "A1")
+    watch.row, watch.column = 6, 2
+    assert watched(watch) == (6, 2, "C7")
+    sheet.cell_watches.append(watch)
+    sheet.vevad.insert_rows(0, 1)
+    assert [watched(w) for w in sheet.cell_watches] == [(7, 2, "C8")] == [watched(watch)]
+
+
 def test_scenarios_and_their_input_cells(velto):
     sheet = velto.Workbook().worksheets.get(0)
     assert [sheet.scenarios.add(n) for n in ("best", "worst")] == [0, 1]

@@ -283,6 +283,52 @@ def test_a_note_of_another_sheet_is_not_moved_by_this_sheets_edits(book):
     assert (ws.comments[0].row, ws.comments[0].column, len(ws2.comments)) == (1, 1, 0)
 
 
+# ---- a watch, on every road in ------------------------------------------------------------------
+# Every road into a sheet's watches takes a watch only on a cell of the sheet,
+# through one check: an add at a place off it, and a watch brought in with
+# such a place (stored as no setter of it takes), are refused with nothing
+# changed; a watch on the sheet's last cell is taken and names it.
+INTO_WATCHES = [
+    ("add", lambda lst, watch, at: lst.add(*at)),
+    ("append", lambda lst, watch, at: lst.append(watch)),
+    ("insert", lambda lst, watch, at: lst.insert(0, watch)),
+    ("extend", lambda lst, watch, at: lst.extend([watch])),
+    ("+=", lambda lst, watch, at: lst.__iadd__([watch])),
+    ("item store", lambda lst, watch, at: lst.__setitem__(0, watch)),
+    ("slice store", lambda lst, watch, at: lst.__setitem__(slice(0, 1), [watch])),
+]
+
+
+@pytest.fixture
+def placed(velto, probe, standin):
+    """A watch of no list, its row and column stored as given."""
+    def place(at):
+        watch = velto.CellWatch()
+        for prop, value in zip(("Row", "Column"), at):
+            assert standin.set_int_property(probe.handle_of(watch), prop, value)
+        return watch
+    return place
+
+
+@pytest.mark.parametrize("at", [(-5, 1), (1048576, 0), (2**31 - 1, 0), (0, -1), (0, 16384), (3, 2**31 - 1)], ids=str)
+@pytest.mark.parametrize("put", [r[1] for r in INTO_WATCHES], ids=[r[0] for r in INTO_WATCHES])
+def test_every_road_into_the_watches_refuses_a_place_off_the_sheet(book, ids, placed, at, put):
+    watches = book.worksheets[0].cell_watches
+    watches.add(1, 1)
+    before = ids(watches)
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException.*A cell watch watches a cell of the sheet"):
+        put(watches, placed(at), at)
+    assert ids(watches) == before and [w.cell_name for w in watches] == ["B2"]
+
+
+@pytest.mark.parametrize("put", [r[1] for r in INTO_WATCHES], ids=[r[0] for r in INTO_WATCHES])
+def test_every_road_into_the_watches_takes_the_last_cell_and_names_it(book, placed, put):
+    watches = book.worksheets[0].cell_watches
+    watches.add(1, 1)
+    put(watches, placed((1048575, 16383)), (1048575, 16383))
+    assert (1048575, 16383, "XFD1048576") in [(w.row, w.column, w.cell_name) for w in watches]
+
+
 # ---- the sheet list ---------------------------------------------------------------------------
 def test_a_sheet_of_the_list_is_not_moved_by_append(book):
     book.worksheets.add("B")

@@ -43,11 +43,19 @@ def python_class(t):
     return getattr(importlib.import_module(t.module.name), t.name)
 
 
+# What a family's add gives every element beyond its key and a fresh one
+# lacks, where its lists take no element without it: an edit range names cells.
+MADE_WITH = {"ProtectedRangeCollection": lambda e: e.add_area(0, 0, 0, 0)}
+
+
 @pytest.fixture
 def lists(velto, probe, standin):
     """Two lists of the type, two fresh elements each, and their identities."""
     def make(t):
         made = [probe.wrap(standin.new_element_list(t.net_name, 2), python_class(t)) for _ in range(2)]
+        for lst in made:
+            for element in lst:
+                MADE_WITH.get(name_of(t), lambda e: None)(element)
         return made, lambda lst: standin.list_ids(probe.handle_of(lst))
 
     return make

@@ -28,6 +28,12 @@ MATCHED = [
     (r"(?m)^", ">", "a\nb\n", ">a\n>b\n>"),
     (r"(?m)c$", "X", "c\nc\n", "X\nX\n"),
     (r"\Gx", "y", "xxax", "yyax"),
+    # \G stands where the last match ended, also after one of no units,
+    # while the next search starts a unit on
+    (r"\G", "X", "abc", "Xabc"),
+    (r"\G|b", "X", "abc", "XaXXc"),
+    (r"\Ga*", "X", "aab", "XXb"),
+    (r"(?<=\G.)", "X", "abc", "aXbXcX"),
     (r"\bcat\b", "X", "cat concat cat_ cat", "X concat cat_ X"),
     (r"\b", "|", "caf\u00e9 au", "|caf\u00e9| |au|"),
     (r"\B", "-", "ab c", "a-b c"),
@@ -58,6 +64,14 @@ MATCHED = [
     (r"[a\-z]", "X", "-b", "Xb"),
     (r"[\b]", "X", "a\x08", "aX"),
     (r"[\w-.]+", "X", "a-b.c d", "X X"),  # a hyphen after a class is itself
+    # [:name:] after a class's unescaped `[` is passed over; the `[` stays
+    ("[[:alpha:]]", "X", "[a]", "Xa]"),
+    ("[a[:digit:]]", "X", "a1[:]", "X1X:]"),
+    ("[^[:space:]]", "X", "[ a", "[XX"),
+    ("[[::]]", "X", "[:]", "X:]"),
+    ("[[:a:]-z]", "X", "[_z:A", "XXX:A"),    # the `[` still opens a range
+    ("[[:a]", "X", "[:a]", "XXX]"),          # no closing `:]`: all is members
+    (r"[\[:a:]]", "X", "[:a]", "[:X"),       # an escaped `[` passes nothing over
     (r"\x41\u0042\cC\0", "X", "AB\x03\x00", "X"),
     # named groups, numbered after the unnamed ones, and their replacements
     (r"(?<y>\d{4})-(?<m>\d\d)", "${m}/${y}", "2024-03", "03/2024"),
@@ -72,6 +86,12 @@ MATCHED = [
     (r"(?<c>.)\k'c'", "X", "xx", "X"),
     (r"(.)\1", "X", "aab", "Xb"),
     (r"(?<c>.)(.)\1", "X", "aba", "aba"),  # \1 is the unnamed group
+    # \< and \' with no closing mark are themselves
+    (r"\<a", "X", "x<a", "xX"),
+    (r"\'b", "X", "'b'", "X'"),
+    (r"\<1", "X", "<1", "X"),
+    (r"(?<n>a)\<n", "X", "a<n", "X"),
+    (r"(?<n>a)\<n>", "X", "aa", "X"),
     # inline options as .NET reads them
     (r"a(?i)b", "X", "aB AB", "X AB"),
     (r"(?i:a)b", "X", "Ab AB", "X AB"),
@@ -85,10 +105,30 @@ MATCHED = [
     ("\u03b4", "X", "\u0394\u03b4", "\u0394X"),
     ("[a-c]", "X", "ABCa", "ABCX"),
     (r"(.)\1", "X", "aA", "aA"),
+    # option letters in either case, `+` turning on what follows
+    ("(?I)a", "X", "aA", "XX"),
+    ("(?I:a)b", "X", "Ab AB", "X AB"),
+    ("(?X)a b", "X", "ab", "X"),
+    ("(?S).", "X", "\n", "X"),
+    ("(?M)^b", "X", "a\nb", "a\nX"),
+    ("(?N)(a)", "[$1]", "a", "[$1]"),
+    ("(?+i)a", "X", "aA", "XX"),
+    ("(?-i+i)a", "X", "aA", "XX"),
+    ("(?i-I)a", "X", "aA", "XA"),
+    # (?x) passes over tab, line feed, form feed, carriage return and space
+    # only: a vertical tab is itself
+    ("(?x)a\t\n\f\r b", "X", "ab", "X"),
+    ("(?x)a\vb", "X", "a\vb|ab", "X|ab"),
     # lazy quantifiers, lookarounds, atomic groups
     (r"<.+?>", "X", "<a><b>", "XX"),
     (r"a{2,}?", "X", "aaaaa", "XXa"),
     (r"a+?", "X", "aaa", "XXX"),
+    # a `?` after white space or a comment under (?x), or after (?#...),
+    # makes the quantifier before them lazy
+    ("(?x)a* ?", "X", "aa", "XaXaX"),
+    ("(?x)a+ # more\n?", "X", "aaa", "XXX"),
+    ("a*(?#c)?", "X", "aa", "XaXaX"),
+    ("a{1,2}(?#c)(?#d)?", "X", "aa", "XX"),
     (r"(?<=\$)\d+", "N", "$12 34", "$N 34"),
     (r"\d+(?!px)", "N", "12px 34", "N2px N"),
     (r"(?<!a)b", "X", "ab cb", "ab cX"),
@@ -212,6 +252,12 @@ def test_a_backreference_the_matcher_would_fold_otherwise_is_refused(velto, kept
     ("a{3,2}", r"Illegal \{x,y\} with x > y"),
     ("(?<>a)", "Invalid group name"),
     ("(?z)", "Unrecognized grouping construct"),
+    ("(?E)", "Unrecognized grouping construct"),
+    ("[[:alpha:]", r"Unterminated \[\] set"),
+    (r"\k<a", r"Unrecognized escape sequence \\k"),
+    (r"\k<>", r"Unrecognized escape sequence \\k"),
+    ("(?x)a* *", r"Nested quantifier '\*'"),
+    ("a*(?#c)??", r"Nested quantifier '\?'"),
     ("\\", r"Illegal \\ at end of pattern"),
 ])
 def test_what_dotnet_refuses_is_refused_in_its_words(velto, kept, pattern, reason):

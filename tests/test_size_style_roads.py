@@ -53,6 +53,39 @@ def test_a_column_width_reads_back_through_every_view(velto, grid, set_size, cha
     assert grid.get_column_width(4) == grid.standard_width == 8.43
 
 
+# Each road that sets a width in pixels (or in inches, 96 pixels each), the
+# pixels it reads back, and the width in characters it reads and takes.
+PIXEL_ROADS = {
+    "column": (lambda g, p: g.set_column_width_pixel(1, p), lambda g: g.get_column_width_pixel(1),
+               lambda g: g.get_column_width(1), lambda g, w: g.set_column_width(1, w)),
+    "column's view": (lambda g, p: g.set_view_column_width_pixel(1, p), lambda g: g.get_view_column_width_pixel(1),
+                      lambda g: g.get_column_width(1), lambda g, w: g.set_column_width(1, w)),
+    "column in inches": (lambda g, p: g.set_column_width_inch(1, p / 96), lambda g: round(g.get_column_width_inch(1) * 96, 9),
+                         lambda g: g.get_column_width(1), lambda g, w: g.set_column_width(1, w)),
+    "standard width": (lambda g, p: setattr(g, "standard_width_pixels", p), lambda g: g.standard_width_pixels,
+                       lambda g: g.standard_width, lambda g, w: setattr(g, "standard_width", w)),
+}
+
+
+@pytest.mark.parametrize("set_pixels, pixels_of, characters_of, set_characters", list(PIXEL_ROADS.values()),
+                         ids=list(PIXEL_ROADS))
+def test_every_whole_width_in_pixels_reads_back_and_a_wider_one_is_wider(grid, set_pixels, pixels_of, characters_of,
+                                                                          set_characters):
+    grid.set_column_width(2, 255.0)
+    widest = grid.get_column_width_pixel(2)
+    characters = []
+    for pixels in range(widest + 1):
+        set_pixels(grid, pixels)
+        assert pixels_of(grid) == pixels
+        characters.append(characters_of(grid))
+        set_characters(grid, characters[-1])  # the width it reads is the width that shows it
+        assert pixels_of(grid) == pixels
+    assert characters[0] == 0 and all(a < b for a, b in zip(characters, characters[1:]))
+    with pytest.raises(RuntimeError, match="ArgumentOutOfRangeException"):
+        set_pixels(grid, widest + 1)
+    assert pixels_of(grid) == widest
+
+
 def test_hidden_lines_keep_their_size_and_come_back_with_a_new_one(grid):
     grid.set_row_height(1, 20.0)
     grid.hide_rows(1, 2)

@@ -2,8 +2,12 @@
 shape a sheet holds, a note's box, a slicer, a workbook's window and a
 page's margins, refused however little below 0 it is, with nothing
 changed, as a size in whole units below 0 is; 0 is taken. A place may be
-below 0."""
+below 0. A value kept once and read in several units is a finite number
+each of them holds: NaN, infinity and what any unit could not hold as it
+reads it are refused in every unit, and the widest each holds is taken."""
 import io
+import math
+import re
 import struct
 
 import pytest
@@ -184,3 +188,120 @@ def test_a_window_place_below_0_is_taken_in_every_unit(book, name, given, points
     place = "_".join(name.split("_")[:2])
     assert (getattr(settings, place), getattr(settings, place + "_inch"), getattr(settings, place + "_cm")) == (
         pytest.approx(points), pytest.approx(points / 72), pytest.approx(points / 72 * 2.54))
+
+
+# ---- a size is a finite number that every unit reads back ----------------------------------------
+# The window's place is one value in three units, as its size is.
+PLACES = {"window_left": "WorkbookSettings.WindowLeft", "window_left_inch": "WorkbookSettings.WindowLeftInch",
+          "window_left_cm": "WorkbookSettings.WindowLeftCM", "window_top": "WorkbookSettings.WindowTop",
+          "window_top_inch": "WorkbookSettings.WindowTopInch", "window_top_cm": "WorkbookSettings.WindowTopCM"}
+NAMES = {family: dict(names, **(PLACES if family == "window" else {})) for family, (_, names) in SIZES.items()}
+
+
+def _margin(name):
+    return {name: 1, name + "_inch": 2.54}
+
+
+# Each value kept once, its family, and every unit it is read in with how
+# many of the kept value's units one of that unit is (the kept one's is 1).
+VALUES = {
+    "note width": ("note", {"width": 1, "width_inch": 96, "width_cm": 96 / 2.54}),
+    "note height": ("note", {"height": 1, "height_inch": 96, "height_cm": 96 / 2.54}),
+    "slicer width": ("slicer", {"width": 1, "width_pixel": 0.75}),
+    "slicer height": ("slicer", {"height": 1, "height_pixel": 0.75}),
+    "slicer column width": ("slicer", {"column_width": 1, "column_width_pixel": 0.75}),
+    "slicer row height": ("slicer", {"row_height": 1, "row_height_pixel": 0.75}),
+    "window width": ("window", {"window_width": 1, "window_width_inch": 72, "window_width_cm": 72 / 2.54}),
+    "window height": ("window", {"window_height": 1, "window_height_inch": 72, "window_height_cm": 72 / 2.54}),
+    "window left": ("window", {"window_left": 1, "window_left_inch": 72, "window_left_cm": 72 / 2.54}),
+    "window top": ("window", {"window_top": 1, "window_top_inch": 72, "window_top_cm": 72 / 2.54}),
+    **{name.replace("_", " "): ("page", _margin(name)) for name in (
+        "left_margin", "right_margin", "top_margin", "bottom_margin", "header_margin", "footer_margin")},
+}
+PLACE_VALUES = {"window left", "window top"}  # taken below 0
+VALUE_UNITS = [(value, unit) for value, (_, scales) in VALUES.items() for unit in scales]
+INT32_MAX = 2**31 - 1
+
+
+def _nearest(value):
+    return math.floor(value + 0.5)  # halves away from 0, as every value here is at least 0
+
+
+def _holds(value, whole):
+    return math.isfinite(value) and (not whole or _nearest(value) <= INT32_MAX)
+
+
+def _read_in(scales, whole, unit, value):
+    """What every unit of a value reads once `value` is set in `unit`: an int
+    unit holds 32 bits once rounded, a float one a finite number, and the
+    kept value rounds first where it is whole. None where any cannot hold it."""
+    kept_unit = next(u for u, scale in scales.items() if scale == 1)
+    kept = value * scales[unit]
+    if not _holds(kept, whole[kept_unit]):
+        return None
+    kept = _nearest(kept) if whole[kept_unit] else kept
+    read = {u: kept / scale for u, scale in scales.items()}
+    if not all(_holds(read[u], whole[u]) for u in scales):
+        return None
+    return {u: _nearest(v) if whole[u] else v for u, v in read.items()}
+
+
+def _widest(scales, whole, unit):
+    """The widest value every unit holds set in `unit`: bisected over the
+    ints, or over the floats in the order of their bits."""
+    as_value = int if whole[unit] else lambda bits: struct.unpack("<d", struct.pack("<q", bits))[0]
+    low, high = 0, 2**31 if whole[unit] else struct.unpack("<q", struct.pack("<d", math.inf))[0]
+    while high - low > 1:
+        middle = (low + high) // 2
+        low, high = (middle, high) if _read_in(scales, whole, unit, as_value(middle)) else (low, middle)
+    return as_value(low)
+
+
+def _value_in_units(velto, book, value, unit):
+    family, scales = VALUES[value]
+    names = NAMES[family]
+    owner = SIZES[family][0](velto, book)
+    before = read_all(owner, names)
+    return owner, names, scales, {u: type(before[u]) is int for u in scales}, before
+
+
+def _refusal(names, unit, shown, why):
+    return r"ArgumentOutOfRangeException\): The size %s %s is %s\. \(Parameter 'value'\)$" % (
+        re.escape(names[unit]), shown, why)
+
+
+@pytest.mark.parametrize("given, shown", [(math.nan, "NaN"), (math.inf, "Infinity"), (-math.inf, "-Infinity"),
+                                          (1e308, "1E+308")], ids=["NaN", "infinity", "-infinity", "1e308"])
+@pytest.mark.parametrize("value, unit", VALUE_UNITS, ids=["%s: %s" % case for case in VALUE_UNITS])
+def test_a_value_no_unit_of_it_holds_is_refused_and_one_they_all_hold_reads_back(velto, book, value, unit,
+                                                                                   given, shown):
+    owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
+    below_0 = given < 0 and value not in PLACE_VALUES
+    read = None if math.isnan(given) or below_0 else _read_in(scales, whole, unit, given)
+    if whole[unit] or read is None:
+        why = "not a number" if math.isnan(given) else "below 0" if below_0 else "out of range"
+        refused = pytest.raises(TypeError) if whole[unit] else (  # a whole unit takes no float
+            pytest.raises(RuntimeError, match=_refusal(names, unit, re.escape(shown), why)))
+        with refused:
+            setattr(owner, unit, given)
+        assert read_all(owner, names) == before
+    else:
+        setattr(owner, unit, given)
+        assert read_all(owner, scales) == pytest.approx(read, rel=1e-15)
+
+
+@pytest.mark.parametrize("value, unit", VALUE_UNITS, ids=["%s: %s" % case for case in VALUE_UNITS])
+def test_the_widest_value_every_unit_holds_is_taken_and_the_next_refused(velto, book, value, unit):
+    owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
+    widest = _widest(scales, whole, unit)
+    if whole[unit]:
+        with pytest.raises(OverflowError):
+            setattr(owner, unit, widest + 1)
+    else:
+        past = math.nextafter(widest, math.inf)
+        shown = "Infinity" if math.isinf(past) else ".+"
+        with pytest.raises(RuntimeError, match=_refusal(names, unit, shown, "out of range")):
+            setattr(owner, unit, past)
+    assert read_all(owner, names) == before
+    setattr(owner, unit, widest)
+    assert read_all(owner, scales) == pytest.approx(_read_in(scales, whole, unit, widest), rel=1e-15)

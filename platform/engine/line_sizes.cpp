@@ -11,7 +11,22 @@
 namespace engine {
 
 double row_points(double points) { return points; }
-double column_points(double characters) { return characters <= 0 ? 0.0 : std::floor(characters * 7.0 + 5.0 + 0.5) * 0.75; }
+double column_points(double characters) { return column_pixels(characters) * 0.75; }
+
+namespace {
+constexpr double kFirstCharacterPixels = 12.0;
+constexpr double kPixelsPerCharacter = 7.0;
+}  // namespace
+
+double column_pixels(double characters) {
+    const double pixels = characters <= 1.0 ? characters * kFirstCharacterPixels
+                                            : kFirstCharacterPixels + (characters - 1.0) * kPixelsPerCharacter;
+    return characters <= 0 ? 0.0 : std::floor(pixels + 0.5);
+}
+double column_characters(double pixels) {
+    return pixels <= kFirstCharacterPixels ? pixels / kFirstCharacterPixels
+                                           : 1.0 + (pixels - kFirstCharacterPixels) / kPixelsPerCharacter;
+}
 
 LineSizes::LineSizes(double standard_size, double max_size, int32_t last_index, const char* line,
                      const char* measure, const char* unit, Points points)

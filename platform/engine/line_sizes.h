@@ -14,9 +14,15 @@
 namespace engine {
 
 // The room in points a line of a size takes: a row's height is in points, a
-// column's width in characters, 7 pixels a character and 5 of padding.
+// column's width in characters.
 double row_points(double points);
 double column_points(double characters);
+// A column's width in characters and the whole pixels it shows, one rule
+// read either way: 12 pixels a character up to the first, 7 a character
+// past it (with its padding, the first character's 12). Every whole number
+// of pixels is a width that shows it, and a wider column is wider in both.
+double column_pixels(double characters);
+double column_characters(double pixels);
 
 struct LineInfo {
     double size = -1.0;  // below zero: the standard size

@@ -134,6 +134,7 @@ struct CompiledPattern::Compiled {
     pcre2_match_context* context = nullptr;
     pcre2_jit_stack* stack = nullptr;
     std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
+    size_t last_end = 0;                        // where \G stands in the current find
 
     ~Compiled() {
         pcre2_match_data_free(data);
@@ -149,10 +150,13 @@ struct CompiledPattern::Compiled {
 
 namespace {
 
-// Before a backreference without regard to case: it matches only where the
-// one fold takes the text for its group's, else the matcher backtracks.
+// At \G: it stands only where the last match ended. Before a
+// backreference without regard to case: it matches only where the one
+// fold takes the text for its group's, else the matcher backtracks.
 int on_callout(pcre2_callout_block* block, void* data) {
     auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
+    if (block->callout_string == nullptr && block->callout_number == kLastEndCallout)
+        return block->current_position == compiled->last_end ? 0 : 1;
     const uint32_t group = uint32_t(std::stoul(std::string(block->callout_string, block->callout_string + block->callout_string_length)));
     if (group >= block->capture_top || block->offset_vector[2 * group] == PCRE2_UNSET) return 1;
     const size_t start = block->offset_vector[2 * group], length = block->offset_vector[2 * group + 1] - start;
@@ -214,7 +218,8 @@ CompiledPattern::~CompiledPattern() = default;
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
 
-bool CompiledPattern::find(std::u16string_view subject, size_t from, bool whole) const {
+bool CompiledPattern::find(std::u16string_view subject, size_t from, size_t last_end, bool whole) const {
+    compiled_->last_end = last_end;
     const Compiled& c = *compiled_;
     const uint32_t options = whole ? PCRE2_ANCHORED | PCRE2_ENDANCHORED : 0;
     const int found = pcre2_match(c.code.get(), units_of(subject), subject.size(), from, options, c.data, c.context);

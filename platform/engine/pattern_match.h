@@ -25,9 +25,10 @@ public:
 
     const PatternSyntax& syntax() const;
     // The first match at or after `from`, or (`whole`) one that spans the
-    // whole subject; false where there is none. The match stays readable by
-    // span() until the next find.
-    bool find(std::u16string_view subject, size_t from, bool whole) const;
+    // whole subject; false where there is none. \G stands at `last_end`,
+    // where the last match ended (0 before the first). The match stays
+    // readable by span() until the next find.
+    bool find(std::u16string_view subject, size_t from, size_t last_end, bool whole) const;
     // Where the group of .NET's number lies in the last match: its start
     // and end, a start of npos where the group took no part.
     std::pair<size_t, size_t> span(size_t group) const;

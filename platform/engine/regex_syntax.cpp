@@ -47,6 +47,19 @@ struct Options {
     bool ignore_case = false, multiline = false, single_line = false, spaced = false, explicit_capture = false;
 };
 
+// The inline options' letters, which .NET takes in either case.
+struct OptionLetter {
+    char16_t letter;
+    bool Options::*option;
+};
+constexpr OptionLetter kOptionLetters[] = {{u'i', &Options::ignore_case},      {u'm', &Options::multiline},
+                                           {u'n', &Options::explicit_capture}, {u's', &Options::single_line},
+                                           {u'x', &Options::spaced}};
+
+// What (?x) passes over as white space: not a vertical tab, which .NET
+// keeps as itself.
+constexpr std::u16string_view kSpacedBlanks = u" \t\n\f\r";
+
 // The units that an option turns: the dot with (?s), ^ and $ with (?m),
 // where ^ and $ stand at every line feed (after a final one too). Every
 // unit is the matcher's \C, as it reads no pair as one character; the
@@ -72,8 +85,9 @@ constexpr AnchorEscape kAnchorEscapes[] = {
     {u'A', u"(?:\\A)"},
     {u'z', u"(?:\\z)"},
     {u'Z', u"(?:\\Z)"},  // the matcher's \Z, like .NET's, also stands before a final line feed
-    {u'G', u"(?:\\G)"},
+    {u'G', u"(?:(?C1))"},  // the callout kLastEndCallout, as .NET's \G is not always the matcher's
 };
+static_assert(kLastEndCallout == 1);
 
 // \b and \B: a place where a word unit (kBoundaryUnits) stands on one side
 // only, or on both sides or neither.
@@ -147,7 +161,7 @@ void append_ascii(std::u16string& out, std::string_view text) {
 std::string utf8_of(std::u16string_view units) { return utf16_to_utf8(units); }
 
 bool is_digit(char16_t c) { return c >= u'0' && c <= u'9'; }
-bool is_space(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u'\v'; }
+char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
 
 class PatternReader {
 public:
@@ -158,7 +172,7 @@ public:
 
     PatternSyntax read() {
         while (true) {
-            if (options_.spaced) skip_spaces();
+            skip_blanks();
             if (at_ >= p_.size()) break;
             const char16_t c = p_[at_];
             switch (c) {
@@ -209,11 +223,18 @@ private:
 
     bool more(size_t count = 1) const { return at_ + count <= p_.size(); }
 
-    void skip_spaces() {
-        while (at_ < p_.size()) {
-            if (is_space(p_[at_])) ++at_;
-            else if (p_[at_] == u'#') {
-                while (at_ < p_.size() && p_[at_] != u'\n') ++at_;
+    // What .NET passes over between one item and the next, as if it were not
+    // there: (?#...) comments, and under (?x) white space and # comments too.
+    void skip_blanks() {
+        while (more()) {
+            const char16_t c = p_[at_];
+            if (options_.spaced && kSpacedBlanks.find(c) != std::u16string_view::npos) ++at_;
+            else if (options_.spaced && c == u'#') {
+                while (more() && p_[at_] != u'\n') ++at_;
+            } else if (more(3) && c == u'(' && p_[at_ + 1] == u'?' && p_[at_ + 2] == u'#') {
+                while (more() && p_[at_] != u')') ++at_;
+                if (!more()) invalid("Unterminated (?#...) comment.");
+                ++at_;
             } else break;
         }
     }
@@ -281,6 +302,7 @@ private:
         if (last_ == Last::kQuantifier) invalid("Nested quantifier '" + shown + "'.");
         at_ += length;
         out_ += text;
+        skip_blanks();
         if (more() && p_[at_] == u'?') ++at_, out_ += u'?';
         last_ = Last::kQuantifier;
     }
@@ -351,12 +373,6 @@ private:
         }
         if (c == u'<' || c == u'\'') return named_group(c == u'<' ? u'>' : u'\'');
         if (c == u'(') refuse("a conditional (?(...)...)");
-        if (c == u'#') {
-            while (at_ < p_.size() && p_[at_] != u')') ++at_;
-            if (!more()) invalid("Unterminated (?#...) comment.");
-            ++at_;
-            return;  // as a space: a quantifier after it takes what stood before
-        }
         inline_options();
     }
 
@@ -380,18 +396,15 @@ private:
         return p_.substr(from, at_ - from);
     }
 
-    // (?imnsx-imnsx) for the rest of the group, (?imnsx-imnsx: ...) for its own.
+    // (?imnsx-imnsx) for the rest of the group, (?imnsx-imnsx: ...) for its
+    // own; a `+` turns on the letters after it as a `-` turns them off.
     void inline_options() {
         Options next = options_;
         bool on = true;
         for (; more(); ++at_) {
             const char16_t c = p_[at_];
-            if (c == u'-') on = false;
-            else if (c == u'i') next.ignore_case = on;
-            else if (c == u'm') next.multiline = on;
-            else if (c == u's') next.single_line = on;
-            else if (c == u'x') next.spaced = on;
-            else if (c == u'n') next.explicit_capture = on;
+            if (c == u'-' || c == u'+') on = c == u'+';
+            else if (const OptionLetter* letter = find_entry(kOptionLetters, ascii_lower(c))) next.*letter->option = on;
             else break;
         }
         if (more() && p_[at_] == u')') {
@@ -480,13 +493,15 @@ private:
         if (const SetEscape* set = find_entry(kSetEscapes, c))
             return shared_atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", set->shared, 1);
         if (c == u'p' || c == u'P') return atom(category(), 0);
-        if (c >= u'1' && c <= u'9') return numbered_reference();
+        if (c >= u'1' && c <= u'9') return reference({}, read_number(), true);
         if (c == u'k') {
+            if (!more(3) || (p_[at_ + 1] != u'<' && p_[at_ + 1] != u'\'')) invalid("Malformed \\k<...> named back reference.");
             ++at_;
-            if (!more() || (p_[at_] != u'<' && p_[at_] != u'\'')) invalid("Malformed \\k<...> named back reference.");
-            return angled_reference();
+            if (!angled_reference()) unrecognized(c);  // .NET then reads the \k as an escape of one unit
+            return;
         }
-        if ((c == u'<' || c == u'\'') && more(2) && is_word_unit(p_[at_ + 1])) return angled_reference();
+        // Without a closing mark, the mark is itself and what follows it is read on.
+        if ((c == u'<' || c == u'\'') && more(2) && angled_reference()) return;
         char16_t unit;
         if (!unit_escape(unit, false)) unrecognized(c);
         write_unit(unit);
@@ -498,26 +513,25 @@ private:
         refs_.push_back({out_.size(), std::move(name), number, options_.ignore_case, escape});
         last_ = Last::kAtom;
     }
-    void numbered_reference() {
+    size_t read_number() {
         size_t number = 0;
         while (more() && is_digit(p_[at_])) number = std::min<size_t>(number * 10 + (p_[at_++] - u'0'), INT32_MAX + size_t(1));
-        reference({}, number, true);
+        return number;
     }
-    // \k<name>, \k<n>, \k'name' and \<name>, from the opening mark on.
-    void angled_reference() {
-        const char16_t close = p_[at_] == u'<' ? u'>' : u'\'';
-        ++at_;
+    // \k<name>, \k<n>, \k'name' and \<name>, from the opening mark on; false,
+    // at the mark again, where no closing mark ends the name or number.
+    bool angled_reference() {
+        const size_t mark = at_;
+        const char16_t close = p_[at_++] == u'<' ? u'>' : u'\'';
         const size_t from = at_;
-        size_t number = 0;
         const bool numbered = more() && is_digit(p_[at_]);
-        if (numbered)
-            while (more() && is_digit(p_[at_])) number = std::min<size_t>(number * 10 + (p_[at_++] - u'0'), INT32_MAX + size_t(1));
-        else
-            read_name();
-        if (at_ == from || !more() || p_[at_] != close) invalid("Malformed \\k<...> named back reference.");
+        const size_t number = numbered ? read_number() : 0;
+        if (!numbered) read_name();
+        if (at_ == from || !more() || p_[at_] != close) return at_ = mark, false;
         const std::u16string name = p_.substr(from, at_ - from);
         ++at_;
         reference(numbered ? std::string() : utf8_of(name), number, false);
+        return true;
     }
 
     // ---- classes ----
@@ -560,7 +574,9 @@ private:
                 return items;
             }
             if (!first && p_[at_] == u'-' && more(2) && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
+            const bool bracket = p_[at_] == u'[';
             ClassMember member = class_member();
+            if (bracket) skip_class_name();
             const bool range = !member.is_set && more(2) && p_[at_] == u'-' && p_[at_ + 1] != u']';
             if (range && p_[at_ + 1] == u'[') refuse("a class less another [a-z-[aeiou]]");
             if (member.is_set) {  // a hyphen after it is itself
@@ -578,6 +594,17 @@ private:
             if (last.unit < member.unit) invalid("[x-y] range in reverse order.");
             items.ranges.push_back({member.unit, last.unit});
         }
+    }
+
+    // [:name:] right after a member `[` written as itself, which .NET's
+    // parser passes over (the `[` stays a member); anything short of the
+    // closing `:]` is members.
+    void skip_class_name() {
+        if (!more() || p_[at_] != u':') return;
+        const size_t from = at_++;
+        read_name();
+        if (more(2) && p_[at_] == u':' && p_[at_ + 1] == u']') at_ += 2;
+        else at_ = from;
     }
 
     // The ranges and sets as the matcher's class members; without regard to

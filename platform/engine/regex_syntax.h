@@ -5,23 +5,30 @@
 //
 // What the reader takes (kConstructs in regex_syntax.cpp lists it as data):
 //   anchors      ^ $ \A \Z \z \G \b \B; `$` and `\Z` also before a final
-//                line feed; (?m) lets ^ and $ stand at every line feed
+//                line feed; (?m) lets ^ and $ stand at every line feed; \G
+//                where the last match ended, also when the next search
+//                starts a unit on from a match of no units
 //   the dot      every unit but a line feed; (?s) every unit
 //   classes      [...] [^...] with ranges, a `]` first taken as itself;
+//                [:name:] passed over after a `[` member, as .NET passes it;
 //                \w = [\p{L}\p{Mn}\p{Nd}\p{Pc}], \d = \p{Nd},
 //                \s = [\f\n\r\t\v\x85\p{Z}], their negations, \p{..} and
 //                \P{..} by general category; \b and \B by \w (and the
 //                joiners U+200C and U+200D, as .NET's boundary counts them)
 //   escapes      \a \b (in a class) \e \f \n \r \t \v \xhh \uhhhh \cX \0oo,
 //                and a backslash before any character that is no word's
+//                (so \< and \' with no closing mark are themselves)
 //   groups       ( ) (?: ) (?<name> ) (?'name' ), numbered as .NET numbers
 //                them (unnamed ones first); \1..\9 and higher, \k<n>,
 //                \k<name>, \k'name', \<name>; lookarounds (?= ) (?! ) (?<= )
 //                (?<! ), atomic groups (?> ), comments (?# )
-//   quantifiers  * + ? {n} {n,} {n,m}, each lazy with a `?` after it
-//   options      (?imnsx-imnsx) and (?imnsx-imnsx: ) as .NET reads them;
+//   quantifiers  * + ? {n} {n,} {n,m}, each lazy with a `?` after it,
+//                comments and (?x)'s white space between them passed over
+//   options      (?imnsx-imnsx) and (?imnsx-imnsx: ) as .NET reads them,
+//                letters in either case, a `+` turning on those after it;
 //                n is explicit capture; i folds letters by the one fold
-//                (letter_case.h)
+//                (letter_case.h); x passes over tab, line feed, form feed,
+//                carriage return and space, and # comments
 // What .NET reads otherwise, or that the reader does not turn exactly (a
 // class less another, balancing groups, conditionals, block names in \p{Is..},
 // groups named by a number, a name given twice, nesting past the limit, and,
@@ -56,6 +63,11 @@ struct PatternSyntax {
 // each once in a group of its own that every use calls, so that a pattern
 // within the length limit (sheet_limits.h) compiles whatever it holds.
 enum class Pieces { kInPlace, kShared };
+
+// The matcher's numbered callout that stands for \G: it holds where the
+// last match ended, which the matcher's own \G does not know after a
+// match of no units.
+constexpr uint32_t kLastEndCallout = 1;
 
 // `shown` is the pattern as a refusal names it.
 PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,

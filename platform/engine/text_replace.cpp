@@ -32,20 +32,21 @@ TextReplacer::TextReplacer(const std::string& key, std::string replacement, cons
 }
 
 // Each match in turn, the text between them kept as it is. After a match
-// of no units the next is sought one unit on, as .NET seeks it.
+// of no units the next is sought one unit on, as .NET seeks it, while \G
+// stays where that match ended.
 std::optional<std::string> TextReplacer::replaced_matches(const std::string& kept, int64_t most_units) const {
     const std::u16string text = text_units(kept);
     const std::u16string_view units(text);
     CappedUnits out(most_units);
     if (rule_.whole_cell) {
-        if (!pattern_->find(units, 0, true)) return std::nullopt;
+        if (!pattern_->find(units, 0, 0, true)) return std::nullopt;
         format_->append(out, *pattern_, units);
         out.check();
         return utf16_to_utf8(out.units());
     }
     size_t done = 0;
     bool matched = false;
-    for (size_t from = 0; from <= units.size() && pattern_->find(units, from, false); matched = true) {
+    for (size_t from = 0; from <= units.size() && pattern_->find(units, from, done, false); matched = true) {
         const auto [start, end] = pattern_->span(0);
         out.append(units.substr(done, start - done));
         format_->append(out, *pattern_, units);

@@ -197,6 +197,19 @@ void check_key_text(const ClrObject& element, const char* property, const std::u
     check_change(element, property, Part{text, 0});
 }
 
+void check_key_numbers(const ClrObject& element, const std::vector<std::pair<const char*, int64_t>>& numbers) {
+    const std::string type = holder_type(element.id);
+    const ListRule* rule = type.empty() ? nullptr : list_rule(type);
+    if (!rule || !rule->key[0]) return;
+    check_held(element, *rule, type, [&] {
+        KeyValue key = key_of(*rule, element.id, nullptr, nullptr);
+        for (size_t k = 0; k < key.size(); ++k)
+            for (const auto& [property, number] : numbers)
+                if (std::strcmp(property, rule->key[k]) == 0) key[k] = Part{std::nullopt, number};
+        return key;
+    });
+}
+
 bool key_text_allowed(const ClrObject& element, const char* property, const PyStringArg* text) {
     std::string type;
     if (!keyed_by(element, property, type)) return true;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../generic/lists.h"
@@ -18,6 +19,9 @@ namespace standin {
 // of the list that holds the element and another element there has the key
 // it would give, or where it breaks the key's naming rules.
 void check_key_text(const ClrObject& element, const char* property, const std::u16string& text);
+// The same for new numbers of several properties at once (a place's row and
+// column), the key read with all of them.
+void check_key_numbers(const ClrObject& element, const std::vector<std::pair<const char*, int64_t>>& numbers);
 
 // Copies `properties` of `from` onto the element (copy_properties) once the
 // key they give it is free in the list that holds it: a copy is a rename of

@@ -5,8 +5,10 @@
 // value disagree.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -37,8 +39,8 @@ enum class Below0 { kRefused, kTaken };
 
 // The one refusal of a size that its property `owner`.`property` cannot
 // hold, as `value` in the unit it was given in: ArgumentOutOfRangeException
-// saying why ("below 0", "out of range"), raised; the caller returns with
-// nothing changed.
+// saying why ("not a number", "below 0", "out of range"), raised; the
+// caller returns with nothing changed.
 void refuse_size(const char* owner, const char* property, double value, const char* why);
 
 template <class F>
@@ -54,13 +56,69 @@ struct TwinSetter<void(ClrHandle, V)> {
     using value = V;
 };
 
+// Whether a property of type V holds `value` as it would read it: a double
+// when it is finite, a whole number when its nearest one is within V.
+template <class V>
+bool unit_holds(double value) {
+    if (!std::isfinite(value)) return false;
+    if constexpr (std::is_integral_v<V>) {
+        const double whole = std::round(value);
+        return whole >= double(std::numeric_limits<V>::min()) && whole <= double(std::numeric_limits<V>::max());
+    }
+    return true;
+}
+// What a property of type V reads of `value`: a double as it is, a whole
+// number as the nearest one within V, never wrapped (what a family takes
+// every unit of it holds; this keeps a value kept by another road in V).
+template <class V>
+V unit_reads(double value) {
+    if constexpr (std::is_integral_v<V>) {
+        static_assert(sizeof(V) <= 4, "every whole number of the view is a double");
+        if (std::isnan(value)) return V(0);
+        const double lowest = double(std::numeric_limits<V>::min()), highest = double(std::numeric_limits<V>::max());
+        return V(std::min(std::max(std::round(value), lowest), highest));
+    } else {
+        return value;
+    }
+}
+
+// One unit of a family of sizes: the getter and setter that speak it, and
+// how many of the base's units one of it is.
+template <class Get, class Set, const double& per_unit>
+struct In {
+    using Getter = Get;
+    using Setter = Set;
+    using Value = typename TwinGetter<typename Get::type>::value;
+    static constexpr double kPerUnit = per_unit;
+};
+// The base property in its own unit.
+template <class Get, class Set>
+using Own = In<Get, Set, units::kOwnUnit>;
+
+// The value kept by the property whose getter is `BaseGet`, read in each of
+// `Units`: a value is taken only where every one of them holds what it
+// would read, so that no unit reads a value it cannot hold.
+template <class BaseGet, class... Units>
+struct UnitViews {
+    using Base = typename TwinGetter<typename BaseGet::type>::value;
+    static constexpr bool kWhole = std::is_integral_v<Base>;
+
+    // `base` as the base keeps it: the nearest whole one, where it is whole.
+    static double kept_as(double base) { return kWhole ? std::round(base) : base; }
+    static bool holds_all(double base) {
+        return unit_holds<Base>(base) && (unit_holds<typename Units::Value>(kept_as(base) / Units::kPerUnit) && ...);
+    }
+};
+
 // The getter `Get` and setter `Set` of the twin of the property whose getter
-// is `BaseGet`, one of whose units is `per_unit` base units, and whether
-// it may be set below 0.
-template <class Get, class Set, class BaseGet, const double& per_unit, Below0 below_0 = Below0::kRefused>
+// is `BaseGet`, one of whose units is `per_unit` base units, whether it may
+// be set below 0, and the family whose every unit must hold what it sets
+// (by default the twin's own and the base's).
+template <class Get, class Set, class BaseGet, const double& per_unit, Below0 below_0 = Below0::kRefused,
+          class Views = UnitViews<BaseGet, In<Get, Set, per_unit>>>
 struct UnitTwin {
     using Value = typename TwinGetter<typename Get::type>::value;
-    static constexpr bool kWhole = std::is_integral_v<typename TwinGetter<typename BaseGet::type>::value>;
+    static constexpr bool kWhole = Views::kWhole;
 
     // What a new object reads, given in either unit, is the one value: the
     // table of defaults names it in both (api/defaults.tab).
@@ -70,8 +128,7 @@ struct UnitTwin {
     static Value get(ClrObject* object) {
         const double base = kWhole ? double(get_int_or(object, kept<BaseGet>, BaseGet::initial))
                                    : get_double_or(object, kept<BaseGet>, BaseGet::initial);
-        if constexpr (std::is_integral_v<Value>) return Value(std::lround(base / per_unit));
-        else return base / per_unit;
+        return unit_reads<Value>(base / per_unit);
     }
     // A base kept in whole units takes the nearest one, so a size below 0
     // is refused as it was given, however little below 0, before rounding
@@ -81,16 +138,13 @@ struct UnitTwin {
     // so that what a new object reads, set again in either unit, is no
     // change to the outputs that refuse one.
     static void set(ClrObject* object, typename TwinSetter<typename Set::type>::value value) {
-        if (below_0 == Below0::kRefused && double(value) < 0)
-            return refuse_size(Set::owner::name, kept<Set>, double(value), "below 0");
-        const double base = double(value) == Get::initial ? BaseGet::initial : double(value) * per_unit;
-        if constexpr (kWhole) {
-            if (!std::isfinite(base) || std::fabs(base) > 2147483647.0)
-                return refuse_size(Set::owner::name, kept<Set>, double(value), "out of range");
-            set_int(object, kept<BaseGet>, static_cast<int64_t>(std::lround(base)));
-        } else {
-            set_double(object, kept<BaseGet>, base);
-        }
+        const double given = double(value);
+        if (std::isnan(given)) return refuse_size(Set::owner::name, kept<Set>, given, "not a number");
+        if (below_0 == Below0::kRefused && given < 0) return refuse_size(Set::owner::name, kept<Set>, given, "below 0");
+        const double base = given == Get::initial ? BaseGet::initial : given * per_unit;
+        if (!Views::holds_all(base)) return refuse_size(Set::owner::name, kept<Set>, given, "out of range");
+        if constexpr (kWhole) set_int(object, kept<BaseGet>, static_cast<int64_t>(Views::kept_as(base)));
+        else set_double(object, kept<BaseGet>, base);
     }
     static void add_to(std::vector<Behaviour>& out) {
         out.push_back(logged<Get, get>());
@@ -98,9 +152,14 @@ struct UnitTwin {
     }
 };
 
-// The base property as a twin of itself in its own unit, so that it refuses
-// what its twins refuse.
-template <class Get, class Set, Below0 below_0 = Below0::kRefused>
-using OwnUnit = UnitTwin<Get, Set, Get, units::kOwnUnit, below_0>;
+// Every unit of one value, registered together: a value set in any of them
+// is taken only where each of them holds it, the base's own among them.
+template <class BaseGet, Below0 below_0, class... Units>
+struct SizeFamily {
+    using Views = UnitViews<BaseGet, Units...>;
+    static void add_to(std::vector<Behaviour>& out) {
+        (UnitTwin<typename Units::Getter, typename Units::Setter, BaseGet, Units::kPerUnit, below_0, Views>::add_to(out), ...);
+    }
+};
 
 }  // namespace standin

@@ -45,14 +45,31 @@ int32_t ranges_add(ClrHandle self, const PyStringArg* name, int32_t sr, int32_t 
 }
 
 // The areas are kept, copied and forgotten with the rules' own, and follow
-// their cells on the same road.
+// their cells on the same road. A range whose cells all went leaves its list
+// with the areas it had, as a watch keeps its cell: a handle still held
+// reads where it was, and never no cells.
+void follow_areas(uint64_t range, const std::vector<engine::CellArea>& areas) {
+    if (!areas.empty()) rules::hold_areas(range, areas);
+}
 const AreaFamily kEditRanges{api::Worksheet::get_AllowEditRanges::member, api::ProtectedRangeCollection::name,
-                             "an edit range", rules::held_areas, rules::hold_areas};
+                             "an edit range", rules::held_areas, follow_areas};
 
-// The first area; a range never given one covers A1.
+// A range is made over an area and keeps one whatever moves, so one without
+// any is not a range a sheet could hold: it is refused by name rather than
+// read as some cell.
+std::vector<engine::CellArea> areas_of(uint64_t range) {
+    std::vector<engine::CellArea> areas = rules::held_areas(range);
+    if (areas.empty())
+        engine::fail(engine::exception_types::kInvalidOperation, "The edit range holds no area of cells.");
+    return areas;
+}
+
+// Every road into a sheet's list of them takes a range only over cells.
+void admit_range(const ElementList&, uint64_t, const ClrObject& range, int32_t) { areas_of(range.id); }
+
+// The first area.
 ClrHandle range_cell_area(ClrObject* range) {
-    std::vector<engine::CellArea> areas = rules::held_areas(range->id);
-    return box(areas.empty() ? engine::CellArea{} : areas.front());
+    return answer<ClrHandle>(nullptr, [&] { return box(areas_of(range->id).front()); });
 }
 
 void range_add_area(ClrObject* range, int32_t sr, int32_t sc, int32_t er, int32_t ec) {
@@ -89,6 +106,7 @@ struct Registrar {
         std::vector<Behaviour> entries(std::begin(kEntries), std::end(kEntries));
         Lists<api::ProtectedRangeCollection>::add_to(entries);
         register_behaviour(entries);
+        register_admission(api::ProtectedRangeCollection::name, admit_range);
         follow_cells(kEditRanges);
     }
 } g_registrar;

@@ -1,8 +1,8 @@
 // The heights of a grid's rows and the widths of its columns in every unit
 // the grid's members speak, over the one size the engine keeps per line:
-// points for a row, characters for a column. A column is 7 pixels a
-// character plus 5 of padding (0 stays 0); a pixel is 1/96 inch, a point
-// 1/72 inch. Hiding keeps a line's size, which comes back when it is shown;
+// points for a row, characters for a column, whose pixels the engine's one
+// rule reads either way (engine/line_sizes.h); a pixel is 1/96 inch, a
+// point 1/72 inch. Hiding keeps a line's size, which comes back when it is shown;
 // what the sheet's view shows of a hidden line (its view size, its size not
 // asked as the original one) is 0. The standard sizes read in every unit
 // from the one the engine keeps. Every change of the sizes goes through
@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+#include "../../engine/line_sizes.h"
 #include "../core/logged.h"
 #include "../adapter/engine_objects.h"
 #include "line_size_watches.h"
@@ -28,8 +29,6 @@ enum Unit : int32_t { kPixel = 1, kPoint = 2, kInch = 4, kCm = 6, kCharacter = 7
 
 double points_to_pixels(double points) { return points * 96.0 / 72.0; }
 double pixels_to_points(double pixels) { return pixels * 72.0 / 96.0; }
-double characters_to_pixels(double width) { return width <= 0 ? 0.0 : std::floor(width * 7.0 + 5.0 + 0.5); }
-double pixels_to_characters(double pixels) { return pixels <= 5 ? pixels / 12.0 : (pixels - 5.0) / 7.0; }
 
 double row_in(double points, int32_t unit) {
     switch (unit) {
@@ -37,12 +36,12 @@ double row_in(double points, int32_t unit) {
         case kPoint: return points;
         case kInch: return points / 72.0;
         case kCm: return points / 72.0 * 2.54;
-        case kCharacter: return pixels_to_characters(points_to_pixels(points));
+        case kCharacter: return engine::column_characters(points_to_pixels(points));
     }
     engine::fail(engine::exception_types::kArgumentOutOfRange, "No VevadUnitType has the value " + std::to_string(unit));
 }
 double column_in(double characters, int32_t unit) {
-    const double pixels = characters_to_pixels(characters);
+    const double pixels = engine::column_pixels(characters);
     switch (unit) {
         case kPixel: return pixels;
         case kPoint: return pixels_to_points(pixels);
@@ -129,13 +128,13 @@ void set_column_width(VevadObject* object, int32_t column, double width) {
     edit_lines<false>(object, [&](Lines& l) { l.set_size(column, width); });
 }
 void set_column_width_inch(VevadObject* object, int32_t column, double inches) {
-    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(inches * 96.0)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, engine::column_characters(inches * 96.0)); });
 }
 void set_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
-    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(pixels)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, engine::column_characters(pixels)); });
 }
 void set_view_column_width_pixel(VevadObject* object, int32_t column, int32_t pixels) {
-    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, pixels_to_characters(pixels)); });
+    edit_lines<false>(object, [&](Lines& l) { l.set_size(column, engine::column_characters(pixels)); });
 }
 
 // Each line keeps its own setting, so a call that sets more lines than this
@@ -285,7 +284,7 @@ template <int32_t Unit, bool Rows, class V>
 void set_standard_in(VevadObject* object, V value) {
     edit_lines<Rows>(object, [&](Lines& l) {
         const double pixels = Unit == kPixel ? double(value) : double(value) * 96.0;
-        l.set_standard_size(Rows ? pixels_to_points(pixels) : pixels_to_characters(pixels));
+        l.set_standard_size(Rows ? pixels_to_points(pixels) : engine::column_characters(pixels));
     });
 }
 

@@ -1,7 +1,7 @@
 // The lists .NET keeps of its own objects: the defined names and the table
-// styles of a workbook, the cell watches and the scenarios of a sheet and
-// the input cells of a scenario, and the name of a range, which is the
-// defined name that refers to it. Every list belongs to one identity (the
+// styles of a workbook, the scenarios of a sheet and the input cells of a
+// scenario, and the name of a range, which is the defined name that refers
+// to it. Every list belongs to one identity (the
 // collection's), which a workbook or sheet hands out again and again; its
 // elements are held in the collection's typed list, so that the list
 // protocol sees what the add members put in, and are identities whose
@@ -19,7 +19,6 @@
 #include "../core/list_members.h"
 #include "../core/logged.h"
 #include "defined_names.h"
-#include "followed_areas.h"
 #include "sheet_collections.h"
 #include "cell_copies.h"
 #include "keys/elements.h"
@@ -36,7 +35,6 @@ constexpr const char* kNameType = api::Name::name;
 constexpr const char* kRefersTo = kept<api::Name::get_RefersTo>;
 constexpr const char* kText = kept<api::Name::get_Text>;
 constexpr const char* kNameCollectionType = api::NameCollection::name;
-constexpr const char* kWatchType = api::CellWatch::name;
 constexpr const char* kScenarioType = api::Scenario::name;
 constexpr const char* kInputType = api::ScenarioInputCell::name;
 
@@ -382,58 +380,18 @@ void standin::copy_defined_names(const BookPtr& source, const BookPtr& copy) {
 
 namespace {
 
-// ---- cell watches -------------------------------------------------------------------
-// A new element that stands for one cell, its name under `name_property`.
-template <class Element>
-void place_on_cell(uint64_t element, int32_t row, int32_t column, const char* name_property) {
-    store_int(element, kept<typename Element::get_Row>, row);
-    store_int(element, kept<typename Element::get_Column>, column);
-    store_text(element, name_property, to_utf16(engine::cell_index_to_name(row, column)));
-}
-template <class Element>
-uint64_t cell_element(int32_t row, int32_t column, const char* name_property) {
+// ---- scenarios ----------------------------------------------------------------------
+// A new input cell: its row, its column and their name.
+uint64_t input_cell(int32_t row, int32_t column) {
+    using Input = api::ScenarioInputCell;
     engine::check_row_index(row);
     engine::check_column_index(column);
-    uint64_t element = new_identity(Element::name);
-    place_on_cell<Element>(element, row, column, name_property);
+    uint64_t element = new_identity(kInputType);
+    store_int(element, kept<Input::get_Row>, row);
+    store_int(element, kept<Input::get_Column>, column);
+    store_text(element, kept<Input::get_Name>, to_utf16(engine::cell_index_to_name(row, column)));
     return element;
 }
-// A watch stays on its cell as the grid's lines and cells move, and goes
-// with it.
-std::vector<engine::CellArea> watched_cell(uint64_t watch) {
-    const auto row = static_cast<int32_t>(stored_int(watch, kept<api::CellWatch::get_Row>));
-    const auto column = static_cast<int32_t>(stored_int(watch, kept<api::CellWatch::get_Column>));
-    return {engine::CellArea{row, column, row, column}};
-}
-void watch_cell(uint64_t watch, const std::vector<engine::CellArea>& areas) {
-    if (!areas.empty())
-        place_on_cell<api::CellWatch>(watch, areas.front().start_row, areas.front().start_column,
-                                      kept<api::CellWatch::get_CellName>);
-}
-const AreaFamily kCellWatches{api::Worksheet::get_CellWatches::member, api::CellWatchCollection::name, "a cell watch",
-                              watched_cell, watch_cell};
-
-// The sheet's watches are found by its grid, as the road above finds them.
-ClrHandle sheet_watches(ClrHandle self) { return per_sheet<api::Worksheet::get_CellWatches>(self); }
-
-int32_t add_watch(ElementList& list, int32_t row, int32_t column) {
-    return append_new_identity(list, cell_element<api::CellWatch>(row, column, kept<api::CellWatch::get_CellName>), kWatchType);
-}
-int32_t watches_add_place(ClrHandle self, int32_t row, int32_t column) {
-    std::unique_ptr<ElementList> list = element_list_of(self);
-    return list ? answer(0, [&] { return add_watch(*list, row, column); }) : 0;
-}
-int32_t watches_add_name(ClrHandle self, const PyStringArg* cell_name) {
-    std::unique_ptr<ElementList> list = element_list_of(self);
-    std::string name;
-    if (!list || !require_text(cell_name, "cellName", name)) return 0;
-    return answer(0, [&] {
-        engine::CellPosition at = engine::cell_name_to_index(name);
-        return add_watch(*list, at.row, at.column);
-    });
-}
-
-// ---- scenarios ----------------------------------------------------------------------
 int32_t scenarios_add(ClrHandle self, const PyStringArg* name) {
     std::unique_ptr<ElementList> list = element_list_of(self);
     std::string text;
@@ -448,7 +406,7 @@ int32_t inputs_add(ClrHandle self, int32_t row, int32_t column, const PyStringAr
     std::unique_ptr<ElementList> list = element_list_of(self);
     if (!list) return 0;
     return answer(0, [&] {
-        uint64_t element = cell_element<api::ScenarioInputCell>(row, column, kept<api::ScenarioInputCell::get_Name>);
+        uint64_t element = input_cell(row, column);
         if (std::optional<std::string> text = text_of(value))
             store_text(element, kept<api::ScenarioInputCell::get_Value>, to_utf16(*text));
         return append_new_identity(*list, element, kInputType);
@@ -464,7 +422,6 @@ struct Registrar {
         std::vector<Behaviour> entries = {
             logged<api::WorksheetCollection::get_Names, owned_list<api::NameCollection, SheetsObject>>(),
             logged<api::WorksheetCollection::get_TableStyles, owned_list<api::Tables::TableStyleCollection, SheetsObject>>(),
-            override<api::Worksheet::get_CellWatches>(sheet_watches),
             logged<api::Worksheet::get_Scenarios, owned_list<api::ScenarioCollection, SheetObject>>(),
             logged<api::NameCollection::Get_000, names_get_index>(),
             logged<api::NameCollection::Get_001, names_get_text>(),
@@ -475,18 +432,14 @@ struct Registrar {
             logged<api::NameCollection::RemoveDuplicateNames_000, names_remove_duplicates>(),
             logged<api::Range::get_Name, range_name>(),
             logged<api::Range::set_Name, set_range_name>(),
-            logged<api::CellWatchCollection::Add_000, watches_add_place>(),
-            logged<api::CellWatchCollection::Add_001, watches_add_name>(),
             logged<api::ScenarioCollection::Add_000, scenarios_add>(),
             logged<api::ScenarioInputCellCollection::Add_000, inputs_add>(),
         };
         Lists<api::NameCollection>::add_to(entries);
-        Lists<api::CellWatchCollection>::add_to(entries);
         Lists<api::ScenarioCollection>::add_to(entries);
         Lists<api::ScenarioInputCellCollection>::add_to(entries);
         register_behaviour(entries);
         register_admission(kNameCollectionType, admit_name);
-        follow_cells(kCellWatches);
     }
 } g_registrar;
 
