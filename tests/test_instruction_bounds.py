@@ -316,10 +316,11 @@ def test_an_equation_four_times_as_deep_costs_four_times_to_build(build):
 
 # A pattern of named groups, each referred to by name in the pattern
 # (\k<name>) and in the replacement (${name}), at two counts four times
-# apart: each name is found among the others as a lookup, so the replace
-# costs its names, not their square.
+# apart, the larger as many as a pattern within the length limit holds:
+# each name is found among the others as a lookup, so the replace costs
+# its names, not their square.
 NAMED_GROUPS = """
-names = ["g%d" % i for i in range(GROUPS)]
+names = [chr(97 + i // 26) + chr(97 + i % 26) for i in range(GROUPS)]
 NAMED = "".join("(?<%s>a)" % name for name in names) + "".join(r"\\k<%s>" % name for name in names) + "|y"
 NEW = "".join("${%s}" % name for name in names)
 OPTIONS = velto.ReplaceOptions()
@@ -333,5 +334,30 @@ c.put_value("y")
 def test_a_pattern_of_named_groups_costs_its_names_not_their_square():
     skip_uncounted_trees()
     few, many = counted_once_at_each("wb.replace(NAMED, NEW, OPTIONS)",
-                                     lambda groups: "GROUPS = %d\n" % groups + NAMED_GROUPS, (1000, 4000))
-    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 4,000 named groups as for 1,000" % (many / few)
+                                     lambda groups: "GROUPS = %d\n" % groups + NAMED_GROUPS, (128, 512))
+    assert many <= MOST_GROWTH * few, "%.1f times the instructions for 512 named groups as for 128" % (many / few)
+
+
+# A pattern past the length limit, 128 times as long as the limit: refused
+# once its first units pass the limit, it costs the call's own copy of the
+# key, less than the same key taken plainly, which is folded and turned
+# into units (a refusal that read the pattern would cost many times that).
+HUGE_KEY = """
+PATTERN = velto.ReplaceOptions()
+PATTERN.regex_key = True
+def replaced(options):
+    try:
+        wb.replace(KEY, "X", options)
+    except RuntimeError as error:
+        assert "at most 8192 characters" in str(error), error
+KEY = "b" * 9000
+replaced(PATTERN), replaced(None)  # every entry point bound, each road taken once
+KEY = "b" * (128 * 8192)
+OPTIONS = %s
+"""
+
+
+def test_a_pattern_past_the_length_limit_costs_less_than_the_same_key_taken_plainly():
+    skip_uncounted_trees()
+    refused, plain = counted_once_at_each("replaced(OPTIONS)", lambda options: HUGE_KEY % options, ("PATTERN", "None"))
+    assert refused <= plain, "%d instructions to refuse the pattern, %d to take the key plainly" % (refused, plain)

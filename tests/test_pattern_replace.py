@@ -209,8 +209,11 @@ def texts_of(grid, count):
     ("a{70000}", r"a repeat count above 65535"),
     (r"(a)\11", r"the escape \\11, which names no group"),
     ("(" * 201 + "a" + ")" * 201, r"groups nested deeper than 200"),
+    ("(?:ab){40000}", r"more than the matcher compiles \(a group repeated thousands of times"),
+    ("(?i)" + "".join("[\u0250-\u02af%s]" % chr(0x4e00 + k) for k in range(1169)), r"more than the matcher compiles"),
 ], ids=["class less another", "balancing", "balancing without a name", "block name", "conditional",
-        "numbered name", "name twice", "lookbehind of no fixed length", "repeat count", "octal escape", "nesting"])
+        "numbered name", "name twice", "lookbehind of no fixed length", "repeat count", "octal escape", "nesting",
+        "group repeated", "classes of partners far apart"])
 def test_what_the_stand_in_does_not_read_is_refused_by_name(velto, kept, pattern, construct):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
@@ -301,7 +304,7 @@ for pattern in [".*", "[ab]+", "(ab)+", "(a|b)*", "a.*b"]:
     out[pattern] = replace(text, pattern)
     out["whole " + pattern] = replace(text, pattern, True)
 out["folded"] = replace(text, r"(?i)(.)\\1*")
-out["deep"] = replace("a", "(" * 100000 + "a" + ")" * 100000)
+out["deep"] = replace("a", "(" * 4000 + "a" + ")" * 4000)
 for pattern in ["(a+)+b", "(a+)+[bc]", "(a*)*[bc]", "(a|a)+[bc]"]:
     started = time.perf_counter()
     out["40 " + pattern] = replace("a" * 40, pattern) + [time.perf_counter() - started]
@@ -340,6 +343,125 @@ def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
         assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
                                   "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
         assert unchanged is True
+
+
+# ---- patterns up to the length limit, in a child ---------------------------------------------
+# Each long piece written out in full once passed the matcher's compiled
+# size: 619 \b were refused as too large, where .NET reads them all.
+LONG_PATTERNS = {  # name: (pattern, text, case_sensitive)
+    "4,096 \\b": (r"\b" * 4096, "a\u200db c", True),                  # a joiner stands within a word
+    "4,096 \\w": (r"\w" * 4096, "a\u0301_\u0663" * 1024 + " \u0903", True),  # a letter, mark, joining mark, digit
+    "1,365 \\d\\s\\W": (r"\d\s\W" * 1365, "\u0663\u2003-" * 1365 + "1 a", True),
+    "8,192 letters": ("ab" * 4096, "ab" * 4097, True),
+    "700 words": ("|".join(r"\bw%03d\b" % k for k in range(700)), "w123 w1234 xw005 w699.", True),
+    "(?i) and 8,188 letters": ("(?i)" + "kS\u00e9\u03c3" * 2047, "K\u017f\u00c9\u03c2" * 2047, True),
+    "(?i) and 8,188 letters, a Kelvin sign": ("(?i)" + "kS\u00e9\u03c3" * 2047, "\u212a\u017f\u00c9\u03c2" * 2047, True),
+    "8,188 letters without regard to case": ("kS\u00e9\u03c3" * 2047, "K\u017f\u00c9\u03c2" * 2047, False),
+    "(?s) and 8,188 dots": ("(?s)" + "." * 8188, "\u00e9\n" * 4094 + "!", True),
+    "(?m) and 8,188 line starts": ("(?m)" + "^" * 8188, "a\nb\n", True),
+    "4,096 pairs": ("\U0001F600" * 4096, "\U0001F600" * 4097, True),
+    "(?i) and 4,092 backreferences": ("(?i)(a)" + r"\1" * 4092, "a" + "A" * 4092 + "b", True),
+}
+LONG_PATTERN_ANSWERS = {  # .NET's: the cells replaced, the text after
+    "4,096 \\b": [1, "Xa\u200dbX XcX"],
+    "4,096 \\w": [1, "X \u0903"],
+    "1,365 \\d\\s\\W": [1, "X1 a"],
+    "8,192 letters": [1, "Xab"],
+    "700 words": [1, "X w1234 xw005 X."],
+    "(?i) and 8,188 letters": [1, "X"],
+    "(?i) and 8,188 letters, a Kelvin sign": [0, "\u212a\u017f\u00c9\u03c2" * 2047],
+    "8,188 letters without regard to case": [1, "X"],
+    "(?s) and 8,188 dots": [1, "X!"],
+    "(?m) and 8,188 line starts": [1, "Xa\nXb\nX"],
+    "4,096 pairs": [1, "X\U0001F600"],
+    "(?i) and 4,092 backreferences": [1, "Xb"],
+}
+LONG_PATTERN_RUN = """
+import json
+import zorvex.velto as velto
+out = {}
+for name, (pattern, text, case_sensitive) in json.load(open(%r)).items():
+    book = velto.Workbook()
+    cell = book.worksheets.get(0).vevad.get(0, 0)
+    cell.put_value(text)
+    options = velto.ReplaceOptions()
+    options.regex_key = True
+    options.case_sensitive = case_sensitive
+    try:
+        out[name] = [book.replace(pattern, "X", options), cell.value]
+    except RuntimeError as e:
+        out[name] = [str(e)[:300], cell.value == text]
+print(json.dumps(out))
+"""
+
+
+def test_patterns_up_to_the_length_limit_answer_as_dotnet_answers(run, tmp_path):
+    assert all(len(pattern.encode("utf-16-le")) <= 2 * 8192 for pattern, _, _ in LONG_PATTERNS.values())
+    cases = tmp_path / "cases.json"
+    cases.write_text(json.dumps(LONG_PATTERNS))
+    done = run(LONG_PATTERN_RUN % str(cases), timeout=120)
+    assert done.returncode == 0, done
+    out = json.loads(done.lines[-1])
+    wrong = {name: (out[name], answer) for name, answer in LONG_PATTERN_ANSWERS.items() if out[name] != answer}
+    assert not wrong, wrong
+
+
+# Counted in UTF-16 units, not characters or bytes: 4,096 pairs are at the
+# limit, a letter after them past it, as three-byte letters are.
+PAST_THE_LIMIT = ["a" * 8193, "\U0001F600" * 4096 + "a", "\u20ac" * 8193, r"\b" * 50000]
+
+
+@pytest.mark.parametrize("pattern", PAST_THE_LIMIT, ids=["letters", "pairs", "three-byte letters", "50,000 \\b"])
+def test_a_pattern_past_the_length_limit_is_refused_by_its_length(velto, kept, pattern):
+    book, grid, texts = kept
+    with pytest.raises(RuntimeError) as raised:
+        replace_by_pattern(velto, book, pattern, "X")
+    assert str(raised.value) == ("Proxy error(System.ArgumentException): A pattern holds at most 8192 characters, "
+                                 "which the stand-in's patterns read; the pattern has more.")
+    assert texts_of(grid, len(texts)) == texts
+
+
+@pytest.mark.parametrize("pattern", ["\U0001F600" * 4096, "\u20ac" * 8192, "a" * 8192], ids=["pairs", "three-byte letters", "letters"])
+def test_a_pattern_at_the_length_limit_is_taken(velto, book, pattern):
+    cell, count = replaced_cell(velto, book, pattern, "X", pattern + "!")
+    assert (count, ascii(cell.value)) == (1, ascii("X!"))
+
+
+# A pattern of two megabytes once took near 768 MB to refuse as too large.
+HUGE_PATTERN = """
+import json, resource
+import zorvex.velto as velto
+book = velto.Workbook()
+book.worksheets[0].vevad.get(0, 0).put_value("a b")
+options = velto.ReplaceOptions()
+options.regex_key = True
+pattern = r"\\b" * 1048576
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+try:
+    book.replace(pattern, "X", options)
+    refusal = None
+except RuntimeError as error:
+    refusal = str(error)
+grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
+print(json.dumps([refusal, grown * 1024, book.worksheets[0].vevad.get(0, 0).value]))
+"""
+MOST_GROWN = 16 * 2 * 1048576  # bytes of peak memory, for a pattern of 2 MiB
+
+
+def test_a_huge_pattern_is_refused_in_memory_of_the_limit_not_of_its_length(run):
+    done = run(HUGE_PATTERN, timeout=120)
+    assert done.returncode == 0, done
+    refusal, grown, value = json.loads(done.lines[-1])
+    assert refusal.endswith("A pattern holds at most 8192 characters, which the stand-in's patterns read; the pattern has more.")
+    assert value == "a b"
+    assert grown <= MOST_GROWN, "%d bytes more at the peak to refuse a pattern of 2 MiB" % grown
+
+
+def test_a_plain_key_past_the_pattern_limit_is_taken(velto, book):
+    cell = book.worksheets[0].vevad.get(0, 0)
+    cell.put_value("b" + "a" * 9000)
+    assert book.replace("a" * 9000, "X") == 1
+    assert cell.value == "bX"
 
 
 # ---- a new text past the cap -------------------------------------------------------------

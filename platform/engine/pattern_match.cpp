@@ -41,6 +41,25 @@ struct CodeFree {
 };
 using Code = std::unique_ptr<pcre2_code, CodeFree>;
 
+// A pattern in the reader's syntax, compiled as every replace's is.
+Code compile(std::u16string_view source, int& error) {
+    pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
+    pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
+    pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
+    PCRE2_SIZE offset;
+    Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP | PCRE2_NEVER_UTF, &error, &offset, compile));
+    pcre2_compile_context_free(compile);
+    return code;
+}
+
+size_t code_size(std::u16string_view source) {
+    int error;
+    const Code code = compile(source, error);
+    size_t size = 0;
+    if (code) pcre2_pattern_info(code.get(), PCRE2_INFO_SIZE, &size);
+    return size;
+}
+
 // Two units a backreference compares without regard to case: the one fold
 // takes them for one another; so must the matcher's caseless comparison,
 // which a callout then only narrows. The pairs the fold takes and the
@@ -71,6 +90,22 @@ private:
 };
 
 }  // namespace
+
+size_t compiled_units(std::u16string_view source) {
+    static const size_t empty = code_size(u"");
+    const size_t size = code_size(source);
+    return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
+}
+
+// No character takes more than three bytes a unit, so the bytes of one unit
+// past the limit, and three times as many, tell a pattern past it: a long
+// one costs what the limit does, not what its length would.
+void check_pattern_length(std::string_view pattern) {
+    const size_t most = size_t(limits::kPatternLength.most);
+    if (pattern.size() <= most || utf16_length(pattern.substr(0, 3 * (most + 1))) <= int64_t(most)) return;
+    fail(exception_types::kArgument, "A pattern holds at most " + std::to_string(most) +
+                                         " characters, which the stand-in's patterns read; the pattern has more.");
+}
 
 bool is_word_unit(char16_t unit) {
     if (unit < 0x80) return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'_';
@@ -146,16 +181,22 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     Compiled& c = *compiled_;
     c.shown = shown;
     c.syntax = read_pattern(pattern, ignore_case, shown);
-    pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
-    pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
-    pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
     int error;
-    PCRE2_SIZE offset;
-    c.code.reset(pcre2_compile(units_of(c.syntax.source), c.syntax.source.size(), PCRE2_UCP | PCRE2_NEVER_UTF, &error,
-                               &offset, compile));
-    pcre2_compile_context_free(compile);
+    c.code = compile(c.syntax.source, error);
+    // Written in place, a pattern of long pieces may pass the matcher's
+    // compiled size, or the lookbehinds it measures; each piece written once
+    // is shorter than any of its uses, and its lookbehinds are measured once.
+    if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
+        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kShared);
+        c.code = compile(c.syntax.source, error);
+    }
     if (!c.code) {
         if (error == PCRE2_ERROR_LOOKBEHIND_NOT_FIXED_LENGTH) c.refuse("a lookbehind of no fixed length");
+        // The matcher writes a group out once for each count of its repeat,
+        // and a class every partner of its letters.
+        if (error == PCRE2_ERROR_PATTERN_TOO_LARGE)
+            c.refuse("more than the matcher compiles (a group repeated thousands of times, or classes without regard "
+                     "to case whose letters have partners far apart)");
         fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
     }
     c.context = pcre2_match_context_create(nullptr);

@@ -39,6 +39,14 @@ private:
     std::unique_ptr<Compiled> compiled_;
 };
 
+// What a piece in the reader's syntax adds to the matcher's compiled form
+// of a pattern, in units; 0 where it does not compile alone.
+size_t compiled_units(std::u16string_view source);
+
+// An ArgumentException for a pattern past the length limit (sheet_limits.h),
+// before any of it is read or copied.
+void check_pattern_length(std::string_view pattern);
+
 // A unit of .NET's \w, or one of the joiners its \b counts with them: what
 // a group's name is made of, and an escape may not stand before.
 bool is_word_unit(char16_t unit);

@@ -1,6 +1,7 @@
 #include "regex_syntax.h"
 
 #include <algorithm>
+#include <map>
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -27,10 +28,11 @@ struct SetEscape {
     char16_t letter;
     std::u16string_view units;  // as a class's members
     bool negated;
+    bool shared;                // a class the matcher compiles long, written once where pieces are shared
 };
 constexpr SetEscape kSetEscapes[] = {
-    {u'w', kWordUnits, false},       {u'W', kWordUnits, true},      {u'd', u"\\p{Nd}", false},
-    {u'D', u"\\p{Nd}", true},        {u's', kSpaceUnits, false},    {u'S', kSpaceUnits, true},
+    {u'w', kWordUnits, false, true},  {u'W', kWordUnits, true, true},   {u'd', u"\\p{Nd}", false, false},
+    {u'D', u"\\p{Nd}", true, false},  {u's', kSpaceUnits, false, true}, {u'S', kSpaceUnits, true, true},
 };
 
 // An escape that stands for one unit.
@@ -59,16 +61,19 @@ constexpr OptionLetter kOptionLetters[] = {{u'i', &Options::ignore_case},      {
 constexpr std::u16string_view kSpacedBlanks = u" \t\n\f\r";
 
 // The units that an option turns: the dot with (?s), ^ and $ with (?m),
-// where ^ and $ stand at every line feed (after a final one too).
+// where ^ and $ stand at every line feed (after a final one too). Every
+// unit is the matcher's \C, as it reads no pair as one character; the
+// lookarounds of (?m) are written once where pieces are shared.
 struct OptionalUnit {
     char16_t letter;
     bool Options::*option;
     std::u16string_view with, without;
+    bool with_shared = false;
 };
 constexpr OptionalUnit kOptionalUnits[] = {
-    {u'.', &Options::single_line, u"[\\x{0}-\\x{ffff}]", u"[^\\x{a}]"},
-    {u'^', &Options::multiline, u"(?<![^\\x{a}])", u"(?:\\A)"},
-    {u'$', &Options::multiline, u"(?![^\\x{a}])", u"(?:\\Z)"},
+    {u'.', &Options::single_line, u"\\C", u"[^\\x{a}]"},
+    {u'^', &Options::multiline, u"(?<![^\\x{a}])", u"(?:\\A)", true},
+    {u'$', &Options::multiline, u"(?![^\\x{a}])", u"(?:\\Z)", true},
 };
 
 // An escape that stands for a place between units, outside a class.
@@ -160,8 +165,8 @@ char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 
 
 class PatternReader {
 public:
-    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown)
-        : p_(pattern), shown_(shown) {
+    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces)
+        : p_(pattern), shown_(shown), pieces_(pieces) {
         options_.ignore_case = ignore_case;
     }
 
@@ -180,7 +185,8 @@ public:
                 case u'^':
                 case u'$': {
                     const OptionalUnit& meta = *find_entry(kOptionalUnits, c);
-                    atom(options_.*meta.option ? meta.with : meta.without, 1);
+                    if (options_.*meta.option) shared_atom(meta.with, meta.with_shared, 1);
+                    else atom(meta.without, 1);
                     break;
                 }
                 case u'*':
@@ -198,6 +204,10 @@ public:
 
 private:
     enum class Last { kNothing, kAtom, kQuantifier };
+    struct Call {  // of a piece (pieces_by_number_), where it stands in out_
+        size_t out_at;
+        size_t piece;
+    };
     struct Frame {
         Options saved;
     };
@@ -238,19 +248,46 @@ private:
         const bool after_high = options_.ignore_case && is_low_surrogate(unit) && high_written_at_ == out_.size();
         const std::u16string same = after_high ? same_letter_lows(high_, unit)
                                     : options_.ignore_case ? std::u16string(same_letter_units(unit)) : std::u16string();
-        high_written_at_ = std::u16string::npos;
         if (same.size() < 2) append_unit(out_, unit);
         else {
-            out_ += u'[';
-            for (char16_t partner : same) append_unit(out_, partner);
-            out_ += u']';
+            std::u16string partners = u"[";
+            for (char16_t partner : same) append_unit(partners, partner);
+            partners += u']';
+            write_piece(partners, pieces_ == Pieces::kShared && !one_item(partners));
         }
-        if (is_high_surrogate(unit)) high_ = unit, high_written_at_ = out_.size();
+        high_written_at_ = is_high_surrogate(unit) ? out_.size() : std::u16string::npos;
+        if (is_high_surrogate(unit)) high_ = unit;
     }
-    void atom(std::u16string_view text, size_t length) {
+    void atom(std::u16string_view text, size_t length) { shared_atom(text, false, length); }
+    void shared_atom(std::u16string_view text, bool shared, size_t length) {
         at_ += length;
-        out_ += text;
+        write_piece(text, shared);
         last_ = Last::kAtom;
+    }
+
+    // ---- pieces written once ----
+    // A piece the matcher compiles long: in place, or, where pieces are
+    // shared, once in a group of its own that each use calls.
+    void write_piece(std::u16string_view text, bool shared) {
+        high_written_at_ = std::u16string::npos;
+        if (!shared || pieces_ == Pieces::kInPlace) {
+            out_ += text;
+            return;
+        }
+        calls_.push_back({out_.size(), piece_number(text)});
+    }
+    size_t piece_number(std::u16string_view text) {
+        const auto [at, added] = piece_numbers_.emplace(std::u16string(text), pieces_by_number_.size());
+        if (added) pieces_by_number_.push_back(&at->first);
+        return at->second;
+    }
+    // Whether the matcher compiles a class of partners as one item, no
+    // longer than the call that would stand for it.
+    bool one_item(const std::u16string& partners) {
+        const auto known = one_item_.find(partners);
+        if (known != one_item_.end()) return known->second;
+        static const size_t call = compiled_units(u"(?1)(?(DEFINE)(a))") - compiled_units(u"(?(DEFINE)(a))");
+        return one_item_.emplace(partners, compiled_units(partners) <= call).first->second;
     }
     void literal(char16_t unit, size_t length) {
         at_ += length;
@@ -451,10 +488,10 @@ private:
     void read_escape() {
         if (!more()) invalid("Illegal \\ at end of pattern.");
         const char16_t c = p_[at_];
-        if (c == u'b' || c == u'B') return atom(boundary(c == u'b'), 1);
+        if (c == u'b' || c == u'B') return shared_atom(boundary(c == u'b'), true, 1);
         if (const AnchorEscape* anchor = find_entry(kAnchorEscapes, c)) return atom(anchor->matcher, 1);
         if (const SetEscape* set = find_entry(kSetEscapes, c))
-            return atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", 1);
+            return shared_atom((set->negated ? u"[^" : u"[") + std::u16string(set->units) + u"]", set->shared, 1);
         if (c == u'p' || c == u'P') return atom(category(), 0);
         if (c >= u'1' && c <= u'9') return reference({}, read_number(), true);
         if (c == u'k') {
@@ -472,6 +509,7 @@ private:
     }
 
     void reference(std::string name, size_t number, bool escape) {
+        high_written_at_ = std::u16string::npos;
         refs_.push_back({out_.size(), std::move(name), number, options_.ignore_case, escape});
         last_ = Last::kAtom;
     }
@@ -592,23 +630,25 @@ private:
     void write_class(const ClassItems& items) {
         last_ = Last::kAtom;
         const std::u16string positive = members(items);
-        if (items.complements.empty()) {
-            out_ += items.negated ? u"[^" : u"[";
-            out_ += positive;
-            out_ += u']';
-            return;
-        }
+        if (items.complements.empty()) return write_piece((items.negated ? u"[^" : u"[") + positive + u"]", true);
+        const auto set = [&](std::u16string_view opening, std::u16string_view units) {
+            write_piece(std::u16string(opening) + std::u16string(units) + u"]", true);
+        };
         out_ += u"(?:";
         if (!items.negated) {
             if (!positive.empty()) out_ += u"[" + positive + u"]|";
             for (size_t i = 0; i < items.complements.size(); ++i) {
                 if (i) out_ += u'|';
-                out_ += u"[^" + std::u16string(items.complements[i]) + u"]";
+                set(u"[^", items.complements[i]);
             }
         } else {
             if (!positive.empty()) out_ += u"(?![" + positive + u"])";
-            for (size_t i = 0; i + 1 < items.complements.size(); ++i) out_ += u"(?=[" + std::u16string(items.complements[i]) + u"])";
-            out_ += u"[" + std::u16string(items.complements.back()) + u"]";
+            for (size_t i = 0; i + 1 < items.complements.size(); ++i) {
+                out_ += u"(?=";
+                set(u"[", items.complements[i]);
+                out_ += u')';
+            }
+            set(u"[", items.complements.back());
         }
         out_ += u')';
     }
@@ -626,19 +666,60 @@ private:
                 syntax.names.emplace(captures_[i], syntax.groups.size());
                 syntax.groups.push_back(uint32_t(i + 1));
             }
+        const std::vector<Call> uses = pieces_used(syntax);
+        const std::vector<uint32_t> piece_groups = shared_groups(uses);
         size_t done = 0;
-        for (const Reference& ref : refs_) {
-            syntax.source.append(out_, done, ref.out_at - done);
-            done = ref.out_at;
-            const uint32_t group = matcher_group(syntax, ref);
-            std::string text = "\\g{" + std::to_string(group) + "}";
-            syntax.caseless_references |= ref.ignore_case;
-            if (ref.ignore_case) text = "(?:(?C\"" + std::to_string(group) + "\")(?i:" + text + "))";
-            else text = "(?:" + text + ")";
-            append_ascii(syntax.source, text);
+        for (const Call& use : uses) {
+            syntax.source.append(out_, done, use.out_at - done);
+            done = use.out_at;
+            if (piece_groups[use.piece]) append_ascii(syntax.source, "(?" + std::to_string(piece_groups[use.piece]) + ")");
+            else syntax.source += *pieces_by_number_[use.piece];
         }
         syntax.source.append(out_, done, std::u16string::npos);
-        return syntax;
+        return define_shared(syntax, piece_groups);
+    }
+
+    // The calls of shared pieces and the backreferences, each a piece too
+    // once every group is numbered, in the order they stand.
+    std::vector<Call> pieces_used(PatternSyntax& syntax) {
+        std::vector<Call> uses;
+        uses.reserve(refs_.size() + calls_.size());
+        size_t call = 0;
+        for (const Reference& ref : refs_) {
+            for (; call < calls_.size() && calls_[call].out_at < ref.out_at; ++call) uses.push_back(calls_[call]);
+            std::u16string text;
+            append_ascii(text, reference_text(syntax, ref));
+            uses.push_back({ref.out_at, piece_number(text)});
+        }
+        uses.insert(uses.end(), calls_.begin() + std::ptrdiff_t(call), calls_.end());
+        return uses;
+    }
+    // The matcher's group of each piece used more than once where pieces
+    // are shared, after every group of the pattern; 0 for one that stands
+    // in place.
+    std::vector<uint32_t> shared_groups(const std::vector<Call>& uses) const {
+        std::vector<uint32_t> groups(pieces_by_number_.size());
+        if (pieces_ == Pieces::kInPlace) return groups;
+        for (const Call& use : uses) ++groups[use.piece];
+        uint32_t next = uint32_t(captures_.size()) + 1;
+        for (uint32_t& group : groups) group = group > 1 ? next++ : 0;
+        return groups;
+    }
+    PatternSyntax define_shared(PatternSyntax& syntax, const std::vector<uint32_t>& groups) const {
+        if (std::count(groups.begin(), groups.end(), 0u) == std::ptrdiff_t(groups.size())) return std::move(syntax);
+        append_ascii(syntax.source, "(?(DEFINE)");
+        for (size_t piece = 0; piece < groups.size(); ++piece)
+            if (groups[piece]) syntax.source += u"(" + *pieces_by_number_[piece] + u")";
+        syntax.source += u')';
+        return std::move(syntax);
+    }
+
+    std::string reference_text(PatternSyntax& syntax, const Reference& ref) const {
+        const uint32_t group = matcher_group(syntax, ref);
+        const std::string text = "\\g{" + std::to_string(group) + "}";
+        syntax.caseless_references |= ref.ignore_case;
+        if (ref.ignore_case) return "(?:(?C\"" + std::to_string(group) + "\")(?i:" + text + "))";
+        return "(?:" + text + ")";
     }
 
     uint32_t matcher_group(const PatternSyntax& syntax, const Reference& ref) const {
@@ -666,12 +747,19 @@ private:
     std::set<std::string> named_;        // the names among them, each once
     std::vector<Reference> refs_;
     Last last_ = Last::kNothing;
+    // Pieces written once, by the number of their group among them, and
+    // where each call of one stands.
+    Pieces pieces_;
+    std::map<std::u16string, size_t> piece_numbers_;
+    std::vector<const std::u16string*> pieces_by_number_;
+    std::vector<Call> calls_;
+    std::map<std::u16string, bool> one_item_;
 };
 
 }  // namespace
 
-PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown) {
-    return PatternReader(pattern, ignore_case, shown).read();
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces) {
+    return PatternReader(pattern, ignore_case, shown, pieces).read();
 }
 
 }  // namespace engine

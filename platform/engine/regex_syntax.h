@@ -31,7 +31,9 @@
 //                carriage return and space, and # comments
 // What .NET reads otherwise, or that the reader does not turn exactly (a
 // class less another, balancing groups, conditionals, block names in \p{Is..},
-// groups named by a number, a name given twice, nesting past the limit) is an
+// groups named by a number, a name given twice, nesting past the limit, and,
+// in pattern_match.h, a pattern past its length limit or what the matcher
+// cannot compile within its size however it is written) is an
 // ArgumentException naming the construct and the pattern; so is what .NET
 // itself refuses, in .NET's words.
 #pragma once
@@ -54,12 +56,21 @@ struct PatternSyntax {
     bool caseless_references = false;                    // a backreference compares without regard to case
 };
 
+// How the constructs the matcher compiles long are written (\b, \B, \w, \s
+// and their negations, ^ and $ under (?m), a letter without regard to case
+// whose partners the matcher takes for more than one item): each in place,
+// or, for a pattern whose compiled form would pass what the matcher holds,
+// each once in a group of its own that every use calls, so that a pattern
+// within the length limit (sheet_limits.h) compiles whatever it holds.
+enum class Pieces { kInPlace, kShared };
+
 // The matcher's numbered callout that stands for \G: it holds where the
 // last match ended, which the matcher's own \G does not know after a
 // match of no units.
 constexpr uint32_t kLastEndCallout = 1;
 
 // `shown` is the pattern as a refusal names it.
-PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown);
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,
+                           Pieces pieces = Pieces::kInPlace);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "capped_text.h"
 #include "errors.h"
 #include "letter_case.h"
+#include "pattern_match.h"
 #include "sheet_limits.h"
 #include "utf8_text.h"
 
@@ -13,10 +14,16 @@ namespace {
 // hold for the text to be searched (may_hold_key).
 std::string folded(std::string_view text) { return upper_case(text); }
 
+// A pattern past its limit is refused before anything is made of it.
+const std::string& checked_key(const std::string& key, const ReplaceRule& rule) {
+    if (rule.regex) check_pattern_length(key);
+    return key;
+}
+
 }  // namespace
 
 TextReplacer::TextReplacer(const std::string& key, std::string replacement, const ReplaceRule& rule)
-    : key_(key), folded_key_(folded(key)), replacement_(std::move(replacement)), rule_(rule) {
+    : key_(checked_key(key, rule)), folded_key_(folded(key)), replacement_(std::move(replacement)), rule_(rule) {
     if (key.empty()) fail(exception_types::kArgument, "The text to replace is empty");
     if (!rule.regex) return;
     pattern_ = std::make_unique<CompiledPattern>(text_units(key), !rule.case_sensitive, key);
