@@ -233,6 +233,20 @@ def test_a_number_exports_as_the_shortest_text_that_reads_back_to_it(velto, util
     assert utility.JsonUtility.export_range_to_json(grid.create_range(0, 0, 1, 1), None) == "[[%s]]" % text
 
 
+@pytest.mark.parametrize("value, word", [(math.nan, "NaN"), (math.inf, "Infinity"), (-math.inf, "-Infinity")])
+def test_a_number_json_has_no_text_for_is_refused_unless_exported_as_text(velto, utility, value, word):
+    grid = fresh_grid(velto)
+    grid.get(0, 0).put_value(1.5)
+    grid.get(1, 1).put_value(value)
+    area = grid.create_range(0, 0, 2, 2)
+    message = "JSON has no number for %s, which cell B2 holds; export the range as text to write what its cells show." % word
+    with pytest.raises(RuntimeError, match=r"^Proxy error\(System\.ArgumentException\): %s$" % re.escape(message)):
+        utility.JsonUtility.export_range_to_json(area, None)
+    options = utility.ExportRangeToJsonOptions()
+    options.export_as_string = True
+    assert json.loads(utility.JsonUtility.export_range_to_json(area, options))[1] == [None, word]
+
+
 # Each text with what it reads as: a whole number within 64 bits as that
 # number, past them as a double only where the double is that number; a
 # fraction or an exponent as the double nearest it, zero with its sign where

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <locale.h>
+#include <stdlib.h>
 #include <optional>
 
 #include "json_refusals.h"
@@ -16,11 +18,15 @@ bool in_number(char c) { return is_digit(c) || c == '-' || c == '+' || c == '.' 
 
 // The double nearest the number. from_chars gives none for a number that
 // rounds to zero or to infinity; strtod gives that zero, with its sign, or
-// infinity.
+// infinity, read in the C locale whatever locale the script has set, so
+// that the point is a point.
 double nearest_double(std::string_view word) {
     double value = 0;
     const auto [_, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc()) value = std::strtod(std::string(word).c_str(), nullptr);
+    if (error != std::errc()) {
+        static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        value = strtod_l(std::string(word).c_str(), nullptr, c_locale);
+    }
     return value;
 }
 

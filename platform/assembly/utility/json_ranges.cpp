@@ -14,6 +14,7 @@
 
 #include "../../engine/shown_values.h"
 #include "../../engine/cell_bounds.h"
+#include "../../engine/errors.h"
 #include "../adapter/cell_formats.h"
 #include "../adapter/engine_objects.h"
 #include "../generic/facades.h"
@@ -63,10 +64,15 @@ std::string json_value(const engine::Cell& cell, bool as_string) {
     if (const bool* truth = std::get_if<bool>(&value)) return *truth ? "true" : "false";
     if (const int32_t* whole = std::get_if<int32_t>(&value)) return std::to_string(*whole);
     if (const int64_t* whole = std::get_if<int64_t>(&value)) return std::to_string(*whole);
-    // JSON has no number for NaN or infinity: they are written as their
-    // cell's text names them (NaN, Infinity), as Python's reader takes them.
-    if (const double* number = std::get_if<double>(&value))
-        return std::isfinite(*number) ? json_double_text(*number) : cell.string_value();
+    // JSON has no number for NaN or infinity; a word for them would make a
+    // text that no strict reader, the import among them, takes back.
+    if (const double* number = std::get_if<double>(&value)) {
+        if (!std::isfinite(*number))
+            engine::fail(engine::exception_types::kArgument,
+                         "JSON has no number for " + cell.string_value() + ", which cell " + cell.name() +
+                             " holds; export the range as text to write what its cells show.");
+        return json_double_text(*number);
+    }
     return quoted(cell.string_value());
 }
 
