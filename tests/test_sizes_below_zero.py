@@ -290,6 +290,11 @@ def test_a_value_no_unit_of_it_holds_is_refused_and_one_they_all_hold_reads_back
         assert read_all(owner, scales) == pytest.approx(read, rel=1e-15)
 
 
+def _next_up(value):
+    """The double after a positive one, infinity after the largest (math.nextafter, which 3.8 lacks)."""
+    return struct.unpack("<d", struct.pack("<q", struct.unpack("<q", struct.pack("<d", value))[0] + 1))[0]
+
+
 @pytest.mark.parametrize("value, unit", VALUE_UNITS, ids=["%s: %s" % case for case in VALUE_UNITS])
 def test_the_widest_value_every_unit_holds_is_taken_and_the_next_refused(velto, book, value, unit):
     owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
@@ -298,7 +303,7 @@ def test_the_widest_value_every_unit_holds_is_taken_and_the_next_refused(velto, 
         with pytest.raises(OverflowError):
             setattr(owner, unit, widest + 1)
     else:
-        past = math.nextafter(widest, math.inf)
+        past = _next_up(widest)
         shown = "Infinity" if math.isinf(past) else ".+"
         with pytest.raises(RuntimeError, match=_refusal(names, unit, shown, "out of range")):
             setattr(owner, unit, past)
