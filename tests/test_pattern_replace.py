@@ -283,22 +283,27 @@ def test_a_refused_cell_among_many_changes_none(velto, book):
 # ---- long texts and runaway patterns, in a child -----------------------------------
 # A matcher that recursed once a unit ended the process here; one without a
 # bound on its backtracking never answered.
-LONG = """
+# What a child replaces by: one cell's text, the pattern replaced by "X";
+# the count and the text after, or the refusal and whether the text stayed.
+REPLACE_IN_CHILD = """
 import json, time
 import zorvex.velto as velto
 out = {}
-def replace(text, pattern, whole=False):
+def replace(text, pattern, whole=False, case_sensitive=True):
     book = velto.Workbook()
     cell = book.worksheets.get(0).vevad.get(0, 0)
     cell.put_value(text)
     options = velto.ReplaceOptions()
     options.regex_key = True
     options.match_entire_cell_contents = whole
+    options.case_sensitive = case_sensitive
     try:
         count = book.replace(pattern, "X", options)
         return [count, cell.value]
     except RuntimeError as e:
         return [str(e), cell.value == text]
+"""
+LONG = REPLACE_IN_CHILD + """
 text = "ab" * 16383 + "a"
 for pattern in [".*", "[ab]+", "(ab)+", "(a|b)*", "a.*b"]:
     out[pattern] = replace(text, pattern)
@@ -376,21 +381,10 @@ LONG_PATTERN_ANSWERS = {  # .NET's: the cells replaced, the text after
     "4,096 pairs": [1, "X\U0001F600"],
     "(?i) and 4,092 backreferences": [1, "Xb"],
 }
-LONG_PATTERN_RUN = """
-import json
-import zorvex.velto as velto
-out = {}
+LONG_PATTERN_RUN = REPLACE_IN_CHILD + """
 for name, (pattern, text, case_sensitive) in json.load(open(%r)).items():
-    book = velto.Workbook()
-    cell = book.worksheets.get(0).vevad.get(0, 0)
-    cell.put_value(text)
-    options = velto.ReplaceOptions()
-    options.regex_key = True
-    options.case_sensitive = case_sensitive
-    try:
-        out[name] = [book.replace(pattern, "X", options), cell.value]
-    except RuntimeError as e:
-        out[name] = [str(e)[:300], cell.value == text]
+    count, after = replace(text, pattern, case_sensitive=case_sensitive)
+    out[name] = [count if isinstance(count, int) else count[:300], after]
 print(json.dumps(out))
 """
 
