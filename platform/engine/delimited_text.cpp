@@ -129,7 +129,7 @@ namespace {
 class DelimitedReader {
 public:
     DelimitedReader(TextSource& text, char delimiter, bool convert_values, bool convert_dates, bool date1904,
-                    BlockPlace place)
+                    CellPosition place)
         : text_(text), delimiter_(delimiter), stops_{delimiter, '\r', '\n'}, convert_values_(convert_values),
           convert_dates_(convert_dates), date1904_(date1904), place_(place),
           most_rows_(limits::kRow.holds(place.row) ? limits::kRow.most + 1 - place.row : INT64_MAX),
@@ -160,7 +160,7 @@ private:
     const char delimiter_;
     const std::string stops_;  // what ends a field that is not quoted
     const bool convert_values_, convert_dates_, date1904_;
-    const BlockPlace place_;
+    const CellPosition place_;
     const int64_t most_rows_, most_columns_;
     ValueBlock rows_;
     std::vector<CellValue> row_;
@@ -262,7 +262,7 @@ void DelimitedReader::measure(size_t width) {
 }  // namespace
 
 ValueBlock read_delimited(TextSource& text, char delimiter, bool convert_values, bool convert_dates, bool date1904,
-                          BlockPlace place) {
+                          CellPosition place) {
     return DelimitedReader(text, delimiter, convert_values, convert_dates, date1904, place).read();
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "cell_names.h"
 #include "text_source.h"
 #include "vevad.h"
 
@@ -56,12 +57,6 @@ std::string write_delimited(const Vevad& vevad, const std::string& sheet_name, c
                             int32_t quote_rule = quoting::kNormal, const DelimitedLayout& layout = {},
                             const ShownField& shown_field = nullptr);
 
-// Where a block of read fields goes: its first field's cell.
-struct BlockPlace {
-    int32_t row = 0;
-    int32_t column = 0;
-};
-
 // Rows of fields, read from the source as far as it goes. Lines may end
 // with "\r\n", "\n" or "\r"; the text is taken as it is (a file's
 // byte-order mark is its decoder's to drop). With convert_values, fields,
@@ -70,9 +65,10 @@ struct BlockPlace {
 // dates and times, in the date system of the grid the block goes into. An
 // unclosed quote is a FormatException. A text that leaves the sheet from
 // `place` is refused as check_block refuses the block read up to the row
-// or field that leaves it, once that row or field begins.
+// or field that leaves it, once that row or field begins; `place` is the
+// cell its first field goes to.
 ValueBlock read_delimited(TextSource& text, char delimiter, bool convert_values, bool convert_dates,
-                          bool date1904 = false, BlockPlace place = {});
+                          bool date1904 = false, CellPosition place = {0, 0});
 
 // '\t' when the first record holds more tabs than commas outside quoted
 // fields, else ','; a quoted field may span lines.

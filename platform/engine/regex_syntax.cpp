@@ -1,8 +1,8 @@
 #include "regex_syntax.h"
 
 #include <algorithm>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>

@@ -3,7 +3,8 @@
 // it matches is what .NET's would. Pattern and text are UTF-16 units: `.`
 // takes one unit, a pair beyond the first plane is two.
 //
-// What the reader takes (kConstructs in regex_syntax.cpp lists it as data):
+// What the reader takes (the tables of escapes, options and units in
+// regex_syntax.cpp list it as data):
 //   anchors      ^ $ \A \Z \z \G \b \B; `$` and `\Z` also before a final
 //                line feed; (?m) lets ^ and $ stand at every line feed; \G
 //                where the last match ended, also when the next search
