@@ -4,7 +4,8 @@ page's margins, refused however little below 0 it is, with nothing
 changed, as a size in whole units below 0 is; 0 is taken. A place may be
 below 0. A value kept once and read in several units is a finite number
 each of them holds: NaN, infinity and what any unit could not hold as it
-reads it are refused in every unit, and the widest each holds is taken."""
+reads it, or take back as it read it, are refused in every unit, and the
+widest each holds is taken, every unit taking back what it reads of it."""
 import io
 import math
 import re
@@ -198,6 +199,23 @@ PLACES = {"window_left": "WorkbookSettings.WindowLeft", "window_left_inch": "Wor
 NAMES = {family: dict(names, **(PLACES if family == "window" else {})) for family, (_, names) in SIZES.items()}
 
 
+# A shape no sheet holds keeps its place and size as any 32 bits of pixels,
+# below 0 too (on a sheet, the sheet's span bounds them before any unit).
+def _shape(velto, book):
+    shapes = book.worksheets[0].shapes
+    shape = shapes.add_rectangle(0, 0, 0, 0, 20, 30)
+    shapes.remove_a_shape(shape)
+    return shape
+
+
+SHAPE_UNITS = {"width": ("pt", "inch", "cm"), "height": ("pt", "inch", "cm"), "left": ("inch", "cm"),
+               "top": ("inch", "cm")}
+PIXELS_PER = {"pt": 96 / 72, "inch": 96, "cm": 96 / 2.54}
+NAMES["shape"] = {name: "Shape." + name.title().replace("_", "").replace("Cm", "CM")
+                  for base, units in SHAPE_UNITS.items() for name in [base] + [base + "_" + u for u in units]}
+MAKERS = dict({family: make for family, (make, _) in SIZES.items()}, shape=_shape)
+
+
 def _margin(name):
     return {name: 1, name + "_inch": 2.54}
 
@@ -217,26 +235,27 @@ VALUES = {
     "window top": ("window", {"window_top": 1, "window_top_inch": 72, "window_top_cm": 72 / 2.54}),
     **{name.replace("_", " "): ("page", _margin(name)) for name in (
         "left_margin", "right_margin", "top_margin", "bottom_margin", "header_margin", "footer_margin")},
+    **{"shape " + base: ("shape", dict({base: 1}, **{base + "_" + u: PIXELS_PER[u] for u in units}))
+       for base, units in SHAPE_UNITS.items()},
 }
-PLACE_VALUES = {"window left", "window top"}  # taken below 0
+TAKEN_BELOW_0 = {"window left", "window top"} | {"shape " + base for base in SHAPE_UNITS}
 VALUE_UNITS = [(value, unit) for value, (_, scales) in VALUES.items() for unit in scales]
-INT32_MAX = 2**31 - 1
+INT32_MIN, INT32_MAX = -2**31, 2**31 - 1
 
 
 def _nearest(value):
-    return math.floor(value + 0.5)  # halves away from 0, as every value here is at least 0
+    return int(math.copysign(math.floor(abs(value) + 0.5), value))  # halves away from 0
 
 
 def _holds(value, whole):
-    return math.isfinite(value) and (not whole or _nearest(value) <= INT32_MAX)
+    return math.isfinite(value) and (not whole or INT32_MIN <= _nearest(value) <= INT32_MAX)
 
 
-def _read_in(scales, whole, unit, value):
-    """What every unit of a value reads once `value` is set in `unit`: an int
-    unit holds 32 bits once rounded, a float one a finite number, and the
-    kept value rounds first where it is whole. None where any cannot hold it."""
+def _readings(scales, whole, kept):
+    """What every unit reads of `kept` in the kept value's unit: an int unit
+    holds 32 bits once rounded, a float one a finite number, and the kept
+    value rounds first where it is whole. None where any cannot hold it."""
     kept_unit = next(u for u, scale in scales.items() if scale == 1)
-    kept = value * scales[unit]
     if not _holds(kept, whole[kept_unit]):
         return None
     kept = _nearest(kept) if whole[kept_unit] else kept
@@ -246,11 +265,30 @@ def _read_in(scales, whole, unit, value):
     return {u: _nearest(v) if whole[u] else v for u, v in read.items()}
 
 
-def _widest(scales, whole, unit):
-    """The widest value every unit holds set in `unit`: bisected over the
-    ints, or over the floats in the order of their bits."""
-    as_value = int if whole[unit] else lambda bits: struct.unpack("<d", struct.pack("<q", bits))[0]
-    low, high = 0, 2**31 if whole[unit] else struct.unpack("<q", struct.pack("<d", math.inf))[0]
+def _read_in(scales, whole, unit, value):
+    """What every unit reads once `value` is set in `unit`; None where any
+    cannot hold it, or where a unit's reading, set back in that unit, would
+    give a value one of them cannot."""
+    read = _readings(scales, whole, value * scales[unit])
+    if read is None or any(_readings(scales, whole, read[u] * scales[u]) is None for u in scales):
+        return None
+    return read
+
+
+def _as_double(bits):
+    return struct.unpack("<d", struct.pack("<q", bits))[0]
+
+
+def _bits(value):
+    return struct.unpack("<q", struct.pack("<d", value))[0]
+
+
+def _widest(scales, whole, unit, side=1):
+    """The widest value every unit holds set in `unit` on the side of 0 that
+    `side` says: bisected over the ints, or over the floats in the order of
+    their bits."""
+    as_value = (lambda step: side * step) if whole[unit] else (lambda bits: side * _as_double(bits))
+    low, high = 0, (-INT32_MIN + 1 if side < 0 else INT32_MAX + 1) if whole[unit] else _bits(math.inf)
     while high - low > 1:
         middle = (low + high) // 2
         low, high = (middle, high) if _read_in(scales, whole, unit, as_value(middle)) else (low, middle)
@@ -260,7 +298,7 @@ def _widest(scales, whole, unit):
 def _value_in_units(velto, book, value, unit):
     family, scales = VALUES[value]
     names = NAMES[family]
-    owner = SIZES[family][0](velto, book)
+    owner = MAKERS[family](velto, book)
     before = read_all(owner, names)
     return owner, names, scales, {u: type(before[u]) is int for u in scales}, before
 
@@ -276,7 +314,7 @@ def _refusal(names, unit, shown, why):
 def test_a_value_no_unit_of_it_holds_is_refused_and_one_they_all_hold_reads_back(velto, book, value, unit,
                                                                                    given, shown):
     owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
-    below_0 = given < 0 and value not in PLACE_VALUES
+    below_0 = given < 0 and value not in TAKEN_BELOW_0
     read = None if math.isnan(given) or below_0 else _read_in(scales, whole, unit, given)
     if whole[unit] or read is None:
         why = "not a number" if math.isnan(given) else "below 0" if below_0 else "out of range"
@@ -290,23 +328,49 @@ def test_a_value_no_unit_of_it_holds_is_refused_and_one_they_all_hold_reads_back
         assert read_all(owner, scales) == pytest.approx(read, rel=1e-15)
 
 
-def _next_up(value):
-    """The double after a positive one, infinity after the largest (math.nextafter, which 3.8 lacks)."""
-    return struct.unpack("<d", struct.pack("<q", struct.unpack("<q", struct.pack("<d", value))[0] + 1))[0]
+def _next_out(value, whole):
+    """The value after `value` away from 0: the next int, or the next double
+    through its bits (math.nextafter, which 3.8 lacks), infinity after the
+    largest."""
+    if whole:
+        return value + (1 if value > 0 else -1)
+    return _as_double(_bits(value) + 1)  # a double's bits count up away from 0 on either side of it
 
 
-@pytest.mark.parametrize("value, unit", VALUE_UNITS, ids=["%s: %s" % case for case in VALUE_UNITS])
-def test_the_widest_value_every_unit_holds_is_taken_and_the_next_refused(velto, book, value, unit):
+def _next_in(value, whole):
+    """The value before `value`, toward 0."""
+    return value - (1 if value > 0 else -1) if whole else _as_double(_bits(value) - 1)
+
+
+# The widest value each unit takes on each side of 0 it takes, and the one
+# before it, set in the unit: every unit reads it, and each reading, set back
+# in its own unit, is taken and reads there as it did, the other units
+# reading the same value (a whole pixel set back rounds the points it came
+# from, a reading in centimetres may give the points back a double apart);
+# the next value out is refused with nothing changed.
+WIDEST = [(value, unit, side) for value, unit in VALUE_UNITS for side in ((1, -1) if value in TAKEN_BELOW_0 else (1,))]
+
+
+@pytest.mark.parametrize("value, unit, side", WIDEST,
+                         ids=["%s: %s%s" % (value, unit, " below 0" if side < 0 else "") for value, unit, side in WIDEST])
+def test_the_widest_value_every_unit_holds_is_taken_and_the_next_refused(velto, book, value, unit, side):
     owner, names, scales, whole, before = _value_in_units(velto, book, value, unit)
-    widest = _widest(scales, whole, unit)
+    widest = _widest(scales, whole, unit, side)
+    past = _next_out(widest, whole[unit])
     if whole[unit]:
         with pytest.raises(OverflowError):
-            setattr(owner, unit, widest + 1)
+            setattr(owner, unit, past)
     else:
-        past = _next_up(widest)
-        shown = "Infinity" if math.isinf(past) else ".+"
+        shown = "-?Infinity" if math.isinf(past) else ".+"
         with pytest.raises(RuntimeError, match=_refusal(names, unit, shown, "out of range")):
             setattr(owner, unit, past)
     assert read_all(owner, names) == before
-    setattr(owner, unit, widest)
-    assert read_all(owner, scales) == pytest.approx(_read_in(scales, whole, unit, widest), rel=1e-15)
+    for given in (widest, _next_in(widest, whole[unit])):
+        setattr(owner, unit, given)
+        read = read_all(owner, scales)
+        assert read == pytest.approx(_read_in(scales, whole, unit, given), rel=1e-15)
+        for each in scales:
+            setattr(owner, each, read[each])
+            again = read_all(owner, scales)
+            assert again[each] == read[each], "%s set back as %r" % (each, read[each])
+            assert again == pytest.approx(_read_in(scales, whole, each, read[each]), rel=1e-15)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -96,8 +97,12 @@ template <class Get, class Set>
 using Own = In<Get, Set, units::kOwnUnit>;
 
 // The value kept by the property whose getter is `BaseGet`, read in each of
-// `Units`: a value is taken only where every one of them holds what it
-// would read, so that no unit reads a value it cannot hold.
+// `Units`: a value is taken only within the span where every unit holds what
+// it would read, and where that reading, set back in its unit, gives a base
+// the span holds too. At the span's far ends a reading set back may come
+// back a double past the base it was read of (the widest double of points,
+// read in inches and set back, is past every double), so the span stops
+// short of where one does.
 template <class BaseGet, class... Units>
 struct UnitViews {
     using Base = typename TwinGetter<typename BaseGet::type>::value;
@@ -106,8 +111,56 @@ struct UnitViews {
     // `base` as the base keeps it: the nearest whole one, where it is whole.
     static double kept_as(double base) { return kWhole ? std::round(base) : base; }
     static bool holds_all(double base) {
+        static const double lowest = edge(-1), highest = edge(1);
+        const double kept = kept_as(base);
+        return kept >= lowest && kept <= highest;  // never NaN
+    }
+
+private:
+    // Whether every unit holds what it would read of `base`, the base's own
+    // among them.
+    static bool reads_all(double base) {
         return unit_holds<Base>(base) && (unit_holds<typename Units::Value>(kept_as(base) / Units::kPerUnit) && ...);
     }
+    // The base that `Unit`'s reading of `base` gives, set back in `Unit`.
+    template <class Unit>
+    static double set_back(double base) {
+        return kept_as(double(unit_reads<typename Unit::Value>(base / Unit::kPerUnit)) * Unit::kPerUnit);
+    }
+    // The bases in their order, one step apart: the whole numbers, or the
+    // doubles in the order of their bits, below 0 as far as above it.
+    static double at(int64_t step) {
+        if constexpr (kWhole) {
+            return double(step);
+        } else {
+            const int64_t bits = step < 0 ? -step : step;
+            double magnitude;
+            std::memcpy(&magnitude, &bits, sizeof magnitude);
+            return step < 0 ? -magnitude : magnitude;
+        }
+    }
+    // Whether every unit's reading of `base`, set back, comes back no
+    // further from 0 than `base` on its side `side` (1 or -1).
+    static bool comes_back_within(double base, int side) { return ((side * set_back<Units>(base) <= side * base) && ...); }
+    // The widest base on the side of 0 that `side` says: the last that every
+    // unit reads, found by halving (what they read only narrows away from
+    // 0), then stepped back to 0 while a unit's reading of it, set back,
+    // comes back past it (a set back follows its base, so every base short
+    // of the edge then comes back short of it too).
+    static double edge(int side) {
+        int64_t inside = 0, outside = kPastEveryBase;
+        while (outside - inside > 1) {
+            const int64_t middle = inside + (outside - inside) / 2;
+            if (reads_all(at(side * middle))) inside = middle;
+            else outside = middle;
+        }
+        while (inside > 0 && !comes_back_within(at(side * inside), side)) --inside;
+        return at(side * inside);
+    }
+    // A step no base reaches on either side: infinity's bits, or the first
+    // whole number past what a 32-bit base holds.
+    static_assert(!kWhole || sizeof(Base) <= 4, "every whole base is a step short of 2^32");
+    static constexpr int64_t kPastEveryBase = kWhole ? int64_t(1) << 32 : int64_t(0x7FF0000000000000);
 };
 
 // The getter `Get` and setter `Set` of the twin of the property whose getter
