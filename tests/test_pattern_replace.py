@@ -402,12 +402,13 @@ def test_patterns_up_to_the_length_limit_answer_as_dotnet_answers(run, tmp_path)
 
 # ---- a pattern written with its long pieces shared ---------------------------------------
 # A pattern past what the matcher compiles in place has each long piece
-# written once and called where it stands; PAD, which never matches, is past
-# that size (as 619 \b were above), so a pattern and the same with PAD
-# appended take the two roads. Where a piece's call and a backreference
-# stood at one place, the reference once came first: "(a)\w\1" with PAD
-# replaced "aab" and left "aba".
-PAD = "(?:\\b\\B" + "\\b" * 800 + ")?"
+# written once and called where it stands. PAD never matches; written in
+# place, its repeated \b is past that size (as 619 \b were above), so a
+# pattern and the same with PAD appended take the two roads, the second
+# as any pattern too large in place does. Where a piece's call and a
+# backreference stood at one place, the reference once came first:
+# "(a)\w\1" with PAD replaced "aab" and left "aba".
+PAD = "(?:\\b\\B(?:\\b){1000})?"
 SHARED_CELLS = ["aba aab abb bab", "axa aax xaa", "1-1 11- -11 1/1", "1a1 11a a11", "a a aa  a\ta", "aka kka akk KaK",
                 "a-a aa- -a- a--", "ababa k1k1 kk11", "xay yyx ya-ay", "K\u212ak \u00e9a\u00e9"]
 # (.NET's pattern, re's, whether the replace ignores case): a backreference
@@ -424,7 +425,7 @@ REFERENCE_AFTER_A_PIECE = [
 ]
 
 
-@pytest.mark.parametrize("rows", [REFERENCE_AFTER_A_PIECE] + [drawn_patterns(seed, 100) for seed in (1, 2, 3, 4)],
+@pytest.mark.parametrize("rows", [REFERENCE_AFTER_A_PIECE] + [drawn_patterns(seed, 150) for seed in (1, 2, 3, 4)],
                          ids=["a reference after a piece", "seed 1", "seed 2", "seed 3", "seed 4"])
 def test_a_pattern_with_shared_pieces_replaces_what_it_replaces_in_place(velto, book, rows):
     grid = book.worksheets[0].vevad
@@ -439,8 +440,8 @@ def test_a_pattern_with_shared_pieces_replaces_what_it_replaces_in_place(velto, 
     for pattern, in_re, ignore_case in rows:
         in_place, shared = replaced(pattern, ignore_case), replaced(pattern + PAD, ignore_case)
         # re reads ASCII text as .NET does; letters beyond it fold otherwise
-        compiled = re.compile(in_re, re.I if ignore_case else 0)
-        by_re = [replace_as_dotnet(compiled, text, "X") if text.isascii() else mine
+        compiled = in_re and re.compile(in_re, re.I if ignore_case else 0)
+        by_re = [replace_as_dotnet(compiled, text, "X") if compiled and text.isascii() else mine
                  for text, mine in zip(SHARED_CELLS, in_place)]
         if not in_place == shared == by_re:
             wrong.append((pattern, ignore_case, ascii(in_place), ascii(shared), ascii(by_re)))

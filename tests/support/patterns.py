@@ -2,6 +2,7 @@
 their replacements make it."""
 import collections
 import random
+import sys
 
 
 def replace_by_pattern(velto, book, pattern, replacement, case_sensitive=True, whole_cell=False):
@@ -45,8 +46,8 @@ QUANTIFIERS = ["*", "+", "?", "{1,2}", "*?", "+?", "??"]
 
 # One item of a drawn pattern; `before_digit` is a reference's spelling
 # where a digit follows it (\1 then 1 would read as \11), `unit` whether it
-# is one of ONE_UNIT or NO_UNITS.
-Item = collections.namedtuple("Item", "dotnet python before_digit unit")
+# is one of ONE_UNIT or NO_UNITS, `captures` whether it holds a group.
+Item = collections.namedtuple("Item", "dotnet python before_digit unit captures", defaults=[False])
 
 
 class DrawnPattern:
@@ -58,6 +59,7 @@ class DrawnPattern:
         self.draw = draw
         self.unnamed = self.named = 0
         self.closed = []  # a reference to each group closed so far
+        self.repeats_a_capture = False
 
     def alternation(self, depth):
         branches = [self.sequence(depth) for _ in range(self.draw.choice([1, 1, 1, 2]))]
@@ -92,6 +94,7 @@ class DrawnPattern:
         if self.draw.random() >= 0.12:
             return item
         q = self.draw.choice(QUANTIFIERS)
+        self.repeats_a_capture |= item.captures
         return item._replace(dotnet=item.dotnet + q, python=item.python + q,
                              before_digit=item.before_digit and item.before_digit + q)
 
@@ -113,7 +116,9 @@ class DrawnPattern:
         elif kind == "named":
             self.named += 1
             name = "n%d" % self.named
+        held = len(self.closed)
         dotnet, python = self.alternation(depth + 1)
+        captures = kind in ("unnamed", "named") or len(self.closed) > held
         if kind == "unnamed":
             dotnet, python = "(%s)" % dotnet, "(?P<%s>%s)" % (name, python)
             self.closed.append(Item("\\%d" % number, "(?P=%s)" % name, "\\k<%d>" % number, False))
@@ -123,16 +128,21 @@ class DrawnPattern:
         else:
             opening = "(?:" if kind == "plain" else "(?i:"
             dotnet, python = opening + dotnet + ")", opening + python + ")"
-        return self.quantified(Item(dotnet, python, None, False))
+        return self.quantified(Item(dotnet, python, None, False, captures))
 
 
 def drawn_patterns(seed, count):
-    """(.NET's pattern, re's, whether the replace ignores case), `count` of them."""
+    """(.NET's pattern, re's, whether the replace ignores case), `count` of
+    them; re's is None where this interpreter's re reads the pattern
+    otherwise: before 3.11 it kept what a repeated group captured in a
+    repetition it then backtracked out of."""
     draw = random.Random(seed)
     rows = []
     for _ in range(count):
-        dotnet, python = DrawnPattern(draw).alternation(0)
+        pattern = DrawnPattern(draw)
+        dotnet, python = pattern.alternation(0)
         if draw.random() < 0.15:
             dotnet, python = "(?i)" + dotnet, "(?i)" + python
-        rows.append((dotnet, python, draw.random() < 0.15))
+        fair = not pattern.repeats_a_capture or sys.version_info >= (3, 11)
+        rows.append((dotnet, python if fair else None, draw.random() < 0.15))
     return rows
