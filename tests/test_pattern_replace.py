@@ -8,7 +8,7 @@ import re
 
 import pytest
 
-from support.patterns import replace_by_pattern, replaced_cell
+from support.patterns import drawn_patterns, replace_as_dotnet, replace_by_pattern, replaced_cell
 
 SIGMA, FINAL_SIGMA, LONG_S, KELVIN = "\u03c3", "\u03c2", "\u017f", "\u212a"
 
@@ -397,6 +397,54 @@ def test_patterns_up_to_the_length_limit_answer_as_dotnet_answers(run, tmp_path)
     assert done.returncode == 0, done
     out = json.loads(done.lines[-1])
     wrong = {name: (out[name], answer) for name, answer in LONG_PATTERN_ANSWERS.items() if out[name] != answer}
+    assert not wrong, wrong
+
+
+# ---- a pattern written with its long pieces shared ---------------------------------------
+# A pattern past what the matcher compiles in place has each long piece
+# written once and called where it stands. PAD never matches; written in
+# place, its repeated \b is past that size (as 619 \b were above), so a
+# pattern and the same with PAD appended take the two roads, the second
+# as any pattern too large in place does. Where a piece's call and a
+# backreference stood at one place, the reference once came first:
+# "(a)\w\1" with PAD replaced "aab" and left "aba".
+PAD = "(?:\\b\\B(?:\\b){1000})?"
+SHARED_CELLS = ["aba aab abb bab", "axa aax xaa", "1-1 11- -11 1/1", "1a1 11a a11", "a a aa  a\ta", "aka kka akk KaK",
+                "a-a aa- -a- a--", "ababa k1k1 kk11", "xay yyx ya-ay", "K\u212ak \u00e9a\u00e9"]
+# (.NET's pattern, re's, whether the replace ignores case): a backreference
+# right after each kind of long piece
+REFERENCE_AFTER_A_PIECE = [
+    (r"(a)\w\1", r"(a)\w\1", False),
+    (r"(a)[xy]\1", r"(a)[xy]\1", False),
+    (r"(\d)[-/]\1", r"(\d)[-/]\1", False),
+    (r"(?<n>a)\s\k<n>", r"(?P<n>a)\s(?P=n)", False),
+    (r"(a)\b\1", r"(a)\b\1", False),
+    (r"(?i)(a)k\1", r"(?i)(a)k\1", False),
+    (r"(a)k\1", r"(a)k\1", True),
+    (r"(\w)\w\1\w\1", r"(\w)\w\1\w\1", False),
+]
+
+
+@pytest.mark.parametrize("rows", [REFERENCE_AFTER_A_PIECE] + [drawn_patterns(seed, 150) for seed in (1, 2, 3, 4)],
+                         ids=["a reference after a piece", "seed 1", "seed 2", "seed 3", "seed 4"])
+def test_a_pattern_with_shared_pieces_replaces_what_it_replaces_in_place(velto, book, rows):
+    grid = book.worksheets[0].vevad
+
+    def replaced(pattern, ignore_case):
+        for row, text in enumerate(SHARED_CELLS):
+            grid.get(row, 0).put_value(text)
+        replace_by_pattern(velto, book, pattern, "X", case_sensitive=not ignore_case)
+        return [grid.get(row, 0).value for row in range(len(SHARED_CELLS))]
+
+    wrong = []
+    for pattern, in_re, ignore_case in rows:
+        in_place, shared = replaced(pattern, ignore_case), replaced(pattern + PAD, ignore_case)
+        # re reads ASCII text as .NET does; letters beyond it fold otherwise
+        compiled = in_re and re.compile(in_re, re.I if ignore_case else 0)
+        by_re = [replace_as_dotnet(compiled, text, "X") if compiled and text.isascii() else mine
+                 for text, mine in zip(SHARED_CELLS, in_place)]
+        if not in_place == shared == by_re:
+            wrong.append((pattern, ignore_case, ascii(in_place), ascii(shared), ascii(by_re)))
     assert not wrong, wrong
 
 

@@ -138,6 +138,7 @@ struct ClassMember {
 // A backreference, written once every group is numbered.
 struct Reference {
     size_t out_at;
+    size_t calls_before;  // the shared pieces' calls written before it, which stand at its offset too
     std::string name;  // empty: by number
     size_t number;
     bool ignore_case;
@@ -510,7 +511,7 @@ private:
 
     void reference(std::string name, size_t number, bool escape) {
         high_written_at_ = std::u16string::npos;
-        refs_.push_back({out_.size(), std::move(name), number, options_.ignore_case, escape});
+        refs_.push_back({out_.size(), calls_.size(), std::move(name), number, options_.ignore_case, escape});
         last_ = Last::kAtom;
     }
     size_t read_number() {
@@ -680,13 +681,15 @@ private:
     }
 
     // The calls of shared pieces and the backreferences, each a piece too
-    // once every group is numbered, in the order they stand.
+    // once every group is numbered, in the order they were read. A call
+    // writes nothing where it stands, so a call and the reference after it
+    // share an offset: only the order they were written in parts them.
     std::vector<Call> pieces_used(PatternSyntax& syntax) {
         std::vector<Call> uses;
         uses.reserve(refs_.size() + calls_.size());
         size_t call = 0;
         for (const Reference& ref : refs_) {
-            for (; call < calls_.size() && calls_[call].out_at < ref.out_at; ++call) uses.push_back(calls_[call]);
+            for (; call < ref.calls_before; ++call) uses.push_back(calls_[call]);
             std::u16string text;
             append_ascii(text, reference_text(syntax, ref));
             uses.push_back({ref.out_at, piece_number(text)});
