@@ -238,7 +238,8 @@ std::unique_ptr<PickedLinks> pick_link_list(const engine::Vevad& grid, AreaPick&
     return out;
 }
 
-// The copy of a sheet takes copies of its notes and links in place of its own.
+// The copy of a sheet takes copies of its notes and links in place of its
+// own, its replies' authors listed in the copy's workbook.
 void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
     auto same = [](const auto& place) { return std::optional(place); };
@@ -247,6 +248,7 @@ void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet&
     drop_notes(copy.vevad());
     notes->place_on(copy);
     links->place_on(copy);
+    list_reply_authors(copy);
 }
 
 // A copy of cells: the notes and links inside its source come along to the

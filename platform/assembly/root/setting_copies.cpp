@@ -1,6 +1,6 @@
-// A copied sheet or workbook takes the settings its object keeps (a zoom, a
-// tab colour, a code name, a page setup, an author) and the objects they
-// hold, as copies of its own.
+// A copied sheet or workbook takes the settings its object and its grid's
+// keep (a zoom, a tab colour, a code name, a page setup, an author, the
+// grid's memory setting) and the objects they hold, as copies of its own.
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,14 +17,18 @@ using namespace standin;
 namespace {
 
 // A source no object ever stood for kept nothing: the copy's settings go
-// back to their defaults.
+// back to their defaults. The grid keeps settings of its own (how a reader
+// keeps its cells, its OpenDocument fields), which go along the same way.
 void copy_sheet_settings(const engine::Worksheet& source, const engine::Worksheet& copy) {
     const uint64_t from = kept_sheet_identity(source.vevad());
-    const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad());
-    if (!to) return;
-    std::vector<std::string> apart = sheet_collection_properties(source);
-    for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
-    copy_all_properties(from, to, apart);
+    if (const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad())) {
+        std::vector<std::string> apart = sheet_collection_properties(source);
+        for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
+        copy_all_properties(from, to, apart);
+    }
+    const uint64_t grid_from = kept_grid_identity(source);
+    if (const uint64_t grid_to = grid_from ? placed_grid_identity(copy) : kept_grid_identity(copy))
+        copy_all_properties(grid_from, grid_to);
 }
 
 // The settings of the workbook, and those of its sheet list.
