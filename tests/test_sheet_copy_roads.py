@@ -152,6 +152,14 @@ def test_a_copy_and_its_source_change_apart(velto, book, road):
     assert [f.custom_format for f in copy.vevad.ods_cell_fields] == ["d/m"] and copy.vevad.multi_thread_reading
 
 
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copied_reply_names_an_author_its_workbook_lists(velto, book, road):
+    _reply(book.worksheets[0])
+    copy = copied(velto, book, road)
+    listed = list(copy.workbook.worksheets.threaded_comment_authors)
+    assert [listed.index(t.author) for c in copy.comments for t in c.threaded_comments] == [0, 0]
+
+
 # The roads into a workbook that lists authors of its own.
 INTO_A_LISTING_BOOK = {road: ROADS[road][1] for road in ("into another workbook", "into another workbook with options",
                                                           "Workbook.combine")}

@@ -10,6 +10,7 @@
 #include "../core/behaviour.h"
 #include "../generic/lists.h"
 #include "sheet_collections.h"
+#include "sheet_notes.h"
 #include "kept_references.h"
 
 using namespace standin;
@@ -31,10 +32,13 @@ void copy_sheet_settings(const engine::Worksheet& source, const engine::Workshee
         copy_all_properties(grid_from, grid_to);
 }
 
-// The settings of the workbook, and those of its sheet list.
+// The settings of the workbook, and those of its sheet list. The copied
+// list of reply authors replaces the one the copied sheets' replies were
+// given theirs from, so they take them from it again.
 void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
     copy_all_properties(book_identity(source), book_identity(copy));
     copy_all_properties(sheet_list_identity(source), sheet_list_identity(copy));
+    for (int32_t i = 0; i < copy->worksheets().count(); ++i) notes::list_reply_authors(*copy->worksheets().get(i));
 }
 
 struct Copiers {
