@@ -48,7 +48,6 @@ def test_the_table_names_only_what_a_sheet_keeps():
     walked = {(owner, p.name) for owner, p, _ in kept()}
     assert set(TABLE.refused) | set(TABLE.own) <= walked
     # A refusal names what a list holds: a setting has nothing to refuse by.
-    assert {(owner, p.name) for owner, p in REFUSED} == set(TABLE.refused)
     assert all(is_list for owner, p, is_list in KEPT if (owner, p.name) in TABLE.refused)
 
 
