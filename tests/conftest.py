@@ -59,6 +59,7 @@ WALKS = (
     "test_property_classes.py::test_every_classed_property_does_what_its_class_says",
     "test_property_walks.py",
     "test_refusals.py::test_every_method_without_behaviour_refuses_after_logging",
+    "test_sheet_copy_walk.py",
 )
 _WALKED_FILES = {walk for walk in WALKS if "::" not in walk}
 

@@ -136,6 +136,27 @@ def test_the_list_table_is_checked_against_the_descriptions(tmp_path, rules, mes
     assert result.returncode == 1 and message in result.stderr, result.stderr
 
 
+SHEET = "[H=33333333, N=44444444]\nclass Worksheet\n{\n    string Name { get; set; }\n}\n"
+
+
+@pytest.mark.parametrize("table, message", [
+    ("own Worksheet Name: a reason  # a comment\nrefused Worksheet Name: the names\n", None),
+    ("refused Worksheet Missing: the missing\n", "Worksheet.Missing is no property of a sheet or its grid"),
+    ("own A Name: a reason\n", "A.Name is no property of a sheet or its grid"),
+    ("own Worksheet Name\n", "'own' takes '<type> <property>: <text>'"),
+    ("refused Worksheet: the sheet\n", "'refused' takes '<type> <property>: <text>'"),
+    ("carried Worksheet Name: always\n", "a line starts with 'refused' or 'own'"),
+], ids=["sound", "no property", "no sheet", "no reason", "no property named", "unknown word"])
+def test_the_sheet_copy_table_is_checked_against_the_descriptions(tmp_path, table, message):
+    (tmp_path / "api" / "generic").mkdir(parents=True)
+    (tmp_path / "api" / "generic" / "sheet_copies.tab").write_text(table)
+    result = generate(tmp_path, SHEET + "[H=55555555, N=66666666]\nclass A\n{\n    string Name { get; set; }\n}\n")
+    if message is None:
+        assert result.returncode == 0, result.stderr
+        return
+    assert result.returncode == 1 and message in result.stderr, result.stderr
+
+
 HOLDER = "[H=33333333, N=44444444]\nclass A\n{\n    Mode M { get; set; }\n    int Count { get; set; }\n" \
          "    string Text { get; set; }\n    char Mark { get; set; }\n}\n"
 

@@ -4,7 +4,7 @@ copied refuses the copy before anything changes."""
 import gc
 
 import pytest
-from zorvex import pycanvas
+from zorvex import pycanvas, velto
 
 from support.refcounts import steady
 
@@ -17,6 +17,13 @@ ROADS = {
     "into another workbook": (lambda v, book: v.Workbook(), lambda book, into: _copied_onto(into.worksheets[0], book)),
     "Workbook.copy": (lambda v, book: v.Workbook(), lambda book, into: (into.copy(book), into.worksheets[0])[1]),
     "Workbook.combine": (lambda v, book: v.Workbook(), lambda book, into: (into.combine(book), into.worksheets[1])[1]),
+    # The overloads that take copy options, every switch off.
+    "Worksheet.copy with options": (lambda v, book: _with_target(book),
+                                    lambda book, into: _copied_onto(into.worksheets[1], book, _options())),
+    "into another workbook with options": (lambda v, book: v.Workbook(),
+                                           lambda book, into: _copied_onto(into.worksheets[0], book, _options())),
+    "Workbook.copy with options": (lambda v, book: v.Workbook(),
+                                   lambda book, into: (into.copy(book, _options()), into.worksheets[0])[1]),
 }
 
 
@@ -30,9 +37,13 @@ def _with_target(book):
     return book
 
 
-def _copied_onto(target, book):
-    target.copy(book.worksheets[0])
+def _copied_onto(target, book, *options):
+    target.copy(book.worksheets[0], *options)
     return target
+
+
+def _options():
+    return velto.CopyOptions()
 
 
 def area(v, *corners):
@@ -63,7 +74,27 @@ FAMILIES = {
     "cell watches": (lambda v, s: s.cell_watches.add(1, 2), lambda s: [w.cell_name for w in s.cell_watches]),
     "scenarios": (lambda v, s: s.scenarios.add("Best"), lambda s: [x.name for x in s.scenarios]),
     "edit ranges": (lambda v, s: s.allow_edit_ranges.add("r", 0, 0, 1, 1), lambda s: [r.name for r in s.allow_edit_ranges]),
+    "OpenDocument fields": (lambda v, s: s.vevad.ods_cell_fields.add(2, 1, v.ods.OdsCellFieldType.DATE, "yyyy-mm-dd"),
+                            lambda s: [(f.row, f.column, f.field_type, f.custom_format) for f in s.vevad.ods_cell_fields]),
+    "grid settings": (lambda v, s: _grid_settings(v, s.vevad),
+                      lambda s: (s.vevad.memory_setting, s.vevad.preserve_string, s.vevad.multi_thread_reading)),
+    # A reply's author is listed in the workbook the copy stands in, once.
+    "reply authors": (lambda v, s: _reply(s), lambda s: (
+        [(t.notes, t.author.name, t.author.user_id) for c in s.comments for t in c.threaded_comments],
+        [a.name for a in s.workbook.worksheets.threaded_comment_authors])),
 }
+
+
+def _grid_settings(v, grid):
+    grid.memory_setting = v.MemorySetting.MEMORY_PREFERENCE
+    grid.preserve_string = grid.multi_thread_reading = True
+
+
+def _reply(sheet):
+    authors = sheet.workbook.worksheets.threaded_comment_authors
+    ann = authors[authors.add("Ann", "ann@example", "AD")]
+    sheet.comments.add_threaded_comment("E5", "first", ann)
+    sheet.comments.add_threaded_comment("E5", "second", ann)
 
 
 def _format(v, sheet):
@@ -110,10 +141,46 @@ def test_a_copy_and_its_source_change_apart(velto, book, road):
     copy.charts[0].n_series[0].values = "Z1:Z2"
     copy.conditional_formattings[0].add_area(area(velto, 9, 9, 9, 9))
     copy.sparkline_groups.clear()
+    copy.vevad.ods_cell_fields[0].custom_format = "d/m"
+    copy.vevad.memory_setting, copy.vevad.preserve_string = velto.MemorySetting.NORMAL, False
     assert read(source) == before
     source.scenarios.add("Worst")
     source.charts[0].n_series.add("B1:B3", True)
+    source.vevad.ods_cell_fields.add(0, 0, velto.ods.OdsCellFieldType.TITLE, "@")
+    source.vevad.multi_thread_reading = False
     assert [x.name for x in copy.scenarios] == ["Best"] and len(copy.charts[0].n_series) == 1
+    assert [f.custom_format for f in copy.vevad.ods_cell_fields] == ["d/m"] and copy.vevad.multi_thread_reading
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copied_reply_names_an_author_its_workbook_lists(velto, book, road):
+    _reply(book.worksheets[0])
+    copy = copied(velto, book, road)
+    listed = list(copy.workbook.worksheets.threaded_comment_authors)
+    assert [listed.index(t.author) for c in copy.comments for t in c.threaded_comments] == [0, 0]
+
+
+# The roads into a workbook that lists authors of its own.
+INTO_A_LISTING_BOOK = {road: ROADS[road][1] for road in ("into another workbook", "into another workbook with options",
+                                                          "Workbook.combine")}
+
+
+@pytest.mark.parametrize("road", list(INTO_A_LISTING_BOOK), ids=list(INTO_A_LISTING_BOOK))
+def test_a_copied_reply_names_the_author_its_target_lists_under_that_name(velto, book, road):
+    source = book.worksheets[0]
+    _reply(source)
+    bo = book.worksheets.threaded_comment_authors[book.worksheets.threaded_comment_authors.add("Bo", None, None)]
+    source.comments.add_threaded_comment("A1", "third", bo)
+    target = velto.Workbook()
+    listed = target.worksheets.threaded_comment_authors
+    listed.add("Cy", None, None)
+    listed.add("Ann", "ann@target", None)
+    copy = INTO_A_LISTING_BOOK[road](book, target)
+    assert [(a.name, a.user_id) for a in listed] == [("Cy", None), ("Ann", "ann@target"), ("Bo", None)]
+    replies = [t for c in copy.comments for t in c.threaded_comments]
+    assert [(t.notes, t.author) for t in replies] == [("first", listed[1]), ("second", listed[1]), ("third", listed[2])]
+    listed[2].name = "Bob"  # the target's own author, apart from the source's
+    assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bo"]
 
 
 # References a family keeps, to the source sheet and to another: (set, read).
@@ -160,7 +227,9 @@ def test_references_to_the_source_sheet_name_the_copy(velto, book, family, to, e
 # The copy's own name on each road, as its formulas write it; None where
 # the copy has its source's name, and its formulas stay as they were.
 COPY_NAMED = {"add_copy": "'Sheet1 (2)'", "add_copy by name": "'Sheet1 (2)'", "Worksheet.copy": "Target",
-              "into another workbook": None, "Workbook.copy": None, "Workbook.combine": "'Sheet1 (2)'"}
+              "into another workbook": None, "Workbook.copy": None, "Workbook.combine": "'Sheet1 (2)'",
+              "Worksheet.copy with options": "Target", "into another workbook with options": None,
+              "Workbook.copy with options": None}
 COPIED_FORMULA = '=SUM(Sheet1!B1:B3)+sheet1!C1+B4&"Sheet1!B1"'
 
 

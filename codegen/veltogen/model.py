@@ -5,7 +5,7 @@ import glob
 import os
 import re
 
-from . import casts, defaults, elements, kinds, list_rules, modelled, properties
+from . import casts, defaults, elements, kinds, list_rules, modelled, properties, sheet_copies
 from .errors import DescriptionError
 from .naming import snake
 from .parser import parse_file
@@ -382,6 +382,7 @@ def load(api_root):
     defaults.attach(api, defaults.load(api_root))
     list_rules.attach(api, list_rules.load(api_root))
     properties.attach(api, properties.load(api_root))
+    sheet_copies.attach(api, sheet_copies.load(api_root))
     return api
 
 

@@ -27,7 +27,7 @@ SheetObject::SheetObject(BookPtr b, engine::WorksheetPtr s)
 }
 VevadObject::VevadObject(BookPtr b, engine::WorksheetPtr s)
     : EngineObject(api::Vevad::name, std::move(b)), sheet(std::move(s)) {
-    id = lasting_identity(sheet, 4, id, sheet_identity(sheet, &book));
+    id = grid_identity(sheet, book, id);
 }
 CellObject::CellObject(BookPtr b, engine::Cell c) : EngineObject(api::Cell::name, std::move(b)), cell(std::move(c)) {}
 RangeObject::RangeObject(BookPtr b, engine::Range r)

@@ -64,6 +64,7 @@ namespace {
 
 constexpr int kBookKind = 1;
 constexpr int kSheetKind = 3;
+constexpr int kGridKind = 4;
 
 // The workbook goes: its identity is taken out of the places (a workbook
 // made later may have its address) and released with all that is tied to it.
@@ -101,7 +102,7 @@ void place_gone(const void* place) {
 void forget_place_identities(const void* place) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
-    for (int kind : {2, kSheetKind, 4}) l.ids.erase({place, kind});
+    for (int kind : {2, kSheetKind, kGridKind}) l.ids.erase({place, kind});
     if (auto grid = l.grid_of_sheet.find(place); grid != l.grid_of_sheet.end()) {
         l.sheet_of_grid.erase(grid->second);
         l.grid_of_sheet.erase(grid);
@@ -190,6 +191,23 @@ uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh) {
 uint64_t placed_sheet_identity(const engine::Worksheet& sheet) {
     const BookPtr owner = placed_book(sheet.workbook());
     return owner ? sheet_identity(std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this()), &owner) : 0;
+}
+
+uint64_t grid_identity(const engine::WorksheetPtr& sheet, const BookPtr& book, uint64_t fresh) {
+    return lasting_identity(sheet, kGridKind, fresh, sheet_identity(sheet, &book));
+}
+
+uint64_t kept_grid_identity(const engine::Worksheet& sheet) {
+    Lasting& l = lasting();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    const auto found = l.ids.find({&sheet, kGridKind});
+    // An entry of an earlier sheet at the same address keeps nothing of this one.
+    return found != l.ids.end() && found->second.first.lock().get() == &sheet ? found->second.second : 0;
+}
+
+uint64_t placed_grid_identity(const engine::Worksheet& sheet) {
+    const BookPtr owner = placed_book(sheet.workbook());
+    return owner ? grid_identity(std::const_pointer_cast<engine::Worksheet>(sheet.shared_from_this()), owner) : 0;
 }
 
 uint64_t book_identity(const BookPtr& book, uint64_t fresh) {

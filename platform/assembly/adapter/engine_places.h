@@ -55,6 +55,14 @@ uint64_t placed_sheet_identity(const engine::Worksheet& sheet);
 // while no object stood for the sheet (and so nothing is kept on it).
 uint64_t kept_sheet_identity(const engine::Vevad& grid);
 
+// The identity of a sheet's grid, tied to the sheet's. The kept one is 0
+// while no object stood for the grid (and so nothing is kept on it); the
+// placed one is made now for a sheet of a workbook that objects stand for,
+// and is 0 for any other.
+uint64_t grid_identity(const engine::WorksheetPtr& sheet, const BookPtr& book, uint64_t fresh = 0);
+uint64_t kept_grid_identity(const engine::Worksheet& sheet);
+uint64_t placed_grid_identity(const engine::Worksheet& sheet);
+
 // What a behaviour keeps beside engine sheets and workbooks by their address
 // (their collections' identities, their charts, their styles): `forget` lets
 // go of what it keeps for one as the sheet or workbook goes, `count` tells

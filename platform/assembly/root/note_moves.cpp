@@ -191,17 +191,20 @@ public:
         });
     }
 };
-class PickedLinks : public PickedCopies<engine::CellArea> {
+// A link put into a sheet's list by the list's own members, not by an add,
+// stands on no cells: only a copy of the whole sheet takes it, placed on
+// none.
+class PickedLinks : public PickedCopies<std::optional<engine::CellArea>> {
 public:
     void place(const CellCopy& copy) override { place_on(copy.target); }
     void place_on(const engine::Worksheet& target) {
         if (empty()) return;
         const uint64_t owner = sheet_collection_id<api::Worksheet::get_Hyperlinks>(sheet_of(target), kLinksType);
         std::unique_ptr<ElementList> to = element_list_of(owner, kLinksType);
-        hand_over([&](uint64_t link, const engine::CellArea& area) {
-            {
+        hand_over([&](uint64_t link, const std::optional<engine::CellArea>& area) {
+            if (area) {
                 std::lock_guard<std::mutex> lock(link_places().mutex);
-                link_places().areas[link] = area;
+                link_places().areas[link] = *area;
                 link_places().owners[link] = owner;
             }
             append(*to, link, kLinkType);
@@ -220,33 +223,39 @@ std::unique_ptr<PickedNotes> pick_note_list(const engine::Vevad& grid, CellPick&
     return out;
 }
 
+// `placeless`: whether the links that stand on no cells come along.
 template <class AreaPick>
-std::unique_ptr<PickedLinks> pick_link_list(const engine::Vevad& grid, AreaPick&& area) {
+std::unique_ptr<PickedLinks> pick_link_list(const engine::Vevad& grid, AreaPick&& area, bool placeless = false) {
     auto out = std::make_unique<PickedLinks>();
     std::unique_ptr<ElementList> links = kept_links(grid);
     if (!links) return out;
-    std::vector<std::pair<uint64_t, engine::CellArea>> picked;
+    std::vector<std::pair<uint64_t, std::optional<engine::CellArea>>> picked;
     {
         std::lock_guard<std::mutex> lock(link_places().mutex);
         for (uint64_t id : identities(*links)) {
             auto found = id ? link_places().areas.find(id) : link_places().areas.end();
-            if (found != link_places().areas.end())
+            if (found != link_places().areas.end()) {
                 if (auto to = area(found->second)) picked.emplace_back(id, *to);
+            } else if (id && placeless) {
+                picked.emplace_back(id, std::nullopt);
+            }
         }
     }
     for (const auto& [id, to] : picked) out->add([id = id] { return copy_tied_state(id); }, to);  // outside the lock
     return out;
 }
 
-// The copy of a sheet takes copies of its notes and links in place of its own.
+// The copy of a sheet takes copies of its notes and links in place of its
+// own, its replies' authors listed in the copy's workbook.
 void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet& copy) {
     if (&source == &copy) return;
     auto same = [](const auto& place) { return std::optional(place); };
     std::unique_ptr<PickedNotes> notes = pick_note_list(source.vevad(), same);
-    std::unique_ptr<PickedLinks> links = pick_link_list(source.vevad(), same);
+    std::unique_ptr<PickedLinks> links = pick_link_list(source.vevad(), same, true);
     drop_notes(copy.vevad());
     notes->place_on(copy);
     links->place_on(copy);
+    list_reply_authors(copy);
 }
 
 // A copy of cells: the notes and links inside its source come along to the

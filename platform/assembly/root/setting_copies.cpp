@@ -1,6 +1,6 @@
-// A copied sheet or workbook takes the settings its object keeps (a zoom, a
-// tab colour, a code name, a page setup, an author) and the objects they
-// hold, as copies of its own.
+// A copied sheet or workbook takes the settings its object and its grid's
+// keep (a zoom, a tab colour, a code name, a page setup, an author, the
+// grid's memory setting) and the objects they hold, as copies of its own.
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include "../core/behaviour.h"
 #include "../generic/lists.h"
 #include "sheet_collections.h"
+#include "sheet_notes.h"
 #include "kept_references.h"
 
 using namespace standin;
@@ -17,20 +18,27 @@ using namespace standin;
 namespace {
 
 // A source no object ever stood for kept nothing: the copy's settings go
-// back to their defaults.
+// back to their defaults. The grid keeps settings of its own (how a reader
+// keeps its cells, its OpenDocument fields), which go along the same way.
 void copy_sheet_settings(const engine::Worksheet& source, const engine::Worksheet& copy) {
     const uint64_t from = kept_sheet_identity(source.vevad());
-    const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad());
-    if (!to) return;
-    std::vector<std::string> apart = sheet_collection_properties(source);
-    for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
-    copy_all_properties(from, to, apart);
+    if (const uint64_t to = from ? placed_sheet_identity(copy) : kept_sheet_identity(copy.vevad())) {
+        std::vector<std::string> apart = sheet_collection_properties(source);
+        for (std::string& property : sheet_collection_properties(copy)) apart.push_back(std::move(property));
+        copy_all_properties(from, to, apart);
+    }
+    const uint64_t grid_from = kept_grid_identity(source);
+    if (const uint64_t grid_to = grid_from ? placed_grid_identity(copy) : kept_grid_identity(copy))
+        copy_all_properties(grid_from, grid_to);
 }
 
-// The settings of the workbook, and those of its sheet list.
+// The settings of the workbook, and those of its sheet list. The copied
+// list of reply authors replaces the one the copied sheets' replies were
+// given theirs from, so they take them from it again.
 void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
     copy_all_properties(book_identity(source), book_identity(copy));
     copy_all_properties(sheet_list_identity(source), sheet_list_identity(copy));
+    for (int32_t i = 0; i < copy->worksheets().count(); ++i) notes::list_reply_authors(*copy->worksheets().get(i));
 }
 
 struct Copiers {

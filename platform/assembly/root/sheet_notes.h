@@ -66,4 +66,8 @@ inline constexpr PrivateSlot kThreadRow("ThreadRow"), kThreadColumn("ThreadColum
 std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid);
 std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid);
 
+// Lists the authors the sheet's replies name in the author list of its
+// workbook, each reply naming the one listed under its author's name.
+void list_reply_authors(const engine::Worksheet& sheet);
+
 }  // namespace standin::notes
