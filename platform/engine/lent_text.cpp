@@ -19,6 +19,20 @@ void append_utf16(std::u16string& out, const LentText& text) {
     for (size_t at = 0; at < text.size; ++at) engine::append_utf16(out, text[at]);
 }
 
+namespace {
+template <typename Unit> size_t find_unit(const LentText& text, char c, size_t from) {
+    const Unit* units = static_cast<const Unit*>(text.data);
+    return size_t(std::find(units + from, units + text.size, Unit(c)) - units);
+}
+}  // namespace
+
+size_t find(const LentText& text, char c, size_t from) {
+    if (from >= text.size) return text.size;
+    return text.width == 1   ? find_unit<uint8_t>(text, c, from)
+           : text.width == 2 ? find_unit<uint16_t>(text, c, from)
+                             : find_unit<uint32_t>(text, c, from);
+}
+
 std::string utf8_of(const LentText& text) {
     // One byte a unit holds no surrogate: each is its character, so a long
     // text (a JSON text) is copied by runs, not decoded unit by unit.

@@ -34,6 +34,9 @@ int64_t utf16_length(const LentText& text, int64_t most = INT64_MAX - 1);
 
 void append_utf16(std::u16string& out, const LentText& text);
 
+// Where the first `c` lies at or after `from`; the text's size where none does.
+size_t find(const LentText& text, char c, size_t from);
+
 // As the engine keeps text (utf8_text.h): two halves of a pair given apart
 // joined into their character, a lone half kept as itself.
 std::string utf8_of(const LentText& text);

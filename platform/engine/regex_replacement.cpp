@@ -1,5 +1,6 @@
 #include "regex_replacement.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -70,8 +71,9 @@ RegexReplacement::RegexReplacement(const LentText& text, size_t groups, const Gr
     const size_t size = text_.size;
     for (size_t at = 0; at < size;) {
         if (text_[at] != '$' || at + 1 == size) {
-            add_text(at, at + 1);
-            ++at;
+            const size_t to = std::max(find(text_, '$', at), at + 1);
+            add_text(at, to);
+            at = to;
             continue;
         }
         if (text_[at + 1] == '$') {
