@@ -458,8 +458,9 @@ def test_a_huge_pattern_is_refused_in_memory_of_the_limit_not_of_its_length(run)
 # A text of 100 Mi units far past its limit, in a child whose call log
 # (which keeps every argument whole) is off: a pattern was once made UTF-8
 # whole before it was counted, a replacement held in four forms before the
-# new text was refused. What the child grows past the text it holds is
-# what the refusal cost.
+# new text was refused, and each `${` of one sought its brace to the end.
+# What the child grows past the text it holds is what the refusal cost;
+# the time-out only ends a read without end.
 FAR_PAST_ITS_LIMIT = """
 import json, resource
 import zorvex.velto as velto
@@ -479,13 +480,14 @@ grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
 print(json.dumps([refusal, grown * 1024, cell.value]))
 """
 HUNDRED_MI = 100 * 2 ** 20
-PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d." % (
-    HUNDRED_MI + 1)
+PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
 FAR_PAST = {
     # (the key and the new text as the child writes them, whether the key is a pattern, the refusal)
     "pattern": ('"\\u4e00" * %d' % HUNDRED_MI, '"X"', True, "Proxy error(System.ArgumentException): " + TOO_LONG),
-    "replacement": ('"a"', '"b" * %d' % HUNDRED_MI, True, PAST_THE_CAP),
-    "plain replacement": ('"a"', '"b" * %d' % HUNDRED_MI, False, PAST_THE_CAP),
+    "replacement": ('"a"', '"b" * %d' % HUNDRED_MI, True, PAST_THE_CAP % (HUNDRED_MI + 1)),
+    "plain replacement": ('"a"', '"b" * %d' % HUNDRED_MI, False, PAST_THE_CAP % (HUNDRED_MI + 1)),
+    # two million `${` once took minutes to read
+    "replacement of many ${": ('"a"', '"${" * %d + "}"' % 2 ** 21, True, PAST_THE_CAP % (2 ** 22 + 2)),
 }
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory
 
