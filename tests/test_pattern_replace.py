@@ -410,7 +410,7 @@ AT_THE_LIMIT = {"pairs": "\U0001F600" * 4096, "three-byte letters": "\u20ac" * 8
 PAST_THE_LIMIT = dict({name: pattern + "a" for name, pattern in AT_THE_LIMIT.items()}, **{"50,000 \\b": r"\b" * 50000})
 
 
-@pytest.mark.parametrize("pattern", PAST_THE_LIMIT.values(), ids=PAST_THE_LIMIT.keys())
+@pytest.mark.parametrize("pattern", list(PAST_THE_LIMIT.values()), ids=list(PAST_THE_LIMIT))
 def test_a_pattern_past_the_length_limit_is_refused_by_its_length(velto, kept, pattern):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
@@ -419,7 +419,7 @@ def test_a_pattern_past_the_length_limit_is_refused_by_its_length(velto, kept, p
     assert texts_of(grid, len(texts)) == texts
 
 
-@pytest.mark.parametrize("pattern", AT_THE_LIMIT.values(), ids=AT_THE_LIMIT.keys())
+@pytest.mark.parametrize("pattern", list(AT_THE_LIMIT.values()), ids=list(AT_THE_LIMIT))
 def test_a_pattern_at_the_length_limit_is_taken(velto, book, pattern):
     cell, count = replaced_cell(velto, book, pattern, "X", pattern + "!")
     assert (count, ascii(cell.value)) == (1, ascii("X!"))
@@ -492,7 +492,7 @@ FAR_PAST = {
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory
 
 
-@pytest.mark.parametrize("key, new_text, regex, expected", FAR_PAST.values(), ids=FAR_PAST.keys())
+@pytest.mark.parametrize("key, new_text, regex, expected", list(FAR_PAST.values()), ids=list(FAR_PAST))
 def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, new_text, regex, expected):
     done = run(FAR_PAST_ITS_LIMIT % {"key": key, "new_text": new_text, "regex": regex}, env={"ZVX_STANDIN_CALL_LOG": "0"},
                timeout=60)

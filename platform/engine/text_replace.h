@@ -32,8 +32,6 @@ struct ReplaceRule {
 class TextReplacer {
 public:
     TextReplacer(const LentText& key, const LentText& replacement, const ReplaceRule& rule);
-    TextReplacer(const TextReplacer&) = delete;
-    TextReplacer& operator=(const TextReplacer&) = delete;
     // The text with the key replaced, nothing where the key does not match.
     // A new text of more than `most_units` UTF-16 units is not built past
     // them: a TextPastCap (capped_text.h) tells its length.
