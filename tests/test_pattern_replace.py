@@ -449,21 +449,25 @@ def test_a_pattern_with_shared_pieces_replaces_what_it_replaces_in_place(velto, 
 
 
 # Counted in UTF-16 units, not characters or bytes: 4,096 pairs are at the
-# limit, a letter after them past it, as three-byte letters are.
-PAST_THE_LIMIT = ["a" * 8193, "\U0001F600" * 4096 + "a", "\u20ac" * 8193, r"\b" * 50000]
+# limit, a letter after them past it, as three-byte letters are; so are
+# pairs given as their two halves, alone or among whole pairs.
+TOO_LONG = "A pattern holds at most 8192 characters, which the stand-in's patterns read; the pattern has more."
+HALVES = "\ud83d\ude00"
+AT_THE_LIMIT = {"pairs": "\U0001F600" * 4096, "three-byte letters": "\u20ac" * 8192, "letters": "a" * 8192,
+                "halves": HALVES * 4096, "pairs and halves": "\U0001F600" * 2048 + HALVES * 2048}
+PAST_THE_LIMIT = dict({name: pattern + "a" for name, pattern in AT_THE_LIMIT.items()}, **{"50,000 \\b": r"\b" * 50000})
 
 
-@pytest.mark.parametrize("pattern", PAST_THE_LIMIT, ids=["letters", "pairs", "three-byte letters", "50,000 \\b"])
+@pytest.mark.parametrize("pattern", list(PAST_THE_LIMIT.values()), ids=list(PAST_THE_LIMIT))
 def test_a_pattern_past_the_length_limit_is_refused_by_its_length(velto, kept, pattern):
     book, grid, texts = kept
     with pytest.raises(RuntimeError) as raised:
         replace_by_pattern(velto, book, pattern, "X")
-    assert str(raised.value) == ("Proxy error(System.ArgumentException): A pattern holds at most 8192 characters, "
-                                 "which the stand-in's patterns read; the pattern has more.")
+    assert str(raised.value) == "Proxy error(System.ArgumentException): " + TOO_LONG
     assert texts_of(grid, len(texts)) == texts
 
 
-@pytest.mark.parametrize("pattern", ["\U0001F600" * 4096, "\u20ac" * 8192, "a" * 8192], ids=["pairs", "three-byte letters", "letters"])
+@pytest.mark.parametrize("pattern", list(AT_THE_LIMIT.values()), ids=list(AT_THE_LIMIT))
 def test_a_pattern_at_the_length_limit_is_taken(velto, book, pattern):
     cell, count = replaced_cell(velto, book, pattern, "X", pattern + "!")
     assert (count, ascii(cell.value)) == (1, ascii("X!"))
@@ -494,9 +498,56 @@ def test_a_huge_pattern_is_refused_in_memory_of_the_limit_not_of_its_length(run)
     done = run(HUGE_PATTERN, timeout=120)
     assert done.returncode == 0, done
     refusal, grown, value = json.loads(done.lines[-1])
-    assert refusal.endswith("A pattern holds at most 8192 characters, which the stand-in's patterns read; the pattern has more.")
+    assert refusal.endswith(TOO_LONG)
     assert value == "a b"
     assert grown <= MOST_GROWN, "%d bytes more at the peak to refuse a pattern of 2 MiB" % grown
+
+
+# A text of 100 Mi units far past its limit, in a child whose call log
+# (which keeps every argument whole) is off: a pattern was once made UTF-8
+# whole before it was counted, a replacement held in four forms before the
+# new text was refused, and each `${` of one sought its brace to the end.
+# What the child grows past the text it holds is what the refusal cost;
+# the time-out only ends a read without end.
+FAR_PAST_ITS_LIMIT = """
+import json, resource
+import zorvex.velto as velto
+book = velto.Workbook()
+cell = book.worksheets[0].vevad.get(0, 0)
+cell.put_value("za")
+options = velto.ReplaceOptions()
+options.regex_key = %(regex)r
+key, new_text = %(key)s, %(new_text)s
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+try:
+    book.replace(key, new_text, options)
+    refusal = None
+except RuntimeError as error:
+    refusal = str(error)
+grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
+print(json.dumps([refusal, grown * 1024, cell.value]))
+"""
+HUNDRED_MI = 100 * 2 ** 20
+PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
+FAR_PAST = {
+    # (the key and the new text as the child writes them, whether the key is a pattern, the refusal)
+    "pattern": ('"\\u4e00" * %d' % HUNDRED_MI, '"X"', True, "Proxy error(System.ArgumentException): " + TOO_LONG),
+    "replacement": ('"a"', '"b" * %d' % HUNDRED_MI, True, PAST_THE_CAP % (HUNDRED_MI + 1)),
+    "plain replacement": ('"a"', '"b" * %d' % HUNDRED_MI, False, PAST_THE_CAP % (HUNDRED_MI + 1)),
+    # two million `${` once took minutes to read
+    "replacement of many ${": ('"a"', '"${" * %d + "}"' % 2 ** 21, True, PAST_THE_CAP % (2 ** 22 + 2)),
+}
+MOST_GROWN_FAR = 32 << 20  # bytes of peak memory
+
+
+@pytest.mark.parametrize("key, new_text, regex, expected", list(FAR_PAST.values()), ids=list(FAR_PAST))
+def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, new_text, regex, expected):
+    done = run(FAR_PAST_ITS_LIMIT % {"key": key, "new_text": new_text, "regex": regex}, env={"ZVX_STANDIN_CALL_LOG": "0"},
+               timeout=60)
+    assert done.returncode == 0, done
+    refusal, grown, value = json.loads(done.lines[-1])
+    assert (refusal, value) == (expected, "za")
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to refuse a text of 100 Mi units" % grown
 
 
 def test_a_plain_key_past_the_pattern_limit_is_taken(velto, book):

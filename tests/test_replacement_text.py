@@ -45,6 +45,15 @@ REPLACED = [
     ("[\u00e0-\u00fc]+", "_", "na\u00efve", "na_ve"),
     (".", "[$&]", "a\U0001F600", "[a][\ud83d][\ude00]"),
     ("\ude00", "", "a\U0001F600", "a\ud83d"),
+    # a replacement of two or four bytes a character, and halves given apart
+    ("(?<\u0444>\\d+)", "<${\u0444}>\u20ac", "ab12cd", "ab<12>\u20accd"),
+    ("(?<\u0444>\\d+)", "\U0001F600${\u0444}$$", "ab12cd", "ab\U0001F60012$cd"),
+    (ONE_GROUP, "\ud83d\ude00$1", "ab12cd", "ab\U0001F60012cd"),
+    (ONE_GROUP, "\U0001F600\ud83d$1", "ab12cd", "ab\U0001F600\ud83d12cd"),
+    # a name is what its braces close, however many `${` stand before
+    (r"(?<n>\d+)", "${${n}", "ab12cd", "ab${12cd"),
+    (r"(?<n>\d+)", "${n${n}}", "ab12cd", "ab${n12}cd"),
+    (r"(?<n>\d+)", "${n }${n}", "ab12cd", "ab${n }12cd"),
     # what is no token stays as written
     (ONE_GROUP, "$$1", "ab12cd", "ab$1cd"),
     (ONE_GROUP, "$x$", "ab12cd", "ab$x$cd"),

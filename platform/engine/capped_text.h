@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "lent_text.h"
+
 namespace engine {
 
 // Where a new text passes its cap: the road that knows the text's place
@@ -22,6 +24,12 @@ public:
     void append(std::u16string_view units) {
         length_ += int64_t(units.size());
         if (length_ <= most_) units_.append(units);
+    }
+    // `units`, the text's UTF-16 length, is counted once by a caller that
+    // appends the same text again and again.
+    void append(const LentText& text, int64_t units) {
+        length_ += units;
+        if (length_ <= most_) append_utf16(units_, text);
     }
     bool over() const { return length_ > most_; }
     // TextPastCap once the text has passed its cap.

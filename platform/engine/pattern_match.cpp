@@ -97,12 +97,9 @@ size_t compiled_units(std::u16string_view source) {
     return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
 }
 
-// No character takes more than three bytes a unit, so the bytes of one unit
-// past the limit, and three times as many, tell a pattern past it: a long
-// one costs what the limit does, not what its length would.
-void check_pattern_length(std::string_view pattern) {
-    const size_t most = size_t(limits::kPatternLength.most);
-    if (pattern.size() <= most || utf16_length(pattern.substr(0, 3 * (most + 1))) <= int64_t(most)) return;
+void check_pattern_length(const LentText& pattern) {
+    const int64_t most = limits::kPatternLength.most;
+    if (utf16_length(pattern, most) <= most) return;
     fail(exception_types::kArgument, "A pattern holds at most " + std::to_string(most) +
                                          " characters, which the stand-in's patterns read; the pattern has more.");
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "lent_text.h"
 #include "regex_syntax.h"
 
 namespace engine {
@@ -44,8 +45,9 @@ private:
 size_t compiled_units(std::u16string_view source);
 
 // An ArgumentException for a pattern past the length limit (sheet_limits.h),
-// before any of it is read or copied.
-void check_pattern_length(std::string_view pattern);
+// counted in UTF-16 units where the caller keeps it, before it is copied
+// or read past the limit.
+void check_pattern_length(const LentText& pattern);
 
 // A unit of .NET's \w, or one of the joiners its \b counts with them: what
 // a group's name is made of, and an escape may not stand before.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "capped_text.h"
+#include "lent_text.h"
 #include "pattern_match.h"
 
 namespace engine {
@@ -27,8 +28,10 @@ class RegexReplacement {
 public:
     // `groups`: the pattern's capture groups, `names` each named one's
     // name and number. A group number beyond Int32.MaxValue is an
-    // ArgumentException, as .NET's parser gives.
-    RegexReplacement(const std::string& text, size_t groups, const GroupNames& names);
+    // ArgumentException, as .NET's parser gives. The text is read where it
+    // lies, for as long as the replacement is used: its parts are spans of
+    // it, so that a long one is held once, by its caller.
+    RegexReplacement(const LentText& text, size_t groups, const GroupNames& names);
     // The replacement of the pattern's last match in `input`, appended to `out`.
     void append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const;
 
@@ -37,15 +40,19 @@ private:
     struct Part {
         Kind kind;
         size_t group = 0;
-        std::string text;
-        std::u16string units;  // the text's, once it is read whole
+        size_t from = 0, to = 0;  // the text's units, as held
+        int64_t units = 0;        // their UTF-16 length, once they are read whole
     };
-    static std::optional<Part> token(char c);
+    static std::optional<Part> token(char32_t c);
     // `${name}` from the brace on, where a group has that name.
-    static std::optional<Part> named(const std::string& text, size_t& next, const GroupNames& names);
+    std::optional<Part> named(size_t& next, const GroupNames& names);
+    size_t read_number(size_t& at) const;
     void add(Part part);
+    void add_text(size_t from, size_t to) { add({Kind::kText, 0, from, to}); }
+    LentText text_;
     std::vector<Part> parts_;
     size_t groups_;
+    size_t word_end_ = 0;  // where the run of word units last read for a name ends
 };
 
 }  // namespace engine

@@ -15,18 +15,22 @@ namespace {
 std::string folded(std::string_view text) { return upper_case(text); }
 
 // A pattern past its limit is refused before anything is made of it.
-const std::string& checked_key(const std::string& key, const ReplaceRule& rule) {
+std::string checked_key(const LentText& key, const ReplaceRule& rule) {
     if (rule.regex) check_pattern_length(key);
-    return key;
+    return utf8_of(key);
 }
 
 }  // namespace
 
-TextReplacer::TextReplacer(const std::string& key, std::string replacement, const ReplaceRule& rule)
-    : key_(checked_key(key, rule)), folded_key_(folded(key)), replacement_(std::move(replacement)), rule_(rule) {
-    if (key.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+TextReplacer::TextReplacer(const LentText& key, const LentText& replacement, const ReplaceRule& rule)
+    : rule_(rule),
+      key_(checked_key(key, rule)),
+      folded_key_(folded(key_)),
+      replacement_(replacement),
+      replacement_length_(utf16_length(replacement)) {
+    if (key_.empty()) fail(exception_types::kArgument, "The text to replace is empty");
     if (!rule.regex) return;
-    pattern_ = std::make_unique<CompiledPattern>(text_units(key), !rule.case_sensitive, key);
+    pattern_ = std::make_unique<CompiledPattern>(text_units(key_), !rule.case_sensitive, key_);
     const PatternSyntax& syntax = pattern_->syntax();
     format_.emplace(replacement_, syntax.groups.size() - 1, syntax.names);
 }
@@ -98,13 +102,13 @@ std::optional<std::string> TextReplacer::replaced_key(const std::string& text, i
     CappedUnits out(most_units);
     if (rule_.whole_cell) {
         if (seen != key_units_) return std::nullopt;
-        out.append(replacement_units_);
+        out.append(replacement_, replacement_length_);
     } else {
         size_t at = seen.find(key_units_), from = 0;
         if (at == std::u16string::npos) return std::nullopt;
         for (; at != std::u16string::npos; from = at + key_units_.size(), at = seen.find(key_units_, from)) {
             out.append(kept.substr(from, at - from));
-            out.append(replacement_units_);
+            out.append(replacement_, replacement_length_);
         }
         out.append(kept.substr(from));
     }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "lent_text.h"
 #include "regex_replacement.h"
 #include "utf8_text.h"
 
@@ -23,10 +24,14 @@ struct ReplaceRule {
 // A key made ready once for every cell; an ArgumentException for an empty
 // key or a regular expression that does not compile. A plain key (no
 // `regex`) is found among the text's UTF-16 units, as a pattern of the same
-// characters is: a lone half of a pair finds that half.
+// characters is: a lone half of a pair finds that half. Key and replacement
+// are read where their caller keeps them, the replacement for as long as
+// the replacer is used: a pattern past its limit is refused before it is
+// copied, and a long replacement is never copied whole, only as much of it
+// as fits within a new text's cap.
 class TextReplacer {
 public:
-    TextReplacer(const std::string& key, std::string replacement, const ReplaceRule& rule);
+    TextReplacer(const LentText& key, const LentText& replacement, const ReplaceRule& rule);
     // The text with the key replaced, nothing where the key does not match.
     // A new text of more than `most_units` UTF-16 units is not built past
     // them: a TextPastCap (capped_text.h) tells its length.
@@ -39,15 +44,16 @@ private:
     bool may_hold_key(const std::string& text) const;
     static std::u16string key_units(const std::string& key, const ReplaceRule& rule);
     static bool holds_half(const std::u16string& units);
-    std::string key_, folded_key_, replacement_;
     ReplaceRule rule_;
+    std::string key_, folded_key_;
+    LentText replacement_;
+    int64_t replacement_length_;  // in UTF-16 units
     std::unique_ptr<CompiledPattern> pattern_;
     std::optional<RegexReplacement> format_;
-    // The plain key (folded where case does not matter) and the replacement
-    // as units, made once from the members above, which come first.
+    // The plain key as units, folded where case does not matter, made once
+    // from the members above, which come first.
     std::u16string key_units_ = key_units(key_, rule_);
     bool key_holds_half_ = holds_half(key_units_);
-    std::u16string replacement_units_ = text_units(replacement_);
 };
 
 }  // namespace engine

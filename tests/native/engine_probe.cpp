@@ -284,7 +284,11 @@ const std::map<std::string, Probe::Command>& Probe::commands() {
              else say(std::to_string(p.book().worksheets().active_sheet_index()) + " " + p.book().worksheets().active_sheet_name());
          }},
         {"combine", [](Probe& p, const Words& w) { p.book().combine(*p.books_.at(arg(w, 1))); }},
-        {"replace", [](Probe& p, const Words& w) { say(std::to_string(p.book().replace(engine::TextReplacer(arg(w, 1), arg(w, 2), {})))); }},
+        {"replace", [](Probe& p, const Words& w) {
+             const std::u16string key = engine::text_units(arg(w, 1)), by = engine::text_units(arg(w, 2));
+             const engine::TextReplacer replacer({key.data(), key.size(), 2}, {by.data(), by.size(), 2}, {});
+             say(std::to_string(p.book().replace(replacer)));
+         }},
         // ---- cells ----
         {"put", [](Probe& p, const Words& w) {
              Cell cell(p.sheet(), arg(w, 1));

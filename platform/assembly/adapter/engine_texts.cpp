@@ -4,13 +4,10 @@
 
 namespace standin {
 
-namespace {
-uint32_t unit_at(const PyStringArg* value, int32_t i) {
-    return value->kind == 1   ? static_cast<const uint8_t*>(value->data)[i]
-           : value->kind == 2 ? static_cast<const uint16_t*>(value->data)[i]
-                              : static_cast<const uint32_t*>(value->data)[i];
+engine::LentText lent(const PyStringArg* value) {
+    if (!value || value->length < 0) return {};
+    return {value->data, size_t(value->length), value->kind};
 }
-}  // namespace
 
 // A lone surrogate, which .NET strings may hold, is kept as the three bytes
 // of its code unit (see engine/utf8_text.h), so that it reads back as itself.
@@ -19,18 +16,7 @@ uint32_t unit_at(const PyStringArg* value, int32_t i) {
 // is written as the same text given in one piece.
 std::optional<std::string> text_of(const PyStringArg* value) {
     if (!value || value->length < 0) return std::nullopt;
-    // One byte a unit holds no surrogate: each is its character, so a long
-    // text (a JSON text) is copied by runs, not decoded unit by unit.
-    if (value->kind == 1)
-        return engine::latin1_to_utf8({static_cast<const char*>(value->data), static_cast<size_t>(value->length)});
-    std::string out;
-    for (int32_t i = 0; i < value->length; ++i) {
-        char32_t c = unit_at(value, i);
-        if (engine::is_high_surrogate(c) && i + 1 < value->length && engine::is_low_surrogate(unit_at(value, i + 1)))
-            c = engine::paired_code_point(c, unit_at(value, ++i));
-        engine::append_utf8(out, c);
-    }
-    return out;
+    return engine::utf8_of(lent(value));
 }
 
 std::string text_of(const std::u16string& units) { return engine::utf16_to_utf8(units); }
@@ -41,8 +27,9 @@ std::string text_of(const std::u16string& units) { return engine::utf16_to_utf8(
 bool require_path(const PyStringArg* value, const char* parameter, std::string& out) {
     if (!require_text(value, parameter, out)) return false;
     out.clear();
-    for (int32_t i = 0; i < value->length; ++i) {
-        const uint32_t c = unit_at(value, i);
+    const engine::LentText units = lent(value);
+    for (size_t i = 0; i < units.size; ++i) {
+        const uint32_t c = units[i];
         if (c >= 0xDC80 && c <= 0xDCFF) {
             out += static_cast<char>(c - 0xDC00);
         } else if (engine::is_surrogate(c)) {
@@ -58,14 +45,16 @@ bool require_path(const PyStringArg* value, const char* parameter, std::string& 
     return true;
 }
 
+bool require_given(const PyStringArg* value, const char* parameter) {
+    if (value && value->length >= 0) return true;
+    std::string message = std::string("Value cannot be null. (Parameter '") + parameter + "')";
+    raise_exception(engine::exception_types::kArgumentNull, message.c_str());
+    return false;
+}
+
 bool require_text(const PyStringArg* value, const char* parameter, std::string& out) {
-    std::optional<std::string> text = text_of(value);
-    if (!text) {
-        std::string message = std::string("Value cannot be null. (Parameter '") + parameter + "')";
-        raise_exception(engine::exception_types::kArgumentNull, message.c_str());
-        return false;
-    }
-    out = std::move(*text);
+    if (!require_given(value, parameter)) return false;
+    out = *text_of(value);
     return true;
 }
 

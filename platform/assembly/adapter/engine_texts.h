@@ -5,16 +5,23 @@
 #include <optional>
 #include <string>
 
+#include "../../engine/lent_text.h"
 #include "../binding/binding.h"
 
 namespace standin {
 
+// A string argument read where the interpreter keeps it, for a call that
+// needs only part of a long one or builds a capped text from it; a null
+// string is an empty text.
+engine::LentText lent(const PyStringArg* value);
 // A string argument as the engine keeps text (UTF-8, lone surrogates kept);
 // nullopt for a null string.
 std::optional<std::string> text_of(const PyStringArg* value);
 // Kept UTF-16 text (a stored string property) as the engine keeps text.
 std::string text_of(const std::u16string& units);
-// The same, raising ArgumentNullException for a null string.
+// False, raising ArgumentNullException, for a null string.
+bool require_given(const PyStringArg* value, const char* parameter);
+// As text_of, raising ArgumentNullException for a null string.
 bool require_text(const PyStringArg* value, const char* parameter, std::string& out);
 // The same for a file name, as the bytes the interpreter would give the system.
 bool require_path(const PyStringArg* value, const char* parameter, std::string& out);

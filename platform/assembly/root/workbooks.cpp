@@ -110,12 +110,12 @@ void save_004(BookObject* object, const VariantArg* stream, ClrHandle options) {
 // ---- replace -------------------------------------------------------------------
 // Text for text in every sheet; a null new text removes the place holder.
 // The engine keeps no typed replacements, so the other overloads stay generic.
+// Both texts are read where the script keeps them: a pattern past its
+// limit, or a replacement past a cell's, costs no copy of itself.
 int32_t replace_text(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value,
                      const engine::ReplaceRule& rule) {
-    std::string old_text;
-    if (!require_text(place_holder, "placeHolder", old_text)) return 0;
-    std::string new_text = text_of(new_value).value_or("");
-    return answer(0, [&] { return object->book->replace(engine::TextReplacer(old_text, new_text, rule)); });
+    if (!require_given(place_holder, "placeHolder")) return 0;
+    return answer(0, [&] { return object->book->replace(engine::TextReplacer(lent(place_holder), lent(new_value), rule)); });
 }
 int32_t replace_000(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value) {
     return replace_text(object, place_holder, new_value, {});

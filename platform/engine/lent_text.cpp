@@ -1,0 +1,50 @@
+#include "lent_text.h"
+
+#include <algorithm>
+
+#include "utf8_text.h"
+
+namespace engine {
+
+int64_t utf16_length(const LentText& text, int64_t most) {
+    if (text.width < 4) return std::min<int64_t>(int64_t(text.size), most + 1);
+    int64_t length = 0;
+    for (size_t at = 0; at < text.size && length <= most; ++at) length += text[at] > 0xFFFF ? 2 : 1;
+    return std::min(length, most + 1);
+}
+
+void append_utf16(std::u16string& out, const LentText& text) {
+    if (text.width == 2) return void(out.append(static_cast<const char16_t*>(text.data), text.size));
+    out.reserve(out.size() + size_t(utf16_length(text)));
+    for (size_t at = 0; at < text.size; ++at) engine::append_utf16(out, text[at]);
+}
+
+namespace {
+template <typename Unit> size_t find_unit(const LentText& text, char c, size_t from) {
+    const Unit* units = static_cast<const Unit*>(text.data);
+    return size_t(std::find(units + from, units + text.size, Unit(c)) - units);
+}
+}  // namespace
+
+size_t find(const LentText& text, char c, size_t from) {
+    if (from >= text.size) return text.size;
+    return text.width == 1   ? find_unit<uint8_t>(text, c, from)
+           : text.width == 2 ? find_unit<uint16_t>(text, c, from)
+                             : find_unit<uint32_t>(text, c, from);
+}
+
+std::string utf8_of(const LentText& text) {
+    // One byte a unit holds no surrogate: each is its character, so a long
+    // text (a JSON text) is copied by runs, not decoded unit by unit.
+    if (text.width == 1) return latin1_to_utf8({static_cast<const char*>(text.data), text.size});
+    std::string out;
+    for (size_t at = 0; at < text.size; ++at) {
+        char32_t c = text[at];
+        if (is_high_surrogate(c) && at + 1 < text.size && is_low_surrogate(text[at + 1]))
+            c = paired_code_point(c, text[++at]);
+        append_utf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace engine
