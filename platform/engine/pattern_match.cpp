@@ -41,13 +41,17 @@ struct CodeFree {
 };
 using Code = std::unique_ptr<pcre2_code, CodeFree>;
 
-// A pattern in the reader's syntax, compiled as every replace's is.
+// A pattern in the reader's syntax, compiled as every replace's is: with a
+// callout before each item, which counts the steps of a whole search
+// (on_callout), since the matcher's own count starts anew at every place
+// a search starts.
 Code compile(std::u16string_view source, int& error) {
     pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
     pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
     PCRE2_SIZE offset;
-    Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP | PCRE2_NEVER_UTF, &error, &offset, compile));
+    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF | PCRE2_AUTO_CALLOUT;
+    Code code(pcre2_compile(units_of(source), source.size(), options, &error, &offset, compile));
     pcre2_compile_context_free(compile);
     return code;
 }
@@ -135,6 +139,8 @@ struct CompiledPattern::Compiled {
     pcre2_jit_stack* stack = nullptr;
     std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
     size_t last_end = 0;                        // where \G stands in the current find
+    uint64_t steps_left = 0;                    // of the current search's budget
+    size_t last_seen = 0;                       // where the search's last callout stood
 
     ~Compiled() {
         pcre2_match_data_free(data);
@@ -150,11 +156,29 @@ struct CompiledPattern::Compiled {
 
 namespace {
 
+// The number the matcher gives the callouts it puts before each item.
+constexpr uint32_t kAutoCallout = 255;
+
+// Each item tried is a step, and so is each unit the matcher passed over
+// since the last: an item repeated alone (a*) scans the rest of the text
+// in what is one item, and would otherwise cost the text's length a step.
+// The search ends, as the matcher's own limit ends a match, once they
+// pass the budget.
+bool spend_step(CompiledPattern::Compiled& compiled, size_t at) {
+    const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
+    compiled.last_seen = at;
+    if (passed >= compiled.steps_left) return false;
+    compiled.steps_left -= passed + 1;
+    return true;
+}
+
 // At \G: it stands only where the last match ended. Before a
 // backreference without regard to case: it matches only where the one
 // fold takes the text for its group's, else the matcher backtracks.
 int on_callout(pcre2_callout_block* block, void* data) {
     auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
+    if (!spend_step(*compiled, block->current_position)) return PCRE2_ERROR_MATCHLIMIT;
+    if (block->callout_string == nullptr && block->callout_number == kAutoCallout) return 0;
     if (block->callout_string == nullptr && block->callout_number == kLastEndCallout)
         return block->current_position == compiled->last_end ? 0 : 1;
     const uint32_t group = uint32_t(std::stoul(std::string(block->callout_string, block->callout_string + block->callout_string_length)));
@@ -212,9 +236,15 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }
     c.data = pcre2_match_data_create_from_pattern(c.code.get(), nullptr);
+    new_search();
 }
 
 CompiledPattern::~CompiledPattern() = default;
+
+void CompiledPattern::new_search() const {
+    compiled_->steps_left = uint64_t(limits::kPatternSteps.most);
+    compiled_->last_seen = 0;
+}
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
 
