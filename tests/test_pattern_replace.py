@@ -356,11 +356,13 @@ def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
 # runaway over a full cell went on for minutes. A runaway is refused here,
 # or answered as .NET answers it; either way the child ends.
 FULL_CELL = "a" * 32767
-RUNAWAYS = [  # (pattern, case_sensitive, .NET's answer: the cells replaced, the text after)
-    ("(?:a|a){0,20}[bc]", True, [0, FULL_CELL]),            # compiled; no match, from every start
-    ("(?:a|a){0,20}[bc]|a", True, [1, "X" * 32767]),        # a match at each unit, each after the runaway
-    ("(?:a|a){0,20}a*[bc]", True, [0, FULL_CELL]),          # each way through scans the rest of the cell
-    (r"(?:(z)\1)?(?:a|a){0,20}[bc]", False, [0, FULL_CELL]),  # a backreference without regard to case: interpreted
+BROKEN_CELL = "a" * 20000 + "-" + "a" * 12766
+RUNAWAYS = [  # (pattern, cell text, case_sensitive, .NET's answer: the cells replaced, the text after)
+    ("(?:a|a){0,20}[bc]", FULL_CELL, True, [0, FULL_CELL]),         # compiled; no match, from every start
+    ("(?:a|a){0,20}[bc]|a", FULL_CELL, True, [1, "X" * 32767]),     # a match at each unit, each after the runaway
+    ("(?:a|a){0,20}a*[bc]", FULL_CELL, True, [0, FULL_CELL]),       # each way through scans the rest of the cell
+    (r"(?:(z)\1)?(?:a|a){0,20}[bc]", FULL_CELL, False, [0, FULL_CELL]),  # a backreference without regard to case: interpreted
+    (r"(?:(z)\1)?(?:a|a){0,12}a{30000}", BROKEN_CELL, False, [0, BROKEN_CELL]),  # each way fails at the hyphen, in place
 ]
 RUNAWAY = REPLACE_IN_CHILD + """
 print(json.dumps(replace(%r, %r, case_sensitive=%r)))
@@ -369,9 +371,10 @@ print(json.dumps(replace(%r, %r, case_sensitive=%r)))
 RUNAWAY_CAP = 30 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
 
 
-@pytest.mark.parametrize("pattern, case_sensitive, answer", RUNAWAYS, ids=["compiled", "each unit", "scans", "interpreted"])
-def test_a_runaway_over_a_full_cell_ends_or_is_refused_unchanged(run, pattern, case_sensitive, answer):
-    done = run(RUNAWAY % (FULL_CELL, pattern, case_sensitive), timeout=RUNAWAY_CAP)
+@pytest.mark.parametrize("pattern, text, case_sensitive, answer", RUNAWAYS,
+                         ids=["compiled", "each unit", "scans", "interpreted", "fails in place"])
+def test_a_runaway_over_a_full_cell_ends_or_is_refused_unchanged(run, pattern, text, case_sensitive, answer):
+    done = run(RUNAWAY % (text, pattern, case_sensitive), timeout=RUNAWAY_CAP)
     assert done.returncode == 0, done
     out = json.loads(done.lines[-1])
     if isinstance(out[0], int):

@@ -141,6 +141,7 @@ struct CompiledPattern::Compiled {
     size_t last_end = 0;                        // where \G stands in the current find
     uint64_t steps_left = 0;                    // of the current search's budget
     size_t last_seen = 0;                       // where the search's last callout stood
+    std::vector<uint32_t> least_units;          // by an item's place in the source: the units it takes at the least
 
     ~Compiled() {
         pcre2_match_data_free(data);
@@ -160,16 +161,37 @@ namespace {
 constexpr uint32_t kAutoCallout = 255;
 
 // Each item tried is a step, and so is each unit the matcher passed over
-// since the last: an item repeated alone (a*) scans the rest of the text
-// in what is one item, and would otherwise cost the text's length a step.
-// The search ends, as the matcher's own limit ends a match, once they
-// pass the budget.
-bool spend_step(CompiledPattern::Compiled& compiled, size_t at) {
+// since the last, and each unit the item takes at the least: an item
+// repeated alone scans the text in what is one step, past it where it
+// matches (a*), or up to where it fails, in place (a{30000}), and would
+// otherwise cost the text's length a step. The search ends, as the
+// matcher's own limit ends a match, once they pass the budget.
+bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block) {
+    const size_t at = block.current_position;
     const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
     compiled.last_seen = at;
-    if (passed >= compiled.steps_left) return false;
-    compiled.steps_left -= passed + 1;
+    const uint64_t steps = 1 + uint64_t(passed) + compiled.least_units[block.pattern_position];
+    if (steps > compiled.steps_left) return false;
+    compiled.steps_left -= steps;
     return true;
+}
+
+bool holds_count(std::u16string_view item) {
+    for (size_t at = item.find(u'{'); at != std::u16string_view::npos; at = item.find(u'{', at + 1))
+        if (at + 1 < item.size() && item[at + 1] >= u'0' && item[at + 1] <= u'9') return true;
+    return false;
+}
+
+// Only a counted repeat takes more than one unit in one item.
+int note_least_units(pcre2_callout_enumerate_block* block, void* data) {
+    auto& compiled = *static_cast<CompiledPattern::Compiled*>(data);
+    const std::u16string_view source = compiled.syntax.source;
+    const std::u16string_view item = source.substr(block->pattern_position, block->next_item_length);
+    if (block->callout_number != kAutoCallout || !holds_count(item)) return 0;
+    int error;
+    const Code alone = compile(item, error);
+    if (alone) pcre2_pattern_info(alone.get(), PCRE2_INFO_MINLENGTH, &compiled.least_units[block->pattern_position]);
+    return 0;
 }
 
 // At \G: it stands only where the last match ended. Before a
@@ -177,7 +199,7 @@ bool spend_step(CompiledPattern::Compiled& compiled, size_t at) {
 // fold takes the text for its group's, else the matcher backtracks.
 int on_callout(pcre2_callout_block* block, void* data) {
     auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
-    if (!spend_step(*compiled, block->current_position)) return PCRE2_ERROR_MATCHLIMIT;
+    if (!spend_steps(*compiled, *block)) return PCRE2_ERROR_MATCHLIMIT;
     if (block->callout_string == nullptr && block->callout_number == kAutoCallout) return 0;
     if (block->callout_string == nullptr && block->callout_number == kLastEndCallout)
         return block->current_position == compiled->last_end ? 0 : 1;
@@ -223,6 +245,8 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
                      "to case whose letters have partners far apart)");
         fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
     }
+    c.least_units.assign(c.syntax.source.size() + 1, 0);
+    pcre2_callout_enumerate(c.code.get(), note_least_units, &c);
     c.context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(c.context, uint32_t(limits::kPatternSteps.most));
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));

@@ -45,9 +45,9 @@ inline constexpr Limit kCellsPerCall{"number of cells one call reads or writes",
 inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // A replace's pattern: its length in UTF-16 units, within which no piece
 // written out in full keeps it from compiling, the groups it may nest, the
-// steps (items the matcher tries) of one search over a text, from every
-// place it starts, and what one match of it may take (pattern_match.h)
-// before it is refused as .NET's time-out refuses.
+// steps of one search over a text, from every place it starts, and what
+// one match of it may take (pattern_match.h) before it is refused as
+// .NET's time-out refuses.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
 inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 10000000};
