@@ -4,6 +4,7 @@ answer. What the stand-in does not read exactly is refused by name before
 any cell changes; no text or pattern crashes or stalls the process, and a
 match whose backtracking has no end is refused as .NET's time-out is."""
 import json
+import os
 import re
 
 import pytest
@@ -348,6 +349,51 @@ def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
         assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
                                   "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
         assert unchanged is True
+
+
+# ---- one budget of steps for a whole search over a cell, in a child ----------------------
+# The matcher counted its steps anew at every place it started, so one
+# runaway over a full cell went on for minutes. A runaway is refused here,
+# or answered as .NET answers it; either way the child ends.
+FULL_CELL = "a" * 32767
+BROKEN_CELL = "a" * 20000 + "-" + "a" * 12766
+RUNAWAYS = [  # (pattern, cell text, case_sensitive, .NET's answer: the cells replaced, the text after)
+    ("(?:a|a){0,20}[bc]", FULL_CELL, True, [0, FULL_CELL]),         # compiled; no match, from every start
+    ("(?:a|a){0,20}[bc]|a", FULL_CELL, True, [1, "X" * 32767]),     # a match at each unit, each after the runaway
+    ("(?:a|a){0,20}a*[bc]", FULL_CELL, True, [0, FULL_CELL]),       # each way through scans the rest of the cell
+    (r"(?:(z)\1)?(?:a|a){0,20}[bc]", FULL_CELL, False, [0, FULL_CELL]),  # a backreference without regard to case: interpreted
+    (r"(?:(z)\1)?(?:a|a){0,12}a{30000}", BROKEN_CELL, False, [0, BROKEN_CELL]),  # each way fails at the hyphen, in place
+]
+RUNAWAY = REPLACE_IN_CHILD + """
+print(json.dumps(replace(%r, %r, case_sensitive=%r)))
+"""
+# Room for the sanitizer's tree, about five times slower than the others.
+RUNAWAY_CAP = 30 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
+
+
+@pytest.mark.parametrize("pattern, text, case_sensitive, answer", RUNAWAYS,
+                         ids=["compiled", "each unit", "scans", "interpreted", "fails in place"])
+def test_a_runaway_over_a_full_cell_ends_or_is_refused_unchanged(run, pattern, text, case_sensitive, answer):
+    done = run(RUNAWAY % (text, pattern, case_sensitive), timeout=RUNAWAY_CAP)
+    assert done.returncode == 0, done
+    out = json.loads(done.lines[-1])
+    if isinstance(out[0], int):
+        assert out == answer
+        return
+    message, unchanged = out
+    assert message.startswith("Proxy error(System.Text.RegularExpressions.RegexMatchTimeoutException): The Regex "
+                              "engine has timed out while trying to match the pattern '%s' to an input string" % pattern)
+    assert unchanged is True
+
+
+def test_each_cell_has_a_budget_of_its_own(velto, book):
+    # Each cell's search takes about a third of the budget before its match
+    # at the b: shared among the cells, the budget would refuse the fourth.
+    grid = book.worksheets[0].vevad
+    for row in range(4):
+        grid.get(row, 0).put_value("a" * 17 + "-b")
+    assert replace_by_pattern(velto, book, "(?:a|a){0,20}[bc]", "X") == 4
+    assert texts_of(grid, 4) == ["a" * 17 + "-X"] * 4
 
 
 # ---- patterns up to the length limit, in a child ---------------------------------------------

@@ -41,13 +41,17 @@ struct CodeFree {
 };
 using Code = std::unique_ptr<pcre2_code, CodeFree>;
 
-// A pattern in the reader's syntax, compiled as every replace's is.
+// A pattern in the reader's syntax, compiled as every replace's is: with a
+// callout before each item, which counts the steps of a whole search
+// (on_callout), since the matcher's own count starts anew at every place
+// a search starts.
 Code compile(std::u16string_view source, int& error) {
     pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
     pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
     PCRE2_SIZE offset;
-    Code code(pcre2_compile(units_of(source), source.size(), PCRE2_UCP | PCRE2_NEVER_UTF, &error, &offset, compile));
+    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF | PCRE2_AUTO_CALLOUT;
+    Code code(pcre2_compile(units_of(source), source.size(), options, &error, &offset, compile));
     pcre2_compile_context_free(compile);
     return code;
 }
@@ -132,6 +136,9 @@ struct CompiledPattern::Compiled {
     pcre2_jit_stack* stack = nullptr;
     std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
     size_t last_end = 0;                        // where \G stands in the current find
+    uint64_t steps_left = 0;                    // of the current search's budget
+    size_t last_seen = 0;                       // where the search's last callout stood
+    std::vector<uint32_t> least_units;          // by an item's place in the source: the units it takes at the least
 
     ~Compiled() {
         pcre2_match_data_free(data);
@@ -147,11 +154,50 @@ struct CompiledPattern::Compiled {
 
 namespace {
 
+// The number the matcher gives the callouts it puts before each item.
+constexpr uint32_t kAutoCallout = 255;
+
+// Each item tried is a step, and so is each unit the matcher passed over
+// since the last, and each unit the item takes at the least: an item
+// repeated alone scans the text in what is one step, past it where it
+// matches (a*), or up to where it fails, in place (a{30000}), and would
+// otherwise cost the text's length a step. The search ends, as the
+// matcher's own limit ends a match, once they pass the budget.
+bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block) {
+    const size_t at = block.current_position;
+    const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
+    compiled.last_seen = at;
+    const uint64_t steps = 1 + uint64_t(passed) + compiled.least_units[block.pattern_position];
+    if (steps > compiled.steps_left) return false;
+    compiled.steps_left -= steps;
+    return true;
+}
+
+bool holds_count(std::u16string_view item) {
+    for (size_t at = item.find(u'{'); at != std::u16string_view::npos; at = item.find(u'{', at + 1))
+        if (at + 1 < item.size() && item[at + 1] >= u'0' && item[at + 1] <= u'9') return true;
+    return false;
+}
+
+// Only a counted repeat takes more than one unit in one item.
+int note_least_units(pcre2_callout_enumerate_block* block, void* data) {
+    auto& compiled = *static_cast<CompiledPattern::Compiled*>(data);
+    const std::u16string_view source = compiled.syntax.source;
+    const std::u16string_view item = source.substr(block->pattern_position, block->next_item_length);
+    if (block->callout_number != kAutoCallout || !holds_count(item)) return 0;
+    int error;
+    const Code alone = compile(item, error);
+    if (alone) pcre2_pattern_info(alone.get(), PCRE2_INFO_MINLENGTH, &compiled.least_units[block->pattern_position]);
+    return 0;
+}
+
 // At \G: it stands only where the last match ended. Before a
 // backreference without regard to case: it matches only where the one
 // fold takes the text for its group's, else the matcher backtracks.
 int on_callout(pcre2_callout_block* block, void* data) {
     auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
+    if (!spend_steps(*compiled, *block)) return PCRE2_ERROR_MATCHLIMIT;
+    if (block->callout_string == nullptr && block->callout_number == kAutoCallout) return 0;
     if (block->callout_string == nullptr && block->callout_number == kLastEndCallout)
         return block->current_position == compiled->last_end ? 0 : 1;
     const uint32_t group = uint32_t(std::stoul(std::string(block->callout_string, block->callout_string + block->callout_string_length)));
@@ -196,6 +242,8 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
                      "to case whose letters have partners far apart)");
         fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
     }
+    c.least_units.assign(c.syntax.source.size() + 1, 0);
+    pcre2_callout_enumerate(c.code.get(), note_least_units, &c);
     c.context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(c.context, uint32_t(limits::kPatternSteps.most));
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
@@ -209,9 +257,15 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
         pcre2_jit_stack_assign(c.context, nullptr, c.stack);
     }
     c.data = pcre2_match_data_create_from_pattern(c.code.get(), nullptr);
+    new_search();
 }
 
 CompiledPattern::~CompiledPattern() = default;
+
+void CompiledPattern::new_search() const {
+    compiled_->steps_left = uint64_t(limits::kPatternSteps.most);
+    compiled_->last_seen = 0;
+}
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }
 

@@ -1,8 +1,9 @@
 // A replace's pattern compiled once, in UTF-16 units, for every cell it is
-// matched in. Matching runs on the heap under the engine's limits on steps,
-// backtracking depth, memory and stack (sheet_limits.h): a match that passes
-// one is refused as .NET's time-out is, a RegexMatchTimeoutException naming
-// the pattern, so that no text or pattern can crash or stall a replace.
+// matched in. Matching runs on the heap under the engine's limits on the
+// steps of a whole search, and the backtracking depth, memory and stack of
+// one match (sheet_limits.h): a search that passes one is refused as .NET's
+// time-out is, a RegexMatchTimeoutException naming the pattern, so that no
+// text or pattern can crash or stall a replace.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,11 @@ public:
     CompiledPattern& operator=(const CompiledPattern&) = delete;
 
     const PatternSyntax& syntax() const;
+    // Every find until the next new search shares one budget of steps
+    // (sheet_limits.h), counted from every place the matcher starts, as
+    // .NET's time-out covers one Replace over one input: one search is
+    // everything a replace does in one text.
+    void new_search() const;
     // The first match at or after `from`, or (`whole`) one that spans the
     // whole subject; false where there is none. \G stands at `last_end`,
     // where the last match ended (0 before the first). The match stays

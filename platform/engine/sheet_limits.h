@@ -44,12 +44,13 @@ inline constexpr Limit kFormatCodeLength{"length of a number format code", 0, 25
 inline constexpr Limit kCellsPerCall{"number of cells one call reads or writes", 0, 10000000};
 inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // A replace's pattern: its length in UTF-16 units, within which no piece
-// written out in full keeps it from compiling, the groups it may nest, and
-// what one match of it may take (pattern_match.h) before it is refused as
+// written out in full keeps it from compiling, the groups it may nest, the
+// steps of one search over a text, from every place it starts, and what
+// one match of it may take (pattern_match.h) before it is refused as
 // .NET's time-out refuses.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
-inline constexpr Limit kPatternSteps{"number of steps of one pattern match", 0, 10000000};
+inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 10000000};
 inline constexpr Limit kPatternDepth{"backtracking depth of one pattern match", 0, 1000000};
 inline constexpr Limit kPatternHeap{"memory of one pattern match in KiB", 0, 262144};
 inline constexpr Limit kPatternStack{"stack of one compiled pattern's match in bytes", 0, 16777216};

@@ -35,13 +35,15 @@ TextReplacer::TextReplacer(const LentText& key, const LentText& replacement, con
     format_.emplace(replacement_, syntax.groups.size() - 1, syntax.names);
 }
 
-// Each match in turn, the text between them kept as it is. After a match
-// of no units the next is sought one unit on, as .NET seeks it, while \G
-// stays where that match ended.
+// Each match in turn, the text between them kept as it is, all of them one
+// search under one budget of steps. After a match of no units the next is
+// sought one unit on, as .NET seeks it, while \G stays where that match
+// ended.
 std::optional<std::string> TextReplacer::replaced_matches(const std::string& kept, int64_t most_units) const {
     const std::u16string text = text_units(kept);
     const std::u16string_view units(text);
     CappedUnits out(most_units);
+    pattern_->new_search();
     if (rule_.whole_cell) {
         if (!pattern_->find(units, 0, 0, true)) return std::nullopt;
         format_->append(out, *pattern_, units);
