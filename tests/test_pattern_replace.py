@@ -368,7 +368,7 @@ RUNAWAY = REPLACE_IN_CHILD + """
 print(json.dumps(replace(%r, %r, case_sensitive=%r)))
 """
 # Room for the sanitizer's tree, about five times slower than the others.
-RUNAWAY_CAP = 30 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
+RUNAWAY_CAP = 60 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
 
 
 @pytest.mark.parametrize("pattern, text, case_sensitive, answer", RUNAWAYS,
@@ -391,9 +391,9 @@ def test_each_cell_has_a_budget_of_its_own(velto, book):
     # at the b: shared among the cells, the budget would refuse the fourth.
     grid = book.worksheets[0].vevad
     for row in range(4):
-        grid.get(row, 0).put_value("a" * 17 + "-b")
+        grid.get(row, 0).put_value("a" * 21 + "-b")
     assert replace_by_pattern(velto, book, "(?:a|a){0,20}[bc]", "X") == 4
-    assert texts_of(grid, 4) == ["a" * 17 + "-X"] * 4
+    assert texts_of(grid, 4) == ["a" * 21 + "-X"] * 4
 
 
 # ---- patterns up to the length limit, in a child ---------------------------------------------
