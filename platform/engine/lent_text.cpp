@@ -15,7 +15,12 @@ int64_t utf16_length(const LentText& text, int64_t most) {
 
 void append_utf16(std::u16string& out, const LentText& text) {
     if (text.width == 2) return void(out.append(static_cast<const char16_t*>(text.data), text.size));
-    out.reserve(out.size() + size_t(utf16_length(text)));
+    // One byte a unit is its character: widened by runs, as a replacement's
+    // text is for every match.
+    if (text.width == 1) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(text.data);
+        return void(out.append(bytes, bytes + text.size));
+    }
     for (size_t at = 0; at < text.size; ++at) engine::append_utf16(out, text[at]);
 }
 

@@ -52,17 +52,16 @@ std::optional<RegexReplacement::Part> RegexReplacement::token(char32_t c) {
 
 // A name is a run of word units closed by the brace: a brace farther on
 // closes none, so a replacement of many `${` and one distant `}` is read
-// once, not once for each.
-std::optional<RegexReplacement::Part> RegexReplacement::named(size_t& next, const GroupNames& names) {
-    if (next >= word_end_)
-        for (word_end_ = next; word_end_ < text_.size && text_[word_end_] <= 0xFFFF && is_word_unit(char16_t(text_[word_end_]));)
-            ++word_end_;
-    if (word_end_ == text_.size || text_[word_end_] != '}') return std::nullopt;
+// once, not once for each (a `$` ends every run).
+std::optional<RegexReplacement::Part> RegexReplacement::named(size_t& next, const GroupNames& names) const {
+    size_t end = next;
+    while (end < text_.size && text_[end] <= 0xFFFF && is_word_unit(char16_t(text_[end]))) ++end;
+    if (end == text_.size || text_[end] != '}') return std::nullopt;
     std::u16string name;
-    append_utf16(name, text_.part(next, word_end_));
+    append_utf16(name, text_.part(next, end));
     const auto found = names.find(utf16_to_utf8(name));
     if (found == names.end()) return std::nullopt;
-    next = word_end_ + 1;
+    next = end + 1;
     return Part{Kind::kGroup, found->second};
 }
 

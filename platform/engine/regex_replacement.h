@@ -45,14 +45,13 @@ private:
     };
     static std::optional<Part> token(char32_t c);
     // `${name}` from the brace on, where a group has that name.
-    std::optional<Part> named(size_t& next, const GroupNames& names);
+    std::optional<Part> named(size_t& next, const GroupNames& names) const;
     size_t read_number(size_t& at) const;
     void add(Part part);
     void add_text(size_t from, size_t to) { add({Kind::kText, 0, from, to}); }
     LentText text_;
     std::vector<Part> parts_;
     size_t groups_;
-    size_t word_end_ = 0;  // where the run of word units last read for a name ends
 };
 
 }  // namespace engine

@@ -63,6 +63,7 @@ uint64_t lasting_identity(const std::shared_ptr<const void>& place, int kind, ui
 namespace {
 
 constexpr int kBookKind = 1;
+constexpr int kSheetListKind = 2;
 constexpr int kSheetKind = 3;
 constexpr int kGridKind = 4;
 
@@ -102,7 +103,7 @@ void place_gone(const void* place) {
 void forget_place_identities(const void* place) {
     Lasting& l = lasting();
     std::lock_guard<std::mutex> lock(l.mutex);
-    for (int kind : {2, kSheetKind, kGridKind}) l.ids.erase({place, kind});
+    for (int kind : {kSheetListKind, kSheetKind, kGridKind}) l.ids.erase({place, kind});
     if (auto grid = l.grid_of_sheet.find(place); grid != l.grid_of_sheet.end()) {
         l.sheet_of_grid.erase(grid->second);
         l.grid_of_sheet.erase(grid);
@@ -185,7 +186,7 @@ BookPtr placed_book(const engine::Workbook* book) {
 }
 
 uint64_t sheet_list_identity(const BookPtr& book, uint64_t fresh) {
-    return lasting_identity(book, 2, fresh, book_identity(book));
+    return lasting_identity(book, kSheetListKind, fresh, book_identity(book));
 }
 
 uint64_t placed_sheet_identity(const engine::Worksheet& sheet) {
