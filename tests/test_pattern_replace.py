@@ -597,7 +597,7 @@ def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, n
 
 
 # A new text past the cap went on being built, every token of the
-# replacement appended at every match (60 s for "$0" * 300,000 over a full
+# replacement appended at every match (a minute for "$0" * 300,000 over a full
 # cell), and a replacement was held as 40 bytes a token, a `$$` apart from
 # the text before it (650 MB for "$$" * 10,000,000). Past the cap a match
 # is only counted, and a run of one token is held once, so a group that

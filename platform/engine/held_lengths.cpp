@@ -17,9 +17,10 @@ namespace {
 // past the limit, not as a number.
 [[noreturn]] void fail_text_length(int64_t units, int32_t row, int32_t column) {
     const std::string most = std::to_string(limits::kCellTextLength.most);
-    const std::string length = units == std::numeric_limits<int64_t>::max() ? "more than " + most : std::to_string(units);
-    fail(exception_types::kVevad,
-         "Cell " + cell_index_to_name(row, column) + " holds at most " + most + " characters; the text has " + length + ".");
+    const bool counted = units < std::numeric_limits<int64_t>::max();
+    const std::string length = counted ? std::to_string(units) : "more than " + most;
+    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " + most +
+                                      " characters; the text has " + length + ".");
 }
 
 void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {

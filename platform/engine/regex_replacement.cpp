@@ -16,9 +16,10 @@ bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
 // rest of the text is; a longer one is kept, in fewer bytes than it holds.
 constexpr size_t kLongRun = 64;
 
+// As length_sum (capped_text.h), for a token's units times its count.
 int64_t length_product(int64_t times, int64_t units) {
-    int64_t product;
-    return __builtin_mul_overflow(times, units, &product) ? std::numeric_limits<int64_t>::max() : product;
+    constexpr int64_t kMost = std::numeric_limits<int64_t>::max();
+    return units != 0 && times > kMost / units ? kMost : times * units;
 }
 
 // The text of a group of the last match; nothing where it took no part.
@@ -142,7 +143,8 @@ int64_t RegexReplacement::units_at(const CompiledPattern& match, std::u16string_
 
 void RegexReplacement::append_item(CappedUnits& out, const Item& item, int64_t times, const CompiledPattern& match,
                                    std::u16string_view input) const {
-    if (item.kind == Kind::kText) return out.append(text_.part(item.from, item.to), utf16_length(text_.part(item.from, item.to)));
+    const LentText part = text_.part(item.from, item.to);
+    if (item.kind == Kind::kText) return out.append(part, utf16_length(part));
     if (item.kind == Kind::kDollar) return out.append(u"$");
     const std::u16string_view text = token_text(item, match, input);
     if (!text.empty())
