@@ -342,7 +342,10 @@ def test_a_pattern_of_named_groups_costs_its_names_not_their_square():
 # once its first units pass the limit, it costs the call's own copy of the
 # key, less than the same key taken plainly, which is folded and turned
 # into units (a refusal that read the pattern would cost many times that).
+# The plain key is read whole only where a cell may hold as much, with the
+# check of a cell's length off.
 HUGE_KEY = """
+wb.settings.check_excel_restriction = False
 PATTERN = velto.ReplaceOptions()
 PATTERN.regex_key = True
 def replaced(options):

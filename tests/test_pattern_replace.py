@@ -560,18 +560,18 @@ import json, resource
 import zorvex.velto as velto
 book = velto.Workbook()
 cell = book.worksheets[0].vevad.get(0, 0)
-cell.put_value("za")
+cell.put_value(%(text)s)
 options = velto.ReplaceOptions()
 options.regex_key = %(regex)r
+options.match_entire_cell_contents = %(whole)r
 key, new_text = %(key)s, %(new_text)s
 before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
 try:
-    book.replace(key, new_text, options)
-    refusal = None
+    refusal = book.replace(key, new_text, options)
 except RuntimeError as error:
     refusal = str(error)
 grown = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before
-print(json.dumps([refusal, grown * 1024, cell.value]))
+print(json.dumps([refusal, grown * 1024, cell.value == %(after)s]))
 """
 HUNDRED_MI = 100 * 2 ** 20
 PAST_THE_CAP = "Proxy error(Zorvex.Velto.VevadException): Cell A1 holds at most 32767 characters; the text has %d."
@@ -588,12 +588,50 @@ MOST_GROWN_FAR = 32 << 20  # bytes of peak memory
 
 @pytest.mark.parametrize("key, new_text, regex, expected", list(FAR_PAST.values()), ids=list(FAR_PAST))
 def test_a_text_far_past_its_limit_is_refused_in_memory_of_the_limit(run, key, new_text, regex, expected):
-    done = run(FAR_PAST_ITS_LIMIT % {"key": key, "new_text": new_text, "regex": regex}, env={"ZVX_STANDIN_CALL_LOG": "0"},
-               timeout=60)
+    done = run(FAR_PAST_ITS_LIMIT % {"text": '"za"', "after": '"za"', "key": key, "new_text": new_text, "regex": regex,
+                                     "whole": False}, env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=60)
     assert done.returncode == 0, done
-    refusal, grown, value = json.loads(done.lines[-1])
-    assert (refusal, value) == (expected, "za")
+    refusal, grown, unchanged = json.loads(done.lines[-1])
+    assert (refusal, unchanged) == (expected, True)
     assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to refuse a text of 100 Mi units" % grown
+
+
+# A new text past the cap went on being built, every token of the
+# replacement appended at every match (a minute for "$0" * 300,000 over a full
+# cell), and a replacement was held as 40 bytes a token, a `$$` apart from
+# the text before it (650 MB for "$$" * 10,000,000). Past the cap a match
+# is only counted, and a run of one token is held once, so a group that
+# takes no part costs nothing however often it stands. A plain key no
+# cell can hold was copied three times before it found none.
+TEN_MILLION = 10 ** 7
+FULL = '"a" * 32767'
+EACH = TEN_MILLION // 24  # "$1", ten "b$" and "$0": 22 units a match
+PAST_THE_CAP_TOKENS = {
+    # (the cell's text, the key, the new text, whether the key is a pattern, whole cell, the answer, the text after)
+    "$0 over a full cell": (FULL, '"a"', '"$0" * 300000', True, False, PAST_THE_CAP % (32767 * 300000), FULL),
+    "$$": ('"xa"', '"(a)"', '"$$" * %d' % TEN_MILLION, True, False, PAST_THE_CAP % (TEN_MILLION + 1), '"xa"'),
+    "$&": ('"xa"', '"(a)"', '"$&" * %d' % TEN_MILLION, True, False, PAST_THE_CAP % (TEN_MILLION + 1), '"xa"'),
+    "$1": ('"xa"', '"(a)"', '"$1" * %d' % TEN_MILLION, True, False, PAST_THE_CAP % (TEN_MILLION + 1), '"xa"'),
+    "$_": ('"xa"', '"(a)"', '"$_" * %d' % TEN_MILLION, True, False, PAST_THE_CAP % (2 * TEN_MILLION + 1), '"xa"'),
+    "text and $$ between groups": ('"xa"', '"(a)"', '("$1" + "b$$" * 10 + "$0") * %d' % EACH, True, False,
+                                   PAST_THE_CAP % (1 + 22 * EACH), '"xa"'),
+    "$1 of a group that takes no part": (FULL, '"(b)?a"', '"$1" * %d + "!"' % TEN_MILLION, True, False, 1,
+                                         '"!" * 32767'),
+    "a plain key": ('"za"', '"a" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"za"'),
+    "a plain key of CJK letters": ('"\\u4e00"', '"\\u4e00" * %d' % HUNDRED_MI, '"X"', False, False, 0, '"\\u4e00"'),
+    "a plain key as a whole cell": ('"za"', '"z" * %d' % HUNDRED_MI, '"X"', False, True, 0, '"za"'),
+}
+
+
+@pytest.mark.parametrize("text, key, new_text, regex, whole, expected, after", list(PAST_THE_CAP_TOKENS.values()),
+                         ids=list(PAST_THE_CAP_TOKENS))
+def test_a_replace_past_the_cap_stops_at_it(run, text, key, new_text, regex, whole, expected, after):
+    done = run(FAR_PAST_ITS_LIMIT % {"text": text, "after": after, "key": key, "new_text": new_text, "regex": regex,
+                                     "whole": whole}, env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=RUNAWAY_CAP)
+    assert done.returncode == 0, done
+    answer, grown, as_expected = json.loads(done.lines[-1])
+    assert (answer, as_expected) == (expected, True)
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak than the texts the child holds" % grown
 
 
 def test_a_plain_key_past_the_pattern_limit_is_taken(velto, book):

@@ -54,6 +54,9 @@ REPLACED = [
     (r"(?<n>\d+)", "${${n}", "ab12cd", "ab${12cd"),
     (r"(?<n>\d+)", "${n${n}}", "ab12cd", "ab${n12}cd"),
     (r"(?<n>\d+)", "${n }${n}", "ab12cd", "ab${n }12cd"),
+    # long runs of one token, which a match passes at once, beside text and `$$`
+    (ONE_GROUP, "$1" * 40 + "$$" * 40 + "${1}" * 20, "ab12cd", "ab" + "12" * 40 + "$" * 40 + "12" * 20 + "cd"),
+    (r"(x)?(\d)", "$1" * 40 + "<$2>" + "$1" * 40, "a1b", "a<1>b"),
     # what is no token stays as written
     (ONE_GROUP, "$$1", "ab12cd", "ab$1cd"),
     (ONE_GROUP, "$x$", "ab12cd", "ab$x$cd"),

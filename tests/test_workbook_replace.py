@@ -285,3 +285,17 @@ def test_with_the_check_off_a_replace_keeps_its_new_text_whole(velto, book, road
     texts = column_of(book, ["b" * 300])
     assert replace_key(velto, book, road, "b", new, True) == 1
     assert texts() == ["b" * 90000]
+
+
+# A plain key longer than a cell holds finds none, uncopied; with the check
+# off a cell holds any length, and a key as long as one finds it. Pairs
+# count two units each, as a cell's length does.
+@pytest.mark.parametrize("checked, text", [(True, "b" * LONGEST), (True, "\U0001F600" * (LONGEST // 2) + "b"),
+                                           (False, "b" * (LONGEST + 1))], ids=["at the cap", "pairs at the cap",
+                                                                               "past it, unchecked"])
+@pytest.mark.parametrize("whole_cell", [False, True])
+def test_a_plain_key_as_long_as_a_cell_holds_finds_it(velto, book, checked, text, whole_cell):
+    book.settings.check_excel_restriction = checked
+    texts = column_of(book, [text])
+    assert replace_key(velto, book, "plain", text, "#", True, whole_cell) == 1
+    assert texts() == ["#"]

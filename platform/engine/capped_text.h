@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,19 +19,29 @@ struct TextPastCap {
     int64_t length;
 };
 
+// Two lengths added, no further than the largest: a length no text can
+// have is past every cap all the same.
+inline int64_t length_sum(int64_t a, int64_t b) {
+    return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
+}
+
 class CappedUnits {
 public:
     explicit CappedUnits(int64_t most) : most_(most) {}
     void append(std::u16string_view units) {
-        length_ += int64_t(units.size());
-        if (length_ <= most_) units_.append(units);
+        count(int64_t(units.size()));
+        if (!over()) units_.append(units);
     }
     // `units`, the text's UTF-16 length, is counted once by a caller that
     // appends the same text again and again.
     void append(const LentText& text, int64_t units) {
-        length_ += units;
-        if (length_ <= most_) append_utf16(units_, text);
+        count(units);
+        if (!over()) append_utf16(units_, text);
     }
+    // Whether `units` more would stay within the cap.
+    bool fits(int64_t units) const { return length_sum(length_, units) <= most_; }
+    // `units` more, which a caller that knows they pass the cap only counts.
+    void count(int64_t units) { length_ = length_sum(length_, units); }
     bool over() const { return length_ > most_; }
     // TextPastCap once the text has passed its cap.
     void check() const {

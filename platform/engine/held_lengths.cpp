@@ -13,10 +13,14 @@
 namespace engine {
 namespace {
 
+// A length no count can hold (capped_text.h's sums stop at it) is told as
+// past the limit, not as a number.
 [[noreturn]] void fail_text_length(int64_t units, int32_t row, int32_t column) {
-    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " +
-                                      std::to_string(limits::kCellTextLength.most) + " characters; the text has " +
-                                      std::to_string(units) + ".");
+    const std::string most = std::to_string(limits::kCellTextLength.most);
+    const bool counted = units < std::numeric_limits<int64_t>::max();
+    const std::string length = counted ? std::to_string(units) : "more than " + most;
+    fail(exception_types::kVevad, "Cell " + cell_index_to_name(row, column) + " holds at most " + most +
+                                      " characters; the text has " + length + ".");
 }
 
 void check_length(const std::string& text, int32_t row, int32_t column, bool formula) {
@@ -27,9 +31,13 @@ void check_length(const std::string& text, int32_t row, int32_t column, bool for
 
 }  // namespace
 
+int64_t Workbook::most_text_units() const {
+    return checks_cell_text() ? limits::kCellTextLength.most : std::numeric_limits<int64_t>::max();
+}
+
 int64_t Vevad::most_text_units() const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
-    return book && book->checks_cell_text() ? limits::kCellTextLength.most : std::numeric_limits<int64_t>::max();
+    return book ? book->most_text_units() : std::numeric_limits<int64_t>::max();
 }
 
 void Vevad::refuse_text_length(int64_t units, int32_t row, int32_t column) const {

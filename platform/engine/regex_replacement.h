@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "capped_text.h"
@@ -28,30 +29,44 @@ class RegexReplacement {
 public:
     // `groups`: the pattern's capture groups, `names` each named one's
     // name and number. A group number beyond Int32.MaxValue is an
-    // ArgumentException, as .NET's parser gives. The text is read where it
-    // lies, for as long as the replacement is used: its parts are spans of
-    // it, so that a long one is held once, by its caller.
+    // ArgumentException, as .NET's parser gives. The text and the names are
+    // read where they lie, for as long as the replacement is used: the text
+    // is read again at each match, so that however long it is, and however
+    // many tokens it holds, only a count of each token is kept beside it.
     RegexReplacement(const LentText& text, size_t groups, const GroupNames& names);
-    // The replacement of the pattern's last match in `input`, appended to `out`.
+    // The replacement of the pattern's last match in `input`, appended to
+    // `out`; only counted where it would take `out` past its cap.
     void append(CappedUnits& out, const CompiledPattern& match, std::u16string_view input) const;
 
 private:
-    enum class Kind { kText, kGroup, kBefore, kAfter, kLastGroup, kInput };
-    struct Part {
+    enum class Kind : uint8_t { kText, kDollar, kGroup, kBefore, kAfter, kInput };
+    // What the text holds from `from` to `to`: a run of plain text, a `$$`,
+    // or a token (`$+` is the group of the highest number).
+    struct Item {
         Kind kind;
-        size_t group = 0;
-        size_t from = 0, to = 0;  // the text's units, as held
-        int64_t units = 0;        // their UTF-16 length, once they are read whole
+        size_t group;
+        size_t from, to;
+        bool same_token(const Item& other) const { return kind == other.kind && group == other.group; }
     };
-    static std::optional<Part> token(char32_t c);
-    // `${name}` from the brace on, where a group has that name.
-    std::optional<Part> named(size_t& next, const GroupNames& names) const;
+    // One token standing `count` times in a row over a long stretch of the
+    // text, so that a match passes it at once.
+    struct Run {
+        Item token;
+        int64_t count;
+    };
+    Item read(size_t at) const;
+    std::optional<size_t> named(size_t& next) const;
     size_t read_number(size_t& at) const;
-    void add(Part part);
-    void add_text(size_t from, size_t to) { add({Kind::kText, 0, from, to}); }
+    std::u16string_view token_text(const Item& token, const CompiledPattern& match, std::u16string_view input) const;
+    int64_t units_at(const CompiledPattern& match, std::u16string_view input) const;
+    void append_item(CappedUnits& out, const Item& item, int64_t times, const CompiledPattern& match,
+                     std::u16string_view input) const;
     LentText text_;
-    std::vector<Part> parts_;
+    const GroupNames& names_;
     size_t groups_;
+    int64_t text_units_ = 0;                       // of all its plain text, each `$$` one
+    std::vector<std::pair<Item, int64_t>> tally_;  // each token it holds, and how often
+    std::vector<Run> runs_;                        // in the text's order
 };
 
 }  // namespace engine

@@ -14,21 +14,29 @@ namespace {
 // hold for the text to be searched (may_hold_key).
 std::string folded(std::string_view text) { return upper_case(text); }
 
-// A pattern past its limit is refused before anything is made of it.
-std::string checked_key(const LentText& key, const ReplaceRule& rule) {
+// A pattern past its limit is refused before anything is made of it; a
+// plain key that no cell can hold is left unread.
+std::string checked_key(const LentText& key, const ReplaceRule& rule, bool finds_none) {
     if (rule.regex) check_pattern_length(key);
-    return utf8_of(key);
+    return finds_none ? std::string() : utf8_of(key);
+}
+
+// A plain key longer than any cell's text, counted no further than that.
+bool finds_no_cell(const LentText& key, const ReplaceRule& rule) {
+    if (rule.regex || rule.longest_text == std::numeric_limits<int64_t>::max()) return false;
+    return utf16_length(key, rule.longest_text) > rule.longest_text;
 }
 
 }  // namespace
 
 TextReplacer::TextReplacer(const LentText& key, const LentText& replacement, const ReplaceRule& rule)
     : rule_(rule),
-      key_(checked_key(key, rule)),
+      finds_none_(finds_no_cell(key, rule)),
+      key_(checked_key(key, rule, finds_none_)),
       folded_key_(folded(key_)),
       replacement_(replacement),
       replacement_length_(utf16_length(replacement)) {
-    if (key_.empty()) fail(exception_types::kArgument, "The text to replace is empty");
+    if (key.size == 0) fail(exception_types::kArgument, "The text to replace is empty");
     if (!rule.regex) return;
     pattern_ = std::make_unique<CompiledPattern>(text_units(key_), !rule.case_sensitive, key_);
     const PatternSyntax& syntax = pattern_->syntax();
@@ -66,6 +74,7 @@ std::optional<std::string> TextReplacer::replaced_matches(const std::string& kep
 }
 
 std::optional<std::string> TextReplacer::operator()(const std::string& text, int64_t most_units) const {
+    if (finds_none_) return std::nullopt;
     return pattern_ ? replaced_matches(text, most_units) : replaced_key(text, most_units);
 }
 

@@ -19,6 +19,9 @@ struct ReplaceRule {
     bool case_sensitive = true;
     bool whole_cell = false;     // only a cell whose whole text is the key
     bool regex = false;          // the key is a .NET regular expression (regex_syntax.h, regex_replacement.h)
+    // The most UTF-16 units a cell's text holds: a plain key longer than
+    // that finds no cell, and is counted no further before it is copied.
+    int64_t longest_text = std::numeric_limits<int64_t>::max();
 };
 
 // A key made ready once for every cell; an ArgumentException for an empty
@@ -27,8 +30,9 @@ struct ReplaceRule {
 // characters is: a lone half of a pair finds that half. Key and replacement
 // are read where their caller keeps them, the replacement for as long as
 // the replacer is used: a pattern past its limit is refused before it is
-// copied, and a long replacement is never copied whole, only as much of it
-// as fits within a new text's cap.
+// copied, a plain key past the longest text is never copied, and a long
+// replacement is never copied whole, only as much of it as fits within a
+// new text's cap.
 class TextReplacer {
 public:
     TextReplacer(const LentText& key, const LentText& replacement, const ReplaceRule& rule);
@@ -45,6 +49,7 @@ private:
     static std::u16string key_units(const std::string& key, const ReplaceRule& rule);
     static bool holds_half(const std::u16string& units);
     ReplaceRule rule_;
+    bool finds_none_;  // a plain key longer than any cell's text
     std::string key_, folded_key_;
     LentText replacement_;
     int64_t replacement_length_;  // in UTF-16 units

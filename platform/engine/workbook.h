@@ -183,14 +183,17 @@ public:
     // refused (ArgumentOutOfRangeException, naming the first) while a cell
     // holds a date before 1904-01-01, which that system has no serial for.
     void set_date1904(bool date1904);
-    // Whether a cell's text is held to a spreadsheet's own length
-    // (limits::kCellTextLength), as a new workbook is; off, any text is kept whole.
     // The moment the workbook was made (UTC), which its document's
     // creation time reads until one is set.
     DateTime created() const { return created_; }
 
+    // Whether a cell's text is held to a spreadsheet's own length
+    // (limits::kCellTextLength), as a new workbook is; off, any text is kept whole.
     bool checks_cell_text() const { return checks_cell_text_; }
     void set_checks_cell_text(bool checks) { checks_cell_text_ = checks; }
+    // The UTF-16 units a cell's text may have, which the check holds it to
+    // (held_lengths.cpp).
+    int64_t most_text_units() const;
 
     void copy(const Workbook& source);
     void combine(const Workbook& second);

@@ -111,10 +111,12 @@ void save_004(BookObject* object, const VariantArg* stream, ClrHandle options) {
 // Text for text in every sheet; a null new text removes the place holder.
 // The engine keeps no typed replacements, so the other overloads stay generic.
 // Both texts are read where the script keeps them: a pattern past its
-// limit, or a replacement past a cell's, costs no copy of itself.
+// limit, a plain key longer than any cell's text, or a replacement past a
+// cell's, costs no copy of itself.
 int32_t replace_text(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value,
-                     const engine::ReplaceRule& rule) {
+                     engine::ReplaceRule rule) {
     if (!require_given(place_holder, "placeHolder")) return 0;
+    rule.longest_text = object->book->most_text_units();
     return answer(0, [&] { return object->book->replace(engine::TextReplacer(lent(place_holder), lent(new_value), rule)); });
 }
 int32_t replace_000(BookObject* object, const PyStringArg* place_holder, const PyStringArg* new_value) {
