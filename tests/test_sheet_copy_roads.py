@@ -174,12 +174,13 @@ def test_a_copied_reply_names_the_author_its_target_lists_under_that_name(velto,
     target = velto.Workbook()
     listed = target.worksheets.threaded_comment_authors
     listed.add("Cy", None, None)
-    listed.add("Ann", "ann@target", None)
+    listed.add("Ann", "ann@target", None)  # another Ann: her ids differ
+    listed.add("Ann", "ann@example", "AD")
     copy = INTO_A_LISTING_BOOK[road](book, target)
-    assert [(a.name, a.user_id) for a in listed] == [("Cy", None), ("Ann", "ann@target"), ("Bo", None)]
+    assert [(a.name, a.user_id) for a in listed] == [("Cy", None), ("Ann", "ann@target"), ("Ann", "ann@example"), ("Bo", None)]
     replies = [t for c in copy.comments for t in c.threaded_comments]
-    assert [(t.notes, t.author) for t in replies] == [("first", listed[1]), ("second", listed[1]), ("third", listed[2])]
-    listed[2].name = "Bob"  # the target's own author, apart from the source's
+    assert [(t.notes, t.author) for t in replies] == [("first", listed[2]), ("second", listed[2]), ("third", listed[3])]
+    listed[3].name = "Bob"  # the target's own author, apart from the source's
     assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bo"]
 
 

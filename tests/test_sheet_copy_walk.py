@@ -117,6 +117,15 @@ def filled(velto, probe, standin, kept_here):
     return book
 
 
+def beside_a_visible_sheet(road, target):
+    """The source is hidden, as every setting is away from what a new sheet
+    reads, and a copy onto the only sheet of another workbook would leave it
+    none in view: a second sheet stays visible there."""
+    if road.startswith("into another workbook"):
+        target.worksheets.add("Shown")
+    return target
+
+
 def read(sheet, owner, p):
     return getattr(OF_SHEET[owner](sheet), p.python)
 
@@ -131,7 +140,7 @@ def test_every_road_carries_every_list_and_setting_not_declared_refused(velto, p
     book = filled(velto, probe, standin, CARRIED)
     source = book.worksheets[0]
     into, copy = ROADS[road]
-    made = copy(book, into(velto, book))
+    made = copy(book, beside_a_visible_sheet(road, into(velto, book)))
     lists = [(owner, p) for owner, p, is_list in CARRIED if is_list]
     assert {p.name: len(read(made, owner, p)) for owner, p in lists} == {p.name: len(read(source, owner, p)) for owner, p in lists}
     shared = {p.name for owner, p in lists if set(held(probe, standin, made, owner, p)) & set(held(probe, standin, source, owner, p))}
