@@ -164,3 +164,20 @@ def test_every_road_refuses_a_declared_list_by_its_name_with_nothing_copied(velt
     with pytest.raises(RuntimeError, match="NotSupportedException.*does not copy %s of a sheet" % TABLE.refused[owner, p.name]):
         copy(book, target)
     assert shown() == before
+
+
+# The roads that copy over a sheet of the target workbook, its last.
+OVER_A_SHEET = [road for road in ROADS if road.startswith(("Worksheet.copy", "into another workbook"))]
+
+
+@pytest.mark.parametrize("owner, p", REFUSED, ids=["%s.%s" % (owner, p.name) for owner, p in REFUSED])
+@pytest.mark.parametrize("road", OVER_A_SHEET, ids=OVER_A_SHEET)
+def test_every_road_over_a_sheet_takes_out_what_a_declared_list_of_it_holds(velto, probe, standin, road, owner, p):
+    book = velto.Workbook()
+    into, copy = ROADS[road]
+    target = into(velto, book)
+    over = target.worksheets[len(target.worksheets) - 1]
+    put_one(velto, probe, standin, over, owner, p)
+    held = read(over, owner, p)
+    made = copy(book, target)
+    assert made.name == over.name and len(read(made, owner, p)) == len(held) == 0
