@@ -621,6 +621,16 @@ def test_a_copied_reply_names_the_author_its_source_named_not_one_of_her_name(ve
     assert (author == ann) == (road in IN_ITS_OWN_BOOK)
 
 
+@pytest.mark.parametrize("road", ["add_copy", "Worksheet.copy", "Workbook.copy", "Workbook.copy with options"])
+def test_a_copied_reply_tells_twin_authors_apart(velto, book, road):
+    authors = book.worksheets.threaded_comment_authors
+    twins = [authors[authors.add("Ann", "ann", "p")] for _ in range(2)]
+    book.worksheets[0].comments.add_threaded_comment("E5", "by the second", twins[1])
+    copy = copied(velto, book, road)
+    listed = list(copy.workbook.worksheets.threaded_comment_authors)
+    assert len(listed) == 2 and [listed.index(t.author) for c in copy.comments for t in c.threaded_comments] == [1]
+
+
 def test_a_workbook_combined_with_itself_names_the_very_author(velto, book):
     ann = _second_ann(book)
     book.combine(book)

@@ -115,14 +115,10 @@ void list_reply_authors(const engine::Worksheet& source, const engine::Worksheet
     std::vector<uint64_t> named = replies_with_authors(source);
     if (named.size() != replies.size()) named = replies;
     std::vector<uint64_t> listed = listed_authors(book);
-    std::optional<std::vector<uint64_t>> own;  // read once a reply needs it
+    const std::vector<uint64_t> own = listed_authors(placed_book(source.workbook()));
     for (size_t i = 0; i < replies.size(); ++i) {
         const uint64_t author = author_of(named[i]);
-        uint64_t taken = listed_author(listed, own.value_or(std::vector<uint64_t>{}), author);
-        if (!taken && !own) {
-            own = listed_authors(placed_book(source.workbook()));
-            taken = listed_author(listed, *own, author);
-        }
+        uint64_t taken = listed_author(listed, own, author);
         if (!taken && (taken = list_copy(book, author))) listed.push_back(taken);
         if (taken && taken != author_of(replies[i])) name_author(replies[i], taken);
     }
