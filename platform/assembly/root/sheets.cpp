@@ -286,7 +286,6 @@ void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options)
     if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
 }
 
-
 // ---- zoom ------------------------------------------------------------------------------
 // A sheet shows at 100 per cent until set, and within the zoom's limits.
 constexpr int32_t kDefaultZoom = 100;
