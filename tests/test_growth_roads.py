@@ -7,7 +7,8 @@ columns into a table as wide cell by cell, reading a
 shape's place below many sized rows or right of many sized columns,
 reading the place of each of many shapes, and setting each row's height or
 column's width on a sheet that holds a shape, which checks that the shape
-stays on the sheet. Each grows at most five times for four times the
+stays on the sheet, and combining a workbook of many sheets of long names
+with itself, whose copies share one cut of their names. Each grows at most five times for four times the
 elements: the ratio of two sizes on this machine, the best of a few runs
 of each. A header row imported in one batch is counted in instructions
 instead (test_instruction_bounds.py)."""
@@ -110,6 +111,16 @@ def sizing_each_line_beside_a_shape(rows):
     return prepare
 
 
+def combining_long_names(velto, count):
+    """Names of 31 characters alike in their first 27: every copy's name is
+    cut to those, and each takes the next free number."""
+    book = velto.Workbook()
+    book.worksheets[0].name = "%031d" % 0
+    for i in range(1, count):
+        book.worksheets.add("%031d" % i)
+    return lambda: book.combine(book)
+
+
 ROADS = {
     "an object's keys imported": (importing_keys, 1000),
     "each sheet renamed": (renaming_sheets, 125),
@@ -122,6 +133,7 @@ ROADS = {
     "the y of each of the sheet's shapes read": (reading_y_of_each_shape, 250),
     "each row's height set on a sheet holding a shape": (sizing_each_line_beside_a_shape(True), 2000),
     "each column's width set on a sheet holding a shape": (sizing_each_line_beside_a_shape(False), 2000),
+    "a workbook of long-named sheets combined with itself": (combining_long_names, 250),
 }
 
 

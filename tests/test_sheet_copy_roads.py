@@ -174,12 +174,13 @@ def test_a_copied_reply_names_the_author_its_target_lists_under_that_name(velto,
     target = velto.Workbook()
     listed = target.worksheets.threaded_comment_authors
     listed.add("Cy", None, None)
-    listed.add("Ann", "ann@target", None)
+    listed.add("Ann", "ann@target", None)  # another Ann: her ids differ
+    listed.add("Ann", "ann@example", "AD")
     copy = INTO_A_LISTING_BOOK[road](book, target)
-    assert [(a.name, a.user_id) for a in listed] == [("Cy", None), ("Ann", "ann@target"), ("Bo", None)]
+    assert [(a.name, a.user_id) for a in listed] == [("Cy", None), ("Ann", "ann@target"), ("Ann", "ann@example"), ("Bo", None)]
     replies = [t for c in copy.comments for t in c.threaded_comments]
-    assert [(t.notes, t.author) for t in replies] == [("first", listed[1]), ("second", listed[1]), ("third", listed[2])]
-    listed[2].name = "Bob"  # the target's own author, apart from the source's
+    assert [(t.notes, t.author) for t in replies] == [("first", listed[2]), ("second", listed[2]), ("third", listed[3])]
+    listed[3].name = "Bob"  # the target's own author, apart from the source's
     assert [a.name for a in book.worksheets.threaded_comment_authors] == ["Ann", "Bo"]
 
 
@@ -434,6 +435,15 @@ def counts(standin):
             standin.tied_identities(), standin.kept_places())
 
 
+def leaves_nothing_behind(standin, once):
+    once()
+    before = counts(standin)
+    for _ in range(5):
+        once()
+    assert counts(standin) == before
+    steady(standin, once)
+
+
 @pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
 def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
     def once():
@@ -443,12 +453,7 @@ def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
         read(copy)
         copy.charts[0].n_series[0].values = "A1:A2"
 
-    once()
-    before = counts(standin)
-    for _ in range(5):
-        once()
-    assert counts(standin) == before
-    steady(standin, once)
+    leaves_nothing_behind(standin, once)
 
 
 # The roads that take copy options: (target, copy, the copied sheet).
@@ -580,3 +585,192 @@ def test_a_copied_formula_follows_a_rename_of_the_sheet_it_names(velto, road):
     gc.collect()
     into.worksheets.get("Data").name = "Facts"
     assert into.worksheets.get(copied).vevad.get("A1").formula == "=Facts!A1*2"
+
+
+# ---- a copy reads as its source, or is refused --------------------------------------------
+def _second_ann(book):
+    """Two authors of one name, the reply by the second."""
+    authors = book.worksheets.threaded_comment_authors
+    authors.add("Ann", "ann1", "p1")
+    ann = authors[authors.add("Ann", "ann2", "p2")]
+    book.worksheets[0].comments.add_threaded_comment("E5", "by the second", ann)
+    return ann
+
+
+# What the copy's workbook lists on each road, and the place of the reply's
+# author there: the workbook itself lists that very author, a copied one
+# lists copies of both, another is given a copy of hers alone.
+BOTH, HERS = [("Ann", "ann1", "p1"), ("Ann", "ann2", "p2")], [("Ann", "ann2", "p2")]
+LISTED_AUTHORS = {"add_copy": (BOTH, 1), "add_copy by name": (BOTH, 1), "Worksheet.copy": (BOTH, 1),
+                  "Worksheet.copy with options": (BOTH, 1), "into another workbook": (HERS, 0),
+                  "into another workbook with options": (HERS, 0), "Workbook.copy": (BOTH, 1),
+                  "Workbook.copy with options": (BOTH, 1), "Workbook.combine": (HERS, 0)}
+assert set(LISTED_AUTHORS) == set(ROADS)
+IN_ITS_OWN_BOOK = ("add_copy", "add_copy by name", "Worksheet.copy", "Worksheet.copy with options")
+
+
+@pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
+def test_a_copied_reply_names_the_author_its_source_named_not_one_of_her_name(velto, book, road):
+    ann = _second_ann(book)
+    copy = copied(velto, book, road)
+    listed = list(copy.workbook.worksheets.threaded_comment_authors)
+    [author] = [t.author for c in copy.comments for t in c.threaded_comments]
+    expected, place = LISTED_AUTHORS[road]
+    assert [(a.name, a.user_id, a.provider_id) for a in listed] == expected
+    assert listed.index(author) == place
+    assert (author == ann) == (road in IN_ITS_OWN_BOOK)
+
+
+@pytest.mark.parametrize("road", ["add_copy", "Worksheet.copy", "Workbook.copy", "Workbook.copy with options"])
+def test_a_copied_reply_tells_twin_authors_apart(velto, book, road):
+    authors = book.worksheets.threaded_comment_authors
+    twins = [authors[authors.add("Ann", "ann", "p")] for _ in range(2)]
+    book.worksheets[0].comments.add_threaded_comment("E5", "by the second", twins[1])
+    copy = copied(velto, book, road)
+    listed = list(copy.workbook.worksheets.threaded_comment_authors)
+    assert len(listed) == 2 and [listed.index(t.author) for c in copy.comments for t in c.threaded_comments] == [1]
+
+
+def test_a_workbook_combined_with_itself_names_the_very_author(velto, book):
+    ann = _second_ann(book)
+    book.combine(book)
+    assert [t.author for s in book.worksheets for c in s.comments for t in c.threaded_comments] == [ann, ann]
+    assert len(book.worksheets.threaded_comment_authors) == 2
+
+
+@pytest.mark.parametrize("road", ["into another workbook", "Workbook.combine"])
+def test_a_reply_copied_elsewhere_takes_the_author_listed_with_her_name_and_ids(velto, book, road):
+    _second_ann(book)
+    target = velto.Workbook()
+    listed = target.worksheets.threaded_comment_authors
+    for ids in (("ann2", None), (None, "p2"), ("ann2", "p2"), ("ann2", "p2")):
+        listed.add("Ann", *ids)
+    copy = ROADS[road][1](book, target)
+    assert [t.author for c in copy.comments for t in c.threaded_comments] == [listed[2]]
+    assert len(listed) == 4
+
+
+# The roads that copy over a sheet, each from a sheet of the same workbook
+# and from another's: (copy the source over the target).
+OVER_A_SHEET = {
+    "Worksheet.copy": lambda target, source: target.copy(source),
+    "Worksheet.copy with options": lambda target, source: target.copy(source, _options()),
+}
+SOURCE_BOOKS = {"in its workbook": lambda v, book: book, "from another": lambda v, book: v.Workbook()}
+
+
+def _source_with_everything(velto, book):
+    source = book.worksheets[0]
+    source.vevad.get("A1").put_value("copied")
+    source.page_setup.left_margin = 4.5
+    source.vevad.preserve_string = True
+    _reply(source)
+    return source
+
+
+def _as_it_stood(sheet):
+    return (sheet.vevad.get("A1").value, sheet.vevad.get("B2").value, len(sheet.comments), sheet.page_setup.left_margin,
+            sheet.vevad.preserve_string, sheet.zoom)
+
+
+@pytest.mark.parametrize("source_book", list(SOURCE_BOOKS), ids=list(SOURCE_BOOKS))
+@pytest.mark.parametrize("road", list(OVER_A_SHEET), ids=list(OVER_A_SHEET))
+def test_a_copy_onto_a_sheet_removed_from_its_workbook_is_refused_with_nothing_changed(velto, road, source_book):
+    book = velto.Workbook()
+    gone = book.worksheets.add("Gone")
+    gone.vevad.get("B2").put_value("kept")
+    book.worksheets.remove_by_index(1)
+    source = _source_with_everything(velto, SOURCE_BOOKS[source_book](velto, book))
+    before = _as_it_stood(gone)
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*The sheet 'Gone' was removed from its workbook"):
+        OVER_A_SHEET[road](gone, source)
+    assert _as_it_stood(gone) == before == (None, "kept", 0, velto.Workbook().worksheets[0].page_setup.left_margin, False, 100)
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*The sheet 'Gone' was removed from its workbook"):
+        gone.move_to(0)  # the words of every change of a removed sheet's place
+
+
+def _hidden_beside(velto, kind, target_book):
+    """A source of that visibility and the only visible sheet of `target_book`
+    (the source's own workbook where None)."""
+    book = velto.Workbook()
+    shown = book.worksheets.add("Target")
+    book.worksheets[0].vevad.get("A1").put_value("copied")
+    book.worksheets[0].visibility_type = getattr(velto.VisibilityType, kind)
+    target = shown if target_book is None else target_book.worksheets[0]
+    target.vevad.get("B2").put_value("kept")
+    return book.worksheets[0], target
+
+
+@pytest.mark.parametrize("kind", ["HIDDEN", "VERY_HIDDEN"])
+@pytest.mark.parametrize("source_book", list(SOURCE_BOOKS), ids=list(SOURCE_BOOKS))
+@pytest.mark.parametrize("road", list(OVER_A_SHEET), ids=list(OVER_A_SHEET))
+def test_a_hidden_copy_over_the_last_visible_sheet_is_refused_as_hiding_it_is(velto, road, source_book, kind):
+    source, target = _hidden_beside(velto, kind, None if source_book == "in its workbook" else velto.Workbook())
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*A workbook must keep at least one visible sheet"):
+        target.is_visible = False  # what the copy would do, refused alike
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*A workbook must keep at least one visible sheet"):
+        OVER_A_SHEET[road](target, source)
+    assert (target.vevad.get("A1").value, target.vevad.get("B2").value, target.is_visible) == (None, "kept", True)
+    target.workbook.worksheets.add("Shown")  # with another in view, the copy is made, hidden as its source
+    OVER_A_SHEET[road](target, source)
+    assert (target.vevad.get("A1").value, target.visibility_type) == ("copied", source.visibility_type)
+
+
+@pytest.mark.parametrize("road", ["add_copy", "Workbook.copy", "Workbook.combine"])
+def test_a_hidden_sheet_copied_beside_a_visible_one_is_copied_hidden(velto, book, road):
+    book.worksheets.add("Shown")
+    book.worksheets[0].visibility_type = velto.VisibilityType.VERY_HIDDEN
+    copy = copied(velto, book, road)
+    assert copy.visibility_type == velto.VisibilityType.VERY_HIDDEN
+    assert [s.is_visible for s in copy.workbook.worksheets].count(True) == 1 + (road == "Workbook.combine")
+
+
+# What a copy refuses to take, held by the sheet it copies over: gone after
+# the copy, through the family's own removal. (put, read)
+TARGETS_OWN = {
+    "the pivot tables": (lambda s: s.pivot_tables.add("A1:C3", "E3", "Sales"), lambda s: len(s.pivot_tables)),
+    "the tables": (lambda s: s.list_objects.add(0, 0, 2, 1, True), lambda s: len(s.list_objects)),
+    "the slicers": (lambda s: s.slicers.add(s.list_objects[s.list_objects.add(0, 8, 2, 9, True)], 0, "M1"),
+                    lambda s: len(s.slicers)),
+    "the smart tags": (lambda s: s.smart_tag_setting.add(1, 1), lambda s: len(s.smart_tag_setting)),
+}
+
+
+def _sales(sheet):
+    """Cells for a pivot table or a table at A1:C3 and for a table at I1:K3."""
+    for row, values in enumerate([["Region", "Item", "Sales"], ["North", "Pens", 3], ["South", "Ink", 4]]):
+        for column, value in enumerate(values):
+            sheet.vevad.get(row, column).put_value(value)
+            sheet.vevad.get(row, column + 8).put_value(value)
+
+
+@pytest.mark.parametrize("family", list(TARGETS_OWN), ids=list(TARGETS_OWN))
+@pytest.mark.parametrize("source_book", list(SOURCE_BOOKS), ids=list(SOURCE_BOOKS))
+@pytest.mark.parametrize("road", list(OVER_A_SHEET), ids=list(OVER_A_SHEET))
+def test_what_the_copy_refuses_goes_from_the_sheet_it_copies_over(velto, road, source_book, family):
+    put, count = TARGETS_OWN[family]
+    book = velto.Workbook()
+    target = book.worksheets.add("Target")
+    _sales(target)
+    put(target)
+    held = target.smart_tag_setting, target.list_objects, target.pivot_tables, target.slicers
+    source = SOURCE_BOOKS[source_book](velto, book).worksheets[0]
+    source.vevad.get("A1").put_value("copied")
+    OVER_A_SHEET[road](target, source)
+    assert count(target) == 0 and [len(lst) for lst in held] == [0, 0, 0, 0]
+    assert target.vevad.get("A1").value == "copied" and target.vevad.get("A2").value is None
+    assert target.smart_tag_setting.add(2, 2) == 0 and target.smart_tag_setting.get(1, 1) is None
+    target.vevad.get("B1").put_value("a header no table guards")
+    assert target.list_objects.add(0, 0, 1, 1, True) == 0  # the sheet takes new ones
+
+
+def test_copying_over_what_a_copy_refuses_leaves_nothing_behind(velto, standin, no_leaks):
+    def once():
+        book = velto.Workbook()
+        target = book.worksheets.add("Target")
+        _sales(target)
+        for put, _ in TARGETS_OWN.values():
+            put(target)
+        target.copy(book.worksheets[0])
+
+    leaves_nothing_behind(standin, once)

@@ -117,6 +117,15 @@ def filled(velto, probe, standin, kept_here):
     return book
 
 
+def beside_a_visible_sheet(road, target):
+    """The source is hidden, as every setting is away from what a new sheet
+    reads, and a copy onto the only sheet of another workbook would leave it
+    none in view: a second sheet stays visible there."""
+    if road.startswith("into another workbook"):
+        target.worksheets.add("Shown")
+    return target
+
+
 def read(sheet, owner, p):
     return getattr(OF_SHEET[owner](sheet), p.python)
 
@@ -131,7 +140,7 @@ def test_every_road_carries_every_list_and_setting_not_declared_refused(velto, p
     book = filled(velto, probe, standin, CARRIED)
     source = book.worksheets[0]
     into, copy = ROADS[road]
-    made = copy(book, into(velto, book))
+    made = copy(book, beside_a_visible_sheet(road, into(velto, book)))
     lists = [(owner, p) for owner, p, is_list in CARRIED if is_list]
     assert {p.name: len(read(made, owner, p)) for owner, p in lists} == {p.name: len(read(source, owner, p)) for owner, p in lists}
     shared = {p.name for owner, p in lists if set(held(probe, standin, made, owner, p)) & set(held(probe, standin, source, owner, p))}
@@ -155,3 +164,20 @@ def test_every_road_refuses_a_declared_list_by_its_name_with_nothing_copied(velt
     with pytest.raises(RuntimeError, match="NotSupportedException.*does not copy %s of a sheet" % TABLE.refused[owner, p.name]):
         copy(book, target)
     assert shown() == before
+
+
+# The roads that copy over a sheet of the target workbook, its last.
+OVER_A_SHEET = [road for road in ROADS if road.startswith(("Worksheet.copy", "into another workbook"))]
+
+
+@pytest.mark.parametrize("owner, p", REFUSED, ids=["%s.%s" % (owner, p.name) for owner, p in REFUSED])
+@pytest.mark.parametrize("road", OVER_A_SHEET, ids=OVER_A_SHEET)
+def test_every_road_over_a_sheet_takes_out_what_a_declared_list_of_it_holds(velto, probe, standin, road, owner, p):
+    book = velto.Workbook()
+    into, copy = ROADS[road]
+    target = into(velto, book)
+    over = target.worksheets[len(target.worksheets) - 1]
+    put_one(velto, probe, standin, over, owner, p)
+    held = read(over, owner, p)
+    made = copy(book, target)
+    assert made.name == over.name and len(read(made, owner, p)) == len(held) == 0

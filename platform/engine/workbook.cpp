@@ -1,35 +1,16 @@
 #include "workbook.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "copy_names.h"
 #include "date_system.h"
 #include "errors.h"
 #include "letter_case.h"
 #include "listeners.h"
-#include "utf8_text.h"
 
 namespace engine {
 namespace {
-
-// "<base> (2)", "<base> (3)", ...: the first that is free, the base shortened
-// (never the suffix) to keep within the length of a sheet name.
-template <typename Taken>
-std::string unique_copy_name(const std::string& base, Taken taken) {
-    for (int n = 2;; ++n) {
-        const std::string suffix = " (" + std::to_string(n) + ")";
-        std::string stem = base;
-        while (!stem.empty()) {
-            try {
-                validate_sheet_name(stem + suffix);
-                break;
-            } catch (const EngineError&) {
-                drop_last_character(stem);
-            }
-        }
-        std::string candidate = stem + suffix;
-        if (!taken(candidate)) return candidate;
-    }
-}
 
 // The formulas of `grid`, a copy on its way to the sheet named `sheet` of a
 // workbook that checks lengths where `checked`, as they read once the
@@ -91,23 +72,31 @@ int32_t Worksheet::index() const { return owner_ ? owner_->worksheets().index_of
 
 namespace {
 Listeners<SheetCopyObserver> copy_observers;
+Listeners<SheetCopyOverObserver> copy_over_observers;
 void copied(const Worksheet& source, const Worksheet& copy) { copy_observers.tell(source, copy); }
 }  // namespace
 
 void add_sheet_copy_observer(SheetCopyObserver observer) { copy_observers.add(observer); }
+void add_sheet_copy_over_observer(SheetCopyOverObserver observer) { copy_over_observers.add(observer); }
 
 void Worksheet::copy(const Worksheet& source) {
     if (&source == this) return;
+    check_in_workbook();
     vevad_.check_brought(source.vevad_);
     Vevad copied_grid = source.vevad_;
-    name_the_copy(copied_grid, source.name_, name_, owner_ && owner_->checks_cell_text());
+    name_the_copy(copied_grid, source.name_, name_, owner_->checks_cell_text());
+    copy_over_observers.tell(source, *this);
     std::swap(vevad_, copied_grid);
     copied(source, *this);
 }
 
 void Worksheet::move_to(int32_t index) {
-    if (!owner_) fail(exception_types::kInvalidOperation, "The sheet '" + name_ + "' was removed from its workbook");
+    check_in_workbook();
     owner_->worksheets().move(this->index(), index);
+}
+
+void Worksheet::check_in_workbook() const {
+    if (!owner_) fail(exception_types::kInvalidOperation, "The sheet '" + name_ + "' was removed from its workbook");
 }
 
 // ---- WorksheetCollection ------------------------------------------------------
@@ -187,7 +176,7 @@ WorksheetPtr WorksheetCollection::add(const std::string& sheet_name) {
 }
 
 std::string WorksheetCollection::free_copy_name(const std::string& base) const {
-    return unique_copy_name(base, [this](const std::string& name) { return by_name_.count(upper_case(name)) > 0; });
+    return CopyNamer([this](const std::string& folded) { return by_name_.count(folded) > 0; }).name_for(base);
 }
 
 int32_t WorksheetCollection::add_copy(int32_t sheet_index) {
@@ -292,18 +281,16 @@ void WorksheetCollection::append_copies(const WorksheetCollection& source) {
     // Names are chosen against the sheets already taken, the new ones included.
     std::vector<WorksheetPtr> sources = source.sheets_;  // `source` may be this collection
     std::vector<std::pair<std::string, Vevad>> planned;
-    std::vector<std::string> taken;
-    for (const WorksheetPtr& sheet : sheets_) taken.push_back(sheet->name_);
-    auto is_taken = [&](const std::string& name) {
-        return std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return same_sheet_name(t, name); });
-    };
+    std::unordered_set<std::string> taken;  // as upper_case folds them
+    for (const WorksheetPtr& sheet : sheets_) taken.insert(upper_case(sheet->name_));
+    CopyNamer namer([&](const std::string& folded) { return taken.count(folded) > 0; });
     // Asked as a grid of this workbook asks what it takes; a workbook keeps
     // a sheet always.
     for (const WorksheetPtr& sheet : sources) sheets_.front()->vevad_.check_brought(sheet->vevad_);
     SheetRenames renames;
     for (const WorksheetPtr& sheet : sources) {
-        std::string name = is_taken(sheet->name_) ? unique_copy_name(sheet->name_, is_taken) : sheet->name_;
-        taken.push_back(name);
+        std::string name = taken.count(upper_case(sheet->name_)) ? namer.name_for(sheet->name_) : sheet->name_;
+        taken.insert(upper_case(name));
         if (name != sheet->name_) renames.emplace_back(sheet->name_, name);
         planned.emplace_back(name, sheet->vevad_);
     }

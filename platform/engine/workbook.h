@@ -35,9 +35,13 @@ public:
     Vevad& vevad() { return vevad_; }
     const Vevad& vevad() const { return vevad_; }
 
-    // Takes the cells, merged areas and sizes of `source` (of any workbook).
+    // Takes the cells, merged areas and sizes of `source` (of any workbook);
+    // refused, as every change of its place is, once the sheet was removed
+    // from its workbook.
     void copy(const Worksheet& source);
     void move_to(int32_t index);
+    // InvalidOperationException once the sheet was removed from its workbook.
+    void check_in_workbook() const;
 
 private:
     friend class WorksheetCollection;
@@ -53,6 +57,14 @@ using WorksheetPtr = std::shared_ptr<Worksheet>;
 // beside a sheet can be copied with it. An observer never throws.
 using SheetCopyObserver = void (*)(const Worksheet& source, const Worksheet& copy);
 void add_sheet_copy_observer(SheetCopyObserver observer);
+
+// Told of each sheet about to take another's cells by Worksheet::copy,
+// once the copy can no longer be refused and before the sheet changes, so
+// that what is kept beside the sheet can go out through its own removal
+// while the sheet still holds its own cells. An observer throws only what
+// such a removal raised, which refuses the copy.
+using SheetCopyOverObserver = void (*)(const Worksheet& source, const Worksheet& target);
+void add_sheet_copy_over_observer(SheetCopyOverObserver observer);
 
 // Told of each sheet as it goes (its last holder let go), and of each
 // workbook as it goes, before its sheets, so that what is kept beside one by

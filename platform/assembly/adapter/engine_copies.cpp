@@ -27,8 +27,17 @@ void sheet_copied(const engine::Worksheet& source, const engine::Worksheet& copy
     t_names = outer;
 }
 
+// What a refused keeper holds of a sheet goes before a copy over it.
+void sheet_copied_over(const engine::Worksheet&, const engine::Worksheet& target) {
+    for (const SheetCopier& copier : g_sheet_copiers)
+        if (copier.clear) copier.clear(target);
+}
+
 struct Observer {
-    Observer() { engine::add_sheet_copy_observer(&sheet_copied); }
+    Observer() {
+        engine::add_sheet_copy_observer(&sheet_copied);
+        engine::add_sheet_copy_over_observer(&sheet_copied_over);
+    }
 } g_observer;
 
 bool refused(const char* member, const char* what, const char* of) {

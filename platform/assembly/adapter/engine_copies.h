@@ -13,10 +13,16 @@ namespace standin {
 // tables"), or is null (or answers null) when it copies all it keeps; every
 // copier is asked before a copy changes anything. `copy` gives `copy` copies
 // of what it keeps for `source` in place of its own, once the copy holds the
-// source's cells; it never throws.
+// source's cells; it never throws. A keeper whose refusal answers for a
+// source that holds some of it has `clear` take what it keeps for a sheet
+// that a source holding none copies over out through its own removal, so
+// that the copy reads as its source; it runs once the copy can no longer be
+// refused, while the sheet still holds its own cells, and throws only what
+// that removal raised.
 struct SheetCopier {
     const char* (*refusal)(const engine::Worksheet& source);
     void (*copy)(const engine::Worksheet& source, const engine::Worksheet& copy);
+    void (*clear)(const engine::Worksheet& target) = nullptr;
 };
 void add_sheet_copier(SheetCopier copier);
 

@@ -153,14 +153,41 @@ ClrHandle tags_at(ClrObject* setting, int32_t row, int32_t column) {
     return tags ? handle_to(static_cast<uint64_t>(tags), kTagsType) : nullptr;
 }
 
+// The setting of an engine sheet and its tag collections, while it has one.
+std::pair<uint64_t, std::shared_ptr<std::vector<Element>>> kept_setting(const engine::Worksheet& sheet) {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    auto found = settings().of_sheet.find({&sheet, 0});
+    if (found == settings().of_sheet.end() || found->second.sheet.expired()) return {0, nullptr};
+    auto items = settings().items.find(found->second.id);
+    return {found->second.id, items == settings().items.end() ? nullptr : items->second};
+}
+
 // A sheet's smart tags stand in the collection objects of its setting, which
 // the stand-in does not copy: a sheet that holds one is not copied.
 const char* uncopied_tags(const engine::Worksheet& source) {
-    std::lock_guard<std::mutex> lock(settings().mutex);
-    auto found = settings().of_sheet.find({&source, 0});
-    if (found == settings().of_sheet.end() || found->second.sheet.expired()) return nullptr;
-    auto items = settings().items.find(found->second.id);
-    return items != settings().items.end() && items->second && !items->second->empty() ? "the smart tags" : nullptr;
+    std::shared_ptr<std::vector<Element>> items = kept_setting(source).second;
+    return items && !items->empty() ? "the smart tags" : nullptr;
+}
+
+// A sheet copied over by one that holds none holds none after it: its
+// setting (the one object however often it is read) gives up each cell's
+// tag collection, which goes unless a handle still holds it.
+void clear_tags(const engine::Worksheet& target) {
+    auto [setting, items] = kept_setting(target);
+    if (!items || items->empty()) return;
+    std::vector<Element> taken;  // let go outside the lock
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        taken.swap(*items);
+    }
+    for (const Element& tags : taken) {
+        if (!tags.clr_id || tags.clr_type != kTagsType) continue;
+        const std::string cell = cell_name(int32_t(stored_int(tags.clr_id, kept<api::Markup::SmartTagCollection::get_Row>)),
+                                           int32_t(stored_int(tags.clr_id, kept<api::Markup::SmartTagCollection::get_Column>)));
+        store_int(setting, keyed_slot(kCellTags, cell).c_str(), 0);
+        untie_identity(tags.clr_id, setting);
+    }
+    store_int(setting, kCellCount, 0);
 }
 
 struct Registrar {
@@ -179,7 +206,7 @@ struct Registrar {
         register_behaviour(entries);
         add_release_hook(&forget_setting);
         add_place_keeper({&forget_sheet, &sheets_with_settings});
-        add_sheet_copier({&uncopied_tags, nullptr});
+        add_sheet_copier({&uncopied_tags, nullptr, &clear_tags});
     }
 } g_registrar;
 

@@ -364,9 +364,13 @@ const std::vector<Behaviour> kEntries = {
 };
 
 // A pivot table is made from its source's cells and lays out its own: the
-// stand-in makes none as a copy, so a sheet that holds one is not copied.
+// stand-in makes none as a copy, so a sheet that holds one is not copied,
+// and a sheet copied over loses its own.
 const char* uncopied_tables(const engine::Worksheet& source) {
     return sheet_elements<api::Worksheet::get_PivotTables>(source, api::Pivot::PivotTableCollection::name) ? "the pivot tables" : nullptr;
+}
+void clear_tables(const engine::Worksheet& target) {
+    empty_sheet_elements<api::Worksheet::get_PivotTables>(target, api::Pivot::PivotTableCollection::name);
 }
 
 // A table's source ranges, kept as they were given, move with the cells they
@@ -402,7 +406,7 @@ void sources_follow_edit(const engine::Worksheet& edited, const engine::Referenc
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
-        add_sheet_copier({&uncopied_tables, nullptr});
+        add_sheet_copier({&uncopied_tables, nullptr, &clear_tables});
         engine::add_reference_edit_observer(sources_follow_edit);
     }
 } g_registrar;

@@ -255,7 +255,7 @@ void notes_follow_copy(const engine::Worksheet& source, const engine::Worksheet&
     drop_notes(copy.vevad());
     notes->place_on(copy);
     links->place_on(copy);
-    list_reply_authors(copy);
+    list_reply_authors(source, copy);
 }
 
 // A copy of cells: the notes and links inside its source come along to the

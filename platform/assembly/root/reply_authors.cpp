@@ -1,8 +1,11 @@
 // The authors a sheet's replies name stand in the author list of the
 // workbook the sheet stands in: a copy of the sheet, whichever road made it,
-// lists its replies' authors in its own workbook, taking the one of that
-// name listed there already, so that a copy into another workbook reads as
-// one made there.
+// lists its replies' authors in its own workbook, each reply naming the
+// author its source's reply named where that workbook lists it (a copy
+// within the workbook, a workbook combined with itself), the copy of it a
+// copied workbook lists, else one listed with its name and ids, so that a
+// copy into another workbook reads as one made there.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,14 +36,63 @@ std::vector<uint64_t> replies_with_authors(const engine::Worksheet& sheet) {
     return replies;
 }
 
-// The author of that name the list holds, else a copy of `author` put at its end.
-uint64_t listed_author(ElementList& listed, uint64_t author) {
-    const std::optional<std::u16string> name = stored_text(author, kept<Author::get_Name>);
-    for (uint64_t id : identities(listed))
-        if (id && stored_text(id, kept<Author::get_Name>) == name) return id;
-    const uint64_t copy = new_identity(kAuthorType);
-    copy_all_properties(author, copy);
-    append_new_identity(listed, copy, kAuthorType);
+uint64_t author_of(uint64_t reply) { return stored_child(reply, kept<api::ThreadedComment::get_Author>); }
+
+// A handle let go however its reader leaves.
+struct Held {
+    ClrHandle handle;
+    ~Held() {
+        if (handle) free_handle(handle);
+    }
+};
+
+// `use` given the author list of `book`, held while it runs; not run for a
+// list that cannot be read.
+template <class Use>
+void with_authors(const BookPtr& book, Use&& use) {
+    if (!book) return;
+    const Held sheets{identity_handle(sheet_list_identity(book), api::WorksheetCollection::name)};
+    const Held authors{get_child(object_of(sheets.handle), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
+                                 api::ThreadedCommentAuthorCollection::name)};
+    if (std::unique_ptr<ElementList> listed = element_list_of(object_of(authors.handle))) use(*listed);
+}
+
+std::vector<uint64_t> listed_authors(const BookPtr& book) {
+    std::vector<uint64_t> ids;
+    with_authors(book, [&](ElementList& listed) { ids = identities(listed); });
+    return ids;
+}
+
+bool same_author(uint64_t a, uint64_t b) {
+    for (const char* property : {kept<Author::get_Name>, kept<Author::get_UserId>, kept<Author::get_ProviderId>})
+        if (stored_text(a, property) != stored_text(b, property)) return false;
+    return true;
+}
+
+// The author `listed` holds for `author`, as read from the list `own` of
+// the source's workbook: the very one, else the one at its place in `own`
+// with its name and ids (a copied workbook lists copies of the source's
+// authors in their order), else the first with them; 0 for none.
+uint64_t listed_author(const std::vector<uint64_t>& listed, const std::vector<uint64_t>& own, uint64_t author) {
+    if (std::find(listed.begin(), listed.end(), author) != listed.end()) return author;
+    const auto at = std::find(own.begin(), own.end(), author);
+    if (const size_t place = size_t(at - own.begin()); at != own.end() && place < listed.size() && listed[place] &&
+                                                       same_author(listed[place], author))
+        return listed[place];
+    for (uint64_t id : listed)
+        if (id && same_author(id, author)) return id;
+    return 0;
+}
+
+// A copy of `author` put at the end of the author list of `book`; 0 when
+// the list cannot be read.
+uint64_t list_copy(const BookPtr& book, uint64_t author) {
+    uint64_t copy = 0;
+    with_authors(book, [&](ElementList& listed) {
+        copy = new_identity(kAuthorType);
+        copy_all_properties(author, copy);
+        append_new_identity(listed, copy, kAuthorType);
+    });
     return copy;
 }
 
@@ -54,21 +106,22 @@ void name_author(uint64_t reply, uint64_t author) {
 
 }  // namespace
 
-void list_reply_authors(const engine::Worksheet& sheet) {
-    const std::vector<uint64_t> replies = replies_with_authors(sheet);
-    const BookPtr book = replies.empty() ? nullptr : placed_book(sheet.workbook());
+void list_reply_authors(const engine::Worksheet& source, const engine::Worksheet& copy) {
+    const std::vector<uint64_t> replies = replies_with_authors(copy);
+    const BookPtr book = replies.empty() ? nullptr : placed_book(copy.workbook());
     if (!book) return;
-    ClrHandle sheets = identity_handle(sheet_list_identity(book), api::WorksheetCollection::name);
-    ClrHandle authors = get_child(object_of(sheets), kept<api::WorksheetCollection::get_ThreadedCommentAuthors>,
-                                  api::ThreadedCommentAuthorCollection::name);
-    if (std::unique_ptr<ElementList> listed = element_list_of(object_of(authors)))
-        for (uint64_t reply : replies) {
-            const uint64_t author = stored_child(reply, kept<api::ThreadedComment::get_Author>);
-            const uint64_t taken = listed_author(*listed, author);
-            if (taken != author) name_author(reply, taken);
-        }
-    free_handle(authors);
-    free_handle(sheets);
+    // The copy's replies stand in its source's order, and the source's name
+    // the authors as its own workbook lists them.
+    std::vector<uint64_t> named = replies_with_authors(source);
+    if (named.size() != replies.size()) named = replies;
+    std::vector<uint64_t> listed = listed_authors(book);
+    const std::vector<uint64_t> own = listed_authors(placed_book(source.workbook()));
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const uint64_t author = author_of(named[i]);
+        uint64_t taken = listed_author(listed, own, author);
+        if (!taken && (taken = list_copy(book, author))) listed.push_back(taken);
+        if (taken && taken != author_of(replies[i])) name_author(replies[i], taken);
+    }
 }
 
 }  // namespace standin::notes

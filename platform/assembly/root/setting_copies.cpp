@@ -8,7 +8,6 @@
 #include "../../engine/formula_references.h"
 #include "../adapter/engine_copies.h"
 #include "../core/behaviour.h"
-#include "../generic/lists.h"
 #include "sheet_collections.h"
 #include "sheet_notes.h"
 #include "kept_references.h"
@@ -38,7 +37,8 @@ void copy_sheet_settings(const engine::Worksheet& source, const engine::Workshee
 void copy_book_settings(const BookPtr& source, const BookPtr& copy) {
     copy_all_properties(book_identity(source), book_identity(copy));
     copy_all_properties(sheet_list_identity(source), sheet_list_identity(copy));
-    for (int32_t i = 0; i < copy->worksheets().count(); ++i) notes::list_reply_authors(*copy->worksheets().get(i));
+    for (int32_t i = 0; i < copy->worksheets().count() && i < source->worksheets().count(); ++i)
+        notes::list_reply_authors(*source->worksheets().get(i), *copy->worksheets().get(i));
 }
 
 struct Copiers {
@@ -66,12 +66,4 @@ void standin::retarget_copied_reference(uint64_t id, const char* property) {
         rewrite_reference(id, property, [&](const std::string& text) {
             return engine::rename_sheet_references(text, names->source, names->copy);
         });
-}
-
-int32_t standin::sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property,
-                                const char* type_name) {
-    uint64_t id = kept_sheet_collection(sheet.vevad(), member);
-    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, property);
-    std::unique_ptr<ElementList> list = id ? element_list_of(id, type_name) : nullptr;
-    return list ? list->count() : 0;
 }

@@ -9,6 +9,7 @@
 
 #include "../adapter/engine_copies.h"
 #include "../adapter/engine_objects.h"
+#include "../generic/lists.h"
 #include "kept_references.h"
 #include "keys/zorvex_velto.h"
 
@@ -156,6 +157,26 @@ uint64_t kept_sheet_collection(const engine::Vevad& grid, const char* member) {
     if (found == sheet_collections().ids.end()) return 0;
     engine::WorksheetPtr sheet = found->second.sheet.lock();
     return sheet && &sheet->vevad() == &grid ? found->second.id : 0;
+}
+
+namespace {
+std::unique_ptr<ElementList> sheet_element_list(const engine::Worksheet& sheet, const char* member, const char* property,
+                                                const char* type_name) {
+    uint64_t id = kept_sheet_collection(sheet.vevad(), member);
+    if (const uint64_t owner = id ? 0 : kept_sheet_identity(sheet.vevad())) id = stored_child(owner, property);
+    return id ? element_list_of(id, type_name) : nullptr;
+}
+}  // namespace
+
+int32_t sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property, const char* type_name) {
+    std::unique_ptr<ElementList> list = sheet_element_list(sheet, member, property, type_name);
+    return list ? list->count() : 0;
+}
+
+void empty_sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property, const char* type_name) {
+    std::unique_ptr<ElementList> list = sheet_element_list(sheet, member, property, type_name);
+    while (list && list->count())
+        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};
 }
 
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection) {

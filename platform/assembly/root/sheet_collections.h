@@ -67,6 +67,15 @@ int32_t sheet_elements(const engine::Worksheet& sheet, const char* type_name) {
     return sheet_elements(sheet, Getter::member, Getter::net_name, type_name);
 }
 
+// Each element of that collection taken out through its list, last first,
+// so that the family's membership hooks are told of each; nothing while it
+// has none. Throws PythonErrorPending when the list refused (it has raised).
+void empty_sheet_elements(const engine::Worksheet& sheet, const char* member, const char* property, const char* type_name);
+template <class Getter>
+void empty_sheet_elements(const engine::Worksheet& sheet, const char* type_name) {
+    empty_sheet_elements(sheet, Getter::member, Getter::net_name, type_name);
+}
+
 // The sheet whose collection of that getter has this identity (null for any
 // other), and the collections of that getter of the live sheets.
 engine::WorksheetPtr sheet_of_collection(const char* member, uint64_t collection);

@@ -66,8 +66,11 @@ inline constexpr PrivateSlot kThreadRow("ThreadRow"), kThreadColumn("ThreadColum
 std::unique_ptr<ElementList> kept_notes(const engine::Vevad& grid);
 std::unique_ptr<ElementList> kept_links(const engine::Vevad& grid);
 
-// Lists the authors the sheet's replies name in the author list of its
-// workbook, each reply naming the one listed under its author's name.
-void list_reply_authors(const engine::Worksheet& sheet);
+// Lists the authors the replies of `copy`, a copy of `source`, name in the
+// author list of its workbook: each reply names the author the source's
+// reply names where that list holds it, else the copy of it a copied
+// workbook lists at its place, else the first listed with its name, user id
+// and provider id, else a copy of it put at the list's end.
+void list_reply_authors(const engine::Worksheet& source, const engine::Worksheet& copy);
 
 }  // namespace standin::notes

@@ -219,26 +219,6 @@ struct ListAdapter {
     }
 } g_list_adapter;
 
-// ---- copying a sheet ---------------------------------------------------------------
-// The source's cells, merged areas, sizes, settings and what it keeps beside
-// them replace this sheet's; a copy option switched on is refused.
-void copy_sheet(SheetObject* object, ClrHandle source) {
-    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
-    SheetObject* from = target<SheetObject>(source);
-    // A sheet copied onto itself stays as it is.
-    if (from && (from->sheet == object->sheet ||
-                 (sheet_copy_allowed(*from->sheet, "Worksheet.Copy") &&
-                  copy_between_books_allowed(*from->sheet, from->book, object->book, "Worksheet.Copy"))))
-        answer_void([&] {
-            check_styles_between_books(*from->sheet, kWholeSheet, object->book.get(), "Worksheet.Copy");
-            object->sheet->copy(*from->sheet);
-            bring_named_styles(*from->sheet, kWholeSheet, object->book.get());
-        });
-}
-void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
-    if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
-}
-
 // ---- kind and visibility -----------------------------------------------------------
 // Every sheet the stand-in makes is a worksheet; a kind set is kept.
 constexpr int32_t kWorksheetType = 1;                 // SheetType.WORKSHEET
@@ -273,6 +253,37 @@ void set_is_visible(SheetObject* object, bool visible) {
         set_visibility(object, kVisible);
     else if (get_int(object, kVisibility) == kVisible)
         set_visibility(object, kHidden);
+}
+
+// ---- copying a sheet ---------------------------------------------------------------
+// A copy takes its source's visibility: a hidden source copied over the
+// workbook's last visible sheet is refused as hiding that sheet is.
+void check_copy_leaves_one_visible(const engine::Worksheet& source, const SheetObject& target) {
+    const uint64_t id = kept_sheet_identity(source.vevad());
+    if (id && stored_int(id, kVisibility) != kVisible && get_int(&target, kVisibility) == kVisible)
+        check_another_visible(target);
+}
+
+// The source's cells, merged areas, sizes, settings and what it keeps beside
+// them replace this sheet's; a copy option switched on is refused, and so
+// is a copy onto a sheet removed from its workbook.
+void copy_sheet(SheetObject* object, ClrHandle source) {
+    if (!source) return raise_exception(engine::exception_types::kArgumentNull, "Value cannot be null. (Parameter 'sourceSheet')");
+    SheetObject* from = target<SheetObject>(source);
+    // A sheet copied onto itself stays as it is.
+    if (!from || from->sheet == object->sheet || !done([&] { object->sheet->check_in_workbook(); }) ||
+        !sheet_copy_allowed(*from->sheet, "Worksheet.Copy") ||
+        !copy_between_books_allowed(*from->sheet, from->book, object->book, "Worksheet.Copy"))
+        return;
+    answer_void([&] {
+        check_copy_leaves_one_visible(*from->sheet, *object);
+        check_styles_between_books(*from->sheet, kWholeSheet, object->book.get(), "Worksheet.Copy");
+        object->sheet->copy(*from->sheet);
+        bring_named_styles(*from->sheet, kWholeSheet, object->book.get());
+    });
+}
+void copy_with_options(SheetObject* object, ClrHandle source, ClrHandle options) {
+    if (copy_options_done(options, "Worksheet.Copy")) copy_sheet(object, source);
 }
 
 // ---- zoom ------------------------------------------------------------------------------

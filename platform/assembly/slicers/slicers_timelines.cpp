@@ -385,18 +385,23 @@ const std::vector<Behaviour> kEntries = {
 };
 
 // Slicers and timelines filter the tables and pivot tables of their sheet,
-// which a copy does not take: a sheet that holds one is not copied.
+// which a copy does not take: a sheet that holds one is not copied, and a
+// sheet copied over loses its own.
 const char* uncopied_filters(const engine::Worksheet& source) {
     if (sheet_elements<api::Worksheet::get_Slicers>(source, api::Slicers::SlicerCollection::name)) return "the slicers";
     if (sheet_elements<api::Worksheet::get_Timelines>(source, api::Timelines::TimelineCollection::name)) return "the timelines";
     return nullptr;
+}
+void clear_filters(const engine::Worksheet& target) {
+    empty_sheet_elements<api::Worksheet::get_Slicers>(target, api::Slicers::SlicerCollection::name);
+    empty_sheet_elements<api::Worksheet::get_Timelines>(target, api::Timelines::TimelineCollection::name);
 }
 
 struct Registrar {
     Registrar() {
         register_behaviour(kEntries);
         add_release_hook(&forget_place);
-        add_sheet_copier({&uncopied_filters, nullptr});
+        add_sheet_copier({&uncopied_filters, nullptr, &clear_filters});
         add_release_hook(&forget_pivot_item);
     }
 } g_registrar;

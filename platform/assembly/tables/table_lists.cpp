@@ -432,17 +432,26 @@ int32_t elements_add(ClrHandle self, int32_t type) {
 }
 
 // A table stands on the cells of its sheet, kept by its place: the stand-in
-// makes none as a copy, so a sheet that holds one is not copied.
+// makes none as a copy, so a sheet that holds one is not copied, and a
+// sheet copied over loses its own, its header rows unguarded.
+std::unique_ptr<ElementList> kept_tables(const engine::Worksheet& sheet) {
+    const uint64_t id = kept_sheet_identity(sheet.vevad());
+    const uint64_t tables = id ? stored_child(id, kept<api::Worksheet::get_ListObjects>) : 0;
+    return tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
+}
 const char* uncopied_tables(const engine::Worksheet& source) {
-    const uint64_t sheet = kept_sheet_identity(source.vevad());
-    const uint64_t tables = sheet ? stored_child(sheet, kept<api::Worksheet::get_ListObjects>) : 0;
-    std::unique_ptr<ElementList> list = tables ? element_list_of(tables, ListObjectCollection::name) : nullptr;
+    std::unique_ptr<ElementList> list = kept_tables(source);
     return list && list->count() ? "the tables" : nullptr;
+}
+void clear_tables(const engine::Worksheet& target) {
+    std::unique_ptr<ElementList> list = kept_tables(target);
+    while (list && list->count())
+        if (!list->erase(list->count() - 1)) throw PythonErrorPending{};  // each header row unguarded
 }
 
 struct Registrar {
     Registrar() {
-        add_sheet_copier({&uncopied_tables, nullptr});
+        add_sheet_copier({&uncopied_tables, nullptr, &clear_tables});
         std::vector<Behaviour> entries = {
             logged<ListObjectCollection::Add_000, add_table>(),
             logged<ListObjectCollection::Add_001, tables_add_001>(),

@@ -1,0 +1,69 @@
+"""The names copies take: "<name> (2)", "<name> (3)", ..., the first that no
+sheet of the workbook has in any case, the name cut (never its suffix) to
+keep within a sheet name's 31 characters, against the names taken so far,
+the earlier copies' included."""
+import pytest
+
+LONG = "a" * 31
+
+
+def added_copies(velto, names, copies):
+    """A workbook of sheets of `names`, and the names of copies of its
+    sheets, each added by its index in turn: the copies' names."""
+    book = velto.Workbook()
+    sheets = book.worksheets
+    sheets[0].name = names[0]
+    for name in names[1:]:
+        sheets.add(name)
+    return [sheets[sheets.add_copy(index)].name for index in copies]
+
+
+@pytest.mark.parametrize("names, copies, expected", [
+    (["Sheet1"], [0, 0, 0], ["Sheet1 (2)", "Sheet1 (3)", "Sheet1 (4)"]),
+    (["Sheet1", "SHEET1 (2)"], [0], ["Sheet1 (3)"]),
+    (["S", "S (2)", "s (4)"], [0, 0, 0], ["S (3)", "S (5)", "S (6)"]),
+    (["A (2)"], [0, 0], ["A (2) (2)", "A (2) (3)"]),
+    ([LONG], [0] * 9, ["a" * 27 + " (%d)" % n for n in range(2, 10)] + ["a" * 26 + " (10)"]),
+    (["é" * 31], [0], ["é" * 27 + " (2)"]),
+    (["\U0001F600" * 31], [0], ["\U0001F600" * 27 + " (2)"]),
+    (["x" * 26 + "'abcd"], [0], ["x" * 26 + "' (2)"]),
+], ids=["short", "a clash in another case", "free places between taken", "a name ending (2)",
+        "31 characters cut, more for two digits", "two bytes a character", "two units a character",
+        "cut to an apostrophe"])
+def test_an_added_copy_takes_the_first_free_name(velto, names, copies, expected):
+    assert added_copies(velto, names, copies) == expected
+
+
+def combined(velto, names, into=None):
+    """The names of the sheets of `into` (the workbook of `names` itself
+    where None) once the workbook of `names` is combined into it."""
+    book = velto.Workbook()
+    book.worksheets[0].name = names[0]
+    for name in names[1:]:
+        book.worksheets.add(name)
+    target = book
+    if into is not None:
+        target = velto.Workbook()
+        target.worksheets[0].name = into[0]
+        for name in into[1:]:
+            target.worksheets.add(name)
+    target.combine(book)
+    return [s.name for s in target.worksheets]
+
+
+# Twelve names of 31 characters that share their first 27 in any case: the
+# copies share one cut, and the tenth takes one character less.
+SHARED = [("B" if i % 2 == 0 else "b") * 27 + "%04d" % i for i in range(12)]
+
+
+@pytest.mark.parametrize("names, into, expected", [
+    (["Data", "DATA (2)"], None, ["Data", "DATA (2)", "Data (3)", "DATA (2) (2)"]),
+    (["X", "x (2)"], ["x"], ["x", "X (2)", "x (2) (2)"]),
+    (["Jan", "Feb"], ["Feb"], ["Feb", "Jan", "Feb (2)"]),
+    (SHARED, None, SHARED + [("B" if i % 2 == 0 else "b") * (27 if i < 8 else 26) + " (%d)" % (i + 2)
+                             for i in range(12)]),
+    ([LONG, "a" * 27 + " (2)"], [LONG], [LONG, "a" * 27 + " (2)", "a" * 27 + " (3)"]),
+], ids=["with itself", "clashes between copies", "a free name kept", "long names sharing their cut",
+        "a copy cut onto another's name"])
+def test_combined_copies_take_the_first_free_names_in_turn(velto, names, into, expected):
+    assert combined(velto, names, into) == expected
