@@ -55,6 +55,11 @@ size_t compiled_units(std::u16string_view source);
 // or read past the limit.
 void check_pattern_length(const LentText& pattern);
 
+// Whether the patterns compiled from now on count their steps (on by
+// default): off, a search runs without a budget, so that a bench can
+// measure what the budget costs the same matcher.
+void set_steps_counted(bool counted);
+
 // A unit of .NET's \w, or one of the joiners its \b counts with them: what
 // a group's name is made of, and an escape may not stand before.
 bool is_word_unit(char16_t unit);

@@ -53,7 +53,7 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // each of its places, and no more than a script would wait.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
-inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 100000000};
+inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 70000000};
 inline constexpr Limit kPatternDepth{"backtracking depth of one pattern match", 0, 1000000};
 inline constexpr Limit kPatternHeap{"memory of one pattern match in KiB", 0, 262144};
 inline constexpr Limit kPatternStack{"stack of one compiled pattern's match in bytes", 0, 16777216};
