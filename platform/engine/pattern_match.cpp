@@ -105,6 +105,18 @@ size_t compiled_units(std::u16string_view source) {
     return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
 }
 
+bool takes_any_unit(std::u16string_view item, std::u16string_view units) {
+    int error;
+    const Code code = compile(item, error);
+    if (!code) return true;
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
+    bool taken = false;
+    for (size_t i = 0; i < units.size() && !taken; ++i)
+        taken = pcre2_match(code.get(), units_of(units.substr(i, 1)), 1, 0, PCRE2_ANCHORED, data, nullptr) >= 0;
+    pcre2_match_data_free(data);
+    return taken;
+}
+
 void check_pattern_length(const LentText& pattern) {
     const int64_t most = limits::kPatternLength.most;
     if (utf16_length(pattern, most) <= most) return;
@@ -149,6 +161,7 @@ struct CompiledPattern::Compiled {
     std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
     size_t last_end = 0;                        // where \G stands in the current find
     bool counted = true;                        // whether the search spends steps
+    size_t attempt = PCRE2_UNSET;               // where the attempt of the last callout started
     uint64_t steps_left = 0;                    // of the current search's budget
     size_t last_seen = 0;                       // where the search's last callout stood
     std::vector<StringCallout> string_callouts; // by the place in the source of the item after each
@@ -175,6 +188,8 @@ namespace {
 // as the matcher's own limit ends a match, once they pass the budget.
 bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block, uint64_t compared) {
     if (!compiled.counted) return true;
+    // An attempt's first callout counts the units from where it started.
+    if (block.start_match != compiled.attempt) compiled.attempt = compiled.last_seen = block.start_match;
     const size_t at = block.current_position;
     const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
     compiled.last_seen = at;
@@ -290,6 +305,7 @@ CompiledPattern::~CompiledPattern() = default;
 void CompiledPattern::new_search() const {
     compiled_->steps_left = uint64_t(limits::kPatternSteps.most);
     compiled_->last_seen = 0;
+    compiled_->attempt = PCRE2_UNSET;
 }
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }

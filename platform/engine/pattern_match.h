@@ -50,6 +50,9 @@ private:
 // of a pattern, in units; 0 where it does not compile alone.
 size_t compiled_units(std::u16string_view source);
 
+// Whether an item in the reader's syntax takes any of the units alone.
+bool takes_any_unit(std::u16string_view item, std::u16string_view units);
+
 // An ArgumentException for a pattern past the length limit (sheet_limits.h),
 // counted in UTF-16 units where the caller keeps it, before it is copied
 // or read past the limit.

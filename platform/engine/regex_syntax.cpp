@@ -110,7 +110,7 @@ constexpr uint32_t kMostRepeat = 65535;
 
 // The items the matcher may try in a row, on any way through the pattern,
 // before a step callout: what one step stands for at the most.
-constexpr size_t kStraightItems = 8;
+constexpr size_t kStraightItems = 16;
 // A counted repeat of one item that takes at least this many units is
 // charged them before it (kLeastUnitsTag); a shorter one is a few items.
 constexpr uint64_t kCountedLeast = 16;
@@ -221,6 +221,7 @@ private:
         Options saved;
         size_t straight_at_open;  // the items before the group on the way into it
         bool alternatives;
+        bool lookaround;
     };
     // A place in what is written: in out_, and among the calls and
     // references recorded, which write nothing there until finish().
@@ -318,6 +319,7 @@ private:
     void begin_item() {
         if (++straight_ > kStraightItems) step(), straight_ = 1;
         item_ = here();
+        item_leading_ = leading_;
         last_group_ = false;
     }
     void step() {
@@ -345,10 +347,46 @@ private:
         } else if (least >= kCountedLeast) {
             insert_callout(item_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(least) + "\")");
         }
-        if (!fixed) step();
+        if (fixed) return;
+        if (!last_group_ && item_leading_ && ends_possessive(item_text_end_)) return;
+        step();
+        leading_ = false;
+    }
+    // Whether a repeat of one item that no place the matcher comes back to
+    // stands before stands where what follows fails on every unit it
+    // takes: before the end of the pattern or of its first alternative, or
+    // before a unit the item never takes, with only groups that close
+    // unrepeated between. Each unit it gives back then fails at once, and
+    // what follows it is tried once an attempt, so the repeats of this kind
+    // scan no more than the text left an attempt and need no callout.
+    bool ends_possessive(size_t text_end) {
+        // a piece called, a reference, or a class written as alternatives
+        // that may take the same unit two ways
+        const std::u16string_view item = std::u16string_view(out_).substr(item_.out, text_end - item_.out);
+        if (item_.calls != calls_.size() || item_.refs != refs_.size() || item.find(u'|') != item.npos) return false;
+        size_t next = at_, open = frames_.size();
+        Options options = options_;
+        for (;; ++next) {
+            if (options.spaced) return false;
+            if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
+            if (p_[next] != u')' || open == 0) break;
+            const Frame& frame = frames_[--open];
+            if (frame.alternatives || frame.lookaround) return false;
+            options = frame.saved;
+        }
+        // a unit written as itself, or as a backslash before one that is no word's
+        const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
+        const char16_t unit = p_[escaped ? next + 1 : next];
+        if (!escaped && std::u16string_view(u"\\()[].^$|*+?{#").find(unit) != std::u16string_view::npos) return false;
+        const size_t after = next + (escaped ? 2 : 1);
+        if (after < p_.size() && std::u16string_view(u"*+?{").find(p_[after]) != std::u16string_view::npos) return false;
+        std::u16string units(1, unit);
+        if (options.ignore_case) units += same_letter_units(unit);
+        return !takes_any_unit(item, units);
     }
     void alternative() {
         ++at_;
+        leading_ = false;  // one repeat an attempt goes without a callout, on its first way
         if (frames_.empty()) {
             straight_ = 0;  // what follows the pattern's own alternatives is its end
         } else {
@@ -367,9 +405,11 @@ private:
         if (last_ == Last::kNothing) invalid("Quantifier '" + shown + "' following nothing.");
         if (last_ == Last::kQuantifier) invalid("Nested quantifier '" + shown + "'.");
         at_ += length;
+        item_text_end_ = out_.size();
         out_ += text;
         skip_blanks();
         if (more() && p_[at_] == u'?') ++at_, out_ += u'?';
+        skip_blanks();
         repeat_steps(least, fixed);  // after the lazy mark, where the matcher comes back to
         last_ = Last::kQuantifier;
         last_group_ = false;
@@ -410,7 +450,9 @@ private:
     void push(const Options& next, std::u16string_view opening) {
         if (frames_.size() >= size_t(limits::kPatternNesting.most))
             refuse("groups nested deeper than " + std::to_string(limits::kPatternNesting.most));
-        frames_.push_back({options_, straight_, false});
+        const bool lookaround = opening.size() >= 3 && opening[0] == u'(' && opening[1] == u'?' &&
+                                (opening[2] == u'=' || opening[2] == u'!' || opening[2] == u'<');
+        frames_.push_back({options_, straight_, false, lookaround});
         options_ = next;
         out_ += opening;
         last_ = Last::kNothing;
@@ -837,6 +879,12 @@ private:
     Place step_end_{0, 0, 0};
     bool last_group_ = false;
     Place body_end_{0, 0, 0};
+    // Whether no place the matcher comes back to stands before, on the
+    // first way through the pattern; whether it held where the last item
+    // began, and where that item's text ended before its quantifier.
+    bool leading_ = true;
+    bool item_leading_ = true;
+    size_t item_text_end_ = 0;
 };
 
 }  // namespace

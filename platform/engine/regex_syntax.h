@@ -71,9 +71,11 @@ enum class Pieces { kInPlace, kShared };
 constexpr uint32_t kLastEndCallout = 1;
 // A step of a search's budget (pattern_match.h), written only where the
 // matcher's work can repeat: after a quantifier that can give back or
-// take more, at the end of each alternative of a group and of a repeated
-// group's body, and after every few items in a row, so that no way
-// through the pattern does more than a few items' work between two.
+// take more (but not a repeat tried once an attempt, whose every unit
+// given back fails at once), at the end of each alternative of a group
+// and of a repeated group's body, and after every few items in a row, so
+// that no way through the pattern does more than a few items' work
+// between two.
 constexpr uint32_t kStepCallout = 2;
 // The string callouts: before a backreference, its group's number after
 // kReferenceTag, or kCaselessReferenceTag where it compares without
