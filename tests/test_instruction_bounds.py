@@ -19,14 +19,17 @@ def skip_uncounted_trees():
         pytest.skip("valgrind is not installed: scripts/common.sh's ensure_packages installs it")
 
 
-def bench_instructions():
-    """bench/instructions.py, the counter the bounds are read with."""
+def bench_module(name):
+    """A module of bench/, such as instructions.py, the counter the bounds are read with."""
     sys.path.insert(0, os.path.join(ROOT, "bench"))
     try:
-        import instructions
+        return __import__(name)
     finally:
         sys.path.pop(0)
-    return instructions
+
+
+def bench_instructions():
+    return bench_module("instructions")
 
 
 def test_the_common_calls_stay_within_their_instruction_bounds():
@@ -364,3 +367,18 @@ def test_a_pattern_past_the_length_limit_costs_less_than_the_same_key_taken_plai
     skip_uncounted_trees()
     refused, plain = counted_once_at_each("replaced(OPTIONS)", lambda options: HUGE_KEY % options, ("PATTERN", "None"))
     assert refused <= plain, "%d instructions to refuse the pattern, %d to take the key plainly" % (refused, plain)
+
+
+# The ordinary patterns of bench/pattern_budget.py, each replaced over its
+# sixty cells of prose with a search's budget of steps and without it (the
+# same reader and matcher with no step callouts): the budget counts only
+# where the matcher's work can repeat, so it costs each at most a quarter
+# over the same replace without it, where a callout before every item had
+# cost up to six times as much.
+def test_the_budget_of_steps_costs_ordinary_patterns_at_most_a_quarter_more():
+    skip_uncounted_trees()
+    budget = bench_module("pattern_budget")
+    figures, _ = budget.measure(TREE, budget.PATTERNS, 1, 3, sys.executable)
+    costly = ["%s: %.0f instructions with the budget, %.0f without it" % (pattern, counted, uncounted)
+              for pattern, (counted, uncounted) in figures.items() if counted > budget.MOST_OVER * uncounted]
+    assert not costly, costly

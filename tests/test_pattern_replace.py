@@ -357,12 +357,25 @@ def test_long_texts_and_runaway_patterns_answer_or_are_refused(run):
 # or answered as .NET answers it; either way the child ends.
 FULL_CELL = "a" * 32767
 BROKEN_CELL = "a" * 20000 + "-" + "a" * 12766
+# Appended to a pattern, a tail that never matches and is past what the
+# matcher compiles in place, so the pattern takes the road of shared pieces
+# (see the shared pieces below).
+PAD = "(?:\\b\\B(?:\\b){1000})?"
+# A backreference compares its whole group at each try: 1,000 of them to a
+# group of 10,000 units, each failing at its last unit, at each place the
+# repeat comes to, or 600 without regard to case, whose units the check
+# before the matcher's comparison walks too.
+LONG_GROUP_CELL, SHORTER_GROUP_CELL = "a" * 9999 + "b" + "a" * 22767, "a" * 4999 + "b" + "a" * 27767
+LONG_REFERENCES = "^(a+b)(?:" + "\\1|" * 1000 + "a)*"
 RUNAWAYS = [  # (pattern, cell text, case_sensitive, .NET's answer: the cells replaced, the text after)
     ("(?:a|a){0,20}[bc]", FULL_CELL, True, [0, FULL_CELL]),         # compiled; no match, from every start
     ("(?:a|a){0,20}[bc]|a", FULL_CELL, True, [1, "X" * 32767]),     # a match at each unit, each after the runaway
     ("(?:a|a){0,20}a*[bc]", FULL_CELL, True, [0, FULL_CELL]),       # each way through scans the rest of the cell
     (r"(?:(z)\1)?(?:a|a){0,20}[bc]", FULL_CELL, False, [0, FULL_CELL]),  # a backreference without regard to case: interpreted
     (r"(?:(z)\1)?(?:a|a){0,12}a{30000}", BROKEN_CELL, False, [0, BROKEN_CELL]),  # each way fails at the hyphen, in place
+    (LONG_REFERENCES, LONG_GROUP_CELL, True, [1, "X"]),                  # compiled
+    (LONG_REFERENCES + PAD, LONG_GROUP_CELL, True, [1, "X"]),            # its pieces shared
+    ("^(a+b)(?:" + "\\1|" * 600 + "a)*", SHORTER_GROUP_CELL, False, [1, "X"]),  # without regard to case: interpreted
 ]
 RUNAWAY = REPLACE_IN_CHILD + """
 print(json.dumps(replace(%r, %r, case_sensitive=%r)))
@@ -372,7 +385,8 @@ RUNAWAY_CAP = 60 if "sanitize" in os.environ.get("VELTO_TREE", "") else 10
 
 
 @pytest.mark.parametrize("pattern, text, case_sensitive, answer", RUNAWAYS,
-                         ids=["compiled", "each unit", "scans", "interpreted", "fails in place"])
+                         ids=["compiled", "each unit", "scans", "interpreted", "fails in place", "long references",
+                              "long references shared", "long references interpreted"])
 def test_a_runaway_over_a_full_cell_ends_or_is_refused_unchanged(run, pattern, text, case_sensitive, answer):
     done = run(RUNAWAY % (text, pattern, case_sensitive), timeout=RUNAWAY_CAP)
     assert done.returncode == 0, done
@@ -454,7 +468,6 @@ def test_patterns_up_to_the_length_limit_answer_as_dotnet_answers(run, tmp_path)
 # as any pattern too large in place does. Where a piece's call and a
 # backreference stood at one place, the reference once came first:
 # "(a)\w\1" with PAD replaced "aab" and left "aba".
-PAD = "(?:\\b\\B(?:\\b){1000})?"
 SHARED_CELLS = ["aba aab abb bab", "axa aax xaa", "1-1 11- -11 1/1", "1a1 11a a11", "a a aa  a\ta", "aka kka akk KaK",
                 "a-a aa- -a- a--", "ababa k1k1 kk11", "xay yyx ya-ay", "K\u212ak \u00e9a\u00e9"]
 # (.NET's pattern, re's, whether the replace ignores case): a backreference

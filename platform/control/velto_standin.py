@@ -68,6 +68,7 @@ class _Assembly:
         lib.standin_object_id.restype = ctypes.c_uint64
         lib.standin_object_id.argtypes = [ctypes.c_void_p]
         lib.standin_set_bulk_done.argtypes = [ctypes.c_int32]
+        lib.standin_set_pattern_steps.argtypes = [ctypes.c_int32]
         lib.standin_answer_next.argtypes = [ctypes.c_char_p, ctypes.c_int32]
         lib.standin_hand_written.restype = ctypes.c_char_p
         lib.standin_declared_options.restype = ctypes.c_char_p
@@ -279,6 +280,13 @@ def set_bulk_done(done):
     """Whether MpSetItems and SqInplaceConcat do the work (answer 1) or
     decline and leave the list untouched."""
     _lib().standin_set_bulk_done(1 if done else 0)
+
+
+def set_pattern_steps(counted):
+    """Whether the patterns of the replaces from now on count their steps
+    against the budget of a search (on by default); off, a runaway is never
+    refused."""
+    _lib().standin_set_pattern_steps(1 if counted else 0)
 
 
 def answer_next(member, value):

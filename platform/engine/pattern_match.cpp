@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <atomic>
 #include <cstdio>
 #include <set>
 #include <vector>
@@ -41,16 +42,19 @@ struct CodeFree {
 };
 using Code = std::unique_ptr<pcre2_code, CodeFree>;
 
-// A pattern in the reader's syntax, compiled as every replace's is: with a
-// callout before each item, which counts the steps of a whole search
-// (on_callout), since the matcher's own count starts anew at every place
-// a search starts.
+// Whether a new pattern counts its steps; off only while a bench measures
+// what counting costs.
+std::atomic<bool> g_steps_counted{true};
+
+// A pattern in the reader's syntax, compiled as every replace's is. The
+// reader's step callouts count the steps of a whole search (on_callout),
+// since the matcher's own count starts anew at every place a search starts.
 Code compile(std::u16string_view source, int& error) {
     pcre2_compile_context* compile = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(compile, PCRE2_NEWLINE_LF);
     pcre2_set_parens_nest_limit(compile, uint32_t(limits::kPatternNesting.most) + kWrapperDepth);
     PCRE2_SIZE offset;
-    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF | PCRE2_AUTO_CALLOUT;
+    const uint32_t options = PCRE2_UCP | PCRE2_NEVER_UTF;
     Code code(pcre2_compile(units_of(source), source.size(), options, &error, &offset, compile));
     pcre2_compile_context_free(compile);
     return code;
@@ -101,12 +105,26 @@ size_t compiled_units(std::u16string_view source) {
     return size > empty ? (size - empty) / sizeof(PCRE2_UCHAR) : 0;
 }
 
+bool takes_any_unit(std::u16string_view item, std::u16string_view units) {
+    int error;
+    const Code code = compile(item, error);
+    if (!code) return true;
+    pcre2_match_data* data = pcre2_match_data_create_from_pattern(code.get(), nullptr);
+    bool taken = false;
+    for (size_t i = 0; i < units.size() && !taken; ++i)
+        taken = pcre2_match(code.get(), units_of(units.substr(i, 1)), 1, 0, PCRE2_ANCHORED, data, nullptr) >= 0;
+    pcre2_match_data_free(data);
+    return taken;
+}
+
 void check_pattern_length(const LentText& pattern) {
     const int64_t most = limits::kPatternLength.most;
     if (utf16_length(pattern, most) <= most) return;
     fail(exception_types::kArgument, "A pattern holds at most " + std::to_string(most) +
                                          " characters, which the stand-in's patterns read; the pattern has more.");
 }
+
+void set_steps_counted(bool counted) { g_steps_counted.store(counted); }
 
 bool is_word_unit(char16_t unit) {
     if (unit < 0x80) return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z') || (unit >= u'0' && unit <= u'9') || unit == u'_';
@@ -127,6 +145,12 @@ bool is_word_unit(char16_t unit) {
     return word[unit];
 }
 
+// What a string callout of the reader's stands before, read once.
+struct StringCallout {
+    char tag = 0;  // kReferenceTag, kCaselessReferenceTag or kLeastUnitsTag
+    uint32_t value = 0;  // the matcher's group, or the least units
+};
+
 struct CompiledPattern::Compiled {
     std::string shown;
     PatternSyntax syntax;
@@ -136,9 +160,11 @@ struct CompiledPattern::Compiled {
     pcre2_jit_stack* stack = nullptr;
     std::pair<char16_t, char16_t> unread_pair;  // what a backreference met that the matcher would not fold
     size_t last_end = 0;                        // where \G stands in the current find
+    bool counted = true;                        // whether the search spends steps
+    size_t attempt = PCRE2_UNSET;               // where the attempt of the last callout started
     uint64_t steps_left = 0;                    // of the current search's budget
     size_t last_seen = 0;                       // where the search's last callout stood
-    std::vector<uint32_t> least_units;          // by an item's place in the source: the units it takes at the least
+    std::vector<StringCallout> string_callouts; // by the place in the source of the item after each
 
     ~Compiled() {
         pcre2_match_data_free(data);
@@ -154,67 +180,79 @@ struct CompiledPattern::Compiled {
 
 namespace {
 
-// The number the matcher gives the callouts it puts before each item.
-constexpr uint32_t kAutoCallout = 255;
-
-// Each item tried is a step, and so is each unit the matcher passed over
-// since the last, and each unit the item takes at the least: an item
-// repeated alone scans the text in what is one step, past it where it
-// matches (a*), or up to where it fails, in place (a{30000}), and would
-// otherwise cost the text's length a step. The search ends, as the
-// matcher's own limit ends a match, once they pass the budget.
-bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block) {
+// Each callout is a step, and so is each unit the matcher passed over
+// since the last, and each unit the item after it compares: a repeat of
+// one item scans the text between two callouts, past it where it matches
+// (a*), or up to where it fails, in place (a{30000}, charged its least
+// units), and a backreference compares its group's units. The search ends,
+// as the matcher's own limit ends a match, once they pass the budget.
+bool spend_steps(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block, uint64_t compared) {
+    if (!compiled.counted) return true;
+    // An attempt's first callout counts the units from where it started.
+    if (block.start_match != compiled.attempt) compiled.attempt = compiled.last_seen = block.start_match;
     const size_t at = block.current_position;
     const size_t passed = at > compiled.last_seen ? at - compiled.last_seen : compiled.last_seen - at;
     compiled.last_seen = at;
-    const uint64_t steps = 1 + uint64_t(passed) + compiled.least_units[block.pattern_position];
+    const uint64_t steps = 1 + uint64_t(passed) + compared;
     if (steps > compiled.steps_left) return false;
     compiled.steps_left -= steps;
     return true;
 }
 
-bool holds_count(std::u16string_view item) {
-    for (size_t at = item.find(u'{'); at != std::u16string_view::npos; at = item.find(u'{', at + 1))
-        if (at + 1 < item.size() && item[at + 1] >= u'0' && item[at + 1] <= u'9') return true;
-    return false;
-}
-
-// Only a counted repeat takes more than one unit in one item.
-int note_least_units(pcre2_callout_enumerate_block* block, void* data) {
+int note_string_callout(pcre2_callout_enumerate_block* block, void* data) {
     auto& compiled = *static_cast<CompiledPattern::Compiled*>(data);
-    const std::u16string_view source = compiled.syntax.source;
-    const std::u16string_view item = source.substr(block->pattern_position, block->next_item_length);
-    if (block->callout_number != kAutoCallout || !holds_count(item)) return 0;
-    int error;
-    const Code alone = compile(item, error);
-    if (alone) pcre2_pattern_info(alone.get(), PCRE2_INFO_MINLENGTH, &compiled.least_units[block->pattern_position]);
+    if (block->callout_string == nullptr) return 0;
+    // A repeat the matcher writes out once for each count meets it again.
+    StringCallout callout{char(block->callout_string[0]), 0};
+    for (size_t i = 1; i < block->callout_string_length; ++i)
+        callout.value = callout.value * 10 + uint32_t(block->callout_string[i] - u'0');
+    compiled.string_callouts[block->pattern_position] = callout;
     return 0;
 }
 
-// At \G: it stands only where the last match ended. Before a
-// backreference without regard to case: it matches only where the one
-// fold takes the text for its group's, else the matcher backtracks.
-int on_callout(pcre2_callout_block* block, void* data) {
-    auto* compiled = static_cast<CompiledPattern::Compiled*>(data);
-    if (!spend_steps(*compiled, *block)) return PCRE2_ERROR_MATCHLIMIT;
-    if (block->callout_string == nullptr && block->callout_number == kAutoCallout) return 0;
-    if (block->callout_string == nullptr && block->callout_number == kLastEndCallout)
-        return block->current_position == compiled->last_end ? 0 : 1;
-    const uint32_t group = uint32_t(std::stoul(std::string(block->callout_string, block->callout_string + block->callout_string_length)));
-    if (group >= block->capture_top || block->offset_vector[2 * group] == PCRE2_UNSET) return 1;
-    const size_t start = block->offset_vector[2 * group], length = block->offset_vector[2 * group + 1] - start;
-    const size_t at = block->current_position;
-    if (at + length > block->subject_length) return 1;
+// The units a backreference to the group compares where it stands: none
+// where its group took no part or the text left is too short.
+size_t compared_units(const pcre2_callout_block& block, uint32_t group) {
+    if (group >= block.capture_top || block.offset_vector[2 * group] == PCRE2_UNSET) return 0;
+    const size_t length = block.offset_vector[2 * group + 1] - block.offset_vector[2 * group];
+    return block.current_position + length <= block.subject_length ? length : 0;
+}
+
+// Before a backreference without regard to case: it matches only where
+// the one fold takes the text for its group's, else the matcher
+// backtracks.
+int folded_reference(CompiledPattern::Compiled& compiled, const pcre2_callout_block& block, uint32_t group) {
+    if (group >= block.capture_top || block.offset_vector[2 * group] == PCRE2_UNSET) return 1;
+    const size_t start = block.offset_vector[2 * group], length = block.offset_vector[2 * group + 1] - start;
+    const size_t at = block.current_position;
+    if (at + length > block.subject_length) return 1;
     for (size_t i = 0; i < length; ++i) {
-        const char16_t a = char16_t(block->subject[start + i]), b = char16_t(block->subject[at + i]);
+        const char16_t a = char16_t(block.subject[start + i]), b = char16_t(block.subject[at + i]);
         if (a == b) continue;
         if (simple_upper(a) != simple_upper(b)) return 1;
         if (!FoldedPairs::get().matcher_takes(a, b)) {
-            compiled->unread_pair = {a, b};
+            compiled.unread_pair = {a, b};
             return PCRE2_ERROR_CALLOUT;
         }
     }
     return 0;
+}
+
+// A step; at \G, which stands only where the last match ended, one too;
+// before a backreference the units it compares, twice without regard to
+// case, where this callout compares them first.
+int on_callout(pcre2_callout_block* block, void* data) {
+    auto& compiled = *static_cast<CompiledPattern::Compiled*>(data);
+    if (block->callout_string == nullptr) {
+        if (!spend_steps(compiled, *block, 0)) return PCRE2_ERROR_MATCHLIMIT;
+        return block->callout_number != kLastEndCallout || block->current_position == compiled.last_end ? 0 : 1;
+    }
+    const StringCallout& callout = compiled.string_callouts[block->pattern_position];
+    if (callout.tag == kLeastUnitsTag) return spend_steps(compiled, *block, callout.value) ? 0 : PCRE2_ERROR_MATCHLIMIT;
+    const bool folded = callout.tag == kCaselessReferenceTag;
+    const uint64_t compared = compared_units(*block, callout.value);
+    if (!spend_steps(compiled, *block, folded ? 2 * compared : compared)) return PCRE2_ERROR_MATCHLIMIT;
+    return folded ? folded_reference(compiled, *block, callout.value) : 0;
 }
 
 }  // namespace
@@ -223,14 +261,16 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
     : compiled_(std::make_unique<Compiled>()) {
     Compiled& c = *compiled_;
     c.shown = shown;
-    c.syntax = read_pattern(pattern, ignore_case, shown);
+    c.counted = g_steps_counted.load();
+    const Steps steps = c.counted ? Steps::kCounted : Steps::kUncounted;
+    c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kInPlace, steps);
     int error;
     c.code = compile(c.syntax.source, error);
     // Written in place, a pattern of long pieces may pass the matcher's
     // compiled size, or the lookbehinds it measures; each piece written once
     // is shorter than any of its uses, and its lookbehinds are measured once.
     if (!c.code && (error == PCRE2_ERROR_PATTERN_TOO_LARGE || error == PCRE2_ERROR_LOOKBEHIND_TOO_COMPLICATED)) {
-        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kShared);
+        c.syntax = read_pattern(pattern, ignore_case, shown, Pieces::kShared, steps);
         c.code = compile(c.syntax.source, error);
     }
     if (!c.code) {
@@ -242,8 +282,8 @@ CompiledPattern::CompiledPattern(const std::u16string& pattern, bool ignore_case
                      "to case whose letters have partners far apart)");
         fail(exception_types::kArgument, "'" + shown + "' is not a regular expression: " + matcher_message(error));
     }
-    c.least_units.assign(c.syntax.source.size() + 1, 0);
-    pcre2_callout_enumerate(c.code.get(), note_least_units, &c);
+    c.string_callouts.assign(c.syntax.source.size() + 1, StringCallout{});
+    pcre2_callout_enumerate(c.code.get(), note_string_callout, &c);
     c.context = pcre2_match_context_create(nullptr);
     pcre2_set_match_limit(c.context, uint32_t(limits::kPatternSteps.most));
     pcre2_set_depth_limit(c.context, uint32_t(limits::kPatternDepth.most));
@@ -265,6 +305,7 @@ CompiledPattern::~CompiledPattern() = default;
 void CompiledPattern::new_search() const {
     compiled_->steps_left = uint64_t(limits::kPatternSteps.most);
     compiled_->last_seen = 0;
+    compiled_->attempt = PCRE2_UNSET;
 }
 
 const PatternSyntax& CompiledPattern::syntax() const { return compiled_->syntax; }

@@ -50,10 +50,18 @@ private:
 // of a pattern, in units; 0 where it does not compile alone.
 size_t compiled_units(std::u16string_view source);
 
+// Whether an item in the reader's syntax takes any of the units alone.
+bool takes_any_unit(std::u16string_view item, std::u16string_view units);
+
 // An ArgumentException for a pattern past the length limit (sheet_limits.h),
 // counted in UTF-16 units where the caller keeps it, before it is copied
 // or read past the limit.
 void check_pattern_length(const LentText& pattern);
+
+// Whether the patterns compiled from now on count their steps (on by
+// default): off, a search runs without a budget, so that a bench can
+// measure what the budget costs the same matcher.
+void set_steps_counted(bool counted);
 
 // A unit of .NET's \w, or one of the joiners its \b counts with them: what
 // a group's name is made of, and an escape may not stand before.

@@ -108,6 +108,13 @@ constexpr std::u16string_view kCategories[] = {
 // The matcher's repeat counts stop here; .NET's go on to Int32.MaxValue.
 constexpr uint32_t kMostRepeat = 65535;
 
+// The items the matcher may try in a row, on any way through the pattern,
+// before a step callout: what one step stands for at the most.
+constexpr size_t kStraightItems = 16;
+// A counted repeat of one item that takes at least this many units is
+// charged them before it (kLeastUnitsTag); a shorter one is a few items.
+constexpr uint64_t kCountedLeast = 16;
+
 template <class Entry, size_t N>
 const Entry* find_entry(const Entry (&table)[N], char16_t letter) {
     for (const Entry& entry : table)
@@ -166,8 +173,8 @@ char16_t ascii_lower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 
 
 class PatternReader {
 public:
-    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces)
-        : p_(pattern), shown_(shown), pieces_(pieces) {
+    PatternReader(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces, Steps steps)
+        : p_(pattern), shown_(shown), pieces_(pieces), steps_(steps) {
         options_.ignore_case = ignore_case;
     }
 
@@ -177,14 +184,15 @@ public:
             if (at_ >= p_.size()) break;
             const char16_t c = p_[at_];
             switch (c) {
-                case u'(': open_group(); break;
+                case u'(': begin_item(), open_group(); break;
                 case u')': close_group(); break;
-                case u'|': ++at_, out_ += u'|', last_ = Last::kNothing; break;
-                case u'[': ++at_, write_class(read_class()); break;
-                case u'\\': ++at_, read_escape(); break;
+                case u'|': alternative(); break;
+                case u'[': begin_item(), ++at_, write_class(read_class()); break;
+                case u'\\': begin_item(), ++at_, read_escape(); break;
                 case u'.':
                 case u'^':
                 case u'$': {
+                    begin_item();
                     const OptionalUnit& meta = *find_entry(kOptionalUnits, c);
                     if (options_.*meta.option) shared_atom(meta.with, meta.with_shared, 1);
                     else atom(meta.without, 1);
@@ -192,11 +200,11 @@ public:
                 }
                 case u'*':
                 case u'+':
-                case u'?': quantifier(std::u16string(1, c), 1); break;
+                case u'?': quantifier(std::u16string(1, c), 1, c == u'+' ? 1 : 0, false); break;
                 case u'{':
-                    if (!counted_quantifier()) literal(c, 1);
+                    if (!counted_quantifier()) begin_item(), literal(c, 1);
                     break;
-                default: literal(c, 1);
+                default: begin_item(), literal(c, 1);
             }
         }
         if (!frames_.empty()) invalid("Not enough )'s.");
@@ -211,6 +219,15 @@ private:
     };
     struct Frame {
         Options saved;
+        size_t straight_at_open;  // the items before the group on the way into it
+        bool alternatives;
+        bool lookaround;
+    };
+    // A place in what is written: in out_, and among the calls and
+    // references recorded, which write nothing there until finish().
+    struct Place {
+        size_t out, calls, refs;
+        bool operator==(const Place& other) const { return out == other.out && calls == other.calls && refs == other.refs; }
     };
 
     [[noreturn]] void invalid(const std::string& reason) const {
@@ -296,16 +313,106 @@ private:
         last_ = Last::kAtom;
     }
 
+    // ---- the budget's callouts ----
+    Place here() const { return {out_.size(), calls_.size(), refs_.size()}; }
+    // Every item tried in a row counts towards the next step callout.
+    void begin_item() {
+        if (++straight_ > kStraightItems) step(), straight_ = 1;
+        item_ = here();
+        item_leading_ = leading_;
+        last_group_ = false;
+    }
+    void step() {
+        straight_ = 0;
+        if (steps_ == Steps::kCounted && !(step_end_ == here())) append_ascii(out_, "(?C" + std::to_string(kStepCallout) + ")");
+        step_end_ = here();
+    }
+    // A callout written where `at` stands, before what was written from
+    // there on: the calls and references recorded since move with it.
+    void insert_callout(const Place& at, const std::string& callout) {
+        std::u16string text;
+        append_ascii(text, callout);
+        out_.insert(at.out, text);
+        for (size_t i = at.calls; i < calls_.size(); ++i) calls_[i].out_at += text.size();
+        for (size_t i = at.refs; i < refs_.size(); ++i) refs_[i].out_at += text.size();
+    }
+    // A repeated group's body ends in a step, as each way round it may
+    // repeat; a counted repeat of one item is charged the units it takes
+    // at the least before it, and a repeat that can give back or take
+    // more is a place the matcher comes back to.
+    void repeat_steps(uint64_t least, bool fixed) {
+        if (steps_ == Steps::kUncounted) return;
+        if (last_group_) {
+            if (!(step_end_ == body_end_)) insert_callout(body_end_, "(?C" + std::to_string(kStepCallout) + ")");
+        } else if (least >= kCountedLeast) {
+            insert_callout(item_, std::string("(?C\"") + kLeastUnitsTag + std::to_string(least) + "\")");
+        }
+        if (fixed) return;
+        if (!last_group_ && item_leading_ && ends_possessive(item_text_end_)) return;
+        step();
+        leading_ = false;
+    }
+    // Whether a repeat of one item that no place the matcher comes back to
+    // stands before stands where what follows fails on every unit it
+    // takes: before the end of the pattern or of its first alternative, or
+    // before a unit the item never takes, with only groups that close
+    // unrepeated between. Each unit it gives back then fails at once, and
+    // what follows it is tried once an attempt, so the repeats of this kind
+    // scan no more than the text left an attempt and need no callout.
+    bool ends_possessive(size_t text_end) {
+        // a piece called, a reference, or a class written as alternatives
+        // that may take the same unit two ways
+        const std::u16string_view item = std::u16string_view(out_).substr(item_.out, text_end - item_.out);
+        if (item_.calls != calls_.size() || item_.refs != refs_.size() || item.find(u'|') != item.npos) return false;
+        size_t next = at_, open = frames_.size();
+        Options options = options_;
+        for (;; ++next) {
+            if (options.spaced) return false;
+            if (next >= p_.size() || (p_[next] == u'|' && open == 0)) return true;
+            if (p_[next] != u')' || open == 0) break;
+            const Frame& frame = frames_[--open];
+            if (frame.alternatives || frame.lookaround) return false;
+            options = frame.saved;
+        }
+        // a unit written as itself, or as a backslash before one that is no word's
+        const bool escaped = p_[next] == u'\\' && next + 1 < p_.size() && !is_word_unit(p_[next + 1]);
+        const char16_t unit = p_[escaped ? next + 1 : next];
+        if (!escaped && std::u16string_view(u"\\()[].^$|*+?{#").find(unit) != std::u16string_view::npos) return false;
+        const size_t after = next + (escaped ? 2 : 1);
+        if (after < p_.size() && std::u16string_view(u"*+?{").find(p_[after]) != std::u16string_view::npos) return false;
+        std::u16string units(1, unit);
+        if (options.ignore_case) units += same_letter_units(unit);
+        return !takes_any_unit(item, units);
+    }
+    void alternative() {
+        ++at_;
+        leading_ = false;  // one repeat an attempt goes without a callout, on its first way
+        if (frames_.empty()) {
+            straight_ = 0;  // what follows the pattern's own alternatives is its end
+        } else {
+            step();
+            frames_.back().alternatives = true;
+            straight_ = frames_.back().straight_at_open;
+        }
+        out_ += u'|';
+        last_ = Last::kNothing;
+        last_group_ = false;
+    }
+
     // ---- quantifiers ----
-    void quantifier(const std::u16string& text, size_t length) {
+    void quantifier(const std::u16string& text, size_t length, uint64_t least, bool fixed) {
         const std::string shown = utf8_of(text);
         if (last_ == Last::kNothing) invalid("Quantifier '" + shown + "' following nothing.");
         if (last_ == Last::kQuantifier) invalid("Nested quantifier '" + shown + "'.");
         at_ += length;
+        item_text_end_ = out_.size();
         out_ += text;
         skip_blanks();
         if (more() && p_[at_] == u'?') ++at_, out_ += u'?';
+        skip_blanks();
+        repeat_steps(least, fixed);  // after the lazy mark, where the matcher comes back to
         last_ = Last::kQuantifier;
+        last_group_ = false;
     }
 
     // {n}, {n,} and {n,m}; anything else from a brace on is text.
@@ -335,7 +442,7 @@ private:
         if (least > kMostRepeat || (bounded && most > kMostRepeat))
             refuse("a repeat count above " + std::to_string(kMostRepeat));
         std::u16string text = p_.substr(at_, next + 1 - at_);
-        quantifier(text, text.size());
+        quantifier(text, text.size(), least, bounded && most == least);
         return true;
     }
 
@@ -343,7 +450,9 @@ private:
     void push(const Options& next, std::u16string_view opening) {
         if (frames_.size() >= size_t(limits::kPatternNesting.most))
             refuse("groups nested deeper than " + std::to_string(limits::kPatternNesting.most));
-        frames_.push_back({options_});
+        const bool lookaround = opening.size() >= 3 && opening[0] == u'(' && opening[1] == u'?' &&
+                                (opening[2] == u'=' || opening[2] == u'!' || opening[2] == u'<');
+        frames_.push_back({options_, straight_, false, lookaround});
         options_ = next;
         out_ += opening;
         last_ = Last::kNothing;
@@ -424,10 +533,13 @@ private:
     void close_group() {
         if (frames_.empty()) invalid("Too many )'s.");
         ++at_;
+        if (frames_.back().alternatives) step();
         options_ = frames_.back().saved;
         frames_.pop_back();
+        body_end_ = here();
         out_ += u')';
         last_ = Last::kAtom;
+        last_group_ = true;
     }
 
     // ---- escapes ----
@@ -721,7 +833,8 @@ private:
         const uint32_t group = matcher_group(syntax, ref);
         const std::string text = "\\g{" + std::to_string(group) + "}";
         syntax.caseless_references |= ref.ignore_case;
-        if (ref.ignore_case) return "(?:(?C\"" + std::to_string(group) + "\")(?i:" + text + "))";
+        if (ref.ignore_case) return "(?:(?C\"" + (kCaselessReferenceTag + std::to_string(group)) + "\")(?i:" + text + "))";
+        if (steps_ == Steps::kCounted) return "(?:(?C\"" + (kReferenceTag + std::to_string(group)) + "\")" + text + ")";
         return "(?:" + text + ")";
     }
 
@@ -757,12 +870,28 @@ private:
     std::vector<const std::u16string*> pieces_by_number_;
     std::vector<Call> calls_;
     std::map<std::u16string, bool> one_item_;
+    // The budget's callouts: the items tried in a row since the last step,
+    // where the last item began and the last step ended, and whether the
+    // last item was a group, whose body ends where its ')' stands.
+    Steps steps_;
+    size_t straight_ = 0;
+    Place item_{0, 0, 0};
+    Place step_end_{0, 0, 0};
+    bool last_group_ = false;
+    Place body_end_{0, 0, 0};
+    // Whether no place the matcher comes back to stands before, on the
+    // first way through the pattern; whether it held where the last item
+    // began, and where that item's text ended before its quantifier.
+    bool leading_ = true;
+    bool item_leading_ = true;
+    size_t item_text_end_ = 0;
 };
 
 }  // namespace
 
-PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces) {
-    return PatternReader(pattern, ignore_case, shown, pieces).read();
+PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown, Pieces pieces,
+                           Steps steps) {
+    return PatternReader(pattern, ignore_case, shown, pieces, steps).read();
 }
 
 }  // namespace engine

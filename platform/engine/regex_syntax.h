@@ -69,9 +69,28 @@ enum class Pieces { kInPlace, kShared };
 // last match ended, which the matcher's own \G does not know after a
 // match of no units.
 constexpr uint32_t kLastEndCallout = 1;
+// A step of a search's budget (pattern_match.h), written only where the
+// matcher's work can repeat: after a quantifier that can give back or
+// take more (but not a repeat tried once an attempt, whose every unit
+// given back fails at once), at the end of each alternative of a group
+// and of a repeated group's body, and after every few items in a row, so
+// that no way through the pattern does more than a few items' work
+// between two.
+constexpr uint32_t kStepCallout = 2;
+// The string callouts: before a backreference, its group's number after
+// kReferenceTag, or kCaselessReferenceTag where it compares without
+// regard to case; before a counted repeat of one item, the units it takes
+// at the least after kLeastUnitsTag, since it may scan them and fail in
+// place, passing no callout.
+constexpr char kReferenceTag = 'r', kCaselessReferenceTag = 'i', kLeastUnitsTag = 'n';
+
+// Whether the steps are written: a bench leaves them out to measure what
+// the budget costs; \G and a backreference without regard to case keep
+// their callouts either way.
+enum class Steps { kCounted, kUncounted };
 
 // `shown` is the pattern as a refusal names it.
 PatternSyntax read_pattern(const std::u16string& pattern, bool ignore_case, const std::string& shown,
-                           Pieces pieces = Pieces::kInPlace);
+                           Pieces pieces = Pieces::kInPlace, Steps steps = Steps::kCounted);
 
 }  // namespace engine

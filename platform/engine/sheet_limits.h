@@ -47,13 +47,17 @@ inline constexpr Limit kJsonNesting{"JSON nesting depth", 0, 64};
 // written out in full keeps it from compiling, the groups it may nest, the
 // steps of one search over a text, from every place it starts, and what
 // one match of it may take (pattern_match.h) before it is refused as
-// .NET's time-out refuses. The steps stand for about half a second of a
-// compiled search and two and a half of an interpreted one: room for
-// a search that is slow but ends, such as one that walks a long cell from
-// each of its places, and no more than a script would wait.
+// .NET's time-out refuses. A step is a callout where the matcher's work
+// can repeat, a unit passed over between callouts, or a unit a counted
+// repeat or a backreference compares (regex_syntax.h); a step stands for
+// a few items at the most. The steps stand for about half a second of a
+// compiled search and two and a half of an interpreted one (a runaway over
+// a full cell, measured): room for a search that is slow but ends, such
+// as one that walks a long cell from each of its places, and no more than
+// a script would wait.
 inline constexpr Limit kPatternLength{"length of a pattern", 1, 8192};
 inline constexpr Limit kPatternNesting{"nesting depth of a pattern's groups", 0, 200};
-inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 100000000};
+inline constexpr Limit kPatternSteps{"number of steps of one search by a pattern", 0, 70000000};
 inline constexpr Limit kPatternDepth{"backtracking depth of one pattern match", 0, 1000000};
 inline constexpr Limit kPatternHeap{"memory of one pattern match in KiB", 0, 262144};
 inline constexpr Limit kPatternStack{"stack of one compiled pattern's match in bytes", 0, 16777216};
