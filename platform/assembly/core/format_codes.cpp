@@ -11,9 +11,11 @@ void check_format_code(const std::string& code) {
     engine::check_text_length(engine::limits::kFormatCodeLength, code, "A number format", "code");
 }
 
+// Measured where the script keeps it: a code within the limit is taken
+// without being copied, and one past it costs the limit.
 bool format_code_taken(const PyStringArg* value) {
     return answer(false, [&] {
-        if (std::optional<std::string> code = text_of(value)) check_format_code(*code);
+        engine::check_text_length(engine::limits::kFormatCodeLength, lent(value), "A number format", "code");
         return true;
     });
 }
