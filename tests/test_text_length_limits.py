@@ -457,3 +457,28 @@ def test_a_cell_takes_a_text_far_past_the_limit_while_the_settings_do_not_check_
     assert done.returncode == 0, done
     refusal, _, length = json.loads(done.lines[-1])
     assert (refusal, length) == (None, FIFTY_MI)
+
+
+# The head a refusal quotes of a name far past its length is cut at whole
+# characters: a pair, given whole or as its two halves apart, stays whole
+# or goes.
+@pytest.mark.parametrize("name, head", [
+    ("a" * 30 + "\U0001F600" * 40, "a" * 30),
+    ("a" * 29 + "\U0001F600" * 40, "a" * 29 + "\U0001F600"),
+    ("\U0001F600" * 40, "\U0001F600" * 15),
+    ("\ud83d\ude00" * 40, "\U0001F600" * 15),
+    ("x" * 63, "x" * 31),
+], ids=["a pair past the head", "a pair last", "pairs", "halves given apart", "one byte a unit"])
+def test_a_name_far_past_its_length_is_quoted_by_its_head(book, name, head):
+    sheet = book.worksheets[0]
+    with pytest.raises(RuntimeError) as raised:
+        sheet.name = name
+    assert str(raised.value) == SHEET_NAME % (head + HEAD)
+    assert sheet.name == "Sheet1"
+
+
+def test_a_name_within_twice_its_length_is_quoted_whole(book):
+    with pytest.raises(RuntimeError) as raised:
+        book.worksheets.add("x" * 62)
+    assert str(raised.value) == SHEET_NAME % ("x" * 62)
+    assert len(book.worksheets) == 1
