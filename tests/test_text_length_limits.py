@@ -348,12 +348,14 @@ layout.number_format = "0.00"
 charts = sheet.charts
 labels = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)].value_axis.tick_labels
 labels.number_format = "0.00"
+imports = velto.ImportTableOptions()
+imports.number_formats = ["0.00"]
 
 def state():
     return [sheet.name, len(book.worksheets), [n.text for n in names], name.refers_to, cell.value,
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
-            labels.number_format]
+            labels.number_format, list(imports.number_formats)]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -383,6 +385,7 @@ roads = {
     "ods field custom_format": lambda: setattr(field, "custom_format", text),
     "JSON layout number_format": lambda: setattr(layout, "number_format", text),
     "tick labels number_format": lambda: setattr(labels, "number_format", text),
+    "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
 }
 before_state = state()
 
@@ -429,7 +432,7 @@ LIMITED_ROADS = {
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,
     "style custom": CODE_PAST, "style culture_custom": CODE_PAST, "ods_cell_fields.add": CODE_PAST,
     "ods field custom_format": CODE_PAST, "JSON layout number_format": CODE_PAST,
-    "tick labels number_format": CODE_PAST,
+    "tick labels number_format": CODE_PAST, "import number_formats": CODE_PAST,
 }
 QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255}
 MOST_GROWN_FAR = 32 << 20  # bytes of peak memory past the script's own text

@@ -22,7 +22,9 @@ bool format_code_taken(const PyStringArg* value) {
 
 void keep_format_codes(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
     std::shared_ptr<ArrayData> data;
-    if (!read_typed_array(value, element_id, data)) return;
+    // A list's codes are measured where the script keeps them, as one code is;
+    // a .NET array's, already held, once read.
+    if (!read_typed_array(value, element_id, data, format_code_taken)) return;
     const bool taken = answer(false, [&] {
         if (data)
             for (const Slot& item : data->items)
