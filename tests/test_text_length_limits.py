@@ -350,12 +350,15 @@ labels = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)].value_a
 labels.number_format = "0.00"
 imports = velto.ImportTableOptions()
 imports.number_formats = ["0.00"]
+links = sheet.hyperlinks
+link = links[links.add("E5", "E5", "https://example.com", "kept", "tip")]
 
 def state():
     return [sheet.name, len(book.worksheets), [n.text for n in names], name.refers_to, cell.value,
             formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
             style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
-            labels.number_format, list(imports.number_formats)]
+            labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
+            grid.get("D5").value]
 
 text = %(letter)r * %(units)d
 formula, scoped = "=" + text, text + "!Total"
@@ -386,6 +389,8 @@ roads = {
     "JSON layout number_format": lambda: setattr(layout, "number_format", text),
     "tick labels number_format": lambda: setattr(labels, "number_format", text),
     "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
+    "hyperlink add": lambda: links.add("D5", "D5", "https://example.com", text, "tip"),
+    "hyperlink text_to_display": lambda: setattr(link, "text_to_display", text),
 }
 before_state = state()
 
@@ -427,6 +432,7 @@ LIMITED_ROADS = {
     "set_refers_to": counted("The name 'Total'", "formula", NAME_FORMULA),
     "put_value": CELL_TEXT % "A1", "put_value unconverted": CELL_TEXT % "A1", "value": CELL_TEXT % "A1",
     "range put_value": CELL_TEXT % "B1", "range value": CELL_TEXT % "B1",
+    "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
     "formula": counted("Cell A2", "formula", 8192), "formula_local": counted("Cell A2", "formula", 8192),
     "set_formula with a value": counted("Cell A2", "formula", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,
