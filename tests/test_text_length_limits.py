@@ -412,9 +412,13 @@ HEAD = "\u2026"  # what follows the head a refusal quotes of a text cut short
 VEVAD = "Proxy error(Zorvex.Velto.VevadException): "
 
 
-def counted(holder, noun, most):
-    return VEVAD + "%s holds a %s of at most %d characters; the %s has %d." % (holder, noun, most, noun, FIFTY_MI + 1
-                                                                                 if noun == "formula" else FIFTY_MI)
+def counted(holder, noun, most, units=FIFTY_MI):
+    return VEVAD + "%s holds a %s of at most %d characters; the %s has %d." % (holder, noun, most, noun, units)
+
+
+def formula_past(holder, most):
+    """The refusal of the child's formula, "=" and the text."""
+    return counted(holder, "formula", most, FIFTY_MI + 1)
 
 
 CELL_TEXT = VEVAD + "Cell %s holds at most 32767 characters; the text has " + str(FIFTY_MI) + "."
@@ -427,14 +431,14 @@ CODE_PAST = counted("A number format", "code", FORMAT_CODE)
 LIMITED_ROADS = {
     "sheet name": SHEET_NAME, "sheets add": SHEET_NAME,
     "names add": NAME, "name text": NAME, "scoped name": SCOPED,
-    "refers_to": counted("The name 'Total'", "formula", NAME_FORMULA),
-    "r1c1_refers_to": counted("The name 'Total'", "formula", NAME_FORMULA),
-    "set_refers_to": counted("The name 'Total'", "formula", NAME_FORMULA),
+    "refers_to": formula_past("The name 'Total'", NAME_FORMULA),
+    "r1c1_refers_to": formula_past("The name 'Total'", NAME_FORMULA),
+    "set_refers_to": formula_past("The name 'Total'", NAME_FORMULA),
     "put_value": CELL_TEXT % "A1", "put_value unconverted": CELL_TEXT % "A1", "value": CELL_TEXT % "A1",
     "range put_value": CELL_TEXT % "B1", "range value": CELL_TEXT % "B1",
     "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
-    "formula": counted("Cell A2", "formula", 8192), "formula_local": counted("Cell A2", "formula", 8192),
-    "set_formula with a value": counted("Cell A2", "formula", 8192),
+    "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
+    "set_formula with a value": formula_past("Cell A2", 8192),
     "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,
     "style custom": CODE_PAST, "style culture_custom": CODE_PAST, "ods_cell_fields.add": CODE_PAST,
     "ods field custom_format": CODE_PAST, "JSON layout number_format": CODE_PAST,
