@@ -307,3 +307,191 @@ def test_texts_far_past_their_limits_are_refused_before_they_are_read(run):
     outcome = json.loads(done.lines[-1])
     for what, kind in (("areas", "name"), ("commands", "script"), ("commas", "code"), ("chart commas", "code")):
         assert re.search(refused(kind), outcome[what]), outcome
+
+
+# ---- every road of a limited text, at 50 Mi units ----------------------------------
+# Each road in a child whose call log (which keeps every argument whole) is
+# off: a text far past its limit was once made UTF-8 whole, and copied again
+# into the refusal that quoted it, before its length was counted. What the
+# child's peak grows past the text it made is what the refusal cost; the
+# refusal quotes no more than the limit's worth of the text, and nothing
+# changes. A 1-byte letter and a 2-byte one, as the interpreter keeps them.
+# The peak is the child's own, reset before the call: the peak that
+# getrusage tells carries its parent's over.
+FIFTY_MI = 50 * 2 ** 20
+ROAD_FAR_PAST = """
+import json
+import zorvex.velto as velto
+book = velto.Workbook()
+book.settings.check_excel_restriction = %(checked)r
+sheet = book.worksheets[0]
+grid = sheet.vevad
+cell = grid.get(0, 0)
+cell.put_value("kept")
+formula_cell = grid.get(1, 0)
+formula_cell.formula = "=1+1"
+block = grid.create_range("B1:C2")
+block.value = "kept"
+names = book.worksheets.names
+name = names[names.add("Total")]
+name.refers_to = "=Sheet1!$B$2"
+setup = sheet.page_setup
+setup.set_header(1, "kept")
+setup.set_first_page_footer(2, "kept")
+style = book.create_style()
+style.custom = "0.00"
+style.culture_custom = "0.00"
+fields = grid.ods_cell_fields
+field = fields[fields.add(0, 0, velto.ods.OdsCellFieldType.DATE, "yyyy")]
+layout = velto.utility.JsonLayoutOptions()
+layout.number_format = "0.00"
+charts = sheet.charts
+labels = charts[charts.add(velto.charts.ChartType.COLUMN, 6, 4, 16, 10)].value_axis.tick_labels
+labels.number_format = "0.00"
+imports = velto.ImportTableOptions()
+imports.number_formats = ["0.00"]
+links = sheet.hyperlinks
+link = links[links.add("E5", "E5", "https://example.com", "kept", "tip")]
+
+def state():
+    return [sheet.name, len(book.worksheets), [n.text for n in names], name.refers_to, cell.value,
+            formula_cell.formula, block.value, setup.get_header(1), setup.get_first_page_footer(2), style.custom,
+            style.culture_custom, [(f.row, f.custom_format) for f in fields], layout.number_format,
+            labels.number_format, list(imports.number_formats), len(links), link.text_to_display,
+            grid.get("D5").value]
+
+text = %(letter)r * %(units)d
+formula, scoped = "=" + text, text + "!Total"
+roads = {
+    "sheet name": lambda: setattr(sheet, "name", text),
+    "sheets add": lambda: book.worksheets.add(text),
+    "names add": lambda: names.add(text),
+    "name text": lambda: setattr(name, "text", text),
+    "scoped name": lambda: names.add(scoped),
+    "refers_to": lambda: setattr(name, "refers_to", formula),
+    "r1c1_refers_to": lambda: setattr(name, "r1c1_refers_to", formula),
+    "set_refers_to": lambda: name.set_refers_to(formula, True, False),
+    "put_value": lambda: cell.put_value(text),
+    "put_value unconverted": lambda: cell.put_value(text, False),
+    "value": lambda: setattr(cell, "value", text),
+    "range put_value": lambda: block.put_value(text, False, False),
+    "range value": lambda: setattr(block, "value", text),
+    "formula": lambda: setattr(formula_cell, "formula", formula),
+    "formula_local": lambda: setattr(formula_cell, "formula_local", formula),
+    "set_formula with a value": lambda: formula_cell.set_formula(formula, False, False, 2),
+    "set_header": lambda: setup.set_header(1, text),
+    "set_first_page_footer": lambda: setup.set_first_page_footer(2, text),
+    "get_commands": lambda: setup.get_commands(text),
+    "style custom": lambda: setattr(style, "custom", text),
+    "style culture_custom": lambda: setattr(style, "culture_custom", text),
+    "ods_cell_fields.add": lambda: fields.add(1, 0, velto.ods.OdsCellFieldType.DATE, text),
+    "ods field custom_format": lambda: setattr(field, "custom_format", text),
+    "JSON layout number_format": lambda: setattr(layout, "number_format", text),
+    "tick labels number_format": lambda: setattr(labels, "number_format", text),
+    "import number_formats": lambda: setattr(imports, "number_formats", ["0", text]),
+    "hyperlink add": lambda: links.add("D5", "D5", "https://example.com", text, "tip"),
+    "hyperlink text_to_display": lambda: setattr(link, "text_to_display", text),
+}
+before_state = state()
+
+def peak():
+    with open("/proc/self/status") as status:
+        return next(int(line.split()[1]) << 10 for line in status if line.startswith("VmHWM:"))
+
+with open("/proc/self/clear_refs", "w") as clear:
+    clear.write("5")  # the peak from here on
+before = peak()
+try:
+    roads[%(road)r]()
+    refusal = None
+except RuntimeError as error:
+    refusal = str(error)
+print(json.dumps([refusal, peak() - before, state() == before_state]))
+"""
+HEAD = "\u2026"  # what follows the head a refusal quotes of a text cut short
+VEVAD = "Proxy error(Zorvex.Velto.VevadException): "
+
+
+def counted(holder, noun, most, units=FIFTY_MI):
+    return VEVAD + "%s holds a %s of at most %d characters; the %s has %d." % (holder, noun, most, noun, units)
+
+
+def formula_past(holder, most):
+    """The refusal of the child's formula, "=" and the text."""
+    return counted(holder, "formula", most, FIFTY_MI + 1)
+
+
+CELL_TEXT = VEVAD + "Cell %s holds at most 32767 characters; the text has " + str(FIFTY_MI) + "."
+SHEET_NAME = "Proxy error(System.ArgumentException): The sheet name '%s' is longer than 31 characters"
+NAME = VEVAD + "Invalid name '%s': a name has at most 255 characters."
+SCOPED = "Proxy error(System.NotSupportedException): The stand-in does not keep names scoped to a sheet ('%s')."
+SCRIPT_PAST = counted("A header or footer", "script", SCRIPT)
+CODE_PAST = counted("A number format", "code", FORMAT_CODE)
+# road: the refusal, with %s for the head of the text it quotes
+LIMITED_ROADS = {
+    "sheet name": SHEET_NAME, "sheets add": SHEET_NAME,
+    "names add": NAME, "name text": NAME, "scoped name": SCOPED,
+    "refers_to": formula_past("The name 'Total'", NAME_FORMULA),
+    "r1c1_refers_to": formula_past("The name 'Total'", NAME_FORMULA),
+    "set_refers_to": formula_past("The name 'Total'", NAME_FORMULA),
+    "put_value": CELL_TEXT % "A1", "put_value unconverted": CELL_TEXT % "A1", "value": CELL_TEXT % "A1",
+    "range put_value": CELL_TEXT % "B1", "range value": CELL_TEXT % "B1",
+    "hyperlink add": CELL_TEXT % "D5", "hyperlink text_to_display": CELL_TEXT % "E5",
+    "formula": formula_past("Cell A2", 8192), "formula_local": formula_past("Cell A2", 8192),
+    "set_formula with a value": formula_past("Cell A2", 8192),
+    "set_header": SCRIPT_PAST, "set_first_page_footer": SCRIPT_PAST, "get_commands": SCRIPT_PAST,
+    "style custom": CODE_PAST, "style culture_custom": CODE_PAST, "ods_cell_fields.add": CODE_PAST,
+    "ods field custom_format": CODE_PAST, "JSON layout number_format": CODE_PAST,
+    "tick labels number_format": CODE_PAST, "import number_formats": CODE_PAST,
+}
+QUOTED = {SHEET_NAME: 31, NAME: 255, SCOPED: 255}
+MOST_GROWN_FAR = 32 << 20  # bytes of peak memory past the script's own text
+
+
+@pytest.mark.parametrize("letter", ["\u00e9", "\u4e00"], ids=["1 byte a unit", "2 bytes a unit"])
+@pytest.mark.parametrize("road", list(LIMITED_ROADS))
+def test_a_text_far_past_its_limit_costs_the_limit_on_every_road(run, road, letter):
+    done = run(ROAD_FAR_PAST % {"road": road, "letter": letter, "units": FIFTY_MI, "checked": True},
+               env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
+    assert done.returncode == 0, done
+    refusal, grown, unchanged = json.loads(done.lines[-1])
+    expected = LIMITED_ROADS[road]
+    if expected in QUOTED:
+        expected %= letter * QUOTED[expected] + HEAD
+    assert refusal == expected
+    assert unchanged
+    assert grown <= MOST_GROWN_FAR, "%d bytes more at the peak to refuse a text of 50 Mi units" % grown
+
+
+def test_a_cell_takes_a_text_far_past_the_limit_while_the_settings_do_not_check_it(run):
+    done = run(ROAD_FAR_PAST.replace("state() == before_state", "len(cell.value)")
+               % {"road": "put_value", "letter": "\u4e00", "units": FIFTY_MI, "checked": False},
+               env={"ZVX_STANDIN_CALL_LOG": "0"}, timeout=120)
+    assert done.returncode == 0, done
+    refusal, _, length = json.loads(done.lines[-1])
+    assert (refusal, length) == (None, FIFTY_MI)
+
+
+# The head a refusal quotes of a name far past its length is cut at whole
+# characters: a pair, given whole or as its two halves apart, stays whole
+# or goes.
+@pytest.mark.parametrize("name, head", [
+    ("a" * 30 + "\U0001F600" * 40, "a" * 30),
+    ("a" * 29 + "\U0001F600" * 40, "a" * 29 + "\U0001F600"),
+    ("\U0001F600" * 40, "\U0001F600" * 15),
+    ("\ud83d\ude00" * 40, "\U0001F600" * 15),
+    ("x" * 63, "x" * 31),
+], ids=["a pair past the head", "a pair last", "pairs", "halves given apart", "one byte a unit"])
+def test_a_name_far_past_its_length_is_quoted_by_its_head(book, name, head):
+    sheet = book.worksheets[0]
+    with pytest.raises(RuntimeError) as raised:
+        sheet.name = name
+    assert str(raised.value) == SHEET_NAME % (head + HEAD)
+    assert sheet.name == "Sheet1"
+
+
+def test_a_name_within_twice_its_length_is_quoted_whole(book):
+    with pytest.raises(RuntimeError) as raised:
+        book.worksheets.add("x" * 62)
+    assert str(raised.value) == SHEET_NAME % ("x" * 62)
+    assert len(book.worksheets) == 1

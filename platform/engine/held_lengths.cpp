@@ -49,6 +49,14 @@ void Vevad::check_long_text(const std::string& text, int32_t row, int32_t column
     if (book && book->checks_cell_text()) check_length(text, row, column, formula);
 }
 
+void Vevad::check_lent_held(const LentText& text, int32_t row, int32_t column, bool formula) const {
+    const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
+    if (!book || !book->checks_cell_text()) return;
+    if (formula) return check_text_length(limits::kFormulaLength, text, "Cell " + cell_index_to_name(row, column), "formula");
+    if (utf16_length(text, limits::kCellTextLength.most) > limits::kCellTextLength.most)
+        fail_text_length(utf16_length(text), row, column);
+}
+
 void Vevad::check_long_rewrite(const std::string& formula, int32_t row, int32_t column) const {
     const Workbook* book = sheet_ ? sheet_->workbook() : nullptr;
     if (book && book->checks_cell_text()) check_rewrite_held(formula, sheet_->name(), row, column);

@@ -52,4 +52,16 @@ std::string utf8_of(const LentText& text) {
     return out;
 }
 
+std::string quoted_head(const LentText& text, int64_t most) {
+    size_t end = 0;
+    for (int64_t units = 0; end < text.size; ++end) {
+        const char32_t c = text[end];
+        const int64_t width = c > 0xFFFF || (is_high_surrogate(c) && end + 1 < text.size && is_low_surrogate(text[end + 1])) ? 2 : 1;
+        if (units + width > most) break;
+        units += width;
+        if (width == 2 && c <= 0xFFFF) ++end;
+    }
+    return utf8_of(text.part(0, end)) + (end < text.size ? "\u2026" : "");
+}
+
 }  // namespace engine

@@ -41,4 +41,9 @@ size_t find(const LentText& text, char c, size_t from);
 // joined into their character, a lone half kept as itself.
 std::string utf8_of(const LentText& text);
 
+// How a refusal quotes a text far past its limit: its first `most` UTF-16
+// units, never half a pair, and an ellipsis, so that the refusal costs the
+// limit and not the text.
+std::string quoted_head(const LentText& text, int64_t most);
+
 }  // namespace engine

@@ -45,13 +45,17 @@ bool r1c1_reference(std::string_view name) {
     fail(exception_types::kVevad, "Invalid name '" + name + "': " + why + ".");
 }
 
+[[noreturn]] void refuse_length(const std::string& quoted) {
+    refuse(quoted, "a name has at most " + std::to_string(kLongestName) + " characters");
+}
+
 }  // namespace
 
 bool reads_as_cell_reference(std::string_view text) { return a1_reference(text) || r1c1_reference(text); }
 
 void validate_defined_name(const std::string& name) {
     if (name.empty()) refuse(name, "a name is not empty");
-    if (text_units(name).size() > kLongestName) refuse(name, "a name has at most " + std::to_string(kLongestName) + " characters");
+    if (text_units(name).size() > kLongestName) refuse_length(name);
     const char first = name.front();
     if (!letter(first) && first != '_' && first != '\\' && !beyond_ascii(first))
         refuse(name, "a name starts with a letter, '_' or '\\'");
@@ -60,5 +64,12 @@ void validate_defined_name(const std::string& name) {
             refuse(name, std::string("a name holds no '") + c + "'");
     if (reads_as_cell_reference(name)) refuse(name, "a name is no cell reference");
 }
+
+bool far_past_name_length(const LentText& name) {
+    constexpr int64_t kMostUnits = 2 * int64_t(kLongestName);
+    return utf16_length(name, kMostUnits) > kMostUnits;
+}
+
+void refuse_long_defined_name(const LentText& name) { refuse_length(quoted_head(name, int64_t(kLongestName))); }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "lent_text.h"
+
 namespace engine {
 
 // Whether a spreadsheet reads the text as a cell in A1 ("B3", "FY2024") or
@@ -16,5 +18,11 @@ bool reads_as_cell_reference(std::string_view text);
 // digits, '_', '.', '\' and '?', or that reads as a cell reference ("A1",
 // "R1C1", "R", "C").
 void validate_defined_name(const std::string& name);
+// A name as a script hands it, before it is copied: whether it has more
+// than twice 255 units, far past what any rule would read of it, and the
+// refusal of one so long, quoting its head. A shorter one is left to
+// validate_defined_name.
+bool far_past_name_length(const LentText& name);
+[[noreturn]] void refuse_long_defined_name(const LentText& name);
 
 }  // namespace engine

@@ -22,12 +22,21 @@ int64_t utf16_length(std::string_view text) {
     return units;
 }
 
+namespace {
+[[noreturn]] void refuse_text_length(const Limit& limit, int64_t units, const std::string& holder, const char* noun) {
+    fail(exception_types::kVevad, holder + " holds a " + noun + " of at most " + std::to_string(limit.most) +
+                                      " characters; the " + noun + " has " + std::to_string(units) + ".");
+}
+}  // namespace
+
 void check_text_length(const Limit& limit, const std::string& text, const std::string& holder, const char* noun) {
     if (text.size() <= size_t(limit.most)) return;
     const int64_t units = utf16_length(text);
-    if (units <= limit.most) return;
-    fail(exception_types::kVevad, holder + " holds a " + noun + " of at most " + std::to_string(limit.most) +
-                                      " characters; the " + noun + " has " + std::to_string(units) + ".");
+    if (units > limit.most) refuse_text_length(limit, units, holder, noun);
+}
+
+void check_text_length(const Limit& limit, const LentText& text, const std::string& holder, const char* noun) {
+    if (utf16_length(text, limit.most) > limit.most) refuse_text_length(limit, utf16_length(text), holder, noun);
 }
 
 }  // namespace engine

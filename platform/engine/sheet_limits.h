@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "lent_text.h"
+
 namespace engine {
 
 struct Limit {
@@ -78,5 +80,8 @@ int64_t utf16_length(std::string_view text);
 // `noun` names the text. A text of no more bytes than the limit answers
 // without a count, since UTF-8 never has fewer bytes than UTF-16 units.
 void check_text_length(const Limit& limit, const std::string& text, const std::string& holder, const char* noun);
+// The same for a text where a script keeps it, before anything copies it:
+// counted no further than the limit, and a longer one's count taken in place.
+void check_text_length(const Limit& limit, const LentText& text, const std::string& holder, const char* noun);
 
 }  // namespace engine

@@ -15,6 +15,11 @@ constexpr const char* kRefused = ":\\/?*[]";
 
 bool starts_character(unsigned char c) { return (c & 0xC0) != 0x80; }
 
+[[noreturn]] void refuse_length(const std::string& quoted) {
+    fail(exception_types::kArgument,
+         "The sheet name '" + quoted + "' is longer than " + std::to_string(kMaxNameCharacters) + " characters");
+}
+
 }  // namespace
 
 void validate_sheet_name(const std::string& name) {
@@ -23,14 +28,18 @@ void validate_sheet_name(const std::string& name) {
     size_t characters = 0;
     for (unsigned char c : name)
         if (starts_character(c)) ++characters;
-    if (characters > kMaxNameCharacters)
-        fail(exception_types::kArgument, "The sheet name '" + name + "' is longer than " + std::to_string(kMaxNameCharacters) + " characters");
+    if (characters > kMaxNameCharacters) refuse_length(name);
     for (char c : name)
         if (std::strchr(kRefused, c) != nullptr && c != '\0')
             fail(exception_types::kArgument,
                  "The sheet name '" + name + "' contains '" + std::string(1, c) + "', which no sheet name may hold");
     if (name.front() == '\'' || name.back() == '\'')
         fail(exception_types::kArgument, "The sheet name '" + name + "' cannot start or end with an apostrophe");
+}
+
+void check_sheet_name_length(const LentText& name) {
+    constexpr int64_t kMostUnits = 2 * int64_t(kMaxNameCharacters);
+    if (utf16_length(name, kMostUnits) > kMostUnits) refuse_length(quoted_head(name, int64_t(kMaxNameCharacters)));
 }
 
 std::string safe_sheet_name(const std::string& proposal, const std::string& replacement) {

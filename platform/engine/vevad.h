@@ -278,6 +278,11 @@ public:
     void check_formula_held(const std::string& formula, int32_t row, int32_t column) const {
         if (formula.size() > size_t(limits::kFormulaLength.most)) check_long_text(formula, row, column, true);
     }
+    // A text or a formula a script hands a cell, measured where the script
+    // keeps it before it is copied: one longer than the cell holds while the
+    // workbook checks lengths is refused as the write refuses it, so that a
+    // refused one costs the limit, not its own length.
+    void check_lent_held(const LentText& text, int32_t row, int32_t column, bool formula) const;
     // The new text of the cell's formula that a rename or a move of cells
     // rewrites, measured before any formula is written back: the edit is
     // refused, naming the sheet and cell, where it would pass the limit.

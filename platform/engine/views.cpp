@@ -138,6 +138,11 @@ void Range::set_value(const CellValue& value) {
     sheet_->vevad().write_block(area_.start_row, area_.start_column, block);
 }
 
+void Range::check_held(const LentText& text) const {
+    check_cells_per_call("Setting one value into");
+    sheet_->vevad().check_lent_held(text, area_.start_row, area_.start_column, false);
+}
+
 void Range::check_cells_per_call(const char* doing) const {
     engine::check_cells_per_call(int64_t(row_count()) * column_count(), doing, address());
 }

@@ -54,6 +54,9 @@ public:
     const std::string& formula() const;
     bool is_formula() const { return !formula().empty(); }
     void set_formula(const std::string& formula);
+    // A text or formula as a script hands it, measured before it is copied
+    // (Vevad::check_lent_held).
+    void check_held(const LentText& text, bool formula) const { vevad().check_lent_held(text, row_, column_, formula); }
 
     bool is_merged() const;
     std::optional<Range> merged_range() const;
@@ -98,6 +101,10 @@ public:
     std::vector<std::vector<CellValue>> values() const;
     // Every cell of the range takes the value.
     void set_value(const CellValue& value);
+    // A text as a script hands it for every cell, measured before it is
+    // copied into each, once the cells one call writes are counted
+    // (Vevad::check_lent_held, for the first cell, which a write refuses first).
+    void check_held(const LentText& text) const;
     bool is_blank() const;
     void clear_contents() { sheet_->vevad().clear_contents(area_); }
 

@@ -77,6 +77,11 @@ void add_workbook_end_observer(WorkbookEndObserver observer);
 // ArgumentException unless `name` can name a sheet: 1 to 31 characters, none
 // of : \ / ? * [ ], not starting or ending with an apostrophe.
 void validate_sheet_name(const std::string& name);
+// The same refusal for a name as a script hands it, before it is copied: one
+// of more units than twice 31, more characters than a sheet name holds
+// whatever they are, quoting its head; a shorter one is left to
+// validate_sheet_name.
+void check_sheet_name_length(const LentText& name);
 // `proposal` made into a name validate_sheet_name accepts: each character
 // no sheet name may hold, and an apostrophe at either end, becomes
 // `replacement` (UTF-8, one character), and the name is cut to 31

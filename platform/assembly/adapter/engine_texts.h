@@ -17,6 +17,15 @@ engine::LentText lent(const PyStringArg* value);
 // A string argument as the engine keeps text (UTF-8, lone surrogates kept);
 // nullopt for a null string.
 std::optional<std::string> text_of(const PyStringArg* value);
+// A string argument that a limit holds, as text_of gives it once `hold` has
+// measured it where the script keeps it: `hold` throws the refusal of one
+// past the limit before anything copies it, so that a refused text costs
+// the limit and not its own length.
+template <class Hold>
+std::optional<std::string> text_within(const PyStringArg* value, Hold&& hold) {
+    hold(lent(value));
+    return text_of(value);
+}
 // Kept UTF-16 text (a stored string property) as the engine keeps text.
 std::string text_of(const std::u16string& units);
 // False, raising ArgumentNullException, for a null string.

@@ -131,6 +131,14 @@ engine::CellValue cell_value_of(const VariantArg* record) {
     }
 }
 
+bool lent_string(const VariantArg* record, engine::LentText& out) {
+    if (!record || record->kind != kVariantString) return false;
+    PyStringArg text{-1, 0, nullptr};
+    if (!reads().read_string(record->value, &text)) throw PythonErrorPending{};
+    out = lent(&text);
+    return true;
+}
+
 engine::CellValue string_element(const VariantArg* record) {
     if (record->kind == kVariantNone) return engine::CellValue();
     if (record->kind != kVariantString)

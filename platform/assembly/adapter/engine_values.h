@@ -17,6 +17,9 @@ ClrPyObject py_value(const engine::CellValue& value);
 // A value the grid cannot hold is an InvalidCastException naming its kind;
 // a failed read callback throws PythonErrorPending.
 engine::CellValue cell_value_of(const VariantArg* record);
+// Whether the record is a string, lent where the script keeps it into
+// `out`, for a road that measures it before cell_value_of copies it.
+bool lent_string(const VariantArg* record, engine::LentText& out);
 
 // The element records of a Python list (kind 2) or sequence (kind 3), read
 // through the list and sequence callbacks; `read` turns each record into a

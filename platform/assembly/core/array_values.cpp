@@ -12,7 +12,8 @@ void empty_array_list(CollectionOutRecord* out) {
     *out = CollectionOutRecord{0, 0, {new_handle(new_collection("arraylist", {})), 0}};
 }
 
-bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out) {
+bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out,
+                      bool (*takes)(const PyStringArg* text)) {
     out.reset();
     const GenericElement* element = generic_element(element_id);
     if (!element) {
@@ -22,7 +23,7 @@ bool read_typed_array(const VariantArg* value, const char* element_id, std::shar
     }
     std::vector<Slot> items;
     bool is_null = false;
-    if (!read_array_argument(*element, value, items, is_null)) return false;
+    if (!read_array_argument(*element, value, items, is_null, takes)) return false;
     if (is_null) return true;
     out = std::make_shared<ArrayData>();
     out->element = element;

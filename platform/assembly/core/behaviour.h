@@ -116,7 +116,10 @@ void set_array(const ClrObject* object, const char* property, const VariantArg* 
 // The reading and checking behind set_array, for array arguments: a copy of
 // the elements, null for a null array; false with a .NET exception raised or
 // the reader's error pending.
-bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out);
+// `takes`, when given, is asked of each string a Python list or sequence
+// holds before it is copied (read_python_array).
+bool read_typed_array(const VariantArg* value, const char* element_id, std::shared_ptr<ArrayData>& out,
+                      bool (*takes)(const PyStringArg* text) = nullptr);
 // Keeps an array read so (null for a null array) as the property's value.
 void keep_array(const ClrObject* object, const char* property, std::shared_ptr<ArrayData> data);
 ClrHandle get_array(const ClrObject* object, const char* property);

@@ -11,16 +11,20 @@ void check_format_code(const std::string& code) {
     engine::check_text_length(engine::limits::kFormatCodeLength, code, "A number format", "code");
 }
 
+// Measured where the script keeps it: a code within the limit is taken
+// without being copied, and one past it costs the limit.
 bool format_code_taken(const PyStringArg* value) {
     return answer(false, [&] {
-        if (std::optional<std::string> code = text_of(value)) check_format_code(*code);
+        engine::check_text_length(engine::limits::kFormatCodeLength, lent(value), "A number format", "code");
         return true;
     });
 }
 
 void keep_format_codes(const ClrObject* object, const char* property, const VariantArg* value, const char* element_id) {
     std::shared_ptr<ArrayData> data;
-    if (!read_typed_array(value, element_id, data)) return;
+    // A list's codes are measured where the script keeps them, as one code is;
+    // a .NET array's, already held, once read.
+    if (!read_typed_array(value, element_id, data, format_code_taken)) return;
     const bool taken = answer(false, [&] {
         if (data)
             for (const Slot& item : data->items)

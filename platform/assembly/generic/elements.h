@@ -72,11 +72,15 @@ ClrHandle empty_array(const char* id);
 // the element readers at the element's position, until a reader answers
 // -2; false with the reader's error pending (turned into a .NET exception
 // by the caller's convention: the error stays pending).
-bool read_python_array(const GenericElement& element, const VariantArg* source, std::vector<Slot>& out);
+// `takes`, when given, is asked of each string element where the script
+// keeps it before it is copied: false, with its refusal raised, ends the read.
+using StringTaken = bool (*)(const PyStringArg* text);
+bool read_python_array(const GenericElement& element, const VariantArg* source, std::vector<Slot>& out,
+                       StringTaken takes = nullptr);
 // The elements of any array argument: null, a .NET array, a list or a
 // sequence; false when a .NET exception was raised or an error is pending.
 bool read_array_argument(const GenericElement& element, const VariantArg* source, std::vector<Slot>& out,
-                         bool& is_null);
+                         bool& is_null, StringTaken takes = nullptr);
 
 // A collection whose elements an enumerator hands out.
 struct EnumerableSource {

@@ -32,7 +32,7 @@ std::string clear_python_error() {
 namespace {
 
 template <ElementKind K>
-bool read_items(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out) {
+bool read_items(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, StringTaken takes) {
     using Arg = typename KindForm<K>::Arg;
     bool list = source->kind == 2;
     int32_t length = list ? ucol().list_length(source->value) : ucol().sequence_length(source->value);
@@ -56,7 +56,9 @@ bool read_items(const GenericElement& e, const VariantArg* source, std::vector<S
         }
         if (status != 0) return false;
         Slot slot;
-        bool ok = slot_from_arg<K>(e, arg, slot);
+        bool ok = true;
+        if constexpr (K == ElementKind::String) ok = !takes || takes(&arg);
+        ok = ok && slot_from_arg<K>(e, arg, slot);
         // Everything the record borrowed from the element is copied now.
         if (keep) py_decref(keep);
         if (!ok) return false;
@@ -67,33 +69,34 @@ bool read_items(const GenericElement& e, const VariantArg* source, std::vector<S
 
 }  // namespace
 
-bool read_python_array(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out) {
+bool read_python_array(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, StringTaken takes) {
     if (e.position < 0) {
         raise(engine::exception_types::kNotSupported, std::string("no element readers for ") + e.id);
         return false;
     }
     switch (e.kind) {
-    case ElementKind::Class: return read_items<ElementKind::Class>(e, source, out);
-    case ElementKind::Value: return read_items<ElementKind::Value>(e, source, out);
-    case ElementKind::Interface: return read_items<ElementKind::Interface>(e, source, out);
-    case ElementKind::Enum: return read_items<ElementKind::Enum>(e, source, out);
-    case ElementKind::String: return read_items<ElementKind::String>(e, source, out);
-    case ElementKind::Object: return read_items<ElementKind::Object>(e, source, out);
-    case ElementKind::Int32: return read_items<ElementKind::Int32>(e, source, out);
-    case ElementKind::Bool: return read_items<ElementKind::Bool>(e, source, out);
-    case ElementKind::Float32: return read_items<ElementKind::Float32>(e, source, out);
-    case ElementKind::Float64: return read_items<ElementKind::Float64>(e, source, out);
-    case ElementKind::Color: return read_items<ElementKind::Color>(e, source, out);
-    case ElementKind::ObjArray: return read_items<ElementKind::ObjArray>(e, source, out);
-    case ElementKind::FloatArray: return read_items<ElementKind::FloatArray>(e, source, out);
+    case ElementKind::Class: return read_items<ElementKind::Class>(e, source, out, takes);
+    case ElementKind::Value: return read_items<ElementKind::Value>(e, source, out, takes);
+    case ElementKind::Interface: return read_items<ElementKind::Interface>(e, source, out, takes);
+    case ElementKind::Enum: return read_items<ElementKind::Enum>(e, source, out, takes);
+    case ElementKind::String: return read_items<ElementKind::String>(e, source, out, takes);
+    case ElementKind::Object: return read_items<ElementKind::Object>(e, source, out, takes);
+    case ElementKind::Int32: return read_items<ElementKind::Int32>(e, source, out, takes);
+    case ElementKind::Bool: return read_items<ElementKind::Bool>(e, source, out, takes);
+    case ElementKind::Float32: return read_items<ElementKind::Float32>(e, source, out, takes);
+    case ElementKind::Float64: return read_items<ElementKind::Float64>(e, source, out, takes);
+    case ElementKind::Color: return read_items<ElementKind::Color>(e, source, out, takes);
+    case ElementKind::ObjArray: return read_items<ElementKind::ObjArray>(e, source, out, takes);
+    case ElementKind::FloatArray: return read_items<ElementKind::FloatArray>(e, source, out, takes);
     }
     return false;
 }
 
-bool read_array_argument(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, bool& is_null) {
+bool read_array_argument(const GenericElement& e, const VariantArg* source, std::vector<Slot>& out, bool& is_null,
+                         StringTaken takes) {
     is_null = !source || (source->kind == 0 && !source->value);
     if (is_null) return true;
-    if (source->kind == 2 || source->kind == 3) return read_python_array(e, source, out);
+    if (source->kind == 2 || source->kind == 3) return read_python_array(e, source, out, takes);
     ClrObject* object = require_object(source->value);
     if (!object) return false;
     TypedArray* array = typed_array_of(object, &e);

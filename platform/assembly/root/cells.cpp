@@ -32,6 +32,19 @@ void write_cell(CellObject* object, F&& operation) {
     });
 }
 
+// A text or formula a script hands the cell is measured where the script
+// keeps it before it is copied, so that one past what the cell holds costs
+// the limit, not its own length.
+std::optional<std::string> held_text_of(const engine::Cell& c, const PyStringArg* v, bool formula) {
+    return text_within(v, [&](const engine::LentText& given) { c.check_held(given, formula); });
+}
+std::string formula_of(const engine::Cell& c, const PyStringArg* f) { return held_text_of(c, f, true).value_or(""); }
+engine::CellValue held_value_of(const engine::Cell& c, const VariantArg* v) {
+    engine::LentText given;
+    if (lent_string(v, given)) c.check_held(given, false);
+    return cell_value_of(v);
+}
+
 // ---- put_value -------------------------------------------------------------
 void put_bool(CellObject* object, bool v) {
     write_cell(object, [&](engine::Cell& c) { c.put_bool(v); });
@@ -45,9 +58,11 @@ void put_double(CellObject* object, double v) {
 // A null string empties the cell, as .NET's PutValue((string)null) does.
 // With the style flag, a converted percentage, date or time takes the
 // built-in format a spreadsheet gives it; other values keep their format.
+// A converted text may become a number however long it is: it is measured
+// once converted, as the write measures it.
 void put_text(CellObject* object, const PyStringArg* v, bool converted, bool set_style) {
-    std::optional<std::string> text = text_of(v);
     write_cell(object, [&](engine::Cell& c) {
+        const std::optional<std::string> text = converted ? text_of(v) : held_text_of(c, v, false);
         if (text)
             c.put_string(*text, converted);
         else
@@ -66,10 +81,10 @@ void put_date_time(CellObject* object, ClrDateTimeArg word) {
 // Whatever the object converter handed over; the value is read in full
 // before the cell changes, so a refused value leaves the cell as it was.
 void put_object(CellObject* object, const VariantArg* v) {
-    write_cell(object, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+    write_cell(object, [&](engine::Cell& c) { c.set_value(held_value_of(c, v)); });
 }
 void set_value(CellObject* object, const VariantArg* v) {
-    write_cell(object, [&](engine::Cell& c) { c.set_value(cell_value_of(v)); });
+    write_cell(object, [&](engine::Cell& c) { c.set_value(held_value_of(c, v)); });
 }
 ClrPyObject get_value(CellObject* object) {
     return on_cell<ClrPyObject>(object, nullptr, [](engine::Cell& c) { return py_value(c.value()); });
@@ -144,8 +159,7 @@ ClrPyObject get_formula(CellObject* object) {
 }
 // A null or empty formula removes the cell's formula.
 void set_formula(CellObject* object, const PyStringArg* v) {
-    std::string text = text_of(v).value_or("");
-    write_cell(object, [&](engine::Cell& c) { c.set_formula(text); });
+    write_cell(object, [&](engine::Cell& c) { c.set_formula(formula_of(c, v)); });
 }
 // The engine keeps formulas in A1 notation as written, so the local form is
 // the same text; R1C1 notation is refused (cells_not_kept.cpp).
@@ -155,10 +169,7 @@ void set_formula(CellObject* object, const PyStringArg* v) {
 ClrPyObject get_formula_local(CellObject* object) {
     return on_cell<ClrPyObject>(object, nullptr, [](engine::Cell& c) { return py_text(c.formula()); });
 }
-void set_formula_local(CellObject* object, const PyStringArg* v) {
-    std::string text = text_of(v).value_or("");
-    write_cell(object, [&](engine::Cell& c) { c.set_formula(text); });
-}
+void set_formula_local(CellObject* object, const PyStringArg* v) { set_formula(object, v); }
 ClrPyObject get_formula_000(CellObject* object, bool r1c1, bool) {
     return on_cell<ClrPyObject>(object, nullptr,
                                 [&](engine::Cell& c) {
@@ -168,9 +179,10 @@ ClrPyObject get_formula_000(CellObject* object, bool r1c1, bool) {
 }
 // The formula with the value it shows: the formula is checked before
 // anything changes, and the cell then holds both.
-void put_formula(engine::Cell& c, const std::string& formula, bool r1c1, const VariantArg* value) {
+void put_formula(engine::Cell& c, const PyStringArg* f, bool r1c1, const VariantArg* value) {
     if (r1c1) refuse_r1c1();
-    engine::CellValue shown = value ? cell_value_of(value) : engine::CellValue();
+    engine::CellValue shown = value ? held_value_of(c, value) : engine::CellValue();
+    const std::string formula = formula_of(c, f);
     c.set_formula(formula);
     if (!value) return;
     c.set_value(shown);
@@ -181,8 +193,7 @@ bool r1c1_of(ClrHandle options) {
     return object && get_int(object, kept<api::FormulaParseOptions::get_R1C1Style>);
 }
 void set_formula_000(CellObject* object, const PyStringArg* f, const VariantArg* v) {
-    std::string text = text_of(f).value_or("");
-    write_cell(object, [&](engine::Cell& c) { put_formula(c, text, false, v); });
+    write_cell(object, [&](engine::Cell& c) { put_formula(c, f, false, v); });
 }
 // The en-US local form is the invariant one, and a formula is parsed when it
 // is set, whichever the options ask for; add-in checks and custom functions
@@ -192,16 +203,13 @@ const std::vector<std::string> kParseHonoured{kept<ParseOptions::get_R1C1Style>,
                                               kept<ParseOptions::get_LocaleDependent>, kept<ParseOptions::get_Parse>};
 
 void set_formula_001(CellObject* object, const PyStringArg* f, ClrHandle options) {
-    std::string text = text_of(f).value_or("");
-    write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), nullptr); });
+    write_cell(object, [&](engine::Cell& c) { put_formula(c, f, r1c1_of(options), nullptr); });
 }
 void set_formula_002(CellObject* object, const PyStringArg* f, bool r1c1, bool, const VariantArg* v) {
-    std::string text = text_of(f).value_or("");
-    write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1, v); });
+    write_cell(object, [&](engine::Cell& c) { put_formula(c, f, r1c1, v); });
 }
 void set_formula_003(CellObject* object, const PyStringArg* f, ClrHandle options, const VariantArg* v) {
-    std::string text = text_of(f).value_or("");
-    write_cell(object, [&](engine::Cell& c) { put_formula(c, text, r1c1_of(options), v); });
+    write_cell(object, [&](engine::Cell& c) { put_formula(c, f, r1c1_of(options), v); });
 }
 
 // ---- the cell among others --------------------------------------------------------

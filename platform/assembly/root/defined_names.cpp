@@ -45,7 +45,10 @@ std::optional<std::string> refers_to_from(uint64_t name, bool r1c1, int32_t row,
 
 // A name's formula is held to what a cell's formula takes, measured before
 // it is read: the areas a longer text stands for would cost without bound.
-void check_name_formula(const ClrObject* name, const std::string& text) {
+// A text as the script gives it is measured where the script keeps it, so
+// that a refused one costs the limit, not its length.
+template <class Text>
+void check_name_formula(const ClrObject* name, const Text& text) {
     const std::optional<std::u16string> own = stored_text(name->id, kept<Name::get_Text>);
     engine::check_text_length(engine::limits::kNameFormulaLength, text,
                               own ? "The name '" + text_of(*own) + "'" : std::string("The name"), "formula");
@@ -54,8 +57,8 @@ void check_name_formula(const ClrObject* name, const std::string& text) {
 // The text kept for a text given in either notation; null stays null. An
 // R1C1 text is measured as given and as kept.
 void store_refers_to(const ClrObject* name, const PyStringArg* value, bool r1c1) {
-    std::optional<std::string> text = text_of(value);
-    if (text) check_name_formula(name, *text);
+    std::optional<std::string> text =
+        text_within(value, [&](const engine::LentText& given) { check_name_formula(name, given); });
     check_reference_text(value, member_name<Name::set_RefersTo>());
     if (!text || !r1c1) return set_string(name, kRefersTo, value);
     const std::string kept_text = engine::from_r1c1(*text, 0, 0);

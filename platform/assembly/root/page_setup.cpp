@@ -44,10 +44,10 @@ std::string script_key(const char* kind, int32_t section) {
 
 // A section's script is held to what a spreadsheet's header or footer holds,
 // wherever a script comes in; false with the refusal raised.
-bool script_held(const std::optional<std::string>& script) {
+// Measured where the script keeps it, so that a refused one costs the limit.
+bool script_held(const PyStringArg* script) {
     return answer(false, [&] {
-        if (script)
-            engine::check_text_length(engine::limits::kHeaderFooterLength, *script, "A header or footer", "script");
+        engine::check_text_length(engine::limits::kHeaderFooterLength, lent(script), "A header or footer", "script");
         return true;
     });
 }
@@ -55,7 +55,7 @@ bool script_held(const std::optional<std::string>& script) {
 // ---- scripts; `Kind` is its header or footer in kKinds
 template <int Kind>
 void set_script(ClrObject* object, int32_t section, const PyStringArg* script) {
-    if (check_section(section) && script_held(text_of(script)))
+    if (check_section(section) && script_held(script))
         set_string(object, script_key(kKinds[Kind], section).c_str(), script);
 }
 
@@ -140,8 +140,9 @@ ClrHandle new_command(int32_t type, const std::string* text) {
 }
 
 ClrHandle get_commands(ClrObject*, const PyStringArg* script) {
+    if (!script_held(script)) return nullptr;
     std::optional<std::string> text = text_of(script);
-    if (!text || !script_held(text)) return nullptr;
+    if (!text) return nullptr;
     std::vector<ClrHandle> commands;
     std::string run;
     auto end_run = [&] {

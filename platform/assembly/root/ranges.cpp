@@ -100,6 +100,8 @@ void check_shape(const engine::Range& range, const engine::ValueBlock& block) {
 // range cell by cell; any other value goes into every cell of the range.
 void set_value(RangeObject* object, const VariantArg* v) {
     edit(object, [&](RangeObject& r) {
+        engine::LentText given;
+        if (lent_string(v, given)) r.range.check_held(given);
         if (!v || (v->kind != 15 && v->kind != 16)) return r.range.set_value(cell_value_of(v));
         engine::ValueBlock block;
         VariantArg outer{v->kind == 15 ? 2 : 3, 0, v->value};
@@ -116,9 +118,12 @@ void set_value(RangeObject* object, const VariantArg* v) {
 }
 // With the style flag, every cell takes the format of a converted
 // percentage, date or time, as one cell's PutValue gives it.
+// A text kept as it is is measured where the script keeps it, before it is
+// copied into every cell; a converted one may become a number however long.
 void put_value(RangeObject* object, const PyStringArg* v, bool converted, bool set_style) {
-    std::optional<std::string> text = text_of(v);
     edit(object, [&](RangeObject& r) {
+        if (!converted) r.range.check_held(lent(v));
+        const std::optional<std::string> text = text_of(v);
         const bool date1904 = r.range.worksheet()->vevad().uses_1904_dates();
         const engine::CellValue value =
             !text ? engine::CellValue() : converted ? engine::convert_text(*text, date1904) : engine::CellValue(*text);

@@ -56,9 +56,12 @@ std::optional<engine::Cell> shown_cell(uint64_t link) {
 
 // The cell takes the text (None empties it); where the grid's guards refuse
 // it there (a table's header), the write changes nothing.
-void show_text(engine::Cell& cell, const std::optional<std::string>& text) {
-    if (text)
-        cell.put_string(*text);
+// The text is measured where the script keeps it before it is copied, so
+// that one past what the cell holds costs the limit.
+void show_text(engine::Cell& cell, const PyStringArg* text) {
+    cell.check_held(lent(text), false);
+    if (std::optional<std::string> shown = text_of(text))
+        cell.put_string(*shown);
     else
         cell.put_null();
 }
@@ -74,10 +77,10 @@ int32_t add_link(ClrHandle self, const engine::CellArea& area, const PyStringArg
         if (area.end_row < area.start_row || area.end_column < area.start_column)
             engine::fail(engine::exception_types::kArgumentOutOfRange, "A hyperlink covers at least one cell.");
         // Written first: a text its cell refuses adds no link.
-        if (std::optional<std::string> shown = text_of(text))
+        if (text && text->length >= 0)
             if (engine::WorksheetPtr sheet = sheet_of_collection<api::Worksheet::get_Hyperlinks>(object_of(self)->id)) {
                 engine::Cell cell(sheet, area.start_row, area.start_column);
-                show_text(cell, shown);
+                show_text(cell, text);
             }
         uint64_t link = new_identity(kLinkType);
         store_text(link, kept<api::Hyperlink::get_Address>, to_utf16(target));
@@ -136,7 +139,7 @@ ClrPyObject link_text(ClrObject* link) {
 void link_set_text(ClrObject* link, const PyStringArg* value) {
     answer_void([&] {
         std::optional<engine::Cell> cell = shown_cell(link->id);
-        if (cell) show_text(*cell, text_of(value));
+        if (cell) show_text(*cell, value);
         set_string(link, kept<api::Hyperlink::get_TextToDisplay>, value);  // what it reads once no sheet holds it
     });
 }

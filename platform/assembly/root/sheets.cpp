@@ -38,10 +38,12 @@ int32_t add_of_type(SheetsObject* object, int32_t) {
 int32_t add_default(SheetsObject* object) {
     return answer(0, [&] { return object->sheets().add(); });
 }
+// A new name is measured where the script keeps it before it is copied, so
+// that one far past the limit costs the limit.
+std::string sheet_name_of(const PyStringArg* name) { return *text_within(name, engine::check_sheet_name_length); }
 ClrHandle add_named(SheetsObject* object, const PyStringArg* name) {
-    std::string text;
-    if (!require_text(name, "sheetName", text)) return nullptr;
-    return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(text)); });
+    if (!require_given(name, "sheetName")) return nullptr;
+    return answer<ClrHandle>(nullptr, [&] { return sheet_handle(object->book, object->sheets().add(sheet_name_of(name))); });
 }
 // What a copier cannot take along refuses the copy before it is made.
 constexpr const char* kAddCopy = "WorksheetCollection.AddCopy";
@@ -119,8 +121,7 @@ ClrPyObject get_name(SheetObject* object) {
     return py_text(object->sheet->name());
 }
 void set_name(SheetObject* object, const PyStringArg* name) {
-    std::string text;
-    if (require_text(name, "value", text)) answer_void([&] { object->sheet->set_name(text); });
+    if (require_given(name, "value")) answer_void([&] { object->sheet->set_name(sheet_name_of(name)); });
 }
 int32_t get_index(SheetObject* object) {
     return object->sheet->index();

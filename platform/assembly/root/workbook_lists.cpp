@@ -165,12 +165,32 @@ bool scoped_to_a_sheet(const std::string& name) {
         return false;
     }
 }
+[[noreturn]] void refuse_scoped_name(const std::string& quoted) {
+    engine::fail(engine::exception_types::kNotSupported,
+                 "The stand-in does not keep names scoped to a sheet ('" + quoted + "').");
+}
 void check_name_text(const std::string& name) {
-    if (scoped_to_a_sheet(name))
-        engine::fail(engine::exception_types::kNotSupported,
-                     "The stand-in does not keep names scoped to a sheet ('" + name + "').");
+    if (scoped_to_a_sheet(name)) refuse_scoped_name(name);
     engine::validate_defined_name(name);
 }
+// Whether a name as the script gives it reads as scoped to a sheet, read
+// from its last '!' on: what follows it is a name within the rules.
+bool scoped_as_given(const engine::LentText& name) {
+    size_t after = name.size;
+    while (after > 0 && name[after - 1] != '!') --after;
+    if (after < 2) return false;
+    const int64_t most = engine::limits::kNameLength.most;
+    return engine::utf16_length(name.part(after, name.size), most) <= most &&
+           scoped_to_a_sheet(engine::utf8_of(name.part(after - 2, name.size)));
+}
+// A name far past its length is refused where the script keeps it, before
+// it is copied, in the words the check of its text would use.
+void check_name_as_given(const engine::LentText& name) {
+    if (!engine::far_past_name_length(name)) return;
+    if (scoped_as_given(name)) refuse_scoped_name(engine::quoted_head(name, engine::limits::kNameLength.most));
+    engine::refuse_long_defined_name(name);
+}
+std::string name_text_of(const PyStringArg* name) { return *text_within(name, check_name_as_given); }
 // A new name of that text at the end of the list; its position.
 int32_t add_name(ElementList& list, const std::string& name) {
     std::u16string units = to_utf16(name);
@@ -184,9 +204,8 @@ int32_t add_name(ElementList& list, const std::string& name) {
 }
 int32_t names_add(ClrHandle self, const PyStringArg* text) {
     std::unique_ptr<ElementList> list = element_list_of(self);
-    std::string name;
-    if (!list || !require_text(text, "text", name)) return 0;
-    return answer(0, [&] { return add_name(*list, name); });
+    if (!list || !require_given(text, "text")) return 0;
+    return answer(0, [&] { return add_name(*list, name_text_of(text)); });
 }
 // The formulas of the name's workbook that use it, as they read once they
 // follow its new text: worked out and measured before the name changes.
@@ -201,9 +220,9 @@ NameFollow name_follow(uint64_t name, const std::optional<std::u16string>& old_t
 }
 // A name given a new text keeps to the rules an added one does.
 void set_name_text(ClrObject* name, const PyStringArg* value) {
-    std::string text;
-    if (!require_text(value, "value", text)) return;
+    if (!require_given(value, "value")) return;
     answer_void([&] {
+        const std::string text = name_text_of(value);
         check_name_text(text);
         if (std::unique_ptr<ElementList> list = element_list_of(holder_of(name->id), kNameCollectionType))
             check_name_free(*list, to_utf16(text), name->id);
