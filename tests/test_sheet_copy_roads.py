@@ -27,6 +27,13 @@ ROADS = {
 }
 
 
+# The roads that copy onto a sheet that stood before the copy: its place in
+# the workbook they go into.
+ONTO = {"Worksheet.copy": 1, "Worksheet.copy with options": 1,
+        "into another workbook": 0, "into another workbook with options": 0}
+INTO_BOOK = [road for road in ROADS if road.startswith("Workbook.")]
+
+
 def copied(v, book, road):
     into, copy = ROADS[road]
     return copy(book, into(v, book))
@@ -580,3 +587,57 @@ def test_a_copied_formula_follows_a_rename_of_the_sheet_it_names(velto, road):
     gc.collect()
     into.worksheets.get("Data").name = "Facts"
     assert into.worksheets.get(copied).vevad.get("A1").formula == "=Facts!A1*2"
+
+
+def _own_field(v, target_book, target):
+    fields = target.vevad.ods_cell_fields
+    fields.add(0, 0, v.ods.OdsCellFieldType.TITLE, "@")  # the target's own, which the copy's take the place of
+    return fields
+
+
+def _fields(fields):
+    return [(f.row, f.column, f.custom_format) for f in fields]
+
+
+def _authors(authors):
+    return [(a.name, a.user_id) for a in authors]
+
+
+# What a script held of the copy's target before the copy, on each road that
+# writes into it: (roads, set on the source, held of the target, what it
+# reads, set through it, read afresh of the target).
+HELD = {
+    "page setup margin": (
+        list(ONTO), lambda v, s: setattr(s.page_setup, "left_margin", 4.5),
+        lambda v, book, target: target.page_setup, lambda ps: ps.left_margin,
+        lambda v, ps: setattr(ps, "left_margin", 9.0), lambda book, target: target.page_setup.left_margin),
+    "OpenDocument fields": (
+        list(ONTO), lambda v, s: s.vevad.ods_cell_fields.add(2, 1, v.ods.OdsCellFieldType.DATE, "yyyy-mm-dd"),
+        _own_field, _fields,
+        lambda v, fields: fields.add(5, 5, v.ods.OdsCellFieldType.DATE, "d/m"), lambda book, target: _fields(target.vevad.ods_cell_fields)),
+    "workbook settings": (
+        [road for road in INTO_BOOK if "copy" in road], lambda v, s: setattr(s.workbook.settings, "window_width_cm", 20.0),
+        lambda v, book, target: book.settings, lambda settings: settings.window_width_cm,
+        lambda v, settings: setattr(settings, "window_width_cm", 12.0), lambda book, target: book.settings.window_width_cm),
+    "reply authors": (
+        INTO_BOOK + [road for road in ONTO if "another" in road], lambda v, s: _reply(s),
+        lambda v, book, target: book.worksheets.threaded_comment_authors, _authors,
+        lambda v, authors: authors.add("Dee", "dee@example", "AD"), lambda book, target: _authors(book.worksheets.threaded_comment_authors)),
+}
+HELD_ROADS = [(case, road) for case, (roads, *_) in HELD.items() for road in roads]
+
+
+@pytest.mark.parametrize("case, road", HELD_ROADS, ids=["%s, %s" % pair for pair in HELD_ROADS])
+def test_what_a_script_held_of_the_target_reads_the_copy_and_sets_the_target(velto, book, case, road):
+    _, put, hold, got, change, afresh = HELD[case]
+    source = book.worksheets[0]
+    put(velto, source)
+    expected = afresh(book, source)
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO.get(road, 0)]
+    held = hold(velto, target_book, target)
+    copy(book, target_book)
+    assert got(held) == afresh(target_book, target) == expected
+    change(velto, held)
+    assert afresh(target_book, target) == got(held) != expected
