@@ -441,6 +441,17 @@ def counts(standin):
             standin.tied_identities(), standin.kept_places())
 
 
+def leaves_nothing(standin, once):
+    """Runs `once` again and again: what the stand-in keeps stays as it was
+    after the first, and no handle or reference is left."""
+    once()
+    before = counts(standin)
+    for _ in range(5):
+        once()
+    assert counts(standin) == before
+    steady(standin, once)
+
+
 @pytest.mark.parametrize("road", list(ROADS), ids=list(ROADS))
 def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
     def once():
@@ -450,12 +461,7 @@ def test_copies_leave_nothing_behind(velto, standin, no_leaks, road):
         read(copy)
         copy.charts[0].n_series[0].values = "A1:A2"
 
-    once()
-    before = counts(standin)
-    for _ in range(5):
-        once()
-    assert counts(standin) == before
-    steady(standin, once)
+    leaves_nothing(standin, once)
 
 
 # The roads that take copy options: (target, copy, the copied sheet).
@@ -641,3 +647,38 @@ def test_what_a_script_held_of_the_target_reads_the_copy_and_sets_the_target(vel
     assert got(held) == afresh(target_book, target) == expected
     change(velto, held)
     assert afresh(target_book, target) == got(held) != expected
+
+
+@pytest.mark.parametrize("road", list(ONTO) + INTO_BOOK)
+def test_a_copy_into_what_the_target_handed_out_leaves_nothing_behind(velto, standin, no_leaks, road):
+    def once():
+        book = velto.Workbook()
+        filled(velto, book)
+        into, copy = ROADS[road]
+        target_book = into(velto, book)
+        target = target_book.worksheets[ONTO.get(road, 0)]
+        for put, _ in FAMILIES.values():
+            put(velto, target)  # what the copy's take the place of
+        held = read(target), target.page_setup, target.vevad.ods_cell_fields, target_book.settings
+        copy(book, target_book)
+        assert read(target_book.worksheets[ONTO.get(road, 0)]) == read(book.worksheets[0])
+        del held
+
+    leaves_nothing(standin, once)
+
+
+@pytest.mark.parametrize("road", list(ONTO))
+def test_the_elements_a_copy_takes_the_place_of_leave_the_targets_list(velto, book, road):
+    book.worksheets[0].cell_watches.add(1, 2)
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO[road]]
+    watches = target.cell_watches
+    old = watches[watches.add(4, 4)]
+    copy(book, target_book)
+    assert [w.cell_name for w in watches] == [w.cell_name for w in target.cell_watches] == ["C2"]
+    spare = target_book.worksheets.add("Spare").cell_watches
+    spare.append(old)  # out of the target's list: it may go into another
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*belongs to another collection"):
+        spare.append(watches[0])  # the copy stands in the target's list
+    assert [w.cell_name for w in spare] == ["E5"] and len(watches) == 1
