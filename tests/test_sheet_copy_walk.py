@@ -253,6 +253,29 @@ def test_what_a_script_held_of_the_target_sheet_reads_and_sets_the_copy(velto, p
         p.name: ids(probe, standin, before[p.name]) for owner, p in lists}
 
 
+@pytest.mark.parametrize("road", list(ONTO))
+def test_what_a_script_held_of_the_target_sheet_reads_as_new_after_a_copy_of_a_blank_sheet(velto, probe, standin, road):
+    book = velto.Workbook()
+    book.worksheets.add("Other")
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO[road]]
+    fresh = velto.Workbook().worksheets[0]
+    for owner, p, is_list in SHEET_OBJECTS:
+        if is_list:
+            put_one(velto, probe, standin, target, owner, p)
+        else:
+            set_away(velto, read(target, owner, p), p.result, read(fresh, owner, p))
+    before = {p.name: read(target, owner, p) for owner, p, is_list in SHEET_OBJECTS}
+    copy(book, target_book)  # a source whose lists and objects were never read
+    new = {p.name: len(read(fresh, owner, p)) if is_list else scalars(read(fresh, owner, p), p.result)
+           for owner, p, is_list in SHEET_OBJECTS}
+    assert {p.name: len(before[p.name]) if is_list else scalars(before[p.name], p.result)
+            for owner, p, is_list in SHEET_OBJECTS} == new
+    assert {p.name: len(read(target, owner, p)) if is_list else scalars(read(target, owner, p), p.result)
+            for owner, p, is_list in SHEET_OBJECTS} == new
+
+
 # The same for what a workbook and its sheet list hand out, over the roads
 # that copy a workbook into another one.
 OF_BOOK = {"Workbook": lambda book: book, "WorksheetCollection": lambda book: book.worksheets}
