@@ -27,6 +27,13 @@ ROADS = {
 }
 
 
+# The roads that copy onto a sheet that stood before the copy: its place in
+# the workbook they go into.
+ONTO = {"Worksheet.copy": 1, "Worksheet.copy with options": 1,
+        "into another workbook": 0, "into another workbook with options": 0}
+INTO_BOOK = [road for road in ROADS if road.startswith("Workbook.")]
+
+
 def copied(v, book, road):
     into, copy = ROADS[road]
     return copy(book, into(v, book))
@@ -436,6 +443,8 @@ def counts(standin):
 
 
 def leaves_nothing_behind(standin, once):
+    """Runs `once` again and again: what the stand-in keeps stays as it was
+    after the first, and no handle or reference is left."""
     once()
     before = counts(standin)
     for _ in range(5):
@@ -774,3 +783,90 @@ def test_copying_over_what_a_copy_refuses_leaves_nothing_behind(velto, standin, 
         target.copy(book.worksheets[0])
 
     leaves_nothing_behind(standin, once)
+def _own_field(v, target_book, target):
+    fields = target.vevad.ods_cell_fields
+    fields.add(0, 0, v.ods.OdsCellFieldType.TITLE, "@")  # the target's own, which the copy's take the place of
+    return fields
+
+
+def _fields(fields):
+    return [(f.row, f.column, f.custom_format) for f in fields]
+
+
+def _authors(authors):
+    return [(a.name, a.user_id) for a in authors]
+
+
+# What a script held of the copy's target before the copy, on each road that
+# writes into it: (roads, set on the source, held of the target, what it
+# reads, set through it, read afresh of the target).
+HELD = {
+    "page setup margin": (
+        list(ONTO), lambda v, s: setattr(s.page_setup, "left_margin", 4.5),
+        lambda v, book, target: target.page_setup, lambda ps: ps.left_margin,
+        lambda v, ps: setattr(ps, "left_margin", 9.0), lambda book, target: target.page_setup.left_margin),
+    "OpenDocument fields": (
+        list(ONTO), lambda v, s: s.vevad.ods_cell_fields.add(2, 1, v.ods.OdsCellFieldType.DATE, "yyyy-mm-dd"),
+        _own_field, _fields,
+        lambda v, fields: fields.add(5, 5, v.ods.OdsCellFieldType.DATE, "d/m"), lambda book, target: _fields(target.vevad.ods_cell_fields)),
+    "workbook settings": (
+        [road for road in INTO_BOOK if "copy" in road], lambda v, s: setattr(s.workbook.settings, "window_width_cm", 20.0),
+        lambda v, book, target: book.settings, lambda settings: settings.window_width_cm,
+        lambda v, settings: setattr(settings, "window_width_cm", 12.0), lambda book, target: book.settings.window_width_cm),
+    "reply authors": (
+        INTO_BOOK + [road for road in ONTO if "another" in road], lambda v, s: _reply(s),
+        lambda v, book, target: book.worksheets.threaded_comment_authors, _authors,
+        lambda v, authors: authors.add("Dee", "dee@example", "AD"), lambda book, target: _authors(book.worksheets.threaded_comment_authors)),
+}
+HELD_ROADS = [(case, road) for case, (roads, *_) in HELD.items() for road in roads]
+
+
+@pytest.mark.parametrize("case, road", HELD_ROADS, ids=["%s, %s" % pair for pair in HELD_ROADS])
+def test_what_a_script_held_of_the_target_reads_the_copy_and_sets_the_target(velto, book, case, road):
+    _, put, hold, got, change, afresh = HELD[case]
+    source = book.worksheets[0]
+    put(velto, source)
+    expected = afresh(book, source)
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO.get(road, 0)]
+    held = hold(velto, target_book, target)
+    copy(book, target_book)
+    assert got(held) == afresh(target_book, target) == expected
+    change(velto, held)
+    assert afresh(target_book, target) == got(held) != expected
+
+
+@pytest.mark.parametrize("road", list(ONTO) + INTO_BOOK)
+def test_a_copy_into_what_the_target_handed_out_leaves_nothing_behind(velto, standin, no_leaks, road):
+    def once():
+        book = velto.Workbook()
+        filled(velto, book)
+        into, copy = ROADS[road]
+        target_book = into(velto, book)
+        target = target_book.worksheets[ONTO.get(road, 0)]
+        for put, _ in FAMILIES.values():
+            put(velto, target)  # what the copy's take the place of
+        held = read(target), target.page_setup, target.vevad.ods_cell_fields, target_book.settings
+        copy(book, target_book)
+        assert read(target_book.worksheets[ONTO.get(road, 0)]) == read(book.worksheets[0])
+        del held
+
+    leaves_nothing_behind(standin, once)
+
+
+@pytest.mark.parametrize("road", list(ONTO))
+def test_the_elements_a_copy_takes_the_place_of_leave_the_targets_list(velto, book, road):
+    book.worksheets[0].cell_watches.add(1, 2)
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO[road]]
+    watches = target.cell_watches
+    old = watches[watches.add(4, 4)]
+    copy(book, target_book)
+    assert [w.cell_name for w in watches] == [w.cell_name for w in target.cell_watches] == ["C2"]
+    spare = target_book.worksheets.add("Spare").cell_watches
+    spare.append(old)  # out of the target's list: it may go into another
+    with pytest.raises(RuntimeError, match="InvalidOperationException.*belongs to another collection"):
+        spare.append(watches[0])  # the copy stands in the target's list
+    assert [w.cell_name for w in spare] == ["E5"] and len(watches) == 1

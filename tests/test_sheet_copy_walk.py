@@ -68,6 +68,10 @@ PUT = {
 }
 
 
+# The lists whose road puts an element in through the grid, not the list.
+ENGINE_PUT = {"ColumnCollection", "RangeCollection"}
+
+
 def put_one(velto, probe, standin, sheet, owner, p):
     """One element in the list, by its own road where PUT names one, else
     through the list protocol: a fresh element taken out of a list of its own."""
@@ -181,3 +185,166 @@ def test_every_road_over_a_sheet_takes_out_what_a_declared_list_of_it_holds(velt
     held = read(over, owner, p)
     made = copy(book, target)
     assert made.name == over.name and len(read(made, owner, p)) == len(held) == 0
+# ---- what a script held of the target before the copy ------------------------------------
+# The roads that copy onto a sheet that stood before the copy: its place in
+# the workbook they go into.
+ONTO = {"Worksheet.copy": 1, "Worksheet.copy with options": 1,
+        "into another workbook": 0, "into another workbook with options": 0}
+
+
+def objects(owners, kept_here=()):
+    """(owner, property, is a list) of every object the owners hand out
+    that the stand-in keeps (the engine's own, a sheet's cells or its
+    workbook, are copied by the engine), lists among them as `kept_here`
+    walks them."""
+    lists = {(owner, p.name) for owner, p, is_list in kept_here if is_list}
+    for owner in owners:
+        for p in API.by_full[PREFIX + owner].properties:
+            if not isinstance(p.result, model.ClassType) or p.result.engine_backed or p.writable:
+                continue
+            if not p.result.has_collection_protocol:
+                yield owner, p, False
+            elif not kept_here or (owner, p.name) in lists:
+                yield owner, p, True
+
+
+def settings_of(t):
+    """The settings of an object's type and its bases, each with its class."""
+    while isinstance(t, model.ClassType):
+        classes = API.properties.by_type.get(t.net_name[len(PREFIX):], {})
+        for q in t.properties:
+            if q.writable and not isinstance(q.result, model.ClassType):
+                yield q, getattr(classes.get(q.name), "klass", None)
+        t = t.base
+
+
+def settable(t):
+    """The first setting of an object's type that keeps what is set: what
+    a copy carries into a held object, and what is set through one."""
+    return next((q for q, klass in settings_of(t) if klass != "refused"), None)
+
+
+def scalars(obj, t):
+    """What an object's settings read."""
+    return {q.name: getattr(obj, q.python) for q, klass in settings_of(t)}
+
+
+SHEET_OBJECTS = list(objects(OF_SHEET, CARRIED))
+
+
+def set_away(velto, obj, t, fresh):
+    q = settable(t)
+    if q:  # an object of no settings (a factory) is held alike, with nothing to set
+        setattr(obj, q.python, away(velto, q, getattr(fresh, q.python)))
+
+
+def ids(probe, standin, lst):
+    return [standin.object_id(probe.handle_of(e)) for e in lst]
+
+
+@pytest.mark.parametrize("road", list(ONTO))
+def test_what_a_script_held_of_the_target_sheet_reads_and_sets_the_copy(velto, probe, standin, road):
+    book = filled(velto, probe, standin, CARRIED)
+    source = book.worksheets[0]
+    fresh = velto.Workbook().worksheets[0]
+    for owner, p, is_list in SHEET_OBJECTS:
+        if not is_list:
+            set_away(velto, read(source, owner, p), p.result, read(fresh, owner, p))
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO[road]]
+    for owner, p, is_list in SHEET_OBJECTS:
+        if is_list:
+            put_one(velto, probe, standin, target, owner, p)  # the target's own, which the copy's take the place of
+    before = {p.name: read(target, owner, p) for owner, p, is_list in SHEET_OBJECTS}
+    assert copy(book, target_book) == target
+    lists = [(owner, p) for owner, p, is_list in SHEET_OBJECTS if is_list]
+    assert {p.name: ids(probe, standin, before[p.name]) for owner, p in lists} == {
+        p.name: held(probe, standin, target, owner, p) for owner, p in lists}
+    assert {p.name: len(before[p.name]) for owner, p in lists} == {p.name: len(read(source, owner, p)) for owner, p in lists}
+    settings = [(owner, p) for owner, p, is_list in SHEET_OBJECTS if not is_list]
+    assert {p.name: scalars(before[p.name], p.result) for owner, p in settings} == {
+        p.name: scalars(read(source, owner, p), p.result) for owner, p in settings}
+    # What is set through a held object reaches the target, read afresh.
+    for owner, p in settings:
+        set_away(velto, before[p.name], p.result, read(source, owner, p))
+    assert {p.name: scalars(read(target, owner, p), p.result) for owner, p in settings} == {
+        p.name: scalars(before[p.name], p.result) for owner, p in settings}
+    for owner, p in lists:
+        if p.result.name not in ENGINE_PUT:
+            del before[p.name][len(before[p.name]) - 1]
+    assert {p.name: ids(probe, standin, read(target, owner, p)) for owner, p in lists} == {
+        p.name: ids(probe, standin, before[p.name]) for owner, p in lists}
+
+
+@pytest.mark.parametrize("road", list(ONTO))
+def test_what_a_script_held_of_the_target_sheet_reads_as_new_after_a_copy_of_a_blank_sheet(velto, probe, standin, road):
+    book = velto.Workbook()
+    book.worksheets.add("Other")
+    into, copy = ROADS[road]
+    target_book = into(velto, book)
+    target = target_book.worksheets[ONTO[road]]
+    fresh = velto.Workbook().worksheets[0]
+    for owner, p, is_list in SHEET_OBJECTS:
+        if is_list:
+            put_one(velto, probe, standin, target, owner, p)
+        else:
+            set_away(velto, read(target, owner, p), p.result, read(fresh, owner, p))
+    before = {p.name: read(target, owner, p) for owner, p, is_list in SHEET_OBJECTS}
+    copy(book, target_book)  # a source whose lists and objects were never read
+    new = {p.name: len(read(fresh, owner, p)) if is_list else scalars(read(fresh, owner, p), p.result)
+           for owner, p, is_list in SHEET_OBJECTS}
+    assert {p.name: len(before[p.name]) if is_list else scalars(before[p.name], p.result)
+            for owner, p, is_list in SHEET_OBJECTS} == new
+    assert {p.name: len(read(target, owner, p)) if is_list else scalars(read(target, owner, p), p.result)
+            for owner, p, is_list in SHEET_OBJECTS} == new
+
+
+# The same for what a workbook and its sheet list hand out, over the roads
+# that copy a workbook into another one.
+OF_BOOK = {"Workbook": lambda book: book, "WorksheetCollection": lambda book: book.worksheets}
+BOOK_OBJECTS = list(objects(OF_BOOK))
+INTO_BOOK = [road for road in ROADS if road.startswith("Workbook.")]
+
+
+def put_into(velto, probe, standin, lst, p):
+    fresh = probe.wrap(standin.new_element_list(p.result.net_name, 1), python_class(p.result))
+    lst.append(fresh.pop(0))
+
+
+@pytest.mark.parametrize("road", INTO_BOOK)
+def test_what_a_script_held_of_the_target_workbook_reads_and_sets_the_copy(velto, probe, standin, road):
+    book, fresh = velto.Workbook(), velto.Workbook()
+    into, copy = ROADS[road]
+    target = into(velto, book)
+    for owner, p, is_list in BOOK_OBJECTS:
+        for b in (book, target):
+            if is_list:
+                put_into(velto, probe, standin, getattr(OF_BOOK[owner](b), p.python), p)
+            elif b is book:
+                set_away(velto, getattr(OF_BOOK[owner](b), p.python), p.result, getattr(OF_BOOK[owner](fresh), p.python))
+    before = {(owner, p.name): getattr(OF_BOOK[owner](target), p.python) for owner, p, is_list in BOOK_OBJECTS}
+
+    def now(owner, p):
+        return getattr(OF_BOOK[owner](target), p.python)
+
+    copy(book, target)
+    lists = [(owner, p) for owner, p, is_list in BOOK_OBJECTS if is_list]
+    assert {(owner, p.name): ids(probe, standin, before[owner, p.name]) for owner, p in lists} == {
+        (owner, p.name): ids(probe, standin, now(owner, p)) for owner, p in lists}
+    settings = [(owner, p) for owner, p, is_list in BOOK_OBJECTS if not is_list]
+    if road != "Workbook.combine":  # a combine brings sheets and names, and keeps the rest
+        assert {(owner, p.name): len(now(owner, p)) for owner, p in lists} == {
+            (owner, p.name): len(getattr(OF_BOOK[owner](book), p.python)) for owner, p in lists}
+        assert {(owner, p.name): scalars(now(owner, p), p.result) for owner, p in settings} == {
+            (owner, p.name): scalars(getattr(OF_BOOK[owner](book), p.python), p.result) for owner, p in settings}
+    assert {(owner, p.name): scalars(before[owner, p.name], p.result) for owner, p in settings} == {
+        (owner, p.name): scalars(now(owner, p), p.result) for owner, p in settings}
+    for owner, p in settings:
+        set_away(velto, before[owner, p.name], p.result, now(owner, p))
+    for owner, p in lists:
+        del before[owner, p.name][len(before[owner, p.name]) - 1]
+    assert {(owner, p.name): scalars(before[owner, p.name], p.result) for owner, p in settings} == {
+        (owner, p.name): scalars(now(owner, p), p.result) for owner, p in settings}
+    assert {(owner, p.name): ids(probe, standin, before[owner, p.name]) for owner, p in lists} == {
+        (owner, p.name): ids(probe, standin, now(owner, p)) for owner, p in lists}

@@ -28,13 +28,21 @@ uint64_t copy_state(uint64_t id);
 // copied owners, as what an engine place keeps is.
 uint64_t copy_tied_state(uint64_t id);
 
+// `to` keeps its identity and takes a copy of what `from` holds (0: what a
+// new object holds), so that a handle held of it reads the copy: a child it
+// made on a first read takes the state of `from`'s child of its type in
+// turn, a list copies of `from`'s elements in place of its own (through the
+// list's door, copy hooks), any other value a copy as copy_state makes.
+void copy_state_into(uint64_t from, uint64_t to);
+
 // The named properties of `to` become copies of those of `from` (children
 // copied in turn); one that `from` never had goes back to its default.
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties);
 
 // Every property of `to` becomes a copy of that of `from`, and one `from`
 // never had goes back to its default: a copied sheet's or workbook's
-// settings. The copied children are tied to `to` unless it is owned.
+// settings. The copied children are tied to `to` unless it is owned; a
+// child `to` made on a first read stays, taking the copy (copy_state_into).
 // Those named in `apart` are left as they are.
 void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart = {});
 

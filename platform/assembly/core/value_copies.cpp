@@ -2,9 +2,11 @@
 // and the named or all properties of one object onto another.
 #include "value_store.h"
 #include "../generic/element_index.h"
+#include "private_slots.h"
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 
@@ -77,6 +79,26 @@ uint64_t copy_tied_state(uint64_t id) { return copy_tree(id, true); }
 
 namespace {
 
+// A child a property made on its first read, which no other object holds
+// (a child two properties hold, a workbook's default style that is one of
+// those it made, is checked by the caller): what `to` hands out there,
+// whose handles a script may hold. What a behaviour keeps under a slot of
+// its own is replaced by the copy, which tells it that the state it kept
+// it for was copied over (the mark of a workbook's index of its styles).
+bool made_child(const std::string& property, const Stored& stored) {
+    return stored.child && stored.child != UINT64_MAX && !stored.given_child && property[0] != PrivateSlot::kMark;
+}
+
+std::vector<std::string> properties_of(std::initializer_list<uint64_t> ids) {
+    std::vector<std::string> properties;
+    std::lock_guard<std::mutex> lock(world().mutex);
+    auto& values = world().values;
+    for (uint64_t id : ids)
+        for (auto it = values.lower_bound({id, std::string()}); id && it != values.end() && it->first.first == id; ++it)
+            properties.push_back(it->first.second);
+    return properties;
+}
+
 void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties, bool tied) {
     // Each once: a property named twice (one both objects hold) is copied
     // once, not copied and then replaced by a second copy that lets go of
@@ -84,16 +106,33 @@ void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties
     std::sort(properties.begin(), properties.end());
     properties.erase(std::unique(properties.begin(), properties.end()), properties.end());
     std::vector<std::pair<std::string, std::optional<Stored>>> taken;
+    // The children `to` made that stay, taking the state of `from`'s child
+    // of their type (or their defaults, where `from` holds none): what a
+    // handle held of them reads and sets is what `to` holds after the copy.
+    std::vector<std::pair<uint64_t, uint64_t>> into;
     {
         std::lock_guard<std::mutex> lock(world().mutex);
+        std::map<uint64_t, int> holders;  // of each child of `to`: a child two properties hold is no one's alone
+        for (auto it = world().values.lower_bound({to, std::string()}); it != world().values.end() && it->first.first == to; ++it)
+            ++holders[it->second.child];
         for (const std::string& property : properties) {
-            auto it = world().values.find({from, property});
-            taken.emplace_back(property, it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second));
+            auto it = from ? world().values.find({from, property}) : world().values.end();
+            std::optional<Stored> source = it == world().values.end() ? std::nullopt : std::optional<Stored>(it->second);
+            auto held = world().values.find({to, property});
+            if (held != world().values.end() && made_child(property, held->second) && holders[held->second.child] == 1 &&
+                (!source || (source->child && source->child != UINT64_MAX && source->child_type == held->second.child_type))) {
+                if (!source || source->child != held->second.child) into.emplace_back(source ? source->child : 0, held->second.child);
+                continue;
+            }
+            taken.emplace_back(property, std::move(source));
         }
     }
     // A child two properties hold (a workbook's default style that is one
-    // of the styles it made) is copied once, and both hold the one copy.
+    // of the styles it made) is copied once, and both hold the one copy:
+    // the child of `to` that takes its state, where there is one.
     std::map<uint64_t, uint64_t> copies;
+    for (const auto& [source, child] : into)
+        if (source) copies.emplace(source, child);
     for (auto& [property, stored] : taken) {
         if (!stored) continue;
         const bool child = stored->child && stored->child != UINT64_MAX;
@@ -126,24 +165,26 @@ void copy_values(uint64_t from, uint64_t to, std::vector<std::string> properties
     dropped.let_go();
     for (uint64_t child : untied) untie_identity(child, to);
     note_value_written(to);  // an index that holds `to` reads its keys again
+    for (const auto& [source, child] : into) copy_state_into(source, child);
 }
 
 }  // namespace
+
+void copy_state_into(uint64_t from, uint64_t to) {
+    const bool owned = is_owned(to);
+    copy_values(from, to, properties_of({from, to}), !owned);
+    identity_copied(from, to, owned ? &copy_state : &copy_tied_state);
+}
 
 void copy_properties(uint64_t from, uint64_t to, const std::vector<std::string>& properties) {
     copy_values(from, to, properties, false);
 }
 
 void copy_all_properties(uint64_t from, uint64_t to, const std::vector<std::string>& apart) {
-    std::vector<std::string> properties;
-    {
-        std::lock_guard<std::mutex> lock(world().mutex);
-        auto& values = world().values;
-        for (uint64_t id : {from, to})
-            for (auto it = values.lower_bound({id, std::string()}); it != values.end() && it->first.first == id; ++it)
-                if (std::find(apart.begin(), apart.end(), it->first.second) == apart.end())
-                    properties.push_back(it->first.second);
-    }
+    std::vector<std::string> properties = properties_of({from, to});
+    properties.erase(std::remove_if(properties.begin(), properties.end(),
+                                    [&](const std::string& p) { return std::find(apart.begin(), apart.end(), p) != apart.end(); }),
+                     properties.end());
     copy_values(from, to, properties, !is_owned(to));
 }
 }  // namespace standin

@@ -37,15 +37,23 @@ void forget_store(uint64_t id) {
     plain().stores.erase(found);
 }
 
+void refill_store(PlainStore& store, uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t));
+
 // A copied collection holds copies of the elements, tied to it.
 void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     PlainStore copied;
+    PlainStore* held = nullptr;  // a node of the map: it stays where it is
     {
         std::lock_guard<std::mutex> lock(plain().mutex);
-        auto found = plain().stores.find(from);
-        if (found == plain().stores.end()) return;
-        copied = found->second;
+        if (auto kept = plain().stores.find(to); kept != plain().stores.end()) {
+            held = &kept->second;
+        } else {
+            auto found = plain().stores.find(from);
+            if (found == plain().stores.end()) return;
+            copied = found->second;
+        }
     }
+    if (held) return refill_store(*held, from, to, copy);
     for (PlainElement& element : copied.items)
         if (element.id) tie_identity(element.id = copy(element.id), to);
     if (admits(copied.kind.collection_type))
@@ -57,13 +65,6 @@ void copy_store(uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
     PlainStore& store = plain().stores[to] = std::move(copied);
     store.index.reset(ids);
 }
-
-struct Lifetimes {
-    Lifetimes() {
-        add_release_hook(&forget_store);
-        add_copy_hook(&copy_store);
-    }
-} g_lifetimes;
 
 class PlainList : public ElementList {
 public:
@@ -189,6 +190,38 @@ private:
     Admission check = nullptr;
     Membership membership = nullptr;
 };
+
+// A collection copied into one that keeps its identity (copy_state_into):
+// its elements go out and copies of the source's come in through its own
+// door, so that what watches its members is told and a handle held of it
+// sees the copies. Copies of what a list took are taken again.
+void refill_store(PlainStore& store, uint64_t from, uint64_t to, uint64_t (*copy)(uint64_t)) {
+    std::vector<PlainElement> source;
+    {
+        std::lock_guard<std::mutex> lock(plain().mutex);
+        if (auto found = plain().stores.find(from); found != plain().stores.end())
+            source.assign(found->second.items.begin(), found->second.items.end());
+    }
+    PlainList list(store, to);
+    while (list.count()) list.erase(list.count() - 1);
+    for (const PlainElement& element : source) {
+        if (!element.id) {
+            list.insert(list.count(), nullptr);
+            continue;
+        }
+        try {
+            append_new_identity(list, copy(element.id), element.type_name);
+        } catch (const PythonErrorPending&) {
+        }
+    }
+}
+
+struct Lifetimes {
+    Lifetimes() {
+        add_release_hook(&forget_store);
+        add_copy_hook(&copy_store);
+    }
+} g_lifetimes;
 
 }  // namespace
 

@@ -67,31 +67,39 @@ size_t sheets_with_collections() {
     return sheet_collections().ids.size();
 }
 
-// A copy of a sheet holds copies of the source's collections in place of
-// its own (each with copies of its elements), but for the shapes, notes and
-// links, whose copiers place their copies themselves. A collection the
-// source never had goes from the copy, to be made again when it is read.
+// A copy of a sheet holds copies of the source's collections (each with
+// copies of its elements), but for the shapes, notes and links, whose
+// copiers place their copies themselves. A collection the copy had already
+// stays, taking the copies in place of its own elements (emptied where the
+// source never had one), so that a handle held of it sees them.
 constexpr const char* kCopiedApart[] = {api::Worksheet::get_Shapes::member, api::Worksheet::get_Comments::member,
                                         api::Worksheet::get_Hyperlinks::member};
 void copy_sheet_collections(const engine::Worksheet& source, const engine::Worksheet& copy) {
     const auto apart = [](const std::string& member) {
         return std::find(std::begin(kCopiedApart), std::end(kCopiedApart), member) != std::end(kCopiedApart);
     };
-    std::map<std::string, Kept> from, replaced;
+    std::map<std::string, Kept> from, held;
     {
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);
         for (const auto& [key, entry] : sheet_collections().ids) {
             if (apart(key.second) || entry.sheet.expired()) continue;
             if (key.first == &source) from[key.second] = entry;
-            if (key.first == &copy) replaced[key.second] = entry;
+            if (key.first == &copy) held[key.second] = entry;
         }
-        for (const auto& [member, entry] : replaced) sheet_collections().ids.erase({&copy, member});
     }
     const uint64_t sheet = placed_sheet_identity(copy);
-    if (!sheet) return;
-    for (const auto& [member, entry] : replaced) untie_identity(entry.id, sheet);
+    if (!sheet) {
+        std::lock_guard<std::mutex> lock(sheet_collections().mutex);
+        for (const auto& [member, entry] : held) sheet_collections().ids.erase({&copy, member});
+        return;
+    }
+    for (const auto& [member, entry] : held) {
+        auto source_entry = from.find(member);
+        copy_state_into(source_entry == from.end() ? 0 : source_entry->second.id, entry.id);
+    }
     engine::WorksheetPtr target = std::const_pointer_cast<engine::Worksheet>(copy.shared_from_this());
     for (const auto& [member, entry] : from) {
+        if (held.count(member)) continue;
         const uint64_t copied = copy_tied_state(entry.id);
         tie_identity(copied, sheet);
         std::lock_guard<std::mutex> lock(sheet_collections().mutex);

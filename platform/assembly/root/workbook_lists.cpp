@@ -69,24 +69,33 @@ uint64_t collection_of(const std::shared_ptr<Owner>& owner, const char* type_nam
     return entry.id;
 }
 
-// A copy of the owner holds copies of the source's lists (of their elements)
-// in place of its own, tied to the copy (`copy_id`, 0 while no object stands
-// for it); a list type in `apart` has a copy step of its own.
+// A copy of the owner holds copies of the source's lists (of their
+// elements), tied to the copy (`copy_id`, 0 while no object stands for it);
+// a list the copy had already stays, taking the copies in place of its own
+// elements (emptied where the source had none), so that a handle held of it
+// sees them. A list type in `apart` has a copy step of its own.
 template <class Owner>
 void copy_collections(const Owner& source, const std::shared_ptr<Owner>& owner, uint64_t copy_id,
                       const char* apart = nullptr) {
     auto& collections = kept_collections<Owner>();
     const Owner& copy = *owner;
-    std::vector<std::pair<std::string, uint64_t>> from;
-    for (auto it = collections.lower_bound({&copy, std::string()}); it != collections.end() && it->first.first == &copy;) {
-        if (apart && it->first.second == apart) { ++it; continue; }
-        if (copy_id && !it->second.owner.expired()) untie_identity(it->second.id, copy_id);
-        it = collections.erase(it);
+    const auto listed = [&](const Owner* of, std::map<std::string, uint64_t>& out) {
+        for (auto it = collections.lower_bound({of, std::string()}); it != collections.end() && it->first.first == of; ++it)
+            if (!it->second.owner.expired() && !(apart && it->first.second == apart)) out[it->first.second] = it->second.id;
+    };
+    std::map<std::string, uint64_t> from, held;
+    listed(&source, from);
+    listed(&copy, held);
+    if (!copy_id) {
+        for (const auto& [type, id] : held) collections.erase({&copy, type});
+        return;
     }
-    for (auto it = collections.lower_bound({&source, std::string()}); it != collections.end() && it->first.first == &source; ++it)
-        if (!it->second.owner.expired() && !(apart && it->first.second == apart)) from.emplace_back(it->first.second, it->second.id);
-    if (!copy_id) return;
+    for (const auto& [type, id] : held) {
+        auto source_list = from.find(type);
+        copy_state_into(source_list == from.end() ? 0 : source_list->second, id);
+    }
     for (const auto& [type, id] : from) {
+        if (held.count(type)) continue;
         const uint64_t copied = copy_tied_state(id);
         tie_identity(copied, copy_id);
         collections[{&copy, type}] = Kept<Owner>{owner, copied};
